@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building and testing need, then the
+# front-end's npm packages when the front-end is present. Quick when all is there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libsqlite3-dev libssl-dev libcurl4-openssl-dev libicu-dev libarchive-dev
+  libbrotli-dev libcpp-httplib-dev libre2-dev uuid-dev
+  libgtest-dev libgmock-dev
+  libwebkit2gtk-4.1-dev xvfb xauth xdg-utils
+  chromium imagemagick fonts-liberation webkit2gtk-driver
+  nodejs npm curl ca-certificates python3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+# nodejs and npm may come from outside Debian on some machines; a working node is enough.
+if command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1; then
+  filtered=()
+  for p in "${missing[@]}"; do
+    [[ "$p" == nodejs || "$p" == npm ]] || filtered+=("$p")
+  done
+  missing=("${filtered[@]}")
+fi
+
+if ((${#missing[@]})); then
+  sudo_cmd=()
+  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [[ -f frontend/package-lock.json ]]; then
+  if [[ ! -d frontend/node_modules ]] || [[ frontend/package-lock.json -nt frontend/node_modules/.package-lock.json ]]; then
+    (cd frontend && npm ci --no-audit --no-fund)
+  fi
+fi

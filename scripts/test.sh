@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test suite; ends with one line
+# "N passed, N failed" summed over all suites.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh || { echo "0 passed, 1 failed"; exit 1; }
+bash scripts/build.sh || { echo "0 passed, 1 failed"; exit 1; }
+build_dir=${BUILD_DIR:-build}
+
+passed=0; failed=0; skipped=0
+report=$(mktemp)
+(cd "$build_dir" && ctest -j"$(nproc)" --timeout 300 --output-on-failure --output-junit "$report") || true
+read -r p f s < <(python3 - "$report" <<'PY'
+import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+p = f = s = 0
+for case in root.iter("testcase"):
+    status = case.get("status", "run")
+    if case.find("failure") is not None or case.find("error") is not None or status == "fail":
+        f += 1
+    elif case.find("skipped") is not None or status in ("notrun", "disabled"):
+        s += 1
+    else:
+        p += 1
+print(p, f, s)
+PY
+)
+rm -f "$report"
+passed=$((passed + p)); failed=$((failed + f)); skipped=$((skipped + s))
+
+# Front-end suites join here once the front-end exists.
+if [[ -f frontend/package.json ]] && [[ -x scripts/test-frontend.sh ]]; then
+  read -r p f s < <(bash scripts/test-frontend.sh | tail -n 1)
+  passed=$((passed + p)); failed=$((failed + f)); skipped=$((skipped + s))
+fi
+
+if ((skipped)); then
+  echo "$passed passed, $failed failed, $skipped skipped"
+else
+  echo "$passed passed, $failed failed"
+fi
+((failed == 0 && passed > 0))

@@ -1,0 +1,171 @@
+// The SQLite connection and the one statement helper: prepare, bind ?N
+// parameters from a typed list, step, and map rows with the record's mapper.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "database/row.h"
+#include "database/storage_error.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+struct Blob {
+  std::span<const unsigned char> bytes;
+};
+
+// A bound parameter: ?1 is the first of the list, ?2 the second, ...
+using Param = std::variant<std::nullptr_t, std::int64_t, double, std::string_view, Blob>;
+using Params = std::vector<Param>;
+
+inline Param param(const std::optional<std::string>& text) {
+  return text ? Param(std::string_view(*text)) : Param(nullptr);
+}
+inline Param param(bool flag) { return Param(std::int64_t{flag ? 1 : 0}); }
+
+class Connection {
+ public:
+  Connection() = default;
+  explicit Connection(sqlite3* handle) : handle_(handle) {}
+  Connection(Connection&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  Connection& operator=(Connection&& other) noexcept;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection();
+
+  sqlite3* handle() const { return handle_; }
+
+  // Runs statements separated by semicolons, with no parameters.
+  StorageResult<void> execute_batch(std::string_view sql);
+  // Runs one statement to completion; answers the number of rows it changed.
+  StorageResult<std::size_t> execute(std::string_view sql, std::span<const Param> params = {});
+  StorageResult<std::size_t> execute(std::string_view sql, std::initializer_list<Param> params) {
+    return execute(sql, std::span<const Param>(params.begin(), params.size()));
+  }
+
+  // The same, for callers that need no count.
+  StorageResult<void> run(std::string_view sql, std::span<const Param> params = {});
+  StorageResult<void> run(std::string_view sql, std::initializer_list<Param> params) {
+    return run(sql, std::span<const Param>(params.begin(), params.size()));
+  }
+
+  template <class Map>
+  auto query(std::string_view sql, std::span<const Param> params, Map&& map)
+      -> StorageResult<std::vector<typename std::invoke_result_t<Map, const Row&>::value_type>>;
+  template <class Map>
+  auto query(std::string_view sql, std::initializer_list<Param> params, Map&& map) {
+    return query(sql, std::span<const Param>(params.begin(), params.size()), std::forward<Map>(map));
+  }
+
+  // The first row, or none.
+  template <class Map>
+  auto query_optional(std::string_view sql, std::span<const Param> params, Map&& map)
+      -> StorageResult<std::optional<typename std::invoke_result_t<Map, const Row&>::value_type>>;
+  template <class Map>
+  auto query_optional(std::string_view sql, std::initializer_list<Param> params, Map&& map) {
+    return query_optional(sql, std::span<const Param>(params.begin(), params.size()), std::forward<Map>(map));
+  }
+
+  // The first row; no row fails with "Query returned no rows".
+  template <class Map>
+  auto query_one(std::string_view sql, std::span<const Param> params, Map&& map)
+      -> StorageResult<typename std::invoke_result_t<Map, const Row&>::value_type>;
+  template <class Map>
+  auto query_one(std::string_view sql, std::initializer_list<Param> params, Map&& map) {
+    return query_one(sql, std::span<const Param>(params.begin(), params.size()), std::forward<Map>(map));
+  }
+
+  std::int64_t last_insert_rowid() const;
+  StorageError last_error() const;
+
+ private:
+  // A prepared statement with its parameters bound; finalised on destruction.
+  class Statement {
+   public:
+    Statement(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    Statement(Statement&& o) noexcept : stmt_(o.stmt_) { o.stmt_ = nullptr; }
+    ~Statement();
+    sqlite3_stmt* get() const { return stmt_; }
+
+   private:
+    sqlite3_stmt* stmt_;
+  };
+  StorageResult<Statement> prepare(std::string_view sql, std::span<const Param> params);
+  // SQLITE_ROW -> true, SQLITE_DONE -> false, anything else -> the engine's error.
+  StorageResult<bool> step(const Statement& stmt);
+
+  template <class Map>
+  auto for_each_row(std::string_view sql, std::span<const Param> params, Map&& map, std::size_t limit)
+      -> StorageResult<std::vector<typename std::invoke_result_t<Map, const Row&>::value_type>>;
+
+  sqlite3* handle_ = nullptr;
+};
+
+// One deferred transaction on a locked connection; rolled back unless committed.
+class Transaction {
+ public:
+  static StorageResult<Transaction> begin(Connection& conn);
+  Transaction(Transaction&& o) noexcept : conn_(o.conn_) { o.conn_ = nullptr; }
+  Transaction(const Transaction&) = delete;
+  ~Transaction();
+  StorageResult<void> commit();
+
+ private:
+  explicit Transaction(Connection& conn) : conn_(&conn) {}
+  Connection* conn_;
+};
+
+template <class Map>
+auto Connection::for_each_row(std::string_view sql, std::span<const Param> params, Map&& map, std::size_t limit)
+    -> StorageResult<std::vector<typename std::invoke_result_t<Map, const Row&>::value_type>> {
+  using T = typename std::invoke_result_t<Map, const Row&>::value_type;
+  auto stmt = prepare(sql, params);
+  if (!stmt) return std::unexpected(stmt.error());
+  std::vector<T> rows;
+  while (rows.size() < limit) {
+    auto more = step(*stmt);
+    if (!more) return std::unexpected(more.error());
+    if (!*more) break;
+    auto mapped = map(Row(stmt->get()));
+    if (!mapped) return std::unexpected(mapped.error());
+    rows.push_back(std::move(*mapped));
+  }
+  return rows;
+}
+
+template <class Map>
+auto Connection::query(std::string_view sql, std::span<const Param> params, Map&& map)
+    -> StorageResult<std::vector<typename std::invoke_result_t<Map, const Row&>::value_type>> {
+  return for_each_row(sql, params, std::forward<Map>(map), static_cast<std::size_t>(-1));
+}
+
+template <class Map>
+auto Connection::query_optional(std::string_view sql, std::span<const Param> params, Map&& map)
+    -> StorageResult<std::optional<typename std::invoke_result_t<Map, const Row&>::value_type>> {
+  using T = typename std::invoke_result_t<Map, const Row&>::value_type;
+  auto rows = for_each_row(sql, params, std::forward<Map>(map), 1);
+  if (!rows) return std::unexpected(rows.error());
+  if (rows->empty()) return std::optional<T>();
+  return std::optional<T>(std::move(rows->front()));
+}
+
+template <class Map>
+auto Connection::query_one(std::string_view sql, std::span<const Param> params, Map&& map)
+    -> StorageResult<typename std::invoke_result_t<Map, const Row&>::value_type> {
+  auto row = query_optional(sql, params, std::forward<Map>(map));
+  if (!row) return std::unexpected(row.error());
+  if (!*row) return storage_failure("Query returned no rows");
+  return std::move(**row);
+}
+
+}  // namespace db

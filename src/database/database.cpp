@@ -1,0 +1,64 @@
+#include "database/database.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "base/format.h"
+
+#include "base/try.h"
+#include "database/schema.h"
+#include "text/utf8.h"
+
+namespace db {
+namespace {
+
+// SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX:
+// the Database lock is the only guard of the connection.
+constexpr int kOpenFlags = 0x8046;
+constexpr int kBusyTimeoutMs = 5000;
+
+StorageResult<void> create_core_schema(Connection& conn) {
+  for (std::string_view statement : core_schema_statements()) {
+    OV_CHECK(conn.execute_batch(statement));
+  }
+  OV_CHECK(ensure_column(conn, "deleted_at", "TEXT"));
+  OV_CHECK(ensure_column(conn, "properties", "TEXT NOT NULL DEFAULT '{}'"));
+  OV_CHECK(ensure_column(conn, "aliases", "TEXT NOT NULL DEFAULT '[]'"));
+  return create_library_schema(conn);
+}
+
+}  // namespace
+
+StorageResult<std::unique_ptr<Database>> Database::open(const std::filesystem::path& dir) {
+  const std::string path = (dir / "ostravellium.db").string();
+  if (auto nul = path.find('\0'); nul != std::string::npos) {
+    return storage_failure(ov::format("nul byte found in provided data at position: {}", nul));
+  }
+  if (!text::is_valid_utf8(path)) return storage_failure("Invalid path: the path is not valid Unicode");
+
+  struct stat before {};
+  const bool existed = ::stat(path.c_str(), &before) == 0;
+
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, kOpenFlags, nullptr);
+  Connection conn(raw);
+  if (rc != SQLITE_OK) {
+    if (!raw) return storage_failure(sqlite3_errstr(rc));
+    return std::unexpected(conn.last_error());
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  if (!existed) ::chmod(path.c_str(), 0600);  // notes are private to their owner
+
+  OV_CHECK(conn.execute_batch("PRAGMA foreign_keys = ON;"));
+
+  std::unique_ptr<Database> database(new Database(std::move(conn)));
+  OV_CHECK(database->locked(create_core_schema));
+  OV_CHECK(database->locked(create_agent_tables));
+  OV_CHECK(database->locked(ensure_note_embeddings_schema));
+  OV_CHECK(database->locked(create_writing_activity_table));
+  OV_CHECK(database->locked(create_profiles_table));
+  return database;
+}
+
+}  // namespace db

@@ -1,0 +1,105 @@
+// The note store: insert, write back, read, list, trash, restore, delete and
+// find by title or alias.
+#include "base/format.h"
+
+#include "database/database.h"
+#include "json/writer.h"
+#include "text/clock.h"
+
+namespace db {
+namespace {
+
+std::string select_documents(std::string_view rest) {
+  return ov::format("SELECT {} FROM documents {}", DOCUMENT_COLUMNS, rest);
+}
+
+}  // namespace
+
+StorageResult<void> Database::insert_document(const Document& d) {
+  const std::string tags = json::string_list_text(d.tags);
+  const std::string properties = json::to_text(d.properties);
+  const std::string aliases = json::string_list_text(d.aliases);
+  return locked([&](Connection& conn) {
+    return conn.run(
+        "INSERT INTO documents (id, title, content, folder_id, tags, created_at, updated_at, template_id, "
+        "is_favorite, is_daily, properties, aliases) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
+        {d.id, d.title, d.content, param(d.folder_id), tags, d.created_at, d.updated_at, param(d.template_id),
+         param(d.is_favorite), param(d.is_daily), properties, aliases});
+  });
+}
+
+StorageResult<void> Database::write_document(const Document& d) {
+  const std::string tags = json::string_list_text(d.tags);
+  const std::string properties = json::to_text(d.properties);
+  const std::string aliases = json::string_list_text(d.aliases);
+  return locked([&](Connection& conn) {
+    return conn.run(
+        "UPDATE documents SET title = ?2, content = ?3, folder_id = ?4, tags = ?5, updated_at = ?6, "
+        "template_id = ?7, is_favorite = ?8, is_daily = ?9, properties = ?10, aliases = ?11 WHERE id = ?1",
+        {d.id, d.title, d.content, param(d.folder_id), tags, d.updated_at, param(d.template_id),
+         param(d.is_favorite), param(d.is_daily), properties, aliases});
+  });
+}
+
+StorageResult<std::optional<Document>> Database::get_document(std::string_view id) {
+  return locked([&](Connection& conn) {
+    return conn.query_optional(select_documents("WHERE id = ?1"), {id}, map_document_row);
+  });
+}
+
+StorageResult<std::vector<Document>> Database::list_documents(const std::optional<std::string>& folder_id) {
+  return locked([&](Connection& conn) {
+    if (folder_id) {
+      return conn.query(select_documents("WHERE deleted_at IS NULL AND folder_id = ?1 ORDER BY updated_at DESC"),
+                        {*folder_id}, map_document_row);
+    }
+    return conn.query(select_documents("WHERE deleted_at IS NULL ORDER BY updated_at DESC"), {}, map_document_row);
+  });
+}
+
+StorageResult<void> Database::trash_document(std::string_view id) {
+  const std::string now = text::now_rfc3339();
+  return locked([&](Connection& conn) {
+    return conn.run("UPDATE documents SET deleted_at = ?2, updated_at = ?2 WHERE id = ?1 AND deleted_at IS NULL",
+                    {id, now});
+  });
+}
+
+StorageResult<void> Database::restore_document(std::string_view id) {
+  const std::string now = text::now_rfc3339();
+  return locked([&](Connection& conn) {
+    return conn.run("UPDATE documents SET deleted_at = NULL, updated_at = ?2 WHERE id = ?1", {id, now});
+  });
+}
+
+StorageResult<void> Database::delete_document(std::string_view id) {
+  return locked([&](Connection& conn) { return conn.run("DELETE FROM documents WHERE id = ?1", {id}); });
+}
+
+StorageResult<std::uint64_t> Database::empty_trash() {
+  return locked([&](Connection& conn) -> StorageResult<std::uint64_t> {
+    auto deleted = conn.execute("DELETE FROM documents WHERE deleted_at IS NOT NULL");
+    if (!deleted) return std::unexpected(deleted.error());
+    return static_cast<std::uint64_t>(*deleted);
+  });
+}
+
+StorageResult<std::vector<Document>> Database::list_trashed_documents() {
+  return locked([&](Connection& conn) {
+    return conn.query(select_documents("WHERE deleted_at IS NOT NULL ORDER BY deleted_at DESC"), {},
+                      map_document_row);
+  });
+}
+
+StorageResult<std::optional<std::string>> Database::find_document_by_title_or_alias(std::string_view text) {
+  return locked([&](Connection& conn) {
+    return conn.query_optional(
+        "SELECT d.id FROM documents d WHERE d.deleted_at IS NULL AND ("
+        "lower(d.title) = lower(?1) OR EXISTS (SELECT 1 FROM json_each("
+        "CASE WHEN json_valid(d.aliases) THEN d.aliases ELSE '[]' END) a WHERE lower(a.value) = lower(?1))) "
+        "ORDER BY (lower(d.title) = lower(?1)) DESC LIMIT 1",
+        {text}, [](const Row& row) { return row.text(0); });
+  });
+}
+
+}  // namespace db

@@ -1,0 +1,29 @@
+#include "database/json_columns.h"
+
+#include "json/reader.h"
+
+namespace db {
+
+std::optional<std::vector<std::string>> read_string_list(std::string_view text) {
+  auto value = json::parse(text);
+  if (!value || !value->is_array()) return std::nullopt;
+  std::vector<std::string> list;
+  list.reserve(value->as_array().size());
+  for (auto& element : value->as_array()) {
+    if (!element.is_string()) return std::nullopt;
+    list.push_back(std::move(element.as_string()));
+  }
+  return list;
+}
+
+std::vector<std::string> string_list_or_empty(std::string_view text) {
+  auto list = read_string_list(text);
+  return list ? std::move(*list) : std::vector<std::string>{};
+}
+
+json::Value json_value_or(std::string_view text, json::Value fallback) {
+  auto value = json::parse(text);
+  return value ? std::move(*value) : std::move(fallback);
+}
+
+}  // namespace db

@@ -1,0 +1,57 @@
+// The note (`Document`) and block (`Block`) records: row mapping and JSON form.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/row.h"
+#include "json/value.h"
+
+namespace db {
+
+struct Document {
+  std::string id;
+  std::string title;
+  std::string content;
+  std::optional<std::string> folder_id;
+  std::vector<std::string> tags;
+  std::string created_at;
+  std::string updated_at;
+  std::optional<std::string> template_id;
+  bool is_favorite = false;
+  bool is_daily = false;
+  std::optional<std::string> deleted_at;
+  json::Value properties = json::Object{};
+  std::vector<std::string> aliases;
+
+  bool operator==(const Document&) const = default;
+};
+
+struct Block {
+  std::string id;
+  std::string document_id;
+  std::string block_type;
+  std::string content;
+  std::int32_t position = 0;
+  std::optional<std::string> parent_id;
+  json::Value props = json::Object{};
+
+  bool operator==(const Block&) const = default;
+};
+
+// The columns of every query that returns whole notes, in mapping order.
+inline constexpr std::string_view DOCUMENT_COLUMNS =
+    "id, title, content, folder_id, tags, created_at, updated_at, template_id, is_favorite, is_daily, "
+    "deleted_at, properties, aliases";
+// The columns of every block query, in mapping order.
+inline constexpr std::string_view BLOCK_COLUMNS = "id, document_id, block_type, content, position, parent_id, props";
+
+StorageResult<Document> map_document_row(const Row& row);
+StorageResult<Block> map_block_row(const Row& row);
+
+void write_json(std::string& out, const Document& document);
+void write_json(std::string& out, const Block& block);
+
+}  // namespace db

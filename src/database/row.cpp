@@ -1,0 +1,101 @@
+#include "database/row.h"
+
+#include <sqlite3.h>
+
+#include "base/format.h"
+#include <limits>
+#include <string_view>
+
+#include "text/utf8.h"
+
+namespace db {
+namespace {
+
+const char* storage_class_name(int type) {
+  switch (type) {
+    case SQLITE_INTEGER: return "Integer";
+    case SQLITE_FLOAT: return "Real";
+    case SQLITE_TEXT: return "Text";
+    case SQLITE_BLOB: return "Blob";
+    default: return "Null";
+  }
+}
+
+}  // namespace
+
+bool Row::is_null(int index) const { return sqlite3_column_type(stmt_, index) == SQLITE_NULL; }
+
+StorageError Row::invalid_type(int index) const {
+  const char* name = sqlite3_column_name(stmt_, index);
+  return StorageError{0, ov::format("Invalid column type {} at index: {}, name: {}",
+                                     storage_class_name(sqlite3_column_type(stmt_, index)), index,
+                                     name ? name : "")};
+}
+
+StorageResult<std::string> Row::text(int index) const {
+  if (sqlite3_column_type(stmt_, index) != SQLITE_TEXT) return std::unexpected(invalid_type(index));
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+  std::string value(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
+  if (auto fault = text::find_utf8_fault(value)) {
+    if (fault->error_len) {
+      return storage_failure(ov::format(
+          "Conversion error from type Text at index: {}, invalid utf-8 sequence of {} bytes from index {}", index,
+          *fault->error_len, fault->valid_up_to));
+    }
+    return storage_failure(ov::format(
+        "Conversion error from type Text at index: {}, incomplete utf-8 byte sequence from index {}", index,
+        fault->valid_up_to));
+  }
+  return value;
+}
+
+StorageResult<std::optional<std::string>> Row::optional_text(int index) const {
+  if (is_null(index)) return std::optional<std::string>();
+  auto value = text(index);
+  if (!value) return std::unexpected(value.error());
+  return std::optional<std::string>(std::move(*value));
+}
+
+StorageResult<std::int64_t> Row::int64(int index) const {
+  if (sqlite3_column_type(stmt_, index) != SQLITE_INTEGER) return std::unexpected(invalid_type(index));
+  return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, index));
+}
+
+StorageResult<std::optional<std::int64_t>> Row::optional_int64(int index) const {
+  if (is_null(index)) return std::optional<std::int64_t>();
+  auto value = int64(index);
+  if (!value) return std::unexpected(value.error());
+  return std::optional<std::int64_t>(*value);
+}
+
+StorageResult<std::int32_t> Row::int32(int index) const {
+  auto value = int64(index);
+  if (!value) return std::unexpected(value.error());
+  if (*value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max()) {
+    return storage_failure(ov::format("Integer {} out of range", *value));
+  }
+  return static_cast<std::int32_t>(*value);
+}
+
+StorageResult<bool> Row::flag(int index) const {
+  auto value = int32(index);
+  if (!value) return std::unexpected(value.error());
+  return *value != 0;
+}
+
+StorageResult<double> Row::real(int index) const {
+  const int type = sqlite3_column_type(stmt_, index);
+  if (type == SQLITE_FLOAT) return sqlite3_column_double(stmt_, index);
+  if (type == SQLITE_INTEGER) return static_cast<double>(sqlite3_column_int64(stmt_, index));
+  return std::unexpected(invalid_type(index));
+}
+
+StorageResult<std::vector<unsigned char>> Row::blob(int index) const {
+  const int type = sqlite3_column_type(stmt_, index);
+  if (type != SQLITE_BLOB) return std::unexpected(invalid_type(index));
+  const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, index));
+  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index));
+  return std::vector<unsigned char>(bytes, bytes + size);
+}
+
+}  // namespace db

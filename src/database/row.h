@@ -1,0 +1,37 @@
+// One result row with typed column readers whose failures carry the storage
+// layer's texts ("Invalid column type Null at index: 4, name: tags", ...).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/storage_error.h"
+
+struct sqlite3_stmt;
+
+namespace db {
+
+class Row {
+ public:
+  explicit Row(sqlite3_stmt* stmt) : stmt_(stmt) {}
+
+  bool is_null(int index) const;
+  StorageResult<std::string> text(int index) const;
+  StorageResult<std::optional<std::string>> optional_text(int index) const;
+  StorageResult<std::int64_t> int64(int index) const;
+  StorageResult<std::optional<std::int64_t>> optional_int64(int index) const;
+  // A 32-bit field: a value outside the range fails with "Integer {} out of range".
+  StorageResult<std::int32_t> int32(int index) const;
+  // Stored as INTEGER; any non-zero value is true.
+  StorageResult<bool> flag(int index) const;
+  StorageResult<double> real(int index) const;
+  StorageResult<std::vector<unsigned char>> blob(int index) const;
+
+ private:
+  StorageError invalid_type(int index) const;
+  sqlite3_stmt* stmt_;
+};
+
+}  // namespace db

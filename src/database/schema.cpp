@@ -1,0 +1,179 @@
+#include "database/schema.h"
+
+#include <algorithm>
+#include <string>
+
+namespace db {
+
+const std::vector<std::string_view>& core_schema_statements() {
+  static const std::vector<std::string_view> statements = {
+      "CREATE TABLE IF NOT EXISTS documents ("
+      "id TEXT PRIMARY KEY, title TEXT NOT NULL, content TEXT NOT NULL DEFAULT '', "
+      "folder_id TEXT REFERENCES folders(id), tags TEXT NOT NULL DEFAULT '[]', "
+      "created_at TEXT NOT NULL, updated_at TEXT NOT NULL, template_id TEXT, "
+      "is_favorite INTEGER NOT NULL DEFAULT 0, is_daily INTEGER NOT NULL DEFAULT 0, "
+      "deleted_at TEXT, aliases TEXT NOT NULL DEFAULT '[]')",
+      "CREATE TABLE IF NOT EXISTS blocks ("
+      "id TEXT PRIMARY KEY, document_id TEXT NOT NULL REFERENCES documents(id) ON DELETE CASCADE, "
+      "block_type TEXT NOT NULL, content TEXT NOT NULL DEFAULT '', position INTEGER NOT NULL, "
+      "parent_id TEXT REFERENCES blocks(id), props TEXT NOT NULL DEFAULT '{}')",
+      "CREATE TABLE IF NOT EXISTS folders ("
+      "id TEXT PRIMARY KEY, name TEXT NOT NULL, parent_id TEXT REFERENCES folders(id), "
+      "icon TEXT, color TEXT, created_at TEXT NOT NULL)",
+      "CREATE TABLE IF NOT EXISTS tasks ("
+      "id TEXT PRIMARY KEY, title TEXT NOT NULL, description TEXT, completed INTEGER NOT NULL DEFAULT 0, "
+      "due_date TEXT, document_id TEXT REFERENCES documents(id) ON DELETE CASCADE, "
+      "priority INTEGER NOT NULL DEFAULT 0, tags TEXT NOT NULL DEFAULT '[]', created_at TEXT NOT NULL, "
+      "completed_at TEXT)",
+      "CREATE TABLE IF NOT EXISTS links ("
+      "id TEXT PRIMARY KEY, "
+      "source_document_id TEXT NOT NULL REFERENCES documents(id) ON DELETE CASCADE, "
+      "target_document_id TEXT NOT NULL REFERENCES documents(id) ON DELETE CASCADE, "
+      "created_at TEXT NOT NULL)",
+      "CREATE TABLE IF NOT EXISTS collections ("
+      "id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT, properties TEXT NOT NULL DEFAULT '[]', "
+      "created_at TEXT NOT NULL, updated_at TEXT NOT NULL)",
+      "CREATE TABLE IF NOT EXISTS collection_items ("
+      "id TEXT PRIMARY KEY, collection_id TEXT NOT NULL REFERENCES collections(id) ON DELETE CASCADE, "
+      "item_values TEXT NOT NULL DEFAULT '{}', created_at TEXT NOT NULL, updated_at TEXT NOT NULL)",
+      "CREATE TABLE IF NOT EXISTS templates ("
+      "id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT, blocks TEXT NOT NULL, icon TEXT, "
+      "created_at TEXT NOT NULL)",
+      "CREATE INDEX IF NOT EXISTS idx_documents_folder ON documents(folder_id)",
+      "CREATE INDEX IF NOT EXISTS idx_blocks_document ON blocks(document_id)",
+      "CREATE INDEX IF NOT EXISTS idx_links_source ON links(source_document_id)",
+      "CREATE INDEX IF NOT EXISTS idx_links_target ON links(target_document_id)",
+      "CREATE INDEX IF NOT EXISTS idx_tasks_completed ON tasks(completed)",
+      "CREATE INDEX IF NOT EXISTS idx_tasks_due ON tasks(due_date)",
+      "CREATE TABLE IF NOT EXISTS saved_searches ("
+      "id TEXT PRIMARY KEY, name TEXT NOT NULL, query TEXT NOT NULL, created_at TEXT NOT NULL)",
+      "CREATE TABLE IF NOT EXISTS document_versions ("
+      "id TEXT PRIMARY KEY, document_id TEXT NOT NULL REFERENCES documents(id) ON DELETE CASCADE, "
+      "title TEXT NOT NULL, tags TEXT NOT NULL DEFAULT '[]', properties TEXT NOT NULL DEFAULT '{}', "
+      "blocks TEXT NOT NULL DEFAULT '[]', reason TEXT NOT NULL DEFAULT 'edit', fingerprint TEXT NOT NULL, "
+      "created_at TEXT NOT NULL)",
+      "CREATE INDEX IF NOT EXISTS idx_versions_document ON document_versions(document_id, created_at DESC)",
+      "CREATE INDEX IF NOT EXISTS idx_saved_searches_name ON saved_searches(name)",
+  };
+  return statements;
+}
+
+StorageResult<void> ensure_column(Connection& conn, std::string_view column, std::string_view declaration) {
+  // The table name is a constant of this function; only `column` and
+  // `declaration` vary, and both come from the fixed migration table.
+  auto names = conn.query("PRAGMA table_info(documents)", {}, [](const Row& row) { return row.text(1); });
+  if (!names) return std::unexpected(names.error());
+  if (std::ranges::find(*names, column) != names->end()) return {};
+  std::string sql = "ALTER TABLE documents ADD COLUMN ";
+  sql.append(column).append(" ").append(declaration);
+  return conn.execute_batch(sql);
+}
+
+StorageResult<void> create_library_schema(Connection& conn) {
+  if (auto done = conn.execute_batch(
+          "CREATE TABLE IF NOT EXISTS library_books ("
+          "id TEXT PRIMARY KEY, title TEXT NOT NULL, author TEXT NOT NULL DEFAULT 'Unknown author', "
+          "file_type TEXT NOT NULL DEFAULT 'txt', color TEXT NOT NULL DEFAULT '', "
+          "chapters TEXT NOT NULL DEFAULT '[]', created_at TEXT NOT NULL)");
+      !done) {
+    return done;
+  }
+  return conn.execute_batch(
+      "CREATE INDEX IF NOT EXISTS idx_library_books_created ON library_books(created_at DESC)");
+}
+
+StorageResult<void> create_agent_tables(Connection& conn) {
+  return conn.execute_batch(
+      "CREATE TABLE IF NOT EXISTS agents ("
+      "id TEXT PRIMARY KEY, name TEXT NOT NULL, instructions TEXT NOT NULL DEFAULT '', "
+      "created_at TEXT NOT NULL, updated_at TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS agent_sessions ("
+      "id TEXT PRIMARY KEY, agent_id TEXT NOT NULL REFERENCES agents(id) ON DELETE CASCADE, "
+      "title TEXT NOT NULL DEFAULT 'New chat', created_at TEXT NOT NULL, updated_at TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS agent_messages ("
+      "id TEXT PRIMARY KEY, session_id TEXT NOT NULL REFERENCES agent_sessions(id) ON DELETE CASCADE, "
+      "role TEXT NOT NULL, content TEXT NOT NULL, created_at TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS agent_memories ("
+      "id TEXT PRIMARY KEY, agent_id TEXT NOT NULL REFERENCES agents(id) ON DELETE CASCADE, "
+      "content TEXT NOT NULL, source_session_id TEXT, created_at TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS app_settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS idx_agent_sessions_agent ON agent_sessions(agent_id);"
+      "CREATE INDEX IF NOT EXISTS idx_agent_messages_session ON agent_messages(session_id);"
+      "CREATE INDEX IF NOT EXISTS idx_agent_memories_agent ON agent_memories(agent_id);");
+}
+
+namespace {
+
+constexpr std::string_view kCreateNoteEmbeddings =
+    "CREATE TABLE IF NOT EXISTS note_embeddings ("
+    "document_id TEXT NOT NULL, chunk_index INTEGER NOT NULL, model TEXT NOT NULL, dims INTEGER NOT NULL, "
+    "vector BLOB NOT NULL, content TEXT NOT NULL, updated_at TEXT NOT NULL, "
+    "PRIMARY KEY (document_id, model, chunk_index));"
+    "CREATE INDEX IF NOT EXISTS idx_note_embeddings_model ON note_embeddings(model);";
+
+}  // namespace
+
+StorageResult<std::vector<std::string>> read_table_info_key_columns(Connection& conn, std::string_view table) {
+  std::string sql = "PRAGMA table_info(";
+  sql.append(table).append(")");
+  struct KeyColumn {
+    std::int64_t position;
+    std::string name;
+  };
+  auto rows = conn.query(sql, {}, [](const Row& row) -> StorageResult<KeyColumn> {
+    auto name = row.text(1);
+    if (!name) return std::unexpected(name.error());
+    auto position = row.int64(5);
+    if (!position) return std::unexpected(position.error());
+    return KeyColumn{*position, std::move(*name)};
+  });
+  if (!rows) return std::unexpected(rows.error());
+  std::erase_if(*rows, [](const KeyColumn& c) { return c.position <= 0; });
+  std::ranges::stable_sort(*rows, {}, &KeyColumn::position);
+  std::vector<std::string> names;
+  for (auto& c : *rows) names.push_back(std::move(c.name));
+  return names;
+}
+
+StorageResult<void> ensure_note_embeddings_schema(Connection& conn) {
+  auto key = read_table_info_key_columns(conn, "note_embeddings");
+  if (!key) return std::unexpected(key.error());
+  if (key->empty() || std::ranges::find(*key, "model") != key->end()) {
+    return conn.execute_batch(kCreateNoteEmbeddings);
+  }
+  // The older layout keyed without `model`: rebuild it in one transaction, so
+  // that a failure half-way leaves the old table and its rows as they were.
+  auto tx = Transaction::begin(conn);
+  if (!tx) return std::unexpected(tx.error());
+  if (auto done = conn.execute_batch("ALTER TABLE note_embeddings RENAME TO note_embeddings_v1;"); !done) return done;
+  if (auto done = conn.execute_batch(kCreateNoteEmbeddings); !done) return done;
+  if (auto done = conn.execute_batch(
+          "INSERT OR REPLACE INTO note_embeddings "
+          "(document_id, chunk_index, model, dims, vector, content, updated_at) "
+          "SELECT document_id, chunk_index, model, dims, vector, content, updated_at FROM note_embeddings_v1;"
+          "DROP TABLE note_embeddings_v1;");
+      !done) {
+    return done;
+  }
+  // An index of the old table moved with it and went with the drop.
+  if (auto done = conn.execute_batch(kCreateNoteEmbeddings); !done) return done;
+  return tx->commit();
+}
+
+StorageResult<void> create_writing_activity_table(Connection& conn) {
+  return conn.execute_batch(
+      "CREATE TABLE IF NOT EXISTS writing_activity ("
+      "day TEXT NOT NULL, document_id TEXT NOT NULL, PRIMARY KEY (day, document_id));"
+      "CREATE INDEX IF NOT EXISTS idx_writing_activity_day ON writing_activity(day);");
+}
+
+StorageResult<void> create_profiles_table(Connection& conn) {
+  return conn.execute_batch(
+      "CREATE TABLE IF NOT EXISTS profiles ("
+      "id INTEGER PRIMARY KEY AUTOINCREMENT, username TEXT NOT NULL UNIQUE, display_name TEXT NOT NULL, "
+      "role TEXT NOT NULL DEFAULT 'member', features TEXT, password_hash TEXT NOT NULL, "
+      "password_salt TEXT NOT NULL, password_rounds INTEGER NOT NULL, "
+      "must_change_password INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL, last_login_at TEXT)");
+}
+
+}  // namespace db

@@ -1,0 +1,27 @@
+#include "testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+namespace testing_support {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "ostravellium-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+FreshDatabase::FreshDatabase() {
+  auto opened = db::Database::open(dir.path());
+  if (!opened) throw std::runtime_error("opening the test database failed: " + opened.error().message);
+  db = std::move(*opened);
+}
+
+}  // namespace testing_support

@@ -1,6 +1,5 @@
 #include "template_vars/template_vars.h"
 
-#include <chrono>
 #include <optional>
 
 #include "text/case.h"
@@ -9,31 +8,19 @@
 namespace template_vars {
 namespace {
 
-std::string two_digits(unsigned n) {
-  std::string out;
-  if (n < 10) out.push_back('0');
-  out += std::to_string(n);
-  return out;
-}
-
-// "%H:%M" of the instant, in UTC.
-std::string clock_time(text::TimePoint now) {
-  const auto since_midnight = now - std::chrono::floor<std::chrono::days>(now);
-  const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(since_midnight).count();
-  return two_digits(static_cast<unsigned>(minutes / 60)) + ":" + two_digits(static_cast<unsigned>(minutes % 60));
-}
-
 std::optional<std::string> value_of(std::string_view name, const TemplateContext& context) {
-  const text::CivilDate date = text::utc_date(context.now);
-  const std::string day = text::day_text(date);  // "%Y-%m-%d"
-  if (name == "iso") return text::rfc3339(context.now);
-  if (name == "date") return day;
-  if (name == "time") return clock_time(context.now);
-  if (name == "datetime" || name == "timestamp") return day + " " + clock_time(context.now);
-  if (name == "year") return day.substr(0, day.size() - 6);  // the "%Y" part
-  if (name == "month") return std::string(text::month_name(date.month));
-  if (name == "weekday" || name == "day") return std::string(text::weekday_name(date));
-  if (name == "week") return "W" + two_digits(text::iso_week(date).week);
+  const text::TimePoint now = context.now;
+  if (name == "iso") return text::rfc3339(now);
+  if (name == "date") return text::format_utc(now, "%Y-%m-%d");
+  if (name == "time") return text::format_utc(now, "%H:%M");
+  if (name == "datetime" || name == "timestamp") return text::format_utc(now, "%Y-%m-%d %H:%M");
+  if (name == "year") return text::format_utc(now, "%Y");
+  if (name == "month") return text::format_utc(now, "%B");
+  if (name == "weekday" || name == "day") return text::format_utc(now, "%A");
+  if (name == "week") {
+    const unsigned week = text::iso_week(text::utc_date(now)).week;
+    return std::string(week < 10 ? "W0" : "W") + std::to_string(week);
+  }
   if (name == "title") return context.title;
   return std::nullopt;
 }

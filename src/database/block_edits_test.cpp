@@ -87,12 +87,12 @@ TEST_F(BlockEdits, UpdateWithOnlyAnIdTouchesAndRecords) {
 }
 
 TEST_F(BlockEdits, UpdateFailures) {
-  EXPECT_EQ(apply_block_update(db, "no-such-block", {}).error(), "Block not found");
+  EXPECT_EQ(error_of(apply_block_update(db, "no-such-block", {})), "Block not found");
   const std::string block = add_block(db, note, "text", 0);
   fail_writes(db, "blocks", "UPDATE");
   BlockUpdate update;
   update.content = "lost";
-  EXPECT_EQ(apply_block_update(db, block, update).error(), "Failed to update block: injected failure");
+  EXPECT_EQ(error_of(apply_block_update(db, block, update)), "Failed to update block: injected failure");
   EXPECT_EQ((*db.get_block(block))->content, "text");
   EXPECT_TRUE(activity_rows(db).empty());
 }

@@ -117,9 +117,8 @@ TEST_F(CreateDocument, FolderIsStoredAndAnUnknownFolderStoresNothing) {
   run_sql(db, "INSERT INTO folders (id, name, created_at) VALUES ('f1', 'F', 'x')");
   EXPECT_EQ(create("In folder", "", "f1").folder_id, "f1");
   for (const char* folder : {"no-such-folder", ""}) {
-    auto refused = create_document_from_template(db, "Lost", std::string(folder), "note", thursday_morning);
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error(), "Failed to create document: FOREIGN KEY constraint failed");
+    EXPECT_EQ(error_of(create_document_from_template(db, "Lost", std::string(folder), "note", thursday_morning)),
+              "Failed to create document: FOREIGN KEY constraint failed");
   }
   EXPECT_EQ(count_rows(db, "SELECT count(*) FROM documents"), 1u);
   EXPECT_EQ(count_rows(db, "SELECT count(*) FROM blocks"), 1u);
@@ -134,16 +133,18 @@ TEST_F(CreateDocument, ABlockFailureLeavesTheEarlierSteps) {
   auto left = db.find_document_by_title_or_alias("Half");
   ASSERT_TRUE(left && *left);
   std::vector<std::int32_t> positions;
-  for (const Block& b : *db.load_blocks(**left)) positions.push_back(b.position);
+  const auto stored = *db.load_blocks(**left);
+  for (const Block& b : stored) positions.push_back(b.position);
   EXPECT_EQ(positions, (std::vector<std::int32_t>{0, 1, 2}));
 
   // An unknown id's one block is a template block; no template is the initial block.
+  run_sql(db, "DROP TRIGGER injected_INSERT_blocks");
   fail_writes(db, "blocks", "INSERT", "NEW.position = 0");
-  EXPECT_EQ(create_document_from_template(db, "U", std::nullopt, "Unknown", thursday_morning).error(),
+  EXPECT_EQ(error_of(create_document_from_template(db, "U", std::nullopt, "Unknown", thursday_morning)),
             "Failed to create template block: injected failure");
-  EXPECT_EQ(create_document_from_template(db, "N", std::nullopt, "", thursday_morning).error(),
+  EXPECT_EQ(error_of(create_document_from_template(db, "N", std::nullopt, "", thursday_morning)),
             "Failed to create initial block: injected failure");
-  EXPECT_EQ(create_document_from_template(db, "E", std::nullopt, "empty", thursday_morning).error(),
+  EXPECT_EQ(error_of(create_document_from_template(db, "E", std::nullopt, "empty", thursday_morning)),
             "Failed to create initial block: injected failure");
 }
 

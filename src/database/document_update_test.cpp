@@ -98,7 +98,7 @@ TEST_F(UpdateDocument, RefusalsChangeNothing) {
     EXPECT_EQ(stored(id), before);
   }
   EXPECT_TRUE(activity_rows(db).empty());
-  EXPECT_EQ(apply_document_update(db, "no-such-note", {}).error(), "Document not found");
+  EXPECT_EQ(error_of(apply_document_update(db, "no-such-note", {})), "Document not found");
 }
 
 TEST_F(UpdateDocument, RenameRewritesLinksAndRelinksTheChangedNotes) {

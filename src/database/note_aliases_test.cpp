@@ -5,6 +5,11 @@
 namespace db {
 namespace {
 
+template <class T>
+std::string error_of(const std::expected<T, std::string>& result) {
+  return result ? std::string("<succeeded>") : result.error();
+}
+
 using List = std::vector<std::string>;
 
 TEST(NormalizeAliases, CleansWrappingsAndDropsEmptiesAndRepeats) {
@@ -46,12 +51,12 @@ TEST(NormalizeAliases, LimitsAreThirtyTwoEntriesAndOneHundredCharacters) {
   // Counted before cleaning: blanks and repeats still count.
   List many(33, " ");
   many[0] = "real";
-  EXPECT_EQ(normalize_aliases(many).error(), "A note can have at most 32 aliases.");
+  EXPECT_EQ(error_of(normalize_aliases(many)), "A note can have at most 32 aliases.");
 
   std::string long_alias;
   for (int i = 0; i < 100; ++i) long_alias += "ß";
   EXPECT_TRUE(normalize_aliases({"\"" + long_alias + "\""}));
-  EXPECT_EQ(normalize_aliases({long_alias + "s"}).error(),
+  EXPECT_EQ(error_of(normalize_aliases({long_alias + "s"})),
             "Alias '" + long_alias + "s' is too long (100 characters max).");
 }
 

@@ -8,6 +8,11 @@
 namespace db {
 namespace {
 
+template <class T>
+std::string error_of(const std::expected<T, std::string>& result) {
+  return result ? std::string("<succeeded>") : result.error();
+}
+
 json::Value parse(std::string_view text) {
   auto v = json::parse(text);
   EXPECT_TRUE(v.has_value()) << text;
@@ -59,20 +64,20 @@ TEST(ValidateProperties, LimitsCountCharactersNotBytes) {
     return json::Value(std::move(o));
   };
   EXPECT_TRUE(validate_properties(object_of(100)));
-  EXPECT_EQ(validate_properties(object_of(101)).error(), "A note can have at most 100 properties.");
+  EXPECT_EQ(error_of(validate_properties(object_of(101))), "A note can have at most 100 properties.");
 
   auto named = [](std::string name) { return json::Value(json::Object{{std::move(name), json::Value(1)}}); };
   std::string name64;
   for (int i = 0; i < 64; ++i) name64 += "é";
   EXPECT_TRUE(validate_properties(named(" " + name64 + " ")));
-  EXPECT_EQ(validate_properties(named(name64 + "x")).error(),
+  EXPECT_EQ(error_of(validate_properties(named(name64 + "x"))),
             "Property name '" + name64 + "x' is too long (64 characters max).");
 
   auto valued = [](std::string value) { return json::Value(json::Object{{"v", json::Value(std::move(value))}}); };
   std::string text2000;
   for (int i = 0; i < 2000; ++i) text2000 += "🎮";
   EXPECT_TRUE(validate_properties(valued(text2000)));
-  EXPECT_EQ(validate_properties(valued(text2000 + "x")).error(), "Property 'v' is too long (2000 characters max).");
+  EXPECT_EQ(error_of(validate_properties(valued(text2000 + "x"))), "Property 'v' is too long (2000 characters max).");
 }
 
 }  // namespace

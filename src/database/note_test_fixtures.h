@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,6 +94,16 @@ inline void fail_writes(db::Database& database, std::string_view table, std::str
   run_sql(database, std::string("CREATE TRIGGER injected_") + std::string(event) + "_" + std::string(table) +
                         " BEFORE " + std::string(event) + " ON " + std::string(table) + " WHEN " +
                         std::string(when) + " BEGIN SELECT RAISE(ABORT, 'injected failure'); END;");
+}
+
+// The error text of a result, or "<succeeded>": safe to compare in any case.
+template <class T>
+std::string error_of(const std::expected<T, std::string>& result) {
+  return result ? std::string("<succeeded>") : result.error();
+}
+template <class T>
+std::string error_of(const db::StorageResult<T>& result) {
+  return result ? std::string("<succeeded>") : result.error().message;
 }
 
 // A fixed instant for the clock seams of the tests.

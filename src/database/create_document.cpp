@@ -1,5 +1,6 @@
 #include "database/create_document.h"
 
+#include "database/prefixed_failure.h"
 #include "database/writing_activity.h"
 #include "template_vars/template_vars.h"
 #include "templates/builtin_templates.h"
@@ -7,10 +8,6 @@
 
 namespace db {
 namespace {
-
-std::unexpected<std::string> fail(std::string_view prefix, const StorageError& error) {
-  return std::unexpected(std::string(prefix) + error.text());
-}
 
 Block new_block(const Document& note, std::string block_type, std::string content, std::int32_t position) {
   Block block;
@@ -38,7 +35,7 @@ std::expected<Document, std::string> create_document_from_template(Database& dat
   note.folder_id = folder_id;
   if (!template_id.empty()) note.template_id = std::string(template_id);
   if (auto inserted = database.insert_document(note); !inserted) {
-    return fail("Failed to create document: ", inserted.error());
+    return prefixed_failure("Failed to create document: ", inserted.error());
   }
 
   (void)record_writing_activity(database, note.id, text::utc_date(clock()));
@@ -52,14 +49,14 @@ std::expected<Document, std::string> create_document_from_template(Database& dat
                               template_vars::expand_template_variables(entries[i].text, context),
                               static_cast<std::int32_t>(i));
       if (auto inserted = database.insert_block(block); !inserted) {
-        return fail("Failed to create template block: ", inserted.error());
+        return prefixed_failure("Failed to create template block: ", inserted.error());
       }
     }
     return note;
   }
 
   if (auto inserted = database.insert_block(new_block(note, "text", "", 0)); !inserted) {
-    return fail("Failed to create initial block: ", inserted.error());
+    return prefixed_failure("Failed to create initial block: ", inserted.error());
   }
   return note;
 }

@@ -3,15 +3,12 @@
 #include "database/links.h"
 #include "database/note_aliases.h"
 #include "database/note_properties.h"
+#include "database/prefixed_failure.h"
 #include "database/writing_activity.h"
 #include "text/clock.h"
 
 namespace db {
 namespace {
-
-std::unexpected<std::string> fail(std::string_view prefix, const StorageError& error) {
-  return std::unexpected(std::string(prefix) + error.text());
-}
 
 template <class T>
 void lay_over(T& field, const std::optional<T>& given) {
@@ -23,7 +20,7 @@ void lay_over(T& field, const std::optional<T>& given) {
 std::expected<void, std::string> apply_document_update(Database& database, std::string_view id,
                                                        const DocumentUpdate& update) {
   auto stored = database.get_document(id);
-  if (!stored) return fail("Failed to get document: ", stored.error());
+  if (!stored) return prefixed_failure("Failed to get document: ", stored.error());
   if (!*stored) return std::unexpected(std::string("Document not found"));
   Document note = std::move(**stored);
   const std::string old_title = note.title;
@@ -47,12 +44,12 @@ std::expected<void, std::string> apply_document_update(Database& database, std::
 
   note.updated_at = text::now_rfc3339();
   if (auto written = database.write_document(note); !written) {
-    return fail("Failed to update document: ", written.error());
+    return prefixed_failure("Failed to update document: ", written.error());
   }
 
   if (note.title != old_title) {
     auto rewritten = database.rewrite_wikilinks(old_title, note.title);
-    if (!rewritten) return fail("Failed to update links after rename: ", rewritten.error());
+    if (!rewritten) return prefixed_failure("Failed to update links after rename: ", rewritten.error());
     for (const std::string& changed_id : *rewritten) {
       if (auto rebuilt = rebuild_document_links(database, changed_id); !rebuilt) return rebuilt;
     }

@@ -6,6 +6,7 @@
 
 #include "base/format.h"
 #include "database/database.h"
+#include "database/prefixed_failure.h"
 #include "text/clock.h"
 #include "text/utf8.h"
 #include "text/uuid.h"
@@ -15,10 +16,6 @@ namespace db {
 namespace {
 
 constexpr std::size_t kMaxTitleChars = 200;
-
-std::unexpected<std::string> fail(std::string_view prefix, const StorageError& error) {
-  return std::unexpected(std::string(prefix) + error.text());
-}
 
 }  // namespace
 
@@ -33,7 +30,7 @@ std::expected<Document, std::string> Database::create_note_from_link(std::string
     return std::unexpected(std::string("That title cannot contain [ ] or line breaks."));
   }
   auto existing = find_document_by_title_or_alias(name);
-  if (!existing) return fail("Failed to check the title: ", existing.error());
+  if (!existing) return prefixed_failure("Failed to check the title: ", existing.error());
   if (*existing) return std::unexpected(ov::format("A note named '{}' already exists.", name));
 
   Document note;
@@ -41,16 +38,16 @@ std::expected<Document, std::string> Database::create_note_from_link(std::string
   note.title = std::string(name);
   note.created_at = text::now_rfc3339();
   note.updated_at = note.created_at;
-  if (auto inserted = insert_document(note); !inserted) return fail("Failed to create the note: ", inserted.error());
+  if (auto inserted = insert_document(note); !inserted) return prefixed_failure("Failed to create the note: ", inserted.error());
 
   Block first;
   first.id = text::new_uuid();
   first.document_id = note.id;
   first.block_type = "text";
   if (auto inserted = insert_block(first); !inserted) {
-    return fail("Failed to create the first block: ", inserted.error());
+    return prefixed_failure("Failed to create the first block: ", inserted.error());
   }
-  if (auto linked = add_link(source_id, note.id); !linked) return fail("Failed to link the new note: ", linked.error());
+  if (auto linked = add_link(source_id, note.id); !linked) return prefixed_failure("Failed to link the new note: ", linked.error());
   return note;
 }
 

@@ -29,7 +29,8 @@ TEST(CleanBookText, Cases) {
       {std::string("\0\0", 2), "fallback"},
       {std::string("a\0b", 3), "ab"},
       {std::string("\0 Dune", 6), " Dune"},   // NULs go after the trim: the blank stays
-      {std::string(" \0 ", 3), "  "},
+      {std::string("x \0", 3), "x "},
+      {std::string(" \0 ", 3), "fallback"},
       {"in  side", "in  side"},
   };
   for (const auto& c : cases) EXPECT_EQ(clean_book_text(c.input, "fallback"), c.expected) << c.input;

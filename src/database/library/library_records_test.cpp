@@ -117,12 +117,7 @@ TEST(ReadLibraryBook, FaultTexts) {
 
 class LibraryRows : public ::testing::Test {
  protected:
-  std::expected<std::vector<LibraryBook>, StorageError> list() {
-    return f->locked([](Connection& conn) {
-      return conn.query("SELECT id, title, author, file_type, color, chapters, created_at FROM library_books", {},
-                        map_library_book_row);
-    });
-  }
+  StorageResult<std::vector<LibraryBook>> list() { return f->list_library_books(); }
   void run(const std::string& sql) {
     auto done = f->locked([&](Connection& conn) { return conn.execute_batch(sql); });
     ASSERT_TRUE(done) << done.error().text();
@@ -132,10 +127,10 @@ class LibraryRows : public ::testing::Test {
 
 TEST_F(LibraryRows, ChaptersThatCannotBeReadListAsNone) {
   run("INSERT INTO library_books VALUES ('b', 'T', 'A', 'txt', '', '[{\"title\":\"x\"}]', 'c')");
+  run("INSERT INTO library_books VALUES ('d', 'T', 'A', 'txt', '', 'not json', 'c')");
   auto books = list();
   ASSERT_TRUE(books);
-  ASSERT_EQ(books->size(), 1u);
-  EXPECT_EQ((*books)[0], (LibraryBook{"b", "T", "A", "txt", "", {}, "c"}));
+  EXPECT_EQ(*books, (std::vector<LibraryBook>{{"b", "T", "A", "txt", "", {}, "c"}, {"d", "T", "A", "txt", "", {}, "c"}}));
 }
 
 TEST_F(LibraryRows, AColumnThatHoldsNoTextFailsTheList) {

@@ -43,7 +43,9 @@ TEST(ReadTableData, Forms) {
     ASSERT_TRUE(value) << c.text;
     auto table = read_table_data(*value);
     ASSERT_EQ(table.has_value(), c.expected.has_value()) << c.text;
-    if (table) EXPECT_EQ(*table, *c.expected) << c.text;
+    if (table) {
+      EXPECT_EQ(*table, *c.expected) << c.text;
+    }
   }
 }
 

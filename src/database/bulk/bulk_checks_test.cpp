@@ -39,7 +39,9 @@ TEST(CheckBulkIds, Cases) {
     auto checked = check_bulk_ids(c.ids);
     if (c.error.empty()) {
       ASSERT_TRUE(checked) << c.name;
-      if (!c.expected.empty()) EXPECT_EQ(*checked, c.expected) << c.name;
+      if (!c.expected.empty()) {
+        EXPECT_EQ(*checked, c.expected) << c.name;
+      }
     } else {
       ASSERT_FALSE(checked) << c.name;
       EXPECT_EQ(checked.error(), c.error) << c.name;

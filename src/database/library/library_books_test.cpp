@@ -81,7 +81,7 @@ TEST_F(Library, SaveStoresAndAnswersTheCleanedBook) {
 }
 
 TEST_F(Library, BlankCreationTimeTakesNow) {
-  for (const std::string blank : {"", "  "}) {
+  for (const std::string& blank : {std::string(""), std::string("  ")}) {
     const std::string id = "b" + std::to_string(blank.size());
     auto saved = add_library_book(*f, book(id, blank));
     ASSERT_TRUE(saved);
@@ -91,13 +91,13 @@ TEST_F(Library, BlankCreationTimeTakesNow) {
 }
 
 TEST_F(Library, IdsThatAreBlank) {
-  for (const std::string id : {std::string(""), std::string("  "), std::string("\0\0", 2), std::string(" \0 ", 3)}) {
+  for (const std::string& id : {std::string(""), std::string("  "), std::string("\0\0", 2), std::string(" \0 ", 3)}) {
     auto saved = add_library_book(*f, book(id));
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error(), "A book needs an id.");
   }
   EXPECT_TRUE(listed_ids().empty());
-  for (const std::string id : {"", " \t"}) {
+  for (const char* id : {"", " \t"}) {
     auto deleted = delete_library_book(*f, id);
     ASSERT_FALSE(deleted);
     EXPECT_EQ(deleted.error(), "A book needs an id.");

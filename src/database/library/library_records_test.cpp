@@ -90,7 +90,9 @@ TEST(ReadLibraryBook, Forms) {
   for (const auto& c : cases) {
     auto book = read_library_book(parsed(c.text));
     ASSERT_EQ(book.has_value(), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(*book, full) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(*book, full) << c.text;
+    }
   }
 }
 

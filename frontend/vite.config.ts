@@ -27,9 +27,21 @@ export default defineConfig({
     emptyOutDir: true,
     assetsInlineLimit: 0,
     chunkSizeWarningLimit: 4096,
+    rolldownOptions: {
+      // The PDF loader is a second entry, so the PDF module is built as its
+      // own chunk beside the page even before a screen imports the loader.
+      preserveEntrySignatures: "exports-only",
+      input: {
+        index: fileURLToPath(new URL("./index.html", import.meta.url)),
+        "pdf-loader": fileURLToPath(new URL("./src/library/pdfLibrary.ts", import.meta.url)),
+      },
+      output: {
+        chunkFileNames: "assets/[name]-[hash].js",
+      },
+    },
   },
   test: {
-    include: ["src/**/*.test.{ts,tsx}"],
+    include: ["src/**/*.test.{ts,tsx}", "tools/**/*.test.mjs"],
     environment: "node",
   },
 });

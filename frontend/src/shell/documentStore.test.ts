@@ -47,7 +47,7 @@ describe("autoSnapshotNote", () => {
   it("a failed attempt still starts the wait; a manual save is not held back", async () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     const bridge = fakeBridge({
-      snapshot_document: (args) => {
+      snapshot_document: (args: Record<string, unknown>) => {
         if (args.reason === "edit") throw "disk full";
         return null;
       },

@@ -4,7 +4,7 @@ import { SessionGate } from "./SessionGate";
 
 export function AppRoot() {
   return (
-    <BrowserRouter>
+    <BrowserRouter future={{ v7_startTransition: true, v7_relativeSplatPath: true }}>
       <SessionGate>
         <AppLayout />
       </SessionGate>

@@ -167,11 +167,18 @@ export default {
       },
     ],
     [
-      "a reload keeps the profile signed in",
-      async ({ page }) => {
+      "a reload keeps the profile signed in, also on a deeper address",
+      async ({ serve, page }) => {
         await page.reload();
         await visible(page.getByRole("navigation", { name: "Features" }));
         assert.equal(await page.getByRole("heading", { name: "Who is using this vault?" }).count(), 0);
+        assert.equal(new URL(page.url()).pathname, "/dashboard");
+        await page.goto(`${serve.origin}/documents/some-note`);
+        await page.reload();
+        await visible(page.getByRole("heading", { name: "Note", exact: true }));
+        assert.equal(new URL(page.url()).pathname, "/documents/some-note");
+        await page.goto(`${serve.origin}/`);
+        await visible(page.getByRole("heading", { name: "Dashboard", exact: true }));
         assert.equal(new URL(page.url()).pathname, "/dashboard");
       },
     ],

@@ -46,7 +46,8 @@ for (const file of files) {
   try {
     await suite.teardown(context);
   } catch (failure) {
-    console.log(`teardown of ${file} failed\n${indent(failure)}`);
+    failed += 1;
+    console.log(`not ok - ${file}: teardown\n${indent(failure)}`);
   }
 }
 

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { BRIDGE_KEY_STORAGE, captureBridgeKey, invoke, readEnvelope } from "./invoke";
+import { BRIDGE_KEY_STORAGE, captureBridgeKey, insideDesktopShell, invoke, readEnvelope } from "./invoke";
 
 describe("readEnvelope", () => {
   it.each([
@@ -38,6 +38,16 @@ describe("captureBridgeKey", () => {
     captureBridgeKey();
     expect(sessionStorage.getItem(BRIDGE_KEY_STORAGE)).toBe("ab12");
     expect(location.pathname + location.search + location.hash).toBe("/profiles?x=1");
+  });
+
+  it("a kept key or the desktop bridge counts as inside the program", () => {
+    expect(insideDesktopShell()).toBe(false);
+    sessionStorage.setItem(BRIDGE_KEY_STORAGE, "k");
+    expect(insideDesktopShell()).toBe(true);
+    sessionStorage.clear();
+    window.__OSTRAVELLIUM_IPC__ = async () => '{"ok":null}';
+    expect(insideDesktopShell()).toBe(true);
+    delete window.__OSTRAVELLIUM_IPC__;
   });
 
   it("leaves another fragment and the kept key alone", () => {

@@ -33,6 +33,14 @@ export function captureBridgeKey(win: Window = window): void {
   win.history.replaceState(win.history.state, "", pathname + search);
 }
 
+/**
+ * Whether the page runs inside the program: the desktop window, or a browser
+ * served by ostravellium-serve (which counts as the desktop shell).
+ */
+export function insideDesktopShell(): boolean {
+  return typeof window.__OSTRAVELLIUM_IPC__ === "function" || bridgeKey() !== "";
+}
+
 function bridgeKey(): string {
   try {
     return window.sessionStorage.getItem(BRIDGE_KEY_STORAGE) ?? "";

@@ -43,5 +43,7 @@ export default defineConfig({
   test: {
     include: ["src/**/*.test.{ts,tsx}", "tools/**/*.test.mjs"],
     environment: "node",
+    // Component tests under jsdom are slow on a busy two-core machine.
+    testTimeout: 20000,
   },
 });

@@ -1,0 +1,104 @@
+// The "/" block-type menu, the placeholders of empty blocks and the text
+// changes of the "@" and "[[" link pickers.
+import type { Document } from "../shell/records";
+
+export interface BlockMenuEntry {
+  type: string;
+  label: string;
+  description: string;
+}
+
+export const blockTypeMenu: readonly BlockMenuEntry[] = [
+  { type: "text", label: "Text", description: "Plain text block" },
+  { type: "heading1", label: "Heading 1", description: "Large section heading" },
+  { type: "heading2", label: "Heading 2", description: "Medium section heading" },
+  { type: "heading3", label: "Heading 3", description: "Small section heading" },
+  { type: "bulletList", label: "Bullet List", description: "Unordered list" },
+  { type: "numberedList", label: "Numbered List", description: "Ordered list" },
+  { type: "task", label: "To-do", description: "Checkbox task item" },
+  { type: "quote", label: "Quote", description: "Quote or callout" },
+  { type: "code", label: "Code Block", description: "Code snippet" },
+  { type: "divider", label: "Divider", description: "Horizontal line" },
+  { type: "callout", label: "Callout", description: "Highlighted note" },
+  { type: "toggle", label: "Toggle", description: "Collapsible content" },
+  { type: "image", label: "Image", description: "Embed an image" },
+  { type: "gallery", label: "Gallery", description: "Image gallery grid" },
+  { type: "table", label: "Table", description: "Data table" },
+  { type: "video", label: "Video", description: "Embed YouTube, Vimeo, or video URL" },
+  { type: "audio", label: "Audio", description: "Embed audio file or URL" },
+  { type: "group", label: "Group", description: "Group multiple blocks together" },
+  { type: "attachment", label: "Attachment", description: "Attach a file or document" },
+];
+
+export const blockPlaceholders: Readonly<Record<string, string>> = {
+  text: "Type '/' for commands, '@' to link documents...",
+  heading1: "Heading 1",
+  heading2: "Heading 2",
+  heading3: "Heading 3",
+  bulletList: "List item",
+  numberedList: "List item",
+  task: "To-do",
+  quote: "Quote",
+  code: "Code",
+  image: "Image URL or upload",
+  callout: "Callout",
+  toggle: "Toggle",
+  table: "Table",
+  video: "Video URL (YouTube, Vimeo, etc.)",
+  audio: "Audio URL or upload",
+  gallery: "Add image URLs (one per line)",
+  group: "Group title (optional)",
+  attachment: "File URL or path",
+};
+
+/** The menu entries whose label, type or description holds the filter (every entry for none). */
+export function filterBlockMenu(filter: string): BlockMenuEntry[] {
+  const wanted = filter.toLowerCase();
+  return blockTypeMenu.filter((entry) =>
+    [entry.label, entry.type, entry.description].some((field) => field.toLowerCase().includes(wanted)),
+  );
+}
+
+/** The lower-cased text after the last occurrence of a sign ("/" or "@"); empty without one. */
+export function textAfterLast(text: string, sign: string): string {
+  const at = text.lastIndexOf(sign);
+  return at < 0 ? "" : text.slice(at + sign.length).toLowerCase();
+}
+
+/** The query of an open wiki link: the text after the last "[[" when no "]]" follows it; none otherwise. */
+export function openWikiLinkQuery(text: string): string | null {
+  const at = text.lastIndexOf("[[");
+  if (at < 0 || text.indexOf("]]", at + 2) >= 0) return null;
+  return text.slice(at + 2).toLowerCase();
+}
+
+/** A block's text with a chosen type: cut at the last "/" and trimmed at the end. */
+export function textBeforeSlash(text: string): string {
+  const at = text.lastIndexOf("/");
+  return (at < 0 ? text : text.slice(0, at)).trimEnd();
+}
+
+export const PICKER_SIZE = 5;
+
+/** The notes a picker offers: the first five whose title holds the query. */
+export function pickerNotes(documents: readonly Document[], query: string): Document[] {
+  const wanted = query.toLowerCase();
+  return documents.filter((doc) => doc.title.toLowerCase().includes(wanted)).slice(0, PICKER_SIZE);
+}
+
+export const mentionOf = (doc: Pick<Document, "id" | "title">) => `@[${doc.title}](doc:${doc.id})`;
+export const wikiLinkOf = (title: string) => `[[${title}]]`;
+
+/** Replaces the end of the text from its last "@" (no other "@", no line break after it) with a mention. */
+export function insertMention(text: string, doc: Pick<Document, "id" | "title">): string {
+  const at = text.lastIndexOf("@");
+  if (at < 0 || /[\n\r]/.test(text.slice(at))) return text;
+  return text.slice(0, at) + mentionOf(doc);
+}
+
+/** Replaces the end of the text from its last "[[" (no closing bracket after it) with a wiki link. */
+export function insertWikiLink(text: string, title: string): string {
+  const at = text.lastIndexOf("[[");
+  if (at < 0 || text.slice(at).includes("]")) return text;
+  return text.slice(0, at) + wikiLinkOf(title);
+}

@@ -1,0 +1,25 @@
+// The dates and times the note page and its panels show.
+
+function validDate(text: string): Date | null {
+  const date = new Date(text);
+  return Number.isNaN(date.getTime()) ? null : date;
+}
+
+/** A note's last change in US English: the month abbreviated, the day and the year ("Mar 5, 2025"). */
+export function noteDateText(timestamp: string): string {
+  const date = validDate(timestamp);
+  return date ? date.toLocaleDateString("en-US", { month: "short", day: "numeric", year: "numeric" }) : timestamp;
+}
+
+/** A version's time: local date and time, month abbreviated, two-digit minutes; unreadable text unchanged. */
+export function formatVersionTime(timestamp: string): string {
+  const date = validDate(timestamp);
+  if (!date) return timestamp;
+  return date.toLocaleString(undefined, { month: "short", day: "numeric", hour: "numeric", minute: "2-digit" });
+}
+
+/** The local time of the store's last save. */
+export function savedTimeText(timestamp: string): string {
+  const date = validDate(timestamp);
+  return date ? date.toLocaleTimeString() : timestamp;
+}

@@ -1,0 +1,21 @@
+// Saving one block's text: the text, then the note's links, then an
+// automatic version, in that order. A failure anywhere is written to the
+// console and ends the chain; the page keeps the typed text.
+import type { Invoke } from "../shell/documentStore";
+
+export interface BlockTextSave {
+  noteId: string;
+  text: string;
+}
+
+export function blockTextSaver(call: Invoke, autoSnapshot: (noteId: string) => Promise<unknown>) {
+  return async (blockId: string, { noteId, text }: BlockTextSave): Promise<void> => {
+    try {
+      await call("update_block", { id: blockId, content: text });
+      await call("refresh_document_links", { documentId: noteId });
+      await autoSnapshot(noteId);
+    } catch (failure) {
+      console.error("Failed to update block:", failure);
+    }
+  };
+}

@@ -1,6 +1,7 @@
 // The main area's routes, each guarded by its feature. Screens not built yet
 // hold their place with a placeholder.
 import type { ReactNode } from "react";
+import { NotePage } from "../notes/NotePage";
 import { ScreenPlaceholder } from "../screens/ScreenPlaceholder";
 
 export interface RouteEntry {
@@ -14,7 +15,7 @@ const placeholder = (feature: string, title?: string) => <ScreenPlaceholder feat
 export const routeTable: readonly RouteEntry[] = [
   { path: "/templates", feature: "documents", element: placeholder("documents", "Templates") },
   { path: "/documents", feature: "documents", element: placeholder("documents") },
-  { path: "/documents/:id", feature: "documents", element: placeholder("documents", "Note") },
+  { path: "/documents/:id", feature: "documents", element: <NotePage /> },
   { path: "/graph", feature: "graph", element: placeholder("graph") },
   { path: "/tasks", feature: "tasks", element: placeholder("tasks") },
   { path: "/daily", feature: "daily", element: placeholder("daily") },

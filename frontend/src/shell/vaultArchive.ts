@@ -1,6 +1,7 @@
 // The vault archive: every note's Markdown in one ZIP, written in the page and
 // offered as a download.
 import JSZip from "jszip";
+import { offerDownload } from "./offerDownload";
 import type { MarkdownExport } from "./records";
 
 export function vaultArchiveName(now: Date): string {
@@ -36,12 +37,5 @@ export function buildVaultArchive(records: MarkdownExport[], now: Date): JSZip {
 
 export async function downloadVaultArchive(records: MarkdownExport[], now: Date): Promise<void> {
   const blob = await buildVaultArchive(records, now).generateAsync({ type: "blob", compression: "STORE" });
-  const address = URL.createObjectURL(blob);
-  const link = document.createElement("a");
-  link.href = address;
-  link.download = vaultArchiveName(now);
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(address), 1000);
+  offerDownload(blob, vaultArchiveName(now));
 }

@@ -1,0 +1,185 @@
+// One text block. While it has no focus it shows the rendered inline syntax
+// (React elements, never markup). Focused, its element holds the stored text
+// itself, so every marker, mention target and footnote reference is edited as
+// written and nothing is lost; the display is rebuilt when it loses focus.
+// While editing, React renders no children into the element: the browser owns
+// its content, and the page writes it only through `writeEditableText`.
+import {
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type ClipboardEvent,
+  type DragEvent,
+  type KeyboardEvent,
+  type MouseEvent,
+} from "react";
+import { cn } from "../shell/cn";
+import { pointAt, readEditableText, setCaret, textOffsetOf, writeEditableText } from "./editableText";
+import { storedOffset } from "./inlineSyntax";
+import { renderInlineMarkup } from "./renderInlineMarkup";
+import { typeOverSelection } from "./wrapSelection";
+
+export interface EditableHandle {
+  /** Focuses the block with the caret at its start or end. */
+  focus(caret?: "start" | "end"): void;
+  /** The block's text: the element's while editing, else the stored one. */
+  text(): string;
+  /** Replaces the text being edited and puts the caret at its end. */
+  setText(text: string): void;
+}
+
+export interface EditableBlockProps {
+  blockId: string;
+  text: string;
+  placeholder: string;
+  search: string;
+  className?: string;
+  onFocus(): void;
+  onInput(text: string): void;
+  onBlur(): void;
+  onKeyDown(event: KeyboardEvent<HTMLDivElement>, handle: EditableHandle): void;
+  register(handle: EditableHandle | null): void;
+}
+
+let plainTextEditing: boolean | null = null;
+
+/** Whether the browser edits plain text only ("plaintext-only"), keeping pasted markup out. */
+function editingMode(): "plaintext-only" | "true" {
+  if (plainTextEditing === null) {
+    try {
+      const probe = document.createElement("div");
+      probe.contentEditable = "plaintext-only";
+      plainTextEditing = probe.contentEditable === "plaintext-only";
+    } catch {
+      plainTextEditing = false;
+    }
+  }
+  return plainTextEditing ? "plaintext-only" : "true";
+}
+
+export function EditableBlock(props: EditableBlockProps) {
+  const { blockId, text, placeholder, search, className } = props;
+  const [editing, setEditing] = useState(false);
+  const element = useRef<HTMLDivElement>(null);
+  // The caret's place in the stored text when editing starts; null for the end.
+  const caretOnEntry = useRef<number | null>(null);
+  const latest = useRef(props);
+  latest.current = props;
+  const editingNow = useRef(false);
+  editingNow.current = editing;
+
+  useLayoutEffect(() => {
+    const el = element.current;
+    if (!editing || !el) return;
+    const stored = latest.current.text;
+    writeEditableText(el, stored);
+    setCaret(el, caretOnEntry.current ?? stored.length);
+    caretOnEntry.current = null;
+  }, [editing]);
+
+  // One handle per mounted block; it reads the element and the props through refs.
+  const handle = useRef<EditableHandle | null>(null);
+  if (handle.current === null) {
+    handle.current = {
+      focus(caret = "end") {
+        const el = element.current;
+        if (!el) return;
+        if (editingNow.current) {
+          el.focus();
+          setCaret(el, caret === "start" ? 0 : readEditableText(el).length);
+          return;
+        }
+        caretOnEntry.current = caret === "start" ? 0 : null;
+        el.focus();
+      },
+      text() {
+        const el = element.current;
+        return editingNow.current && el ? readEditableText(el) : latest.current.text;
+      },
+      setText(next) {
+        const el = element.current;
+        if (!editingNow.current || !el) return;
+        writeEditableText(el, next);
+        setCaret(el, next.length);
+      },
+    };
+  }
+
+  useEffect(() => {
+    latest.current.register(handle.current);
+    return () => latest.current.register(null);
+  }, [blockId]);
+
+  const onMouseDown = (event: MouseEvent<HTMLDivElement>) => {
+    if (editing || event.button !== 0) return;
+    // The click lands on the shown form; the caret goes to the same place in the stored text.
+    event.preventDefault();
+    const el = element.current;
+    if (!el) return;
+    const point = pointAt(event.clientX, event.clientY);
+    const shown = point ? textOffsetOf(el, point.node, point.offset) : null;
+    caretOnEntry.current = shown === null ? null : storedOffset(text, shown);
+    el.focus();
+  };
+
+  const onFocus = () => {
+    if (!editing) setEditing(true);
+    props.onFocus();
+  };
+
+  const onBlur = () => {
+    props.onBlur();
+    editingNow.current = false;
+    // The element leaves the browser's hands: clear what it holds, then React shows the rendered form.
+    element.current?.replaceChildren();
+    setEditing(false);
+  };
+
+  const onInput = () => {
+    const el = element.current;
+    if (el && editing) props.onInput(readEditableText(el));
+  };
+
+  const onPaste = (event: ClipboardEvent<HTMLDivElement>) => {
+    const el = element.current;
+    if (!el || !editing) return;
+    event.preventDefault();
+    typeOverSelection(el, event.clipboardData.getData("text/plain"));
+  };
+
+  // Dropped text would change the rendered form behind React's back; the row handles block drops.
+  const onDrop = (event: DragEvent<HTMLDivElement>) => {
+    if (!editing) event.preventDefault();
+  };
+
+  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (event.nativeEvent.isComposing) return;
+    if (handle.current) props.onKeyDown(event, handle.current);
+  };
+
+  return (
+    <div
+      ref={element}
+      data-block-input={blockId}
+      role="textbox"
+      aria-multiline="true"
+      aria-label="Block text"
+      tabIndex={0}
+      contentEditable={editing ? editingMode() : "false"}
+      suppressContentEditableWarning
+      spellCheck={editing}
+      data-placeholder={text === "" ? placeholder || undefined : undefined}
+      className={cn("min-h-[1.5em] w-full cursor-text whitespace-pre-wrap break-words outline-none", className)}
+      onMouseDown={onMouseDown}
+      onFocus={onFocus}
+      onBlur={onBlur}
+      onInput={onInput}
+      onPaste={onPaste}
+      onDrop={onDrop}
+      onKeyDown={onKeyDown}
+    >
+      {editing ? null : renderInlineMarkup(text, search)}
+    </div>
+  );
+}

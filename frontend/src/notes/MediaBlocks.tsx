@@ -1,0 +1,242 @@
+// The blocks that show something other than editable text: video and audio
+// players, picture galleries, group headers, attachment cards and
+// nested-page cards. Players, pictures and links are built from checked ids
+// and addresses only.
+import { useState, type ReactNode } from "react";
+import { ChevronDown, ChevronRight, ExternalLink, FileText, Layers, MoveRight, Paperclip, Trash2, X } from "lucide-react";
+import { cn } from "../shell/cn";
+import {
+  attachmentLink,
+  attachmentName,
+  audioSourceOf,
+  galleryAddresses,
+  isWebAddress,
+  videoPlayerAddress,
+} from "./mediaAddresses";
+
+interface TextBlockProps {
+  text: string;
+  /** Changes the block's text through the editor's save queue. */
+  onText(text: string): void;
+}
+
+function CornerButton({ label, onClick }: { label: string; onClick(): void }) {
+  return (
+    <button
+      type="button"
+      title={label}
+      aria-label={label}
+      onClick={onClick}
+      className="absolute right-2 top-2 z-10 rounded-full bg-black/70 p-1.5 text-white/80 opacity-0 transition hover:text-white group-hover/media:opacity-100 focus:opacity-100"
+    >
+      <X className="h-3.5 w-3.5" aria-hidden />
+    </button>
+  );
+}
+
+function AddressField(props: { value: string; placeholder: string; onText(text: string): void; children?: ReactNode }) {
+  return (
+    <div className="flex items-center gap-2 rounded-lg border border-dashed border-white/15 bg-white/[0.03] p-3">
+      <input
+        type="url"
+        value={props.value}
+        placeholder={props.placeholder}
+        aria-label={props.placeholder}
+        onChange={(event) => props.onText(event.target.value)}
+        className="min-w-0 flex-1 rounded-md border border-white/10 bg-black/30 px-3 py-1.5 text-sm outline-none focus:border-electric-blue/60"
+      />
+      {props.children}
+    </div>
+  );
+}
+
+const VIDEO_PERMISSIONS = "accelerometer; autoplay; clipboard-write; encrypted-media; gyroscope; picture-in-picture";
+
+export function VideoBlock({ text, onText }: TextBlockProps) {
+  const player = videoPlayerAddress(text);
+  if (player) {
+    return (
+      <div className="group/media relative w-full overflow-hidden rounded-lg border border-white/10 bg-black" style={{ aspectRatio: "16 / 9" }}>
+        <iframe
+          src={player}
+          title="Video embed"
+          allow={VIDEO_PERMISSIONS}
+          allowFullScreen
+          className="h-full w-full border-0"
+        />
+        <CornerButton label="Remove video" onClick={() => onText("")} />
+      </div>
+    );
+  }
+  return (
+    <AddressField value={text} placeholder="Paste YouTube or Vimeo URL..." onText={onText}>
+      <button
+        type="button"
+        onClick={() => {
+          if (text.trim() !== "") window.alert("Please enter a valid YouTube or Vimeo URL");
+        }}
+        className="rounded-md bg-electric-blue/20 px-3 py-1.5 text-sm text-electric-blue hover:bg-electric-blue/30"
+      >
+        Embed
+      </button>
+    </AddressField>
+  );
+}
+
+export function AudioBlock({ text, onText }: TextBlockProps) {
+  const source = audioSourceOf(text);
+  if (source) {
+    return (
+      <div className="group/media relative rounded-lg border border-white/10 bg-white/[0.03] p-3 pr-10">
+        <audio controls src={source} className="w-full" />
+        <CornerButton label="Remove audio" onClick={() => onText("")} />
+      </div>
+    );
+  }
+  return <AddressField value={text} placeholder="Paste audio URL (mp3, wav, ogg, etc.)..." onText={onText} />;
+}
+
+function ErrorTile() {
+  return (
+    <div className="flex h-full w-full items-center justify-center" style={{ background: "#1a1a2e", minWidth: 100, minHeight: 100 }}>
+      <span style={{ color: "#666" }}>Error</span>
+    </div>
+  );
+}
+
+function GalleryTile({ address, index }: { address: string; index: number }) {
+  const [failed, setFailed] = useState(false);
+  const loadable = isWebAddress(address);
+  return (
+    <div className="aspect-square overflow-hidden rounded-md border border-white/10 bg-black/30">
+      {loadable && !failed ? (
+        <img src={address} alt={`Gallery image ${index + 1}`} onError={() => setFailed(true)} className="h-full w-full object-cover" />
+      ) : (
+        <ErrorTile />
+      )}
+    </div>
+  );
+}
+
+export function GalleryBlock({ text, onText }: TextBlockProps) {
+  const addresses = galleryAddresses(text);
+  if (addresses.length === 0) {
+    return (
+      <div className="rounded-lg border border-dashed border-white/15 p-6 text-center text-sm text-muted-foreground">
+        Add image URLs (one per line)
+      </div>
+    );
+  }
+  return (
+    <div className="group/media relative">
+      <div className="grid grid-cols-2 gap-2 md:grid-cols-3 lg:grid-cols-4">
+        {addresses.map((address, index) => (
+          <GalleryTile key={`${index}:${address}`} address={address} index={index} />
+        ))}
+      </div>
+      <CornerButton label="Clear gallery" onClick={() => onText("")} />
+    </div>
+  );
+}
+
+export function GroupHeader({ text, expanded, onToggle }: { text: string; expanded: boolean; onToggle(): void }) {
+  return (
+    <div className="rounded-lg border border-white/10 bg-white/[0.03]">
+      <button type="button" onClick={onToggle} className="group/header flex w-full items-center gap-2 px-3 py-2 text-left">
+        {expanded ? <ChevronDown className="h-4 w-4" aria-hidden /> : <ChevronRight className="h-4 w-4" aria-hidden />}
+        <Layers className="h-4 w-4 text-electric-violet" aria-hidden />
+        <span className="flex-1 font-medium">{text === "" ? "Group" : text}</span>
+        <span className="text-xs text-muted-foreground opacity-0 transition group-hover/header:opacity-100">
+          Click to {expanded ? "collapse" : "expand"}
+        </span>
+      </button>
+      {expanded ? (
+        <div className="border-t border-white/10 px-4 py-3 text-sm text-muted-foreground">
+          <p>Blocks grouped together</p>
+          <p className="text-xs">Drag blocks here to group them</p>
+        </div>
+      ) : null}
+    </div>
+  );
+}
+
+export function AttachmentCard({ text, onText }: TextBlockProps) {
+  if (text.trim() === "") {
+    return (
+      <div className="flex items-center gap-2 rounded-lg border border-dashed border-white/15 p-4 text-sm text-muted-foreground">
+        <Paperclip className="h-4 w-4" aria-hidden />
+        Attach a file URL or path
+      </div>
+    );
+  }
+  const link = attachmentLink(text);
+  return (
+    <div className="group/media relative flex items-center gap-3 rounded-lg border border-white/10 bg-white/[0.03] p-3 pr-10">
+      <FileText className="h-8 w-8 shrink-0 text-electric-blue" aria-hidden />
+      <div className="min-w-0 flex-1">
+        <p className="truncate font-medium">{attachmentName(text)}</p>
+        <p className="truncate text-xs text-muted-foreground">{text}</p>
+      </div>
+      {link ? (
+        <a
+          href={link}
+          target="_blank"
+          rel="noopener noreferrer"
+          className="flex items-center gap-1 rounded-md px-2 py-1 text-sm text-electric-blue hover:bg-electric-blue/10"
+        >
+          <ExternalLink className="h-4 w-4" aria-hidden />
+          Open
+        </a>
+      ) : null}
+      <CornerButton label="Remove attachment" onClick={() => onText("")} />
+    </div>
+  );
+}
+
+export function NestedPageCard(props: { onOpen(): void; onMove(): void; onDelete(): void }) {
+  return (
+    <div
+      role="button"
+      tabIndex={0}
+      onClick={props.onOpen}
+      onKeyDown={(event) => {
+        if (event.key === "Enter") props.onOpen();
+      }}
+      className={cn(
+        "group/card relative flex cursor-pointer items-center gap-3 rounded-lg border border-electric-blue/30 bg-electric-blue/[0.06] p-3 transition hover:border-electric-blue/60",
+      )}
+    >
+      <FileText className="h-6 w-6 text-electric-blue" aria-hidden />
+      <div className="flex-1">
+        <p className="font-medium">Nested Page</p>
+        <p className="text-xs text-muted-foreground">Click to open the linked page</p>
+      </div>
+      <div className="flex gap-1 opacity-0 transition group-hover/card:opacity-100">
+        <button
+          type="button"
+          title="Move to another document"
+          aria-label="Move to another document"
+          onClick={(event) => {
+            event.stopPropagation();
+            props.onMove();
+          }}
+          className="rounded p-1 text-muted-foreground hover:bg-white/10 hover:text-foreground"
+        >
+          <MoveRight className="h-4 w-4" aria-hidden />
+        </button>
+        <button
+          type="button"
+          title="Delete block"
+          aria-label="Delete block"
+          onClick={(event) => {
+            event.stopPropagation();
+            props.onDelete();
+          }}
+          className="rounded p-1 text-muted-foreground hover:bg-destructive/20 hover:text-destructive"
+        >
+          <Trash2 className="h-4 w-4" aria-hidden />
+        </button>
+      </div>
+    </div>
+  );
+}

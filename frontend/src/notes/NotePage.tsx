@@ -1,0 +1,469 @@
+// The screen behind "/documents/:id": one note with its title, aliases,
+// properties and blocks, the links to it, its actions and side panels; with
+// the id "new", the template chooser.
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useNavigate, useParams } from "react-router-dom";
+import {
+  ArrowLeft,
+  ChevronDown,
+  ChevronRight,
+  Copy,
+  Download,
+  GitMerge,
+  History,
+  ListTree,
+  Star,
+  StickyNote,
+  Trash2,
+} from "lucide-react";
+import { cn } from "../shell/cn";
+import { useDocumentStore } from "../shell/documentStore";
+import { errorText } from "../shell/errorText";
+import { offerDownload } from "../shell/offerDownload";
+import type { Block, Document, JsonObject, NoteSnippet } from "../shell/records";
+import { noteTitle } from "../shell/sidebarLists";
+import { AliasesPanel } from "./AliasesPanel";
+import { BlockEditor } from "./BlockEditor";
+import { FootnotesPanel } from "./FootnotesPanel";
+import { NewDocumentChooser } from "./NewDocumentChooser";
+import { NoteAssistantPanel } from "./NoteAssistantPanel";
+import { noteDateText, savedTimeText } from "./noteDates";
+import type { NoteTemplate } from "./noteTemplates";
+import { OutlinePanel } from "./OutlinePanel";
+import { goalOf } from "./outline";
+import { PendingSaves } from "./pendingSaves";
+import { withoutProperty } from "./properties";
+import { PropertiesPanel } from "./PropertiesPanel";
+import { VersionHistoryPanel } from "./VersionHistoryPanel";
+import { wrapSelection } from "./wrapSelection";
+
+export const TITLE_SAVE_DELAY_MS = 400;
+export const MERGE_PICKER_SIZE = 30;
+const NO_ALIASES: string[] = [];
+const NO_PROPERTIES: JsonObject = {};
+
+/** The notes the merge picker offers: not this one, title holding the search, at most 30. */
+export function mergeCandidates(documents: readonly Document[], currentId: string, search: string): Document[] {
+  const wanted = search.toLowerCase();
+  return documents
+    .filter((doc) => doc.id !== currentId && noteTitle(doc).toLowerCase().includes(wanted))
+    .slice(0, MERGE_PICKER_SIZE);
+}
+
+/** The file name of a note's Markdown download. */
+export const markdownFileName = (title: string) => `${title === "" ? "untitled" : title}.md`;
+
+function HeaderButton(props: { label: string; onClick(): void; pressed?: boolean; disabled?: boolean; children: ReactNode }) {
+  return (
+    <button
+      type="button"
+      title={props.label}
+      aria-label={props.label}
+      aria-pressed={props.pressed}
+      disabled={props.disabled}
+      onClick={props.onClick}
+      className={cn(
+        "rounded-md p-1.5 text-muted-foreground transition hover:bg-white/10 hover:text-foreground disabled:opacity-40",
+        props.pressed && "bg-electric-blue/15 text-electric-blue",
+      )}
+    >
+      {props.children}
+    </button>
+  );
+}
+
+export function NotePage() {
+  const { id = "" } = useParams();
+  const navigate = useNavigate();
+  const documents = useDocumentStore((s) => s.documents);
+  const currentDocument = useDocumentStore((s) => s.currentDocument);
+  const currentBlocks = useDocumentStore((s) => s.currentBlocks);
+  const folders = useDocumentStore((s) => s.folders);
+  const isLoading = useDocumentStore((s) => s.isLoading);
+  const lastSaved = useDocumentStore((s) => s.lastSaved);
+  const actions = useMemo(() => useDocumentStore.getState(), []);
+
+  const [pendingTitle, setPendingTitle] = useState<string | null>(null);
+  const [outlineOn, setOutlineOn] = useState(true);
+  const [footnotesOpen, setFootnotesOpen] = useState(false);
+  const [historyOpen, setHistoryOpen] = useState(false);
+  const [mergeOpen, setMergeOpen] = useState(false);
+  const [mergeSearch, setMergeSearch] = useState("");
+  const [backlinks, setBacklinks] = useState<NoteSnippet[]>([]);
+  const [mentions, setMentions] = useState<NoteSnippet[]>([]);
+  const [backlinksExpanded, setBacklinksExpanded] = useState(true);
+  const [exporting, setExporting] = useState(false);
+  const [chooserShown, setChooserShown] = useState(id === "new");
+  const [category, setCategory] = useState("all");
+
+  // Only the note the route names counts as open: a late answer for another one is not shown.
+  const note = currentDocument && currentDocument.id === id ? currentDocument : null;
+  const noteId = note?.id ?? null;
+
+  const titleSaves = useMemo(
+    () =>
+      new PendingSaves<{ id: string; title: string }>(
+        (_key, { id: target, title }) => void actions.updateDocument(target, { title }).catch(() => {}),
+        TITLE_SAVE_DELAY_MS,
+      ),
+    [actions],
+  );
+
+  const loadLinks = useCallback(
+    async (target: string) => {
+      const [linking, mentioning] = await Promise.all([actions.getBacklinks(target), actions.getUnlinkedMentions(target)]);
+      setBacklinks(linking);
+      setMentions(mentioning);
+    },
+    [actions],
+  );
+
+  useEffect(() => {
+    void actions.loadFolders();
+  }, [actions]);
+
+  useEffect(() => {
+    void actions.loadDocuments();
+    if (id === "new") {
+      setChooserShown(true);
+    } else {
+      setChooserShown(false);
+      void actions.loadDocument(id);
+      void loadLinks(id);
+    }
+    return () => {
+      titleSaves.flushAll();
+      setPendingTitle(null);
+      setBacklinks([]);
+      setMentions([]);
+      actions.setCurrentDocument(null);
+    };
+  }, [id, actions, loadLinks, titleSaves]);
+
+  useEffect(() => {
+    if (noteId) void actions.autoSnapshotNote(noteId).catch(() => {});
+  }, [noteId, actions]);
+
+  const exportNote = useCallback(async () => {
+    const open = useDocumentStore.getState().currentDocument;
+    if (!open || open.id !== id) return;
+    setExporting(true);
+    try {
+      const markdown = await actions.exportToMarkdown(open.id);
+      if (markdown !== "") offerDownload(new Blob([markdown], { type: "text/markdown" }), markdownFileName(open.title));
+      else console.error("Failed to export:", "the note gave no Markdown");
+    } finally {
+      setExporting(false);
+    }
+  }, [actions, id]);
+
+  const exportRef = useRef(exportNote);
+  exportRef.current = exportNote;
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (!(event.ctrlKey || event.metaKey) || event.shiftKey) return;
+      const key = event.key.toLowerCase();
+      const formats = { b: "bold", i: "italic", u: "underline" } as const;
+      if (key === "b" || key === "i" || key === "u") {
+        event.preventDefault();
+        wrapSelection(formats[key]);
+      } else if (key === "s") {
+        event.preventDefault();
+        void exportRef.current();
+      }
+    };
+    document.addEventListener("keydown", onKey);
+    return () => document.removeEventListener("keydown", onKey);
+  }, []);
+
+  const onBlocks = useCallback((blocks: Block[]) => {
+    if (useDocumentStore.getState().currentDocument) useDocumentStore.setState({ currentBlocks: blocks });
+  }, []);
+
+  const onSplit = useCallback(
+    async (blockId: string) => {
+      if (!noteId) return;
+      if (!window.confirm("Move this block and everything after it into a new note? A link to the new note is left here.")) return;
+      try {
+        const result = await actions.splitDocument(noteId, blockId, true);
+        navigate(`/documents/${encodeURIComponent(result.created.id)}`);
+      } catch (failure) {
+        window.alert(errorText(failure));
+      }
+    },
+    [actions, navigate, noteId],
+  );
+
+  const createFromTemplate = async (template: NoteTemplate | null) => {
+    const created = template
+      ? await actions.createDocument(template.name === "" ? "Untitled" : template.name, null, template.id)
+      : await actions.createDocument("Untitled", null, "");
+    if (created) {
+      setChooserShown(false);
+      navigate(`/documents/${encodeURIComponent(created.id)}`);
+    } else if (template) {
+      window.alert(`Failed to create document: ${useDocumentStore.getState().error ?? ""}`);
+    }
+  };
+
+  // The four views, tested in this order.
+  if (isLoading && id !== "" && !note) {
+    return (
+      <div className="flex h-full items-center justify-center">
+        <div aria-label="Loading" className="h-10 w-10 animate-pulse rounded-full bg-gradient-primary shadow-glow-blue" />
+      </div>
+    );
+  }
+  if (id === "new" && chooserShown) {
+    return (
+      <NewDocumentChooser
+        category={category}
+        onCategory={setCategory}
+        onChoose={(template) => void createFromTemplate(template)}
+        onBlank={() => void createFromTemplate(null)}
+        onBack={() => setChooserShown(false)}
+      />
+    );
+  }
+  if (!note) {
+    return (
+      <div className="flex h-full flex-col items-center justify-center gap-3 p-8 text-center">
+        <h1 className="text-2xl font-semibold">Select a document</h1>
+        <p className="text-muted-foreground">Choose a document from the sidebar or create a new one</p>
+        <button
+          type="button"
+          onClick={() => navigate("/documents/new")}
+          className="rounded-md bg-gradient-primary px-4 py-2 text-sm text-white shadow-glow-blue"
+        >
+          Create new document
+        </button>
+      </div>
+    );
+  }
+
+  const properties = note.properties ?? NO_PROPERTIES;
+  const changeTitle = (title: string) => {
+    setPendingTitle(title);
+    titleSaves.schedule("title", { id: note.id, title });
+  };
+
+  const setGoal = (goal: number) => {
+    const rest = withoutProperty(properties, "goal");
+    const next = goal > 0 ? { ...rest, goal } : rest;
+    actions.setProperties(note.id, next).catch((failure: unknown) => console.error("Failed to set the word goal:", failure));
+  };
+
+  const chooseMergeTarget = async (target: Document) => {
+    setMergeOpen(false);
+    const name = target.title === "" ? "that note" : target.title;
+    if (!window.confirm(`Append this note's blocks to “${name}” and move it to the trash? You can restore it afterwards.`)) return;
+    try {
+      await actions.mergeDocuments(note.id, target.id);
+      navigate(`/documents/${encodeURIComponent(target.id)}`);
+    } catch (failure) {
+      window.alert(errorText(failure));
+    }
+  };
+
+  const duplicate = async () => {
+    const copy = await actions.duplicateDocument(note.id);
+    if (!copy) return;
+    await actions.loadDocuments();
+    navigate(`/documents/${encodeURIComponent(copy.id)}`);
+  };
+
+  const trash = async () => {
+    if (!window.confirm("Move this document to the trash? You can restore it later.")) return;
+    await actions.trashDocument(note.id);
+    navigate("/documents");
+  };
+
+  const link = async (source: string) => {
+    if (await actions.linkMention(source, note.id)) await loadLinks(note.id);
+  };
+
+  const candidates = mergeCandidates(documents, note.id, mergeSearch);
+  const open = (target: string) => navigate(`/documents/${encodeURIComponent(target)}`);
+
+  return (
+    <div className="flex min-h-full flex-col">
+      <header className="sticky top-0 z-20 flex items-center gap-1 border-b border-white/10 bg-background/90 px-4 py-2 backdrop-blur">
+        <HeaderButton label="Back" onClick={() => navigate("/documents")}>
+          <ArrowLeft className="h-4 w-4" aria-hidden />
+        </HeaderButton>
+        <HeaderButton
+          label={note.is_favorite ? "Remove from favourites" : "Add to favourites"}
+          pressed={note.is_favorite}
+          onClick={() => void actions.updateDocument(note.id, { is_favorite: !note.is_favorite }).catch(() => {})}
+        >
+          <Star className={cn("h-4 w-4", note.is_favorite && "fill-sun text-sun")} aria-hidden />
+        </HeaderButton>
+        <select
+          title="Move this note to a folder"
+          aria-label="Move this note to a folder"
+          value={note.folder_id ?? ""}
+          onChange={(event) => void actions.moveDocument(note.id, event.target.value === "" ? null : event.target.value)}
+          className="ml-1 max-w-[12rem] rounded-md border border-white/10 bg-black/30 px-2 py-1 text-sm"
+        >
+          <option value="">No folder</option>
+          {folders.map((folder) => (
+            <option key={folder.id} value={folder.id}>
+              {folder.name}
+            </option>
+          ))}
+        </select>
+        <div className="ml-auto flex items-center gap-1">
+          {lastSaved ? <span className="mr-2 text-xs text-muted-foreground">{`Saved ${savedTimeText(lastSaved)}`}</span> : null}
+          <HeaderButton label="Outline and word count" pressed={outlineOn} onClick={() => setOutlineOn(!outlineOn)}>
+            <ListTree className="h-4 w-4" aria-hidden />
+          </HeaderButton>
+          <HeaderButton label="Footnotes" pressed={footnotesOpen} onClick={() => setFootnotesOpen(!footnotesOpen)}>
+            <StickyNote className="h-4 w-4" aria-hidden />
+          </HeaderButton>
+          <HeaderButton label="Version history" onClick={() => setHistoryOpen(true)}>
+            <History className="h-4 w-4" aria-hidden />
+          </HeaderButton>
+          <HeaderButton label="Merge this note into another" pressed={mergeOpen} onClick={() => setMergeOpen(!mergeOpen)}>
+            <GitMerge className="h-4 w-4" aria-hidden />
+          </HeaderButton>
+          <HeaderButton label="Duplicate this document" onClick={() => void duplicate()}>
+            <Copy className="h-4 w-4" aria-hidden />
+          </HeaderButton>
+          <HeaderButton label="Export to Markdown" disabled={exporting} onClick={() => void exportNote()}>
+            <Download className="h-4 w-4" aria-hidden />
+          </HeaderButton>
+          <HeaderButton label="Move this document to the trash" onClick={() => void trash()}>
+            <Trash2 className="h-4 w-4" aria-hidden />
+          </HeaderButton>
+        </div>
+      </header>
+
+      {mergeOpen ? (
+        <div className="mx-auto mt-3 w-full max-w-3xl px-6">
+          <div className="glass-panel rounded-lg border border-white/10 p-3">
+            <input
+              autoFocus
+              value={mergeSearch}
+              placeholder="Merge this note into…"
+              aria-label="Find the note to merge into"
+              onChange={(event) => setMergeSearch(event.target.value)}
+              onKeyDown={(event) => {
+                if (event.key === "Escape") setMergeOpen(false);
+              }}
+              className="w-full rounded-md border border-white/10 bg-black/30 px-3 py-1.5 text-sm outline-none"
+            />
+            <ul className="mt-2 flex max-h-64 flex-col overflow-y-auto">
+              {candidates.length === 0 ? (
+                <li className="px-2 py-1.5 text-sm text-muted-foreground">No other notes match. A merge needs a target note.</li>
+              ) : (
+                candidates.map((doc) => (
+                  <li key={doc.id}>
+                    <button
+                      type="button"
+                      onClick={() => void chooseMergeTarget(doc)}
+                      className="w-full rounded-md px-2 py-1.5 text-left text-sm hover:bg-white/10"
+                    >
+                      {noteTitle(doc)}
+                    </button>
+                  </li>
+                ))
+              )}
+            </ul>
+            <p className="mt-2 text-xs text-muted-foreground">This note’s blocks are appended to the chosen note; this one moves to the trash.</p>
+          </div>
+        </div>
+      ) : null}
+
+      <div className="mx-auto flex w-full max-w-6xl flex-1 gap-8 px-6 py-6">
+        <main className="flex min-w-0 flex-1 flex-col gap-4">
+          <div className="flex flex-col gap-1">
+            <input
+              value={pendingTitle ?? note.title}
+              placeholder="Untitled"
+              aria-label="Title"
+              onChange={(event) => changeTitle(event.target.value)}
+              onBlur={() => titleSaves.flush("title")}
+              className="w-full bg-transparent text-4xl font-bold outline-none placeholder:text-white/30"
+            />
+            <p className="text-sm text-muted-foreground">
+              {noteDateText(note.updated_at)}
+              {note.tags.length > 0 ? ` · ${note.tags.join(", ")}` : ""}
+            </p>
+          </div>
+          <AliasesPanel documentId={note.id} aliases={note.aliases ?? NO_ALIASES} />
+          <PropertiesPanel properties={properties} onChange={(next) => actions.setProperties(note.id, next)} />
+          <BlockEditor documentId={note.id} blocks={currentBlocks} onChange={onBlocks} onSplit={(blockId) => void onSplit(blockId)} />
+
+          <section className="mt-6 rounded-lg border border-white/10 bg-white/[0.02]">
+            <button
+              type="button"
+              aria-expanded={backlinksExpanded}
+              onClick={() => setBacklinksExpanded(!backlinksExpanded)}
+              className="flex w-full items-center gap-2 px-4 py-3 text-left"
+            >
+              {backlinksExpanded ? <ChevronDown className="h-4 w-4" aria-hidden /> : <ChevronRight className="h-4 w-4" aria-hidden />}
+              <h2 className="font-semibold">Links to this page</h2>
+              <span className="rounded-full bg-white/10 px-2 text-xs tabular-nums text-muted-foreground">{backlinks.length}</span>
+            </button>
+            {backlinksExpanded ? (
+              <div className="flex flex-col gap-1 border-t border-white/10 p-2">
+                {backlinks.length === 0 ? (
+                  <p className="px-2 py-1.5 text-sm text-muted-foreground">No other documents link to this page yet.</p>
+                ) : (
+                  backlinks.map((entry) => (
+                    <button
+                      key={entry.id}
+                      type="button"
+                      data-backlink={entry.id}
+                      onClick={() => open(entry.id)}
+                      className="flex flex-col rounded-md px-2 py-1.5 text-left hover:bg-white/[0.05]"
+                    >
+                      <span className="text-sm font-medium text-electric-blue">{noteTitle(entry)}</span>
+                      <span className="line-clamp-2 text-xs text-muted-foreground">{entry.snippet}</span>
+                    </button>
+                  ))
+                )}
+              </div>
+            ) : null}
+          </section>
+          {mentions.length > 0 ? (
+            <section className="rounded-lg border border-white/10 bg-white/[0.02]">
+              <div className="flex items-center gap-2 px-4 py-3">
+                <h2 className="font-semibold">Unlinked mentions</h2>
+                <span className="rounded-full bg-white/10 px-2 text-xs tabular-nums text-muted-foreground">{mentions.length}</span>
+              </div>
+              <div className="flex flex-col gap-1 border-t border-white/10 p-2">
+                {mentions.map((entry) => (
+                  <div key={entry.id} className="flex items-start gap-2 rounded-md px-2 py-1.5">
+                    <div className="min-w-0 flex-1">
+                      <button type="button" onClick={() => open(entry.id)} className="text-sm font-medium text-electric-blue hover:underline">
+                        {noteTitle(entry)}
+                      </button>
+                      <p className="line-clamp-2 text-xs text-muted-foreground">{entry.snippet}</p>
+                    </div>
+                    <button
+                      type="button"
+                      onClick={() => void link(entry.id)}
+                      className="rounded-md bg-electric-blue/15 px-2 py-1 text-xs text-electric-blue hover:bg-electric-blue/25"
+                    >
+                      Link
+                    </button>
+                  </div>
+                ))}
+              </div>
+            </section>
+          ) : null}
+          <NoteAssistantPanel
+            documentId={note.id}
+            tags={note.tags}
+            onApply={(tag) => void actions.updateDocument(note.id, { tags: [...note.tags, tag] }).catch(() => {})}
+          />
+        </main>
+        {outlineOn ? <OutlinePanel blocks={currentBlocks} goal={goalOf(properties)} onGoal={setGoal} /> : null}
+      </div>
+
+      <VersionHistoryPanel documentId={note.id} open={historyOpen} onClose={() => setHistoryOpen(false)} />
+      <FootnotesPanel documentId={note.id} open={footnotesOpen} onClose={() => setFootnotesOpen(false)} />
+    </div>
+  );
+}

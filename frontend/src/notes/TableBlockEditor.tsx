@@ -1,0 +1,301 @@
+// The table of one table block: column names and cells as inputs, saved 400
+// ms after the last change with set_table_data, with spreadsheet-like keys and
+// pasting of a copied grid.
+import { useEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent } from "react";
+import { Plus, Rows3, Table2, Trash2, X } from "lucide-react";
+import { cn } from "../shell/cn";
+import { errorText } from "../shell/errorText";
+import { invoke } from "../shell/invoke";
+import type { Block, TableData } from "../shell/records";
+import { PendingSaves } from "./pendingSaves";
+import {
+  addTableColumn,
+  addTableRow,
+  parsePastedGrid,
+  pasteGridIntoTable,
+  pastesNames,
+  removeTableColumn,
+  removeTableRow,
+  renameTableColumn,
+  setTableCell,
+  tableFromProps,
+  toggleTableHeader,
+} from "./tableOps";
+
+type SaveStatus = "idle" | "saving" | "saved" | "error";
+type FocusTarget = { kind: "cell" | "name"; row: number; column: number; seq: number };
+
+export function TableBlockEditor({ block }: { block: Pick<Block, "id" | "props"> }) {
+  const [table, setTable] = useState<TableData>(() => tableFromProps(block.props));
+  const [status, setStatus] = useState<SaveStatus>("idle");
+  const [error, setError] = useState("");
+  const [focus, setFocus] = useState<FocusTarget | null>(null);
+  const edits = useRef(0);
+  const tableRef = useRef(table);
+  tableRef.current = table;
+  const inputs = useRef(new Map<string, HTMLInputElement>());
+  const blockId = block.id;
+
+  const saves = useRef<PendingSaves<TableData> | null>(null);
+  if (saves.current === null) {
+    saves.current = new PendingSaves<TableData>((id, pending) => {
+      const scheduled = edits.current;
+      setStatus("saving");
+      invoke("set_table_data", { blockId: id, table: pending })
+        .then((stored) => {
+          if (edits.current !== scheduled) return;
+          setTable(tableFromProps(stored.props));
+          setStatus("saved");
+          setError("");
+        })
+        .catch((failure: unknown) => {
+          setStatus("error");
+          setError(errorText(failure));
+        });
+    });
+  }
+
+  // Read the table whenever the block or its props change; ask the back-end when the props hold none.
+  useEffect(() => {
+    setTable(tableFromProps(block.props));
+    if (block.props && "table" in block.props) return;
+    let current = true;
+    invoke("get_table_data", { blockId })
+      .then((answer) => {
+        if (current) setTable(tableFromProps({ table: answer as unknown as Block["props"] }));
+      })
+      .catch(() => {});
+    return () => {
+      current = false;
+    };
+  }, [blockId, block.props]);
+
+  // A pending table is sent at once when the editor closes.
+  useEffect(() => {
+    const pending = saves.current;
+    return () => pending?.flushAll();
+  }, []);
+
+  useEffect(() => {
+    if (!focus) return;
+    const frame = requestAnimationFrame(() => {
+      const input = inputs.current.get(`${focus.kind}:${focus.row}:${focus.column}`);
+      input?.focus();
+      input?.select();
+    });
+    return () => cancelAnimationFrame(frame);
+  }, [focus]);
+
+  const change = (next: TableData) => {
+    edits.current += 1;
+    tableRef.current = next;
+    setTable(next);
+    saves.current?.schedule(blockId, next);
+  };
+
+  const focusCell = (row: number, column: number) =>
+    setFocus((old) => ({ kind: "cell", row, column, seq: (old?.seq ?? 0) + 1 }));
+  const focusName = (column: number) => setFocus((old) => ({ kind: "name", row: -1, column, seq: (old?.seq ?? 0) + 1 }));
+
+  const rowCount = table.rows.length;
+  const columnCount = table.columns.length;
+
+  const appendRowAndFocus = (column: number) => {
+    const grown = addTableRow(tableRef.current);
+    if (grown.rows.length === tableRef.current.rows.length) return;
+    change(grown);
+    focusCell(grown.rows.length - 1, column);
+  };
+
+  const onCellKey = (event: KeyboardEvent<HTMLInputElement>, row: number, column: number) => {
+    const input = event.currentTarget;
+    const lastRow = rowCount - 1;
+    const lastColumn = columnCount - 1;
+    switch (event.key) {
+      case "Tab":
+        event.preventDefault();
+        if (event.shiftKey) {
+          if (column > 0) focusCell(row, column - 1);
+          else if (row > 0) focusCell(row - 1, lastColumn);
+          else focusCell(0, 0);
+        } else if (column < lastColumn) focusCell(row, column + 1);
+        else if (row < lastRow) focusCell(row + 1, 0);
+        else appendRowAndFocus(0);
+        break;
+      case "Enter":
+        event.preventDefault();
+        if (row < lastRow) focusCell(row + 1, column);
+        else appendRowAndFocus(column);
+        break;
+      case "ArrowDown":
+        event.preventDefault();
+        if (row < lastRow) focusCell(row + 1, column);
+        break;
+      case "ArrowUp":
+        event.preventDefault();
+        if (row > 0) focusCell(row - 1, column);
+        break;
+      case "ArrowRight": {
+        const atEnd = input.selectionStart === input.value.length && input.selectionEnd === input.value.length;
+        if (atEnd && column < lastColumn) {
+          event.preventDefault();
+          focusCell(row, column + 1);
+        }
+        break;
+      }
+      case "ArrowLeft": {
+        const atStart = input.selectionStart === 0 && input.selectionEnd === 0;
+        if (atStart && column > 0) {
+          event.preventDefault();
+          focusCell(row, column - 1);
+        }
+        break;
+      }
+      case "Escape":
+        input.blur();
+        break;
+    }
+  };
+
+  const onNameKey = (event: KeyboardEvent<HTMLInputElement>, column: number) => {
+    if (event.key === "Tab") {
+      event.preventDefault();
+      if (event.shiftKey) {
+        if (column > 0) focusName(column - 1);
+      } else if (column < columnCount - 1) focusName(column + 1);
+      else focusCell(0, 0);
+    } else if (event.key === "Enter") {
+      event.preventDefault();
+      focusCell(0, column);
+    }
+  };
+
+  const onCellPaste = (event: ClipboardEvent<HTMLInputElement>, row: number, column: number) => {
+    const text = event.clipboardData.getData("text/plain");
+    if (!/[\t\r\n]/.test(text)) return;
+    const grid = parsePastedGrid(text);
+    if (!grid) return;
+    event.preventDefault();
+    const current = tableRef.current;
+    const pasted = pasteGridIntoTable(current, row, column, grid, pastesNames(current, row, column, grid));
+    change(pasted.table);
+    focusCell(pasted.focus.row, pasted.focus.column);
+  };
+
+  const keep = (key: string) => (input: HTMLInputElement | null) => {
+    if (input) inputs.current.set(key, input);
+    else inputs.current.delete(key);
+  };
+
+  const statusText =
+    status === "saving"
+      ? "Saving…"
+      : status === "saved"
+        ? "Saved"
+        : status === "error"
+          ? error || "Could not save the table."
+          : "Tab, Enter and arrows move; paste a copied grid";
+
+  return (
+    <div className="overflow-hidden rounded-lg border border-white/10 bg-white/[0.02]" data-table-block={blockId}>
+      <div className="flex items-center gap-2 border-b border-white/10 px-3 py-2 text-sm">
+        <Table2 className="h-4 w-4 text-electric-blue" aria-hidden />
+        <span className="font-medium">Table</span>
+        <span className="text-xs text-muted-foreground">{`${rowCount} × ${columnCount}`}</span>
+        <div className="ml-auto flex items-center gap-1">
+          <button
+            type="button"
+            title="Use the first row as a header"
+            aria-pressed={table.header}
+            onClick={() => change(toggleTableHeader(tableRef.current))}
+            className={cn(
+              "rounded-md px-2 py-1 text-xs transition",
+              table.header ? "bg-electric-blue/20 text-electric-blue" : "text-muted-foreground hover:bg-white/10",
+            )}
+          >
+            Header
+          </button>
+          <button
+            type="button"
+            onClick={() => change(addTableColumn(tableRef.current))}
+            className="flex items-center gap-1 rounded-md px-2 py-1 text-xs text-muted-foreground hover:bg-white/10 hover:text-foreground"
+          >
+            <Plus className="h-3.5 w-3.5" aria-hidden />
+            Add a column
+          </button>
+          <button
+            type="button"
+            onClick={() => change(addTableRow(tableRef.current))}
+            className="flex items-center gap-1 rounded-md px-2 py-1 text-xs text-muted-foreground hover:bg-white/10 hover:text-foreground"
+          >
+            <Rows3 className="h-3.5 w-3.5" aria-hidden />
+            Add a row
+          </button>
+        </div>
+      </div>
+      <div className="overflow-x-auto">
+        <table className="w-full border-collapse text-sm">
+          <thead>
+            <tr>
+              {table.columns.map((name, column) => (
+                <th key={column} className={cn("group/col relative min-w-[8rem] border-b border-r border-white/10 p-0", table.header && "bg-electric-blue/10")}>
+                  <input
+                    ref={keep(`name:-1:${column}`)}
+                    value={name}
+                    aria-label={`Column ${column + 1} name`}
+                    onChange={(event) => change(renameTableColumn(tableRef.current, column, event.target.value))}
+                    onKeyDown={(event) => onNameKey(event, column)}
+                    className="w-full bg-transparent px-2 py-1.5 pr-7 font-semibold outline-none focus:bg-electric-blue/10"
+                  />
+                  <button
+                    type="button"
+                    title="Remove this column"
+                    aria-label="Remove this column"
+                    onClick={() => change(removeTableColumn(tableRef.current, column))}
+                    className="absolute right-1 top-1/2 -translate-y-1/2 rounded p-0.5 text-muted-foreground opacity-0 hover:text-destructive group-hover/col:opacity-100"
+                  >
+                    <X className="h-3.5 w-3.5" aria-hidden />
+                  </button>
+                </th>
+              ))}
+              <th className="w-8 border-b border-white/10" />
+            </tr>
+          </thead>
+          <tbody>
+            {table.rows.map((cells, row) => (
+              <tr key={row} className="group/row">
+                {cells.map((cell, column) => (
+                  <td key={column} className="min-w-[8rem] border-b border-r border-white/10 p-0">
+                    <input
+                      ref={keep(`cell:${row}:${column}`)}
+                      value={cell}
+                      aria-label={`Row ${row + 1}, ${table.columns[column] ?? ""}`}
+                      onChange={(event) => change(setTableCell(tableRef.current, row, column, event.target.value))}
+                      onKeyDown={(event) => onCellKey(event, row, column)}
+                      onPaste={(event) => onCellPaste(event, row, column)}
+                      className="w-full bg-transparent px-2 py-1.5 outline-none focus:bg-electric-blue/10"
+                    />
+                  </td>
+                ))}
+                <td className="w-8 border-b border-white/10 text-center">
+                  <button
+                    type="button"
+                    title="Remove this row"
+                    aria-label="Remove this row"
+                    onClick={() => change(removeTableRow(tableRef.current, row))}
+                    className="rounded p-0.5 text-muted-foreground opacity-0 hover:text-destructive group-hover/row:opacity-100"
+                  >
+                    <Trash2 className="h-3.5 w-3.5" aria-hidden />
+                  </button>
+                </td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
+      <p role="status" className={cn("px-3 py-1.5 text-xs", status === "error" ? "text-destructive" : "text-muted-foreground")}>
+        {statusText}
+      </p>
+    </div>
+  );
+}

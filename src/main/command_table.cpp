@@ -1,0 +1,44 @@
+#include "main/command_table.h"
+
+#include <algorithm>
+#include <array>
+
+#include "main/note_commands.h"
+
+namespace app {
+namespace {
+
+using namespace commands;
+
+// In byte order of the names: the lookup is a binary search.
+constexpr Command kCommands[] = {
+    {"delete_document", Runs::Sync, delete_document},
+    {"empty_trash", Runs::Sync, empty_trash},
+    {"get_document", Runs::Sync, get_document},
+    {"get_document_blocks", Runs::Sync, get_document_blocks},
+    {"list_documents", Runs::Sync, list_documents},
+    {"list_trashed_documents", Runs::Sync, list_trashed_documents},
+    {"restore_document", Runs::Sync, restore_document},
+    {"trash_document", Runs::Sync, trash_document},
+};
+
+constexpr bool sorted_and_unique() {
+  for (std::size_t i = 1; i < std::size(kCommands); ++i) {
+    if (!(kCommands[i - 1].name < kCommands[i].name)) return false;
+  }
+  return true;
+}
+static_assert(sorted_and_unique(), "the command table must be sorted by name, each name once");
+
+}  // namespace
+
+std::span<const Command> command_table() { return kCommands; }
+
+const Command* find_command(std::string_view name) {
+  auto it = std::lower_bound(std::begin(kCommands), std::end(kCommands), name,
+                             [](const Command& c, std::string_view n) { return c.name < n; });
+  if (it == std::end(kCommands) || it->name != name) return nullptr;
+  return &*it;
+}
+
+}  // namespace app

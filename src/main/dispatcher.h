@@ -1,0 +1,22 @@
+// The command dispatcher: finds the command by its exact name, applies the
+// sign-in gate, then runs the command's steps at once (synchronous commands,
+// on the calling thread) or as a task on the task pool. Every call it takes
+// is answered exactly once; a fault inside a command answers an error.
+#pragma once
+
+#include <memory>
+
+#include "main/app_state.h"
+#include "main/command_call.h"
+
+namespace app {
+
+// False when no command has the name: the call is then not answered and
+// nothing has run; the shell answers "Command {} not found".
+bool dispatch_command(const std::shared_ptr<AppState>& state, CommandCall call);
+
+// What a shell does with every call of the page: the "plugin:" refusal of
+// the configuration, the dispatcher, and "Command {} not found".
+void handle_invoke(const std::shared_ptr<AppState>& state, CommandCall call);
+
+}  // namespace app

@@ -41,6 +41,12 @@ void run_command_steps(const Command& command, AppState& state, const CommandCal
 bool dispatch_command(const std::shared_ptr<AppState>& state, CommandCall call) {
   const Command* command = find_command(call.name);
   if (!command) return false;
+  run_command(*command, state, std::move(call));
+  return true;
+}
+
+void run_command(const Command& found, const std::shared_ptr<AppState>& state, CommandCall call) {
+  const Command* command = &found;
   if (!answers_signed_out(command->name)) {
     std::expected<void, std::string> gate;
     try {
@@ -50,7 +56,7 @@ bool dispatch_command(const std::shared_ptr<AppState>& state, CommandCall call) 
     }
     if (!gate) {
       call.responder.send(error_answer(gate.error()));
-      return true;
+      return;
     }
   }
   if (command->runs == Runs::Sync) {
@@ -60,7 +66,6 @@ bool dispatch_command(const std::shared_ptr<AppState>& state, CommandCall call) 
     task_pool().submit([command, state, shared_call] { run_command_steps(*command, *state, *shared_call); },
                        [shared_call] { shared_call->responder.send(error_answer("The command was cancelled.")); });
   }
-  return true;
 }
 
 void handle_invoke(const std::shared_ptr<AppState>& state, CommandCall call) {

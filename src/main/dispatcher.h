@@ -8,12 +8,17 @@
 
 #include "main/app_state.h"
 #include "main/command_call.h"
+#include "main/command_table.h"
 
 namespace app {
 
 // False when no command has the name: the call is then not answered and
 // nothing has run; the shell answers "Command {} not found".
 bool dispatch_command(const std::shared_ptr<AppState>& state, CommandCall call);
+
+// The dispatcher's steps for a command already found: the gate, then the
+// command's steps at once or as a task.
+void run_command(const Command& command, const std::shared_ptr<AppState>& state, CommandCall call);
 
 // What a shell does with every call of the page: the "plugin:" refusal of
 // the configuration, the dispatcher, and "Command {} not found".

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
                       std::to_string(requested_port));
   }
 
-  std::thread http([&server] { server.listen(); });
+  std::thread([&server] { server.listen(); }).detach();
   std::thread([&stop_signals, &loop] {
     int received = 0;
     sigwait(&stop_signals, &received);
@@ -76,10 +76,9 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   loop.run();
-  server.stop();
-  http.join();
-  // Tasks may still be running; nothing of theirs needs undoing, so end here
-  // without tearing the shared state down under them.
+  // Calls may still wait for answers and tasks may still run; nothing of
+  // theirs needs undoing (each storage step is its own transaction), so the
+  // process ends here without tearing the shared state down under them.
   std::fflush(nullptr);
   std::_Exit(0);
 }

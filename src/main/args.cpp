@@ -1,54 +1,15 @@
 #include "main/args.h"
 
-#include <charconv>
 #include <limits>
 
 #include "base/format.h"
-#include "json/writer.h"
+#include "json/describe.h"
 
 namespace app {
 namespace {
 
-// What was found, as the argument refusals name it: "null", "boolean `true`",
-// "integer `5`", "floating point `1.0`", "string \"x\"", "sequence", "map".
-std::string found(const json::Value& v) {
-  switch (v.kind()) {
-    case json::Kind::Null:
-      return "null";
-    case json::Kind::Bool:
-      return v.as_bool() ? "boolean `true`" : "boolean `false`";
-    case json::Kind::UInt:
-      return ov::format("integer `{}`", v.as_uint());
-    case json::Kind::Int:
-      return ov::format("integer `{}`", v.as_int());
-    case json::Kind::Float: {
-      char buffer[400];
-      auto r = std::to_chars(buffer, buffer + sizeof buffer, v.as_float(), std::chars_format::fixed);
-      std::string digits(buffer, r.ptr);
-      if (digits.find('.') == std::string::npos) digits += ".0";
-      return "floating point `" + digits + "`";
-    }
-    case json::Kind::String: {
-      std::string out = "string ";
-      json::write_string(out, v.as_string());
-      return out;
-    }
-    case json::Kind::Array:
-      return "sequence";
-    case json::Kind::Object:
-      return "map";
-  }
-  return "null";
-}
-
-std::string invalid_type(const json::Value& v, std::string_view expected) {
-  return ov::format("invalid type: {}, expected {}", found(v), expected);
-}
-
-std::string invalid_value(const json::Value& v, std::string_view expected) {
-  return ov::format("invalid value: {}, expected {}", found(v), expected);
-}
-
+using json::invalid_type;
+using json::invalid_value;
 
 template <class T>
 using Converted = std::expected<T, std::string>;

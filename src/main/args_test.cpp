@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "json/reader.h"
+#include "main/reply.h"
 
 namespace app {
 namespace {

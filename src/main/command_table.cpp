@@ -18,7 +18,6 @@ constexpr Command kCommands[] = {
     {"get_document_blocks", Runs::Sync, get_document_blocks},
     {"list_documents", Runs::Sync, list_documents},
     {"list_trashed_documents", Runs::Sync, list_trashed_documents},
-    {"restore_document", Runs::Sync, restore_document},
     {"trash_document", Runs::Sync, trash_document},
 };
 

@@ -38,7 +38,7 @@ void run_command_steps(const Command& command, AppState& state, const CommandCal
 
 }  // namespace
 
-bool dispatch_command(const std::shared_ptr<AppState>& state, CommandCall call) {
+bool dispatch_command(const std::shared_ptr<AppState>& state, CommandCall&& call) {
   const Command* command = find_command(call.name);
   if (!command) return false;
   run_command(*command, state, std::move(call));
@@ -73,10 +73,8 @@ void handle_invoke(const std::shared_ptr<AppState>& state, CommandCall call) {
     call.responder.send(error_answer(*refusal));
     return;
   }
-  const Responder responder = call.responder;
-  const std::string name = call.name;
   if (!dispatch_command(state, std::move(call))) {
-    responder.send(error_answer(ov::format("Command {} not found", name)));
+    call.responder.send(error_answer(ov::format("Command {} not found", call.name)));
   }
 }
 

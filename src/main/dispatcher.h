@@ -12,9 +12,10 @@
 
 namespace app {
 
-// False when no command has the name: the call is then not answered and
-// nothing has run; the shell answers "Command {} not found".
-bool dispatch_command(const std::shared_ptr<AppState>& state, CommandCall call);
+// False when no command has the name: the call is then left with the caller,
+// unanswered, and nothing has run; the shell answers "Command {} not found".
+// True: the call was taken over and is answered, now or by its task.
+bool dispatch_command(const std::shared_ptr<AppState>& state, CommandCall&& call);
 
 // The dispatcher's steps for a command already found: the gate, then the
 // command's steps at once or as a task.

@@ -58,8 +58,10 @@ TEST_F(DispatcherTest, NamesMatchOnlyByteForByte) {
   sign_in();
   for (const char* name : {"Get_document", "get_documen", "get_documents", "get_document ", "", " get_document"}) {
     Pending pending;
-    EXPECT_FALSE(dispatch_command(state_, pending.call(name, args("{}")))) << name;
+    CommandCall call = pending.call(name, args("{}"));
+    EXPECT_FALSE(dispatch_command(state_, std::move(call))) << name;
     EXPECT_FALSE(pending.answered()) << name;
+    EXPECT_EQ(call.name, name);  // still the caller's
   }
 }
 
@@ -104,7 +106,7 @@ Reply blocking_fault_body(const CommandContext&) {
     throw std::runtime_error("key \"derivation\" failed");
   });
   if (!outcome) return std::unexpected(outcome.error());
-  return reply(std::move(outcome));
+  return reply(std::move(*outcome));
 }
 
 TEST_F(DispatcherTest, AFaultInsideACommandAnswersAnError) {

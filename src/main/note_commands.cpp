@@ -1,7 +1,6 @@
 #include "main/note_commands.h"
 
 #include "base/try.h"
-#include "database/links.h"
 
 namespace app::commands {
 
@@ -28,12 +27,6 @@ Reply get_document_blocks(const CommandContext& c) {
 Reply trash_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   return reply(prefixed("Failed to move document to the trash: ", c.db().trash_document(id)));
-}
-
-Reply restore_document(const CommandContext& c) {
-  OV_TRY(auto id, c.args.text("id"));
-  OV_CHECK(prefixed("Failed to restore document: ", c.db().restore_document(id)));
-  return reply(db::rebuild_document_links(c.db(), id));
 }
 
 Reply list_trashed_documents(const CommandContext& c) {

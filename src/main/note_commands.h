@@ -10,7 +10,6 @@ Reply get_document(const CommandContext& c);
 Reply delete_document(const CommandContext& c);
 Reply get_document_blocks(const CommandContext& c);
 Reply trash_document(const CommandContext& c);
-Reply restore_document(const CommandContext& c);
 Reply list_trashed_documents(const CommandContext& c);
 Reply empty_trash(const CommandContext& c);
 

@@ -34,6 +34,8 @@ void write_result(std::string& out, T value) {
     json::write_uint(out, value);
   }
 }
+inline void write_result(std::string& out, double value) { json::write_f64(out, value); }
+inline void write_result(std::string& out, float value) { json::write_f32(out, value); }
 inline void write_result(std::string& out, const std::string& text) { json::write_string(out, text); }
 inline void write_result(std::string& out, const json::Value& value) { json::write(out, value); }
 // A record: its own `write_json`, found by argument lookup.

@@ -12,13 +12,21 @@ using namespace commands;
 
 // In byte order of the names: the lookup is a binary search.
 constexpr Command kCommands[] = {
+    {"create_block", Runs::Sync, create_block},
+    {"create_document", Runs::Sync, create_document},
+    {"create_note_from_link", Runs::Sync, create_note_from_link},
+    {"delete_block", Runs::Sync, delete_block},
     {"delete_document", Runs::Sync, delete_document},
     {"empty_trash", Runs::Sync, empty_trash},
     {"get_document", Runs::Sync, get_document},
     {"get_document_blocks", Runs::Sync, get_document_blocks},
     {"list_documents", Runs::Sync, list_documents},
     {"list_trashed_documents", Runs::Sync, list_trashed_documents},
+    {"refresh_document_links", Runs::Sync, refresh_document_links},
+    {"restore_document", Runs::Sync, restore_document},
     {"trash_document", Runs::Sync, trash_document},
+    {"update_block", Runs::Sync, update_block},
+    {"update_document", Runs::Sync, update_document},
 };
 
 constexpr bool sorted_and_unique() {

@@ -12,5 +12,13 @@ Reply get_document_blocks(const CommandContext& c);
 Reply trash_document(const CommandContext& c);
 Reply list_trashed_documents(const CommandContext& c);
 Reply empty_trash(const CommandContext& c);
+Reply restore_document(const CommandContext& c);
+Reply create_document(const CommandContext& c);
+Reply update_document(const CommandContext& c);
+Reply create_note_from_link(const CommandContext& c);
+Reply create_block(const CommandContext& c);
+Reply update_block(const CommandContext& c);
+Reply delete_block(const CommandContext& c);
+Reply refresh_document_links(const CommandContext& c);
 
 }  // namespace app::commands

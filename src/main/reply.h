@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "database/prefixed_failure.h"
 #include "database/storage_error.h"
 #include "json/value.h"
 #include "json/writer.h"
@@ -89,7 +90,7 @@ Reply reply(std::expected<T, std::string> outcome) {
 // document: " followed by the cause's text).
 template <class T>
 std::expected<T, std::string> prefixed(std::string_view prefix, db::StorageResult<T> outcome) {
-  if (!outcome) return std::unexpected(std::string(prefix) + outcome.error().text());
+  if (!outcome) return db::prefixed_failure(prefix, outcome.error());
   if constexpr (std::is_void_v<T>) {
     return {};
   } else {

@@ -1,7 +1,7 @@
 // The table of one table block: column names and cells as inputs, saved 400
 // ms after the last change with set_table_data, with spreadsheet-like keys and
 // pasting of a copied grid.
-import { useEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent } from "react";
 import { Plus, Rows3, Table2, Trash2, X } from "lucide-react";
 import { cn } from "../shell/cn";
 import { errorText } from "../shell/errorText";
@@ -24,6 +24,11 @@ import {
 
 type SaveStatus = "idle" | "saving" | "saved" | "error";
 type FocusTarget = { kind: "cell" | "name"; row: number; column: number; seq: number };
+
+function moveFocusTo(input: HTMLInputElement): void {
+  input.focus();
+  requestAnimationFrame(() => input.select());
+}
 
 export function TableBlockEditor({ block }: { block: Pick<Block, "id" | "props"> }) {
   const [table, setTable] = useState<TableData>(() => tableFromProps(block.props));
@@ -76,14 +81,11 @@ export function TableBlockEditor({ block }: { block: Pick<Block, "id" | "props">
     return () => pending?.flushAll();
   }, []);
 
-  useEffect(() => {
+  // A cell that did not exist yet (a row just added) takes the focus once it is shown.
+  useLayoutEffect(() => {
     if (!focus) return;
-    const frame = requestAnimationFrame(() => {
-      const input = inputs.current.get(`${focus.kind}:${focus.row}:${focus.column}`);
-      input?.focus();
-      input?.select();
-    });
-    return () => cancelAnimationFrame(frame);
+    const input = inputs.current.get(`${focus.kind}:${focus.row}:${focus.column}`);
+    if (input) moveFocusTo(input);
   }, [focus]);
 
   const change = (next: TableData) => {
@@ -93,9 +95,14 @@ export function TableBlockEditor({ block }: { block: Pick<Block, "id" | "props">
     saves.current?.schedule(blockId, next);
   };
 
-  const focusCell = (row: number, column: number) =>
-    setFocus((old) => ({ kind: "cell", row, column, seq: (old?.seq ?? 0) + 1 }));
-  const focusName = (column: number) => setFocus((old) => ({ kind: "name", row: -1, column, seq: (old?.seq ?? 0) + 1 }));
+  // The focus moves at once, so the next key lands in the new cell; its text is selected on the next frame.
+  const focusInput = (kind: FocusTarget["kind"], row: number, column: number) => {
+    const input = inputs.current.get(`${kind}:${row}:${column}`);
+    if (input) moveFocusTo(input);
+    else setFocus((old) => ({ kind, row, column, seq: (old?.seq ?? 0) + 1 }));
+  };
+  const focusCell = (row: number, column: number) => focusInput("cell", row, column);
+  const focusName = (column: number) => focusInput("name", -1, column);
 
   const rowCount = table.rows.length;
   const columnCount = table.columns.length;

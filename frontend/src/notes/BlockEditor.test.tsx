@@ -1,0 +1,277 @@
+// @vitest-environment jsdom
+import { act, fireEvent, screen } from "@testing-library/react";
+import { useState } from "react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { useDocumentStore } from "../shell/documentStore";
+import type { Block, Document } from "../shell/records";
+import { pathNow, renderAt, resetPage } from "../shell/testDom";
+import { BlockEditor } from "./BlockEditor";
+import { block, blockInput, memoryBackEnd, note, pressKey, settle, typeInto } from "./testNotes";
+
+function Editor({ initial, onSplit }: { initial: Block[]; onSplit?: (id: string) => void }) {
+  const [blocks, setBlocks] = useState(initial);
+  return <BlockEditor documentId="n1" blocks={blocks} onChange={setBlocks} onSplit={onSplit} />;
+}
+
+const docs: Document[] = [note("n1", { title: "Here" }), note("n2", { title: "Project Plan" }), note("n3", { title: "Projects" })];
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "Date"] });
+  useDocumentStore.setState({ documents: docs });
+});
+afterEach(() => {
+  resetPage();
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+const texts = () => Array.from(document.querySelectorAll("[data-block-input]")).map((el) => el.getAttribute("data-block-input"));
+
+describe("saving block text", () => {
+  it("two blocks typed within 400 ms save each after its own quiet time, links and a version after each", async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "", 0), block("b", "text", "", 1)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    typeInto("a", "first");
+    await act(() => vi.advanceTimersByTimeAsync(200));
+    typeInto("b", "second");
+    await act(() => vi.advanceTimersByTimeAsync(199));
+    // Focusing b took the focus from a, which sends a's text at once.
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: "first" }]);
+    await act(() => vi.advanceTimersByTimeAsync(201));
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: "first" }, { id: "b", content: "second" }]);
+    // The automatic version is the store's to hold back; the text and the links go with every save.
+    const chain = back.ipc.names().filter((n) => n === "update_block" || n === "refresh_document_links");
+    expect(chain).toEqual(["update_block", "refresh_document_links", "update_block", "refresh_document_links"]);
+  });
+
+  it("leaving the note at once still saves what was typed", async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "", 0)]);
+    const view = renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    typeInto("a", "quick");
+    view.unmount();
+    await settle();
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: "quick" }]);
+  });
+
+  it("editing a block that shows a mention and bold text keeps the target and the markers", async () => {
+    const stored = "Meet @[Project Plan](doc:n2) **today**";
+    const back = memoryBackEnd(docs, [block("a", "text", stored, 0)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    expect(blockInput("a").textContent).toBe("Meet @Project Plan today");
+    act(() => blockInput("a").focus());
+    expect(blockInput("a").textContent).toBe(stored);
+    typeInto("a", `${stored}!`);
+    act(() => blockInput("a").blur());
+    await settle();
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: `${stored}!` }]);
+    expect(blockInput("a").querySelector("[data-doc-id]")?.getAttribute("data-doc-id")).toBe("n2");
+    expect(blockInput("a").querySelector("strong")?.textContent).toBe("today");
+  });
+});
+
+describe("keys in a block", () => {
+  it("Backspace in the only block does nothing; in an empty second block it deletes it and focuses the first", async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "", 0)]);
+    const view = renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    act(() => blockInput("a").focus());
+    pressKey("a", "Backspace");
+    await settle();
+    expect(back.sent("delete_block")).toEqual([]);
+    view.unmount();
+
+    const two = memoryBackEnd(docs, [block("a", "text", "keep", 0), block("b", "text", "", 1)]);
+    renderAt("/documents/n1", <Editor initial={two.blocks} />);
+    act(() => blockInput("b").focus());
+    pressKey("b", "Backspace");
+    await settle();
+    expect(two.sent("delete_block")).toEqual([{ id: "b" }]);
+    expect(texts()).toEqual(["a"]);
+    expect(document.activeElement).toBe(blockInput("a"));
+  });
+
+  it("Enter adds a text block after this one, focuses it and stores the order shown", async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "one", 0), block("b", "text", "two", 1)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    act(() => blockInput("a").focus());
+    pressKey("a", "Enter");
+    await settle();
+    expect(back.sent("create_block")).toEqual([{ documentId: "n1", blockType: "text", content: "", position: 1, parentId: null }]);
+    expect(texts()).toEqual(["a", "new1", "b"]);
+    expect(back.sent("update_block")).toEqual([{ id: "b", position: 2 }]);
+    expect(document.activeElement).toBe(blockInput("new1"));
+    expect(back.blocks.sort((x, y) => x.position - y.position).map((b) => b.id)).toEqual(["a", "new1", "b"]);
+  });
+
+  it("Enter while a picker is open still adds a block; Shift+Enter does not", async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "", 0)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    act(() => blockInput("a").focus());
+    pressKey("a", "@");
+    typeInto("a", "@Pro");
+    expect(screen.getByRole("option", { name: "Project Plan" })).toBeTruthy();
+    pressKey("a", "Enter", { shiftKey: true });
+    await settle();
+    expect(back.sent("create_block")).toEqual([]);
+    pressKey("a", "Enter");
+    await settle();
+    expect(back.sent("create_block")).toHaveLength(1);
+  });
+
+  it("ArrowUp and ArrowDown move between blocks", () => {
+    memoryBackEnd(docs, [block("a", "text", "one", 0), block("b", "text", "two", 1)]);
+    renderAt("/documents/n1", <Editor initial={[block("a", "text", "one", 0), block("b", "text", "two", 1)]} />);
+    act(() => blockInput("a").focus());
+    pressKey("a", "ArrowDown");
+    expect(document.activeElement).toBe(blockInput("b"));
+    pressKey("b", "ArrowUp");
+    expect(document.activeElement).toBe(blockInput("a"));
+  });
+});
+
+describe("the block menu and the link pickers", () => {
+  it('"/" in the middle of the text and a choice keep only the text before the last "/"', async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "", 0)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    act(() => blockInput("a").focus());
+    pressKey("a", "/");
+    typeInto("a", "a/b Big title /head");
+    expect(screen.getAllByRole("option").map((o) => o.textContent)).toEqual([
+      "Heading 1Large section heading", "Heading 2Medium section heading", "Heading 3Small section heading",
+    ]);
+    pressKey("a", "Enter");
+    await settle();
+    expect(back.sent("update_block")).toEqual([{ id: "a", blockType: "heading1", content: "a/b Big title" }]);
+    expect(blockInput("a").textContent).toBe("a/b Big title");
+    expect(screen.queryByRole("listbox")).toBeNull();
+    await act(() => vi.advanceTimersByTimeAsync(1000));
+    expect(back.sent("update_block")).toHaveLength(1);
+  });
+
+  it("a filter that matches nothing says so; Escape closes the menu", () => {
+    memoryBackEnd(docs, [block("a", "text", "", 0)]);
+    renderAt("/documents/n1", <Editor initial={[block("a", "text", "", 0)]} />);
+    act(() => blockInput("a").focus());
+    pressKey("a", "/");
+    typeInto("a", "/zzz");
+    expect(screen.getByText("No matching blocks")).toBeTruthy();
+    pressKey("a", "Escape");
+    expect(screen.queryByRole("listbox")).toBeNull();
+  });
+
+  it("the mention picker writes a mention and saves at once", async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "", 0)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    act(() => blockInput("a").focus());
+    pressKey("a", "@");
+    typeInto("a", "ask @proj");
+    expect(screen.getAllByRole("option").map((o) => o.textContent)).toEqual(["Project Plan", "Projects"]);
+    fireEvent.click(screen.getByRole("option", { name: "Project Plan" }));
+    await settle();
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: "ask @[Project Plan](doc:n2)" }]);
+    expect(blockInput("a").textContent).toBe("ask @[Project Plan](doc:n2)");
+  });
+
+  it("two brackets open the page picker; Create writes a wiki link to the lower-cased query", async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "", 0)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    act(() => blockInput("a").focus());
+    typeInto("a", "see [[My Page");
+    expect(screen.getAllByRole("option").map((o) => o.textContent)).toEqual(['Create "my page"']);
+    fireEvent.click(screen.getByRole("option", { name: 'Create "my page"' }));
+    await settle();
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: "see [[my page]]" }]);
+    expect(back.sent("create_document")).toEqual([]);
+  });
+
+  it("a chosen page writes a wiki link to its title", async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "", 0)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    act(() => blockInput("a").focus());
+    typeInto("a", "[[done]] and [[proj");
+    fireEvent.click(screen.getByRole("option", { name: "Projects" }));
+    await settle();
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: "[[done]] and [[Projects]]" }]);
+  });
+});
+
+describe("rows", () => {
+  it("a task's box stores the opposite state with the text; done tasks are struck through", async () => {
+    const back = memoryBackEnd(docs, [block("a", "task", "Call Ada", 0, { completed: false, extra: 1 })]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    fireEvent.click(screen.getByRole("checkbox", { name: "Done" }));
+    await settle();
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: "Call Ada", props: { completed: true } }]);
+    expect(blockInput("a").className).toContain("line-through");
+  });
+
+  it("a nested page replaces the text with its link, saves it at once and opens the new note", async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "old", 0)], {
+      create_document: () => note("page1", { title: "New Nested Page" }),
+    });
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    fireEvent.click(screen.getByRole("button", { name: "Create nested page" }));
+    await settle();
+    expect(back.sent("create_document")).toEqual([{ title: "New Nested Page", folderId: null, templateId: "" }]);
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: "[[page:page1]]" }]);
+    expect(pathNow()).toBe("/documents/page1");
+    expect(screen.getByText("Nested Page")).toBeTruthy();
+  });
+
+  it("a block is moved to another note: made there at the top, deleted here", async () => {
+    const back = memoryBackEnd(docs, [block("a", "quote", "wise words", 0), block("b", "text", "stays", 1)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    fireEvent.click(screen.getAllByRole("button", { name: "Copy to another document" })[0] as HTMLElement);
+    const dialog = screen.getByRole("dialog", { name: "Copy Block" });
+    expect(Array.from(dialog.querySelectorAll("option")).map((o) => o.textContent)).toEqual([
+      "Choose a document...", "Here", "Project Plan", "Projects",
+    ]);
+    fireEvent.change(dialog.querySelector("select") as HTMLSelectElement, { target: { value: "n3" } });
+    fireEvent.click(screen.getByRole("button", { name: "Copy" }));
+    await settle();
+    expect(back.sent("create_block")).toEqual([{ documentId: "n3", blockType: "quote", content: "wise words", position: 0, parentId: null }]);
+    expect(back.sent("delete_block")).toEqual([]);
+    expect(texts()).toEqual(["a", "b"]);
+  });
+
+  it("the split button asks the page with the block id", () => {
+    memoryBackEnd(docs, [block("a", "text", "x", 0)]);
+    const split = vi.fn();
+    renderAt("/documents/n1", <Editor initial={[block("a", "text", "x", 0)]} onSplit={split} />);
+    fireEvent.click(screen.getByRole("button", { name: "Split here: move this block and everything after it into a new note" }));
+    expect(split).toHaveBeenCalledWith("a");
+  });
+
+  it("an empty note offers the first block", async () => {
+    const back = memoryBackEnd(docs, []);
+    renderAt("/documents/n1", <Editor initial={[]} />);
+    expect(screen.getByText("Press Enter to start typing")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Create first block" }));
+    await settle();
+    expect(back.sent("create_block")).toEqual([{ documentId: "n1", blockType: "text", content: "", position: 0, parentId: null }]);
+    expect(texts()).toEqual(["new1"]);
+  });
+});
+
+describe("the in-note search", () => {
+  it("Ctrl+F opens the bar; matches are counted, ringed, marked in text and stepped through", () => {
+    memoryBackEnd(docs, []);
+    const list = [block("a", "text", "Apple pie", 0), block("b", "text", "no fruit", 1), block("c", "heading2", "apple tart", 2)];
+    renderAt("/documents/n1", <Editor initial={list} />);
+    fireEvent.keyDown(window, { key: "f", ctrlKey: true });
+    const field = screen.getByPlaceholderText("Search in document...");
+    fireEvent.change(field, { target: { value: "APPLE" } });
+    expect(screen.getByText("1 / 2")).toBeTruthy();
+    expect(Array.from(document.querySelectorAll("mark")).map((m) => m.textContent)).toEqual(["Apple", "apple"]);
+    expect(document.getElementById("block-a")?.className).toContain("ring-2");
+    fireEvent.keyDown(field, { key: "Enter" });
+    expect(screen.getByText("2 / 2")).toBeTruthy();
+    expect(document.getElementById("block-c")?.className).toContain("ring-2");
+    fireEvent.keyDown(field, { key: "Enter" });
+    expect(screen.getByText("1 / 2")).toBeTruthy();
+    fireEvent.keyDown(field, { key: "Enter", shiftKey: true });
+    expect(screen.getByText("2 / 2")).toBeTruthy();
+    fireEvent.keyDown(window, { key: "Escape" });
+    expect(screen.queryByPlaceholderText("Search in document...")).toBeNull();
+    expect(document.querySelectorAll("mark")).toHaveLength(0);
+  });
+});

@@ -1,0 +1,107 @@
+// Helpers of the note components' tests: records, a small back-end kept in
+// memory behind the desktop bridge, and typing into a block.
+import { act, fireEvent } from "@testing-library/react";
+import type { Block, Document, JsonObject } from "../shell/records";
+import { installFakeIpc, type FakeIpc } from "../shell/testDom";
+
+export function note(id: string, fields: Partial<Document> = {}): Document {
+  return {
+    id, title: `Note ${id}`, content: "", folder_id: null, tags: [], created_at: "2026-01-01T00:00:00Z",
+    updated_at: "2026-01-01T00:00:00Z", template_id: null, is_favorite: false, is_daily: false, deleted_at: null,
+    properties: {}, aliases: [], ...fields,
+  };
+}
+
+export function block(id: string, block_type: string, content: string, position: number, props: JsonObject = {}): Block {
+  return { id, document_id: "n1", block_type, content, position, parent_id: null, props };
+}
+
+type Handler = (args: Record<string, unknown>) => unknown;
+
+export interface MemoryBackEnd {
+  ipc: FakeIpc;
+  documents: Document[];
+  blocks: Block[];
+  /** The calls of one command, in order. */
+  sent(name: string): Array<Record<string, unknown>>;
+}
+
+/** Notes and blocks kept in memory; `extra` handlers replace or add commands. */
+export function memoryBackEnd(documents: Document[], blocks: Block[], extra: Record<string, Handler | unknown> = {}): MemoryBackEnd {
+  let next = 0;
+  // The back-end's records are its own: nothing the page holds is shared with them.
+  const state = { documents: structuredClone(documents), blocks: structuredClone(blocks) };
+  const ipc = installFakeIpc({
+    list_documents: () => state.documents,
+    list_folders: () => [],
+    get_document: ({ id }) => state.documents.find((doc) => doc.id === id) ?? null,
+    get_document_blocks: ({ documentId }) =>
+      state.blocks.filter((b) => b.document_id === documentId).sort((a, b) => a.position - b.position),
+    update_document: ({ id, ...changes }) => {
+      const doc = state.documents.find((d) => d.id === id);
+      if (!doc) throw "Document not found";
+      if (typeof changes.title === "string") doc.title = changes.title;
+      return null;
+    },
+    create_block: ({ documentId, blockType, content, position }) => {
+      next += 1;
+      const made = { ...block(`new${next}`, blockType as string, content as string, position as number), document_id: documentId as string };
+      state.blocks.push(made);
+      return made;
+    },
+    update_block: ({ id, content, blockType, position, props }) => {
+      const found = state.blocks.find((b) => b.id === id);
+      if (!found) throw "Block not found";
+      if (typeof content === "string") found.content = content;
+      if (typeof blockType === "string") found.block_type = blockType;
+      if (typeof position === "number") found.position = position;
+      if (props) found.props = props as JsonObject;
+      return null;
+    },
+    delete_block: ({ id }) => {
+      state.blocks = state.blocks.filter((b) => b.id !== id);
+      return null;
+    },
+    refresh_document_links: null,
+    snapshot_document: null,
+    get_backlinks: [],
+    get_unlinked_mentions: [],
+    ...extra,
+  });
+  return {
+    ipc,
+    get documents() {
+      return structuredClone(state.documents);
+    },
+    get blocks() {
+      return structuredClone(state.blocks);
+    },
+    sent: (name) => ipc.calls.filter((c) => c.name === name).map((c) => c.args),
+  };
+}
+
+/** The editable element of a block. */
+export function blockInput(id: string): HTMLElement {
+  const found = document.querySelector<HTMLElement>(`[data-block-input="${id}"]`);
+  if (!found) throw new Error(`no input for block ${id}`);
+  return found;
+}
+
+/** Focuses a block (its stored text goes into the element) and replaces that text, as typing would. */
+export function typeInto(id: string, text: string): void {
+  const input = blockInput(id);
+  act(() => input.focus());
+  input.textContent = text;
+  fireEvent.input(input);
+}
+
+export function pressKey(id: string, key: string, init: KeyboardEventInit = {}): void {
+  fireEvent.keyDown(blockInput(id), { key, ...init });
+}
+
+/** Lets pending answers of the fake back-end arrive. */
+export async function settle(): Promise<void> {
+  await act(async () => {
+    for (let i = 0; i < 50; i += 1) await Promise.resolve();
+  });
+}

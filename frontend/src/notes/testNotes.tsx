@@ -16,7 +16,8 @@ export function block(id: string, block_type: string, content: string, position:
   return { id, document_id: "n1", block_type, content, position, parent_id: null, props };
 }
 
-type Handler = (args: Record<string, unknown>) => unknown;
+type Args = Record<string, unknown>;
+type Handler = (args: Args) => unknown;
 
 export interface MemoryBackEnd {
   ipc: FakeIpc;
@@ -34,32 +35,32 @@ export function memoryBackEnd(documents: Document[], blocks: Block[], extra: Rec
   const ipc = installFakeIpc({
     list_documents: () => state.documents,
     list_folders: () => [],
-    get_document: ({ id }) => state.documents.find((doc) => doc.id === id) ?? null,
-    get_document_blocks: ({ documentId }) =>
-      state.blocks.filter((b) => b.document_id === documentId).sort((a, b) => a.position - b.position),
-    update_document: ({ id, ...changes }) => {
-      const doc = state.documents.find((d) => d.id === id);
+    get_document: (args: Args) => state.documents.find((doc) => doc.id === args.id) ?? null,
+    get_document_blocks: (args: Args) =>
+      state.blocks.filter((b) => b.document_id === args.documentId).sort((a, b) => a.position - b.position),
+    update_document: (args: Args) => {
+      const doc = state.documents.find((d) => d.id === args.id);
       if (!doc) throw "Document not found";
-      if (typeof changes.title === "string") doc.title = changes.title;
+      if (typeof args.title === "string") doc.title = args.title;
       return null;
     },
-    create_block: ({ documentId, blockType, content, position }) => {
+    create_block: (args: Args) => {
       next += 1;
-      const made = { ...block(`new${next}`, blockType as string, content as string, position as number), document_id: documentId as string };
+      const made = { ...block(`new${next}`, String(args.blockType), String(args.content), Number(args.position)), document_id: String(args.documentId) };
       state.blocks.push(made);
       return made;
     },
-    update_block: ({ id, content, blockType, position, props }) => {
-      const found = state.blocks.find((b) => b.id === id);
+    update_block: (args: Args) => {
+      const found = state.blocks.find((b) => b.id === args.id);
       if (!found) throw "Block not found";
-      if (typeof content === "string") found.content = content;
-      if (typeof blockType === "string") found.block_type = blockType;
-      if (typeof position === "number") found.position = position;
-      if (props) found.props = props as JsonObject;
+      if (typeof args.content === "string") found.content = args.content;
+      if (typeof args.blockType === "string") found.block_type = args.blockType;
+      if (typeof args.position === "number") found.position = args.position;
+      if (args.props) found.props = args.props as JsonObject;
       return null;
     },
-    delete_block: ({ id }) => {
-      state.blocks = state.blocks.filter((b) => b.id !== id);
+    delete_block: (args: Args) => {
+      state.blocks = state.blocks.filter((b) => b.id !== args.id);
       return null;
     },
     refresh_document_links: null,

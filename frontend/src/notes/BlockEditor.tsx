@@ -70,7 +70,8 @@ interface SearchState {
 const closedSearch: SearchState = { open: false, query: "", matches: [], current: 0 };
 
 const TYPE_STYLES: Readonly<Record<string, string>> = {
-  heading1: "bg-gradient-primary bg-clip-text text-3xl font-bold text-transparent caret-white",
+  // The gradient spans the heading's own text, not the whole row.
+  heading1: "w-fit min-w-[8rem] max-w-full bg-gradient-primary bg-clip-text text-3xl font-bold text-transparent caret-white",
   heading2: "text-2xl font-semibold text-electric-blue",
   heading3: "text-xl font-semibold text-electric-violet",
   bulletList: "pl-1",
@@ -642,7 +643,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
           aria-label="Format the selection"
           onMouseDown={keepFocus}
           style={{ top: toolbar.top, left: toolbar.left }}
-          className="glass-panel fixed z-50 flex items-center gap-0.5 rounded-lg border border-white/10 p-1 shadow-lg"
+          className="fixed z-50 flex items-center gap-0.5 bg-card/95 backdrop-blur rounded-lg border border-white/10 p-1 shadow-lg"
         >
           {selectionFormats.map((entry) => (
             <button
@@ -711,7 +712,7 @@ function MenuFrame({ label, children }: { label: string; children: ReactNode }) 
       role="listbox"
       aria-label={label}
       onMouseDown={keepFocus}
-      className="glass-panel absolute left-0 top-full z-30 mt-1 max-h-80 w-72 overflow-y-auto rounded-lg border border-white/10 p-1 shadow-xl"
+      className="absolute left-0 top-full z-30 bg-card/95 backdrop-blur mt-1 max-h-80 w-72 overflow-y-auto rounded-lg border border-white/10 p-1 shadow-xl"
     >
       {children}
     </div>
@@ -819,7 +820,7 @@ function CopyMoveDialog(props: {
         role="dialog"
         aria-label={title}
         onClick={(event) => event.stopPropagation()}
-        className="glass-panel w-full max-w-md rounded-lg border border-white/10 p-5 shadow-xl"
+        className="w-full max-w-md rounded-lg bg-card border border-white/10 p-5 shadow-xl"
       >
         <h2 className="mb-4 text-lg font-semibold">{title}</h2>
         <label className="flex flex-col gap-1 text-sm">

@@ -23,7 +23,7 @@ export function SidePanel(props: {
       />
       <aside
         aria-label={props.title}
-        className="glass-panel fixed inset-y-0 right-0 z-40 flex w-full max-w-[24rem] flex-col border-l border-white/10 shadow-2xl"
+        className="fixed inset-y-0 right-0 z-40 bg-card/95 backdrop-blur flex w-full max-w-[24rem] flex-col border-l border-white/10 shadow-2xl"
       >
         <header className="flex items-center gap-2 border-b border-white/10 px-4 py-3">
           {props.icon}

@@ -25,9 +25,11 @@ import {
 type SaveStatus = "idle" | "saving" | "saved" | "error";
 type FocusTarget = { kind: "cell" | "name"; row: number; column: number; seq: number };
 
+// The text is selected with the focus, at once: a selection made a frame later
+// would swallow a key typed in between.
 function moveFocusTo(input: HTMLInputElement): void {
   input.focus();
-  requestAnimationFrame(() => input.select());
+  input.select();
 }
 
 export function TableBlockEditor({ block }: { block: Pick<Block, "id" | "props"> }) {
@@ -95,7 +97,7 @@ export function TableBlockEditor({ block }: { block: Pick<Block, "id" | "props">
     saves.current?.schedule(blockId, next);
   };
 
-  // The focus moves at once, so the next key lands in the new cell; its text is selected on the next frame.
+  // The focus moves at once, so the next key lands in the new cell.
   const focusInput = (kind: FocusTarget["kind"], row: number, column: number) => {
     const input = inputs.current.get(`${kind}:${row}:${column}`);
     if (input) moveFocusTo(input);

@@ -86,6 +86,26 @@ export async function startServe({ initialPassword }) {
   };
 }
 
+/**
+ * The named commands this serve does not have: each is called with empty
+ * arguments and answers "Command <name> not found" when it is missing (a
+ * present one refuses the empty arguments or the signed-out call, or answers).
+ * Probe only commands that change nothing when called so.
+ */
+export async function missingCommands(serve, names) {
+  const missing = [];
+  for (const name of names) {
+    const response = await fetch(`${serve.origin}/ipc/${encodeURIComponent(name)}`, {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Ostravellium-Key": serve.key },
+      body: "{}",
+    });
+    const envelope = await response.json();
+    if (envelope.err === `Command ${name} not found`) missing.push(name);
+  }
+  return missing;
+}
+
 /** A browser window of its own (fresh profile folder), with one page. */
 export async function openBrowser({ width = 1280, height = 800 } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "ostravellium-chromium-"));

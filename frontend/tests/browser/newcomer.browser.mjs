@@ -175,7 +175,8 @@ export default {
         assert.equal(new URL(page.url()).pathname, "/dashboard");
         await page.goto(`${serve.origin}/documents/some-note`);
         await page.reload();
-        await visible(page.getByRole("heading", { name: "Note", exact: true }));
+        // A note id that names no note: the note page ends in its empty state.
+        await visible(page.getByRole("heading", { name: "Select a document", exact: true }));
         assert.equal(new URL(page.url()).pathname, "/documents/some-note");
         await page.goto(`${serve.origin}/`);
         await visible(page.getByRole("heading", { name: "Dashboard", exact: true }));

@@ -3,7 +3,7 @@
 // Prints one line per test and, last, "P F S" (passed failed skipped).
 import { readdirSync } from "node:fs";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { missingPrerequisite } from "./harness.mjs";
+import { missingCommands, missingPrerequisite } from "./harness.mjs";
 
 const folder = fileURLToPath(new URL(".", import.meta.url));
 const only = process.argv[2];
@@ -32,7 +32,23 @@ for (const file of files) {
     failed += suite.tests.length;
     continue;
   }
-  for (const [name, test] of suite.tests) {
+  // A suite or a test may name the commands it needs; one the serve lacks skips it with its names.
+  const probed = new Map();
+  const needed = [...new Set([...(suite.needs ?? []), ...suite.tests.flatMap(([, , needs]) => needs ?? [])])];
+  if (needed.length > 0) {
+    try {
+      for (const name of await missingCommands(context.serve, needed)) probed.set(name, true);
+    } catch (failure) {
+      console.log(`not ok - ${file}: probing the commands\n${indent(failure)}`);
+    }
+  }
+  for (const [name, test, needs] of suite.tests) {
+    const waiting = [...(suite.needs ?? []), ...(needs ?? [])].filter((command) => probed.has(command));
+    if (waiting.length > 0) {
+      skipped += 1;
+      console.log(`skip - ${file}: ${name} (waits for ${[...new Set(waiting)].join(", ")})`);
+      continue;
+    }
     const started = Date.now();
     try {
       await test(context);

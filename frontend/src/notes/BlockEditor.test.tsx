@@ -252,6 +252,66 @@ describe("rows", () => {
   });
 });
 
+describe("reordering and formatting", () => {
+  function dataTransfer() {
+    const data = new Map<string, string>();
+    return { setData: (type: string, value: string) => data.set(type, value), getData: (type: string) => data.get(type) ?? "", effectAllowed: "" };
+  }
+
+  it("a block dragged down lands after the target and every position is stored in order", async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "A", 0), block("b", "text", "B", 1), block("c", "text", "C", 2)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    const handle = document.querySelector("#block-a [title='Drag to reorder']") as HTMLElement;
+    const transfer = dataTransfer();
+    fireEvent.dragStart(handle, { dataTransfer: transfer });
+    expect(transfer.getData("text/plain")).toBe("a");
+    fireEvent.dragOver(document.getElementById("block-c") as HTMLElement, { dataTransfer: transfer });
+    expect(document.getElementById("block-c")?.className).toContain("border-electric-blue");
+    fireEvent.drop(document.getElementById("block-c") as HTMLElement, { dataTransfer: transfer });
+    await settle();
+    expect(texts()).toEqual(["b", "c", "a"]);
+    expect(back.sent("update_block")).toEqual([{ id: "b", position: 0 }, { id: "c", position: 1 }, { id: "a", position: 2 }]);
+  });
+
+  it("dropping a block on itself does nothing", async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "A", 0), block("b", "text", "B", 1)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    const transfer = dataTransfer();
+    fireEvent.dragStart(document.querySelector("#block-b [title='Drag to reorder']") as HTMLElement, { dataTransfer: transfer });
+    fireEvent.drop(document.getElementById("block-b") as HTMLElement, { dataTransfer: transfer });
+    await settle();
+    expect(back.sent("update_block")).toEqual([]);
+  });
+
+  it("the selection toolbar wraps the selected text in the format's markers, as if typed", async () => {
+    // The page places the bar from the selection's rectangle, which the test's DOM does not measure.
+    Range.prototype.getBoundingClientRect = () => ({ top: 200, left: 300, width: 40, height: 20 }) as DOMRect;
+    const back = memoryBackEnd(docs, [block("a", "text", "make this loud", 0)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    act(() => blockInput("a").focus());
+    const range = document.createRange();
+    const text = blockInput("a").firstChild as Text;
+    range.setStart(text, 10);
+    range.setEnd(text, 14);
+    act(() => {
+      document.getSelection()?.removeAllRanges();
+      document.getSelection()?.addRange(range);
+      document.dispatchEvent(new Event("selectionchange"));
+    });
+    const bar = screen.getByRole("toolbar", { name: "Format the selection" });
+    expect([bar.style.top, bar.style.left]).toEqual(["152px", "220px"]);
+    expect(Array.from(bar.querySelectorAll("button")).map((b) => b.title)).toEqual([
+      "Bold", "Italic", "Underline", "Strikethrough", "Highlight", "Code", "Superscript (^text^)", "Subscript (~text~)",
+    ]);
+    fireEvent.click(screen.getByRole("button", { name: "Highlight" }));
+    expect(blockInput("a").textContent).toBe("make this ==loud==");
+    act(() => blockInput("a").blur());
+    await settle();
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: "make this ==loud==" }]);
+    expect(blockInput("a").querySelector("mark")?.textContent).toBe("loud");
+  });
+});
+
 describe("the in-note search", () => {
   it("Ctrl+F opens the bar; matches are counted, ringed, marked in text and stepped through", () => {
     memoryBackEnd(docs, []);

@@ -4,32 +4,11 @@
 // search and the selection toolbar.
 import { useCallback, useEffect, useMemo, useRef, useState, type DragEvent, type KeyboardEvent, type ReactNode } from "react";
 import { useNavigate } from "react-router-dom";
-import {
-  Bold,
-  ChevronDown,
-  ChevronRight,
-  ChevronUp,
-  Code,
-  Copy,
-  FilePlus2,
-  GripVertical,
-  Highlighter,
-  Italic,
-  Plus,
-  Scissors,
-  Search,
-  Strikethrough,
-  Subscript,
-  Superscript,
-  Trash2,
-  Underline,
-  X,
-} from "lucide-react";
+import { ChevronDown, ChevronRight, ChevronUp, Copy, FilePlus2, GripVertical, Plus, Scissors, Search, Trash2, X } from "lucide-react";
 import { cn } from "../shell/cn";
 import { useDocumentStore } from "../shell/documentStore";
 import { invoke } from "../shell/invoke";
 import type { Block, Document } from "../shell/records";
-import { noteTitle } from "../shell/sidebarLists";
 import { blockTypeImages } from "../theme/artwork";
 import {
   blockPlaceholders,
@@ -42,15 +21,16 @@ import {
   textBeforeSlash,
   type BlockMenuEntry,
 } from "./blockMenu";
+import { NotePicker, SlashMenu } from "./BlockMenus";
 import { blockTextSaver, type BlockTextSave } from "./blockSaves";
 import { blockViewOf, embedTarget, nestedPageId, nestedPageLink } from "./blockViews";
+import { CopyMoveDialog } from "./CopyMoveDialog";
 import { EditableBlock, type EditableHandle } from "./EditableBlock";
 import { EmbedView } from "./EmbedView";
-import type { InlineFormat } from "./inlineSyntax";
 import { AttachmentCard, AudioBlock, GalleryBlock, GroupHeader, NestedPageCard, VideoBlock } from "./MediaBlocks";
 import { PendingSaves } from "./pendingSaves";
+import { SelectionToolbar } from "./SelectionToolbar";
 import { TableBlockEditor } from "./TableBlockEditor";
-import { wrapSelection } from "./wrapSelection";
 
 export interface BlockEditorProps {
   documentId: string;
@@ -60,7 +40,6 @@ export interface BlockEditorProps {
 }
 
 type Picker = { blockId: string; query: string } | null;
-type Toolbar = { top: number; left: number } | null;
 interface SearchState {
   open: boolean;
   query: string;
@@ -81,18 +60,7 @@ const TYPE_STYLES: Readonly<Record<string, string>> = {
   callout: "rounded-md border-l-4 border-electric-blue bg-electric-blue/10 p-3",
 };
 
-export const selectionFormats: ReadonlyArray<{ format: InlineFormat; label: string; icon: ReactNode }> = [
-  { format: "bold", label: "Bold", icon: <Bold className="h-4 w-4" aria-hidden /> },
-  { format: "italic", label: "Italic", icon: <Italic className="h-4 w-4" aria-hidden /> },
-  { format: "underline", label: "Underline", icon: <Underline className="h-4 w-4" aria-hidden /> },
-  { format: "strikethrough", label: "Strikethrough", icon: <Strikethrough className="h-4 w-4" aria-hidden /> },
-  { format: "highlight", label: "Highlight", icon: <Highlighter className="h-4 w-4" aria-hidden /> },
-  { format: "code", label: "Code", icon: <Code className="h-4 w-4" aria-hidden /> },
-  { format: "superscript", label: "Superscript (^text^)", icon: <Superscript className="h-4 w-4" aria-hidden /> },
-  { format: "subscript", label: "Subscript (~text~)", icon: <Subscript className="h-4 w-4" aria-hidden /> },
-];
 
-const keepFocus = (event: { preventDefault(): void }) => event.preventDefault();
 const scrollToBlock = (blockId: string, block: ScrollLogicalPosition) =>
   document.getElementById(`block-${blockId}`)?.scrollIntoView?.({ behavior: "smooth", block });
 
@@ -107,7 +75,6 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const [activeBlock, setActiveBlock] = useState<string | null>(null);
   const [collapsed, setCollapsed] = useState<Set<string>>(() => new Set());
   const [expanded, setExpanded] = useState<Set<string>>(() => new Set());
-  const [toolbar, setToolbar] = useState<Toolbar>(null);
   const [search, setSearch] = useState<SearchState>(closedSearch);
   const [dragged, setDragged] = useState<string | null>(null);
   const [dropTarget, setDropTarget] = useState<string | null>(null);
@@ -374,27 +341,6 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     return () => window.removeEventListener("keydown", onKey);
   }, []);
 
-  // The selection toolbar follows the document's selection.
-  useEffect(() => {
-    const onSelection = () => {
-      const selection = document.getSelection();
-      if (!selection || selection.rangeCount === 0 || selection.toString().trim() === "") {
-        setToolbar(null);
-        return;
-      }
-      const range = selection.getRangeAt(0);
-      const start = range.startContainer;
-      const element = start.nodeType === Node.ELEMENT_NODE ? (start as Element) : start.parentElement;
-      if (!element?.closest('[id^="block-"]')) {
-        setToolbar(null);
-        return;
-      }
-      const rect = range.getBoundingClientRect();
-      setToolbar({ top: rect.top - 48, left: rect.left + rect.width / 2 - 100 });
-    };
-    document.addEventListener("selectionchange", onSelection);
-    return () => document.removeEventListener("selectionchange", onSelection);
-  }, []);
 
   const matchOf = (blockId: string) => search.matches.findIndex((match) => match.blockId === blockId);
   const searchText = search.open ? search.query : "";
@@ -637,32 +583,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
           Add block
         </button>
       ) : null}
-      {toolbar ? (
-        <div
-          role="toolbar"
-          aria-label="Format the selection"
-          onMouseDown={keepFocus}
-          style={{ top: toolbar.top, left: toolbar.left }}
-          className="fixed z-50 flex items-center gap-0.5 bg-card/95 backdrop-blur rounded-lg border border-white/10 p-1 shadow-lg"
-        >
-          {selectionFormats.map((entry) => (
-            <button
-              key={entry.format}
-              type="button"
-              title={entry.label}
-              aria-label={entry.label}
-              onMouseDown={keepFocus}
-              onClick={() => {
-                wrapSelection(entry.format);
-                setToolbar(null);
-              }}
-              className="rounded p-1.5 text-muted-foreground hover:bg-white/10 hover:text-foreground"
-            >
-              {entry.icon}
-            </button>
-          ))}
-        </div>
-      ) : null}
+      <SelectionToolbar />
       {dialog && dialogBlock ? (
         <CopyMoveDialog
           mode={dialog.mode}
@@ -703,157 +624,5 @@ function RowButton(props: { label: string; onClick(): void; danger?: boolean; ch
     >
       {props.children}
     </button>
-  );
-}
-
-function MenuFrame({ label, children }: { label: string; children: ReactNode }) {
-  return (
-    <div
-      role="listbox"
-      aria-label={label}
-      onMouseDown={keepFocus}
-      className="absolute left-0 top-full z-30 bg-card/95 backdrop-blur mt-1 max-h-80 w-72 overflow-y-auto rounded-lg border border-white/10 p-1 shadow-xl"
-    >
-      {children}
-    </div>
-  );
-}
-
-function SlashMenu({ filter, onChoose }: { filter: string; onChoose(entry: BlockMenuEntry): void }) {
-  const entries = filterBlockMenu(filter);
-  return (
-    <MenuFrame label="Blocks">
-      <p className="px-2 py-1 text-xs font-semibold uppercase tracking-wide text-muted-foreground">Blocks</p>
-      {entries.length === 0 ? <p className="px-2 py-2 text-sm text-muted-foreground">No matching blocks</p> : null}
-      {entries.map((entry) => (
-        <button
-          key={entry.type}
-          type="button"
-          role="option"
-          aria-selected={false}
-          onMouseDown={keepFocus}
-          onClick={() => onChoose(entry)}
-          className="flex w-full items-center gap-3 rounded-md px-2 py-1.5 text-left hover:bg-white/10"
-        >
-          <img src={blockTypeImages[entry.type]} alt="" className="h-8 w-8 rounded" />
-          <span className="flex flex-col">
-            <span className="text-sm font-medium">{entry.label}</span>
-            <span className="text-xs text-muted-foreground">{entry.description}</span>
-          </span>
-        </button>
-      ))}
-    </MenuFrame>
-  );
-}
-
-function NotePicker(props: {
-  heading: ReactNode;
-  notes: Document[];
-  empty: string | null;
-  create?: string | null;
-  onChoose(doc: Document): void;
-  onCreate?(title: string): void;
-}) {
-  const { create, onCreate } = props;
-  return (
-    <MenuFrame label="Link picker">
-      <p className="px-2 py-1 text-xs font-semibold uppercase tracking-wide text-muted-foreground">{props.heading}</p>
-      {props.notes.length === 0 && props.empty ? <p className="px-2 py-2 text-sm text-muted-foreground">{props.empty}</p> : null}
-      {props.notes.map((doc) => (
-        <button
-          key={doc.id}
-          type="button"
-          role="option"
-          aria-selected={false}
-          onMouseDown={keepFocus}
-          onClick={() => props.onChoose(doc)}
-          className="flex w-full rounded-md px-2 py-1.5 text-left text-sm hover:bg-white/10"
-        >
-          {noteTitle(doc)}
-        </button>
-      ))}
-      {create && onCreate ? (
-        <button
-          type="button"
-          role="option"
-          aria-selected={false}
-          onMouseDown={keepFocus}
-          onClick={() => onCreate(create)}
-          className="flex w-full rounded-md px-2 py-1.5 text-left text-sm text-electric-violet hover:bg-white/10"
-        >
-          {`Create "${create}"`}
-        </button>
-      ) : null}
-    </MenuFrame>
-  );
-}
-
-function CopyMoveDialog(props: {
-  mode: "copy" | "move";
-  block: Block;
-  documents: Document[];
-  onClose(): void;
-  onDone(moved: Block | null): void;
-}) {
-  const { mode, block } = props;
-  const [target, setTarget] = useState("");
-  const confirm = async () => {
-    if (target === "") return;
-    try {
-      await invoke("create_block", {
-        documentId: target,
-        blockType: block.block_type,
-        content: block.content,
-        position: 0,
-        parentId: block.parent_id ?? null,
-      });
-      if (mode === "move") await invoke("delete_block", { id: block.id });
-      props.onDone(mode === "move" ? block : null);
-    } catch (failure) {
-      console.error("Failed to move block:", failure);
-    }
-  };
-  const title = mode === "copy" ? "Copy Block" : "Move Block";
-  return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/60 p-4" onClick={props.onClose}>
-      <div
-        role="dialog"
-        aria-label={title}
-        onClick={(event) => event.stopPropagation()}
-        className="w-full max-w-md rounded-lg bg-card border border-white/10 p-5 shadow-xl"
-      >
-        <h2 className="mb-4 text-lg font-semibold">{title}</h2>
-        <label className="flex flex-col gap-1 text-sm">
-          Select Destination Document
-          <select
-            value={target}
-            onChange={(event) => setTarget(event.target.value)}
-            className="rounded-md border border-white/10 bg-black/40 px-3 py-2"
-          >
-            <option value="" disabled>
-              Choose a document...
-            </option>
-            {props.documents.map((doc) => (
-              <option key={doc.id} value={doc.id}>
-                {noteTitle(doc)}
-              </option>
-            ))}
-          </select>
-        </label>
-        <div className="mt-5 flex justify-end gap-2">
-          <button type="button" onClick={props.onClose} className="rounded-md px-3 py-1.5 text-sm hover:bg-white/10">
-            Cancel
-          </button>
-          <button
-            type="button"
-            disabled={target === ""}
-            onClick={() => void confirm()}
-            className="rounded-md bg-gradient-primary px-3 py-1.5 text-sm text-white disabled:opacity-50"
-          >
-            {mode === "copy" ? "Copy" : "Move"}
-          </button>
-        </div>
-      </div>
-    </div>
   );
 }

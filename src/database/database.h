@@ -19,6 +19,9 @@
 
 namespace db {
 
+struct DocumentVersionSummary;
+struct SplitResult;
+
 class Database {
  public:
   // Opens (creating when missing) "ostravellium.db" in the existing folder
@@ -65,6 +68,24 @@ class Database {
   // ---- Collections --------------------------------------------------------
 
   // ---- Versions, split, merge and duplicate -------------------------------
+  // (records in database/version_records.h; the operations that answer a
+  // message text run in one transaction: a failure changes nothing)
+  StorageResult<std::optional<DocumentVersionSummary>> snapshot_document(std::string_view document_id,
+                                                                          std::string_view reason);
+  StorageResult<std::vector<DocumentVersionSummary>> list_document_versions(std::string_view document_id);
+  std::expected<Document, std::string> restore_document_version(std::string_view version_id);
+  StorageResult<std::uint64_t> delete_document_version(std::string_view version_id);
+  std::expected<SplitResult, std::string> split_document(std::string_view document_id, std::string_view block_id,
+                                                         bool keep_link);
+  StorageResult<Document> move_blocks_to_new_document(std::string_view title, std::string_view source_id,
+                                                      const std::optional<std::string>& folder_id,
+                                                      const std::vector<std::string>& tags,
+                                                      const json::Value& properties, std::string_view now,
+                                                      const std::vector<Block>& blocks, bool keep_link);
+  std::expected<Document, std::string> merge_documents(std::string_view source_id, std::string_view target_id);
+  StorageResult<void> append_merged_blocks(std::string_view source_id, std::string_view target_id,
+                                           std::string_view source_title, std::string_view now);
+  StorageResult<Document> duplicate_document(std::string_view document_id);
 
   // ---- Tables, library and bulk operations --------------------------------
 

@@ -2,11 +2,29 @@
 
 #include "base/try.h"
 #include "database/json_columns.h"
+#include "json/record_reader.h"
 #include "json/writer.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 
 namespace db {
+
+// A block as a version stores it: every field required but `parent_id`
+// (absent or null: no parent); `props` takes any value, null included.
+const json::Record<Block>& json_record(std::type_identity<Block>) {
+  static const json::Record<Block> record{"Block",
+                                          {
+                                              json::required("id", &Block::id),
+                                              json::required("document_id", &Block::document_id),
+                                              json::required("block_type", &Block::block_type),
+                                              json::required("content", &Block::content),
+                                              json::required("position", &Block::position),
+                                              json::optional("parent_id", &Block::parent_id),
+                                              json::required("props", &Block::props),
+                                          }};
+  return record;
+}
+
 namespace {
 
 // The start of the version's text: non-blank block contents joined with one
@@ -41,6 +59,12 @@ DocumentVersionSummary summarize_version_blocks(std::string id, std::string docu
   for (const Block& block : blocks) summary.char_count += text::count_scalars(block.content);
   summary.preview = preview_of(blocks);
   return summary;
+}
+
+std::optional<std::vector<Block>> read_stored_blocks(std::string_view text) {
+  auto blocks = json::from_text<std::vector<Block>>(text);
+  if (!blocks) return std::nullopt;
+  return std::move(*blocks);
 }
 
 StorageResult<DocumentVersionSummary> map_version_summary_row(const Row& row, std::string_view document_id) {

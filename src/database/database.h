@@ -16,11 +16,9 @@
 #include "database/connection.h"
 #include "database/note_records.h"
 #include "database/storage_error.h"
+#include "database/version_records.h"
 
 namespace db {
-
-struct DocumentVersionSummary;
-struct SplitResult;
 
 class Database {
  public:
@@ -68,8 +66,8 @@ class Database {
   // ---- Collections --------------------------------------------------------
 
   // ---- Versions, split, merge and duplicate -------------------------------
-  // (records in database/version_records.h; the operations that answer a
-  // message text run in one transaction: a failure changes nothing)
+  // (the operations that answer a message text, and the duplicate, each run
+  // in one transaction: a failure changes nothing)
   StorageResult<std::optional<DocumentVersionSummary>> snapshot_document(std::string_view document_id,
                                                                           std::string_view reason);
   StorageResult<std::vector<DocumentVersionSummary>> list_document_versions(std::string_view document_id);

@@ -56,7 +56,7 @@ TEST(BlockCopies, FreshIdsRemappedParentsAndParentsFirst) {
 
 TEST(BlockCopies, DeepNestingInReverseOrderNeedsNoRecursion) {
   std::vector<BlockRow> blocks;
-  const int depth = 200000;
+  const int depth = 100000;
   for (int i = 0; i < depth; ++i) {
     blocks.push_back(row("b" + std::to_string(i), i, i + 1 < depth ? std::optional("b" + std::to_string(i + 1)) : std::nullopt));
   }

@@ -10,33 +10,34 @@ namespace {
 
 using namespace test_support;
 
-// A note "s" titled `title` with blocks b0..b4 at positions 0..4.
-void add_five_blocks(Database& database, std::string title = "Plan") {
-  must(database.insert_document(note("s", std::move(title))));
-  for (int i = 0; i < 5; ++i) {
-    must(database.insert_block(block("b" + std::to_string(i), "s", "B" + std::to_string(i), i)));
+// A note titled `title` whose blocks <id>-b0.. stand at positions 0, 1, ...
+void add_note_with_blocks(Database& database, const std::string& id, std::string title, int blocks) {
+  must(database.insert_document(note(id, std::move(title))));
+  for (int i = 0; i < blocks; ++i) {
+    must(database.insert_block(block(id + "-b" + std::to_string(i), id, "B" + std::to_string(i), i)));
   }
 }
 
 // Other notes by title, each live or in the trash.
-void other_notes(Database& database, const std::vector<std::pair<std::string, bool>>& notes) {
+void other_notes(Database& database, const std::string& prefix,
+                 const std::vector<std::pair<std::string, bool>>& notes) {
   int n = 0;
   for (const auto& [title, trashed] : notes) {
-    const std::string id = "o" + std::to_string(n++);
+    const std::string id = prefix + "-other" + std::to_string(n++);
     must(database.insert_document(note(id, title)));
     if (trashed) must(database.trash_document(id));
   }
 }
 
-std::string split_title(Database& database) {
-  auto result = database.split_document("s", "b2", false);
-  EXPECT_TRUE(result) << result.error();
-  return result ? result->created.title : std::string();
-}
-
 class Split : public ::testing::Test {
  protected:
-  void five_blocks(std::string title = "Plan") { add_five_blocks(*f, std::move(title)); }
+  // The note "s" titled `title` with blocks b0..b4 at positions 0..4.
+  void five_blocks(std::string title = "Plan") {
+    must(f->insert_document(note("s", std::move(title))));
+    for (int i = 0; i < 5; ++i) {
+      must(f->insert_block(block("b" + std::to_string(i), "s", "B" + std::to_string(i), i)));
+    }
+  }
 
   testing_support::FreshDatabase f;
 };
@@ -92,31 +93,40 @@ TEST_F(Split, TheNewNoteTakesTheFirstFreeTitle) {
     std::vector<std::pair<std::string, bool>> others;  // title, in the trash
     std::string expected;
   };
-  std::vector<std::pair<std::string, bool>> all_taken = {{"Plan (part 2)", false}};
-  for (int n = 2; n <= 49; ++n) all_taken.push_back({"Plan (part 2) (" + std::to_string(n) + ")", false});
+  auto numbered = [](const std::string& base, int last) {
+    std::vector<std::pair<std::string, bool>> titles = {{base, false}};
+    for (int n = 2; n <= last; ++n) titles.push_back({base + " (" + std::to_string(n) + ")", false});
+    return titles;
+  };
+  // Each case has a base of its own, so the cases share one database.
   const Case cases[] = {
       {"free", "Plan", {}, "Plan (part 2)"},
-      {"taken, ignoring ASCII case", "Plan", {{"plan (PART 2)", false}}, "Plan (part 2) (2)"},
-      {"the trash does not count", "Plan", {{"Plan (part 2)", true}}, "Plan (part 2)"},
+      {"taken, ignoring ASCII case", "Taken", {{"taken (PART 2)", false}}, "Taken (part 2) (2)"},
+      {"the trash does not count", "Bin", {{"Bin (part 2)", true}}, "Bin (part 2)"},
       {"other letters compare exactly", "\u00c9t\u00e9", {{"\u00c9T\u00c9 (part 2)", false}}, "\u00c9t\u00e9 (part 2)"},
-      {"the title is trimmed", "  Plan \n", {}, "Plan (part 2)"},
+      {"the title is trimmed", "  Trim \n", {}, "Trim (part 2)"},
       {"a blank title", "  \t", {}, "(part 2)"},
-      {"up to the 49th", "Plan", std::vector(all_taken.begin(), all_taken.end() - 1), "Plan (part 2) (49)"},
+      {"up to the 49th", "Many", numbered("Many (part 2)", 48), "Many (part 2) (49)"},
   };
+  int k = 0;
   for (const auto& c : cases) {
-    testing_support::FreshDatabase g;
-    add_five_blocks(*g, c.title);
-    other_notes(*g, c.others);
-    EXPECT_EQ(split_title(*g), c.expected) << c.name;
+    const std::string id = "s" + std::to_string(k++);
+    add_note_with_blocks(*f, id, c.title, 1);
+    other_notes(*f, id, c.others);
+    auto result = f->split_document(id, id + "-b0", false);
+    ASSERT_TRUE(result) << c.name << ": " << result.error();
+    EXPECT_EQ(result->created.title, c.expected) << c.name;
   }
 
   // All 49 taken: the base, a hyphen and a new id.
-  five_blocks();
-  other_notes(*f, all_taken);
-  const std::string title = split_title(*f);
-  ASSERT_EQ(title.size(), std::string("Plan (part 2)-").size() + 36);
-  EXPECT_EQ(title.substr(0, 14), "Plan (part 2)-");
-  EXPECT_EQ(title[14 + 14], '4');  // a version-4 id
+  add_note_with_blocks(*f, "all", "All", 1);
+  other_notes(*f, "all", numbered("All (part 2)", 49));
+  auto result = f->split_document("all", "all-b0", false);
+  ASSERT_TRUE(result) << result.error();
+  const std::string& title = result->created.title;
+  ASSERT_EQ(title.size(), std::string("All (part 2)-").size() + 36);
+  EXPECT_EQ(title.substr(0, 13), "All (part 2)-");
+  EXPECT_EQ(title[13 + 14], '4');  // a version-4 id
 }
 
 TEST_F(Split, TheSourceNoteItselfDoesNotTakeATitle) {
@@ -144,29 +154,6 @@ TEST_F(Split, ParentsStayWithinEachNote) {
   EXPECT_EQ(ids(kept), (std::vector<std::string>{"root", "stays"}));
   EXPECT_EQ(kept[1].parent_id, std::nullopt);
   // No block names a parent in the other note: either can go on its own.
-  must(f->delete_document(result->created.id));
-}
-
-TEST_F(Split, ParentsStayWithinEachNote) {
-  must(f->insert_document(note("s", "Plan")));
-  must(f->insert_block(block("root", "s", "Root", 0)));
-  must(f->insert_block(block("head", "s", "Head", 1)));
-  must(f->insert_block(block("stays-child", "s", "Stays", 2, "head")));  // stays, parent moves
-  must(f->insert_block(block("cut", "s", "Cut", 3, "root")));            // moves, parent stays
-  // Stored before "head" moved? No: positions put "head" first; reorder so it moves.
-  run_sql(*f, "UPDATE blocks SET position = 4 WHERE id = 'head'");
-  must(f->insert_block(block("moved-child", "s", "Moved", 5, "head")));  // moves with its parent
-
-  auto result = f->split_document("s", "cut", false);
-  ASSERT_TRUE(result) << result.error();
-  auto moved = must(f->load_blocks(result->created.id));
-  EXPECT_EQ(ids(moved), (std::vector<std::string>{"cut", "head", "moved-child"}));
-  EXPECT_EQ(moved[0].parent_id, std::nullopt);
-  EXPECT_EQ(moved[2].parent_id, "head");
-  auto kept = must(f->load_blocks("s"));
-  EXPECT_EQ(ids(kept), (std::vector<std::string>{"root", "stays-child"}));
-  EXPECT_EQ(kept[1].parent_id, std::nullopt);
-  // With no parent in another note, each note can be restored and deleted on its own.
   must(f->delete_document(result->created.id));
 }
 

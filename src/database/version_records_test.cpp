@@ -34,7 +34,7 @@ TEST(VersionSummary, CountsAndPreview) {
       {"no blocks", {}, 0, ""},
       {"runs of white space become one blank", {"Hello", "  world\n\nagain "}, 20, "Hello world again"},
       {"a blank block counts but shows nothing", {"a", " \t ", "b"}, 5, "a b"},
-      {"Unicode white space collapses too", {"one\u3000\u3000two", "\u00a0three"}, 13, "one two three"},
+      {"Unicode white space collapses too", {"one\u3000\u3000two", "\u00a0three"}, 14, "one two three"},
       {"160 characters stand unchanged", {repeat("x", 160)}, 160, repeat("x", 160)},
       {"161 characters are cut with an ellipsis", {repeat("x", 161)}, 161, repeat("x", 160) + "\u2026"},
       {"blanks before the cut are dropped", {repeat("x", 159) + "  ", "yyy"}, 164, repeat("x", 159) + "\u2026"},

@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "database/rewrite_test_support.h"
 #include "database/version_records.h"
+#include "json/writer.h"
 #include "testing/temp_dir.h"
 
 namespace db {
@@ -54,14 +55,14 @@ TEST_F(Merge, AppendsDividerHeadingAndCopiesAfterTheLastBlock) {
   EXPECT_EQ(divider.block_type, "divider");
   EXPECT_EQ(divider.content, "");
   EXPECT_EQ(divider.position, 8);
-  EXPECT_EQ(divider.props, json::Object{});
+  EXPECT_EQ(json::to_text(divider.props), "{}");
   EXPECT_EQ(heading.content, "Ideas");
   EXPECT_EQ(heading.position, 9);
   EXPECT_EQ(heading.parent_id, std::nullopt);
   EXPECT_EQ(child.position, 10);
   EXPECT_EQ(parent.position, 11);
   EXPECT_EQ(parent.block_type, "todo");
-  EXPECT_EQ(parent.props, (json::Object{{"k", "v"}}));
+  EXPECT_EQ(json::to_text(parent.props), "{\"k\":\"v\"}");
   EXPECT_NE(child.id, "s-child");
   EXPECT_NE(parent.id, "s-parent");
   EXPECT_EQ(child.parent_id, parent.id);  // the child points to its parent's copy

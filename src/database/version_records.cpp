@@ -9,8 +9,10 @@
 
 namespace db {
 
-// A block as a version stores it: every field required but `parent_id`
-// (absent or null: no parent); `props` takes any value, null included.
+// A block as a version stores it ("struct Block" in faults): every field
+// required but `parent_id` (absent or null: no parent); `props` takes any
+// value, null included. Found by argument lookup from the record reader.
+const json::Record<Block>& json_record(std::type_identity<Block>);
 const json::Record<Block>& json_record(std::type_identity<Block>) {
   static const json::Record<Block> record{"Block",
                                           {

@@ -7,12 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "database/note_records.h"
 #include "database/row.h"
-#include "json/record_reader.h"
 #include "json/value.h"
 
 namespace db {
@@ -54,9 +52,6 @@ inline constexpr std::size_t kPreviewLength = 160;
 DocumentVersionSummary summarize_version_blocks(std::string id, std::string document_id, std::string title,
                                                 std::string reason, std::string created_at,
                                                 const std::vector<Block>& blocks);
-
-// The field table that reads a `Block` from JSON ("struct Block" in faults).
-const json::Record<Block>& json_record(std::type_identity<Block>);
 
 // A stored `blocks` text: one JSON array of blocks in the object or the array
 // form. Anything unreadable gives none (never a partial list).

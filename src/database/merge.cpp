@@ -2,6 +2,7 @@
 // target under a divider and a heading, then the merged note goes to the trash.
 #include "base/try.h"
 #include "database/database.h"
+#include "database/prefixed_failure.h"
 #include "database/rewrite_steps.h"
 #include "database/versions.h"
 #include "json/writer.h"
@@ -60,34 +61,34 @@ std::expected<Document, std::string> Database::merge_documents(std::string_view 
   if (source_id == target_id) return std::unexpected(std::string("Choose a different note to merge into."));
   return locked([&](Connection& conn) -> std::expected<Document, std::string> {
     auto transaction = Transaction::begin(conn);
-    if (!transaction) return std::unexpected(with_cause(kMergeFailed, transaction.error()));
+    if (!transaction) return prefixed_failure(kMergeFailed, transaction.error());
 
     auto source = query_document(conn, source_id);
-    if (!source) return std::unexpected(with_cause("Failed to load the note: ", source.error()));
+    if (!source) return prefixed_failure("Failed to load the note: ", source.error());
     if (!*source) return std::unexpected(std::string("Document not found"));
     auto target = query_document(conn, target_id);
-    if (!target) return std::unexpected(with_cause("Failed to load the target: ", target.error()));
+    if (!target) return prefixed_failure("Failed to load the target: ", target.error());
     if (!*target) return std::unexpected(std::string("The note to merge into no longer exists."));
     if ((*source)->deleted_at || (*target)->deleted_at) {
       return std::unexpected(std::string("Restore both notes from the trash before merging."));
     }
 
     if (auto before = snapshot_document_on(conn, source_id, "before merge"); !before) {
-      return std::unexpected(with_cause("Failed to snapshot the note being merged: ", before.error()));
+      return prefixed_failure("Failed to snapshot the note being merged: ", before.error());
     }
     if (auto before = snapshot_document_on(conn, target_id, "before merge"); !before) {
-      return std::unexpected(with_cause("Failed to snapshot the target note: ", before.error()));
+      return prefixed_failure("Failed to snapshot the target note: ", before.error());
     }
     if (auto merged = append_merged_blocks_on(conn, source_id, target_id, (*source)->title, text::now_rfc3339());
         !merged) {
-      return std::unexpected(with_cause(kMergeFailed, merged.error()));
+      return prefixed_failure(kMergeFailed, merged.error());
     }
 
     auto reloaded = query_document(conn, target_id);
-    if (!reloaded) return std::unexpected(with_cause("Failed to reload the merged note: ", reloaded.error()));
+    if (!reloaded) return prefixed_failure("Failed to reload the merged note: ", reloaded.error());
     if (!*reloaded) return std::unexpected(std::string("Document not found"));
     if (auto committed = transaction->commit(); !committed) {
-      return std::unexpected(with_cause(kMergeFailed, committed.error()));
+      return prefixed_failure(kMergeFailed, committed.error());
     }
     return std::move(**reloaded);
   });

@@ -14,11 +14,6 @@
 
 namespace db {
 
-// The message of a failed step: its phrase followed by the cause's text.
-inline std::string with_cause(std::string_view phrase, const StorageError& cause) {
-  return std::string(phrase) + cause.text();
-}
-
 // The note with that id (DOCUMENT_COLUMNS), live or trashed, or none.
 StorageResult<std::optional<Document>> query_document(Connection& conn, std::string_view id);
 // The same for a note that must exist: none fails with "Query returned no rows".

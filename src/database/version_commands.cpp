@@ -2,21 +2,21 @@
 
 #include "base/try.h"
 #include "database/links.h"
-#include "database/rewrite_steps.h"
+#include "database/prefixed_failure.h"
 
 namespace db {
 
 std::expected<std::optional<DocumentVersionSummary>, std::string> snapshot_document_command(
     Database& database, std::string_view id, const std::optional<std::string>& reason) {
   auto stored = database.snapshot_document(id, reason ? std::string_view(*reason) : std::string_view("edit"));
-  if (!stored) return std::unexpected(with_cause("Failed to save a version: ", stored.error()));
+  if (!stored) return prefixed_failure("Failed to save a version: ", stored.error());
   return std::move(*stored);
 }
 
 std::expected<std::vector<DocumentVersionSummary>, std::string> list_document_versions_command(
     Database& database, std::string_view document_id) {
   auto versions = database.list_document_versions(document_id);
-  if (!versions) return std::unexpected(with_cause("Failed to list versions: ", versions.error()));
+  if (!versions) return prefixed_failure("Failed to list versions: ", versions.error());
   return std::move(*versions);
 }
 
@@ -30,7 +30,7 @@ std::expected<Document, std::string> restore_document_version_command(Database& 
 std::expected<std::uint64_t, std::string> delete_document_version_command(Database& database,
                                                                           std::string_view version_id) {
   auto deleted = database.delete_document_version(version_id);
-  if (!deleted) return std::unexpected(with_cause("Failed to delete that version: ", deleted.error()));
+  if (!deleted) return prefixed_failure("Failed to delete that version: ", deleted.error());
   return *deleted;
 }
 

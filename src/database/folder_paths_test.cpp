@@ -34,7 +34,7 @@ TEST(SanitizeFileName, ReplacesTrimsAndCuts) {
       {"...hidden file...", "hidden file"},
       {letters100, std::string(80, 'x')},
       {letters79 + " more letters", letters79},
-      {std::string(79, 'z') + "..", std::string(79, 'z') + "."},  // the cut does not trim full stops
+      {std::string(79, 'z') + ".abc", std::string(79, 'z') + "."},  // the cut does not trim full stops
   };
   for (const auto& c : cases) EXPECT_EQ(sanitize_file_name(c.name), c.expect) << c.name;
 }

@@ -1,66 +1,31 @@
 #include "database/collection_records.h"
 
+#include <type_traits>
+
 #include "base/try.h"
 #include "database/json_columns.h"
 #include "json/list_writer.h"
-#include "json/reader.h"
+#include "json/record_reader.h"
 #include "json/writer.h"
 
 namespace db {
-namespace {
 
-std::optional<std::vector<std::string>> read_options(const json::Value& value, bool& ok) {
-  ok = true;
-  if (value.is_null()) return std::nullopt;
-  if (!value.is_array()) {
-    ok = false;
-    return std::nullopt;
-  }
-  std::vector<std::string> options;
-  for (const auto& element : value.as_array()) {
-    if (!element.is_string()) {
-      ok = false;
-      return std::nullopt;
-    }
-    options.push_back(element.as_string());
-  }
-  return options;
+// The field table of `CollectionProperty`, found by the record reader.
+const json::Record<CollectionProperty>& json_record(std::type_identity<CollectionProperty>) {
+  static const json::Record<CollectionProperty> record{"CollectionProperty",
+                                                       {
+                                                           json::required("id", &CollectionProperty::id),
+                                                           json::required("name", &CollectionProperty::name),
+                                                           json::required("type", &CollectionProperty::type),
+                                                           json::optional("options", &CollectionProperty::options),
+                                                       }};
+  return record;
 }
-
-std::optional<CollectionProperty> read_property(const json::Value& value) {
-  const json::Value* fields[4] = {};
-  static const json::Value null_value;
-  if (value.is_object()) {
-    static constexpr const char* keys[4] = {"id", "name", "type", "options"};
-    for (int i = 0; i < 4; ++i) fields[i] = value.find(keys[i]);
-    if (!fields[3]) fields[3] = &null_value;
-  } else if (value.is_array() && value.as_array().size() == 4) {
-    for (int i = 0; i < 4; ++i) fields[i] = &value.as_array()[static_cast<std::size_t>(i)];
-  } else {
-    return std::nullopt;
-  }
-  for (int i = 0; i < 3; ++i) {
-    if (!fields[i] || !fields[i]->is_string()) return std::nullopt;
-  }
-  bool ok = false;
-  CollectionProperty property{fields[0]->as_string(), fields[1]->as_string(), fields[2]->as_string(),
-                              read_options(*fields[3], ok)};
-  if (!ok) return std::nullopt;
-  return property;
-}
-
-}  // namespace
 
 std::optional<std::vector<CollectionProperty>> read_collection_properties(std::string_view text) {
-  auto value = json::parse(text);
-  if (!value || !value->is_array()) return std::nullopt;
-  std::vector<CollectionProperty> properties;
-  for (const auto& element : value->as_array()) {
-    auto property = read_property(element);
-    if (!property) return std::nullopt;
-    properties.push_back(std::move(*property));
-  }
-  return properties;
+  auto properties = json::from_text<std::vector<CollectionProperty>>(text);
+  if (!properties) return std::nullopt;
+  return std::move(*properties);
 }
 
 StorageResult<Collection> map_collection_row(const Row& row) {

@@ -46,9 +46,10 @@ struct CollectionItem {
 inline constexpr std::string_view COLLECTION_COLUMNS = "id, name, description, properties, created_at, updated_at";
 inline constexpr std::string_view COLLECTION_ITEM_COLUMNS = "id, collection_id, item_values, created_at, updated_at";
 
-// A stored property list: a JSON array whose elements are each a property in
-// the object or the array form. Any unreadable element makes the whole list
-// unreadable (none).
+// A stored property list: a JSON array whose elements are each a property,
+// either an object (`options` may be absent or null; other keys are ignored; a
+// repeated key is refused) or an array of exactly the four field values. One
+// unreadable element makes the whole list unreadable (none).
 std::optional<std::vector<CollectionProperty>> read_collection_properties(std::string_view text);
 
 // Unreadable `properties` reads as the empty list; the row does not fail.

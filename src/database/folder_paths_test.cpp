@@ -32,6 +32,7 @@ TEST(SanitizeFileName, ReplacesTrimsAndCuts) {
       {"\xc2\xa0\xe3\x80\x80name\xe2\x80\x83", "name"},  // other Unicode spaces are trimmed
       {"Café  déjà vu", "Café  déjà vu"},
       {"...hidden file...", "hidden file"},
+      {"a\xff" "b", "a\xef\xbf\xbd" "b"},
       {letters100, std::string(80, 'x')},
       {letters79 + " more letters", letters79},
       {std::string(79, 'z') + ".abc", std::string(79, 'z') + "."},  // the cut does not trim full stops

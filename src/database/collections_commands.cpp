@@ -25,7 +25,7 @@ std::expected<Collection, std::string> create_collection_record(Database& db, st
   collection.name = std::move(name);
   collection.description = std::move(description);
   if (auto stored = db.insert_collection(collection); !stored) {
-    return std::unexpected(failure_text("Failed to create collection: ", stored.error()));
+    return prefixed_failure("Failed to create collection: ", stored.error());
   }
   return collection;
 }
@@ -52,7 +52,7 @@ std::expected<CollectionItem, std::string> create_collection_item_record(Databas
   item.collection_id = std::move(collection_id);
   item.values = std::move(values);
   if (auto stored = db.insert_collection_item(item); !stored) {
-    return std::unexpected(failure_text("Failed to create collection item: ", stored.error()));
+    return prefixed_failure("Failed to create collection item: ", stored.error());
   }
   return item;
 }
@@ -61,7 +61,7 @@ std::expected<void, std::string> apply_collection_item_update(Database& db, std:
                                                               json::Value values) {
   const std::string now = text::now_rfc3339();
   auto found = db.get_collection_item(id);
-  if (!found) return std::unexpected(failure_text("Failed to get item: ", found.error()));
+  if (!found) return prefixed_failure("Failed to get item: ", found.error());
   if (!*found) return std::unexpected(std::string("Item not found"));
   CollectionItem item = std::move(**found);
   item.values = std::move(values);

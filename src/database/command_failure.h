@@ -1,4 +1,4 @@
-// Turning a storage result into a command's answer: a failure becomes the
+// A whole storage result as a command's answer: the value as it is, or the
 // command's fixed phrase followed by the storage error's text.
 #pragma once
 
@@ -8,19 +8,14 @@
 #include <type_traits>
 #include <utility>
 
+#include "database/prefixed_failure.h"
 #include "database/storage_error.h"
 
 namespace db {
 
-inline std::string failure_text(std::string_view prefix, const StorageError& error) {
-  std::string text(prefix);
-  text.append(error.text());
-  return text;
-}
-
 template <class T>
 std::expected<T, std::string> with_prefix(std::string_view prefix, StorageResult<T> result) {
-  if (!result) return std::unexpected(failure_text(prefix, result.error()));
+  if (!result) return prefixed_failure(prefix, result.error());
   if constexpr (std::is_void_v<T>) {
     return {};
   } else {

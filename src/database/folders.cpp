@@ -1,6 +1,7 @@
 // The folder store: insert, list one level, delete, and filing a note.
 #include "base/format.h"
 #include "database/database.h"
+#include "database/prefixed_failure.h"
 #include "text/clock.h"
 
 namespace db {
@@ -33,13 +34,13 @@ std::expected<void, std::string> Database::move_document(std::string_view docume
     if (folder_id) {
       auto found = conn.query_optional("SELECT 1 FROM folders WHERE id = ?1", {*folder_id},
                                        [](const Row& row) { return row.int64(0); });
-      if (!found) return std::unexpected("Failed to look up folder: " + found.error().text());
+      if (!found) return prefixed_failure("Failed to look up folder: ", found.error());
       if (!*found) return std::unexpected(std::string("That folder no longer exists."));
     }
     const std::string now = text::now_rfc3339();
     auto moved = conn.run("UPDATE documents SET folder_id = ?2, updated_at = ?3 WHERE id = ?1",
                           {document_id, param(folder_id), now});
-    if (!moved) return std::unexpected("Failed to move document: " + moved.error().text());
+    if (!moved) return prefixed_failure("Failed to move document: ", moved.error());
     return {};
   });
 }

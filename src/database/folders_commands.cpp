@@ -18,7 +18,7 @@ std::expected<Folder, std::string> create_folder_record(Database& db, std::strin
   folder.icon = std::move(icon);
   folder.color = std::move(color);
   if (auto stored = db.insert_folder(folder); !stored) {
-    return std::unexpected(failure_text("Failed to create folder: ", stored.error()));
+    return prefixed_failure("Failed to create folder: ", stored.error());
   }
   return folder;
 }

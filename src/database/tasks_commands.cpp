@@ -21,14 +21,14 @@ std::expected<Task, std::string> create_task_record(Database& db, std::string ti
   task.priority = priority;
   task.tags = std::move(tags);
   if (auto stored = db.insert_task(task); !stored) {
-    return std::unexpected(failure_text("Failed to create task: ", stored.error()));
+    return prefixed_failure("Failed to create task: ", stored.error());
   }
   return task;
 }
 
 std::expected<void, std::string> apply_task_update(Database& db, std::string_view id, const TaskUpdate& update) {
   auto found = db.get_task(id);
-  if (!found) return std::unexpected(failure_text("Failed to get task: ", found.error()));
+  if (!found) return prefixed_failure("Failed to get task: ", found.error());
   if (!*found) return std::unexpected(std::string("Task not found"));
   Task task = std::move(**found);
   overlay_task_update(task, update, text::now_rfc3339());

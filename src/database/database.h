@@ -14,10 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "database/collection_records.h"
 #include "database/connection.h"
+#include "database/folder_records.h"
 #include "database/library/library_records.h"
 #include "database/note_records.h"
 #include "database/storage_error.h"
+#include "database/task_records.h"
 #include "database/version_records.h"
 #include "tables/table_data.h"
 
@@ -77,10 +80,37 @@ class Database {
   StorageResult<void> insert_writing_activity(std::string_view day, std::string_view document_id);
 
   // ---- Folders ------------------------------------------------------------
+  StorageResult<void> insert_folder(const Folder& folder);
+  // One level of the tree: the children of `parent_id`, or the root level.
+  StorageResult<std::vector<Folder>> list_folders(const std::optional<std::string>& parent_id);
+  // Refused by the foreign keys while a note (trashed ones too) or a
+  // sub-folder refers to the folder.
+  StorageResult<void> delete_folder(std::string_view id);
+  // Files a note in `folder_id` (none = the root); answers the final message.
+  std::expected<void, std::string> move_document(std::string_view document_id,
+                                                 const std::optional<std::string>& folder_id);
 
   // ---- Tasks --------------------------------------------------------------
+  StorageResult<void> insert_task(const Task& task);
+  // No filter: newest first; a filter: the open or done tasks by due date
+  // text, those without one first.
+  StorageResult<std::vector<Task>> list_tasks(std::optional<bool> completed);
+  StorageResult<std::optional<Task>> get_task(std::string_view id);
+  // Writes every column but `id` and `created_at` back from the record.
+  StorageResult<void> write_task(const Task& task);
+  StorageResult<void> delete_task(std::string_view id);
 
   // ---- Collections --------------------------------------------------------
+  StorageResult<void> insert_collection(const Collection& collection);
+  StorageResult<std::vector<Collection>> list_collections();
+  // The collection and all its items, in one transaction.
+  StorageResult<void> delete_collection(std::string_view id);
+  StorageResult<void> insert_collection_item(const CollectionItem& item);
+  StorageResult<std::vector<CollectionItem>> list_collection_items(std::string_view collection_id);
+  StorageResult<std::optional<CollectionItem>> get_collection_item(std::string_view id);
+  // Writes the item's values and `updated_at`.
+  StorageResult<void> update_collection_item(const CollectionItem& item);
+  StorageResult<void> delete_collection_item(std::string_view id);
 
   // ---- Versions, split, merge and duplicate -------------------------------
   // (the operations that answer a message text, and the duplicate, each run

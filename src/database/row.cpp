@@ -37,14 +37,8 @@ StorageResult<std::string> Row::text(int index) const {
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
   std::string value(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
   if (auto fault = text::find_utf8_fault(value)) {
-    if (fault->error_len) {
-      return storage_failure(ov::format(
-          "Conversion error from type Text at index: {}, invalid utf-8 sequence of {} bytes from index {}", index,
-          *fault->error_len, fault->valid_up_to));
-    }
-    return storage_failure(ov::format(
-        "Conversion error from type Text at index: {}, incomplete utf-8 byte sequence from index {}", index,
-        fault->valid_up_to));
+    return storage_failure(
+        ov::format("Conversion error from type Text at index: {}, {}", index, text::utf8_fault_text(*fault)));
   }
   return value;
 }

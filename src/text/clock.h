@@ -18,8 +18,15 @@ TimePoint now();
 std::string rfc3339(TimePoint t);
 std::string now_rfc3339();
 // Reads an RFC 3339 timestamp with any offset (Z or +hh:mm / -hh:mm) and any
-// fraction; none when it is not one.
+// fraction; none when it is not one. 'T' and 'Z' may be lower case; digits
+// past the ninth of the fraction are dropped; a leap second (:60) is refused,
+// as is an instant the time point cannot hold (before 1677 or after 2262).
 std::optional<TimePoint> parse_rfc3339(std::string_view s);
+
+// `t` in UTC through the strftime conversions %Y (four-digit year), %m, %d,
+// %H, %M, %S (two digits), %B (full English month), %A (full English weekday)
+// and %%; any other character, other conversions included, is copied.
+std::string format_utc(TimePoint t, std::string_view pattern);
 
 struct CivilDate {
   int year = 1970;
@@ -28,11 +35,12 @@ struct CivilDate {
 };
 
 CivilDate utc_date(TimePoint t);
-std::string day_text(CivilDate d);   // "%Y-%m-%d"
+std::string day_text(CivilDate d);   // "%Y-%m-%d" (a year outside 0..9999 gets a sign)
 std::string today_text();            // UTC today as "%Y-%m-%d"
 std::optional<CivilDate> parse_day(std::string_view s);  // "%Y-%m-%d"
 
-const char* month_name(unsigned month);      // 1 -> "January"
+// The calendar functions below take a valid date (as parse_day and utc_date give).
+const char* month_name(unsigned month);      // 1 -> "January"; "" outside 1..12
 unsigned weekday(CivilDate d);               // 0 = Monday .. 6 = Sunday (ISO order)
 const char* weekday_name(CivilDate d);       // "Monday"
 struct IsoWeek {

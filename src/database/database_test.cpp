@@ -1,0 +1,222 @@
+#include "database/database.h"
+#include "database/schema.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "testing/temp_dir.h"
+
+namespace db {
+namespace {
+
+using testing_support::FreshDatabase;
+using testing_support::TempDir;
+
+std::vector<std::string> names_of(Database& database, std::string_view sql) {
+  auto rows = database.locked([&](Connection& conn) {
+    return conn.query(sql, {}, [](const Row& row) { return row.text(0); });
+  });
+  EXPECT_TRUE(rows.has_value());
+  return rows ? *rows : std::vector<std::string>{};
+}
+
+std::vector<std::string> documents_columns(Database& database) {
+  return names_of(database, "SELECT name FROM pragma_table_info('documents')");
+}
+
+TEST(DatabaseOpen, CreatesEveryTableAndIndex) {
+  FreshDatabase f;
+  EXPECT_TRUE(std::filesystem::exists(f.dir.path() / "ostravellium.db"));
+  auto tables = names_of(*f, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name");
+  EXPECT_EQ(tables, (std::vector<std::string>{"agent_memories", "agent_messages", "agent_sessions", "agents",
+                                              "app_settings", "blocks", "collection_items", "collections",
+                                              "document_versions", "documents", "folders", "library_books",
+                                              "links", "note_embeddings", "profiles", "saved_searches", "tasks",
+                                              "templates", "writing_activity"}));
+  auto indexes = names_of(*f, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY name");
+  EXPECT_EQ(indexes, (std::vector<std::string>{
+                         "idx_agent_memories_agent", "idx_agent_messages_session", "idx_agent_sessions_agent",
+                         "idx_blocks_document", "idx_documents_folder", "idx_library_books_created",
+                         "idx_links_source", "idx_links_target", "idx_note_embeddings_model",
+                         "idx_saved_searches_name", "idx_tasks_completed", "idx_tasks_due",
+                         "idx_versions_document", "idx_writing_activity_day"}));
+  auto columns = documents_columns(*f);
+  ASSERT_EQ(columns.size(), 13u);
+  EXPECT_EQ(columns.back(), "properties");
+  for (const char* name : {"deleted_at", "aliases", "properties"}) {
+    EXPECT_EQ(std::ranges::count(columns, name), 1) << name;
+  }
+}
+
+TEST(DatabaseOpen, SecondOpenChangesNothing) {
+  TempDir dir;
+  std::string schema_before;
+  {
+    auto first = Database::open(dir.path());
+    ASSERT_TRUE(first);
+    schema_before = ::testing::PrintToString(
+        names_of(**first, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name"));
+    ASSERT_TRUE((*first)->set_setting("k", "v"));
+  }
+  auto second = Database::open(dir.path());
+  ASSERT_TRUE(second);
+  EXPECT_EQ(schema_before, ::testing::PrintToString(names_of(
+                               **second, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name")));
+  EXPECT_EQ((*second)->get_setting("k").value(), std::optional<std::string>("v"));
+}
+
+TEST(DatabaseOpen, MissingFolderFailsWithEngineMessage) {
+  TempDir dir;
+  auto opened = Database::open(dir.path() / "absent");
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.error().message, "unable to open database file");
+}
+
+// Runs raw SQL on a file outside the Database, to prepare older layouts.
+void run_raw(const std::filesystem::path& file, const char* sql) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(raw);
+}
+
+TEST(DatabaseOpen, OldDocumentsTableGainsMissingColumns) {
+  TempDir dir;
+  run_raw(dir.path() / "ostravellium.db",
+          "CREATE TABLE documents (id TEXT PRIMARY KEY, title TEXT NOT NULL, content TEXT NOT NULL DEFAULT '', "
+          "folder_id TEXT, tags TEXT NOT NULL DEFAULT '[]', created_at TEXT NOT NULL, updated_at TEXT NOT NULL, "
+          "template_id TEXT, is_favorite INTEGER NOT NULL DEFAULT 0, is_daily INTEGER NOT NULL DEFAULT 0);"
+          "INSERT INTO documents (id, title, created_at, updated_at) VALUES ('d1', 'Old', 't', 't');");
+  auto opened = Database::open(dir.path());
+  ASSERT_TRUE(opened) << opened.error().message;
+  auto columns = documents_columns(**opened);
+  EXPECT_EQ(std::vector<std::string>(columns.end() - 3, columns.end()),
+            (std::vector<std::string>{"deleted_at", "properties", "aliases"}));
+  auto old = (*opened)->get_document("d1");
+  ASSERT_TRUE(old && *old);
+  EXPECT_EQ((*old)->properties, json::Value(json::Object{}));
+  EXPECT_TRUE((*old)->aliases.empty());
+  EXPECT_FALSE((*old)->deleted_at);
+}
+
+struct EmbeddingRow {
+  std::string document_id;
+  std::int64_t chunk_index;
+  std::string model;
+  bool operator==(const EmbeddingRow&) const = default;
+};
+
+std::vector<EmbeddingRow> embedding_rows(Database& database) {
+  auto rows = database.locked([](Connection& conn) {
+    return conn.query("SELECT document_id, chunk_index, model FROM note_embeddings ORDER BY document_id, chunk_index",
+                      {}, [](const Row& row) -> StorageResult<EmbeddingRow> {
+                        return EmbeddingRow{row.text(0).value(), row.int64(1).value(), row.text(2).value()};
+                      });
+  });
+  return rows.value();
+}
+
+TEST(DatabaseOpen, EmbeddingsKeyedWithoutModelAreRebuiltWithTheirRows) {
+  TempDir dir;
+  run_raw(dir.path() / "ostravellium.db",
+          "CREATE TABLE note_embeddings (document_id TEXT NOT NULL, chunk_index INTEGER NOT NULL, model TEXT NOT NULL, "
+          "dims INTEGER NOT NULL, vector BLOB NOT NULL, content TEXT NOT NULL, updated_at TEXT NOT NULL, "
+          "PRIMARY KEY (document_id, chunk_index));"
+          "INSERT INTO note_embeddings VALUES ('a', 0, 'm1', 2, x'00', 'one', 't'), ('a', 1, 'm1', 2, x'00', 'two', 't'),"
+          "('b', 0, 'm2', 2, x'00', 'three', 't');");
+  auto opened = Database::open(dir.path());
+  ASSERT_TRUE(opened) << opened.error().message;
+  auto key = (*opened)->locked([](Connection& c) { return read_table_info_key_columns(c, "note_embeddings"); });
+  EXPECT_EQ(key.value(), (std::vector<std::string>{"document_id", "model", "chunk_index"}));
+  EXPECT_EQ(embedding_rows(**opened),
+            (std::vector<EmbeddingRow>{{"a", 0, "m1"}, {"a", 1, "m1"}, {"b", 0, "m2"}}));
+  EXPECT_TRUE(names_of(**opened, "SELECT name FROM sqlite_master WHERE name = 'note_embeddings_v1'").empty());
+  EXPECT_EQ(names_of(**opened, "SELECT name FROM sqlite_master WHERE name = 'idx_note_embeddings_model'").size(), 1u);
+}
+
+TEST(DatabaseOpen, EmbeddingsWithoutAnyKeyAreLeftAlone) {
+  TempDir dir;
+  run_raw(dir.path() / "ostravellium.db",
+          "CREATE TABLE note_embeddings (document_id TEXT, chunk_index INTEGER, model TEXT, dims INTEGER, "
+          "vector BLOB, content TEXT, updated_at TEXT);");
+  auto opened = Database::open(dir.path());
+  ASSERT_TRUE(opened);
+  auto key = (*opened)->locked([](Connection& c) { return read_table_info_key_columns(c, "note_embeddings"); });
+  EXPECT_TRUE(key.value().empty());
+}
+
+TEST(DatabaseOpen, FailedEmbeddingsRebuildChangesNothing) {
+  TempDir dir;
+  // A leftover table of the same name makes the rename fail half-way.
+  run_raw(dir.path() / "ostravellium.db",
+          "CREATE TABLE note_embeddings (document_id TEXT NOT NULL, chunk_index INTEGER NOT NULL, model TEXT NOT NULL, "
+          "dims INTEGER NOT NULL, vector BLOB NOT NULL, content TEXT NOT NULL, updated_at TEXT NOT NULL, "
+          "PRIMARY KEY (document_id, chunk_index));"
+          "INSERT INTO note_embeddings VALUES ('a', 0, 'm1', 2, x'00', 'one', 't');"
+          "CREATE TABLE note_embeddings_v1 (x);");
+  auto opened = Database::open(dir.path());
+  ASSERT_FALSE(opened);
+  EXPECT_NE(opened.error().message.find("note_embeddings_v1"), std::string::npos) << opened.error().message;
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() / "ostravellium.db").c_str(), &raw), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT count(*) FROM note_embeddings", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
+  sqlite3_finalize(stmt);
+  sqlite3_close(raw);
+}
+
+TEST(DatabaseOpen, HalfPreparedFileIsCompleted) {
+  TempDir dir;
+  run_raw(dir.path() / "ostravellium.db", "CREATE TABLE folders (id TEXT PRIMARY KEY, name TEXT NOT NULL, "
+                                          "parent_id TEXT, icon TEXT, color TEXT, created_at TEXT NOT NULL);");
+  auto opened = Database::open(dir.path());
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(documents_columns(**opened).size(), 13u);
+}
+
+TEST(DatabaseLock, OperationsOfTwoThreadsNeverInterleave) {
+  FreshDatabase f;
+  std::atomic<int> inside{0};
+  std::atomic<bool> overlapped{false};
+  auto worker = [&] {
+    for (int i = 0; i < 200; ++i) {
+      f->locked([&](Connection&) {
+        if (inside.fetch_add(1) != 0) overlapped = true;
+        std::this_thread::yield();
+        inside.fetch_sub(1);
+        return 0;
+      });
+      ASSERT_TRUE(f->set_setting("counter", std::to_string(i)));
+    }
+  };
+  std::thread a(worker), b(worker);
+  a.join();
+  b.join();
+  EXPECT_FALSE(overlapped);
+}
+
+TEST(DatabaseLock, FailedTransactionIsRolledBackAndConnectionStaysUsable) {
+  FreshDatabase f;
+  auto result = f->locked([](Connection& conn) -> StorageResult<void> {
+    auto tx = Transaction::begin(conn);
+    if (!tx) return std::unexpected(tx.error());
+    if (auto done = conn.run("INSERT INTO app_settings (key, value) VALUES ('a', '1')"); !done) return done;
+    return conn.run("INSERT INTO app_settings (key, value) VALUES ('a', '2')");  // duplicate key
+  });
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().message, "UNIQUE constraint failed: app_settings.key");
+  EXPECT_EQ(f->get_setting("a").value(), std::nullopt);
+  EXPECT_TRUE(f->set_setting("a", "3"));
+}
+
+}  // namespace
+}  // namespace db

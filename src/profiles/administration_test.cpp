@@ -196,7 +196,8 @@ TEST_F(Administration, ListAnswersAdministratorsFirst) {
   add_profile("bob", "member", "x");
   add_profile("ann", "admin", "x");
   List names;
-  for (const Profile& p : list_profiles(*db).value()) names.push_back(p.username);
+  const std::vector<Profile> listed = list_profiles(*db).value();
+  for (const Profile& p : listed) names.push_back(p.username);
   EXPECT_EQ(names, (List{"ann", "zed", "amy", "bob"}));
   sql("DROP TABLE profiles");
   EXPECT_EQ(list_profiles(*db).error(), "Could not read the profiles: no such table: profiles");

@@ -43,7 +43,8 @@ InitialPassword::~InitialPassword() { wipe(); }
 
 void InitialPassword::wipe() {
   if (value_) {
-    OPENSSL_cleanse(value_->data(), value_->size());
+    // The whole buffer: a moved-from short string keeps its old bytes past its end.
+    OPENSSL_cleanse(value_->data(), value_->capacity());
     value_.reset();
   }
 }

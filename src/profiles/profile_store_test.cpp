@@ -137,18 +137,19 @@ TEST_F(ProfileStore, MapsOddStoredValues) {
 TEST_F(ProfileStore, AnUnmappableRowFailsTheReadAndTheWholeList) {
   add_profile("amy", "member", "x");
   add_profile("bob", "member", "x");
-  sql("UPDATE profiles SET display_name = 12 WHERE username = 'bob'");
+  // TEXT affinity turns a number into text, so a blob stands for a value of another type.
+  sql("UPDATE profiles SET display_name = X'00' WHERE username = 'bob'");
   auto list = db->list_profile_rows();
   ASSERT_FALSE(list.has_value());
-  EXPECT_EQ(list.error().message, "Invalid column type Integer at index: 2, name: display_name");
+  EXPECT_EQ(list.error().message, "Invalid column type Blob at index: 2, name: display_name");
 }
 
-TEST_F(ProfileStore, LoginRecordRejectsANumberHashAndRoundsOutOfRange) {
+TEST_F(ProfileStore, LoginRecordRejectsABlobHashAndRoundsOutOfRange) {
   const std::int64_t id = add_profile("amy", "member", "x");
-  sql("UPDATE profiles SET password_hash = 5 WHERE id = 1");
+  sql("UPDATE profiles SET password_hash = X'05' WHERE id = 1");
   auto record = db->get_login_record("amy");
   ASSERT_FALSE(record.has_value());
-  EXPECT_EQ(record.error().message, "Invalid column type Integer at index: 1, name: password_hash");
+  EXPECT_EQ(record.error().message, "Invalid column type Blob at index: 1, name: password_hash");
 
   sql("UPDATE profiles SET password_hash = 'ab', password_rounds = 4294967296 WHERE id = 1");
   record = db->get_login_record("amy");

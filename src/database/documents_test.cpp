@@ -195,7 +195,8 @@ TEST_F(NoteStore, BlocksComeInPositionThenInsertionOrder) {
     ASSERT_TRUE(f->insert_block({.id = id, .document_id = "a", .block_type = "text", .position = position}));
   }
   std::vector<std::string> order;
-  for (const auto& b : f->load_blocks("a").value()) order.push_back(b.id);
+  const auto blocks = f->load_blocks("a").value();
+  for (const auto& b : blocks) order.push_back(b.id);
   EXPECT_EQ(order, (std::vector<std::string>{"y", "z", "x", "w"}));
   EXPECT_TRUE(f->load_blocks("unknown").value().empty());
 

@@ -1,0 +1,96 @@
+// The byte-level JSON scanner under every reader of JSON text: white space,
+// literals, numbers, strings, free values and skipped values, with the fault
+// texts and positions the rest of the system quotes. `parse()` and the text
+// source of the record readers both stand on it, so a fault reads the same
+// whichever of them noticed it.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "json/reader.h"
+#include "json/value.h"
+
+namespace json::detail {
+
+using Status = std::expected<void, Error>;
+
+// Containers opened while reading values (not while skipping them) may nest
+// this deep; one more is "recursion limit exceeded".
+inline constexpr int kDepthLimit = 128;
+
+// Fault texts, each written once.
+inline constexpr std::string_view kEofValue = "EOF while parsing a value";
+inline constexpr std::string_view kEofString = "EOF while parsing a string";
+inline constexpr std::string_view kEofObject = "EOF while parsing an object";
+inline constexpr std::string_view kEofList = "EOF while parsing a list";
+inline constexpr std::string_view kExpectedValue = "expected value";
+inline constexpr std::string_view kExpectedIdent = "expected ident";
+inline constexpr std::string_view kExpectedColon = "expected `:`";
+inline constexpr std::string_view kExpectedListCommaOrEnd = "expected `,` or `]`";
+inline constexpr std::string_view kExpectedObjectCommaOrEnd = "expected `,` or `}`";
+inline constexpr std::string_view kKeyMustBeString = "key must be a string";
+inline constexpr std::string_view kTrailingComma = "trailing comma";
+inline constexpr std::string_view kTrailingCharacters = "trailing characters";
+inline constexpr std::string_view kInvalidEscape = "invalid escape";
+inline constexpr std::string_view kInvalidNumber = "invalid number";
+inline constexpr std::string_view kNumberOutOfRange = "number out of range";
+inline constexpr std::string_view kControlCharacter =
+    "control character (\\u0000-\\u001F) found while parsing a string";
+inline constexpr std::string_view kInvalidCodePoint = "invalid unicode code point";
+inline constexpr std::string_view kLoneSurrogate = "lone leading surrogate in hex escape";
+inline constexpr std::string_view kUnexpectedEndOfHexEscape = "unexpected end of hex escape";
+inline constexpr std::string_view kRecursionLimit = "recursion limit exceeded";
+
+class Parser {
+ public:
+  explicit Parser(std::string_view text) : text_(text) {}
+
+  // A fault where the reader stands: after the last byte it consumed.
+  Error error(std::string_view fault) const { return error_at(index_, fault); }
+  // A fault at the next byte, which counts as read (the byte that showed it).
+  Error peek_error(std::string_view fault) const;
+  Error error_at(std::size_t index, std::string_view fault) const;
+
+  // The next byte without consuming it, or -1 at the end of the text.
+  int peek() const { return index_ < text_.size() ? static_cast<unsigned char>(text_[index_]) : -1; }
+  void eat() { ++index_; }
+  // Skips blank, tab, line feed and carriage return; answers peek().
+  int skip_white_space();
+
+  // One whole value of any kind into `out`: free objects sorted, a repeated
+  // key keeping its last value. Containers count towards the depth limit.
+  Status parse_value(Value& out);
+  // Skips one value of any kind and any depth without building it.
+  Status skip_value();
+  // The rest of a string whose opening quote was consumed, decoded into `out`
+  // (appended) and checked as UTF-8.
+  Status parse_string(std::string& out) { return scan_string(&out); }
+  // The rest of a literal whose first letter was consumed ("ull" of null).
+  Status parse_literal(std::string_view rest);
+  // A number starting at the next byte ('-' or a digit) into `out`.
+  Status parse_number(Value& out) { return scan_number(&out); }
+
+  // Opens a container at the next byte ('[' or '{', not yet consumed).
+  Status enter();
+  void leave() { --depth_; }
+
+  // Nothing but white space may follow the value.
+  Status finish();
+
+ private:
+  Status scan_string(std::string* out);  // out == nullptr: skip
+  Status scan_escape(std::string* out);
+  Status scan_number(Value* out);        // out == nullptr: skip
+  std::expected<unsigned, Error> hex_escape();
+  Status parse_array(Value& out);
+  Status parse_object(Value& out);
+
+  std::string_view text_;
+  std::size_t index_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace json::detail

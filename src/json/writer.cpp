@@ -1,0 +1,285 @@
+#include "json/writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace json {
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+
+// Whether any of eight bytes needs an escape: a quotation mark, a backslash or
+// a control character. Bytes from 0x80 up are written as they are.
+bool word_needs_escape(std::uint64_t w) {
+  const std::uint64_t quote = w ^ (kOnes * '"');
+  const std::uint64_t backslash = w ^ (kOnes * '\\');
+  return ((((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((w - kOnes * 0x20) & ~w)) &
+          kHighs) != 0;
+}
+
+bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+
+void write_escape(std::string& out, unsigned char c) {
+  switch (c) {
+    case '"': out.append("\\\""); return;
+    case '\\': out.append("\\\\"); return;
+    case '\b': out.append("\\b"); return;
+    case '\t': out.append("\\t"); return;
+    case '\n': out.append("\\n"); return;
+    case '\f': out.append("\\f"); return;
+    case '\r': out.append("\\r"); return;
+    default: {
+      static constexpr char kHex[] = "0123456789abcdef";
+      const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+      out.append(escape, sizeof escape);
+    }
+  }
+}
+
+// The shortest digits d1..dn that read back to the value, and kk with
+// value = 0.d1..dn x 10^kk, laid out as the writer's float form: positional
+// while kk stays within (-m, k], with an exponent beyond that.
+void write_shortest(std::string& out, const char* scientific, std::size_t length, int k, int m) {
+  // `scientific` is std::to_chars' shortest scientific text: [-]d[.ddd]e(+|-)xx
+  const char* p = scientific;
+  const char* end = scientific + length;
+  if (*p == '-') {
+    out.push_back('-');
+    ++p;
+  }
+  char digits[32];
+  int n = 0;
+  while (p < end && *p != 'e') {
+    if (*p != '.') digits[n++] = *p;
+    ++p;
+  }
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+  const int kk = exponent + 1;
+
+  if (n <= kk && kk <= k) {
+    out.append(digits, n);
+    out.append(static_cast<std::size_t>(kk - n), '0');
+    out.append(".0");
+  } else if (0 < kk && kk <= k) {
+    out.append(digits, kk);
+    out.push_back('.');
+    out.append(digits + kk, n - kk);
+  } else if (-m < kk && kk <= 0) {
+    out.append("0.");
+    out.append(static_cast<std::size_t>(-kk), '0');
+    out.append(digits, n);
+  } else {
+    out.push_back(digits[0]);
+    if (n > 1) {
+      out.push_back('.');
+      out.append(digits + 1, n - 1);
+    }
+    out.push_back('e');
+    char buffer[16];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, kk - 1);
+    out.append(buffer, written.ptr);
+  }
+}
+
+template <class F>
+void write_float(std::string& out, F value, int k, int m) {
+  if (!std::isfinite(value)) {
+    out.append("null");
+    return;
+  }
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  write_shortest(out, buffer, static_cast<std::size_t>(written.ptr - buffer), k, m);
+}
+
+}  // namespace
+
+void write_string(std::string& out, std::string_view text) {
+  out.reserve(out.size() + text.size() + 2);
+  out.push_back('"');
+  const char* data = text.data();
+  const std::size_t size = text.size();
+  std::size_t run = 0;
+  std::size_t i = 0;
+  while (i < size) {
+    if (i + 8 <= size) {
+      std::uint64_t w;
+      std::memcpy(&w, data + i, 8);
+      if (!word_needs_escape(w)) {
+        i += 8;
+        continue;
+      }
+    }
+    const auto c = static_cast<unsigned char>(data[i]);
+    if (needs_escape(c)) {
+      out.append(data + run, i - run);
+      write_escape(out, c);
+      run = i + 1;
+    }
+    ++i;
+  }
+  out.append(data + run, size - run);
+  out.push_back('"');
+}
+
+void write_f64(std::string& out, double value) { write_float(out, value, 16, 5); }
+
+void write_f32(std::string& out, float value) { write_float(out, value, 13, 6); }
+
+void write_int(std::string& out, std::int64_t value) {
+  char buffer[24];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, written.ptr);
+}
+
+void write_uint(std::string& out, std::uint64_t value) {
+  char buffer[24];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, written.ptr);
+}
+
+void write(std::string& out, const Value& value) {
+  switch (value.kind()) {
+    case Kind::Null:
+      out.append("null");
+      return;
+    case Kind::Bool:
+      out.append(value.as_bool() ? "true" : "false");
+      return;
+    case Kind::UInt:
+      write_uint(out, value.as_uint());
+      return;
+    case Kind::Int:
+      write_int(out, value.as_int());
+      return;
+    case Kind::Float:
+      write_f64(out, value.as_float());
+      return;
+    case Kind::String:
+      write_string(out, value.as_string());
+      return;
+    case Kind::Array: {
+      out.push_back('[');
+      bool first = true;
+      for (const Value& element : value.as_array()) {
+        if (!first) out.push_back(',');
+        first = false;
+        write(out, element);
+      }
+      out.push_back(']');
+      return;
+    }
+    case Kind::Object: {
+      // The map holds its members in byte order of their keys already.
+      out.push_back('{');
+      bool first = true;
+      for (const auto& [key, member] : value.as_object()) {
+        if (!first) out.push_back(',');
+        first = false;
+        write_string(out, key);
+        out.push_back(':');
+        write(out, member);
+      }
+      out.push_back('}');
+      return;
+    }
+  }
+}
+
+std::string to_text(const Value& value) {
+  std::string out;
+  write(out, value);
+  return out;
+}
+
+void write_string_list(std::string& out, const std::vector<std::string>& list) {
+  out.push_back('[');
+  bool first = true;
+  for (const std::string& text : list) {
+    if (!first) out.push_back(',');
+    first = false;
+    write_string(out, text);
+  }
+  out.push_back(']');
+}
+
+std::string string_list_text(const std::vector<std::string>& list) {
+  std::string out;
+  write_string_list(out, list);
+  return out;
+}
+
+ObjectWriter::ObjectWriter(std::string& out) : out_(out) { out_.push_back('{'); }
+
+std::string& ObjectWriter::key(std::string_view key) {
+  if (!first_) out_.push_back(',');
+  first_ = false;
+  write_string(out_, key);
+  out_.push_back(':');
+  return out_;
+}
+
+ObjectWriter& ObjectWriter::field(std::string_view key, std::string_view text) {
+  write_string(this->key(key), text);
+  return *this;
+}
+
+ObjectWriter& ObjectWriter::field(std::string_view key, const std::optional<std::string>& text) {
+  if (text) {
+    write_string(this->key(key), *text);
+  } else {
+    this->key(key).append("null");
+  }
+  return *this;
+}
+
+ObjectWriter& ObjectWriter::field(std::string_view key, bool value) {
+  this->key(key).append(value ? "true" : "false");
+  return *this;
+}
+
+ObjectWriter& ObjectWriter::field(std::string_view key, std::int64_t value) {
+  write_int(this->key(key), value);
+  return *this;
+}
+
+ObjectWriter& ObjectWriter::field(std::string_view key, std::uint64_t value) {
+  write_uint(this->key(key), value);
+  return *this;
+}
+
+ObjectWriter& ObjectWriter::field(std::string_view key, const std::optional<std::int64_t>& value) {
+  if (value) {
+    write_int(this->key(key), *value);
+  } else {
+    this->key(key).append("null");
+  }
+  return *this;
+}
+
+ObjectWriter& ObjectWriter::field(std::string_view key, const Value& value) {
+  write(this->key(key), value);
+  return *this;
+}
+
+ObjectWriter& ObjectWriter::field(std::string_view key, const std::vector<std::string>& list) {
+  write_string_list(this->key(key), list);
+  return *this;
+}
+
+ObjectWriter& ObjectWriter::field_f64(std::string_view key, double value) {
+  write_f64(this->key(key), value);
+  return *this;
+}
+
+ObjectWriter& ObjectWriter::field_f32(std::string_view key, float value) {
+  write_f32(this->key(key), value);
+  return *this;
+}
+
+void ObjectWriter::end() { out_.push_back('}'); }
+
+}  // namespace json

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace profiles {
 namespace {
 
@@ -62,6 +65,13 @@ TEST_F(Throttle, NamesAreCountedApartAndComparedByteForByte) {
   throttle.clear_failed_sign_ins("amy");
   fail("Amy", 1);
   EXPECT_EQ(throttle.locked_seconds("Amy"), 61u);
+}
+
+TEST_F(Throttle, ConcurrentFailuresAllCount) {
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 5; ++i) threads.emplace_back([this] { throttle.note_failed_sign_in("amy"); });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(throttle.locked_seconds("amy"), 61u);
 }
 
 TEST(ThrottleClock, ReadsTheWallClockInMilliseconds) {

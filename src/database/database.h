@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,20 @@ class Database {
   StorageResult<std::vector<Block>> load_blocks(std::string_view document_id);
 
   // ---- Links and note upkeep ----------------------------------------------
+  // Link rows (links.cpp): add one (nothing for a self link or an existing
+  // pair), or remove every row that starts at a note.
+  StorageResult<void> add_link(std::string_view source_id, std::string_view target_id);
+  StorageResult<void> delete_links_from(std::string_view source_id);
+  // Rename upkeep (wikilink_rewrite.cpp): turns "[[old]]" into "[[new]]" in
+  // every block of every note (trashed ones included); answers the ids of the
+  // notes whose blocks changed, in order of first appearance.
+  StorageResult<std::vector<std::string>> rewrite_wikilinks(std::string_view old_title, std::string_view new_title);
+  // Body of the command `create_note_from_link` (note_from_link.cpp): a new
+  // root note titled after a link, with one empty text block and the link row
+  // from the source. The error is the final message text.
+  std::expected<Document, std::string> create_note_from_link(std::string_view source_id, std::string_view title);
+  // One row per note and UTC day (writing_activity.cpp); a repeat is ignored.
+  StorageResult<void> insert_writing_activity(std::string_view day, std::string_view document_id);
 
   // ---- Folders ------------------------------------------------------------
 

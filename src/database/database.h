@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "database/connection.h"
+#include "database/library/library_records.h"
 #include "database/note_records.h"
 #include "database/storage_error.h"
 #include "profiles/profile_records.h"
+#include "tables/table_data.h"
 
 namespace db {
 
@@ -83,6 +85,30 @@ class Database {
   // ---- Versions, split, merge and duplicate -------------------------------
 
   // ---- Tables, library and bulk operations --------------------------------
+  // The block's table in shape, or a message ("That table no longer exists.",
+  // "That block is not a table.", "Failed to load the table: " + cause).
+  std::expected<tables::TableData, std::string> get_table_data(std::string_view block_id);
+  // Shapes the table, stores it under "table" of the block's props (other
+  // members kept) and answers the block as written, or a message.
+  std::expected<Block, std::string> set_table_data(std::string_view block_id, const tables::TableData& table);
+
+  // Inserts the cleaned book, or replaces the texts and chapters of the book
+  // stored with that id (its creation time stays); answers the cleaned book
+  // with the stored creation time, or a message.
+  std::expected<LibraryBook, std::string> save_library_book(const LibraryBook& book);
+  // All books, newest `created_at` first, equal ones by id.
+  StorageResult<std::vector<LibraryBook>> list_library_books();
+  // Whether a book had the trimmed id, or a message.
+  std::expected<bool, std::string> delete_library_book(std::string_view id);
+
+  // Each changes the live notes among the ids in one transaction (all or
+  // none) and answers how many it wrote, or a message.
+  std::expected<std::int64_t, std::string> bulk_tag_documents(const std::vector<std::string>& ids,
+                                                              std::string_view tag, bool add);
+  // No folder id files the notes at the root.
+  std::expected<std::int64_t, std::string> bulk_move_documents(const std::vector<std::string>& ids,
+                                                               const std::optional<std::string>& folder_id);
+  std::expected<std::int64_t, std::string> bulk_trash_documents(const std::vector<std::string>& ids);
 
   // ---- Profiles -----------------------------------------------------------
   // Single statements on the profiles table (src/profiles/profile_store.cpp).

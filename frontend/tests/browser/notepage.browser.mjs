@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { openBrowser, repoRoot, startServe } from "./harness.mjs";
+import { openBrowser, repoRoot, requireCommands, startServe } from "./harness.mjs";
 
 const INITIAL = "Printed-By-The-Installer-17";
 const PASSWORD = "Notes-Keeper-of-2026";
@@ -96,11 +96,10 @@ async function openNote(page, origin, id) {
 const noteId = (page) => decodeURIComponent(new URL(page.url()).pathname.split("/").pop());
 
 export default {
-  needs: [...SIGN_IN, ...NOTES],
-
   async setup() {
     mkdirSync(shots, { recursive: true });
     const serve = await startServe({ initialPassword: INITIAL });
+    await requireCommands(serve, [...SIGN_IN, ...NOTES]);
     const browser = await openBrowser({ width: 1400, height: 900 });
     const page = browser.page;
     const errors = [];

@@ -28,6 +28,7 @@ import { CopyMoveDialog } from "./CopyMoveDialog";
 import { EditableBlock, type EditableHandle } from "./EditableBlock";
 import { EmbedView } from "./EmbedView";
 import { AttachmentCard, AudioBlock, GalleryBlock, GroupHeader, NestedPageCard, VideoBlock } from "./MediaBlocks";
+import { ownEntry } from "./ownEntry";
 import { PendingSaves } from "./pendingSaves";
 import { SelectionToolbar } from "./SelectionToolbar";
 import { TableBlockEditor } from "./TableBlockEditor";
@@ -387,9 +388,9 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
             <EditableBlock
               blockId={block.id}
               text={block.content}
-              placeholder={blockPlaceholders[block.block_type] ?? ""}
+              placeholder={ownEntry(blockPlaceholders, block.block_type) ?? ""}
               search={searchText}
-              className={cn(TYPE_STYLES[block.block_type], completed && "text-muted-foreground line-through opacity-60")}
+              className={cn(ownEntry(TYPE_STYLES, block.block_type), completed && "text-muted-foreground line-through opacity-60")}
               onFocus={() => setActiveBlock(block.id)}
               onInput={(text) => onBlockInput(block, text)}
               onBlur={() => {
@@ -489,6 +490,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
       ) : null}
       {blocks.map((block, index) => {
         const match = matchOf(block.id);
+        const typeImage = ownEntry(blockTypeImages, block.block_type);
         return (
           <div
             key={block.id}
@@ -524,8 +526,8 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
               >
                 <GripVertical className="h-4 w-4" aria-hidden />
               </span>
-              {blockTypeImages[block.block_type] ? (
-                <img src={blockTypeImages[block.block_type]} alt="" className="h-5 w-5 rounded" draggable={false} />
+              {typeImage ? (
+                <img src={typeImage} alt="" className="h-5 w-5 rounded" draggable={false} />
               ) : null}
               {block.block_type === "task" ? (
                 <input

@@ -52,6 +52,8 @@ describe("outline and counts", () => {
       { blockId: "a", level: 1, text: "Intro" },
       { blockId: "d", level: 3, text: "Detail" },
     ]);
+    // A block type read from the vault finds nothing inherited.
+    expect(buildOutline([block("p", "constructor", "x"), block("q", "__proto__", "y")])).toEqual([]);
     const many = Array.from({ length: 120 }, (_, i) => block(`h${i}`, "heading2", `H${i}`));
     const outline = buildOutline(many);
     expect(outline).toHaveLength(100);

@@ -2,6 +2,7 @@
 // template are made by the back-end from its id; the catalogue holds names,
 // descriptions, icons and categories only.
 import { artworkAddress, categoryImages as categoryPictures, templateIconImages as iconPictures } from "../theme/artwork";
+import { ownEntry } from "./ownEntry";
 
 export interface NoteTemplate {
   id: string;
@@ -97,7 +98,7 @@ export const categoryImages: Readonly<Record<string, string>> = categoryPictures
 export const FALLBACK_TEMPLATE_IMAGE = artworkAddress("template-file");
 
 export function templateImage(icon: string): string {
-  return Object.hasOwn(templateIconImages, icon) ? (templateIconImages[icon] as string) : FALLBACK_TEMPLATE_IMAGE;
+  return ownEntry(templateIconImages, icon) ?? FALLBACK_TEMPLATE_IMAGE;
 }
 
 /** The templates of a category in catalogue order; every template for "all". */

@@ -1,5 +1,6 @@
 // Counts, reading time, word goal and headings outline of a note's blocks.
 import type { Block } from "../shell/records";
+import { ownEntry } from "./ownEntry";
 
 export const HEADING_LEVELS: Readonly<Record<string, number>> = { heading1: 1, heading2: 2, heading3: 3 };
 export const MAX_OUTLINE_ENTRIES = 100;
@@ -15,7 +16,7 @@ export interface OutlineEntry {
 export function buildOutline(blocks: readonly Block[]): OutlineEntry[] {
   const entries: OutlineEntry[] = [];
   for (const block of blocks) {
-    const level = HEADING_LEVELS[block.block_type];
+    const level = ownEntry(HEADING_LEVELS, block.block_type);
     const text = block.content.trim();
     if (level === undefined || text === "") continue;
     entries.push({ blockId: block.id, level, text });

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "main/note_commands.h"
+#include "main/open_external_command.h"
 
 namespace app {
 namespace {
@@ -22,6 +23,7 @@ constexpr Command kCommands[] = {
     {"get_document_blocks", Runs::Sync, get_document_blocks},
     {"list_documents", Runs::Sync, list_documents},
     {"list_trashed_documents", Runs::Sync, list_trashed_documents},
+    {"open_external", Runs::Sync, open_external},
     {"refresh_document_links", Runs::Sync, refresh_document_links},
     {"restore_document", Runs::Sync, restore_document},
     {"trash_document", Runs::Sync, trash_document},

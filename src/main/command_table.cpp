@@ -5,6 +5,7 @@
 
 #include "main/note_commands.h"
 #include "main/open_external_command.h"
+#include "main/table_library_bulk_commands.h"
 
 namespace app {
 namespace {
@@ -13,19 +14,27 @@ using namespace commands;
 
 // In byte order of the names: the lookup is a binary search.
 constexpr Command kCommands[] = {
+    {"add_library_book", Runs::Sync, add_library_book},
+    {"bulk_move_documents", Runs::Sync, bulk_move_documents},
+    {"bulk_tag_documents", Runs::Sync, bulk_tag_documents},
+    {"bulk_trash_documents", Runs::Sync, bulk_trash_documents},
     {"create_block", Runs::Sync, create_block},
     {"create_document", Runs::Sync, create_document},
     {"create_note_from_link", Runs::Sync, create_note_from_link},
     {"delete_block", Runs::Sync, delete_block},
     {"delete_document", Runs::Sync, delete_document},
+    {"delete_library_book", Runs::Sync, delete_library_book},
     {"empty_trash", Runs::Sync, empty_trash},
     {"get_document", Runs::Sync, get_document},
     {"get_document_blocks", Runs::Sync, get_document_blocks},
+    {"get_table_data", Runs::Sync, get_table_data},
     {"list_documents", Runs::Sync, list_documents},
+    {"list_library_books", Runs::Sync, list_library_books},
     {"list_trashed_documents", Runs::Sync, list_trashed_documents},
     {"open_external", Runs::Sync, open_external},
     {"refresh_document_links", Runs::Sync, refresh_document_links},
     {"restore_document", Runs::Sync, restore_document},
+    {"set_table_data", Runs::Sync, set_table_data},
     {"trash_document", Runs::Sync, trash_document},
     {"update_block", Runs::Sync, update_block},
     {"update_document", Runs::Sync, update_document},

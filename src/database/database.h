@@ -18,6 +18,7 @@
 #include "database/library/library_records.h"
 #include "database/note_records.h"
 #include "database/storage_error.h"
+#include "database/version_records.h"
 #include "tables/table_data.h"
 
 namespace db {
@@ -82,6 +83,24 @@ class Database {
   // ---- Collections --------------------------------------------------------
 
   // ---- Versions, split, merge and duplicate -------------------------------
+  // (the operations that answer a message text, and the duplicate, each run
+  // in one transaction: a failure changes nothing)
+  StorageResult<std::optional<DocumentVersionSummary>> snapshot_document(std::string_view document_id,
+                                                                          std::string_view reason);
+  StorageResult<std::vector<DocumentVersionSummary>> list_document_versions(std::string_view document_id);
+  std::expected<Document, std::string> restore_document_version(std::string_view version_id);
+  StorageResult<std::uint64_t> delete_document_version(std::string_view version_id);
+  std::expected<SplitResult, std::string> split_document(std::string_view document_id, std::string_view block_id,
+                                                         bool keep_link);
+  StorageResult<Document> move_blocks_to_new_document(std::string_view title, std::string_view source_id,
+                                                      const std::optional<std::string>& folder_id,
+                                                      const std::vector<std::string>& tags,
+                                                      const json::Value& properties, std::string_view now,
+                                                      const std::vector<Block>& blocks, bool keep_link);
+  std::expected<Document, std::string> merge_documents(std::string_view source_id, std::string_view target_id);
+  StorageResult<void> append_merged_blocks(std::string_view source_id, std::string_view target_id,
+                                           std::string_view source_title, std::string_view now);
+  StorageResult<Document> duplicate_document(std::string_view document_id);
 
   // ---- Tables, library and bulk operations --------------------------------
   // The block's table in shape, or a message ("That table no longer exists.",

@@ -93,9 +93,13 @@ app::Responder responder_for(WebKitScriptMessageReply* reply, JSCContext* contex
   g_object_ref(context);
   return app::Responder([reply, context](app::Answer answer) {
     auto* pending = new PendingReply{reply, context, answer.envelope()};
-    // At once when called on the main thread (inside the handler), else
-    // queued to the main loop.
-    g_main_context_invoke(nullptr, send_pending_reply, pending);
+    // At once on the main thread (inside the handler); from any other thread
+    // always through the main loop, never run on the calling thread.
+    if (g_main_context_is_owner(g_main_context_default())) {
+      send_pending_reply(pending);
+    } else {
+      g_idle_add_full(G_PRIORITY_DEFAULT, send_pending_reply, pending, nullptr);
+    }
   });
 }
 

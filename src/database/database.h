@@ -14,11 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "database/collection_records.h"
 #include "database/connection.h"
+#include "database/folder_records.h"
 #include "database/library/library_records.h"
 #include "database/note_records.h"
 #include "database/storage_error.h"
+#include "database/task_records.h"
 #include "database/version_records.h"
+#include "profiles/profile_records.h"
 #include "tables/table_data.h"
 
 namespace db {
@@ -77,10 +81,37 @@ class Database {
   StorageResult<void> insert_writing_activity(std::string_view day, std::string_view document_id);
 
   // ---- Folders ------------------------------------------------------------
+  StorageResult<void> insert_folder(const Folder& folder);
+  // One level of the tree: the children of `parent_id`, or the root level.
+  StorageResult<std::vector<Folder>> list_folders(const std::optional<std::string>& parent_id);
+  // Refused by the foreign keys while a note (trashed ones too) or a
+  // sub-folder refers to the folder.
+  StorageResult<void> delete_folder(std::string_view id);
+  // Files a note in `folder_id` (none = the root); answers the final message.
+  std::expected<void, std::string> move_document(std::string_view document_id,
+                                                 const std::optional<std::string>& folder_id);
 
   // ---- Tasks --------------------------------------------------------------
+  StorageResult<void> insert_task(const Task& task);
+  // No filter: newest first; a filter: the open or done tasks by due date
+  // text, those without one first.
+  StorageResult<std::vector<Task>> list_tasks(std::optional<bool> completed);
+  StorageResult<std::optional<Task>> get_task(std::string_view id);
+  // Writes every column but `id` and `created_at` back from the record.
+  StorageResult<void> write_task(const Task& task);
+  StorageResult<void> delete_task(std::string_view id);
 
   // ---- Collections --------------------------------------------------------
+  StorageResult<void> insert_collection(const Collection& collection);
+  StorageResult<std::vector<Collection>> list_collections();
+  // The collection and all its items, in one transaction.
+  StorageResult<void> delete_collection(std::string_view id);
+  StorageResult<void> insert_collection_item(const CollectionItem& item);
+  StorageResult<std::vector<CollectionItem>> list_collection_items(std::string_view collection_id);
+  StorageResult<std::optional<CollectionItem>> get_collection_item(std::string_view id);
+  // Writes the item's values and `updated_at`.
+  StorageResult<void> update_collection_item(const CollectionItem& item);
+  StorageResult<void> delete_collection_item(std::string_view id);
 
   // ---- Versions, split, merge and duplicate -------------------------------
   // (the operations that answer a message text, and the duplicate, each run
@@ -129,6 +160,33 @@ class Database {
   std::expected<std::int64_t, std::string> bulk_trash_documents(const std::vector<std::string>& ids);
 
   // ---- Profiles -----------------------------------------------------------
+  // Single statements on the profiles table (src/profiles/profile_store.cpp).
+  // Only get_login_record reads the password columns; only insert_profile,
+  // insert_bootstrap_admin and write_profile_password write them, always with
+  // the round count PASSWORD_ROUNDS. No matching row is none or a count of 0.
+  StorageResult<std::optional<profiles::Profile>> get_profile(std::int64_t id);
+  StorageResult<std::optional<profiles::LoginRecord>> get_login_record(std::string_view username);
+  // Administrators (role exactly 'admin') first, then by username, binary order.
+  StorageResult<std::vector<profiles::Profile>> list_profile_rows();
+  StorageResult<std::size_t> write_profile_features(std::int64_t id, const std::vector<std::string>& features);
+  StorageResult<std::size_t> write_profile_password(std::int64_t id, std::string_view password_hash,
+                                                    std::string_view password_salt, bool must_change);
+  StorageResult<std::size_t> set_last_login(std::int64_t id, std::string_view last_login_at);
+  // Answers the new row's id, read under the same hold of the lock.
+  StorageResult<std::int64_t> insert_profile(std::string_view username, std::string_view display_name,
+                                             std::string_view role, const std::optional<std::string>& features,
+                                             std::string_view password_hash, std::string_view password_salt,
+                                             std::string_view created_at);
+  // The first administrator: "admin" / "Administrator", must change password.
+  StorageResult<void> insert_bootstrap_admin(std::string_view password_hash, std::string_view password_salt);
+  StorageResult<std::size_t> delete_profile_row(std::int64_t id);
+  // A features text of none keeps the stored column.
+  StorageResult<std::size_t> update_profile_row(std::int64_t id, std::string_view display_name, std::string_view role,
+                                                const std::optional<std::string>& features);
+  StorageResult<std::int64_t> count_profiles();
+  StorageResult<std::int64_t> count_admins();
+  StorageResult<std::int64_t> count_signed_in_profiles();
+
 
   // ---- Search, backlinks and mentions -------------------------------------
 

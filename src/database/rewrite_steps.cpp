@@ -34,8 +34,7 @@ StorageResult<void> insert_block_row(Connection& conn, std::string_view document
     return storage_failure(ov::format("Integer {} out of range", row.position));
   }
   return conn.run(
-      "INSERT INTO blocks (id, document_id, block_type, content, position, parent_id, props) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+      INSERT_BLOCK_SQL,
       {row.id, document_id, row.block_type, row.content, row.position, param(row.parent_id), row.props});
 }
 

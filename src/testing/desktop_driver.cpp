@@ -65,6 +65,83 @@ std::string script_body(const std::string& script) {
 
 }  // namespace
 
+pid_t spawn_under_xvfb(const std::vector<std::string>& command, const std::map<std::string, std::string>& env,
+                       const std::filesystem::path& out_path, const std::filesystem::path& err_path) {
+  const auto xvfb_run = find_program("xvfb-run");
+  if (!xvfb_run) throw std::runtime_error("xvfb-run is missing");
+  std::vector<std::string> args = {xvfb_run->string(), "-a", "-s", "-screen 0 1920x1080x24"};
+  args.insert(args.end(), command.begin(), command.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = environment_with(env);
+  std::vector<char*> envp;
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (err_path == out_path) {
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) throw std::runtime_error("xvfb-run did not start");
+  return pid;
+}
+
+int end_group(pid_t group, std::chrono::milliseconds grace) {
+  kill(-group, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + grace;
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = waitpid(group, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+  }
+  kill(-group, SIGKILL);
+  if (ended == 0) waitpid(group, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+ProgramExit run_under_xvfb(const std::string& program, const std::map<std::string, std::string>& env,
+                           std::chrono::milliseconds limit) {
+  TempDir dir;
+  const pid_t group = spawn_under_xvfb({program}, env, dir.path() / "out", dir.path() / "err");
+  ProgramExit result;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = waitpid(group, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+  }
+  if (ended == group) {
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    kill(-group, SIGKILL);  // anything the program left behind in its group
+  } else {
+    end_group(group, 2s);
+    result.status = -1;
+  }
+  auto read = [](const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  result.out = read(dir.path() / "out");
+  result.err = read(dir.path() / "err");
+  return result;
+}
+
 std::optional<std::filesystem::path> find_program(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::stringstream dirs(path ? path : "/usr/bin:/bin");
@@ -152,36 +229,11 @@ void DriverSession::close() {
 }
 
 DesktopDriver::DesktopDriver(const std::map<std::string, std::string>& env) {
-  const auto xvfb_run = find_program("xvfb-run");
   const auto driver = find_program("WebKitWebDriver");
-  if (!xvfb_run || !driver) throw std::runtime_error("xvfb-run or WebKitWebDriver is missing");
+  if (!driver) throw std::runtime_error("WebKitWebDriver is missing");
   port_ = free_port();
-  std::vector<std::string> args = {xvfb_run->string(), "-a", "-s", "-screen 0 1920x1080x24", driver->string(),
-                                   "--port=" + std::to_string(port_)};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment = environment_with(env);
-  std::vector<char*> envp;
-  for (auto& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  const std::string log_path = (dir_.path() / "driver.log").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) throw std::runtime_error("xvfb-run did not start");
-  group_ = pid;
+  group_ = spawn_under_xvfb({driver->string(), "--port=" + std::to_string(port_)}, env, dir_.path() / "driver.log",
+                            dir_.path() / "driver.log");
 
   client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
   client_->set_connection_timeout(5, 0);
@@ -197,16 +249,8 @@ DesktopDriver::DesktopDriver(const std::map<std::string, std::string>& env) {
 
 DesktopDriver::~DesktopDriver() {
   client_.reset();
-  if (group_ <= 0) return;
   // The whole group: xvfb-run, Xvfb, the driver, the program and its web processes.
-  kill(-group_, SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  int status = 0;
-  while (waitpid(group_, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(50ms);
-  }
-  kill(-group_, SIGKILL);
-  waitpid(group_, &status, WNOHANG);
+  if (group_ > 0) end_group(group_, 5s);
 }
 
 std::unique_ptr<DriverSession> DesktopDriver::start_program(const std::string& binary) {

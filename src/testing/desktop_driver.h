@@ -11,14 +11,28 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+#include <chrono>
 
 #include "json/value.h"
+#include "testing/serve_process.h"
 #include "testing/temp_dir.h"
 
 namespace testing_support {
 
 // The program on PATH, or none.
 std::optional<std::filesystem::path> find_program(const std::string& name);
+
+// Starts `command` under xvfb-run (screen 1920 x 1080) in a new process
+// group, with `env` laid over this process's environment and its output in
+// the two files (one file for both when they are the same). The group's id.
+pid_t spawn_under_xvfb(const std::vector<std::string>& command, const std::map<std::string, std::string>& env,
+                       const std::filesystem::path& out_path, const std::filesystem::path& err_path);
+// SIGTERM to the group, SIGKILL after `grace`; the leader's exit status.
+int end_group(pid_t group, std::chrono::milliseconds grace);
+// Runs `program` under xvfb-run to its end; ends it after `limit`.
+ProgramExit run_under_xvfb(const std::string& program, const std::map<std::string, std::string>& env,
+                           std::chrono::milliseconds limit);
 
 // One WebDriver session: one run of the desktop program.
 class DriverSession {

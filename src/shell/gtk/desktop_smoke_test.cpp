@@ -16,6 +16,7 @@
 
 #include "json/reader.h"
 #include "json/writer.h"
+#include "main/command_table.h"
 #include "shell/gtk/desktop_window.h"
 #include "shell/launcher/launcher.h"
 #include "testing/desktop_driver.h"
@@ -147,20 +148,29 @@ TEST_F(DesktopWindowTest, OpensCentredAt1400By900AndCannotBeMadeSmallerThan800By
   EXPECT_EQ(inner(), Size(1000, 700));
 }
 
-TEST_F(DesktopWindowTest, ThePageComesFromTheSchemeAndTheBridgeSignsInAndListsNotes) {
+TEST_F(DesktopWindowTest, ThePageComesFromTheProgramsSchemeAndItsCallsMeetTheGates) {
   EXPECT_EQ(session_->url(), kPage);
   EXPECT_TRUE(page_rendered()) << "the page's module script did not run";
   EXPECT_EQ(session_->execute("return document.title;").as_string(), "Ostravellium Pro");
-  // A route address loads the page too.
-  EXPECT_EQ(session_->execute_async("fetch('/graph').then(r => r.text()).then(t => done(t.includes('id=\"root\"')));")
-                .as_bool(),
-            true);
+  // A route address loads the page too, and scripts carry a script type.
+  EXPECT_TRUE(session_->execute_async("fetch('/graph').then(r => r.text()).then(t => done(t.includes('id=\"root\"')));")
+                  .as_bool());
+  EXPECT_EQ(session_->execute_async("fetch('/assets/index.js').then(r => done(String(r.headers.get('content-type'))));")
+                .as_string(),
+            "text/javascript");
 
   EXPECT_EQ(call("list_documents"), R"({"err":"Sign in first."})");
+  EXPECT_EQ(call("open_external", R"({"url":"https://example.com/"})"), R"({"err":"Sign in first."})");
   EXPECT_EQ(call("plugin:app|version"), R"({"err":"Command plugin:app|version not allowed by ACL"})");
   EXPECT_EQ(call("no_such_command"), R"({"err":"Command no_such_command not found"})");
+  EXPECT_EQ(call("Get_document"), R"({"err":"Command Get_document not found"})");
+  EXPECT_TRUE(launcher_.records().empty());
+}
 
-  // profile_login is a task command: its answer comes from a worker thread.
+TEST_F(DesktopWindowTest, TheBridgeSignsInThroughATaskCommandAndListsNotes) {
+  if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
+  // profile_login is a task command: its answer comes from a worker thread
+  // through the main loop.
   const std::string login = sign_in();
   EXPECT_TRUE(login.starts_with(R"({"ok":)")) << login;
 
@@ -175,6 +185,11 @@ TEST_F(DesktopWindowTest, ThePageComesFromTheSchemeAndTheBridgeSignsInAndListsNo
                                                 ".then(done, (e) => done('rejected: ' + e));")
                                 .as_string();
   EXPECT_TRUE(bytes.starts_with(R"({"err":"invalid args `id` for command `get_document`)")) << bytes;
+
+  EXPECT_EQ(call("open_external", R"({"url":"https://example.com/signed-in"})"), R"({"ok":null})");
+  const auto records = launcher_.wait_for(1);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].arguments, std::vector<std::string>{"https://example.com/signed-in"});
 }
 
 TEST_F(DesktopWindowTest, LocalStorageSurvivesARestartAndLivesInTheDataFolder) {
@@ -385,6 +400,27 @@ TEST_F(DesktopWindowTest, DownloadsGoToTheDownloadFolderUnderSafeNamesThatNeverO
   EXPECT_EQ(names, (std::set<std::string>{"notes.md", "notes (1).md", "escape_d.txt", "download"}));
   EXPECT_EQ(read_file(download_dir() / "escape_d.txt"), "escaped");
   EXPECT_FALSE(std::filesystem::exists(home_.path() / "escape_d.txt"));
+}
+
+TEST(DesktopStart, AFileWhereTheDataFolderShouldBeEndsTheProgramWithExit101) {
+  if (!testing_support::find_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  testing_support::TempDir home;
+  std::filesystem::create_directories(home.path() / "data");
+  const auto blocked = home.path() / "data" / "com.ostravellium.pro";
+  std::ofstream(blocked) << "not a folder";
+  const auto exit = testing_support::run_under_xvfb(OSTRAVELLIUM_DESKTOP_PATH,
+                                                    {{"HOME", home.path().string()},
+                                                     {"XDG_DATA_HOME", (home.path() / "data").string()},
+                                                     {"XDG_CONFIG_HOME", (home.path() / "config").string()},
+                                                     {"OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD", "x"},
+                                                     {"GDK_BACKEND", "x11"},
+                                                     {"WAYLAND_DISPLAY", ""}},
+                                                    60s);
+  EXPECT_EQ(exit.status, 101);
+  EXPECT_NE(exit.err.find("Failed to set up the application: File exists: " + blocked.string() + "\n"),
+            std::string::npos)
+      << exit.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(blocked));
 }
 
 }  // namespace

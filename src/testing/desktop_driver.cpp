@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -69,7 +70,13 @@ pid_t spawn_under_xvfb(const std::vector<std::string>& command, const std::map<s
                        const std::filesystem::path& out_path, const std::filesystem::path& err_path) {
   const auto xvfb_run = find_program("xvfb-run");
   if (!xvfb_run) throw std::runtime_error("xvfb-run is missing");
-  std::vector<std::string> args = {xvfb_run->string(), "-a", "-s", "-screen 0 1920x1080x24"};
+  // xvfb-run -a takes the first display number without a lock file from its
+  // start number on; tests running side by side start far apart, so two of
+  // them seldom race for one number (the driver retries when they do).
+  static std::atomic<int> started{0};
+  const int first_display = 100 + static_cast<int>((getpid() * 7 + started++ * 131) % 20000);
+  std::vector<std::string> args = {xvfb_run->string(), "-a", "-n", std::to_string(first_display), "-s",
+                                   "-screen 0 1920x1080x24"};
   args.insert(args.end(), command.begin(), command.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -231,18 +238,23 @@ void DriverSession::close() {
 DesktopDriver::DesktopDriver(const std::map<std::string, std::string>& env) {
   const auto driver = find_program("WebKitWebDriver");
   if (!driver) throw std::runtime_error("WebKitWebDriver is missing");
-  port_ = free_port();
-  group_ = spawn_under_xvfb({driver->string(), "--port=" + std::to_string(port_)}, env, dir_.path() / "driver.log",
-                            dir_.path() / "driver.log");
-
-  client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
-  client_->set_connection_timeout(5, 0);
-  client_->set_read_timeout(60, 0);
-  client_->set_write_timeout(10, 0);
-  const auto deadline = std::chrono::steady_clock::now() + 30s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (auto status = client_->Get("/status"); status && status->status == 200) return;
-    std::this_thread::sleep_for(100ms);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    port_ = free_port();
+    group_ = spawn_under_xvfb({driver->string(), "--port=" + std::to_string(port_)}, env, dir_.path() / "driver.log",
+                              dir_.path() / "driver.log");
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    client_->set_connection_timeout(5, 0);
+    client_->set_read_timeout(60, 0);
+    client_->set_write_timeout(10, 0);
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (auto status = client_->Get("/status"); status && status->status == 200) return;
+      int ignored = 0;
+      if (waitpid(group_, &ignored, WNOHANG) == group_) break;  // xvfb-run gave up (display taken)
+      std::this_thread::sleep_for(100ms);
+    }
+    end_group(group_, 2s);
+    group_ = -1;
   }
   throw std::runtime_error("WebKitWebDriver did not become ready:\n" + log());
 }

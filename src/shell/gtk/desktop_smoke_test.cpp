@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 using testing_support::DesktopDriver;
 using testing_support::DriverSession;
 
-constexpr const char* kPage = "ostravellium://localhost/";
+constexpr const char* kPage = "ostravellium://localhost/";  // what start_address() gives
 
 std::string js_string(std::string_view s) {
   std::string out;
@@ -70,7 +70,7 @@ class DesktopWindowTest : public ::testing::Test {
   // One run of the program with the page loaded.
   void start() {
     session_ = driver_->start_program(OSTRAVELLIUM_DESKTOP_PATH);
-    session_->navigate(kPage);
+    session_->navigate(start_address());
   }
   void restart() {
     session_->close();
@@ -149,6 +149,7 @@ TEST_F(DesktopWindowTest, OpensCentredAt1400By900AndCannotBeMadeSmallerThan800By
 }
 
 TEST_F(DesktopWindowTest, ThePageComesFromTheProgramsSchemeAndItsCallsMeetTheGates) {
+  EXPECT_EQ(start_address(), kPage);
   EXPECT_EQ(session_->url(), kPage);
   EXPECT_TRUE(page_rendered()) << "the page's module script did not run";
   EXPECT_EQ(session_->execute("return document.title;").as_string(), "Ostravellium Pro");

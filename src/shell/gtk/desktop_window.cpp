@@ -75,7 +75,13 @@ bool automation_requested() {
   return value && std::string_view(value) == "1";
 }
 
-std::string start_address() { return std::string(kAppOrigin) + "/" + std::string(config::kMainWindow.page); }
+// The configured page, "index.html", is what the root address serves (the
+// embedded lookup's empty path); the page's router then sees "/", its home,
+// rather than a path it has no screen for.
+std::string start_address() {
+  static_assert(config::kMainWindow.page == "index.html");
+  return std::string(kAppOrigin) + "/";
+}
 
 DesktopWindow::DesktopWindow(const std::filesystem::path& data_dir, std::span<const EmbeddedFile> files,
                              bool automation)

@@ -23,7 +23,7 @@ namespace shell {
 inline constexpr const char* kTestAutomationVariable = "OSTRAVELLIUM_TEST_AUTOMATION";
 bool automation_requested();
 
-// The address of the configured page.
+// The address the window opens: the configured page at our origin.
 std::string start_address();
 
 class DesktopWindow {

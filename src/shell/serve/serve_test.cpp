@@ -206,7 +206,7 @@ TEST(Serve, WrongKeyForeignHostOrOriginAreForbidden) {
   EXPECT_TRUE(serve.call("profile_session").starts_with(R"({"ok":{"id":1,)"));
 
   // Our own names for the origin and host pass.
-  for (const std::string host : {"127.0.0.1:" + port, "localhost:" + port}) {
+  for (const std::string& host : {"127.0.0.1:" + port, "localhost:" + port}) {
     auto result = serve.post("list_documents", "{}", "application/json", {{"Host", host}, {"Origin", "http://" + host}});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200) << host;

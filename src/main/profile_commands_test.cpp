@@ -156,5 +156,14 @@ TEST_F(ProfileCommands, PasswordChangeAndReset) {
   EXPECT_EQ(id_of(ok("profile_login", login("ana", "Ana-own-4321x"))), member);
 }
 
+TEST_F(ProfileCommands, AProfilesTableThatCannotBeReadAnswersTheReadersMessages) {
+  state_->db->locked([](db::Connection& conn) { return conn.execute_batch("DROP TABLE profiles;"); });
+  EXPECT_EQ(err("profiles_bootstrap"), "Could not read the profiles: no such table: profiles");
+  EXPECT_EQ(err("profile_session"), "Could not read that profile: no such table: profiles");
+  // The gate reloads the signed-in profile and answers its reader's message.
+  EXPECT_EQ(err("profile_list"), "Could not read that profile: no such table: profiles");
+  EXPECT_EQ(err("list_documents"), "Could not read that profile: no such table: profiles");
+}
+
 }  // namespace
 }  // namespace app

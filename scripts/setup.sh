@@ -10,7 +10,7 @@ packages=(
   libbrotli-dev libcpp-httplib-dev libre2-dev uuid-dev
   libgtest-dev libgmock-dev
   libwebkit2gtk-4.1-dev xvfb xauth xdg-utils
-  chromium imagemagick fonts-liberation webkit2gtk-driver
+  chromium imagemagick fonts-liberation fonts-noto-color-emoji webkit2gtk-driver
   nodejs npm curl ca-certificates python3
 )
 

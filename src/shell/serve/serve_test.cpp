@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "database/database.h"
 #include "profiles/initial_password.h"
@@ -21,6 +23,17 @@ bool is_lower_hex(std::string_view s) {
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   }
   return true;
+}
+
+// The page names its module script; the front-end's build gives it a hashed name.
+std::string module_script_path(const std::string& page) {
+  const std::string marker = "src=\"/assets/";
+  const auto start = page.find(marker);
+  if (start == std::string::npos) return {};
+  const auto path_start = start + 5;  // after src="
+  const auto end = page.find('"', path_start);
+  if (end == std::string::npos) return {};
+  return page.substr(path_start, end - path_start);
 }
 
 mode_t mode_of(const std::filesystem::path& p) {
@@ -242,11 +255,16 @@ TEST(Serve, FilesAreServedByTheLookupRules) {
     EXPECT_EQ(result->body, page->body) << route;
   }
 
-  auto script = client.Get("/assets/index.js");
+  const std::string path = module_script_path(page->body);
+  ASSERT_TRUE(path.starts_with("/assets/") && path.ends_with(".js")) << page->body;
+  auto script = client.Get(path);
   ASSERT_TRUE(script);
   EXPECT_EQ(script->get_header_value("Content-Type"), "text/javascript");
   EXPECT_NE(script->body, page->body);
-  for (const char* same : {"/assets/%69ndex.js", "/assets%2Findex.js", "/assets/index.js/", "/assets/index.js?v=1"}) {
+  const std::string name = path.substr(std::string_view("/assets/").size());
+  char escaped[4];
+  std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(name[0]));
+  for (const std::string& same : {"/assets/" + std::string(escaped) + name.substr(1), "/assets%2F" + name, path + "/", path + "?v=1"}) {
     auto result = client.Get(same);
     ASSERT_TRUE(result) << same;
     EXPECT_EQ(result->body, script->body) << same;

@@ -1,0 +1,119 @@
+import { useEffect, useState } from "react";
+import { Navigate, Route, Routes } from "react-router-dom";
+import { Menu } from "lucide-react";
+import { ProfilesScreen } from "./profiles/ProfilesScreen";
+import { AdminGuard, FeatureGuard } from "./guards";
+import { routeTable } from "./routeTable";
+import { shortcutFor } from "./shortcuts";
+import { Sidebar } from "./Sidebar";
+
+/** Below this width the sidebar lies over the main area and starts closed. */
+export const NARROW_WIDTH = 768;
+
+const isNarrow = () => window.innerWidth < NARROW_WIDTH;
+
+export function AppLayout() {
+  const [sidebarOpen, setSidebarOpen] = useState(() => !isNarrow());
+  const [paletteOpen, setPaletteOpen] = useState(false);
+  const [captureOpen, setCaptureOpen] = useState(false);
+  const [narrow, setNarrow] = useState(isNarrow);
+
+  useEffect(() => {
+    const onResize = () => setNarrow(isNarrow());
+    window.addEventListener("resize", onResize);
+    return () => window.removeEventListener("resize", onResize);
+  }, []);
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      switch (shortcutFor(event)) {
+        case "palette":
+          event.preventDefault();
+          setPaletteOpen(true);
+          break;
+        case "sidebar":
+          event.preventDefault();
+          setSidebarOpen((open) => !open);
+          break;
+        case "capture":
+          event.preventDefault();
+          setCaptureOpen(true);
+          break;
+        case "escape":
+          setPaletteOpen(false);
+          setCaptureOpen(false);
+          break;
+        case null:
+          break;
+      }
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, []);
+
+  // Only a narrow window closes the sidebar when a note is opened or the backdrop is clicked.
+  const requestClose = () => {
+    if (isNarrow()) setSidebarOpen(false);
+  };
+
+  return (
+    <div className="flex h-screen w-full overflow-hidden bg-background text-foreground">
+      <Sidebar open={sidebarOpen} onClose={requestClose} overlay={narrow} />
+      <main className="relative flex-1 overflow-hidden">
+        <div className="h-full overflow-auto">
+          <Routes>
+            <Route path="/" element={<Navigate to="/dashboard" replace />} />
+            {routeTable.map((route) => (
+              <Route key={route.path} path={route.path} element={<FeatureGuard feature={route.feature}>{route.element}</FeatureGuard>} />
+            ))}
+            <Route
+              path="/profiles"
+              element={
+                <AdminGuard>
+                  <ProfilesScreen />
+                </AdminGuard>
+              }
+            />
+          </Routes>
+        </div>
+      </main>
+      {!sidebarOpen && narrow ? (
+        <button
+          type="button"
+          aria-label="Open menu"
+          onClick={() => setSidebarOpen(true)}
+          className="fixed bottom-5 left-5 z-20 rounded-full bg-gradient-primary p-3 text-white shadow-glow-blue"
+        >
+          <Menu className="h-5 w-5" aria-hidden />
+        </button>
+      ) : null}
+      {paletteOpen ? <PaletteSlot onClose={() => setPaletteOpen(false)} /> : null}
+      {captureOpen ? (
+        <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/60 p-4 backdrop-blur-sm">
+          <div className="w-full max-w-[448px]">
+            <CaptureSlot onClose={() => setCaptureOpen(false)} />
+          </div>
+        </div>
+      ) : null}
+    </div>
+  );
+}
+
+// The command palette and quick capture take these places when they are built.
+function PaletteSlot({ onClose }: { onClose: () => void }) {
+  return (
+    <div className="fixed inset-0 z-50 flex items-start justify-center bg-black/50 pt-[15vh]" onClick={onClose}>
+      <div role="dialog" aria-label="Command palette" className="glass-panel w-full max-w-xl rounded-lg border border-electric-blue/30 p-4 shadow-glow-blue" />
+    </div>
+  );
+}
+
+function CaptureSlot({ onClose }: { onClose: () => void }) {
+  return (
+    <div role="dialog" aria-label="Quick capture" className="glass-panel rounded-lg border border-electric-blue/30 p-4">
+      <button type="button" onClick={onClose} className="text-sm text-muted-foreground">
+        Close
+      </button>
+    </div>
+  );
+}

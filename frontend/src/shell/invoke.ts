@@ -1,0 +1,112 @@
+// The one door to the back-end. Inside the desktop window the shell injects
+// `window.__OSTRAVELLIUM_IPC__`; served by ostravellium-serve, calls go to
+// POST /ipc/<name> with the run's key. Both answer one JSON envelope text,
+// {"ok": result} or {"err": "message"}; `invoke` resolves with the result and
+// rejects with the message string.
+import type { CommandName, CommandResult, InvokeArgs } from "./commands";
+
+type Payload = Record<string, unknown> | ArrayBuffer | Uint8Array;
+
+declare global {
+  interface Window {
+    __OSTRAVELLIUM_IPC__?: (name: string, args: unknown) => Promise<unknown>;
+  }
+}
+
+export const BRIDGE_KEY_STORAGE = "ostravell.bridge.v1";
+
+/**
+ * Takes the serve key from the address fragment "#key=..." once, keeps it in
+ * session storage and removes the fragment from the address. Called before
+ * the router reads the address.
+ */
+export function captureBridgeKey(win: Window = window): void {
+  const hash = win.location.hash;
+  if (!hash.startsWith("#key=")) return;
+  const key = hash.slice("#key=".length);
+  try {
+    win.sessionStorage.setItem(BRIDGE_KEY_STORAGE, key);
+  } catch {
+    // Without session storage the key is lost on reload; calls then fail with 403.
+  }
+  const { pathname, search } = win.location;
+  win.history.replaceState(win.history.state, "", pathname + search);
+}
+
+/**
+ * Whether the page runs inside the program: the desktop window, or a browser
+ * served by ostravellium-serve (which counts as the desktop shell).
+ */
+export function insideDesktopShell(): boolean {
+  return typeof window.__OSTRAVELLIUM_IPC__ === "function" || bridgeKey() !== "";
+}
+
+function bridgeKey(): string {
+  try {
+    return window.sessionStorage.getItem(BRIDGE_KEY_STORAGE) ?? "";
+  } catch {
+    return "";
+  }
+}
+
+/** Drops keys whose value is undefined, as JSON leaves them out. */
+function plainArgs(args: Payload | undefined): Payload {
+  if (args === undefined) return {};
+  if (args instanceof ArrayBuffer || args instanceof Uint8Array) return args;
+  return JSON.parse(JSON.stringify(args)) as Record<string, unknown>;
+}
+
+/** Reads one reply envelope; answers the result or throws the message string. */
+export function readEnvelope(reply: unknown): unknown {
+  let envelope: unknown = reply;
+  if (typeof reply === "string") {
+    try {
+      envelope = JSON.parse(reply);
+    } catch {
+      throw `The back-end sent an answer that is not JSON: ${reply.slice(0, 200)}`;
+    }
+  }
+  if (envelope !== null && typeof envelope === "object") {
+    const record = envelope as Record<string, unknown>;
+    if ("err" in record) {
+      throw typeof record.err === "string" ? record.err : JSON.stringify(record.err);
+    }
+    if ("ok" in record) return record.ok;
+  }
+  throw `The back-end sent an answer that is not a reply: ${String(reply).slice(0, 200)}`;
+}
+
+function failureText(failure: unknown): string {
+  if (typeof failure === "string") return failure;
+  if (failure instanceof Error) return failure.message;
+  return String(failure);
+}
+
+async function overHttp(name: string, payload: Payload): Promise<string> {
+  const bytes = payload instanceof ArrayBuffer || payload instanceof Uint8Array;
+  const response = await fetch(`/ipc/${encodeURIComponent(name)}`, {
+    method: "POST",
+    headers: {
+      "Content-Type": bytes ? "application/octet-stream" : "application/json",
+      "X-Ostravellium-Key": bridgeKey(),
+    },
+    body: bytes ? (payload as BodyInit) : JSON.stringify(payload),
+  });
+  if (!response.ok) {
+    throw `The back-end refused the call (HTTP ${response.status}).`;
+  }
+  return response.text();
+}
+
+/** Sends one command; resolves with its JSON result, rejects with its message string. */
+export async function invoke<K extends CommandName>(name: K, ...args: InvokeArgs<K>): Promise<CommandResult<K>> {
+  const payload = plainArgs(args[0] as Payload | undefined);
+  let reply: unknown;
+  try {
+    const ipc = window.__OSTRAVELLIUM_IPC__;
+    reply = typeof ipc === "function" ? await ipc(name, payload) : await overHttp(name, payload);
+  } catch (failure) {
+    throw failureText(failure);
+  }
+  return readEnvelope(reply) as CommandResult<K>;
+}

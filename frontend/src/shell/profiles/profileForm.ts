@@ -1,0 +1,33 @@
+// The profile editor's checks and the screen's status sentences.
+import { profileDisplayName } from "../features";
+import { checkPassword, checkUsername } from "../passwordRules";
+import type { Profile } from "../records";
+
+export interface ProfileFormValues {
+  isNew: boolean;
+  username: string;
+  displayName: string;
+  password: string;
+  again: string;
+}
+
+/** The first problem of the editor's fields, or null when it may be sent. */
+export function profileFormProblem(values: ProfileFormValues): string | null {
+  if (values.isNew) {
+    const problem = checkUsername(values.username) ?? checkPassword(values.password, values.username);
+    if (problem) return problem;
+    if (values.password !== values.again) return "The two passwords do not match.";
+  }
+  if (values.displayName.trim().length > 60) return "Keep the display name under 60 characters.";
+  return null;
+}
+
+/** The name the screen's messages use. */
+export function profileName(profile: Profile): string {
+  return profileDisplayName(profile) || profile.username;
+}
+
+export const savedStatus = (profile: Profile) => `Saved ${profileName(profile)}.`;
+export const resetStatus = (profile: Profile) => `${profileName(profile)} must choose a new password at their next sign-in.`;
+export const deletedStatus = (profile: Profile) => `Deleted ${profileName(profile)}.`;
+export const deleteQuestion = (profile: Profile) => `Delete the profile “${profileName(profile)}”? Their notes stay in the vault.`;

@@ -1,0 +1,79 @@
+import { describe, expect, it } from "vitest";
+import type { Document } from "./records";
+import { favoriteNotes, isActivePath, noteTitle, notesInFolder, recentNotes } from "./sidebarLists";
+import { shortcutFor } from "./shortcuts";
+
+const doc = (id: string, updated_at: string, fields: Partial<Document> = {}) =>
+  ({ id, title: id, updated_at, folder_id: null, is_favorite: false, ...fields }) as Document;
+
+describe("isActivePath", () => {
+  it.each([
+    ["/documents", "/documents", true],
+    ["/documents/abc", "/documents", true],
+    ["/documents-old", "/documents", false],
+    ["/library", "/documents", false],
+    ["/", "/dashboard", false],
+    ["/profiles", "/profiles", true],
+  ])("%s under %s → %s", (pathname, path, expected) => {
+    expect(isActivePath(pathname, path)).toBe(expected);
+  });
+});
+
+describe("sidebar lists", () => {
+  const docs = [
+    doc("a", "2026-01-03T00:00:00Z", { is_favorite: true, folder_id: "f" }),
+    doc("b", "2026-01-07T00:00:00Z"),
+    doc("c", "2026-01-01T00:00:00Z", { is_favorite: true }),
+    doc("d", "2026-01-05T00:00:00Z", { folder_id: "f" }),
+    doc("e", "2026-01-02T00:00:00Z"),
+    doc("f", "2026-01-06T00:00:00Z"),
+    doc("g", "2026-01-04T00:00:00Z", { folder_id: "g" }),
+  ];
+
+  it("favourites keep the list's order", () => {
+    expect(favoriteNotes(docs).map((d) => d.id)).toEqual(["a", "c"]);
+  });
+
+  it("recent is the five latest, newest first", () => {
+    expect(recentNotes(docs).map((d) => d.id)).toEqual(["b", "f", "d", "g", "a"]);
+    expect(recentNotes(docs.slice(0, 2)).map((d) => d.id)).toEqual(["b", "a"]);
+  });
+
+  it("a folder holds the notes that point at it", () => {
+    expect(notesInFolder(docs, "f").map((d) => d.id)).toEqual(["a", "d"]);
+    expect(notesInFolder(docs, "none")).toEqual([]);
+  });
+
+  it.each([
+    ["", "Untitled"],
+    [" ", " "],
+    ["Plans", "Plans"],
+  ])("noteTitle(%j) → %j", (title, shown) => {
+    expect(noteTitle({ title })).toBe(shown);
+  });
+});
+
+describe("shortcutFor", () => {
+  const press = (key: string, mods: Partial<{ ctrlKey: boolean; metaKey: boolean; shiftKey: boolean }> = {}) => ({
+    key,
+    ctrlKey: false,
+    metaKey: false,
+    shiftKey: false,
+    ...mods,
+  });
+  it.each([
+    [press("k", { ctrlKey: true }), "palette"],
+    [press("k", { metaKey: true }), "palette"],
+    [press("K", { ctrlKey: true, shiftKey: true }), null],
+    [press("k"), null],
+    [press("\\", { ctrlKey: true }), "sidebar"],
+    [press("\\", { metaKey: true }), "sidebar"],
+    [press("N", { ctrlKey: true, shiftKey: true }), "capture"],
+    [press("n", { metaKey: true, shiftKey: true }), "capture"],
+    [press("n", { ctrlKey: true }), null],
+    [press("Escape"), "escape"],
+    [press("Escape", { ctrlKey: true }), "escape"],
+  ])("%j → %s", (event, expected) => {
+    expect(shortcutFor(event)).toBe(expected);
+  });
+});

@@ -1,0 +1,134 @@
+// Browser-test helpers: a fresh ostravellium-serve with its own data and
+// configuration folders, and Debian's chromium driven by playwright-core.
+import { spawn } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { createInterface } from "node:readline";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+export const repoRoot = resolve(fileURLToPath(new URL("../../..", import.meta.url)));
+export const CHROMIUM = "/usr/bin/chromium";
+const CHROMIUM_FLAGS = [
+  "--headless",
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+
+/** The serve program of the build: $OSTRAVELLIUM_SERVE, else $BUILD_DIR (default build/). */
+export function servePath() {
+  if (process.env.OSTRAVELLIUM_SERVE) return resolve(process.env.OSTRAVELLIUM_SERVE);
+  return join(repoRoot, process.env.BUILD_DIR ?? "build", "ostravellium-serve");
+}
+
+/** Why the browser tests cannot run here, or null when they can. */
+export function missingPrerequisite() {
+  if (!existsSync(servePath())) return `no ostravellium-serve at ${servePath()}`;
+  if (!existsSync(CHROMIUM)) return `no browser at ${CHROMIUM}`;
+  return null;
+}
+
+/** Thrown by a suite's setup when the program it needs is not there yet. */
+export class SkipSuite extends Error {}
+
+/**
+ * Sends one command to a running serve as the page would; answers the parsed
+ * envelope ({ok} or {err}).
+ */
+export async function call(serve, name, args = {}) {
+  const response = await fetch(`${serve.origin}/ipc/${encodeURIComponent(name)}`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Ostravellium-Key": serve.key },
+    body: JSON.stringify(args),
+  });
+  return JSON.parse(await response.text());
+}
+
+/** Skips the suite while the program has no such command yet; the list names the commands the suite needs. */
+export async function requireCommands(serve, names) {
+  for (const name of names) {
+    const answer = await call(serve, name);
+    if (answer.err === `Command ${name} not found`) {
+      await serve.stop();
+      throw new SkipSuite(`the program has no command ${name} yet`);
+    }
+  }
+}
+
+const ADDRESS_LINE = /^http:\/\/127\.0\.0\.1:(\d+)\/#key=([0-9a-f]{64})$/;
+
+/**
+ * Starts ostravellium-serve on a free port with temporary XDG folders and the
+ * given initial administrator password; resolves once it printed its address.
+ */
+export async function startServe({ initialPassword }) {
+  const home = mkdtempSync(join(tmpdir(), "ostravellium-browser-"));
+  const env = {
+    PATH: process.env.PATH ?? "/usr/bin:/bin",
+    HOME: home,
+    XDG_DATA_HOME: join(home, "data"),
+    XDG_CONFIG_HOME: join(home, "config"),
+    OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD: initialPassword,
+  };
+  const child = spawn(servePath(), [], { env, stdio: ["ignore", "pipe", "pipe"] });
+  let stderr = "";
+  child.stderr.on("data", (chunk) => {
+    stderr += chunk;
+  });
+  const exited = new Promise((done) => child.once("exit", (code, signal) => done({ code, signal })));
+  const line = await new Promise((done, fail) => {
+    const lines = createInterface({ input: child.stdout });
+    const timer = setTimeout(() => fail(new Error(`ostravellium-serve printed no address in 20 s: ${stderr}`)), 20000);
+    lines.once("line", (text) => {
+      clearTimeout(timer);
+      done(text);
+    });
+    exited.then(({ code }) => {
+      clearTimeout(timer);
+      fail(new Error(`ostravellium-serve ended (${code}) before printing its address: ${stderr}`));
+    });
+  });
+  const match = ADDRESS_LINE.exec(line);
+  if (!match) {
+    child.kill("SIGTERM");
+    throw new Error(`unexpected first line of ostravellium-serve: ${JSON.stringify(line)}`);
+  }
+  return {
+    url: line,
+    origin: `http://127.0.0.1:${match[1]}`,
+    key: match[2],
+    stderr: () => stderr,
+    async stop() {
+      if (child.exitCode === null && child.signalCode === null) child.kill("SIGTERM");
+      const result = await exited;
+      rmSync(home, { recursive: true, force: true });
+      return result;
+    },
+  };
+}
+
+/** A browser window of its own (fresh profile folder), with one page. */
+export async function openBrowser({ width = 1280, height = 800 } = {}) {
+  const profile = mkdtempSync(join(tmpdir(), "ostravellium-chromium-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: CHROMIUM,
+    headless: true,
+    args: CHROMIUM_FLAGS,
+    viewport: { width, height },
+  });
+  const page = context.pages()[0] ?? (await context.newPage());
+  return {
+    context,
+    page,
+    async close() {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}

@@ -1,7 +1,34 @@
 #!/usr/bin/env bash
-# Sets up and builds the program, then runs it.
+# Sets up and builds the program, then runs it. Without a display (or until
+# the desktop window is built) it runs the headless shell, ostravellium-serve,
+# which prints the address to open in a browser. Extra arguments go to the
+# program (for ostravellium-serve: --port N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-echo "The program itself arrives with the command interface; the build is complete."
+build_dir=${BUILD_DIR:-build}
+
+# The installer's part: on the first run, when the installation supplies no
+# initial administrator password, make one, keep it where the program reads
+# it, and show it once.
+if [[ -n "${XDG_CONFIG_HOME:-}" && "${XDG_CONFIG_HOME}" == /* ]]; then
+  config_dir="$XDG_CONFIG_HOME/com.ostravellium.pro"
+else
+  config_dir="$HOME/.config/com.ostravellium.pro"
+fi
+password_file="$config_dir/initial_admin_password"
+if [[ -z "${OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD:-}" && ! -e "$password_file" ]]; then
+  (umask 077 && mkdir -p "$config_dir")
+  password=$(python3 -c 'import secrets, string; a = string.ascii_letters + string.digits; print("".join(secrets.choice(a) for _ in range(20)))')
+  (umask 077 && printf '%s\n' "$password" > "$password_file")
+  chmod 600 "$password_file"
+  echo "First run: sign in as \"admin\" with the initial password $password" >&2
+  echo "(kept in $password_file; you will choose a new one at the first sign-in)" >&2
+  unset password
+fi
+
+if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && -x "$build_dir/ostravellium" ]]; then
+  exec "$build_dir/ostravellium" "$@"
+fi
+exec "$build_dir/ostravellium-serve" "$@"

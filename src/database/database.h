@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -14,9 +15,11 @@
 #include <vector>
 
 #include "database/connection.h"
+#include "database/library/library_records.h"
 #include "database/note_records.h"
 #include "database/storage_error.h"
 #include "search/search_records.h"
+#include "tables/table_data.h"
 
 namespace search {
 class SearchIndex;
@@ -62,6 +65,20 @@ class Database {
   StorageResult<std::vector<Block>> load_blocks(std::string_view document_id);
 
   // ---- Links and note upkeep ----------------------------------------------
+  // Link rows (links.cpp): add one (nothing for a self link or an existing
+  // pair), or remove every row that starts at a note.
+  StorageResult<void> add_link(std::string_view source_id, std::string_view target_id);
+  StorageResult<void> delete_links_from(std::string_view source_id);
+  // Rename upkeep (wikilink_rewrite.cpp): turns "[[old]]" into "[[new]]" in
+  // every block of every note (trashed ones included); answers the ids of the
+  // notes whose blocks changed, in order of first appearance.
+  StorageResult<std::vector<std::string>> rewrite_wikilinks(std::string_view old_title, std::string_view new_title);
+  // Body of the command `create_note_from_link` (note_from_link.cpp): a new
+  // root note titled after a link, with one empty text block and the link row
+  // from the source. The error is the final message text.
+  std::expected<Document, std::string> create_note_from_link(std::string_view source_id, std::string_view title);
+  // One row per note and UTC day (writing_activity.cpp); a repeat is ignored.
+  StorageResult<void> insert_writing_activity(std::string_view day, std::string_view document_id);
 
   // ---- Folders ------------------------------------------------------------
 
@@ -72,6 +89,30 @@ class Database {
   // ---- Versions, split, merge and duplicate -------------------------------
 
   // ---- Tables, library and bulk operations --------------------------------
+  // The block's table in shape, or a message ("That table no longer exists.",
+  // "That block is not a table.", "Failed to load the table: " + cause).
+  std::expected<tables::TableData, std::string> get_table_data(std::string_view block_id);
+  // Shapes the table, stores it under "table" of the block's props (other
+  // members kept) and answers the block as written, or a message.
+  std::expected<Block, std::string> set_table_data(std::string_view block_id, const tables::TableData& table);
+
+  // Inserts the cleaned book, or replaces the texts and chapters of the book
+  // stored with that id (its creation time stays); answers the cleaned book
+  // with the stored creation time, or a message.
+  std::expected<LibraryBook, std::string> save_library_book(const LibraryBook& book);
+  // All books, newest `created_at` first, equal ones by id.
+  StorageResult<std::vector<LibraryBook>> list_library_books();
+  // Whether a book had the trimmed id, or a message.
+  std::expected<bool, std::string> delete_library_book(std::string_view id);
+
+  // Each changes the live notes among the ids in one transaction (all or
+  // none) and answers how many it wrote, or a message.
+  std::expected<std::int64_t, std::string> bulk_tag_documents(const std::vector<std::string>& ids,
+                                                              std::string_view tag, bool add);
+  // No folder id files the notes at the root.
+  std::expected<std::int64_t, std::string> bulk_move_documents(const std::vector<std::string>& ids,
+                                                               const std::optional<std::string>& folder_id);
+  std::expected<std::int64_t, std::string> bulk_trash_documents(const std::vector<std::string>& ids);
 
   // ---- Profiles -----------------------------------------------------------
 

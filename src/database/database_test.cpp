@@ -41,7 +41,7 @@ TEST(DatabaseOpen, CreatesEveryTableAndIndex) {
   auto indexes = names_of(*f, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY name");
   EXPECT_EQ(indexes, (std::vector<std::string>{
                          "idx_agent_memories_agent", "idx_agent_messages_session", "idx_agent_sessions_agent",
-                         "idx_blocks_document", "idx_documents_folder", "idx_library_books_created",
+                         "idx_blocks_document", "idx_documents_folder", "idx_documents_title_lower", "idx_library_books_created",
                          "idx_links_source", "idx_links_target", "idx_note_embeddings_model",
                          "idx_saved_searches_name", "idx_tasks_completed", "idx_tasks_due",
                          "idx_versions_document", "idx_writing_activity_day"}));

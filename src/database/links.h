@@ -1,5 +1,8 @@
 // The link rebuild: a note's outgoing rows of `links`, derived from the wiki
-// links and mentions in its blocks' text.
+// links and mentions in its blocks' text (the forms are in link_forms.h).
+//
+// Command bodies:
+//   refresh_document_links  -> rebuild_document_links (answers null on success)
 #pragma once
 
 #include <expected>
@@ -10,8 +13,20 @@
 
 namespace db {
 
-// Replaces the note's outgoing links with those its blocks give now. The
-// error is the final message text.
+// Replaces the note's outgoing links with those its blocks give now: per block
+// in position order, first its mentions, then its wiki links; one row per
+// target, none to the note itself. A mention of an id that no stored note has,
+// and a wiki link that names no live note, are skipped. The rows are written in
+// one transaction, so a failure leaves the previous rows in place. The error is
+// the final message text.
 std::expected<void, std::string> rebuild_document_links(Database& database, std::string_view document_id);
+
+// Steps on a connection the caller holds; `Database::add_link` and
+// `Database::delete_links_from` run them under the lock.
+//
+// Inserts the row (source, target) with a new id and the current time unless
+// that pair exists already; equal ids write nothing.
+StorageResult<void> insert_link(Connection& conn, std::string_view source_id, std::string_view target_id);
+StorageResult<void> clear_links_from(Connection& conn, std::string_view source_id);
 
 }  // namespace db

@@ -54,6 +54,8 @@ const std::vector<std::string_view>& core_schema_statements() {
       "created_at TEXT NOT NULL)",
       "CREATE INDEX IF NOT EXISTS idx_versions_document ON document_versions(document_id, created_at DESC)",
       "CREATE INDEX IF NOT EXISTS idx_saved_searches_name ON saved_searches(name)",
+      // Wiki links are resolved by title without regard to ASCII case.
+      "CREATE INDEX IF NOT EXISTS idx_documents_title_lower ON documents(lower(title))",
   };
   return statements;
 }

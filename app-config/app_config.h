@@ -1,0 +1,63 @@
+// The application configuration: the fixed description of the program that
+// the shells are built from. Every value is a constant of the program.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace config {
+
+inline constexpr std::string_view kProductName = "Ostravellium Pro";
+inline constexpr std::string_view kVersion = "2.0.1";
+inline constexpr std::string_view kIdentifier = "com.ostravellium.pro";
+inline constexpr std::string_view kPackageName = "ostravellium-pro";
+inline constexpr std::string_view kDescription = "Ostravellium Pro - Desktop knowledge management";
+inline constexpr std::string_view kAuthors = "The Ostravellium Pro developers";
+
+struct SemanticVersion {
+  unsigned major;
+  unsigned minor;
+  unsigned patch;
+};
+inline constexpr SemanticVersion kVersionParts{2, 0, 1};
+
+// The one window. Sizes are logical pixels.
+struct WindowEntry {
+  std::string_view label;
+  std::string_view page;  // a path inside the embedded files
+  std::string_view title;
+  double width;
+  double height;
+  double min_width;
+  double min_height;
+  bool centered;
+};
+inline constexpr WindowEntry kMainWindow{"main", "index.html", "Ostravellium Pro", 1400.0, 900.0, 800.0, 600.0, true};
+
+// Which of the shell's own built-in commands the page may call. It is empty:
+// the page calls none, and the program's own commands have no list of their
+// own, so they always go to the dispatcher.
+struct AccessTable {
+  std::map<std::string, std::vector<std::string>> allowed;
+  std::map<std::string, std::vector<std::string>> denied;
+  std::map<std::string, std::vector<std::string>> command_scopes;
+  std::vector<std::string> global_scopes;
+  bool app_commands_listed = false;
+};
+const AccessTable& access_table();
+
+// Built-in shell commands are named "plugin:..."; with the empty access table
+// every one is refused with "Command {} not allowed by ACL". Other names are
+// the program's own and pass (none).
+std::optional<std::string> acl_refusal(std::string_view command);
+
+// The 16 x 16 window icon: RGBA, rows from the top, 1024 bytes.
+inline constexpr int kIconSize = 16;
+const std::array<std::uint8_t, kIconSize * kIconSize * 4>& window_icon_rgba();
+
+}  // namespace config

@@ -1,0 +1,48 @@
+// Changing a note one block at a time, with the upkeep a change needs: the
+// note's `updated_at` moves to now, today's writing activity is recorded, and
+// the note's links are rebuilt after a block is added or deleted (not after a
+// block is changed: the front-end asks for `refresh_document_links`).
+//
+// Command bodies:
+//   create_block  -> add_block_to_document   (answers the new block)
+//   update_block  -> apply_block_update      (answers null on success)
+//   delete_block  -> delete_block_and_relink (answers null on success)
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "database/database.h"
+#include "json/value.h"
+
+namespace db {
+
+// Inserts a block with a new id and empty props at `position` (other blocks are
+// not renumbered), touches the note, rebuilds its links, records the activity.
+// A rebuild failure is the answer; the block stays.
+std::expected<Block, std::string> add_block_to_document(Database& database, std::string_view document_id,
+                                                        std::string_view block_type, std::string_view content,
+                                                        std::int32_t position,
+                                                        const std::optional<std::string>& parent_id);
+
+// The fields to change; the block's note and parent never change here.
+struct BlockUpdate {
+  std::optional<std::string> block_type;
+  std::optional<std::string> content;
+  std::optional<std::int32_t> position;
+  std::optional<json::Value> props;  // replaces the whole props object
+};
+
+// Lays the given values over the block and writes it, touches its note and
+// records the activity. Links are not rebuilt.
+std::expected<void, std::string> apply_block_update(Database& database, std::string_view id,
+                                                    const BlockUpdate& update);
+
+// Deletes the block (an unknown id is no error) and, when it existed, rebuilds
+// its note's links. The note is not touched and no activity is recorded.
+std::expected<void, std::string> delete_block_and_relink(Database& database, std::string_view id);
+
+}  // namespace db

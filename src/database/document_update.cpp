@@ -1,0 +1,63 @@
+#include "database/document_update.h"
+
+#include "database/links.h"
+#include "database/note_aliases.h"
+#include "database/note_properties.h"
+#include "database/prefixed_failure.h"
+#include "database/writing_activity.h"
+#include "text/clock.h"
+
+namespace db {
+namespace {
+
+template <class T>
+void lay_over(T& field, const std::optional<T>& given) {
+  if (given) field = *given;
+}
+
+}  // namespace
+
+std::expected<void, std::string> apply_document_update(Database& database, std::string_view id,
+                                                       const DocumentUpdate& update) {
+  auto stored = database.get_document(id);
+  if (!stored) return prefixed_failure("Failed to get document: ", stored.error());
+  if (!*stored) return std::unexpected(std::string("Document not found"));
+  Document note = std::move(**stored);
+  const std::string old_title = note.title;
+
+  lay_over(note.title, update.title);
+  lay_over(note.content, update.content);
+  if (update.folder_id) note.folder_id = *update.folder_id;
+  lay_over(note.tags, update.tags);
+  lay_over(note.is_favorite, update.is_favorite);
+  lay_over(note.is_daily, update.is_daily);
+  if (update.properties) {
+    auto properties = validate_properties(*update.properties);
+    if (!properties) return std::unexpected(std::move(properties.error()));
+    note.properties = std::move(*properties);
+  }
+  if (update.aliases) {
+    auto aliases = normalize_aliases(*update.aliases);
+    if (!aliases) return std::unexpected(std::move(aliases.error()));
+    note.aliases = std::move(*aliases);
+  }
+
+  note.updated_at = text::now_rfc3339();
+  if (auto written = database.write_document(note); !written) {
+    return prefixed_failure("Failed to update document: ", written.error());
+  }
+
+  if (note.title != old_title) {
+    auto rewritten = database.rewrite_wikilinks(old_title, note.title);
+    if (!rewritten) return prefixed_failure("Failed to update links after rename: ", rewritten.error());
+    for (const std::string& changed_id : *rewritten) {
+      if (auto rebuilt = rebuild_document_links(database, changed_id); !rebuilt) return rebuilt;
+    }
+  }
+  if (auto rebuilt = rebuild_document_links(database, note.id); !rebuilt) return rebuilt;
+
+  log_writing_activity_today(database, note.id);
+  return {};
+}
+
+}  // namespace db

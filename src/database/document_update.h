@@ -1,0 +1,39 @@
+// Changing a note's fields, with the upkeep a change needs.
+//
+// Command bodies:
+//   update_document  -> apply_document_update (answers null on success)
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/database.h"
+#include "json/value.h"
+
+namespace db {
+
+// The fields to change; a field left empty keeps its stored value.
+struct DocumentUpdate {
+  std::optional<std::string> title;
+  std::optional<std::string> content;
+  std::optional<std::string> folder_id;
+  std::optional<std::vector<std::string>> tags;
+  std::optional<bool> is_favorite;
+  std::optional<bool> is_daily;
+  std::optional<json::Value> properties;
+  std::optional<std::vector<std::string>> aliases;
+};
+
+// Lays the given values over the note (properties checked, aliases cleaned,
+// both before anything is written), writes it with a new `updated_at`; after a
+// rename rewrites "[[old title]]" everywhere and rebuilds the links of the
+// notes so changed; then rebuilds the note's own links and records today's
+// writing activity. A note in the trash is updated and stays there. The error
+// is the final message text; a failure after the write leaves the note written.
+std::expected<void, std::string> apply_document_update(Database& database, std::string_view id,
+                                                       const DocumentUpdate& update);
+
+}  // namespace db

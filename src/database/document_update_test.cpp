@@ -1,0 +1,160 @@
+#include "database/document_update.h"
+
+#include <gtest/gtest.h>
+
+#include "database/note_test_fixtures.h"
+#include "json/reader.h"
+#include "json/writer.h"
+#include "testing/temp_dir.h"
+
+namespace db {
+namespace {
+
+using namespace note_fixtures;
+
+class UpdateDocument : public ::testing::Test {
+ protected:
+  testing_support::FreshDatabase f;
+  Database& db = *f;
+
+  Document stored(const std::string& id) { return **db.get_document(id); }
+};
+
+TEST_F(UpdateDocument, OnlyAnIdStillTouchesRelinksAndRecordsActivity) {
+  const std::string target = add_note(db, "Target");
+  const std::string id = add_note(db, "Note");
+  add_block(db, id, "[[Target]]");
+  const Document before = stored(id);
+
+  ASSERT_TRUE(apply_document_update(db, id, {}));
+  Document after = stored(id);
+  EXPECT_NE(after.updated_at, before.updated_at);
+  EXPECT_EQ(link_targets(db, id), std::vector<std::string>{target});
+  EXPECT_EQ(activity_rows(db), (std::vector<std::pair<std::string, std::string>>{{text::today_text(), id}}));
+  after.updated_at = before.updated_at;
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(UpdateDocument, LaysGivenFieldsOverTheStoredNote) {
+  run_sql(db, "INSERT INTO folders (id, name, created_at) VALUES ('f1', 'F', 'x')");
+  const std::string id = add_note(db, "Old");
+  trash(db, id);
+  DocumentUpdate update;
+  update.title = "  [[odd]] title ";  // stored exactly as sent
+  update.content = "free text";
+  update.folder_id = "f1";
+  update.tags = {"b", "a", "b"};
+  update.is_favorite = true;
+  update.is_daily = true;
+  update.properties = *json::parse(R"({" Status ":"draft","drop":null})");
+  update.aliases = {" \"[[Road Map]]\" ", "road map"};
+  ASSERT_TRUE(apply_document_update(db, id, update));
+
+  const Document note = stored(id);
+  EXPECT_EQ(note.title, "  [[odd]] title ");
+  EXPECT_EQ(note.content, "free text");
+  EXPECT_EQ(note.folder_id, "f1");
+  EXPECT_EQ(note.tags, (std::vector<std::string>{"b", "a", "b"}));
+  EXPECT_TRUE(note.is_favorite);
+  EXPECT_TRUE(note.is_daily);
+  EXPECT_EQ(json::to_text(note.properties), R"({"Status":"draft"})");
+  EXPECT_EQ(note.aliases, std::vector<std::string>{"Road Map"});
+  EXPECT_TRUE(note.deleted_at.has_value());  // still in the trash
+  EXPECT_EQ(note.created_at, "2026-01-01T00:00:00+00:00");
+}
+
+TEST_F(UpdateDocument, RefusalsChangeNothing) {
+  const std::string id = add_note(db, "Keep");
+  const Document before = stored(id);
+
+  struct Case {
+    DocumentUpdate update;
+    std::string message;
+  };
+  std::vector<Case> cases;
+  {
+    DocumentUpdate u;
+    u.title = "Changed";
+    u.properties = json::Value(json::Array{});
+    u.aliases = std::vector<std::string>{"bad|alias"};
+    cases.push_back({u, "Properties must be a JSON object."});  // properties are checked first
+  }
+  {
+    DocumentUpdate u;
+    u.title = "Changed";
+    u.aliases = std::vector<std::string>{"bad|alias"};
+    cases.push_back({u, "Alias 'bad|alias' cannot contain [ ] | # or line breaks."});
+  }
+  {
+    DocumentUpdate u;
+    u.title = "Changed";
+    u.folder_id = "no-such-folder";
+    cases.push_back({u, "Failed to update document: FOREIGN KEY constraint failed"});
+  }
+  for (const Case& c : cases) {
+    auto result = apply_document_update(db, id, c.update);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), c.message);
+    EXPECT_EQ(stored(id), before);
+  }
+  EXPECT_TRUE(activity_rows(db).empty());
+  EXPECT_EQ(error_of(apply_document_update(db, "no-such-note", {})), "Document not found");
+}
+
+TEST_F(UpdateDocument, RenameRewritesLinksAndRelinksTheChangedNotes) {
+  const std::string renamed = add_note(db, "Plan");
+  const std::string other = add_note(db, "Other");
+  const std::string binned = add_note(db, "Binned");
+  trash(db, binned);
+  const std::string other_block = add_block(db, other, "[[Plan]] and [[plan]]");
+  add_block(db, binned, "[[Plan]]");
+  add_block(db, renamed, "[[Plan]] [[Other]]");
+  const std::string other_updated_at = stored(other).updated_at;
+
+  DocumentUpdate update;
+  update.title = "Road map";
+  ASSERT_TRUE(apply_document_update(db, renamed, update));
+  EXPECT_EQ((*db.get_block(other_block))->content, "[[Road map]] and [[plan]]");
+  // The rewritten notes were rebuilt: their links now resolve the new title.
+  EXPECT_EQ(link_targets(db, other), std::vector<std::string>{renamed});
+  EXPECT_EQ(link_targets(db, binned), std::vector<std::string>{renamed});
+  EXPECT_EQ(link_targets(db, renamed), std::vector<std::string>{other});  // no self link
+  // Only the renamed note is touched and recorded.
+  EXPECT_EQ(stored(other).updated_at, other_updated_at);
+  EXPECT_EQ(activity_rows(db), (std::vector<std::pair<std::string, std::string>>{{text::today_text(), renamed}}));
+}
+
+TEST_F(UpdateDocument, RenameFailuresComeAfterTheNoteIsWritten) {
+  const std::string id = add_note(db, "Plan");
+  add_block(db, id, "[[Plan]]");
+  fail_writes(db, "blocks", "UPDATE");
+  DocumentUpdate update;
+  update.title = "Road map";
+  auto result = apply_document_update(db, id, update);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), "Failed to update links after rename: injected failure");
+  EXPECT_EQ(stored(id).title, "Road map");
+  EXPECT_TRUE(activity_rows(db).empty());
+}
+
+TEST_F(UpdateDocument, ALinkRebuildFailureIsTheAnswer) {
+  const std::string target = add_note(db, "Target");
+  const std::string id = add_note(db, "Note");
+  add_block(db, id, "[[Target]]");
+  fail_writes(db, "links");
+  DocumentUpdate update;
+  update.content = "kept";
+  auto result = apply_document_update(db, id, update);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), "Failed to create wikilink: injected failure");
+  EXPECT_EQ(stored(id).content, "kept");
+}
+
+TEST_F(UpdateDocument, AFailedActivityRecordingIsIgnored) {
+  const std::string id = add_note(db, "Note");
+  fail_writes(db, "writing_activity");
+  EXPECT_TRUE(apply_document_update(db, id, {}));
+}
+
+}  // namespace
+}  // namespace db

@@ -1,0 +1,111 @@
+#include "database/links.h"
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "database/link_forms.h"
+#include "database/prefixed_failure.h"
+#include "text/clock.h"
+#include "text/uuid.h"
+#include "text/whitespace.h"
+
+namespace db {
+namespace {
+
+constexpr std::string_view kLoadFailed = "Failed to load blocks for links: ";
+constexpr std::string_view kClearFailed = "Failed to clear document links: ";
+constexpr std::string_view kMentionFailed = "Failed to create document link: ";
+constexpr std::string_view kResolveFailed = "Failed to resolve wikilink: ";
+constexpr std::string_view kWikiFailed = "Failed to create wikilink: ";
+
+struct Target {
+  std::string id;
+  bool from_mention = false;  // a mention still needs its note to be stored
+};
+
+StorageResult<bool> is_stored_document(Connection& conn, std::string_view id) {
+  auto found = conn.query_optional("SELECT 1 FROM documents WHERE id = ?1", {id},
+                                   [](const Row& row) { return row.int64(0); });
+  if (!found) return std::unexpected(found.error());
+  return found->has_value();
+}
+
+}  // namespace
+
+StorageResult<void> insert_link(Connection& conn, std::string_view source_id, std::string_view target_id) {
+  if (source_id == target_id) return {};
+  const std::string id = text::new_uuid();
+  const std::string now = text::now_rfc3339();
+  return conn.run(
+      "INSERT INTO links (id, source_document_id, target_document_id, created_at) SELECT ?1, ?2, ?3, ?4 "
+      "WHERE NOT EXISTS (SELECT 1 FROM links WHERE source_document_id = ?2 AND target_document_id = ?3)",
+      {id, source_id, target_id, now});
+}
+
+StorageResult<void> clear_links_from(Connection& conn, std::string_view source_id) {
+  return conn.run("DELETE FROM links WHERE source_document_id = ?1", {source_id});
+}
+
+StorageResult<void> Database::add_link(std::string_view source_id, std::string_view target_id) {
+  return locked([&](Connection& conn) { return insert_link(conn, source_id, target_id); });
+}
+
+StorageResult<void> Database::delete_links_from(std::string_view source_id) {
+  return locked([&](Connection& conn) { return clear_links_from(conn, source_id); });
+}
+
+std::expected<void, std::string> rebuild_document_links(Database& database, std::string_view document_id) {
+  auto blocks = database.load_blocks(document_id);
+  if (!blocks) return prefixed_failure(kLoadFailed, blocks.error());
+
+  // Collect the targets in the order of their first occurrence. Each distinct
+  // wiki-link name is resolved once.
+  std::vector<Target> targets;
+  std::unordered_set<std::string> seen;
+  std::unordered_map<std::string, std::optional<std::string>> resolved;
+  auto add_target = [&](std::string id, bool from_mention) {
+    if (id == document_id || seen.contains(id)) return;
+    seen.insert(id);
+    targets.push_back({std::move(id), from_mention});
+  };
+  for (const Block& block : *blocks) {
+    for (const LinkMatch& mention : scan_mentions(block.content)) {
+      const std::string_view id = text::trim(mention.capture);
+      if (!id.empty()) add_target(std::string(id), true);
+    }
+    for (const LinkMatch& wiki : scan_wiki_links(block.content)) {
+      std::string name(text::trim(wiki.capture));
+      auto known = resolved.find(name);
+      if (known == resolved.end()) {
+        auto found = database.find_document_by_title_or_alias(name);
+        if (!found) return prefixed_failure(kResolveFailed, found.error());
+        known = resolved.emplace(std::move(name), std::move(*found)).first;
+      }
+      if (known->second) add_target(*known->second, false);
+    }
+  }
+
+  return database.locked([&](Connection& conn) -> std::expected<void, std::string> {
+    auto transaction = Transaction::begin(conn);
+    if (!transaction) return prefixed_failure(kClearFailed, transaction.error());
+    if (auto cleared = clear_links_from(conn, document_id); !cleared) return prefixed_failure(kClearFailed, cleared.error());
+    for (const Target& target : targets) {
+      const std::string_view prefix = target.from_mention ? kMentionFailed : kWikiFailed;
+      if (target.from_mention) {
+        // A mention may name a note that was deleted for good or never
+        // existed: it makes no row.
+        auto stored = is_stored_document(conn, target.id);
+        if (!stored) return prefixed_failure(prefix, stored.error());
+        if (!*stored) continue;
+      }
+      if (auto inserted = insert_link(conn, document_id, target.id); !inserted) return prefixed_failure(prefix, inserted.error());
+    }
+    if (auto committed = transaction->commit(); !committed) return prefixed_failure(kClearFailed, committed.error());
+    return {};
+  });
+}
+
+}  // namespace db

@@ -1,0 +1,71 @@
+// Rename upkeep: the wiki links that spelled a note's old title, exactly as
+// written, are made to spell the new one. Only block text changes: no note's
+// `updated_at`, versions or writing activity are touched.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "database/database.h"
+#include "text/whitespace.h"
+
+namespace db {
+namespace {
+
+struct MatchingBlock {
+  std::string id;
+  std::string document_id;
+  std::string content;
+};
+
+// Every non-overlapping occurrence, left to right.
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t hit = text.find(from, at);
+    if (hit == std::string_view::npos) break;
+    out.append(text.substr(at, hit - at));
+    out.append(to);
+    at = hit + from.size();
+  }
+  out.append(text.substr(at));
+  return out;
+}
+
+}  // namespace
+
+StorageResult<std::vector<std::string>> Database::rewrite_wikilinks(std::string_view old_title,
+                                                                    std::string_view new_title) {
+  const std::string_view old_name = text::trim(old_title);
+  const std::string_view new_name = text::trim(new_title);
+  if (old_name.empty() || old_name == new_name) return std::vector<std::string>{};
+  const std::string old_pattern = "[[" + std::string(old_name) + "]]";
+  const std::string new_pattern = "[[" + std::string(new_name) + "]]";
+
+  return locked([&](Connection& conn) -> StorageResult<std::vector<std::string>> {
+    auto blocks = conn.query("SELECT id, document_id, content FROM blocks WHERE instr(content, ?1) > 0",
+                             {old_pattern}, [](const Row& row) -> StorageResult<MatchingBlock> {
+                               MatchingBlock b;
+                               auto id = row.text(0);
+                               if (!id) return std::unexpected(id.error());
+                               auto document_id = row.text(1);
+                               if (!document_id) return std::unexpected(document_id.error());
+                               auto content = row.text(2);
+                               if (!content) return std::unexpected(content.error());
+                               return MatchingBlock{std::move(*id), std::move(*document_id), std::move(*content)};
+                             });
+    if (!blocks) return std::unexpected(blocks.error());
+    std::vector<std::string> changed;
+    for (const MatchingBlock& block : *blocks) {
+      const std::string content = replace_all(block.content, old_pattern, new_pattern);
+      auto written = conn.run("UPDATE blocks SET content = ?2 WHERE id = ?1", {block.id, content});
+      if (!written) return std::unexpected(written.error());
+      if (std::find(changed.begin(), changed.end(), block.document_id) == changed.end()) {
+        changed.push_back(block.document_id);
+      }
+    }
+    return changed;
+  });
+}
+
+}  // namespace db

@@ -1,0 +1,61 @@
+#include "main/app_dirs.h"
+
+#include <errno.h>
+#include <pwd.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <system_error>
+#include <vector>
+
+#include "app_config.h"
+
+namespace app {
+namespace {
+
+std::expected<std::filesystem::path, std::string> home_dir() {
+  if (const char* home = ::getenv("HOME"); home && *home) return std::filesystem::path(home);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  const int rc = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found);
+  if (rc == 0 && found && found->pw_dir && *found->pw_dir) return std::filesystem::path(found->pw_dir);
+  return std::unexpected(std::string("no home folder: HOME is unset and the password database names none"));
+}
+
+std::expected<std::filesystem::path, std::string> resolve_base(const char* variable, const char* fallback) {
+  if (const char* value = ::getenv(variable); value && *value == '/') {
+    return std::filesystem::path(value) / config::kIdentifier;
+  }
+  auto home = home_dir();
+  if (!home) return std::unexpected(std::move(home.error()));
+  return *home / fallback / config::kIdentifier;
+}
+
+}  // namespace
+
+std::expected<std::filesystem::path, std::string> resolve_data_dir() {
+  return resolve_base("XDG_DATA_HOME", ".local/share");
+}
+
+std::expected<std::filesystem::path, std::string> resolve_config_dir() {
+  return resolve_base("XDG_CONFIG_HOME", ".config");
+}
+
+std::expected<void, std::string> create_private_dirs(const std::filesystem::path& dir) {
+  std::filesystem::path partial;
+  for (const auto& piece : dir) {
+    partial /= piece;
+    if (piece.empty() || piece == "/") continue;
+    if (::mkdir(partial.c_str(), 0700) == 0) continue;
+    const int error = errno;
+    struct stat info {};
+    if (error == EEXIST && ::stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+    return std::unexpected(std::generic_category().message(error) + ": " + partial.string());
+  }
+  return {};
+}
+
+}  // namespace app

@@ -1,0 +1,149 @@
+#include "main/args.h"
+
+#include <gtest/gtest.h>
+
+#include "json/reader.h"
+#include "main/reply.h"
+
+namespace app {
+namespace {
+
+Payload json_payload(std::string_view text) {
+  auto parsed = json::parse(text);
+  EXPECT_TRUE(parsed) << text;
+  return parsed ? *parsed : json::Value();
+}
+
+// One reading of one key and the answer it gives: the value's text form, or
+// the refusal.
+struct Case {
+  const char* body;
+  const char* type;
+  const char* expected;
+};
+
+std::string read_as(const Args& args, std::string_view type, std::string_view key) {
+  auto show = [](const auto& result) -> std::string {
+    if (!result) return result.error();
+    return result_text(*result);
+  };
+  if (type == "text") return show(args.text(key));
+  if (type == "optional text") return show(args.optional_text(key));
+  if (type == "bool") return show(args.boolean(key));
+  if (type == "int32") return show(args.int32(key));
+  if (type == "optional int32") return show(args.optional_int32(key));
+  if (type == "u32") return show(args.uint32(key));
+  if (type == "int64") return show(args.int64(key));
+  if (type == "count") return show(args.count(key));
+  if (type == "f64") return show(args.f64(key));
+  if (type == "value") return show(args.value(key));
+  if (type == "optional value") return show(args.optional_value(key));
+  if (type == "text list") return show(args.text_list(key));
+  if (type == "optional text list") return show(args.optional_text_list(key));
+  ADD_FAILURE() << "no reader " << type;
+  return {};
+}
+
+TEST(Args, AcceptAndRefuseByTypeWithTheExactTexts) {
+  const Case cases[] = {
+      {R"({"k":"a b "})", "text", R"("a b ")"},
+      {R"({"k":null})", "text", "invalid args `k` for command `cmd`: invalid type: null, expected a string"},
+      {R"({})", "text", "invalid args `k` for command `cmd`: command cmd missing required key k"},
+      {R"({"K":"x","k_":"y"})", "text", "invalid args `k` for command `cmd`: command cmd missing required key k"},
+      {R"({"k":5})", "text", "invalid args `k` for command `cmd`: invalid type: integer `5`, expected a string"},
+      {R"({"k":true})", "text", "invalid args `k` for command `cmd`: invalid type: boolean `true`, expected a string"},
+      {R"({"k":[]})", "text", "invalid args `k` for command `cmd`: invalid type: sequence, expected a string"},
+      {R"({"k":{}})", "text", "invalid args `k` for command `cmd`: invalid type: map, expected a string"},
+      {R"({"k":null})", "optional text", "null"},
+      {R"({})", "optional text", "null"},
+      {R"({"k":5})", "optional text",
+       "invalid args `k` for command `cmd`: invalid type: integer `5`, expected a string"},
+      {R"({"k":false})", "bool", "false"},
+      {R"({"k":0})", "bool", "invalid args `k` for command `cmd`: invalid type: integer `0`, expected a boolean"},
+      {R"({"k":"true"})", "bool",
+       "invalid args `k` for command `cmd`: invalid type: string \"true\", expected a boolean"},
+      {R"({"k":1})", "int32", "1"},
+      {R"({"k":-2147483648})", "int32", "-2147483648"},
+      {R"({"k":2147483647})", "int32", "2147483647"},
+      {R"({"k":1.0})", "int32", "invalid args `k` for command `cmd`: invalid type: floating point `1.0`, expected i32"},
+      {R"({"k":1e3})", "int32",
+       "invalid args `k` for command `cmd`: invalid type: floating point `1000.0`, expected i32"},
+      {R"({"k":"1"})", "int32", "invalid args `k` for command `cmd`: invalid type: string \"1\", expected i32"},
+      {R"({"k":2147483648})", "int32",
+       "invalid args `k` for command `cmd`: invalid value: integer `2147483648`, expected i32"},
+      {R"({"k":-2147483649})", "int32",
+       "invalid args `k` for command `cmd`: invalid value: integer `-2147483649`, expected i32"},
+      {R"({"k":null})", "optional int32", "null"},
+      {R"({"k":3000000000})", "optional int32",
+       "invalid args `k` for command `cmd`: invalid value: integer `3000000000`, expected i32"},
+      {R"({"k":4294967295})", "u32", "4294967295"},
+      {R"({"k":-1})", "u32", "invalid args `k` for command `cmd`: invalid value: integer `-1`, expected u32"},
+      {R"({"k":-9223372036854775808})", "int64", "-9223372036854775808"},
+      {R"({"k":2.5})", "int64", "invalid args `k` for command `cmd`: invalid type: floating point `2.5`, expected i64"},
+      {R"({"k":9223372036854775808})", "int64",
+       "invalid args `k` for command `cmd`: invalid value: integer `9223372036854775808`, expected i64"},
+      {R"({"k":18446744073709551615})", "count", "18446744073709551615"},
+      {R"({"k":-1})", "count", "invalid args `k` for command `cmd`: invalid value: integer `-1`, expected usize"},
+      {R"({"k":10.0})", "count",
+       "invalid args `k` for command `cmd`: invalid type: floating point `10.0`, expected usize"},
+      {R"({"k":1})", "f64", "1.0"},
+      {R"({"k":-0.25})", "f64", "-0.25"},
+      {R"({"k":"1.0"})", "f64", "invalid args `k` for command `cmd`: invalid type: string \"1.0\", expected f64"},
+      {R"({"k":null})", "value", "null"},
+      {R"({"k":{"b":[1,"x"]}})", "value", R"({"b":[1,"x"]})"},
+      {R"({})", "value", "invalid args `k` for command `cmd`: command cmd missing required key k"},
+      {R"({"k":null})", "optional value", "null"},
+      {R"({"k":[]})", "text list", "[]"},
+      {R"({"k":["a","b"]})", "text list", R"(["a","b"])"},
+      {R"({"k":["a",5]})", "text list",
+       "invalid args `k` for command `cmd`: invalid type: integer `5`, expected a string"},
+      {R"({"k":"a"})", "text list",
+       "invalid args `k` for command `cmd`: invalid type: string \"a\", expected a sequence"},
+      {R"({"k":null})", "text list", "invalid args `k` for command `cmd`: invalid type: null, expected a sequence"},
+      {R"({"k":null})", "optional text list", "null"},
+      // A body that is no object holds no keys.
+      {R"(["k"])", "text", "invalid args `k` for command `cmd`: command cmd missing required key k"},
+      {R"("k")", "optional text", "null"},
+      {R"(null)", "text", "invalid args `k` for command `cmd`: command cmd missing required key k"},
+      {R"(7)", "optional int32", "null"},
+  };
+  for (const Case& c : cases) {
+    const Payload payload = json_payload(c.body);
+    const Args args("cmd", payload);
+    EXPECT_EQ(read_as(args, c.type, "k"), c.expected) << c.body << " as " << c.type;
+  }
+}
+
+TEST(Args, BytesPayloadRefusesEveryKeyOptionalOnesToo) {
+  const Payload payload = BytesPayload{"\x01\x02"};
+  const Args args("list_documents", payload);
+  const std::string refusal =
+      "invalid args `folderId` for command `list_documents`: command list_documents expected a value for key "
+      "folderId but the IPC call used a bytes payload";
+  EXPECT_EQ(args.optional_text("folderId").error(), refusal);
+  EXPECT_EQ(args.text("folderId").error(), refusal);
+  EXPECT_EQ(args.value("folderId").error(), refusal);
+}
+
+TEST(Args, ExtraKeysChangeNothing) {
+  const Payload payload = json_payload(R"({"id":"a","unused":[1,2],"Id":"b"})");
+  const Args args("get_document", payload);
+  EXPECT_EQ(args.text("id").value(), "a");
+}
+
+TEST(Args, RecordReaderFaultIsTheReason) {
+  const Payload payload = json_payload(R"({"table":"x"})");
+  const Args args("set_table_data", payload);
+  auto read = [](const json::Value& v) -> std::expected<int, json::Error> {
+    if (!v.is_object()) return std::unexpected(json::Error{"invalid type: string \"x\", expected struct TableData"});
+    return 1;
+  };
+  EXPECT_EQ(args.record("table", read).error(),
+            "invalid args `table` for command `set_table_data`: invalid type: string \"x\", expected struct "
+            "TableData");
+  EXPECT_EQ(args.record("other", read).error(),
+            "invalid args `other` for command `set_table_data`: command set_table_data missing required key other");
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,52 @@
+#include "main/command_call.h"
+
+#include <mutex>
+
+#include "json/writer.h"
+
+namespace app {
+
+std::string Answer::envelope() const {
+  std::string out = ok ? R"({"ok":)" : R"({"err":)";
+  out += json;
+  out.push_back('}');
+  return out;
+}
+
+Answer ok_answer(std::string json_text) { return Answer{true, std::move(json_text)}; }
+
+Answer error_answer(std::string_view message) {
+  Answer answer{false, {}};
+  json::write_string(answer.json, message);
+  return answer;
+}
+
+struct Responder::Slot {
+  std::mutex mutex;
+  Deliver deliver;
+
+  ~Slot() {
+    if (deliver) deliver(error_answer("The command ended without an answer."));
+  }
+};
+
+Responder::Responder(Deliver deliver) : slot_(std::make_shared<Slot>()) { slot_->deliver = std::move(deliver); }
+
+bool Responder::send(Answer answer) const {
+  Deliver deliver;
+  {
+    std::lock_guard guard(slot_->mutex);
+    deliver = std::move(slot_->deliver);
+    slot_->deliver = nullptr;
+  }
+  if (!deliver) return false;
+  deliver(std::move(answer));
+  return true;
+}
+
+bool Responder::answered() const {
+  std::lock_guard guard(slot_->mutex);
+  return !slot_->deliver;
+}
+
+}  // namespace app

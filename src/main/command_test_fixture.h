@@ -1,0 +1,69 @@
+// Test fixture: the real dispatcher over a fresh database in a temporary
+// folder, with a signed-in session, answering calls in process.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+
+#include "json/reader.h"
+#include "main/dispatcher.h"
+#include "testing/temp_dir.h"
+
+namespace app {
+
+class CommandTest : public ::testing::Test {
+ protected:
+  CommandTest() {
+    state_ = std::make_shared<AppState>();
+    state_->data_dir = dir_.path();
+    state_->db = std::shared_ptr<db::Database>(std::move(*db::Database::open(dir_.path())));
+    state_->session.sign_in(1);
+  }
+
+  // The reply envelope of one call; waits for a task's answer.
+  std::string call(const std::string& name, std::string_view args = "{}") {
+    auto promise = std::make_shared<std::promise<Answer>>();
+    auto answered = promise->get_future();
+    auto parsed = json::parse(args);
+    EXPECT_TRUE(parsed) << args;
+    handle_invoke(state_, CommandCall{name, parsed ? *parsed : json::Value(),
+                                      Responder([promise](Answer a) { promise->set_value(std::move(a)); })});
+    if (answered.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+      ADD_FAILURE() << name << " was not answered";
+      return {};
+    }
+    return answered.get().envelope();
+  }
+
+  // The ok value of a call; fails the test on an error answer.
+  json::Value ok(const std::string& name, std::string_view args = "{}") {
+    const std::string envelope = call(name, args);
+    auto parsed = json::parse(envelope);
+    const json::Value* value = parsed ? parsed->find("ok") : nullptr;
+    EXPECT_TRUE(value) << name << " " << args << " -> " << envelope;
+    return value ? *value : json::Value();
+  }
+
+  // The error message of a call; fails the test on an ok answer.
+  std::string err(const std::string& name, std::string_view args = "{}") {
+    const std::string envelope = call(name, args);
+    auto parsed = json::parse(envelope);
+    const json::Value* value = parsed ? parsed->find("err") : nullptr;
+    EXPECT_TRUE(value && value->is_string()) << name << " " << args << " -> " << envelope;
+    return value && value->is_string() ? value->as_string() : std::string();
+  }
+
+  static std::string text_of(const json::Value& v, std::string_view key) {
+    const json::Value* field = v.find(key);
+    return field && field->is_string() ? field->as_string() : std::string();
+  }
+
+  testing_support::TempDir dir_;
+  std::shared_ptr<AppState> state_;
+};
+
+}  // namespace app

@@ -1,0 +1,118 @@
+#include "main/note_commands.h"
+
+#include "main/command_test_fixture.h"
+
+namespace app {
+namespace {
+
+class NoteCommands : public CommandTest {
+ protected:
+  std::string new_note(const std::string& title) {
+    return text_of(ok("create_document", R"({"title":")" + title + R"(","templateId":""})"), "id");
+  }
+  std::string id_args(std::string_view key, const std::string& id) {
+    return "{\"" + std::string(key) + "\":\"" + id + "\"}";
+  }
+};
+
+TEST_F(NoteCommands, CreateReadUpdateAndList) {
+  const json::Value note = ok("create_document", R"({"title":"Alpha","folderId":null,"templateId":""})");
+  const std::string id = text_of(note, "id");
+  EXPECT_EQ(text_of(note, "title"), "Alpha");
+  EXPECT_EQ(err("create_document", R"({"title":"Alpha"})"),
+            "invalid args `templateId` for command `create_document`: command create_document missing required key "
+            "templateId");
+  const json::Value blocks = ok("get_document_blocks", id_args("documentId", id));
+  ASSERT_EQ(blocks.as_array().size(), 1u);
+  EXPECT_EQ(text_of(blocks.as_array()[0], "content"), "");
+  EXPECT_EQ(call("get_document_blocks", R"({"documentId":"none"})"), R"({"ok":[]})");
+
+  EXPECT_EQ(call("update_document", R"({"id":")" + id + R"(","title":"Beta","tags":["x"],"isFavorite":true,)"
+                                    R"("properties":null,"folderId":null})"),
+            R"({"ok":null})");
+  const json::Value updated = ok("get_document", id_args("id", id));
+  EXPECT_EQ(text_of(updated, "title"), "Beta");
+  EXPECT_TRUE(updated.find("is_favorite")->as_bool());
+  EXPECT_EQ(err("update_document", R"({"id":"none"})"), "Document not found");
+  EXPECT_EQ(err("update_document", R"({"id":")" + id + R"(","isDaily":"yes"})"),
+            "invalid args `isDaily` for command `update_document`: invalid type: string \"yes\", expected a boolean");
+  EXPECT_EQ(call("get_document", R"({"id":"none"})"), R"({"ok":null})");
+  EXPECT_EQ(ok("list_documents", R"({"folderId":"no folder"})").as_array().size(), 0u);
+  EXPECT_EQ(ok("list_documents").as_array().size(), 1u);
+}
+
+TEST_F(NoteCommands, BlocksAndLinks) {
+  const std::string source = new_note("Source");
+  const std::string target = new_note("Target");
+  EXPECT_EQ(err("create_block", R"({"documentId":")" + source + R"(","blockType":"text","content":"x","position":1.0})"),
+            "invalid args `position` for command `create_block`: invalid type: floating point `1.0`, expected i32");
+  EXPECT_EQ(err("create_block", R"({"documentId":")" + source + R"(","blockType":"text","content":"x","position":"1"})"),
+            "invalid args `position` for command `create_block`: invalid type: string \"1\", expected i32");
+  EXPECT_EQ(err("create_block",
+                R"({"documentId":")" + source + R"(","blockType":"text","content":"x","position":2147483648})"),
+            "invalid args `position` for command `create_block`: invalid value: integer `2147483648`, expected i32");
+  // The first missing argument is the one refused, even when a later one is mistyped.
+  EXPECT_EQ(err("create_block", R"({"blockType":"text","content":"x","position":"1"})"),
+            "invalid args `documentId` for command `create_block`: command create_block missing required key "
+            "documentId");
+  EXPECT_TRUE(err("create_block", R"({"documentId":"none","blockType":"text","content":"x","position":1})")
+                  .starts_with("Failed to create block: FOREIGN KEY constraint failed"));
+
+  const json::Value block = ok("create_block", R"({"documentId":")" + source +
+                                                   R"(","blockType":"text","content":"see [[Target]]","position":1})");
+  const std::string block_id = text_of(block, "id");
+  EXPECT_EQ(block.find("position")->as_uint(), 1u);
+  EXPECT_EQ(call("update_block", R"({"id":")" + block_id + R"(","content":"changed","position":null,"props":{"a":1}})"),
+            R"({"ok":null})");
+  EXPECT_EQ(err("update_block", R"({"id":"none"})"), "Block not found");
+  EXPECT_EQ(call("refresh_document_links", id_args("documentId", source)), R"({"ok":null})");
+  EXPECT_EQ(call("refresh_document_links", R"({"documentId":"none"})"), R"({"ok":null})");
+  EXPECT_EQ(call("delete_block", id_args("id", block_id)), R"({"ok":null})");
+  EXPECT_EQ(call("delete_block", id_args("id", block_id)), R"({"ok":null})");
+
+  const json::Value linked = ok("create_note_from_link", R"({"sourceId":")" + source + R"(","title":"New one"})");
+  EXPECT_EQ(text_of(linked, "title"), "New one");
+  EXPECT_EQ(err("create_note_from_link", R"({"sourceId":")" + source + R"(","title":"  "})"), "A note needs a title.");
+  (void)target;
+}
+
+TEST_F(NoteCommands, TrashRestoreDeleteAndEmpty) {
+  const std::string id = new_note("Alpha");
+  EXPECT_EQ(call("trash_document", id_args("id", id)), R"({"ok":null})");
+  EXPECT_TRUE(ok("list_documents").as_array().empty());
+  const json::Value trashed = ok("list_trashed_documents");
+  ASSERT_EQ(trashed.as_array().size(), 1u);
+  EXPECT_FALSE(trashed.as_array()[0].find("deleted_at")->is_null());
+  EXPECT_FALSE(ok("get_document", id_args("id", id)).find("deleted_at")->is_null());
+  EXPECT_EQ(call("restore_document", id_args("id", id)), R"({"ok":null})");
+  EXPECT_TRUE(ok("get_document", id_args("id", id)).find("deleted_at")->is_null());
+  EXPECT_EQ(call("restore_document", R"({"id":"none"})"), R"({"ok":null})");
+
+  EXPECT_EQ(call("trash_document", id_args("id", id)), R"({"ok":null})");
+  EXPECT_EQ(call("empty_trash"), R"({"ok":1})");
+  EXPECT_EQ(call("empty_trash"), R"({"ok":0})");
+  EXPECT_EQ(call("get_document", id_args("id", id)), R"({"ok":null})");
+
+  const std::string other = new_note("Beta");
+  EXPECT_EQ(call("delete_document", id_args("id", other)), R"({"ok":null})");
+  EXPECT_EQ(call("delete_document", id_args("id", other)), R"({"ok":null})");
+  EXPECT_EQ(call("list_documents"), R"({"ok":[]})");
+}
+
+TEST_F(NoteCommands, StorageFailuresCarryTheCommandsPrefix) {
+  // A database whose tables are gone: every storage step fails.
+  state_->db->locked([](db::Connection& conn) {
+    return conn.execute_batch("PRAGMA foreign_keys = OFF; DROP TABLE blocks; DROP TABLE documents;");
+  });
+  EXPECT_EQ(err("list_documents"), "Failed to list documents: no such table: documents");
+  EXPECT_EQ(err("get_document", R"({"id":"a"})"), "Failed to get document: no such table: documents");
+  EXPECT_EQ(err("trash_document", R"({"id":"a"})"), "Failed to move document to the trash: no such table: documents");
+  EXPECT_EQ(err("restore_document", R"({"id":"a"})"), "Failed to restore document: no such table: documents");
+  EXPECT_EQ(err("delete_document", R"({"id":"a"})"), "Failed to delete document: no such table: documents");
+  EXPECT_EQ(err("empty_trash"), "Failed to empty the trash: no such table: documents");
+  EXPECT_EQ(err("list_trashed_documents"), "Failed to list the trash: no such table: documents");
+  EXPECT_EQ(err("get_document_blocks", R"({"documentId":"a"})"), "Failed to get blocks: no such table: blocks");
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,23 @@
+// The setup step every shell runs once before it delivers the first call:
+// the data folder, the database, the administrator profile and the one
+// `AppState`.
+#pragma once
+
+#include <expected>
+#include <memory>
+#include <string>
+
+#include "main/app_state.h"
+
+namespace app {
+
+// The state, or the whole start-up failure message ("Failed to initialize
+// database: ..."), which the shell writes to standard error before it ends
+// the process with exit status 101.
+std::expected<std::shared_ptr<AppState>, std::string> setup_app();
+
+// Writes `message` and a line feed to standard error and ends the process
+// with exit status 101.
+[[noreturn]] void stop_program(const std::string& message);
+
+}  // namespace app

@@ -1,0 +1,82 @@
+// The asynchronous runtime: one task pool for the task commands and one
+// blocking pool for their blocking jobs (key derivation, downloads, speech),
+// both created on first use and kept until the program ends. A blocking job
+// that throws or is cancelled is reported with the texts "task {} panicked
+// with message {}", "task {} panicked" and "task {} was cancelled".
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <expected>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace app {
+
+// Threads made on demand up to a limit; an idle thread waits a while for more
+// work and then ends. Jobs start in submission order.
+class ThreadPool {
+ public:
+  explicit ThreadPool(std::size_t max_threads);
+  ~ThreadPool();
+  ThreadPool(const ThreadPool&) = delete;
+  ThreadPool& operator=(const ThreadPool&) = delete;
+
+  // Queues `job`; `cancel` runs instead when the pool ends before the job started.
+  void submit(std::function<void()> job, std::function<void()> cancel = {});
+
+ private:
+  struct Job {
+    std::function<void()> run;
+    std::function<void()> cancel;
+  };
+  void work();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable all_done_;
+  std::deque<Job> queue_;
+  std::size_t max_threads_;
+  std::size_t threads_ = 0;
+  std::size_t idle_ = 0;
+  bool stopping_ = false;
+};
+
+ThreadPool& task_pool();
+ThreadPool& blocking_pool();
+
+// The runtime's description of a job that did not complete.
+std::string panic_description(std::uint64_t job, std::exception_ptr fault);
+std::string cancel_description(std::uint64_t job);
+std::uint64_t next_job_number();
+
+// Runs `job` on the blocking pool and waits for its end. Its value comes back
+// as it is; a job that threw or was cancelled gives the join-failure text
+// `join_failure` followed by the runtime's description.
+template <class F>
+auto run_blocking(std::string_view join_failure, F&& job) -> std::expected<std::invoke_result_t<F>, std::string> {
+  using R = std::invoke_result_t<F>;
+  const std::uint64_t number = next_job_number();
+  auto promise = std::make_shared<std::promise<std::expected<R, std::string>>>();
+  auto future = promise->get_future();
+  const std::string prefix(join_failure);
+  blocking_pool().submit(
+      [promise, prefix, number, job = std::forward<F>(job)]() mutable {
+        try {
+          promise->set_value(job());
+        } catch (...) {
+          promise->set_value(std::unexpected(prefix + panic_description(number, std::current_exception())));
+        }
+      },
+      [promise, prefix, number] { promise->set_value(std::unexpected(prefix + cancel_description(number))); });
+  return future.get();
+}
+
+}  // namespace app

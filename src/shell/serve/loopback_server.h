@@ -1,0 +1,46 @@
+// The headless shell's HTTP side: POST /ipc/<command> runs a command (after
+// the key, Host and Origin checks) through the main loop; every other GET is
+// a file of the embedded table. It binds 127.0.0.1 only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "main/app_state.h"
+#include "shell/embedded/embedded_files.h"
+#include "shell/serve/main_loop.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace shell {
+
+class LoopbackServer {
+ public:
+  LoopbackServer(std::shared_ptr<app::AppState> state, MainLoop& loop, std::span<const EmbeddedFile> files);
+  ~LoopbackServer();
+
+  // Binds 127.0.0.1:`port` (0 picks a free port); the bound port, or none.
+  std::optional<int> bind(int port);
+  // Serves until `stop`; call after `bind`.
+  void listen();
+  void stop();
+
+  const std::string& key() const { return key_; }
+  int port() const { return port_; }
+
+ private:
+  void install_handlers();
+
+  std::shared_ptr<app::AppState> state_;
+  MainLoop& loop_;
+  std::span<const EmbeddedFile> files_;
+  std::string key_;
+  int port_ = 0;
+  std::unique_ptr<httplib::Server> server_;
+};
+
+}  // namespace shell

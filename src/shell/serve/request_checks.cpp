@@ -1,0 +1,46 @@
+#include "shell/serve/request_checks.h"
+
+#include <openssl/rand.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace shell {
+namespace {
+
+bool equal_in_constant_time(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return difference == 0;
+}
+
+bool our_host(std::string_view host, int port) {
+  const std::string suffix = ":" + std::to_string(port);
+  return host == "127.0.0.1" + suffix || host == "localhost" + suffix;
+}
+
+}  // namespace
+
+std::string new_run_key() {
+  unsigned char bytes[32];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) std::abort();  // no randomness: nothing safe to do
+  static const char* digits = "0123456789abcdef";
+  std::string key;
+  for (unsigned char b : bytes) {
+    key.push_back(digits[b >> 4]);
+    key.push_back(digits[b & 15]);
+  }
+  return key;
+}
+
+bool call_allowed(const CallHeaders& headers, std::string_view run_key, int port) {
+  if (!headers.key || !equal_in_constant_time(*headers.key, run_key)) return false;
+  if (!headers.host || !our_host(*headers.host, port)) return false;
+  if (headers.origin) {
+    if (!headers.origin->starts_with("http://") || !our_host(headers.origin->substr(7), port)) return false;
+  }
+  return true;
+}
+
+}  // namespace shell

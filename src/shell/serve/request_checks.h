@@ -1,0 +1,25 @@
+// The checks in front of every call of the loopback shell: the per-run key,
+// the Host header and the Origin header.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// 64 lower-case hex digits from 32 random bytes.
+std::string new_run_key();
+
+struct CallHeaders {
+  std::optional<std::string_view> key;     // X-Ostravellium-Key
+  std::optional<std::string_view> host;    // Host
+  std::optional<std::string_view> origin;  // Origin
+};
+
+// True when the call may run: the key equals `run_key` (compared in constant
+// time), the Host is "127.0.0.1:<port>" or "localhost:<port>", and an Origin,
+// when sent, is "http://" and one of those two.
+bool call_allowed(const CallHeaders& headers, std::string_view run_key, int port);
+
+}  // namespace shell

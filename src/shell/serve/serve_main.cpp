@@ -1,0 +1,84 @@
+// ostravellium-serve [--port N]: the program over loopback HTTP, for browser
+// tests and machines without a desktop. Runs the setup step, prints one line
+// "http://127.0.0.1:<port>/#key=<key>" and serves until SIGINT or SIGTERM.
+#include <pthread.h>
+#include <signal.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "main/setup.h"
+#include "shell/embedded/embedded_files.h"
+#include "shell/serve/loopback_server.h"
+#include "shell/serve/main_loop.h"
+
+namespace {
+
+int parse_port(int argc, char** argv) {
+  int port = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    std::string_view value;
+    if (arg == "--port" && i + 1 < argc) {
+      value = argv[++i];
+    } else if (arg.starts_with("--port=")) {
+      value = arg.substr(7);
+    } else {
+      std::fprintf(stderr, "usage: ostravellium-serve [--port N]\n");
+      std::exit(2);
+    }
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
+    if (error != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535) {
+      std::fprintf(stderr, "ostravellium-serve: not a port: %.*s\n", static_cast<int>(value.size()), value.data());
+      std::exit(2);
+    }
+  }
+  return port;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int requested_port = parse_port(argc, argv);
+
+  // Every thread made from here on inherits the blocked signals; one thread
+  // waits for them and ends the main loop.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  auto state = app::setup_app();
+  if (!state) app::stop_program(state.error());
+
+  shell::MainLoop loop;
+  shell::LoopbackServer server(*state, loop, shell::embedded_files());
+  const auto port = server.bind(requested_port);
+  if (!port) {
+    app::stop_program("Failed to start the loopback server: cannot listen on 127.0.0.1:" +
+                      std::to_string(requested_port));
+  }
+
+  std::thread([&server] { server.listen(); }).detach();
+  std::thread([&stop_signals, &loop] {
+    int received = 0;
+    sigwait(&stop_signals, &received);
+    loop.quit();
+  }).detach();
+
+  std::printf("http://127.0.0.1:%d/#key=%s\n", *port, server.key().c_str());
+  std::fflush(stdout);
+
+  loop.run();
+  // Calls may still wait for answers and tasks may still run; nothing of
+  // theirs needs undoing (each storage step is its own transaction), so the
+  // process ends here without tearing the shared state down under them.
+  std::fflush(nullptr);
+  std::_Exit(0);
+}

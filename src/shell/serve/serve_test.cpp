@@ -1,0 +1,160 @@
+// The loopback shell as a child process: its output line, start-up, the
+// security checks and the end on SIGTERM.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "shell/serve/request_checks.h"
+#include "testing/serve_process.h"
+
+namespace {
+
+using testing_support::ProgramExit;
+using testing_support::ServeProcess;
+using testing_support::TempDir;
+
+bool is_lower_hex(std::string_view s) {
+  for (char c : s) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+mode_t mode_of(const std::filesystem::path& p) {
+  struct stat info {};
+  stat(p.c_str(), &info);
+  return info.st_mode & 0777;
+}
+
+TEST(Serve, PrintsOneLineWithPortAndAFreshKeyAndEndsOnSigterm) {
+  ServeProcess first;
+  ServeProcess second;
+  EXPECT_EQ(first.first_line(),
+            "http://127.0.0.1:" + std::to_string(first.port()) + "/#key=" + first.key() + "\n");
+  EXPECT_EQ(first.key().size(), 64u);
+  EXPECT_TRUE(is_lower_hex(first.key()));
+  EXPECT_NE(first.key(), second.key());
+  EXPECT_NE(first.port(), second.port());
+  EXPECT_EQ(first.stop(), 0);
+}
+
+TEST(Serve, FirstStartCreatesThePrivateFolderAndDatabase) {
+  TempDir home;
+  ServeProcess serve(home.path());
+  const auto data_dir = serve.data_dir();
+  EXPECT_TRUE(std::filesystem::is_directory(data_dir));
+  EXPECT_EQ(mode_of(data_dir), 0700u);
+  EXPECT_EQ(mode_of(home.path() / "data"), 0700u);  // a missing parent made on the way
+  EXPECT_TRUE(std::filesystem::is_regular_file(data_dir / "ostravellium.db"));
+  EXPECT_EQ(mode_of(data_dir / "ostravellium.db"), 0600u);
+}
+
+TEST(Serve, AFileWhereTheDataFolderShouldBeEndsWithExit101) {
+  TempDir home;
+  std::filesystem::create_directories(home.path() / "data");
+  const auto blocked = home.path() / "data" / "com.ostravellium.pro";
+  std::ofstream(blocked) << "not a folder";
+  const ProgramExit exit = testing_support::run_serve_to_exit(testing_support::serve_environment(home.path()));
+  EXPECT_EQ(exit.status, 101);
+  EXPECT_EQ(exit.out, "");
+  EXPECT_EQ(exit.err, "Failed to set up the application: File exists: " + blocked.string() + "\n");
+}
+
+TEST(Serve, AnUnreadableDatabaseEndsWithExit101) {
+  TempDir home;
+  const auto data_dir = home.path() / "data" / "com.ostravellium.pro";
+  std::filesystem::create_directories(data_dir);
+  std::ofstream(data_dir / "ostravellium.db") << std::string(4096, 'x');
+  const ProgramExit exit = testing_support::run_serve_to_exit(testing_support::serve_environment(home.path()));
+  EXPECT_EQ(exit.status, 101);
+  EXPECT_EQ(exit.out, "");
+  EXPECT_EQ(exit.err, "Failed to initialize database: file is not a database\n");
+}
+
+TEST(Serve, ANonAbsoluteXdgDataHomeFallsBackToHome) {
+  TempDir home;
+  auto env = testing_support::serve_environment(home.path());
+  env["XDG_DATA_HOME"] = "relative/data";
+  env["HOME"] = home.path().string();
+  ServeProcess serve(home.path(), env);
+  EXPECT_TRUE(std::filesystem::is_regular_file(home.path() / ".local/share/com.ostravellium.pro/ostravellium.db"));
+}
+
+// A call that must be refused: status 403, no envelope.
+void expect_forbidden(ServeProcess& serve, const httplib::Headers& headers, const std::string& why) {
+  auto result = serve.post("list_documents", "{}", "application/json", headers);
+  ASSERT_TRUE(result) << why;
+  EXPECT_EQ(result->status, 403) << why;
+  EXPECT_EQ(result->body.find("\"ok\""), std::string::npos) << why;
+  EXPECT_FALSE(result->has_header("Access-Control-Allow-Origin")) << why;
+}
+
+TEST(Serve, WrongKeyForeignHostOrOriginAreForbidden) {
+  ServeProcess serve;
+  const std::string port = std::to_string(serve.port());
+  expect_forbidden(serve, {{"X-Ostravellium-Key", std::string(64, '0')}}, "wrong key");
+  expect_forbidden(serve, {{"X-Ostravellium-Key", serve.key().substr(1)}}, "short key");
+  expect_forbidden(serve, {{"X-Ostravellium-Key", ""}}, "empty key");
+  expect_forbidden(serve, {{"Host", "evil.example:" + port}}, "foreign host");
+  expect_forbidden(serve, {{"Host", "127.0.0.1:1"}}, "other port");
+  expect_forbidden(serve, {{"Origin", "http://evil.example"}}, "foreign origin");
+  expect_forbidden(serve, {{"Origin", "https://127.0.0.1:" + port}}, "other scheme");
+  expect_forbidden(serve, {{"Origin", "null"}}, "null origin");
+
+  httplib::Client bare("127.0.0.1", serve.port());
+  auto keyless = bare.Post("/ipc/list_documents", "{}", "application/json");
+  ASSERT_TRUE(keyless);
+  EXPECT_EQ(keyless->status, 403);
+
+  // Our own names for the origin and host pass.
+  for (const std::string host : {"127.0.0.1:" + port, "localhost:" + port}) {
+    auto result = serve.post("list_documents", "{}", "application/json", {{"Host", host}, {"Origin", "http://" + host}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200) << host;
+  }
+}
+
+TEST(RequestChecks, KeyHostAndOrigin) {
+  const std::string key(64, 'a');
+  using shell::call_allowed;
+  EXPECT_TRUE(call_allowed({key, "127.0.0.1:80", std::nullopt}, key, 80));
+  EXPECT_TRUE(call_allowed({key, "localhost:80", "http://127.0.0.1:80"}, key, 80));
+  EXPECT_FALSE(call_allowed({std::nullopt, "127.0.0.1:80", std::nullopt}, key, 80));
+  EXPECT_FALSE(call_allowed({key, std::nullopt, std::nullopt}, key, 80));
+  EXPECT_FALSE(call_allowed({key, "127.0.0.1", std::nullopt}, key, 80));
+  EXPECT_FALSE(call_allowed({key, "127.0.0.1:800", std::nullopt}, key, 80));
+  EXPECT_FALSE(call_allowed({key, "127.0.0.1:80", "http://127.0.0.1:80/"}, key, 80));
+  EXPECT_FALSE(call_allowed({key + "a", "127.0.0.1:80", std::nullopt}, key, 80));
+}
+
+TEST(Serve, FilesAreServedByTheLookupRules) {
+  ServeProcess serve;
+  httplib::Client& client = serve.client();
+  auto page = client.Get("/");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page->get_header_value("Content-Type"), "text/html");
+  EXPECT_NE(page->body.find("<div id=\"root\"></div>"), std::string::npos);
+
+  for (const char* route : {"/index.html", "/graph", "/notes/3f2a-1b", "/reading/", "/index", "/ipc/list_documents"}) {
+    auto result = client.Get(route);
+    ASSERT_TRUE(result) << route;
+    EXPECT_EQ(result->status, 200) << route;
+    EXPECT_EQ(result->body, page->body) << route;
+  }
+
+  auto script = client.Get("/assets/index.js");
+  ASSERT_TRUE(script);
+  EXPECT_EQ(script->get_header_value("Content-Type"), "text/javascript");
+  EXPECT_NE(script->body, page->body);
+  for (const char* same : {"/assets/%69ndex.js", "/assets%2Findex.js", "/assets/index.js/", "/assets/index.js?v=1"}) {
+    auto result = client.Get(same);
+    ASSERT_TRUE(result) << same;
+    EXPECT_EQ(result->body, script->body) << same;
+    EXPECT_EQ(result->get_header_value("Content-Type"), "text/javascript") << same;
+  }
+  EXPECT_FALSE(script->has_header("Content-Security-Policy"));
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// Test helper: the built ostravellium-serve as a child process with its own
+// temporary XDG folders, and calls to it over loopback HTTP.
+#pragma once
+
+#include <httplib.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "testing/temp_dir.h"
+
+namespace testing_support {
+
+inline constexpr const char* kAdminPassword = "Initial-Admin-Pass-7";
+
+// What a finished run of the program left behind.
+struct ProgramExit {
+  int status = -1;  // the exit status, or -1 when it was killed by a signal
+  std::string out;
+  std::string err;
+};
+
+// Environment for a run: XDG_DATA_HOME and XDG_CONFIG_HOME point into
+// `home`, and the initial administrator password is set unless removed.
+std::map<std::string, std::string> serve_environment(const std::filesystem::path& home);
+
+// Runs the program to its end (for start-up failures); kills it after
+// `timeout_ms` if it is still running.
+ProgramExit run_serve_to_exit(const std::map<std::string, std::string>& env, int timeout_ms = 20000);
+
+class ServeProcess {
+ public:
+  // Starts the program in `home` (a fresh temporary folder when none) and
+  // waits for its one output line. Throws when it does not start.
+  explicit ServeProcess(std::optional<std::filesystem::path> home = std::nullopt,
+                        std::optional<std::map<std::string, std::string>> env = std::nullopt);
+  ~ServeProcess();
+
+  const std::filesystem::path& home() const { return home_; }
+  std::filesystem::path data_dir() const { return home_ / "data" / "com.ostravellium.pro"; }
+  int port() const { return port_; }
+  const std::string& key() const { return key_; }
+  const std::string& first_line() const { return line_; }
+
+  // POST /ipc/<name> with the key; `name` goes into the path as given.
+  httplib::Result post(const std::string& name, const std::string& body,
+                       const std::string& content_type = "application/json", const httplib::Headers& extra = {});
+  // The reply envelope of a call ({"ok":...} or {"err":...}); fails the test
+  // when the status is not 200.
+  std::string call(const std::string& name, const std::string& args = "{}");
+  // The envelope of signing in as the administrator.
+  std::string sign_in_as_admin();
+
+  httplib::Client& client() { return *client_; }
+
+  // SIGTERM, then the exit status.
+  int stop();
+
+ private:
+  std::unique_ptr<TempDir> own_home_;
+  std::filesystem::path home_;
+  pid_t pid_ = -1;
+  int stdout_fd_ = -1;
+  std::string line_;
+  std::string key_;
+  int port_ = 0;
+  std::unique_ptr<httplib::Client> client_;
+};
+
+}  // namespace testing_support

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "main/note_commands.h"
+#include "main/search_commands.h"
 #include "main/table_library_bulk_commands.h"
 
 namespace app {
@@ -24,14 +25,19 @@ constexpr Command kCommands[] = {
     {"delete_document", Runs::Sync, delete_document},
     {"delete_library_book", Runs::Sync, delete_library_book},
     {"empty_trash", Runs::Sync, empty_trash},
+    {"get_backlinks", Runs::Sync, get_backlinks},
     {"get_document", Runs::Sync, get_document},
     {"get_document_blocks", Runs::Sync, get_document_blocks},
     {"get_table_data", Runs::Sync, get_table_data},
+    {"get_unlinked_mentions", Runs::Sync, get_unlinked_mentions},
+    {"link_unlinked_mention", Runs::Sync, link_unlinked_mention},
     {"list_documents", Runs::Sync, list_documents},
     {"list_library_books", Runs::Sync, list_library_books},
     {"list_trashed_documents", Runs::Sync, list_trashed_documents},
     {"refresh_document_links", Runs::Sync, refresh_document_links},
     {"restore_document", Runs::Sync, restore_document},
+    {"search_documents", Runs::Sync, search_documents},
+    {"search_notes", Runs::Sync, search_notes},
     {"set_table_data", Runs::Sync, set_table_data},
     {"trash_document", Runs::Sync, trash_document},
     {"update_block", Runs::Sync, update_block},

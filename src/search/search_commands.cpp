@@ -1,13 +1,14 @@
 #include "search/search_commands.h"
 
 #include "database/links.h"
+#include "database/prefixed_failure.h"
 
 namespace search {
 namespace {
 
 template <class T>
 std::expected<T, std::string> with_prefix(std::string_view prefix, db::StorageResult<T> outcome) {
-  if (!outcome) return std::unexpected(std::string(prefix) + outcome.error().text());
+  if (!outcome) return db::prefixed_failure(prefix, outcome.error());
   return std::move(*outcome);
 }
 

@@ -1,6 +1,10 @@
 // Times the note search on generated vaults and, in the same run, a plain
-// case-insensitive substring scan over the same block text held in memory.
-// Not a test: run it by hand after changing the search.
+// case-insensitive substring scan over the same block text held in memory,
+// and the search computed without its index (every note and matching block
+// read afresh). Not a test: run it by hand after changing the search.
+//
+// The first search of a run reads the whole vault into the index; it is shown
+// apart from the median of the repeated searches.
 //
 //   bench_search_bench [--sizes 1000,10000,100000] [--runs N]
 //
@@ -16,7 +20,9 @@
 #include <vector>
 
 #include "database/database.h"
+#include "search/note_search.h"
 #include "search/sample_vault.h"
+#include "search/search_query.h"
 
 namespace {
 
@@ -110,24 +116,34 @@ int run_size(std::size_t notes, int runs) {
 
   std::printf("%zu notes (%zu blocks, %.1f MB of block text), generated in %.0f ms\n", notes, texts->size(),
               static_cast<double>(bytes) / 1e6, generate_ms);
-  std::printf("  %-12s %-34s %6s %10s %10s %7s\n", "case", "query", "hits", "search ms", "scan ms", "ratio");
+  std::printf("  %-12s %-34s %6s %10s %10s %7s %11s %12s\n", "case", "query", "hits", "search ms", "scan ms", "ratio",
+              "first ms", "unindexed ms");
   for (const Case& c : cases) {
     std::size_t hits = 0;
     bool failed = false;
-    // One search first, untimed: a search after a change pays for reading
-    // the vault again; the timed runs show the repeated search.
+    // The first search of the run builds the index; later ones use it.
     const auto first_start = Clock::now();
     (void)database.search_notes(c.query);
     const double first_ms = ms_since(first_start);
     const double search_ms = median_ms(runs, [&] {
       auto found = database.search_notes(c.query);
-      if (!found) { failed = true; std::fprintf(stderr, "%s\n", found.error().text().c_str()); } else { hits = found->size(); }
+      if (!found) {
+        failed = true;
+        std::fprintf(stderr, "%s\n", found.error().text().c_str());
+      } else {
+        hits = found->size();
+      }
     });
-    std::size_t scanned = 0;
+    volatile std::size_t scanned = 0;  // kept, so the scan is not optimised away
     const double scan_ms = median_ms(runs, [&] { scanned = scan(*texts, c.scan_words); });
+    const search::SearchQuery query = search::parse_search_query(c.query);
+    const double plain_ms = median_ms(std::min(runs, 3), [&] {
+      auto found = database.locked([&](db::Connection& conn) { return search::search_notes_uncached(conn, query); });
+      if (!found) failed = true;
+    });
     if (failed) std::printf("  search failed\n");
-    std::printf("  %-12s %-34s %6zu %10.1f %10.1f %7.2f   (first search %.1f ms; %zu blocks matched by the scan)\n",
-                c.label.c_str(), c.query.c_str(), hits, search_ms, scan_ms, search_ms / scan_ms, first_ms, scanned);
+    std::printf("  %-12s %-34s %6zu %10.1f %10.1f %7.2f %11.1f %12.1f\n", c.label.c_str(), c.query.c_str(), hits,
+                search_ms, scan_ms, search_ms / scan_ms, first_ms, plain_ms);
   }
   opened->reset();
   std::error_code ignored;

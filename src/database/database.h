@@ -135,10 +135,8 @@ class Database {
  private:
   // The note search's in-memory index (search/search_index.h), made on the
   // first search. Declared before the connection, so the connection (which
-  // holds the index's update hook) closes first.
+  // holds the index's pre-update hook) closes first.
   std::shared_ptr<search::SearchIndex> search_index_;
-
- public:
 
  private:
   explicit Database(Connection conn) : conn_(std::move(conn)) {}

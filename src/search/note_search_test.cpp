@@ -135,8 +135,14 @@ TEST_P(NoteSearch, TitleScoresAndTies) {
 }
 
 TEST_P(NoteSearch, EqualScoreAndTimeKeepTheNotesOrder) {
-  for (const char* id : {"n3", "n1", "n2"}) add({.id = id, .title = "Same plan"});
-  EXPECT_EQ(ids("plan"), (std::vector<std::string>{"n3", "n1", "n2"}));
+  for (const char* id : {"n3", "n1", "n2", "n5", "n4"}) add({.id = id, .title = "Same plan"});
+  // Whatever order the store gives the notes query in, the hits keep it.
+  const auto notes_order = f->locked([](db::Connection& c) {
+    return c.query("SELECT id FROM documents WHERE deleted_at IS NULL", {},
+                   [](const db::Row& row) { return row.text(0); });
+  });
+  ASSERT_TRUE(notes_order);
+  EXPECT_EQ(ids("plan"), *notes_order);
 }
 
 TEST_P(NoteSearch, AtMostAHundredHits) {

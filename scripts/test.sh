@@ -7,6 +7,13 @@ bash scripts/setup.sh || { echo "0 passed, 1 failed"; exit 1; }
 bash scripts/build.sh || { echo "0 passed, 1 failed"; exit 1; }
 build_dir=${BUILD_DIR:-build}
 
+# Temporary folders of the tests go to memory when the machine has a RAM disk:
+# every committed statement of a fresh database would otherwise wait for the disk.
+if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]]; then
+  export TMPDIR=$(mktemp -d /dev/shm/ostravellium-tests.XXXXXX)
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
+
 passed=0; failed=0; skipped=0
 report=$(mktemp)
 (cd "$build_dir" && ctest -j"$(nproc)" --timeout 300 --output-on-failure --output-junit "$report") || true

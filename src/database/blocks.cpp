@@ -23,8 +23,7 @@ StorageResult<void> Database::insert_block(const Block& b) {
   const std::string props = json::to_text(b.props);
   return locked([&](Connection& conn) {
     return conn.run(
-        "INSERT INTO blocks (id, document_id, block_type, content, position, parent_id, props) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+        INSERT_BLOCK_SQL,
         {b.id, b.document_id, b.block_type, b.content, std::int64_t{b.position}, param(b.parent_id), props});
   });
 }

@@ -14,10 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "database/collection_records.h"
 #include "database/connection.h"
+#include "database/folder_records.h"
 #include "database/library/library_records.h"
 #include "database/note_records.h"
 #include "database/storage_error.h"
+#include "database/task_records.h"
+#include "database/version_records.h"
+#include "profiles/profile_records.h"
 #include "search/search_records.h"
 #include "tables/table_data.h"
 
@@ -81,12 +86,57 @@ class Database {
   StorageResult<void> insert_writing_activity(std::string_view day, std::string_view document_id);
 
   // ---- Folders ------------------------------------------------------------
+  StorageResult<void> insert_folder(const Folder& folder);
+  // One level of the tree: the children of `parent_id`, or the root level.
+  StorageResult<std::vector<Folder>> list_folders(const std::optional<std::string>& parent_id);
+  // Refused by the foreign keys while a note (trashed ones too) or a
+  // sub-folder refers to the folder.
+  StorageResult<void> delete_folder(std::string_view id);
+  // Files a note in `folder_id` (none = the root); answers the final message.
+  std::expected<void, std::string> move_document(std::string_view document_id,
+                                                 const std::optional<std::string>& folder_id);
 
   // ---- Tasks --------------------------------------------------------------
+  StorageResult<void> insert_task(const Task& task);
+  // No filter: newest first; a filter: the open or done tasks by due date
+  // text, those without one first.
+  StorageResult<std::vector<Task>> list_tasks(std::optional<bool> completed);
+  StorageResult<std::optional<Task>> get_task(std::string_view id);
+  // Writes every column but `id` and `created_at` back from the record.
+  StorageResult<void> write_task(const Task& task);
+  StorageResult<void> delete_task(std::string_view id);
 
   // ---- Collections --------------------------------------------------------
+  StorageResult<void> insert_collection(const Collection& collection);
+  StorageResult<std::vector<Collection>> list_collections();
+  // The collection and all its items, in one transaction.
+  StorageResult<void> delete_collection(std::string_view id);
+  StorageResult<void> insert_collection_item(const CollectionItem& item);
+  StorageResult<std::vector<CollectionItem>> list_collection_items(std::string_view collection_id);
+  StorageResult<std::optional<CollectionItem>> get_collection_item(std::string_view id);
+  // Writes the item's values and `updated_at`.
+  StorageResult<void> update_collection_item(const CollectionItem& item);
+  StorageResult<void> delete_collection_item(std::string_view id);
 
   // ---- Versions, split, merge and duplicate -------------------------------
+  // (the operations that answer a message text, and the duplicate, each run
+  // in one transaction: a failure changes nothing)
+  StorageResult<std::optional<DocumentVersionSummary>> snapshot_document(std::string_view document_id,
+                                                                          std::string_view reason);
+  StorageResult<std::vector<DocumentVersionSummary>> list_document_versions(std::string_view document_id);
+  std::expected<Document, std::string> restore_document_version(std::string_view version_id);
+  StorageResult<std::uint64_t> delete_document_version(std::string_view version_id);
+  std::expected<SplitResult, std::string> split_document(std::string_view document_id, std::string_view block_id,
+                                                         bool keep_link);
+  StorageResult<Document> move_blocks_to_new_document(std::string_view title, std::string_view source_id,
+                                                      const std::optional<std::string>& folder_id,
+                                                      const std::vector<std::string>& tags,
+                                                      const json::Value& properties, std::string_view now,
+                                                      const std::vector<Block>& blocks, bool keep_link);
+  std::expected<Document, std::string> merge_documents(std::string_view source_id, std::string_view target_id);
+  StorageResult<void> append_merged_blocks(std::string_view source_id, std::string_view target_id,
+                                           std::string_view source_title, std::string_view now);
+  StorageResult<Document> duplicate_document(std::string_view document_id);
 
   // ---- Tables, library and bulk operations --------------------------------
   // The block's table in shape, or a message ("That table no longer exists.",
@@ -115,6 +165,33 @@ class Database {
   std::expected<std::int64_t, std::string> bulk_trash_documents(const std::vector<std::string>& ids);
 
   // ---- Profiles -----------------------------------------------------------
+  // Single statements on the profiles table (src/profiles/profile_store.cpp).
+  // Only get_login_record reads the password columns; only insert_profile,
+  // insert_bootstrap_admin and write_profile_password write them, always with
+  // the round count PASSWORD_ROUNDS. No matching row is none or a count of 0.
+  StorageResult<std::optional<profiles::Profile>> get_profile(std::int64_t id);
+  StorageResult<std::optional<profiles::LoginRecord>> get_login_record(std::string_view username);
+  // Administrators (role exactly 'admin') first, then by username, binary order.
+  StorageResult<std::vector<profiles::Profile>> list_profile_rows();
+  StorageResult<std::size_t> write_profile_features(std::int64_t id, const std::vector<std::string>& features);
+  StorageResult<std::size_t> write_profile_password(std::int64_t id, std::string_view password_hash,
+                                                    std::string_view password_salt, bool must_change);
+  StorageResult<std::size_t> set_last_login(std::int64_t id, std::string_view last_login_at);
+  // Answers the new row's id, read under the same hold of the lock.
+  StorageResult<std::int64_t> insert_profile(std::string_view username, std::string_view display_name,
+                                             std::string_view role, const std::optional<std::string>& features,
+                                             std::string_view password_hash, std::string_view password_salt,
+                                             std::string_view created_at);
+  // The first administrator: "admin" / "Administrator", must change password.
+  StorageResult<void> insert_bootstrap_admin(std::string_view password_hash, std::string_view password_salt);
+  StorageResult<std::size_t> delete_profile_row(std::int64_t id);
+  // A features text of none keeps the stored column.
+  StorageResult<std::size_t> update_profile_row(std::int64_t id, std::string_view display_name, std::string_view role,
+                                                const std::optional<std::string>& features);
+  StorageResult<std::int64_t> count_profiles();
+  StorageResult<std::int64_t> count_admins();
+  StorageResult<std::int64_t> count_signed_in_profiles();
+
 
   // ---- Search, backlinks and mentions -------------------------------------
   // (src/search/note_search.cpp, document_search.cpp) The live notes that

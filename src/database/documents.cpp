@@ -3,6 +3,7 @@
 #include "base/format.h"
 
 #include "database/database.h"
+#include "database/rewrite_steps.h"
 #include "json/writer.h"
 #include "text/clock.h"
 
@@ -42,9 +43,7 @@ StorageResult<void> Database::write_document(const Document& d) {
 }
 
 StorageResult<std::optional<Document>> Database::get_document(std::string_view id) {
-  return locked([&](Connection& conn) {
-    return conn.query_optional(select_documents("WHERE id = ?1"), {id}, map_document_row);
-  });
+  return locked([&](Connection& conn) { return query_document(conn, id); });
 }
 
 StorageResult<std::vector<Document>> Database::list_documents(const std::optional<std::string>& folder_id) {

@@ -48,6 +48,12 @@ inline constexpr std::string_view DOCUMENT_COLUMNS =
 // The columns of every block query, in mapping order.
 inline constexpr std::string_view BLOCK_COLUMNS = "id, document_id, block_type, content, position, parent_id, props";
 
+// The one insert of a block row: ?1 id, ?2 document_id, ?3 block_type,
+// ?4 content, ?5 position, ?6 parent_id, ?7 props (JSON text).
+inline constexpr std::string_view INSERT_BLOCK_SQL =
+    "INSERT INTO blocks (id, document_id, block_type, content, position, parent_id, props) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+
 StorageResult<Document> map_document_row(const Row& row);
 StorageResult<Block> map_block_row(const Row& row);
 

@@ -1,0 +1,76 @@
+#include "database/collections_commands.h"
+
+#include "database/command_failure.h"
+#include "text/clock.h"
+#include "text/uuid.h"
+
+namespace db {
+
+std::vector<CollectionProperty> default_collection_properties() {
+  return {
+      {"Title", "Title", "text", std::nullopt},
+      {"Status", "Status", "select", std::vector<std::string>{"Not started", "In progress", "Done"}},
+      {"Date", "Date", "date", std::nullopt},
+      {"Notes", "Notes", "text", std::nullopt},
+  };
+}
+
+std::expected<Collection, std::string> create_collection_record(Database& db, std::string name,
+                                                                std::optional<std::string> description) {
+  Collection collection;
+  collection.id = text::new_uuid();
+  collection.properties = default_collection_properties();
+  collection.created_at = text::now_rfc3339();
+  collection.updated_at = text::now_rfc3339();
+  collection.name = std::move(name);
+  collection.description = std::move(description);
+  if (auto stored = db.insert_collection(collection); !stored) {
+    return prefixed_failure("Failed to create collection: ", stored.error());
+  }
+  return collection;
+}
+
+std::expected<std::vector<Collection>, std::string> list_collections_command(Database& db) {
+  return with_prefix("Failed to list collections: ", db.list_collections());
+}
+
+std::expected<void, std::string> delete_collection_command(Database& db, std::string_view id) {
+  return with_prefix("Failed to delete collection: ", db.delete_collection(id));
+}
+
+std::expected<std::vector<CollectionItem>, std::string> get_collection_items_command(Database& db,
+                                                                                      std::string_view collection_id) {
+  return with_prefix("Failed to get collection items: ", db.list_collection_items(collection_id));
+}
+
+std::expected<CollectionItem, std::string> create_collection_item_record(Database& db, std::string collection_id,
+                                                                         json::Value values) {
+  CollectionItem item;
+  item.created_at = text::now_rfc3339();
+  item.updated_at = item.created_at;
+  item.id = text::new_uuid();
+  item.collection_id = std::move(collection_id);
+  item.values = std::move(values);
+  if (auto stored = db.insert_collection_item(item); !stored) {
+    return prefixed_failure("Failed to create collection item: ", stored.error());
+  }
+  return item;
+}
+
+std::expected<void, std::string> apply_collection_item_update(Database& db, std::string_view id,
+                                                              json::Value values) {
+  const std::string now = text::now_rfc3339();
+  auto found = db.get_collection_item(id);
+  if (!found) return prefixed_failure("Failed to get item: ", found.error());
+  if (!*found) return std::unexpected(std::string("Item not found"));
+  CollectionItem item = std::move(**found);
+  item.values = std::move(values);
+  item.updated_at = now;
+  return with_prefix("Failed to update collection item: ", db.update_collection_item(item));
+}
+
+std::expected<void, std::string> delete_collection_item_command(Database& db, std::string_view id) {
+  return with_prefix("Failed to delete collection item: ", db.delete_collection_item(id));
+}
+
+}  // namespace db

@@ -1,0 +1,17 @@
+// The check made before filing notes in a folder, on the caller's locked
+// connection.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "database/connection.h"
+
+namespace db {
+
+// Nothing when a folder has the id; otherwise "That folder no longer exists.",
+// or "Failed to look up folder: " and the cause.
+std::expected<void, std::string> require_folder(Connection& conn, std::string_view folder_id);
+
+}  // namespace db

@@ -1,0 +1,85 @@
+#include "database/folder_paths.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/try.h"
+#include "text/utf8.h"
+#include "text/whitespace.h"
+
+namespace db {
+namespace {
+
+constexpr int kMaxPathLevels = 16;
+constexpr std::size_t kMaxFileNameChars = 80;
+
+bool is_unsafe_in_file_name(char32_t c) {
+  switch (c) {
+    case U'"': case U'*': case U'/': case U':': case U'<': case U'>': case U'?': case U'\\': case U'|':
+      return true;
+    default:
+      return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
+  }
+}
+
+std::string_view trim_full_stops(std::string_view s) {
+  const auto first = s.find_first_not_of('.');
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of('.') - first + 1);
+}
+
+struct FolderStep {
+  std::string name;
+  std::optional<std::string> parent_id;
+};
+
+}  // namespace
+
+StorageResult<std::string> folder_path(Connection& conn, const std::optional<std::string>& folder_id) {
+  std::vector<std::string> segments;
+  std::optional<std::string> current = folder_id;
+  for (int level = 0; current && level < kMaxPathLevels; ++level) {
+    OV_TRY(auto step, conn.query_optional("SELECT name, parent_id FROM folders WHERE id = ?1", {*current},
+                                          [](const Row& row) -> StorageResult<FolderStep> {
+                                            FolderStep s;
+                                            OV_TRY(s.name, row.text(0));
+                                            OV_TRY(s.parent_id, row.optional_text(1));
+                                            return s;
+                                          }));
+    if (!step) break;
+    segments.push_back(sanitize_file_name(step->name));
+    current = std::move(step->parent_id);
+  }
+  std::string path;
+  for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
+    if (it != segments.rbegin()) path.push_back('/');
+    path.append(*it);
+  }
+  return path;
+}
+
+std::string sanitize_file_name(std::string_view name) {
+  std::string replaced;
+  replaced.reserve(name.size());
+  for (std::size_t i = 0; i < name.size();) {
+    const char32_t c = text::next_scalar(name, i);
+    text::append_utf8(replaced, is_unsafe_in_file_name(c) ? U'-' : c);
+  }
+  std::string_view kept = text::trim(trim_full_stops(text::trim(replaced)));
+  if (kept.empty()) return "Untitled";
+  if (text::count_scalars(kept) > kMaxFileNameChars) kept = text::trim_end(text::take_scalars(kept, kMaxFileNameChars));
+  return std::string(kept);
+}
+
+bool path_has_segment(std::string_view path, std::string_view segment) {
+  if (path == segment) return true;
+  const std::size_t n = segment.size();
+  if (path.size() > n && path.substr(0, n) == segment && path[n] == '/') return true;
+  if (path.size() > n && path.substr(path.size() - n) == segment && path[path.size() - n - 1] == '/') return true;
+  for (std::size_t at = path.find('/'); at != std::string_view::npos; at = path.find('/', at + 1)) {
+    if (path.size() >= at + n + 2 && path.substr(at + 1, n) == segment && path[at + 1 + n] == '/') return true;
+  }
+  return false;
+}
+
+}  // namespace db

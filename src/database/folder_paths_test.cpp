@@ -1,0 +1,146 @@
+#include "database/folder_paths.h"
+
+#include <gtest/gtest.h>
+
+#include "database/database.h"
+#include "testing/temp_dir.h"
+
+namespace db {
+namespace {
+
+TEST(SanitizeFileName, ReplacesTrimsAndCuts) {
+  const std::string letters100(100, 'x');
+  const std::string letters79(79, 'y');
+  struct Case {
+    std::string name;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {"  report?.  ", "report-"},
+      {"..", "Untitled"},
+      {".", "Untitled"},
+      {"", "Untitled"},
+      {"   ", "Untitled"},
+      {". .", "Untitled"},
+      {". .a. .", ".a."},
+      {"a/b:c", "a-b-c"},
+      {"\"*/:<>?\\|", "---------"},
+      {"tab\there\nline\r", "tab-here-line-"},
+      {std::string("nul\0x", 5), "nul-x"},
+      {"del\x7f", "del-"},
+      {"c1\xc2\x85\xc2\x9f", "c1--"},  // C1 controls U+0085 and U+009F
+      {"\xc2\xa0\xe3\x80\x80name\xe2\x80\x83", "name"},  // other Unicode spaces are trimmed
+      {"Café  déjà vu", "Café  déjà vu"},
+      {"...hidden file...", "hidden file"},
+      {"a\xff" "b", "a\xef\xbf\xbd" "b"},
+      {letters100, std::string(80, 'x')},
+      {letters79 + " more letters", letters79},
+      {std::string(79, 'z') + ".abc", std::string(79, 'z') + "."},  // the cut does not trim full stops
+  };
+  for (const auto& c : cases) EXPECT_EQ(sanitize_file_name(c.name), c.expect) << c.name;
+}
+
+TEST(SanitizeFileName, CountsCharactersNotBytes) {
+  std::string name;
+  for (int i = 0; i < 90; ++i) name += "é";
+  std::string expect;
+  for (int i = 0; i < 80; ++i) expect += "é";
+  EXPECT_EQ(sanitize_file_name(name), expect);
+}
+
+TEST(PathHasSegment, MatchesWholeComponents) {
+  struct Case {
+    const char* path;
+    const char* segment;
+    bool expect;
+  };
+  const Case cases[] = {
+      {"Work/Projects/2024", "Projects", true},
+      {"Work/Projects/2024", "Proj", false},
+      {"Work/Projects/2024", "Work/Projects", true},
+      {"Work/Projects/2024", "Projects/2024", true},
+      {"Work/Projects/2024", "2024", true},
+      {"Work/Projects/2024", "Work", true},
+      {"Work", "Work", true},
+      {"Work", "work", false},
+      {"Work", " Work", false},
+      {"Workshop/a", "Work", false},
+      {"a/Homework", "Work", false},
+      {"a/xWork/b", "Work", false},
+      {"a/Work/b", "ork/b", false},
+      {"", "Work", false},
+      {"Work/", "Work", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(path_has_segment(c.path, c.segment), c.expect) << c.path << " | " << c.segment;
+}
+
+class FolderPath : public ::testing::Test {
+ protected:
+  void add(const std::string& id, const std::string& name, const std::optional<std::string>& parent) {
+    ASSERT_TRUE(f->insert_folder(Folder{id, name, parent, std::nullopt, std::nullopt, "2026-01-01T00:00:00+00:00"}));
+  }
+  std::string path(const std::optional<std::string>& id) {
+    auto result = f->locked([&](Connection& conn) { return folder_path(conn, id); });
+    EXPECT_TRUE(result) << result.error().text();
+    return result.value_or("<error>");
+  }
+  testing_support::FreshDatabase f;
+};
+
+TEST_F(FolderPath, JoinsSanitizedNamesRootFirst) {
+  add("b", "B", std::nullopt);
+  add("a", "A", "b");
+  add("odd", "a/b:c", std::nullopt);
+  add("dots", "..", "odd");
+  EXPECT_EQ(path("a"), "B/A");
+  EXPECT_EQ(path("b"), "B");
+  EXPECT_EQ(path("odd"), "a-b-c");
+  EXPECT_EQ(path("dots"), "a-b-c/Untitled");
+  EXPECT_EQ(path(std::nullopt), "");
+  EXPECT_EQ(path("missing"), "");
+}
+
+TEST_F(FolderPath, KeepsTheSixteenNearestLevels) {
+  std::optional<std::string> parent;
+  for (int level = 1; level <= 20; ++level) {
+    add("l" + std::to_string(level), "L" + std::to_string(level), parent);
+    parent = "l" + std::to_string(level);
+  }
+  std::string expect;
+  for (int level = 5; level <= 20; ++level) expect += (level == 5 ? "" : "/") + ("L" + std::to_string(level));
+  EXPECT_EQ(path("l20"), expect);
+  EXPECT_EQ(path("l16"), "L1/L2/L3/L4/L5/L6/L7/L8/L9/L10/L11/L12/L13/L14/L15/L16");
+}
+
+TEST_F(FolderPath, StopsOnALoopAfterSixteenSegments) {
+  add("x", "X", std::nullopt);
+  add("y", "Y", "x");
+  ASSERT_TRUE(f->locked([](Connection& conn) { return conn.run("UPDATE folders SET parent_id = 'y' WHERE id = 'x'"); }));
+  EXPECT_EQ(path("y"), "X/Y/X/Y/X/Y/X/Y/X/Y/X/Y/X/Y/X/Y");
+  add("self", "S", std::nullopt);
+  ASSERT_TRUE(f->locked([](Connection& conn) { return conn.run("UPDATE folders SET parent_id = id WHERE id = 'self'"); }));
+  EXPECT_EQ(path("self"), "S/S/S/S/S/S/S/S/S/S/S/S/S/S/S/S");
+}
+
+TEST_F(FolderPath, EndsAtAParentThatNoLongerResolves) {
+  ASSERT_TRUE(f->locked([](Connection& conn) {
+    return conn.execute_batch(
+        "PRAGMA foreign_keys = OFF;"
+        "INSERT INTO folders (id, name, parent_id, created_at) VALUES ('orphan', 'Orphan', 'gone', 't');"
+        "PRAGMA foreign_keys = ON;");
+  }));
+  add("kid", "Kid", "orphan");
+  EXPECT_EQ(path("kid"), "Orphan/Kid");
+}
+
+TEST_F(FolderPath, PassesStorageFailuresOn) {
+  ASSERT_TRUE(f->locked([](Connection& conn) {
+    return conn.execute_batch("INSERT INTO folders (id, name, created_at) VALUES ('n', X'41', 't')");
+  }));
+  auto result = f->locked([](Connection& conn) { return folder_path(conn, std::string("n")); });
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().text(), "Invalid column type Blob at index: 0, name: name");
+}
+
+}  // namespace
+}  // namespace db

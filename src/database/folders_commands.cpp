@@ -1,0 +1,35 @@
+#include "database/folders_commands.h"
+
+#include "database/command_failure.h"
+#include "text/clock.h"
+#include "text/uuid.h"
+
+namespace db {
+
+std::expected<Folder, std::string> create_folder_record(Database& db, std::string name,
+                                                        std::optional<std::string> parent_id,
+                                                        std::optional<std::string> icon,
+                                                        std::optional<std::string> color) {
+  Folder folder;
+  folder.id = text::new_uuid();
+  folder.created_at = text::now_rfc3339();
+  folder.name = std::move(name);
+  folder.parent_id = std::move(parent_id);
+  folder.icon = std::move(icon);
+  folder.color = std::move(color);
+  if (auto stored = db.insert_folder(folder); !stored) {
+    return prefixed_failure("Failed to create folder: ", stored.error());
+  }
+  return folder;
+}
+
+std::expected<std::vector<Folder>, std::string> list_folders_command(Database& db,
+                                                                     const std::optional<std::string>& parent_id) {
+  return with_prefix("Failed to list folders: ", db.list_folders(parent_id));
+}
+
+std::expected<void, std::string> delete_folder_command(Database& db, std::string_view id) {
+  return with_prefix("Failed to delete folder: ", db.delete_folder(id));
+}
+
+}  // namespace db

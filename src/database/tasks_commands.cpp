@@ -1,0 +1,65 @@
+#include "database/tasks_commands.h"
+
+#include "database/command_failure.h"
+#include "text/clock.h"
+#include "text/uuid.h"
+
+namespace db {
+
+std::expected<Task, std::string> create_task_record(Database& db, std::string title,
+                                                    std::optional<std::string> description,
+                                                    std::optional<std::string> due_date,
+                                                    std::optional<std::string> document_id, std::int32_t priority,
+                                                    std::vector<std::string> tags) {
+  Task task;
+  task.id = text::new_uuid();
+  task.created_at = text::now_rfc3339();
+  task.title = std::move(title);
+  task.description = std::move(description);
+  task.due_date = std::move(due_date);
+  task.document_id = std::move(document_id);
+  task.priority = priority;
+  task.tags = std::move(tags);
+  if (auto stored = db.insert_task(task); !stored) {
+    return prefixed_failure("Failed to create task: ", stored.error());
+  }
+  return task;
+}
+
+std::expected<void, std::string> apply_task_update(Database& db, std::string_view id, const TaskUpdate& update) {
+  auto found = db.get_task(id);
+  if (!found) return prefixed_failure("Failed to get task: ", found.error());
+  if (!*found) return std::unexpected(std::string("Task not found"));
+  Task task = std::move(**found);
+  overlay_task_update(task, update, text::now_rfc3339());
+  return with_prefix("Failed to update task: ", db.write_task(task));
+}
+
+void overlay_task_update(Task& task, const TaskUpdate& update, std::string_view now) {
+  if (update.title) task.title = *update.title;
+  if (update.description) task.description = *update.description;
+  if (update.completed) {
+    task.completed = *update.completed;
+    if (!task.completed) {
+      task.completed_at.reset();
+    } else if (!task.completed_at) {
+      task.completed_at = std::string(now);
+    }
+  }
+  if (update.due_date) task.due_date = *update.due_date;
+  if (update.priority) task.priority = *update.priority;
+}
+
+std::expected<std::vector<Task>, std::string> list_tasks_command(Database& db, std::optional<bool> completed) {
+  return with_prefix("Failed to list tasks: ", db.list_tasks(completed));
+}
+
+std::expected<std::optional<Task>, std::string> get_task_command(Database& db, std::string_view id) {
+  return with_prefix("Failed to get task: ", db.get_task(id));
+}
+
+std::expected<void, std::string> delete_task_command(Database& db, std::string_view id) {
+  return with_prefix("Failed to delete task: ", db.delete_task(id));
+}
+
+}  // namespace db

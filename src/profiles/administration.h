@@ -1,0 +1,50 @@
+// Profile administration: creating, changing, listing and removing profiles
+// under their rules, and storing a profile's feature choice. Each operation
+// tests its rules in a fixed order and answers the first broken one with a
+// whole sentence; none of them touches the session.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/database.h"
+#include "profiles/initial_password.h"
+#include "profiles/new_profile.h"
+#include "profiles/profile_records.h"
+#include "profiles/session.h"
+
+namespace profiles {
+
+inline constexpr std::size_t MIN_USERNAME_CHARS = 3;
+inline constexpr std::size_t MAX_USERNAME_CHARS = 32;
+inline constexpr std::size_t MAX_DISPLAY_NAME_CHARS = 60;
+
+// Hashes the password (PASSWORD_ROUNDS rounds): run it off the main thread.
+std::expected<Profile, std::string> create_profile(db::Database& db, const NewProfile& profile,
+                                                   const InitialPassword& initial);
+
+// Changes the display name and role, and the features when a list is given
+// (none keeps the stored list). The last administrator stays an admin.
+std::expected<Profile, std::string> update_profile(db::Database& db, std::int64_t id, std::string_view display_name,
+                                                   std::string_view role,
+                                                   const std::optional<std::vector<std::string>>& features);
+
+// `require_admin`, then `update_profile`.
+std::expected<Profile, std::string> apply_profile_update(const Session& session, db::Database& db, std::int64_t id,
+                                                         std::string_view display_name, std::string_view role,
+                                                         const std::optional<std::vector<std::string>>& features);
+
+// The last administrator cannot be deleted.
+std::expected<void, std::string> delete_profile(db::Database& db, std::int64_t id);
+
+// Administrators first, then by user name.
+std::expected<std::vector<Profile>, std::string> list_profiles(db::Database& db);
+
+// Stores the normalised list as the profile's features.
+std::expected<Profile, std::string> set_profile_features(db::Database& db, std::int64_t id,
+                                                         const std::vector<std::string>& features);
+
+}  // namespace profiles

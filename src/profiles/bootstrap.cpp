@@ -1,0 +1,34 @@
+#include "profiles/bootstrap.h"
+
+#include "profiles/password_hash.h"
+
+namespace profiles {
+namespace {
+
+constexpr std::string_view READ_FAILED = "Could not read the profiles: ";
+
+}  // namespace
+
+std::expected<void, std::string> ensure_admin_profile(db::Database& db, const InitialPassword& initial) {
+  auto total = db.count_profiles();
+  if (!total) return std::unexpected(std::string(READ_FAILED) + total.error().text());
+  if (*total > 0) return {};
+  if (!initial.given()) return std::unexpected(std::string(MISSING_INITIAL_PASSWORD));
+
+  constexpr std::string_view create_failed = "Could not create the admin profile: ";
+  auto record = make_password_record(initial.text());
+  if (!record) return std::unexpected(std::string(create_failed) + record.error());
+  auto inserted = db.insert_bootstrap_admin(record->password_hash, record->password_salt);
+  if (!inserted) return std::unexpected(std::string(create_failed) + inserted.error().text());
+  return {};
+}
+
+std::expected<ProfilesBootstrap, std::string> read_profiles_bootstrap(db::Database& db) {
+  auto total = db.count_profiles();
+  if (!total) return std::unexpected(std::string(READ_FAILED) + total.error().text());
+  auto signed_in = db.count_signed_in_profiles();
+  if (!signed_in) return std::unexpected(std::string(READ_FAILED) + signed_in.error().text());
+  return ProfilesBootstrap{*signed_in == 0, *total};
+}
+
+}  // namespace profiles

@@ -1,0 +1,19 @@
+// Storing a new password for an existing profile: a new salt and key every
+// time, written in one UPDATE after the hashing is done.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "database/database.h"
+
+namespace profiles {
+
+// "Could not save the new password: " and the cause, or "That profile no
+// longer exists." when no row has the id.
+std::expected<void, std::string> store_profile_password(db::Database& db, std::int64_t id, std::string_view password,
+                                                        bool must_change);
+
+}  // namespace profiles

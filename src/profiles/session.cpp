@@ -1,0 +1,35 @@
+#include "profiles/session.h"
+
+#include "profiles/profile_readers.h"
+
+namespace profiles {
+
+std::optional<std::int64_t> Session::profile_id() const {
+  std::lock_guard guard(mutex_);
+  return profile_id_;
+}
+
+void Session::store(std::int64_t profile_id) {
+  std::lock_guard guard(mutex_);
+  profile_id_ = profile_id;
+}
+
+void Session::clear() {
+  std::lock_guard guard(mutex_);
+  profile_id_.reset();
+}
+
+std::expected<Profile, std::string> require_signed_in(const Session& session, db::Database& db) {
+  const auto id = session.profile_id();  // the session lock is released here
+  if (!id) return std::unexpected(std::string(SIGN_IN_FIRST));
+  return load_existing_profile(db, *id, PROFILE_GONE);
+}
+
+std::expected<Profile, std::string> require_admin(const Session& session, db::Database& db) {
+  auto profile = require_signed_in(session, db);
+  if (!profile) return profile;
+  if (profile->role != "admin") return std::unexpected(std::string(ADMIN_ONLY));
+  return profile;
+}
+
+}  // namespace profiles

@@ -1,0 +1,46 @@
+// The signed-in session: the id of one signed-in profile, in memory only,
+// behind its own lock (held only to copy, replace or clear the id), and the
+// two guards that reload that profile for every command that needs one.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "database/database.h"
+#include "profiles/profile_records.h"
+
+namespace profiles {
+
+class Session {
+ public:
+  Session() = default;  // nobody signed in
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  std::optional<std::int64_t> profile_id() const;
+  // A later sign-in replaces an earlier one.
+  void store(std::int64_t profile_id);
+  void clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::optional<std::int64_t> profile_id_;
+};
+
+inline constexpr std::string_view SIGN_IN_FIRST = "Sign in first.";
+inline constexpr std::string_view ADMIN_ONLY = "Only an admin can do that.";
+
+// The signed-in profile as stored now: "Sign in first." with nobody signed
+// in, "That profile no longer exists." when its row is gone, or the reader's
+// "Could not read that profile: {}".
+std::expected<Profile, std::string> require_signed_in(const Session& session, db::Database& db);
+
+// `require_signed_in`, then the role must be exactly "admin", else
+// "Only an admin can do that.".
+std::expected<Profile, std::string> require_admin(const Session& session, db::Database& db);
+
+}  // namespace profiles

@@ -1,0 +1,85 @@
+// Test helpers for the profile tests: a fresh database behind a shared
+// handle, and profile rows whose password record takes few rounds, so tests
+// of sign-in and its throttle stay fast.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <optional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "database/database.h"
+#include "profiles/password_hash.h"
+#include "testing/temp_dir.h"
+
+namespace profiles::test_support {
+
+// Runs the job inline, as the blocking pool would run it.
+inline std::expected<std::expected<Profile, std::string>, std::string> run_inline(
+    std::function<std::expected<Profile, std::string>()> job) {
+  return job();
+}
+
+class ProfilesFixture : public ::testing::Test {
+ protected:
+  ProfilesFixture() {
+    auto opened = db::Database::open(dir_.path());
+    if (!opened) throw std::runtime_error("opening the test database failed: " + opened.error().message);
+    db = std::shared_ptr<db::Database>(std::move(*opened));
+  }
+
+  // A profile whose record is PBKDF2 of `password` with `rounds` rounds.
+  std::int64_t add_profile(std::string_view username, std::string_view role, std::string_view password,
+                           std::uint32_t rounds = 1) {
+    const std::string salt = make_password_salt().value();
+    const std::string hash = hex_encode(pbkdf2_hmac_sha256(password, salt, rounds, 32).value());
+    return add_raw_profile(username, role, hash, salt, rounds);
+  }
+
+  std::int64_t add_raw_profile(std::string_view username, std::string_view role, std::string_view hash,
+                               std::string_view salt, std::int64_t rounds) {
+    return db->locked([&](db::Connection& conn) {
+      auto inserted = conn.run(
+          "INSERT INTO profiles (username, display_name, role, password_hash, password_salt, password_rounds, "
+          "created_at) VALUES (?1, ?1, ?2, ?3, ?4, ?5, '2026-01-01T00:00:00+00:00')",
+          {username, role, hash, salt, rounds});
+      EXPECT_TRUE(inserted.has_value()) << inserted.error().message;
+      return conn.last_insert_rowid();
+    });
+  }
+
+  // Runs one statement of the test's own (setting up odd rows).
+  void sql(std::string_view statement) {
+    auto ran = db->locked([&](db::Connection& conn) { return conn.execute_batch(statement); });
+    ASSERT_TRUE(ran.has_value()) << ran.error().message;
+  }
+
+  // One text column of a profile row, as stored.
+  std::optional<std::string> text_column(std::int64_t id, std::string_view column) {
+    const std::string query = "SELECT " + std::string(column) + " FROM profiles WHERE id = ?1";
+    auto value = db->locked([&](db::Connection& conn) {
+      return conn.query_one(query, {id}, [](const db::Row& row) { return row.optional_text(0); });
+    });
+    EXPECT_TRUE(value.has_value()) << value.error().message;
+    return value ? *value : std::nullopt;
+  }
+
+  std::int64_t int_column(std::int64_t id, std::string_view column) {
+    const std::string query = "SELECT " + std::string(column) + " FROM profiles WHERE id = ?1";
+    auto value = db->locked([&](db::Connection& conn) {
+      return conn.query_one(query, {id}, [](const db::Row& row) { return row.int64(0); });
+    });
+    EXPECT_TRUE(value.has_value()) << value.error().message;
+    return value.value_or(-1);
+  }
+
+  testing_support::TempDir dir_;
+  std::shared_ptr<db::Database> db;
+};
+
+}  // namespace profiles::test_support

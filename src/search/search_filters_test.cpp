@@ -10,12 +10,8 @@ namespace search {
 namespace {
 
 db::Document note_in(std::optional<std::string> folder, bool favourite = false, bool daily = false) {
-  db::Document d;
-  d.id = "n";
-  d.folder_id = std::move(folder);
-  d.is_favorite = favourite;
-  d.is_daily = daily;
-  return d;
+  return db::Document{.id = std::string("n"), .folder_id = std::move(folder), .is_favorite = favourite,
+                      .is_daily = daily};
 }
 
 TEST(MatchesSearchFilters, FlagsInOrder) {

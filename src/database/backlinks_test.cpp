@@ -7,6 +7,7 @@
 
 #include "database/database.h"
 #include "database/links.h"
+#include "search/search_test_printers.h"
 #include "testing/temp_dir.h"
 
 namespace db {

@@ -9,6 +9,7 @@
 #include "database/database.h"
 #include "search/note_search.h"
 #include "search/search_commands.h"
+#include "search/search_test_printers.h"
 #include "search/search_query.h"
 #include "testing/temp_dir.h"
 
@@ -19,7 +20,7 @@ using testing_support::FreshDatabase;
 
 enum class Path { Index, Plain };
 
-struct NoteSpec {
+struct NoteInput {
   std::string id;
   std::string title;
   std::vector<std::string> blocks;
@@ -34,24 +35,24 @@ struct NoteSpec {
 
 class NoteSearch : public ::testing::TestWithParam<Path> {
  protected:
-  void add(const NoteSpec& spec) {
+  void add(const NoteInput& input) {
     db::Document d;
-    d.id = spec.id;
-    d.title = spec.title;
-    d.content = spec.content;
-    d.tags = spec.tags;
+    d.id = input.id;
+    d.title = input.title;
+    d.content = input.content;
+    d.tags = input.tags;
     d.created_at = "2025-01-01T00:00:00Z";
-    d.updated_at = spec.updated_at;
-    d.folder_id = spec.folder_id;
-    d.is_favorite = spec.favourite;
-    d.is_daily = spec.daily;
-    d.properties = spec.properties;
+    d.updated_at = input.updated_at;
+    d.folder_id = input.folder_id;
+    d.is_favorite = input.favourite;
+    d.is_daily = input.daily;
+    d.properties = input.properties;
     ASSERT_TRUE(f->insert_document(d));
-    for (std::size_t i = 0; i < spec.blocks.size(); ++i) {
-      ASSERT_TRUE(f->insert_block(db::Block{.id = spec.id + "-b" + std::to_string(i),
-                                            .document_id = spec.id,
+    for (std::size_t i = 0; i < input.blocks.size(); ++i) {
+      ASSERT_TRUE(f->insert_block(db::Block{.id = input.id + "-b" + std::to_string(i),
+                                            .document_id = input.id,
                                             .block_type = "text",
-                                            .content = spec.blocks[i],
+                                            .content = input.blocks[i],
                                             .position = static_cast<std::int32_t>(i)}));
     }
   }

@@ -129,8 +129,12 @@ void SearchIndex::saw_write(std::string_view database, std::string_view table, s
 }
 
 bool SearchIndex::refresh(db::Connection& conn) {
-  // Setting the hook each time also notices a hook that was replaced.
-  if (sqlite3_preupdate_hook(conn.handle(), &on_preupdate, this) != this) complete_ = false;
+  // Setting the hook each time also notices a hook that was replaced: writes
+  // may have gone unseen since, so everything is read again.
+  if (sqlite3_preupdate_hook(conn.handle(), &on_preupdate, this) != this) {
+    complete_ = false;
+    failed_at_.reset();
+  }
   if (!sqlite3_get_autocommit(conn.handle())) return false;
   const auto version = data_version(conn);
   if (!version) return false;
@@ -159,6 +163,7 @@ bool SearchIndex::refresh(db::Connection& conn) {
 }
 
 db::StorageResult<void> SearchIndex::rebuild(db::Connection& conn) {
+  ++full_reads_;
   notes_.clear();
   note_by_id_.clear();
   block_owner_.clear();

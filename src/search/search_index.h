@@ -78,6 +78,8 @@ class SearchIndex {
 
   // The live notes in the order the plain search reads them (by rowid).
   const std::map<std::int64_t, IndexedNote>& notes() const { return notes_; }
+  // How often the whole vault has been read, for tests and the benchmark.
+  std::uint64_t full_reads() const { return full_reads_; }
 
   // From the pre-update hook: a row of `table` in the main database is about
   // to change.
@@ -101,6 +103,7 @@ class SearchIndex {
   // reading stood: an unreadable vault is not read again until it changes.
   std::uint64_t writes_ = 0;
   std::optional<std::pair<std::uint64_t, std::int64_t>> failed_at_;
+  std::uint64_t full_reads_ = 0;
 };
 
 }  // namespace search

@@ -13,6 +13,7 @@
 #include "database/database.h"
 #include "search/note_search.h"
 #include "search/sample_vault.h"
+#include "search/search_test_printers.h"
 #include "testing/temp_dir.h"
 
 namespace search {
@@ -46,12 +47,14 @@ class IndexMatchesPlainSearch : public ::testing::Test {
     return q;
   }
 
-  void expect_same_answers(std::string_view when) {
+  // The plain search and `search_through` agree on every query.
+  template <class Search>
+  void expect_same_answers(std::string_view when, Search&& search_through) {
     for (const std::string& line : queries()) {
       const SearchQuery query = parse_search_query(line);
       if (query.empty()) continue;
       auto plain = f->locked([&](db::Connection& conn) { return search_notes_uncached(conn, query); });
-      auto indexed = f->search_notes(line);
+      auto indexed = search_through(line, query);
       ASSERT_EQ(plain.has_value(), indexed.has_value()) << when << ": " << line;
       if (!plain) {
         EXPECT_EQ(plain.error().text(), indexed.error().text()) << when << ": " << line;
@@ -62,6 +65,20 @@ class IndexMatchesPlainSearch : public ::testing::Test {
         ASSERT_EQ((*plain)[i], (*indexed)[i]) << when << ": " << line << " hit " << i;
       }
     }
+  }
+
+  // The same through this test's own index, which must be usable; `reads`
+  // is how many times it may read the whole vault to catch up.
+  void expect_index_matches(std::string_view when, std::uint64_t reads = 0) {
+    const std::uint64_t before = index.full_reads();
+    ASSERT_TRUE(f->locked([&](db::Connection& conn) { return index.refresh(conn); })) << when;
+    EXPECT_EQ(index.full_reads() - before, reads) << when;
+    expect_same_answers(when, [&](std::string_view, const SearchQuery& query) {
+      return f->locked([&](db::Connection& conn) -> db::StorageResult<std::vector<SearchHit>> {
+        if (!SearchIndex::serves(conn, query)) return search_notes_uncached(conn, query);
+        return index.search(conn, query);
+      });
+    });
   }
 
   void run(std::string_view sql, db::Params params = {}) {
@@ -80,36 +97,41 @@ class IndexMatchesPlainSearch : public ::testing::Test {
 
   FreshDatabase f;
   SampleVault vault;
+  SearchIndex index;
   std::mt19937_64 rng{5};
 };
 
-TEST_F(IndexMatchesPlainSearch, OnAGeneratedVault) { expect_same_answers("fresh vault"); }
+TEST_F(IndexMatchesPlainSearch, OnAGeneratedVault) {
+  expect_same_answers("through the database",
+                      [&](std::string_view line, const SearchQuery&) { return f->search_notes(line); });
+  expect_index_matches("fresh vault", 1);
+}
 
 TEST_F(IndexMatchesPlainSearch, AfterEachKindOfWrite) {
-  expect_same_answers("before writes");
+  expect_index_matches("before writes", 1);
   const auto& ids = vault.note_ids;
 
   run("UPDATE blocks SET content = ?1 WHERE rowid = 3", {random_text(40)});
-  expect_same_answers("block text changed");
+  expect_index_matches("block text changed");
 
   run("INSERT INTO blocks (id, document_id, block_type, content, position) VALUES ('new-1', ?1, 'text', ?2, -1)",
       {ids[4], random_text(30) + " plan"});
-  expect_same_answers("block inserted");
+  expect_index_matches("block inserted");
 
   run("DELETE FROM blocks WHERE rowid IN (5, 6, 7)");
-  expect_same_answers("blocks deleted");
+  expect_index_matches("blocks deleted");
 
   ASSERT_TRUE(f->trash_document(ids[10]));
   ASSERT_TRUE(f->trash_document(ids[11]));
-  expect_same_answers("notes trashed");
+  expect_index_matches("notes trashed");
   ASSERT_TRUE(f->restore_document(ids[10]));
   run("UPDATE blocks SET content = 'plan ' || content WHERE document_id = ?1", {ids[11]});
-  expect_same_answers("restored, and a trashed note's blocks changed");
+  expect_index_matches("restored, and a trashed note's blocks changed");
   ASSERT_TRUE(f->restore_document(ids[11]));
-  expect_same_answers("second note restored");
+  expect_index_matches("second note restored");
 
   ASSERT_TRUE(f->delete_document(ids[12]));  // its blocks go by cascade
-  expect_same_answers("note deleted");
+  expect_index_matches("note deleted");
 
   auto note = f->get_document(ids[13]).value().value();
   note.title = "Plan Café";
@@ -117,7 +139,7 @@ TEST_F(IndexMatchesPlainSearch, AfterEachKindOfWrite) {
   note.properties = json::Object{{"Status", json::Value("In progress")}};
   note.content = "fresh CONTENT plan";
   ASSERT_TRUE(f->write_document(note));
-  expect_same_answers("note record rewritten");
+  expect_index_matches("note record rewritten");
 
   db::Document added;
   added.id = "added";
@@ -128,14 +150,14 @@ TEST_F(IndexMatchesPlainSearch, AfterEachKindOfWrite) {
     ASSERT_TRUE(f->insert_block(db::Block{.id = "added-" + std::to_string(i), .document_id = "added",
                                           .block_type = "text", .content = random_text(20), .position = 2 - i}));
   }
-  expect_same_answers("note added");
+  expect_index_matches("note added");
 
   run("UPDATE blocks SET document_id = ?1 WHERE rowid = 20", {ids[0]});
-  expect_same_answers("block moved to another note");
+  expect_index_matches("block moved to another note");
 
   run("INSERT OR REPLACE INTO blocks (id, document_id, block_type, content, position) "
       "SELECT id, document_id, block_type, 'replaced plan text', position FROM blocks WHERE rowid = 30");
-  expect_same_answers("block replaced");
+  expect_index_matches("block replaced");
 
   // A transaction that is rolled back leaves the index as it was.
   ASSERT_TRUE(f->locked([&](db::Connection& c) -> db::StorageResult<void> {
@@ -145,7 +167,7 @@ TEST_F(IndexMatchesPlainSearch, AfterEachKindOfWrite) {
     if (!changed) return changed;
     return c.run("DELETE FROM documents WHERE id = ?1", {std::string_view(ids[20])});
   }));  // no commit: rolled back
-  expect_same_answers("rolled back");
+  expect_index_matches("rolled back");
 
   auto blob_written = f->locked([&](db::Connection& c) -> db::StorageResult<void> {
     sqlite3_blob* blob = nullptr;
@@ -161,10 +183,10 @@ TEST_F(IndexMatchesPlainSearch, AfterEachKindOfWrite) {
     return {};
   });
   ASSERT_TRUE(blob_written) << blob_written.error().text();
-  expect_same_answers("blob write");
+  expect_index_matches("blob write");
 
   run("UPDATE blocks SET content = content || ' plan'");
-  expect_same_answers("every block changed");
+  expect_index_matches("every block changed");
 
   {
     // A second connection to the same file.
@@ -174,15 +196,35 @@ TEST_F(IndexMatchesPlainSearch, AfterEachKindOfWrite) {
     }));
     ASSERT_TRUE(other->trash_document(ids[30]));
   }
-  expect_same_answers("written by another connection");
+  expect_index_matches("written by another connection", 1);
 
   run("UPDATE blocks SET content = CAST(x'706c616effff' AS TEXT) WHERE rowid = 60");
-  expect_same_answers("unreadable block");
+  // An index that cannot read the vault is not used; the search goes the
+  // plain way and answers what it answers.
+  EXPECT_FALSE(f->locked([&](db::Connection& conn) { return index.refresh(conn); }));
+  expect_same_answers("unreadable block",
+                      [&](std::string_view line, const SearchQuery&) { return f->search_notes(line); });
   run("UPDATE blocks SET content = 'readable again' WHERE rowid = 60");
-  expect_same_answers("readable again");
+  expect_index_matches("readable again", 1);
 
   run("UPDATE blocks SET content = 'plan' || char(0) || 'hidden word' WHERE rowid = 61");
-  expect_same_answers("block with a NUL");
+  expect_index_matches("block with a NUL");
+
+  // More written rows than are worth following one by one.
+  run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20001) "
+      "INSERT INTO blocks (id, document_id, block_type, content, position) "
+      "SELECT 'many-' || i, ?1, 'text', 'plan number ' || i, i FROM n",
+      {ids[1]});
+  expect_index_matches("many rows written", 1);
+
+  // Without foreign keys an unconditional DELETE may empty a table in one
+  // step; the pre-update hook still sees every row.
+  ASSERT_TRUE(f->locked([](db::Connection& c) {
+    return c.execute_batch("PRAGMA foreign_keys = OFF; DELETE FROM blocks; PRAGMA foreign_keys = ON;");
+  }));
+  expect_index_matches("every block deleted at once", 1);  // more than 20,000 rows
+  run("DELETE FROM documents");
+  expect_index_matches("every note deleted");
 }
 
 TEST(SearchIndexServes, LeavesQueriesTheStatementWouldTakeDifferentlyToThePlainSearch) {

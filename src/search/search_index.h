@@ -13,6 +13,10 @@
 // outside a transaction, so a rollback can never leave it holding rows that
 // were undone. The index owns the connection's pre-update hook; nothing else
 // in the system sets one.
+//
+// It costs memory: about the block text once more (its folded form), and
+// again for blocks whose full lower-casing differs from the folded form
+// (capitals beyond A to Z). Its first search reads the whole vault.
 #pragma once
 
 #include <cstdint>

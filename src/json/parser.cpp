@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "text/utf8.h"
+
 namespace json::detail {
 namespace {
 
@@ -56,24 +58,6 @@ std::size_t utf8_sequence(const unsigned char* p, std::size_t avail) {
     return continuation(1, lo, hi) && continuation(2) && continuation(3) ? 4 : 0;
   }
   return 0;
-}
-
-void append_utf8(std::string& out, unsigned c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 int hex_digit(char c) {
@@ -433,7 +417,7 @@ Status Parser::scan_escape(std::string* out) {
   const unsigned lead = *first;
   if (lead >= 0xDC00 && lead <= 0xDFFF) return std::unexpected(error(kLoneSurrogate));
   if (lead < 0xD800 || lead > 0xDBFF) {
-    append_utf8(*out, lead);
+    text::append_utf8(*out, static_cast<char32_t>(lead));
     return {};
   }
   // A leading surrogate: "\u" and a trailing surrogate must follow.
@@ -445,7 +429,7 @@ Status Parser::scan_escape(std::string* out) {
   if (!second) return std::unexpected(second.error());
   const unsigned trail = *second;
   if (trail < 0xDC00 || trail > 0xDFFF) return std::unexpected(error(kLoneSurrogate));
-  append_utf8(*out, 0x10000 + ((lead - 0xD800) << 10) + (trail - 0xDC00));
+  text::append_utf8(*out, static_cast<char32_t>(0x10000 + ((lead - 0xD800) << 10) + (trail - 0xDC00)));
   return {};
 }
 

@@ -22,8 +22,14 @@ void keep_best_hits(std::vector<ScoredNote>& scored) {
 SearchHit make_search_hit(const db::Document& note, double score, std::string_view body,
                           const std::vector<std::string>& words) {
   const std::string_view source = text::is_blank(body) ? std::string_view(note.title) : body;
-  return SearchHit{note.id,         note.title,  make_search_snippet(source, words, SEARCH_SNIPPET_CHARS),
-                   score,           note.updated_at, note.tags, note.folder_id, note.is_favorite};
+  return SearchHit{.id = note.id,
+                   .title = note.title,
+                   .snippet = make_search_snippet(source, words, SEARCH_SNIPPET_CHARS),
+                   .score = score,
+                   .updated_at = note.updated_at,
+                   .tags = note.tags,
+                   .folder_id = note.folder_id,
+                   .is_favorite = note.is_favorite};
 }
 
 db::StorageResult<FolderPaths> load_folder_paths(db::Connection& conn) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up and builds the program, then runs it. Without a display (or until
-# the desktop window is built) it runs the headless shell, ostravellium-serve,
-# which prints the address to open in a browser. Extra arguments go to the
-# program (for ostravellium-serve: --port N).
+# Sets up and builds the program, then runs it: the desktop window,
+# ostravellium, when there is a display ($DISPLAY or $WAYLAND_DISPLAY);
+# otherwise the headless shell, ostravellium-serve, which prints the address
+# to open in a browser. Extra arguments go to ostravellium-serve (--port N);
+# the desktop window reads no command line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -29,6 +30,6 @@ if [[ -z "${OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD:-}" && ! -e "$password_file" ]];
 fi
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && -x "$build_dir/ostravellium" ]]; then
-  exec "$build_dir/ostravellium" "$@"
+  exec "$build_dir/ostravellium"
 fi
 exec "$build_dir/ostravellium-serve" "$@"

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "main/note_commands.h"
+#include "main/open_external_command.h"
 #include "main/search_commands.h"
 #include "main/table_library_bulk_commands.h"
 
@@ -34,6 +35,7 @@ constexpr Command kCommands[] = {
     {"list_documents", Runs::Sync, list_documents},
     {"list_library_books", Runs::Sync, list_library_books},
     {"list_trashed_documents", Runs::Sync, list_trashed_documents},
+    {"open_external", Runs::Sync, open_external},
     {"refresh_document_links", Runs::Sync, refresh_document_links},
     {"restore_document", Runs::Sync, restore_document},
     {"search_documents", Runs::Sync, search_documents},

@@ -11,6 +11,9 @@ namespace shell {
 // 64 lower-case hex digits from 32 random bytes.
 std::string new_run_key();
 
+// True when `given` equals `run_key`, compared in constant time.
+bool same_key(std::string_view given, std::string_view run_key);
+
 struct CallHeaders {
   std::optional<std::string_view> key;     // X-Ostravellium-Key
   std::optional<std::string_view> host;    // Host

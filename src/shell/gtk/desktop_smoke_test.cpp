@@ -1,0 +1,428 @@
+// The real desktop window under a fresh X server, driven by WebKitWebDriver:
+// its size, the page from the program's scheme, the bridge, web storage
+// across runs, a screenshot, the bridge's refusals, navigation and downloads.
+// Skipped only when xvfb-run is missing.
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "json/reader.h"
+#include "json/writer.h"
+#include "main/command_table.h"
+#include "shell/gtk/desktop_window.h"
+#include "shell/launcher/launcher.h"
+#include "testing/desktop_driver.h"
+#include "testing/recording_launcher.h"
+#include "testing/serve_process.h"
+
+namespace shell {
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::DesktopDriver;
+using testing_support::DriverSession;
+
+constexpr const char* kPage = "ostravellium://localhost/";  // what start_address() gives
+
+std::string js_string(std::string_view s) {
+  std::string out;
+  json::write_string(out, s);
+  return out;
+}
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class DesktopWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing_support::find_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    std::filesystem::create_directories(home_.path() / "config");
+    std::ofstream(home_.path() / "config" / "user-dirs.dirs")
+        << "XDG_DOWNLOAD_DIR=\"" << download_dir().string() << "\"\n";
+    env_ = {
+        {"HOME", home_.path().string()},
+        {"XDG_DATA_HOME", (home_.path() / "data").string()},
+        {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
+        {"XDG_CACHE_HOME", (home_.path() / "cache").string()},
+        {"OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD", testing_support::kAdminPassword},
+        {kTestAutomationVariable, "1"},
+        {kTestLauncherVariable, launcher_.script().string()},
+        {"GDK_BACKEND", "x11"},
+        {"WAYLAND_DISPLAY", ""},
+    };
+    driver_ = std::make_unique<DesktopDriver>(env_);
+    start();
+  }
+
+  // One run of the program with the page loaded.
+  void start() {
+    session_ = driver_->start_program(OSTRAVELLIUM_DESKTOP_PATH);
+    session_->navigate(start_address());
+  }
+  void restart() {
+    session_->close();
+    session_.reset();
+    start();
+  }
+
+  std::filesystem::path data_dir() const { return home_.path() / "data" / "com.ostravellium.pro"; }
+  std::filesystem::path download_dir() const { return home_.path() / "Fetched"; }
+
+  // The reply of one call through the page's bridge: the envelope text, or
+  // "rejected: <message>" when the promise was rejected.
+  std::string call(std::string_view name, std::string_view args_json = "{}") {
+    const json::Value reply = session_->execute_async(
+        "window.__OSTRAVELLIUM_IPC__(" + js_string(name) + ", JSON.parse(" + js_string(args_json) +
+        ")).then(done, (e) => done('rejected: ' + (e && e.message !== undefined ? e.message : e)));");
+    return reply.is_string() ? reply.as_string() : json::to_text(reply);
+  }
+  // A message posted straight to the handler, as a page could do without the
+  // function: `message` is a JavaScript expression.
+  std::string post_raw(std::string_view message) {
+    const json::Value reply = session_->execute_async(
+        "window.webkit.messageHandlers.ostravellium.postMessage(" + std::string(message) +
+        ").then((r) => done('resolved: ' + r), (e) => done('rejected: ' + e.message));");
+    return reply.as_string();
+  }
+  std::string sign_in() {
+    return call("profile_login",
+                std::string(R"({"username":"admin","password":")") + testing_support::kAdminPassword + "\"}");
+  }
+  // Waits for the page's script to have rendered into #root.
+  bool page_rendered() {
+    return session_
+        ->execute_async(R"(const start = Date.now();
+(function check() {
+  const root = document.getElementById('root');
+  if (root && root.textContent.trim().length > 0) done(true);
+  else if (Date.now() - start > 15000) done(false);
+  else setTimeout(check, 50);
+})();)")
+        .as_bool();
+  }
+
+  testing_support::TempDir home_;
+  testing_support::RecordingLauncher launcher_{false};
+  std::map<std::string, std::string> env_;
+  std::unique_ptr<DesktopDriver> driver_;
+  std::unique_ptr<DriverSession> session_;
+};
+
+std::pair<std::int64_t, std::int64_t> pair_of(const json::Value& v, const char* a, const char* b) {
+  auto number = [](const json::Value* x) -> std::int64_t {
+    if (!x) return -1;
+    if (x->kind() == json::Kind::UInt) return static_cast<std::int64_t>(x->as_uint());
+    if (x->kind() == json::Kind::Int) return x->as_int();
+    if (x->kind() == json::Kind::Float) return static_cast<std::int64_t>(x->as_float());
+    return -1;
+  };
+  return {number(v.find(a)), number(v.find(b))};
+}
+
+TEST_F(DesktopWindowTest, OpensCentredAt1400By900AndCannotBeMadeSmallerThan800By600) {
+  using Size = std::pair<std::int64_t, std::int64_t>;
+  auto inner = [&] {
+    return pair_of(session_->execute("return {w: window.innerWidth, h: window.innerHeight};"), "w", "h");
+  };
+  EXPECT_EQ(inner(), Size(1400, 900));
+  const json::Value rect = session_->window_rect();
+  EXPECT_EQ(pair_of(rect, "width", "height"), Size(1400, 900));
+  EXPECT_EQ(pair_of(rect, "x", "y"), Size((1920 - 1400) / 2, (1080 - 900) / 2));
+
+  EXPECT_EQ(pair_of(session_->set_window_size(500, 400), "width", "height"), Size(800, 600));
+  EXPECT_EQ(inner(), Size(800, 600));
+  EXPECT_EQ(pair_of(session_->set_window_size(1000, 700), "width", "height"), Size(1000, 700));
+  EXPECT_EQ(inner(), Size(1000, 700));
+}
+
+TEST_F(DesktopWindowTest, ThePageComesFromTheProgramsSchemeAndItsCallsMeetTheGates) {
+  EXPECT_EQ(start_address(), kPage);
+  EXPECT_EQ(session_->url(), kPage);
+  EXPECT_TRUE(page_rendered()) << "the page's module script did not run";
+  EXPECT_EQ(session_->execute("return document.title;").as_string(), "Ostravellium Pro");
+  // A route address loads the page too, and scripts carry a script type.
+  EXPECT_TRUE(session_->execute_async("fetch('/graph').then(r => r.text()).then(t => done(t.includes('id=\"root\"')));")
+                  .as_bool());
+  EXPECT_EQ(session_->execute_async("fetch('/assets/index.js').then(r => done(String(r.headers.get('content-type'))));")
+                .as_string(),
+            "text/javascript");
+
+  EXPECT_EQ(call("list_documents"), R"({"err":"Sign in first."})");
+  EXPECT_EQ(call("open_external", R"({"url":"https://example.com/"})"), R"({"err":"Sign in first."})");
+  EXPECT_EQ(call("plugin:app|version"), R"({"err":"Command plugin:app|version not allowed by ACL"})");
+  EXPECT_EQ(call("no_such_command"), R"({"err":"Command no_such_command not found"})");
+  EXPECT_EQ(call("Get_document"), R"({"err":"Command Get_document not found"})");
+  EXPECT_TRUE(launcher_.records().empty());
+}
+
+TEST_F(DesktopWindowTest, TheBridgeSignsInThroughATaskCommandAndListsNotes) {
+  if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
+  // profile_login is a task command: its answer comes from a worker thread
+  // through the main loop.
+  const std::string login = sign_in();
+  EXPECT_TRUE(login.starts_with(R"({"ok":)")) << login;
+
+  const std::string created = call("create_document", R"({"title":"From the window","templateId":"blank"})");
+  ASSERT_TRUE(created.starts_with(R"({"ok":)")) << created;
+  const std::string listed = call("list_documents");
+  EXPECT_NE(listed.find("From the window"), std::string::npos) << listed;
+
+  // Bytes travel as a bytes payload, which this command refuses by its argument.
+  const std::string bytes = session_
+                                ->execute_async("window.__OSTRAVELLIUM_IPC__('get_document', new Uint8Array([1, 2, 3]))"
+                                                ".then(done, (e) => done('rejected: ' + e));")
+                                .as_string();
+  EXPECT_TRUE(bytes.starts_with(R"({"err":"invalid args `id` for command `get_document`)")) << bytes;
+
+  EXPECT_EQ(call("open_external", R"({"url":"https://example.com/signed-in"})"), R"({"ok":null})");
+  const auto records = launcher_.wait_for(1);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].arguments, std::vector<std::string>{"https://example.com/signed-in"});
+}
+
+TEST_F(DesktopWindowTest, LocalStorageSurvivesARestartAndLivesInTheDataFolder) {
+  session_->execute("localStorage.setItem('ostravellium.smoke', 'kept'); return true;");
+  restart();
+  EXPECT_EQ(session_->execute("return localStorage.getItem('ostravellium.smoke');").as_string(), "kept");
+  EXPECT_TRUE(std::filesystem::is_directory(data_dir() / "webview" / "localstorage"));
+  struct stat info {};
+  ASSERT_EQ(stat(data_dir().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(DesktopWindowTest, AScreenshotShowsTheRenderedPage) {
+  ASSERT_TRUE(page_rendered());
+  // Let the first paint settle.
+  session_->execute_async("requestAnimationFrame(() => requestAnimationFrame(() => done(true)));");
+  const std::string png = session_->screenshot();
+  std::ofstream("desktop-window.png", std::ios::binary) << png;  // kept in the test folder to look at
+
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  ASSERT_TRUE(gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr));
+  ASSERT_TRUE(gdk_pixbuf_loader_close(loader, nullptr));
+  GdkPixbuf* image = gdk_pixbuf_loader_get_pixbuf(loader);
+  ASSERT_NE(image, nullptr);
+  const int width = gdk_pixbuf_get_width(image);
+  const int height = gdk_pixbuf_get_height(image);
+  EXPECT_EQ(width, 1400);
+  EXPECT_EQ(height, 900);
+  const int stride = gdk_pixbuf_get_rowstride(image);
+  const int channels = gdk_pixbuf_get_n_channels(image);
+  const guchar* pixels = gdk_pixbuf_get_pixels(image);
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const guchar* p = pixels + y * stride + x * channels;
+      colours.insert((std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]);
+    }
+  }
+  g_object_unref(loader);
+  // Text drawn with smoothed edges gives many shades; a blank or
+  // half-painted view gives one or two.
+  EXPECT_GE(colours.size(), 8u);
+}
+
+TEST_F(DesktopWindowTest, ACallWithoutThisRunsKeyRunsNothing) {
+  const std::string login_args =
+      std::string(R"('{"username":"admin","password":")") + testing_support::kAdminPassword + "\"}'";
+  for (const std::string& message : {
+           "{cmd: 'profile_login', args: " + login_args + "}",
+           "{key: '', cmd: 'profile_login', args: " + login_args + "}",
+           "{key: '" + std::string(64, '0') + "', cmd: 'profile_login', args: " + login_args + "}",
+           "{key: 12345, cmd: 'profile_login', args: " + login_args + "}",
+           std::string("'profile_login'"),
+           std::string("['profile_login']"),
+       }) {
+    EXPECT_EQ(post_raw(message), "rejected: The call was refused.") << message;
+  }
+  // Had any of them run, this run would be signed in.
+  EXPECT_EQ(call("list_documents"), R"({"err":"Sign in first."})");
+  // The function hides its key: its source text does not hold it.
+  EXPECT_EQ(session_->execute("return /[0-9a-f]{64}/.test(String(window.__OSTRAVELLIUM_IPC__));").as_bool(), false);
+  EXPECT_EQ(session_->execute("window.__OSTRAVELLIUM_IPC__ = null; return typeof window.__OSTRAVELLIUM_IPC__;")
+                .as_string(),
+            "function");
+}
+
+TEST_F(DesktopWindowTest, AnEmbeddedFrameCannotReachTheBridge) {
+  const std::string login_args =
+      std::string(R"({"username":"admin","password":")") + testing_support::kAdminPassword + "\"}";
+  // The frame's own script reports what it could reach back to the page.
+  const std::string frame_script =
+      "<script>"
+      "const report = {};"
+      "report.own = typeof window.__OSTRAVELLIUM_IPC__;"
+      "try { report.parent = typeof parent.__OSTRAVELLIUM_IPC__; } catch (e) { report.parent = 'blocked'; }"
+      "const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.ostravellium;"
+      "if (!handler) { report.post = 'no handler'; parent.postMessage(JSON.stringify(report), '*'); }"
+      "else handler.postMessage({key: '" +
+      std::string(64, 'a') + "', cmd: 'profile_login', args: " + js_string(js_string(login_args)) +
+      "}).then(r => { report.post = 'resolved ' + r; parent.postMessage(JSON.stringify(report), '*'); },"
+      " e => { report.post = 'rejected ' + e.message; parent.postMessage(JSON.stringify(report), '*'); });"
+      "</script>";
+  const json::Value reports = session_->execute_async(
+      "const results = [];"
+      "window.addEventListener('message', (event) => {"
+      "  results.push(JSON.parse(event.data)); if (results.length === 2) done(results); });"
+      "const sandboxed = document.createElement('iframe');"
+      "sandboxed.setAttribute('sandbox', 'allow-scripts');"
+      "sandboxed.srcdoc = " + js_string(frame_script) + ";"
+      "document.body.appendChild(sandboxed);"
+      "const data = document.createElement('iframe');"
+      "data.src = 'data:text/html,' + encodeURIComponent(" + js_string(frame_script) + ");"
+      "document.body.appendChild(data);");
+  ASSERT_TRUE(reports.is_array()) << json::to_text(reports);
+  ASSERT_EQ(reports.as_array().size(), 2u);
+  for (const json::Value& report : reports.as_array()) {
+    EXPECT_EQ(report.find("own")->as_string(), "undefined") << json::to_text(report);
+    EXPECT_EQ(report.find("parent")->as_string(), "blocked") << json::to_text(report);
+    const std::string post = report.find("post")->as_string();
+    EXPECT_TRUE(post == "no handler" || post == "rejected The call was refused.") << post;
+  }
+  // A frame of our own origin is not given the function either.
+  EXPECT_EQ(session_
+                ->execute_async("const f = document.createElement('iframe'); f.src = '/index.html';"
+                                "f.onload = () => done(typeof f.contentWindow.__OSTRAVELLIUM_IPC__);"
+                                "document.body.appendChild(f);")
+                .as_string(),
+            "undefined");
+  EXPECT_EQ(call("list_documents"), R"({"err":"Sign in first."})");
+}
+
+TEST_F(DesktopWindowTest, OffOriginAndNewWindowAddressesGoToTheLauncherAndOtherSchemesAreRefused) {
+  httplib::Server remote;
+  std::atomic<int> frame_loads{0};
+  remote.Get("/.*", [&](const httplib::Request& req, httplib::Response& res) {
+    if (req.path == "/frame") ++frame_loads;
+    res.set_content("<html><body>remote page</body></html>", "text/html");
+  });
+  const int port = remote.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { remote.listen_after_bind(); });
+  const std::string remote_base = "http://127.0.0.1:" + std::to_string(port);
+
+  session_->execute("window.__stayed = true; return true;");
+  auto navigate_by_page = [&](const std::string& script) {
+    session_->execute("setTimeout(() => { " + script + " }, 0); return true;");
+    std::this_thread::sleep_for(300ms);
+  };
+  navigate_by_page("location.href = " + js_string(remote_base + "/page") + ";");
+  navigate_by_page("location.href = 'https://example.invalid/away';");
+  // New windows need a user's click; the driver's click is one.
+  auto click_to_open = [&](const std::string& id, const std::string& make) {
+    session_->execute("const e = " + make + "; e.id = " + js_string(id) +
+                      "; e.textContent = 'open'; e.style.display = 'block'; document.body.prepend(e); return true;");
+    session_->click("#" + id);
+    std::this_thread::sleep_for(300ms);
+  };
+  click_to_open("by-script", "(() => { const b = document.createElement('button');"
+                             " b.onclick = () => window.open('https://example.org/new-window'); return b; })()");
+  click_to_open("by-target", "(() => { const a = document.createElement('a'); a.href = " +
+                                 js_string(remote_base + "/blank-target") + "; a.target = '_blank'; return a; })()");
+  // Refused: not web addresses, or a second window of our own.
+  navigate_by_page("location.href = 'file:///etc/hostname';");
+  navigate_by_page("location.href = 'ftp://example.org/file';");
+  click_to_open("own", "(() => { const b = document.createElement('button');"
+                       " b.onclick = () => window.open('ostravellium://localhost/graph'); return b; })()");
+  click_to_open("file", "(() => { const b = document.createElement('button');"
+                        " b.onclick = () => window.open('mailto:someone@example.org'); return b; })()");
+  // An embedded frame may show a web page; it is not sent to the browser.
+  EXPECT_EQ(session_
+                ->execute_async("const f = document.createElement('iframe'); f.src = " +
+                                js_string(remote_base + "/frame") +
+                                "; f.onload = () => done(true); document.body.appendChild(f);")
+                .as_bool(),
+            true);
+
+  const auto records = launcher_.wait_for(4);
+  std::this_thread::sleep_for(500ms);
+  std::multiset<std::string> opened;
+  for (const auto& record : launcher_.records()) {
+    ASSERT_EQ(record.arguments.size(), 1u);
+    opened.insert(record.arguments[0]);
+  }
+  EXPECT_EQ(opened, (std::multiset<std::string>{remote_base + "/page", "https://example.invalid/away",
+                                                "https://example.org/new-window", remote_base + "/blank-target"}));
+  EXPECT_EQ(frame_loads.load(), 1);
+  EXPECT_EQ(session_->url(), kPage);
+  EXPECT_EQ(session_->execute("return window.__stayed === true;").as_bool(), true);
+  EXPECT_EQ(session_->command("GET", "/window/handles").as_array().size(), 1u);
+
+  remote.stop();
+  serving.join();
+}
+
+TEST_F(DesktopWindowTest, DownloadsGoToTheDownloadFolderUnderSafeNamesThatNeverOverwrite) {
+  std::filesystem::create_directories(download_dir());
+  std::ofstream(download_dir() / "notes.md") << "old";
+  session_->execute(R"(
+    window.save = (name, text) => {
+      const a = document.createElement('a');
+      a.href = URL.createObjectURL(new Blob([text], {type: 'application/octet-stream'}));
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+    };
+    return true;)");
+  session_->execute("save('notes.md', 'new'); return true;");
+  session_->execute("save('../../escape\\u0007d.txt', 'escaped'); return true;");
+  session_->execute("save('..', 'dots'); return true;");
+
+  auto wait_for_file = [&](const std::filesystem::path& p, const std::string& content) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (std::filesystem::exists(p) && read_file(p) == content) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  };
+  EXPECT_TRUE(wait_for_file(download_dir() / "notes (1).md", "new"));
+  EXPECT_EQ(read_file(download_dir() / "notes.md"), "old");
+  EXPECT_TRUE(wait_for_file(download_dir() / "download", "dots"));
+  std::this_thread::sleep_for(500ms);
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(download_dir())) {
+    names.insert(entry.path().filename().string());
+  }
+  // The path parts are dropped and the control character replaced; nothing
+  // landed outside the folder.
+  EXPECT_EQ(names, (std::set<std::string>{"notes.md", "notes (1).md", "escape_d.txt", "download"}));
+  EXPECT_EQ(read_file(download_dir() / "escape_d.txt"), "escaped");
+  EXPECT_FALSE(std::filesystem::exists(home_.path() / "escape_d.txt"));
+}
+
+TEST(DesktopStart, AFileWhereTheDataFolderShouldBeEndsTheProgramWithExit101) {
+  if (!testing_support::find_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  testing_support::TempDir home;
+  std::filesystem::create_directories(home.path() / "data");
+  const auto blocked = home.path() / "data" / "com.ostravellium.pro";
+  std::ofstream(blocked) << "not a folder";
+  const auto exit = testing_support::run_under_xvfb(OSTRAVELLIUM_DESKTOP_PATH,
+                                                    {{"HOME", home.path().string()},
+                                                     {"XDG_DATA_HOME", (home.path() / "data").string()},
+                                                     {"XDG_CONFIG_HOME", (home.path() / "config").string()},
+                                                     {"OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD", "x"},
+                                                     {"GDK_BACKEND", "x11"},
+                                                     {"WAYLAND_DISPLAY", ""}},
+                                                    60s);
+  EXPECT_EQ(exit.status, 101);
+  EXPECT_NE(exit.err.find("Failed to set up the application: File exists: " + blocked.string() + "\n"),
+            std::string::npos)
+      << exit.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(blocked));
+}
+
+}  // namespace
+}  // namespace shell

@@ -1,0 +1,105 @@
+#include "shell/gtk/desktop_window.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "app_config.h"
+#include "shell/gtk/app_scheme.h"
+#include "shell/gtk/downloads.h"
+#include "shell/gtk/navigation_policy.h"
+#include "shell/gtk/navigation_rules.h"
+
+namespace shell {
+namespace {
+
+WebKitWebContext* make_context(const std::filesystem::path& data_dir, std::span<const EmbeddedFile> files,
+                               bool automation) {
+  const std::filesystem::path storage = data_dir / "webview";
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+      "base-data-directory", storage.c_str(), "base-cache-directory", (storage / "cache").c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  register_app_scheme(context, files);
+  save_downloads(context);
+  if (automation) webkit_web_context_set_automation_allowed(context, TRUE);
+  return context;
+}
+
+GdkPixbuf* window_icon() {
+  const auto& pixels = config::window_icon_rgba();
+  GBytes* bytes = g_bytes_new_static(pixels.data(), pixels.size());
+  GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, config::kIconSize,
+                                              config::kIconSize, config::kIconSize * 4);
+  g_bytes_unref(bytes);
+  return icon;
+}
+
+GtkWidget* make_window(WebKitWebView* view) {
+  const config::WindowEntry& entry = config::kMainWindow;
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_role(GTK_WINDOW(window), std::string(entry.label).c_str());
+  gtk_window_set_title(GTK_WINDOW(window), std::string(entry.title).c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), static_cast<int>(entry.width), static_cast<int>(entry.height));
+  GdkGeometry limits{};
+  limits.min_width = static_cast<int>(entry.min_width);
+  limits.min_height = static_cast<int>(entry.min_height);
+  gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &limits, GDK_HINT_MIN_SIZE);
+  if (entry.centered) gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+  GdkPixbuf* icon = window_icon();
+  gtk_window_set_icon(GTK_WINDOW(window), icon);
+  g_object_unref(icon);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  // Closing the window ends the program (the driver closes it through the
+  // view's "close").
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
+  return window;
+}
+
+WebKitWebView* on_automation_view(WebKitAutomationSession*, gpointer view) { return WEBKIT_WEB_VIEW(view); }
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, std::string(config::kProductName).c_str());
+  webkit_application_info_set_version(info, config::kVersionParts.major, config::kVersionParts.minor,
+                                      config::kVersionParts.patch);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_view), view);
+}
+
+}  // namespace
+
+bool automation_requested() {
+  const char* value = std::getenv(kTestAutomationVariable);
+  return value && std::string_view(value) == "1";
+}
+
+// The configured page, "index.html", is what the root address serves (the
+// embedded lookup's empty path); the page's router then sees "/", its home,
+// rather than a path it has no screen for.
+std::string start_address() {
+  static_assert(config::kMainWindow.page == "index.html");
+  return std::string(kAppOrigin) + "/";
+}
+
+DesktopWindow::DesktopWindow(const std::filesystem::path& data_dir, std::span<const EmbeddedFile> files,
+                             bool automation)
+    : automation_(automation) {
+  context_ = make_context(data_dir, files, automation);
+  content_ = webkit_user_content_manager_new();
+  bridge_ = std::make_unique<IpcBridge>(content_);
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
+                                       content_, "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+  guard_navigation(view_);
+  window_ = make_window(view_);
+  if (automation) g_signal_connect(context_, "automation-started", G_CALLBACK(on_automation_started), view_);
+}
+
+void DesktopWindow::show() {
+  gtk_widget_show_all(window_);
+  gtk_widget_grab_focus(GTK_WIDGET(view_));
+  if (!automation_) webkit_web_view_load_uri(view_, start_address().c_str());
+}
+
+}  // namespace shell

@@ -1,0 +1,49 @@
+// The desktop shell's one window "main" and its web view, built from the
+// application configuration: the web context with persistent storage in
+// data_dir/webview/, the program's scheme, downloads, the command bridge and
+// the navigation rules.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+#include <memory>
+#include <span>
+
+#include "main/app_state.h"
+#include "shell/embedded/embedded_files.h"
+#include "shell/gtk/ipc_bridge.h"
+
+namespace shell {
+
+// The environment variable that lets WebKitWebDriver drive the window. Only
+// tests set it (to "1"); the window then waits for the driver's session and
+// loads no page of its own.
+inline constexpr const char* kTestAutomationVariable = "OSTRAVELLIUM_TEST_AUTOMATION";
+bool automation_requested();
+
+// The address the window opens: the configured page at our origin.
+std::string start_address();
+
+class DesktopWindow {
+ public:
+  DesktopWindow(const std::filesystem::path& data_dir, std::span<const EmbeddedFile> files, bool automation);
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  // Shows the window; loads the configured page unless under automation.
+  void show();
+  // Hands the state to the bridge: calls are served from then on.
+  void serve(std::shared_ptr<app::AppState> state) { bridge_->serve(std::move(state)); }
+
+ private:
+  WebKitWebContext* context_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;
+  std::unique_ptr<IpcBridge> bridge_;
+  WebKitWebView* view_ = nullptr;
+  GtkWidget* window_ = nullptr;
+  bool automation_ = false;
+};
+
+}  // namespace shell

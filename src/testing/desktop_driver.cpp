@@ -1,0 +1,290 @@
+#include "testing/desktop_driver.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <openssl/evp.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "json/reader.h"
+#include "json/writer.h"
+
+extern char** environ;
+
+namespace testing_support {
+namespace {
+
+using namespace std::chrono_literals;
+
+int free_port() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t size = sizeof address;
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    if (fd >= 0) close(fd);
+    throw std::runtime_error("no free port");
+  }
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+std::vector<std::string> environment_with(const std::map<std::string, std::string>& overrides) {
+  std::map<std::string, std::string> merged;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const auto eq = entry.find('=');
+    if (eq != std::string::npos) merged[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  for (const auto& [k, v] : overrides) merged[k] = v;
+  std::vector<std::string> out;
+  for (const auto& [k, v] : merged) out.push_back(k + "=" + v);
+  return out;
+}
+
+std::string script_body(const std::string& script) {
+  std::string body = R"({"script":)";
+  json::write_string(body, script);
+  body += R"(,"args":[]})";
+  return body;
+}
+
+}  // namespace
+
+pid_t spawn_under_xvfb(const std::vector<std::string>& command, const std::map<std::string, std::string>& env,
+                       const std::filesystem::path& out_path, const std::filesystem::path& err_path) {
+  const auto xvfb_run = find_program("xvfb-run");
+  if (!xvfb_run) throw std::runtime_error("xvfb-run is missing");
+  // xvfb-run -a takes the first display number without a lock file from its
+  // start number on; tests running side by side start far apart, so two of
+  // them seldom race for one number (the driver retries when they do).
+  static std::atomic<int> started{0};
+  const int first_display = 100 + static_cast<int>((getpid() * 7 + started++ * 131) % 20000);
+  std::vector<std::string> args = {xvfb_run->string(), "-a", "-n", std::to_string(first_display), "-s",
+                                   "-screen 0 1920x1080x24"};
+  args.insert(args.end(), command.begin(), command.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = environment_with(env);
+  std::vector<char*> envp;
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (err_path == out_path) {
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) throw std::runtime_error("xvfb-run did not start");
+  return pid;
+}
+
+int end_group(pid_t group, std::chrono::milliseconds grace) {
+  kill(-group, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + grace;
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = waitpid(group, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+  }
+  kill(-group, SIGKILL);
+  if (ended == 0) waitpid(group, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+ProgramExit run_under_xvfb(const std::string& program, const std::map<std::string, std::string>& env,
+                           std::chrono::milliseconds limit) {
+  TempDir dir;
+  const pid_t group = spawn_under_xvfb({program}, env, dir.path() / "out", dir.path() / "err");
+  ProgramExit result;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = waitpid(group, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+  }
+  if (ended == group) {
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    kill(-group, SIGKILL);  // anything the program left behind in its group
+  } else {
+    end_group(group, 2s);
+    result.status = -1;
+  }
+  auto read = [](const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  result.out = read(dir.path() / "out");
+  result.err = read(dir.path() / "err");
+  return result;
+}
+
+std::optional<std::filesystem::path> find_program(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    const auto candidate = std::filesystem::path(dir.empty() ? "." : dir) / name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::string base64_decode(const std::string& text) {
+  std::string out((text.size() / 4 + 1) * 3, '\0');
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  if (n < 0) throw std::runtime_error("not Base64");
+  std::size_t size = static_cast<std::size_t>(n);
+  // EVP_DecodeBlock counts the padding as zero bytes.
+  if (text.size() >= 1 && text[text.size() - 1] == '=') --size;
+  if (text.size() >= 2 && text[text.size() - 2] == '=') --size;
+  out.resize(size);
+  return out;
+}
+
+DriverSession::~DriverSession() {
+  try {
+    close();
+  } catch (...) {
+  }
+}
+
+json::Value DriverSession::command(const std::string& method, const std::string& path, const std::string& body) {
+  const std::string target = "/session/" + id_ + path;
+  httplib::Result result = method == "GET"      ? client_.Get(target)
+                           : method == "DELETE" ? client_.Delete(target)
+                                                : client_.Post(target, body, "application/json");
+  if (!result) throw std::runtime_error(method + " " + path + ": no answer from the driver");
+  auto parsed = json::parse(result->body);
+  if (!parsed) throw std::runtime_error(method + " " + path + ": not JSON: " + result->body);
+  const json::Value* value = parsed->find("value");
+  if (result->status != 200) throw std::runtime_error(method + " " + path + ": " + result->body);
+  return value ? *value : json::Value();
+}
+
+void DriverSession::navigate(const std::string& url) {
+  std::string body = R"({"url":)";
+  json::write_string(body, url);
+  body += "}";
+  command("POST", "/url", body);
+}
+
+std::string DriverSession::url() { return command("GET", "/url").as_string(); }
+
+json::Value DriverSession::execute(const std::string& script) {
+  return command("POST", "/execute/sync", script_body(script));
+}
+
+json::Value DriverSession::execute_async(const std::string& script) {
+  return command("POST", "/execute/async", script_body("const done = arguments[arguments.length - 1];\n" + script));
+}
+
+json::Value DriverSession::window_rect() { return command("GET", "/window/rect"); }
+
+json::Value DriverSession::set_window_size(int width, int height) {
+  return command("POST", "/window/rect",
+                 R"({"width":)" + std::to_string(width) + R"(,"height":)" + std::to_string(height) + "}");
+}
+
+void DriverSession::click(const std::string& css) {
+  std::string body = R"({"using":"css selector","value":)";
+  json::write_string(body, css);
+  body += "}";
+  const json::Value element = command("POST", "/element", body);
+  const json::Value* id = element.find("element-6066-11e4-a52e-4f735466cecf");
+  if (!id || !id->is_string()) throw std::runtime_error("no element " + css);
+  command("POST", "/element/" + id->as_string() + "/click");
+}
+
+std::string DriverSession::screenshot() { return base64_decode(command("GET", "/screenshot").as_string()); }
+
+void DriverSession::close() {
+  if (closed_) return;
+  closed_ = true;
+  client_.Delete("/session/" + id_);
+}
+
+DesktopDriver::DesktopDriver(const std::map<std::string, std::string>& env) {
+  const auto driver = find_program("WebKitWebDriver");
+  if (!driver) throw std::runtime_error("WebKitWebDriver is missing");
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    port_ = free_port();
+    group_ = spawn_under_xvfb({driver->string(), "--port=" + std::to_string(port_)}, env, dir_.path() / "driver.log",
+                              dir_.path() / "driver.log");
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    client_->set_connection_timeout(5, 0);
+    client_->set_read_timeout(60, 0);
+    client_->set_write_timeout(10, 0);
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (auto status = client_->Get("/status"); status && status->status == 200) return;
+      int ignored = 0;
+      if (waitpid(group_, &ignored, WNOHANG) == group_) break;  // xvfb-run gave up (display taken)
+      std::this_thread::sleep_for(100ms);
+    }
+    end_group(group_, 2s);
+    group_ = -1;
+  }
+  throw std::runtime_error("WebKitWebDriver did not become ready:\n" + log());
+}
+
+DesktopDriver::~DesktopDriver() {
+  client_.reset();
+  // The whole group: xvfb-run, Xvfb, the driver, the program and its web processes.
+  if (group_ > 0) end_group(group_, 5s);
+}
+
+std::unique_ptr<DriverSession> DesktopDriver::start_program(const std::string& binary) {
+  std::string body = R"({"capabilities":{"alwaysMatch":{"webkitgtk:browserOptions":{"binary":)";
+  json::write_string(body, binary);
+  body += R"(,"args":[]}}}})";
+  auto result = client_->Post("/session", body, "application/json");
+  if (!result || result->status != 200) {
+    throw std::runtime_error("no session: " + (result ? result->body : std::string("no answer")) + "\n" + log());
+  }
+  auto parsed = json::parse(result->body);
+  const json::Value* value = parsed ? parsed->find("value") : nullptr;
+  const json::Value* id = value ? value->find("sessionId") : nullptr;
+  if (!id || !id->is_string()) throw std::runtime_error("no session id: " + result->body);
+  return std::make_unique<DriverSession>(*client_, id->as_string());
+}
+
+std::string DesktopDriver::log() const {
+  std::ifstream in(dir_.path() / "driver.log");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace testing_support

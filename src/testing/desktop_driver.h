@@ -1,0 +1,96 @@
+// Test helper: the built desktop window driven through WebKitWebDriver, all
+// inside a fresh X server of xvfb-run, in a process group of its own that is
+// ended as a whole. Every request has a time limit.
+#pragma once
+
+#include <httplib.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+#include <chrono>
+
+#include "json/value.h"
+#include "testing/serve_process.h"
+#include "testing/temp_dir.h"
+
+namespace testing_support {
+
+// The program on PATH, or none.
+std::optional<std::filesystem::path> find_program(const std::string& name);
+
+// Starts `command` under xvfb-run (screen 1920 x 1080) in a new process
+// group, with `env` laid over this process's environment and its output in
+// the two files (one file for both when they are the same). The group's id.
+pid_t spawn_under_xvfb(const std::vector<std::string>& command, const std::map<std::string, std::string>& env,
+                       const std::filesystem::path& out_path, const std::filesystem::path& err_path);
+// SIGTERM to the group, SIGKILL after `grace`; the leader's exit status.
+int end_group(pid_t group, std::chrono::milliseconds grace);
+// Runs `program` under xvfb-run to its end; ends it after `limit`.
+ProgramExit run_under_xvfb(const std::string& program, const std::map<std::string, std::string>& env,
+                           std::chrono::milliseconds limit);
+
+// One WebDriver session: one run of the desktop program.
+class DriverSession {
+ public:
+  DriverSession(httplib::Client& client, std::string id) : client_(client), id_(std::move(id)) {}
+  ~DriverSession();
+  DriverSession(const DriverSession&) = delete;
+  DriverSession& operator=(const DriverSession&) = delete;
+
+  // The "value" of a command's answer; throws with the driver's message on an error.
+  json::Value command(const std::string& method, const std::string& path, const std::string& body = "{}");
+
+  void navigate(const std::string& url);
+  std::string url();
+  // The value the script returns (`script` is a function body).
+  json::Value execute(const std::string& script);
+  // The value the script passes to `done(value)`; `done` is defined for it.
+  json::Value execute_async(const std::string& script);
+  // The window's {x, y, width, height}.
+  json::Value window_rect();
+  json::Value set_window_size(int width, int height);
+  // A real click (a user gesture) on the first element matching `css`.
+  void click(const std::string& css);
+  // PNG bytes of the view.
+  std::string screenshot();
+  // Ends the session: the driver closes the window and the program ends.
+  void close();
+
+ private:
+  httplib::Client& client_;
+  std::string id_;
+  bool closed_ = false;
+};
+
+class DesktopDriver {
+ public:
+  // Starts the driver; the program it launches inherits this process's
+  // environment with `env` laid over it. Throws when the driver does not
+  // become ready.
+  explicit DesktopDriver(const std::map<std::string, std::string>& env);
+  ~DesktopDriver();
+  DesktopDriver(const DesktopDriver&) = delete;
+  DesktopDriver& operator=(const DesktopDriver&) = delete;
+
+  // Launches the program (OSTRAVELLIUM_DESKTOP_PATH) and opens a session.
+  std::unique_ptr<DriverSession> start_program(const std::string& binary);
+
+  // What the driver and X server wrote, for a failing test's message.
+  std::string log() const;
+
+ private:
+  TempDir dir_;
+  pid_t group_ = -1;
+  int port_ = 0;
+  std::unique_ptr<httplib::Client> client_;
+};
+
+// Decodes standard Base64 (the driver's screenshots).
+std::string base64_decode(const std::string& text);
+
+}  // namespace testing_support

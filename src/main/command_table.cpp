@@ -7,6 +7,7 @@
 #include "main/note_commands.h"
 #include "main/open_external_command.h"
 #include "main/profile_commands.h"
+#include "main/search_commands.h"
 #include "main/table_library_bulk_commands.h"
 #include "main/task_folder_commands.h"
 
@@ -38,11 +39,14 @@ constexpr Command kCommands[] = {
     {"delete_task", Runs::Sync, delete_task},
     {"duplicate_document", Runs::Sync, duplicate_document},
     {"empty_trash", Runs::Sync, empty_trash},
+    {"get_backlinks", Runs::Sync, get_backlinks},
     {"get_collection_items", Runs::Sync, get_collection_items},
     {"get_document", Runs::Sync, get_document},
     {"get_document_blocks", Runs::Sync, get_document_blocks},
     {"get_table_data", Runs::Sync, get_table_data},
     {"get_task", Runs::Sync, get_task},
+    {"get_unlinked_mentions", Runs::Sync, get_unlinked_mentions},
+    {"link_unlinked_mention", Runs::Sync, link_unlinked_mention},
     {"list_collections", Runs::Sync, list_collections},
     {"list_document_versions", Runs::Sync, list_document_versions},
     {"list_documents", Runs::Sync, list_documents},
@@ -67,6 +71,8 @@ constexpr Command kCommands[] = {
     {"refresh_document_links", Runs::Sync, refresh_document_links},
     {"restore_document", Runs::Sync, restore_document},
     {"restore_document_version", Runs::Sync, restore_document_version},
+    {"search_documents", Runs::Sync, search_documents},
+    {"search_notes", Runs::Sync, search_notes},
     {"set_table_data", Runs::Sync, set_table_data},
     {"snapshot_document", Runs::Sync, snapshot_document},
     {"split_document", Runs::Sync, split_document},

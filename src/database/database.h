@@ -23,7 +23,12 @@
 #include "database/task_records.h"
 #include "database/version_records.h"
 #include "profiles/profile_records.h"
+#include "search/search_records.h"
 #include "tables/table_data.h"
+
+namespace search {
+class SearchIndex;
+}
 
 namespace db {
 
@@ -189,6 +194,26 @@ class Database {
 
 
   // ---- Search, backlinks and mentions -------------------------------------
+  // (src/search/note_search.cpp, document_search.cpp) The live notes that
+  // pass the query line's filters and hold all its words, best first, at most
+  // 100; an empty query answers nothing without reading. The documents
+  // search answers the hits' notes as stored now, in hit order.
+  StorageResult<std::vector<search::SearchHit>> search_notes(std::string_view query);
+  StorageResult<std::vector<Document>> search_documents(std::string_view query);
+  // (backlinks.cpp, unlinked_mentions.cpp, mention_to_link.cpp) Other live
+  // notes that link to the note, and those that spell out its title without
+  // linking, newest first; and the conversion of the first plain mention of
+  // the target's title in the source note into a wiki link (true when a block
+  // changed). Links are not rebuilt here.
+  StorageResult<std::vector<search::NoteSnippet>> list_backlinks(std::string_view document_id);
+  StorageResult<std::vector<search::NoteSnippet>> list_unlinked_mentions(std::string_view document_id);
+  StorageResult<bool> convert_mention_to_link(std::string_view source_id, std::string_view target_id);
+
+ private:
+  // The note search's in-memory index (search/search_index.h), made on the
+  // first search. Declared before the connection, so the connection (which
+  // holds the index's pre-update hook) closes first.
+  std::shared_ptr<search::SearchIndex> search_index_;
 
  private:
   explicit Database(Connection conn) : conn_(std::move(conn)) {}

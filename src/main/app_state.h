@@ -1,43 +1,23 @@
 // The one application state every command shares: the data folder, the
-// shared database handle and the session (the id of the signed-in profile).
+// shared database handle, the session (the id of the signed-in profile) and
+// the installation's initial administrator password, read once at start.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
-#include <optional>
 
 #include "database/database.h"
+#include "profiles/initial_password.h"
+#include "profiles/session.h"
 
 namespace app {
-
-// The id of the signed-in profile, in memory only. The lock is held only to
-// copy, replace or clear the id, never across a database call.
-class Session {
- public:
-  std::optional<std::int64_t> signed_in() const {
-    std::lock_guard guard(mutex_);
-    return id_;
-  }
-  void sign_in(std::int64_t id) {
-    std::lock_guard guard(mutex_);
-    id_ = id;
-  }
-  void sign_out() {
-    std::lock_guard guard(mutex_);
-    id_.reset();
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::optional<std::int64_t> id_;
-};
 
 struct AppState {
   std::filesystem::path data_dir;
   std::shared_ptr<db::Database> db;
-  Session session;
+  profiles::Session session;
+  // Held in memory only; the password rules refuse it as a new password.
+  profiles::InitialPassword initial_password;
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 // Test fixture: the real dispatcher over a fresh database in a temporary
-// folder, with a signed-in session, answering calls in process.
+// folder, answering calls in process, with a real administrator profile
+// signed in (its password record takes one round, so signing in is quick).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "json/reader.h"
 #include "main/dispatcher.h"
+#include "profiles/testing_profiles.h"
 #include "testing/temp_dir.h"
 
 namespace app {
@@ -21,7 +23,17 @@ class CommandTest : public ::testing::Test {
     state_ = std::make_shared<AppState>();
     state_->data_dir = dir_.path();
     state_->db = std::shared_ptr<db::Database>(std::move(*db::Database::open(dir_.path())));
-    state_->session.sign_in(1);
+    state_->initial_password = profiles::InitialPassword(std::string(kInitialPassword));
+    admin_id_ = add_profile("admin", "admin", kAdminPassword);
+    state_->session.store(admin_id_);
+  }
+
+  static constexpr std::string_view kInitialPassword = "Initial-Admin-Pass-7";
+  static constexpr std::string_view kAdminPassword = "Fixture-Admin-Pass-1";
+
+  // A profile row of one round; its id.
+  std::int64_t add_profile(std::string_view username, std::string_view role, std::string_view password) {
+    return profiles::test_support::add_test_profile(*state_->db, username, role, password);
   }
 
   // The reply envelope of one call; waits for a task's answer.
@@ -64,6 +76,7 @@ class CommandTest : public ::testing::Test {
 
   testing_support::TempDir dir_;
   std::shared_ptr<AppState> state_;
+  std::int64_t admin_id_ = 0;
 };
 
 }  // namespace app

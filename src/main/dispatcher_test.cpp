@@ -9,6 +9,7 @@
 
 #include "json/reader.h"
 #include "main/task_runtime.h"
+#include "profiles/testing_profiles.h"
 #include "testing/temp_dir.h"
 
 namespace app {
@@ -48,7 +49,12 @@ class DispatcherTest : public ::testing::Test {
     return pending.envelope();
   }
 
-  void sign_in() { state_->session.sign_in(1); }
+  // Signs in a real administrator profile; its id.
+  std::int64_t sign_in() {
+    const std::int64_t id = profiles::test_support::add_test_profile(*state_->db, "admin", "admin", "Admin-pass-1");
+    state_->session.store(id);
+    return id;
+  }
 
   testing_support::TempDir dir_;
   std::shared_ptr<AppState> state_;
@@ -83,6 +89,19 @@ TEST_F(DispatcherTest, GateComesBeforeTheArguments) {
   sign_in();
   EXPECT_EQ(dispatch_now("get_document", "{}"),
             R"({"err":"invalid args `id` for command `get_document`: command get_document missing required key id"})");
+}
+
+TEST_F(DispatcherTest, TheGateAnswersTaskCommandsAtOnceAndReloadsTheProfileEveryTime) {
+  // Refused on the calling thread: no task is started, so the answer is there on return.
+  EXPECT_EQ(dispatch_now("profile_create", "{}"), R"({"err":"Sign in first."})");
+  const std::int64_t id = sign_in();
+  EXPECT_EQ(dispatch_now("list_documents"), R"({"ok":[]})");
+  state_->db->locked([&](db::Connection& conn) { return conn.run("DELETE FROM profiles WHERE id = ?1", {id}); });
+  for (const char* name : {"list_documents", "get_document", "profile_logout", "profile_create"}) {
+    EXPECT_EQ(dispatch_now(name, "{}"), R"({"err":"That profile no longer exists."})") << name;
+  }
+  // The three commands that answer signed out still do.
+  EXPECT_EQ(dispatch_now("profile_session"), R"({"ok":null})");
 }
 
 TEST_F(DispatcherTest, SynchronousCommandsAnswerOnceBeforeReturning) {

@@ -4,7 +4,10 @@
 #include "database/block_edits.h"
 #include "database/create_document.h"
 #include "database/document_update.h"
+#include "database/duplicate_commands.h"
 #include "database/links.h"
+#include "database/split_merge_commands.h"
+#include "database/version_commands.h"
 
 namespace app::commands {
 
@@ -101,6 +104,51 @@ Reply list_trashed_documents(const CommandContext& c) {
 
 Reply empty_trash(const CommandContext& c) {
   return reply(prefixed("Failed to empty the trash: ", c.db().empty_trash()));
+}
+
+Reply move_document(const CommandContext& c) {
+  OV_TRY(auto id, c.args.text("id"));
+  OV_TRY(auto folder_id, c.args.optional_text("folderId"));
+  return reply(c.db().move_document(id, folder_id));
+}
+
+Reply duplicate_document(const CommandContext& c) {
+  OV_TRY(auto id, c.args.text("id"));
+  return reply(db::duplicate_document_command(c.db(), id));
+}
+
+Reply split_document(const CommandContext& c) {
+  OV_TRY(auto id, c.args.text("id"));
+  OV_TRY(auto block_id, c.args.text("blockId"));
+  OV_TRY(auto keep_link, c.args.optional_boolean("keepLink"));
+  return reply(db::split_document_command(c.db(), id, block_id, keep_link));
+}
+
+Reply merge_documents(const CommandContext& c) {
+  OV_TRY(auto source_id, c.args.text("sourceId"));
+  OV_TRY(auto target_id, c.args.text("targetId"));
+  return reply(db::merge_documents_command(c.db(), source_id, target_id));
+}
+
+Reply snapshot_document(const CommandContext& c) {
+  OV_TRY(auto id, c.args.text("id"));
+  OV_TRY(auto reason, c.args.optional_text("reason"));
+  return reply(db::snapshot_document_command(c.db(), id, reason));
+}
+
+Reply list_document_versions(const CommandContext& c) {
+  OV_TRY(auto document_id, c.args.text("documentId"));
+  return reply(db::list_document_versions_command(c.db(), document_id));
+}
+
+Reply restore_document_version(const CommandContext& c) {
+  OV_TRY(auto id, c.args.text("id"));
+  return reply(db::restore_document_version_command(c.db(), id));
+}
+
+Reply delete_document_version(const CommandContext& c) {
+  OV_TRY(auto id, c.args.text("id"));
+  return reply(db::delete_document_version_command(c.db(), id));
 }
 
 }  // namespace app::commands

@@ -20,5 +20,13 @@ Reply create_block(const CommandContext& c);
 Reply update_block(const CommandContext& c);
 Reply delete_block(const CommandContext& c);
 Reply refresh_document_links(const CommandContext& c);
+Reply move_document(const CommandContext& c);
+Reply duplicate_document(const CommandContext& c);
+Reply split_document(const CommandContext& c);
+Reply merge_documents(const CommandContext& c);
+Reply snapshot_document(const CommandContext& c);
+Reply list_document_versions(const CommandContext& c);
+Reply restore_document_version(const CommandContext& c);
+Reply delete_document_version(const CommandContext& c);
 
 }  // namespace app::commands

@@ -114,5 +114,79 @@ TEST_F(NoteCommands, StorageFailuresCarryTheCommandsPrefix) {
   EXPECT_EQ(err("get_document_blocks", R"({"documentId":"a"})"), "Failed to get blocks: no such table: blocks");
 }
 
+TEST_F(NoteCommands, MoveDuplicateSplitAndMerge) {
+  const std::string folder = text_of(ok("create_folder", R"({"name":"Work"})"), "id");
+  const std::string target = new_note("Target");
+  const std::string plan = new_note("Plan");
+  ok("create_block", R"({"documentId":")" + plan + R"(","blockType":"text","content":"See [[Target]]","position":1})");
+
+  EXPECT_EQ(call("move_document", R"({"id":")" + plan + R"(","folderId":")" + folder + R"("})"), R"({"ok":null})");
+  EXPECT_EQ(text_of(ok("get_document", id_args("id", plan)), "folder_id"), folder);
+  EXPECT_EQ(call("move_document", id_args("id", plan)), R"({"ok":null})");  // no folderId: the root
+  EXPECT_TRUE(ok("get_document", id_args("id", plan)).find("folder_id")->is_null());
+  EXPECT_EQ(err("move_document", R"({"id":")" + plan + R"(","folderId":"gone"})"), "That folder no longer exists.");
+  EXPECT_EQ(err("move_document", R"({"folderId":null})"),
+            "invalid args `id` for command `move_document`: command move_document missing required key id");
+
+  const json::Value copy = ok("duplicate_document", id_args("id", plan));
+  EXPECT_NE(text_of(copy, "id"), plan);
+  EXPECT_EQ(text_of(copy, "title"), "Plan copy");
+  EXPECT_EQ(err("duplicate_document", R"({"id":"none"})"), "Failed to duplicate document: Query returned no rows");
+
+  // Split at the link block; keepLink absent keeps a link back in the source.
+  const json::Value blocks = ok("get_document_blocks", id_args("documentId", plan));
+  ASSERT_EQ(blocks.as_array().size(), 2u);
+  const std::string link_block = text_of(blocks.as_array()[1], "id");
+  EXPECT_EQ(err("split_document", R"({"id":")" + plan + R"(","blockId":")" + link_block + R"(","keepLink":1})"),
+            "invalid args `keepLink` for command `split_document`: invalid type: integer `1`, expected a boolean");
+  EXPECT_EQ(err("split_document", R"({"id":"none","blockId":"x"})"), "Document not found");
+  const json::Value split = ok("split_document", R"({"id":")" + plan + R"(","blockId":")" + link_block + R"("})");
+  EXPECT_EQ(text_of(*split.find("source"), "id"), plan);
+  const std::string created = text_of(*split.find("created"), "id");
+  EXPECT_FALSE(created.empty());
+  EXPECT_EQ(split.find("moved_blocks")->as_uint(), 1u);
+
+  EXPECT_EQ(err("merge_documents", R"({"sourceId":")" + plan + R"(","targetId":")" + plan + R"("})"),
+            "Choose a different note to merge into.");
+  EXPECT_EQ(err("merge_documents", R"({"sourceId":")" + created + R"(","targetId":"none"})"),
+            "The note to merge into no longer exists.");
+  const json::Value merged = ok("merge_documents", R"({"sourceId":")" + created + R"(","targetId":")" + target + R"("})");
+  EXPECT_EQ(text_of(merged, "id"), target);
+  EXPECT_FALSE(ok("get_document", id_args("id", created)).find("deleted_at")->is_null());  // the source is trashed
+}
+
+TEST_F(NoteCommands, VersionsStoreListRestoreAndDelete) {
+  const std::string id = new_note("Plan");
+  const json::Value stored = ok("snapshot_document", id_args("id", id));
+  EXPECT_EQ(text_of(stored, "reason"), "edit");
+  EXPECT_EQ(call("snapshot_document", R"({"id":")" + id + R"(","reason":null})"), R"({"ok":null})");  // nothing changed
+  EXPECT_EQ(call("snapshot_document", R"({"id":"none"})"), R"({"ok":null})");
+  EXPECT_EQ(err("snapshot_document", R"({"id":")" + id + R"(","reason":7})"),
+            "invalid args `reason` for command `snapshot_document`: invalid type: integer `7`, expected a string");
+
+  EXPECT_EQ(call("update_document", R"({"id":")" + id + R"(","title":"Plan B"})"), R"({"ok":null})");
+  const json::Value second = ok("snapshot_document", R"({"id":")" + id + R"(","reason":"checkpoint"})");
+  EXPECT_EQ(text_of(second, "reason"), "checkpoint");
+  const json::Value listed = ok("list_document_versions", id_args("documentId", id));
+  ASSERT_EQ(listed.as_array().size(), 2u);
+  EXPECT_EQ(text_of(listed.as_array()[0], "id"), text_of(second, "id"));  // newest first
+  EXPECT_EQ(call("list_document_versions", R"({"documentId":"none"})"), R"({"ok":[]})");
+
+  const json::Value restored = ok("restore_document_version", id_args("id", text_of(stored, "id")));
+  EXPECT_EQ(text_of(restored, "id"), id);
+  EXPECT_EQ(text_of(restored, "title"), "Plan");
+  EXPECT_EQ(err("restore_document_version", R"({"id":"none"})"), "That version no longer exists.");
+
+  EXPECT_EQ(call("delete_document_version", id_args("id", text_of(second, "id"))), R"({"ok":1})");
+  EXPECT_EQ(call("delete_document_version", id_args("id", text_of(second, "id"))), R"({"ok":0})");
+
+  state_->db->locked([](db::Connection& conn) { return conn.execute_batch("DROP TABLE document_versions;"); });
+  EXPECT_EQ(err("snapshot_document", id_args("id", id)), "Failed to save a version: no such table: document_versions");
+  EXPECT_EQ(err("list_document_versions", id_args("documentId", id)),
+            "Failed to list versions: no such table: document_versions");
+  EXPECT_EQ(err("delete_document_version", R"({"id":"v"})"),
+            "Failed to delete that version: no such table: document_versions");
+}
+
 }  // namespace
 }  // namespace app

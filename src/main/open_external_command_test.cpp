@@ -45,7 +45,7 @@ TEST_F(OpenExternalCommand, TheArgumentMustBeText) {
 }
 
 TEST_F(OpenExternalCommand, SignedOutItIsRefusedBeforeAnythingStarts) {
-  state_->session.sign_out();
+  state_->session.clear();
   EXPECT_EQ(err("open_external", R"({"url":"https://example.com/"})"), "Sign in first.");
   EXPECT_EQ(err("open_external", "{}"), "Sign in first.");
   EXPECT_TRUE(launcher_.records().empty());

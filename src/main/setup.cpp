@@ -4,12 +4,19 @@
 #include <cstdlib>
 
 #include "main/app_dirs.h"
+#include "profiles/bootstrap.h"
 
 namespace app {
 namespace {
 
-// Makes sure an administrator exists; filled in by the profiles subsystem.
-std::expected<void, std::string> prepare_admin_profile(db::Database&) { return {}; }
+// The installation setting, read once: the environment variable, else the
+// file in the configuration folder. Reading removes the variable from the
+// environment, so no child process inherits it.
+std::expected<profiles::InitialPassword, std::string> read_initial_password() {
+  auto config_dir = resolve_config_dir();
+  if (!config_dir) return std::unexpected("no configuration folder: " + config_dir.error());
+  return profiles::read_initial_admin_password(*config_dir);
+}
 
 }  // namespace
 
@@ -21,12 +28,16 @@ std::expected<std::shared_ptr<AppState>, std::string> setup_app() {
   }
   auto database = db::Database::open(*data_dir);
   if (!database) return std::unexpected("Failed to initialize database: " + database.error().text());
-  if (auto admin = prepare_admin_profile(**database); !admin) {
-    return std::unexpected("Failed to prepare the admin profile: " + admin.error());
+  constexpr std::string_view admin_failed = "Failed to prepare the admin profile: ";
+  auto initial = read_initial_password();
+  if (!initial) return std::unexpected(std::string(admin_failed) + initial.error());
+  if (auto admin = profiles::ensure_admin_profile(**database, *initial); !admin) {
+    return std::unexpected(std::string(admin_failed) + admin.error());
   }
   auto state = std::make_shared<AppState>();
   state->data_dir = *data_dir;
   state->db = std::shared_ptr<db::Database>(std::move(*database));
+  state->initial_password = std::move(*initial);
   return state;
 }
 

@@ -12,8 +12,10 @@
 namespace app {
 
 // The state, or the whole start-up failure message ("Failed to initialize
-// database: ..."), which the shell writes to standard error before it ends
-// the process with exit status 101.
+// database: ...", "Failed to prepare the admin profile: ..."), which the
+// shell writes to standard error before it ends the process with exit
+// status 101. The initial administrator password is read here, once, and
+// its environment variable removed.
 std::expected<std::shared_ptr<AppState>, std::string> setup_app();
 
 // Writes `message` and a line feed to standard error and ends the process

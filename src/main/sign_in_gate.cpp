@@ -7,7 +7,9 @@ bool answers_signed_out(std::string_view command) {
 }
 
 std::expected<void, std::string> check_signed_in(AppState& state) {
-  if (!state.session.signed_in()) return std::unexpected(std::string("Sign in first."));
+  // The profile itself is let go: commands that need it look it up again.
+  auto profile = profiles::require_signed_in(state.session, *state.db);
+  if (!profile) return std::unexpected(std::move(profile.error()));
   return {};
 }
 

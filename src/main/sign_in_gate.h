@@ -14,7 +14,8 @@ namespace app {
 bool answers_signed_out(std::string_view command);
 
 // Passes when a profile is signed in and still exists; otherwise the
-// message of the refusal ("Sign in first.", ...).
+// message of the refusal ("Sign in first.", "That profile no longer
+// exists.", "Could not read that profile: ...").
 std::expected<void, std::string> check_signed_in(AppState& state);
 
 }  // namespace app

@@ -25,6 +25,28 @@ inline std::expected<std::expected<Profile, std::string>, std::string> run_inlin
   return job();
 }
 
+// Stores a profile row with the given password record as it stands; its id.
+inline std::int64_t add_raw_test_profile(db::Database& db, std::string_view username, std::string_view role,
+                                         std::string_view hash, std::string_view salt, std::int64_t rounds) {
+  return db.locked([&](db::Connection& conn) {
+    auto inserted = conn.run(
+        "INSERT INTO profiles (username, display_name, role, password_hash, password_salt, password_rounds, "
+        "created_at) VALUES (?1, ?1, ?2, ?3, ?4, ?5, '2026-01-01T00:00:00+00:00')",
+        {username, role, hash, salt, rounds});
+    EXPECT_TRUE(inserted.has_value()) << inserted.error().message;
+    return conn.last_insert_rowid();
+  });
+}
+
+// A profile row whose password record is PBKDF2 of `password` with `rounds`
+// rounds (few, so that signing in with it is quick); its id.
+inline std::int64_t add_test_profile(db::Database& db, std::string_view username, std::string_view role,
+                                     std::string_view password, std::uint32_t rounds = 1) {
+  const std::string salt = make_password_salt().value();
+  const std::string hash = hex_encode(pbkdf2_hmac_sha256(password, salt, rounds, 32).value());
+  return add_raw_test_profile(db, username, role, hash, salt, rounds);
+}
+
 class ProfilesFixture : public ::testing::Test {
  protected:
   ProfilesFixture() {
@@ -36,21 +58,12 @@ class ProfilesFixture : public ::testing::Test {
   // A profile whose record is PBKDF2 of `password` with `rounds` rounds.
   std::int64_t add_profile(std::string_view username, std::string_view role, std::string_view password,
                            std::uint32_t rounds = 1) {
-    const std::string salt = make_password_salt().value();
-    const std::string hash = hex_encode(pbkdf2_hmac_sha256(password, salt, rounds, 32).value());
-    return add_raw_profile(username, role, hash, salt, rounds);
+    return add_test_profile(*db, username, role, password, rounds);
   }
 
   std::int64_t add_raw_profile(std::string_view username, std::string_view role, std::string_view hash,
                                std::string_view salt, std::int64_t rounds) {
-    return db->locked([&](db::Connection& conn) {
-      auto inserted = conn.run(
-          "INSERT INTO profiles (username, display_name, role, password_hash, password_salt, password_rounds, "
-          "created_at) VALUES (?1, ?1, ?2, ?3, ?4, ?5, '2026-01-01T00:00:00+00:00')",
-          {username, role, hash, salt, rounds});
-      EXPECT_TRUE(inserted.has_value()) << inserted.error().message;
-      return conn.last_insert_rowid();
-    });
+    return add_raw_test_profile(*db, username, role, hash, salt, rounds);
   }
 
   // Runs one statement of the test's own (setting up odd rows).

@@ -1,7 +1,9 @@
 // Filing many notes into one folder (or at the root) in one transaction.
+#include "base/try.h"
 #include "database/bulk/bulk_checks.h"
 #include "database/bulk/bulk_transaction.h"
 #include "database/database.h"
+#include "database/folder_lookup.h"
 #include "text/clock.h"
 
 namespace db {
@@ -9,14 +11,7 @@ namespace db {
 std::expected<std::int64_t, std::string> Database::bulk_move_documents(
     const std::vector<std::string>& ids, const std::optional<std::string>& folder_id) {
   OV_TRY(const auto selected, check_bulk_ids(ids));
-  if (folder_id) {
-    auto found = locked([&](Connection& conn) {
-      return conn.query_optional("SELECT 1 FROM folders WHERE id = ?1", {*folder_id},
-                                 [](const Row& row) { return row.int64(0); });
-    });
-    if (!found) return std::unexpected("Failed to look up folder: " + found.error().text());
-    if (!*found) return std::unexpected(std::string("That folder no longer exists."));
-  }
+  if (folder_id) OV_CHECK(locked([&](Connection& conn) { return require_folder(conn, *folder_id); }));
   const std::string now = text::now_rfc3339();
   auto count = locked([&](Connection& conn) {
     // A note already in that folder is written and counted too.

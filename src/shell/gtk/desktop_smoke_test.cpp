@@ -156,7 +156,10 @@ TEST_F(DesktopWindowTest, ThePageComesFromTheProgramsSchemeAndItsCallsMeetTheGat
   // A route address loads the page too, and scripts carry a script type.
   EXPECT_TRUE(session_->execute_async("fetch('/graph').then(r => r.text()).then(t => done(t.includes('id=\"root\"')));")
                   .as_bool());
-  EXPECT_EQ(session_->execute_async("fetch('/assets/index.js').then(r => done(String(r.headers.get('content-type'))));")
+  // The module script has a hashed name from the front-end's build; the page names it.
+  EXPECT_EQ(session_
+                ->execute_async("fetch(document.querySelector('script[type=module]').getAttribute('src'))"
+                                ".then(r => done(String(r.headers.get('content-type'))));")
                 .as_string(),
             "text/javascript");
 

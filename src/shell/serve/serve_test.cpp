@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "database/database.h"
+#include "profiles/initial_password.h"
 #include "shell/serve/request_checks.h"
 #include "testing/serve_process.h"
 
@@ -85,6 +87,98 @@ TEST(Serve, AnUnreadableDatabaseEndsWithExit101) {
   EXPECT_EQ(exit.err, "Failed to initialize database: file is not a database\n");
 }
 
+std::int64_t profile_count(const std::filesystem::path& data_dir) {
+  auto database = db::Database::open(data_dir);
+  EXPECT_TRUE(database.has_value());
+  if (!database) return -1;
+  auto count = (*database)->count_profiles();
+  EXPECT_TRUE(count.has_value());
+  return count ? static_cast<std::int64_t>(*count) : -1;
+}
+
+std::string login(const std::string& password) {
+  return R"({"username":"admin","password":")" + password + "\"}";
+}
+
+TEST(Serve, FirstStartCreatesOneAdministratorAndASecondStartCreatesNothing) {
+  TempDir home;
+  {
+    ServeProcess first(home.path());
+    EXPECT_EQ(first.call("profiles_bootstrap"), R"({"ok":{"first_run":true,"profile_count":1}})");
+    ASSERT_TRUE(first.sign_in_as_admin().starts_with(R"({"ok":{"id":1,)"));
+    EXPECT_TRUE(first.call("create_folder", R"({"name":"Kept"})").starts_with(R"({"ok":{)"));
+    EXPECT_EQ(first.stop(), 0);
+  }
+  EXPECT_EQ(profile_count(home.path() / "data" / "com.ostravellium.pro"), 1);
+
+  // Once an administrator exists the setting is not needed, and a different
+  // one changes nothing.
+  auto env = testing_support::serve_environment(home.path());
+  env["OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD"] = "Another-Initial-99";
+  ServeProcess second(home.path(), env);
+  EXPECT_EQ(second.call("profile_session"), R"({"ok":null})");  // nobody is signed in after a restart
+  EXPECT_EQ(second.call("profiles_bootstrap"), R"({"ok":{"first_run":false,"profile_count":1}})");
+  EXPECT_EQ(second.call("profile_login", login("Another-Initial-99")),
+            R"({"err":"That username and password do not match."})");
+  ASSERT_TRUE(second.sign_in_as_admin().starts_with(R"({"ok":{"id":1,)"));
+  EXPECT_NE(second.call("list_folders").find(R"("name":"Kept")"), std::string::npos);
+  second.stop();
+
+  env.erase("OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD");
+  ServeProcess third(home.path(), env);
+  EXPECT_EQ(third.call("profiles_bootstrap"), R"({"ok":{"first_run":false,"profile_count":1}})");
+}
+
+TEST(Serve, WithoutAnInitialPasswordAFreshStartCreatesNoAdministratorAndEndsWithExit101) {
+  TempDir home;
+  auto env = testing_support::serve_environment(home.path());
+  env.erase("OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD");
+  const ProgramExit exit = testing_support::run_serve_to_exit(env);
+  EXPECT_EQ(exit.status, 101);
+  EXPECT_EQ(exit.out, "");
+  EXPECT_EQ(exit.err,
+            "Failed to prepare the admin profile: " + std::string(profiles::MISSING_INITIAL_PASSWORD) + "\n");
+  EXPECT_EQ(profile_count(home.path() / "data" / "com.ostravellium.pro"), 0);
+
+  // An empty variable counts as none.
+  env["OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD"] = "";
+  EXPECT_EQ(testing_support::run_serve_to_exit(env).status, 101);
+}
+
+TEST(Serve, TheInitialPasswordComesFromTheVariableElseFromTheConfigurationFile) {
+  const auto write_file = [](const TempDir& home, const std::string& text) {
+    const auto config = home.path() / "config" / "com.ostravellium.pro";
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "initial_admin_password", std::ios::binary) << text;
+  };
+  TempDir from_file;
+  write_file(from_file, "File-Pass-1234\r\n");
+  auto env = testing_support::serve_environment(from_file.path());
+  env.erase("OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD");
+  {
+    ServeProcess serve(from_file.path(), env);
+    EXPECT_TRUE(serve.call("profile_login", login("File-Pass-1234")).starts_with(R"({"ok":{"id":1,)"));
+  }
+
+  TempDir both;
+  write_file(both, "File-Pass-1234\n");
+  ServeProcess serve(both.path());  // the variable is set too, and wins
+  EXPECT_EQ(serve.call("profile_login", login("File-Pass-1234")),
+            R"({"err":"That username and password do not match."})");
+  EXPECT_TRUE(serve.sign_in_as_admin().starts_with(R"({"ok":{"id":1,)"));
+}
+
+TEST(Serve, AnUnreadableInitialPasswordFileEndsWithExit101) {
+  TempDir home;
+  const auto file = home.path() / "config" / "com.ostravellium.pro" / "initial_admin_password";
+  std::filesystem::create_directories(file);  // a folder where the file should be
+  auto env = testing_support::serve_environment(home.path());
+  env.erase("OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD");
+  const ProgramExit exit = testing_support::run_serve_to_exit(env);
+  EXPECT_EQ(exit.status, 101);
+  EXPECT_EQ(exit.err, "Failed to prepare the admin profile: Could not read " + file.string() + ": Is a directory\n");
+}
+
 TEST(Serve, ANonAbsoluteXdgDataHomeFallsBackToHome) {
   TempDir home;
   auto env = testing_support::serve_environment(home.path());
@@ -94,9 +188,10 @@ TEST(Serve, ANonAbsoluteXdgDataHomeFallsBackToHome) {
   EXPECT_TRUE(std::filesystem::is_regular_file(home.path() / ".local/share/com.ostravellium.pro/ostravellium.db"));
 }
 
-// A call that must be refused: status 403, no envelope.
+// A call that must be refused: status 403, no envelope. The call would sign
+// the session out, had it run.
 void expect_forbidden(ServeProcess& serve, const httplib::Headers& headers, const std::string& why) {
-  auto result = serve.post("list_documents", "{}", "application/json", headers);
+  auto result = serve.post("profile_logout", "{}", "application/json", headers);
   ASSERT_TRUE(result) << why;
   EXPECT_EQ(result->status, 403) << why;
   EXPECT_EQ(result->body.find("\"ok\""), std::string::npos) << why;
@@ -105,6 +200,7 @@ void expect_forbidden(ServeProcess& serve, const httplib::Headers& headers, cons
 
 TEST(Serve, WrongKeyForeignHostOrOriginAreForbidden) {
   ServeProcess serve;
+  ASSERT_TRUE(serve.sign_in_as_admin().starts_with(R"({"ok":{)"));
   const std::string port = std::to_string(serve.port());
   expect_forbidden(serve, {{"X-Ostravellium-Key", std::string(64, '0')}}, "wrong key");
   expect_forbidden(serve, {{"X-Ostravellium-Key", serve.key().substr(1)}}, "short key");
@@ -116,12 +212,14 @@ TEST(Serve, WrongKeyForeignHostOrOriginAreForbidden) {
   expect_forbidden(serve, {{"Origin", "null"}}, "null origin");
 
   httplib::Client bare("127.0.0.1", serve.port());
-  auto keyless = bare.Post("/ipc/list_documents", "{}", "application/json");
+  auto keyless = bare.Post("/ipc/profile_logout", "{}", "application/json");
   ASSERT_TRUE(keyless);
   EXPECT_EQ(keyless->status, 403);
+  // Nothing ran: the session is still signed in.
+  EXPECT_TRUE(serve.call("profile_session").starts_with(R"({"ok":{"id":1,)"));
 
   // Our own names for the origin and host pass.
-  for (const std::string host : {"127.0.0.1:" + port, "localhost:" + port}) {
+  for (const std::string& host : {"127.0.0.1:" + port, "localhost:" + port}) {
     auto result = serve.post("list_documents", "{}", "application/json", {{"Host", host}, {"Origin", "http://" + host}});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200) << host;

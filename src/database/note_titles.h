@@ -1,0 +1,29 @@
+// What backlinks and mentions read of notes: the forms of the target's title
+// they look for, and (id, title) rows of the notes they list.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "database/connection.h"
+
+namespace db {
+
+struct LinkTitle {
+  std::string stored;  // as stored; empty when no note has the id
+  std::string link;    // trimmed
+  std::string wiki;    // "[[" + link + "]]"
+};
+
+// The target's title read by id, trashed or live.
+StorageResult<LinkTitle> read_link_title(Connection& conn, std::string_view document_id);
+
+struct NoteRef {
+  std::string id;
+  std::string title;
+};
+
+// Columns 0 `id` and 1 `title`.
+StorageResult<NoteRef> map_note_ref(const Row& row);
+
+}  // namespace db

@@ -1,0 +1,39 @@
+// Unlinked mentions: the other live notes whose blocks spell out the note's
+// title (the store's lower(), ASCII letters only) without linking to it, by a
+// `links` row or by its wiki link anywhere in their text; newest first.
+#include "base/try.h"
+#include "database/database.h"
+#include "database/match_snippet.h"
+#include "database/note_titles.h"
+
+namespace db {
+
+StorageResult<std::vector<search::NoteSnippet>> Database::list_unlinked_mentions(std::string_view document_id) {
+  return locked([&](Connection& conn) -> StorageResult<std::vector<search::NoteSnippet>> {
+    OV_TRY(const LinkTitle title, read_link_title(conn, document_id));
+    if (title.link.empty()) return std::vector<search::NoteSnippet>{};
+    OV_TRY(const auto candidates,
+           conn.query("SELECT d.id, d.title FROM documents d WHERE d.id != ?1 AND d.deleted_at IS NULL "
+                      "AND NOT EXISTS (SELECT 1 FROM links l WHERE l.source_document_id = d.id "
+                      "AND l.target_document_id = ?1) "
+                      "AND EXISTS (SELECT 1 FROM blocks b WHERE b.document_id = d.id "
+                      "AND instr(lower(b.content), lower(?2)) > 0) "
+                      "ORDER BY d.updated_at DESC",
+                      {document_id, title.link}, map_note_ref));
+    std::vector<search::NoteSnippet> mentions;
+    for (const NoteRef& candidate : candidates) {
+      OV_TRY(const auto linked,
+             conn.query_optional("SELECT 1 FROM blocks WHERE document_id = ?1 AND instr(content, ?2) > 0 LIMIT 1",
+                                 {candidate.id, title.wiki}, [](const Row& row) { return row.int64(0); }));
+      if (linked) continue;
+      OV_TRY(const auto block,
+             conn.query_optional("SELECT content FROM blocks WHERE document_id = ?1 "
+                                 "AND instr(lower(content), lower(?2)) > 0 ORDER BY position, rowid LIMIT 1",
+                                 {candidate.id, title.link}, [](const Row& row) { return row.text(0); }));
+      mentions.push_back({candidate.id, candidate.title, block ? make_match_snippet(*block, title.link) : ""});
+    }
+    return mentions;
+  });
+}
+
+}  // namespace db

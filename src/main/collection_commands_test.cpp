@@ -1,0 +1,70 @@
+#include "main/collection_commands.h"
+
+#include "main/command_test_fixture.h"
+
+namespace app {
+namespace {
+
+class CollectionCommands : public CommandTest {};
+
+TEST_F(CollectionCommands, CollectionsAndTheirItems) {
+  // The answer's own text: records keep their field order.
+  const std::string envelope = call("create_collection", R"({"name":""})");
+  EXPECT_NE(envelope.find(R"(,"name":"","description":null,"properties":)"
+                          R"([{"id":"Title","name":"Title","type":"text","options":null},)"
+                          R"({"id":"Status","name":"Status","type":"select","options":["Not started","In progress","Done"]},)"
+                          R"({"id":"Date","name":"Date","type":"date","options":null},)"
+                          R"({"id":"Notes","name":"Notes","type":"text","options":null}],"created_at":")"),
+            std::string::npos)
+      << envelope;
+  const std::string id = text_of(*json::parse(envelope)->find("ok"), "id");
+  EXPECT_EQ(id.size(), 36u);
+  EXPECT_EQ(err("create_collection", R"({"description":"d"})"),
+            "invalid args `name` for command `create_collection`: command create_collection missing required key name");
+  EXPECT_EQ(ok("list_collections").as_array().size(), 1u);
+
+  EXPECT_EQ(err("create_collection_item", R"({"collectionId":")" + id + R"("})"),
+            "invalid args `values` for command `create_collection_item`: command create_collection_item missing "
+            "required key values");
+  EXPECT_TRUE(err("create_collection_item", R"({"collectionId":"none","values":{}})")
+                  .starts_with("Failed to create collection item: FOREIGN KEY constraint failed"));
+  const json::Value empty = ok("create_collection_item", R"({"collectionId":")" + id + R"(","values":null})");
+  EXPECT_TRUE(empty.find("values")->is_null());
+  EXPECT_EQ(text_of(empty, "created_at"), text_of(empty, "updated_at"));
+  const std::string item = text_of(empty, "id");
+
+  EXPECT_EQ(call("update_collection_item", R"({"id":")" + item + R"(","values":{"a":1}})"), R"({"ok":null})");
+  const json::Value items = ok("get_collection_items", R"({"collectionId":")" + id + R"("})");
+  ASSERT_EQ(items.as_array().size(), 1u);
+  EXPECT_EQ(json::to_text(*items.as_array()[0].find("values")), R"({"a":1})");
+  EXPECT_EQ(err("update_collection_item", R"({"id":"none","values":[]})"), "Item not found");
+  EXPECT_EQ(call("get_collection_items", R"({"collectionId":"none"})"), R"({"ok":[]})");
+
+  EXPECT_EQ(call("delete_collection_item", R"({"id":")" + item + R"("})"), R"({"ok":null})");
+  EXPECT_EQ(call("delete_collection_item", R"({"id":"none"})"), R"({"ok":null})");
+  ok("create_collection_item", R"({"collectionId":")" + id + R"(","values":[1,"two"]})");
+  EXPECT_EQ(call("delete_collection", R"({"id":")" + id + R"("})"), R"({"ok":null})");
+  EXPECT_EQ(call("get_collection_items", R"({"collectionId":")" + id + R"("})"), R"({"ok":[]})");
+  EXPECT_EQ(call("delete_collection", R"({"id":"none"})"), R"({"ok":null})");
+  EXPECT_EQ(call("list_collections"), R"({"ok":[]})");
+}
+
+TEST_F(CollectionCommands, StorageFailuresCarryTheirPrefixes) {
+  state_->db->locked([](db::Connection& conn) {
+    return conn.execute_batch("DROP TABLE collection_items; DROP TABLE collections;");
+  });
+  EXPECT_EQ(err("create_collection", R"({"name":"a"})"), "Failed to create collection: no such table: collections");
+  EXPECT_EQ(err("list_collections"), "Failed to list collections: no such table: collections");
+  EXPECT_EQ(err("delete_collection", R"({"id":"a"})"),
+            "Failed to delete collection: no such table: collection_items");
+  EXPECT_EQ(err("create_collection_item", R"({"collectionId":"a","values":1})"),
+            "Failed to create collection item: no such table: collection_items");
+  EXPECT_EQ(err("update_collection_item", R"({"id":"a","values":1})"), "Failed to get item: no such table: collection_items");
+  EXPECT_EQ(err("delete_collection_item", R"({"id":"a"})"),
+            "Failed to delete collection item: no such table: collection_items");
+  EXPECT_EQ(err("get_collection_items", R"({"collectionId":"a"})"),
+            "Failed to get collection items: no such table: collection_items");
+}
+
+}  // namespace
+}  // namespace app

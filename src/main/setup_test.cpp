@@ -1,0 +1,63 @@
+#include "main/setup.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testing/temp_dir.h"
+
+namespace app {
+namespace {
+
+// Points the XDG folders into a temporary home for one test and puts the
+// process environment back afterwards.
+class SetupTest : public ::testing::Test {
+ protected:
+  SetupTest() {
+    for (const char* name : kNames) {
+      const char* value = getenv(name);
+      saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("XDG_DATA_HOME", (home_.path() / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home_.path() / "config").c_str(), 1);
+  }
+  ~SetupTest() override {
+    for (std::size_t i = 0; i < std::size(kNames); ++i) {
+      if (saved_[i]) {
+        setenv(kNames[i], saved_[i]->c_str(), 1);
+      } else {
+        unsetenv(kNames[i]);
+      }
+    }
+  }
+
+  static constexpr const char* kNames[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD"};
+  testing_support::TempDir home_;
+  std::vector<std::optional<std::string>> saved_;
+};
+
+TEST_F(SetupTest, ReadsTheInitialPasswordOnceAndTakesItOutOfTheEnvironment) {
+  setenv("OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD", "Setup-Initial-42", 1);
+  auto state = setup_app();
+  ASSERT_TRUE(state) << state.error();
+  // No child process started from here on inherits it.
+  EXPECT_EQ(getenv("OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD"), nullptr);
+  EXPECT_TRUE((*state)->initial_password.matches_ignoring_ascii_case("Setup-Initial-42"));
+  EXPECT_EQ((*state)->data_dir, home_.path() / "data" / "com.ostravellium.pro");
+  EXPECT_EQ((*state)->session.profile_id(), std::nullopt);
+  EXPECT_EQ((*state)->db->count_profiles(), 1);
+
+  // The second start finds the administrator; the setting is then optional.
+  state->reset();
+  auto again = setup_app();
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_FALSE((*again)->initial_password.given());
+  EXPECT_EQ((*again)->db->count_profiles(), 1);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,65 @@
+#include "main/task_folder_commands.h"
+
+#include "base/try.h"
+#include "database/folders_commands.h"
+#include "database/tasks_commands.h"
+
+namespace app::commands {
+
+Reply create_task(const CommandContext& c) {
+  OV_TRY(auto title, c.args.text("title"));
+  OV_TRY(auto description, c.args.optional_text("description"));
+  OV_TRY(auto due_date, c.args.optional_text("dueDate"));
+  OV_TRY(auto document_id, c.args.optional_text("documentId"));
+  OV_TRY(auto priority, c.args.int32("priority"));
+  OV_TRY(auto tags, c.args.text_list("tags"));
+  return reply(db::create_task_record(c.db(), std::move(title), std::move(description), std::move(due_date),
+                                      std::move(document_id), priority, std::move(tags)));
+}
+
+Reply update_task(const CommandContext& c) {
+  OV_TRY(auto id, c.args.text("id"));
+  db::TaskUpdate update;
+  OV_TRY(update.title, c.args.optional_text("title"));
+  OV_TRY(update.description, c.args.optional_text("description"));
+  OV_TRY(update.completed, c.args.optional_boolean("completed"));
+  OV_TRY(update.due_date, c.args.optional_text("dueDate"));
+  OV_TRY(update.priority, c.args.optional_int32("priority"));
+  return reply(db::apply_task_update(c.db(), id, update));
+}
+
+Reply delete_task(const CommandContext& c) {
+  OV_TRY(auto id, c.args.text("id"));
+  return reply(db::delete_task_command(c.db(), id));
+}
+
+Reply get_task(const CommandContext& c) {
+  OV_TRY(auto id, c.args.text("id"));
+  return reply(db::get_task_command(c.db(), id));
+}
+
+Reply list_tasks(const CommandContext& c) {
+  OV_TRY(auto completed, c.args.optional_boolean("completed"));
+  return reply(db::list_tasks_command(c.db(), completed));
+}
+
+Reply create_folder(const CommandContext& c) {
+  OV_TRY(auto name, c.args.text("name"));
+  OV_TRY(auto parent_id, c.args.optional_text("parentId"));
+  OV_TRY(auto icon, c.args.optional_text("icon"));
+  OV_TRY(auto color, c.args.optional_text("color"));
+  return reply(db::create_folder_record(c.db(), std::move(name), std::move(parent_id), std::move(icon),
+                                        std::move(color)));
+}
+
+Reply list_folders(const CommandContext& c) {
+  OV_TRY(auto parent_id, c.args.optional_text("parentId"));
+  return reply(db::list_folders_command(c.db(), parent_id));
+}
+
+Reply delete_folder(const CommandContext& c) {
+  OV_TRY(auto id, c.args.text("id"));
+  return reply(db::delete_folder_command(c.db(), id));
+}
+
+}  // namespace app::commands

@@ -1,0 +1,96 @@
+#include "main/task_folder_commands.h"
+
+#include "main/command_test_fixture.h"
+
+namespace app {
+namespace {
+
+class TaskFolderCommands : public CommandTest {};
+
+TEST_F(TaskFolderCommands, TasksCreateUpdateListGetAndDelete) {
+  EXPECT_EQ(err("create_task", R"({"title":"Write","tags":[]})"),
+            "invalid args `priority` for command `create_task`: command create_task missing required key priority");
+  EXPECT_EQ(err("create_task", R"({"title":"Write","priority":0})"),
+            "invalid args `tags` for command `create_task`: command create_task missing required key tags");
+  EXPECT_EQ(err("create_task", R"({"title":"Write","priority":0,"tags":"a"})"),
+            "invalid args `tags` for command `create_task`: invalid type: string \"a\", expected a sequence");
+  EXPECT_TRUE(err("create_task", R"({"title":"Write","documentId":"none","priority":0,"tags":[]})")
+                  .starts_with("Failed to create task: FOREIGN KEY constraint failed"));
+  EXPECT_EQ(call("list_tasks"), R"({"ok":[]})");
+
+  const json::Value open = ok("create_task", R"({"title":"","description":null,"priority":0,"tags":[]})");
+  const std::string id = text_of(open, "id");
+  EXPECT_EQ(id.size(), 36u);
+  EXPECT_EQ(text_of(open, "title"), "");
+  EXPECT_FALSE(open.find("completed")->as_bool());
+  EXPECT_TRUE(open.find("completed_at")->is_null());
+  EXPECT_TRUE(open.find("due_date")->is_null());
+  const json::Value dated = ok("create_task", R"({"title":"Due","dueDate":"2024-01-01","priority":2,"tags":["x"]})");
+
+  // Open tasks by due date, those without one first.
+  const json::Value open_list = ok("list_tasks", R"({"completed":false})");
+  ASSERT_EQ(open_list.as_array().size(), 2u);
+  EXPECT_EQ(text_of(open_list.as_array()[0], "id"), id);
+  EXPECT_EQ(err("list_tasks", R"({"completed":"no"})"),
+            "invalid args `completed` for command `list_tasks`: invalid type: string \"no\", expected a boolean");
+
+  EXPECT_EQ(call("update_task", R"({"id":")" + id + R"(","completed":true,"description":null,"priority":3})"),
+            R"({"ok":null})");
+  const json::Value done = ok("get_task", R"({"id":")" + id + R"("})");
+  EXPECT_TRUE(done.find("completed")->as_bool());
+  EXPECT_FALSE(done.find("completed_at")->is_null());
+  EXPECT_EQ(done.find("priority")->as_uint(), 3u);
+  EXPECT_EQ(ok("list_tasks", R"({"completed":true})").as_array().size(), 1u);
+  EXPECT_EQ(err("update_task", R"({"id":"none"})"), "Task not found");
+  EXPECT_EQ(err("update_task", R"({"id":")" + id + R"(","priority":1.5})"),
+            "invalid args `priority` for command `update_task`: invalid type: floating point `1.5`, expected i32");
+
+  EXPECT_EQ(call("get_task", R"({"id":"none"})"), R"({"ok":null})");
+  EXPECT_EQ(err("get_task", R"({"id":null})"),
+            "invalid args `id` for command `get_task`: invalid type: null, expected a string");
+  EXPECT_EQ(call("delete_task", R"({"id":")" + text_of(dated, "id") + R"("})"), R"({"ok":null})");
+  EXPECT_EQ(call("delete_task", R"({"id":"none"})"), R"({"ok":null})");
+  EXPECT_EQ(ok("list_tasks").as_array().size(), 1u);
+}
+
+TEST_F(TaskFolderCommands, FoldersCreateListAndDelete) {
+  const json::Value root = ok("create_folder", R"({"name":"Work","icon":"briefcase","color":null})");
+  const std::string root_id = text_of(root, "id");
+  EXPECT_TRUE(root.find("parent_id")->is_null());
+  EXPECT_EQ(text_of(root, "icon"), "briefcase");
+  const json::Value child = ok("create_folder", R"({"name":"Sub","parentId":")" + root_id + R"("})");
+  EXPECT_TRUE(err("create_folder", R"({"name":"Lost","parentId":"none"})")
+                  .starts_with("Failed to create folder: FOREIGN KEY constraint failed"));
+  EXPECT_EQ(err("create_folder", R"({"parentId":null})"),
+            "invalid args `name` for command `create_folder`: command create_folder missing required key name");
+
+  const json::Value top = ok("list_folders");
+  ASSERT_EQ(top.as_array().size(), 1u);
+  EXPECT_EQ(text_of(top.as_array()[0], "id"), root_id);
+  const json::Value below = ok("list_folders", R"({"parentId":")" + root_id + R"("})");
+  ASSERT_EQ(below.as_array().size(), 1u);
+  EXPECT_EQ(text_of(below.as_array()[0], "id"), text_of(child, "id"));
+
+  // Refused while a sub-folder refers to it; fine once it is gone.
+  EXPECT_TRUE(err("delete_folder", R"({"id":")" + root_id + R"("})")
+                  .starts_with("Failed to delete folder: FOREIGN KEY constraint failed"));
+  EXPECT_EQ(call("delete_folder", R"({"id":")" + text_of(child, "id") + R"("})"), R"({"ok":null})");
+  EXPECT_EQ(call("delete_folder", R"({"id":")" + root_id + R"("})"), R"({"ok":null})");
+  EXPECT_EQ(call("delete_folder", R"({"id":"none"})"), R"({"ok":null})");
+  EXPECT_EQ(call("list_folders", R"({"parentId":null})"), R"({"ok":[]})");
+
+  state_->db->locked([](db::Connection& conn) { return conn.execute_batch("DROP TABLE folders;"); });
+  EXPECT_EQ(err("list_folders"), "Failed to list folders: no such table: folders");
+}
+
+TEST_F(TaskFolderCommands, TaskStorageFailuresCarryTheirPrefixes) {
+  state_->db->locked([](db::Connection& conn) { return conn.execute_batch("DROP TABLE tasks;"); });
+  EXPECT_EQ(err("list_tasks"), "Failed to list tasks: no such table: tasks");
+  EXPECT_EQ(err("get_task", R"({"id":"a"})"), "Failed to get task: no such table: tasks");
+  EXPECT_EQ(err("delete_task", R"({"id":"a"})"), "Failed to delete task: no such table: tasks");
+  EXPECT_EQ(err("update_task", R"({"id":"a"})"), "Failed to get task: no such table: tasks");
+  EXPECT_EQ(err("create_task", R"({"title":"a","priority":0,"tags":[]})"), "Failed to create task: no such table: tasks");
+}
+
+}  // namespace
+}  // namespace app

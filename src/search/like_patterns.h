@@ -1,0 +1,18 @@
+// Search words as LIKE patterns (bound as parameters with ESCAPE '\', never
+// placed into SQL text).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace search {
+
+// Backslash first (doubled), then "%" and "_" each behind a backslash, so the
+// escapes added for "%" and "_" are not doubled again.
+std::string escape_like(std::string_view text);
+
+// "%" + escape_like(word) + "%" per word, in the same order.
+std::vector<std::string> like_patterns_for_terms(const std::vector<std::string>& words);
+
+}  // namespace search

@@ -1,0 +1,76 @@
+#include "search/search_filters.h"
+
+#include <algorithm>
+
+#include "database/folder_paths.h"
+#include "search/property_text.h"
+#include "text/case.h"
+
+namespace search {
+namespace {
+
+bool has_tag(const std::vector<std::string>& lowered_tags, const std::string& tag) {
+  return std::ranges::find(lowered_tags, tag) != lowered_tags.end();
+}
+
+bool passes_property_filter(const json::Value& properties, const PropertyFilter& filter) {
+  if (!properties.is_object()) return false;
+  // The first key, in byte order, that lower-cases to the name.
+  for (const auto& [key, value] : properties.as_object()) {
+    if (text::to_lower(key) != filter.name) continue;
+    if (!filter.value) return true;
+    const auto value_text = property_value_text(value);
+    return value_text && text::to_lower(*value_text).find(*filter.value) != std::string::npos;
+  }
+  return false;
+}
+
+// Title, tags joined by blanks, property text and body, one per line.
+std::string combined_text(const LoweredNote& note) {
+  std::string out(note.title);
+  out.push_back('\n');
+  for (std::size_t i = 0; i < note.tags.size(); ++i) {
+    if (i > 0) out.push_back(' ');
+    out += note.tags[i];
+  }
+  out.push_back('\n');
+  out += note.property_text;
+  out.push_back('\n');
+  out += note.body;
+  return out;
+}
+
+}  // namespace
+
+bool matches_search_filters(const db::Document& note, const SearchQuery& query, const FolderPaths& folder_paths) {
+  if (query.favourites_only && !note.is_favorite) return false;
+  if (query.daily_only && !note.is_daily) return false;
+  if (query.unfiled_only && note.folder_id) return false;
+  if (query.folder) {
+    if (!note.folder_id) return false;
+    const auto path = folder_paths.find(*note.folder_id);
+    if (path == folder_paths.end() || !db::path_has_segment(path->second, *query.folder)) return false;
+  }
+  return true;
+}
+
+bool passes_note_tests(const SearchQuery& query, const LoweredNote& note) {
+  for (const std::string& tag : query.tags) {
+    if (!has_tag(note.tags, tag)) return false;
+  }
+  for (const std::string& tag : query.excluded_tags) {
+    if (has_tag(note.tags, tag)) return false;
+  }
+  for (const PropertyFilter& filter : query.properties) {
+    if (!passes_property_filter(note.properties, filter)) return false;
+  }
+  if (!query.excluded_words.empty()) {
+    const std::string combined = combined_text(note);
+    for (const std::string& word : query.excluded_words) {
+      if (combined.find(word) != std::string::npos) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace search

@@ -1,0 +1,37 @@
+// The tests a note must pass to be a hit: the flag and folder test on the
+// note record, and the note tests on its lower-cased texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "database/note_records.h"
+#include "json/value.h"
+#include "search/search_query.h"
+
+namespace search {
+
+// Folder id -> that folder's path, lower-cased.
+using FolderPaths = std::unordered_map<std::string, std::string>;
+
+// Favourites, daily notes, unfiled notes and the folder segment, in that
+// order. `folder_paths` matters only when the query names a folder.
+bool matches_search_filters(const db::Document& note, const SearchQuery& query, const FolderPaths& folder_paths);
+
+// A note's texts as the note tests and the scoring read them: title, tags,
+// property text and body lower-cased, the properties as stored.
+struct LoweredNote {
+  std::string_view title;
+  const std::vector<std::string>& tags;
+  std::string_view property_text;
+  std::string_view body;
+  const json::Value& properties;
+};
+
+// Required tags, excluded tags, property filters, excluded words, in that
+// order; false at the first that fails.
+bool passes_note_tests(const SearchQuery& query, const LoweredNote& note);
+
+}  // namespace search

@@ -1,0 +1,264 @@
+// The index answers exactly what the plain search answers: the two are
+// compared on generated vaults, and again after every kind of write the
+// index must follow.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
+#include "search/search_index.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <random>
+
+#include "base/format.h"
+#include "database/database.h"
+#include "search/note_search.h"
+#include "search/sample_vault.h"
+#include "search/search_test_printers.h"
+#include "testing/temp_dir.h"
+
+namespace search {
+namespace {
+
+using testing_support::FreshDatabase;
+
+class IndexMatchesPlainSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vault = write_sample_vault(*f, {.notes = 200, .block_text_bytes = 1200, .seed = 11}).value();
+  }
+
+  // Queries of every kind over the vault's words, tags and folders.
+  std::vector<std::string> queries() const {
+    const auto& w = vault.words;
+    std::vector<std::string> q = {
+        w[0],          w[5],           w[21],         w[24],         w[25],        w[30],
+        w[31],         w[200],         w[1500],       w[2999],       "CAFÉ",       "café",
+        "école",       "straße",       "i̇zmir",       "σοφια",       "100%",       "snake_case",
+        "plan",        "[[",           "doc:",        "@[",          "the and",    w[3] + " " + w[300],
+        w[40] + " " + w[41] + " " + w[42],            "\"" + w[0] + " " + w[1] + "\"",
+        w[2] + " -" + w[7],            "tag:work",    "tag:\"big plan\" " + w[9],
+        "-tag:work " + w[12],          "is:fav",      "is:daily " + w[1], "is:unfiled " + w[60],
+        "in:work",     "in:projects " + w[4],        "in:clients/work", "prop:status",
+        "prop:status=prog " + w[0],    "prop:done=tru", "prop:priority=3", "prop:score=2.5",
+        "-" + w[0],    "nothing-like-this-anywhere", "e", "a b c d e f",
+    };
+    for (std::size_t i = 0; i < vault.tags.size(); i += 6) q.push_back("tag:\"" + vault.tags[i] + "\"");
+    for (std::size_t i = 0; i < 4; ++i) q.push_back(vault.titles[i * 7]);
+    return q;
+  }
+
+  // The plain search and `search_through` agree on every query.
+  template <class Search>
+  void expect_same_answers(std::string_view when, Search&& search_through) {
+    for (const std::string& line : queries()) {
+      const SearchQuery query = parse_search_query(line);
+      if (query.empty()) continue;
+      auto plain = f->locked([&](db::Connection& conn) { return search_notes_uncached(conn, query); });
+      auto indexed = search_through(line, query);
+      ASSERT_EQ(plain.has_value(), indexed.has_value()) << when << ": " << line;
+      if (!plain) {
+        EXPECT_EQ(plain.error().text(), indexed.error().text()) << when << ": " << line;
+        continue;
+      }
+      ASSERT_EQ(plain->size(), indexed->size()) << when << ": " << line;
+      for (std::size_t i = 0; i < plain->size(); ++i) {
+        ASSERT_EQ((*plain)[i], (*indexed)[i]) << when << ": " << line << " hit " << i;
+      }
+    }
+  }
+
+  // The same through this test's own index, which must be usable; `reads`
+  // is how many times it may read the whole vault to catch up.
+  void expect_index_matches(std::string_view when, std::uint64_t reads = 0) {
+    const std::uint64_t before = index.full_reads();
+    ASSERT_TRUE(f->locked([&](db::Connection& conn) { return index.refresh(conn); })) << when;
+    EXPECT_EQ(index.full_reads() - before, reads) << when;
+    expect_same_answers(when, [&](std::string_view, const SearchQuery& query) {
+      return f->locked([&](db::Connection& conn) -> db::StorageResult<std::vector<SearchHit>> {
+        if (!SearchIndex::serves(conn, query)) return search_notes_uncached(conn, query);
+        return index.search(conn, query);
+      });
+    });
+  }
+
+  void run(std::string_view sql, db::Params params = {}) {
+    auto done = f->locked([&](db::Connection& c) { return c.run(sql, params); });
+    ASSERT_TRUE(done) << done.error().text();
+  }
+
+  std::string random_text(std::size_t words) {
+    std::string text;
+    for (std::size_t i = 0; i < words; ++i) {
+      if (i > 0) text += ' ';
+      text += vault.words[rng() % 60];
+    }
+    return text;
+  }
+
+  FreshDatabase f;
+  SampleVault vault;
+  SearchIndex index;
+  std::mt19937_64 rng{5};
+};
+
+TEST_F(IndexMatchesPlainSearch, OnAGeneratedVault) {
+  expect_same_answers("through the database",
+                      [&](std::string_view line, const SearchQuery&) { return f->search_notes(line); });
+  expect_index_matches("fresh vault", 1);
+}
+
+TEST_F(IndexMatchesPlainSearch, AfterEachKindOfWrite) {
+  expect_index_matches("before writes", 1);
+  const auto& ids = vault.note_ids;
+
+  run("UPDATE blocks SET content = ?1 WHERE rowid = 3", {random_text(40)});
+  expect_index_matches("block text changed");
+
+  run("INSERT INTO blocks (id, document_id, block_type, content, position) VALUES ('new-1', ?1, 'text', ?2, -1)",
+      {ids[4], random_text(30) + " plan"});
+  expect_index_matches("block inserted");
+
+  run("DELETE FROM blocks WHERE rowid IN (5, 6, 7)");
+  expect_index_matches("blocks deleted");
+
+  ASSERT_TRUE(f->trash_document(ids[10]));
+  ASSERT_TRUE(f->trash_document(ids[11]));
+  expect_index_matches("notes trashed");
+  ASSERT_TRUE(f->restore_document(ids[10]));
+  run("UPDATE blocks SET content = 'plan ' || content WHERE document_id = ?1", {ids[11]});
+  expect_index_matches("restored, and a trashed note's blocks changed");
+  ASSERT_TRUE(f->restore_document(ids[11]));
+  expect_index_matches("second note restored");
+
+  ASSERT_TRUE(f->delete_document(ids[12]));  // its blocks go by cascade
+  expect_index_matches("note deleted");
+
+  auto note = f->get_document(ids[13]).value().value();
+  note.title = "Plan Café";
+  note.tags = {"Renamed", "work"};
+  note.properties = json::Object{{"Status", json::Value("In progress")}};
+  note.content = "fresh CONTENT plan";
+  ASSERT_TRUE(f->write_document(note));
+  expect_index_matches("note record rewritten");
+
+  db::Document added;
+  added.id = "added";
+  added.title = "Added plan";
+  added.created_at = added.updated_at = "2026-06-01T00:00:00Z";
+  ASSERT_TRUE(f->insert_document(added));
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(f->insert_block(db::Block{.id = "added-" + std::to_string(i), .document_id = "added",
+                                          .block_type = "text", .content = random_text(20), .position = 2 - i}));
+  }
+  expect_index_matches("note added");
+
+  run("UPDATE blocks SET document_id = ?1 WHERE rowid = 20", {ids[0]});
+  expect_index_matches("block moved to another note");
+
+  run("INSERT OR REPLACE INTO blocks (id, document_id, block_type, content, position) "
+      "SELECT id, document_id, block_type, 'replaced plan text', position FROM blocks WHERE rowid = 30");
+  expect_index_matches("block replaced");
+
+  // A transaction that is rolled back leaves the index as it was.
+  ASSERT_TRUE(f->locked([&](db::Connection& c) -> db::StorageResult<void> {
+    auto transaction = db::Transaction::begin(c);
+    if (!transaction) return std::unexpected(transaction.error());
+    auto changed = c.run("UPDATE blocks SET content = 'rolled back plan' WHERE rowid < 100");
+    if (!changed) return changed;
+    return c.run("DELETE FROM documents WHERE id = ?1", {std::string_view(ids[20])});
+  }));  // no commit: rolled back
+  expect_index_matches("rolled back");
+
+  auto blob_written = f->locked([&](db::Connection& c) -> db::StorageResult<void> {
+    sqlite3_blob* blob = nullptr;
+    auto rowid = c.query_one("SELECT max(rowid) FROM blocks WHERE length(content) > 4", {},
+                             [](const db::Row& row) { return row.int64(0); });
+    if (!rowid) return std::unexpected(rowid.error());
+    if (sqlite3_blob_open(c.handle(), "main", "blocks", "content", *rowid, 1, &blob) != SQLITE_OK) {
+      return std::unexpected(c.last_error());
+    }
+    const int rc = sqlite3_blob_write(blob, "PLAN", 4, 0);
+    sqlite3_blob_close(blob);
+    if (rc != SQLITE_OK) return db::storage_failure("blob write failed");
+    return {};
+  });
+  ASSERT_TRUE(blob_written) << blob_written.error().text();
+  expect_index_matches("blob write");
+
+  run("UPDATE blocks SET content = content || ' plan'");
+  expect_index_matches("every block changed");
+
+  {
+    // A second connection to the same file.
+    auto other = db::Database::open(f.dir.path()).value();
+    ASSERT_TRUE(other->locked([&](db::Connection& c) {
+      return c.run("UPDATE blocks SET content = 'other connection plan' WHERE rowid = 50");
+    }));
+    ASSERT_TRUE(other->trash_document(ids[30]));
+  }
+  expect_index_matches("written by another connection", 1);
+
+  run("UPDATE blocks SET content = CAST(x'706c616effff' AS TEXT) WHERE rowid = 60");
+  // An index that cannot read the vault is not used; the search goes the
+  // plain way and answers what it answers.
+  EXPECT_FALSE(f->locked([&](db::Connection& conn) { return index.refresh(conn); }));
+  expect_same_answers("unreadable block",
+                      [&](std::string_view line, const SearchQuery&) { return f->search_notes(line); });
+  run("UPDATE blocks SET content = 'readable again' WHERE rowid = 60");
+  expect_index_matches("readable again", 1);
+
+  run("UPDATE blocks SET content = 'plan' || char(0) || 'hidden word' WHERE rowid = 61");
+  expect_index_matches("block with a NUL");
+
+  // More written rows than are worth following one by one.
+  run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20001) "
+      "INSERT INTO blocks (id, document_id, block_type, content, position) "
+      "SELECT 'many-' || i, ?1, 'text', 'plan number ' || i, i FROM n",
+      {ids[1]});
+  expect_index_matches("many rows written", 1);
+
+  // Without foreign keys an unconditional DELETE may empty a table in one
+  // step; the pre-update hook still sees every row.
+  ASSERT_TRUE(f->locked([](db::Connection& c) {
+    return c.execute_batch("PRAGMA foreign_keys = OFF; DELETE FROM blocks; PRAGMA foreign_keys = ON;");
+  }));
+  expect_index_matches("every block deleted at once", 1);  // more than 20,000 rows
+  run("DELETE FROM documents");
+  expect_index_matches("every note deleted");
+}
+
+TEST(SearchIndexServes, LeavesQueriesTheStatementWouldTakeDifferentlyToThePlainSearch) {
+  FreshDatabase f;
+  f->locked([](db::Connection& conn) {
+    EXPECT_TRUE(SearchIndex::serves(conn, parse_search_query("plan 100%")));
+    EXPECT_FALSE(SearchIndex::serves(conn, parse_search_query(std::string("a\0b", 3))));
+    EXPECT_TRUE(SearchIndex::serves(conn, parse_search_query(std::string(49998, 'x'))));
+    EXPECT_FALSE(SearchIndex::serves(conn, parse_search_query(std::string(49999, 'x'))));
+    EXPECT_FALSE(SearchIndex::serves(conn, parse_search_query(std::string(49990, 'x') + "%%%%%")));
+    std::string many;
+    for (int i = 0; i < 101; ++i) many += "w" + std::to_string(i) + " ";
+    EXPECT_FALSE(SearchIndex::serves(conn, parse_search_query(many)));
+    return 0;
+  });
+}
+
+TEST(SearchIndexServes, QueriesLeftToThePlainSearchStillAnswer) {
+  FreshDatabase f;
+  db::Document d;
+  d.id = "a";
+  d.title = "Note";
+  d.created_at = d.updated_at = "2026-01-01T00:00:00Z";
+  ASSERT_TRUE(f->insert_document(d));
+  ASSERT_TRUE(f->insert_block(db::Block{.id = "b", .document_id = "a", .block_type = "text", .content = "w5 w77"}));
+  std::string many;
+  for (int i = 0; i < 101; ++i) many += "w" + std::to_string(i) + " ";
+  auto found = f->search_notes(many);
+  ASSERT_TRUE(found) << found.error().text();
+  EXPECT_TRUE(found->empty());  // not every word occurs
+  auto long_word = f->search_notes(std::string(50000, 'x'));
+  ASSERT_FALSE(long_word);
+  EXPECT_EQ(long_word.error().text(), "LIKE or GLOB pattern too complex");
+}
+
+}  // namespace
+}  // namespace search

@@ -1,0 +1,89 @@
+#include "search/search_query.h"
+
+#include <gtest/gtest.h>
+
+namespace search {
+namespace {
+
+SearchQuery words(std::vector<std::string> w, std::vector<std::string> excluded = {}) {
+  SearchQuery q;
+  q.words = std::move(w);
+  q.excluded_words = std::move(excluded);
+  return q;
+}
+
+struct ParseCase {
+  std::string line;
+  SearchQuery expected;
+};
+
+class ParseSearchQuery : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseSearchQuery, Parses) {
+  EXPECT_EQ(parse_search_query(GetParam().line), GetParam().expected) << "line: " << GetParam().line;
+}
+
+SearchQuery with(auto change) {
+  SearchQuery q;
+  change(q);
+  return q;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParseSearchQuery,
+    ::testing::Values(
+        // Nothing to search for.
+        ParseCase{"", {}}, ParseCase{" \t\n ", {}}, ParseCase{"\"\"\"", {}}, ParseCase{"tag:", {}},
+        ParseCase{"in:/", {}}, ParseCase{"is:", {}}, ParseCase{"is:archived", {}}, ParseCase{"is:favourites", {}},
+        ParseCase{"prop:", {}}, ParseCase{"prop:=x", {}}, ParseCase{"-in:work", {}}, ParseCase{"-is:fav", {}},
+        ParseCase{"-prop:status", {}}, ParseCase{"-tag:", {}},
+        // Minus signs.
+        ParseCase{"-", words({"-"})}, ParseCase{"--x", words({}, {"-x"})},
+        ParseCase{"\"- foo\"", words({}, {" foo"})},
+        ParseCase{"-\"big plan\"", words({}, {"big plan"})}, ParseCase{"\"-big plan\"", words({}, {"big plan"})},
+        // Quotes protect white space only, and an open quote runs to the end.
+        ParseCase{"say \"big plan\"s -x", words({"say", "big plans"}, {"x"})},
+        ParseCase{"say \"big plan", words({"say", "big plan"})},
+        ParseCase{"a a A", words({"a", "a", "a"})},
+        // Separators are Unicode white space; U+200B is not one.
+        ParseCase{"a\u3000b\u00a0c", words({"a", "b", "c"})}, ParseCase{"a\u200bb", words({"a\u200bb"})},
+        // Full lower-casing, final sigma included.
+        ParseCase{"ÉCOLE ΟΔΟΣ", words({"école", "οδος"})},
+        // Words that are only nearly operators.
+        ParseCase{"in is tag prop", words({"in", "is", "tag", "prop"})},
+        // Operators.
+        ParseCase{"Tag:Idea IS:FAV", with([](SearchQuery& q) {
+                    q.tags = {"idea"};
+                    q.favourites_only = true;
+                  })},
+        ParseCase{"-tag:Work tag:\"big plans\" \"tag:Two Words\"", with([](SearchQuery& q) {
+                    q.excluded_tags = {"work"};
+                    q.tags = {"big plans", "two words"};
+                  })},
+        ParseCase{"in:/Work/Projects/", with([](SearchQuery& q) { q.folder = "work/projects"; })},
+        ParseCase{"in:a in:b", with([](SearchQuery& q) { q.folder = "b"; })},
+        ParseCase{"is:daily is:unfiled is:favorite", with([](SearchQuery& q) {
+                    q.daily_only = true;
+                    q.unfiled_only = true;
+                    q.favourites_only = true;
+                  })},
+        ParseCase{"is:favourite", with([](SearchQuery& q) { q.favourites_only = true; })},
+        ParseCase{"prop:Status=", with([](SearchQuery& q) { q.properties = {{"status", std::nullopt}}; })},
+        ParseCase{"prop:a=b=c", with([](SearchQuery& q) { q.properties = {{"a", "b=c"}}; })},
+        ParseCase{"\"prop: Stage = In Prog \"", with([](SearchQuery& q) { q.properties = {{"stage", "in prog"}}; })}));
+
+TEST(SearchQueryEmpty, AnyPartMakesItNonEmpty) {
+  EXPECT_TRUE(SearchQuery{}.empty());
+  EXPECT_FALSE(parse_search_query("x").empty());
+  EXPECT_FALSE(parse_search_query("-x").empty());
+  EXPECT_FALSE(parse_search_query("tag:x").empty());
+  EXPECT_FALSE(parse_search_query("-tag:x").empty());
+  EXPECT_FALSE(parse_search_query("prop:x").empty());
+  EXPECT_FALSE(parse_search_query("in:x").empty());
+  EXPECT_FALSE(parse_search_query("is:fav").empty());
+  EXPECT_FALSE(parse_search_query("is:daily").empty());
+  EXPECT_FALSE(parse_search_query("is:unfiled").empty());
+}
+
+}  // namespace
+}  // namespace search

@@ -1,0 +1,74 @@
+#include "search/search_scoring.h"
+
+#include <algorithm>
+
+#include "search/lower_case.h"
+#include "search/property_text.h"
+
+namespace search {
+namespace {
+
+constexpr double kTitleEquals = 100;
+constexpr double kTitleStarts = 40;
+constexpr double kTitleContains = 25;
+constexpr double kTagEquals = 15;
+constexpr double kTagContains = 7;
+constexpr double kPropertyContains = 5;
+constexpr double kPerBodyOccurrence = 2;
+constexpr int kMaxBodyOccurrences = 5;
+
+bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+
+double title_score(std::string_view title, std::string_view word) {
+  if (title == word) return kTitleEquals;
+  if (title.starts_with(word)) return kTitleStarts;
+  if (contains(title, word)) return kTitleContains;
+  return 0;
+}
+
+double tag_score(const std::vector<std::string>& tags, std::string_view word) {
+  if (std::ranges::find(tags, word) != tags.end()) return kTagEquals;
+  if (std::ranges::any_of(tags, [&](const std::string& tag) { return contains(tag, word); })) return kTagContains;
+  return 0;
+}
+
+// Occurrences from the left without overlaps, counted up to the cap.
+int body_occurrences(std::string_view body, std::string_view word) {
+  int count = 0;
+  for (std::size_t at = body.find(word); at != std::string_view::npos && count < kMaxBodyOccurrences;
+       at = body.find(word, at + word.size())) {
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::optional<double> score_lowered_candidate(const SearchQuery& query, const LoweredNote& note) {
+  if (!passes_note_tests(query, note)) return std::nullopt;
+  double score = 0;
+  for (const std::string& word : query.words) {
+    const double title = title_score(note.title, word);
+    const double tags = tag_score(note.tags, word);
+    const double property = contains(note.property_text, word) ? kPropertyContains : 0;
+    const double body = kPerBodyOccurrence * body_occurrences(note.body, word);
+    if (title == 0 && tags == 0 && property == 0 && body == 0) return std::nullopt;
+    score += title + tags + property + body;
+  }
+  return score;
+}
+
+std::optional<double> score_search_candidate(const SearchQuery& query, std::string_view title,
+                                             const std::vector<std::string>& tags, const json::Value& properties,
+                                             std::string_view body) {
+  const std::string lowered_title = lower_case(title);
+  std::vector<std::string> lowered_tags;
+  lowered_tags.reserve(tags.size());
+  for (const std::string& tag : tags) lowered_tags.push_back(lower_case(tag));
+  const std::string property_text = lowered_property_text(properties);
+  const std::string lowered_body = lower_case(body);
+  return score_lowered_candidate(
+      query, LoweredNote{lowered_title, lowered_tags, property_text, lowered_body, properties});
+}
+
+}  // namespace search

@@ -1,0 +1,25 @@
+// The score of one note for a query: how strongly its title, tags, properties
+// and body hold each search word.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/value.h"
+#include "search/search_filters.h"
+#include "search/search_query.h"
+
+namespace search {
+
+// None when the note fails a note test or lacks a word; 0 for a query
+// without words. The texts are as stored; they are lower-cased here.
+std::optional<double> score_search_candidate(const SearchQuery& query, std::string_view title,
+                                             const std::vector<std::string>& tags, const json::Value& properties,
+                                             std::string_view body);
+
+// The same on texts already lower-cased.
+std::optional<double> score_lowered_candidate(const SearchQuery& query, const LoweredNote& note);
+
+}  // namespace search

@@ -1,0 +1,15 @@
+// Readable test failures for search records (the test framework would print
+// their bytes otherwise).
+#pragma once
+
+#include <ostream>
+
+#include "json/list_writer.h"
+#include "search/search_records.h"
+
+namespace search {
+
+inline void PrintTo(const SearchHit& hit, std::ostream* os) { *os << json::record_text(hit); }
+inline void PrintTo(const NoteSnippet& snippet, std::ostream* os) { *os << json::record_text(snippet); }
+
+}  // namespace search

@@ -48,6 +48,17 @@ describe("TableBlockEditor", () => {
     expect(screen.getByText("Tab, Enter and arrows move; paste a copied grid")).toBeTruthy();
   });
 
+  it("an answer that comes after the first edit does not take the typed keys away", async () => {
+    let answer: ((value: unknown) => void) | null = null;
+    tableBackEnd({ get_table_data: () => new Promise((done) => (answer = done)) });
+    editor({});
+    await wait(0);
+    fireEvent.change(cell(1, "Column 1"), { target: { value: "typed" } });
+    await act(async () => answer?.({ columns: ["Column 1"], rows: [[""]], header: true }));
+    expect(cell(1, "Column 1").value).toBe("typed");
+    expect(screen.getByText("1 × 2")).toBeTruthy();
+  });
+
   it("a blank at the end stays while typing and is trimmed once stored", async () => {
     const { stored } = tableBackEnd();
     editor({ table: { columns: ["A"], rows: [[""]], header: true } });

@@ -63,13 +63,16 @@ export function TableBlockEditor({ block }: { block: Pick<Block, "id" | "props">
   }
 
   // Read the table whenever the block or its props change; ask the back-end when the props hold none.
+  // The answer is dropped when the block changed meanwhile, and also when the table was edited
+  // meanwhile: it would show the table without the keys already typed.
   useEffect(() => {
     setTable(tableFromProps(block.props));
     if (block.props && "table" in block.props) return;
     let current = true;
+    const asked = edits.current;
     invoke("get_table_data", { blockId })
       .then((answer) => {
-        if (current) setTable(tableFromProps({ table: answer as unknown as Block["props"] }));
+        if (current && edits.current === asked) setTable(tableFromProps({ table: answer as unknown as Block["props"] }));
       })
       .catch(() => {});
     return () => {

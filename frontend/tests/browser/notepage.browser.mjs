@@ -184,10 +184,14 @@ export default {
         await newBlockBelow(page);
         await turnInto(page, "table");
 
+        // A new table block is read from the back-end, which answers one column for a block
+        // whose props hold no table yet.
         const table = await visible(page.locator("[data-table-block]"));
+        await visible(table.getByText("1 × 1", { exact: true }));
         await table.getByRole("textbox", { name: "Row 1, Column 1" }).click();
         await page.keyboard.type("Beans");
-        await page.keyboard.press("Tab");
+        await table.getByRole("button", { name: "Add a column" }).click();
+        await table.getByRole("textbox", { name: "Row 1, Column 1" }).press("Tab");
         await page.keyboard.type("12");
         await table.getByRole("button", { name: "Add a column" }).click();
         await table.getByRole("textbox", { name: "Column 3 name" }).fill("Notes");

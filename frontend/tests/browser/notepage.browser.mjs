@@ -340,5 +340,45 @@ export default {
         await visible(outline.getByRole("button", { name: "Next season" }));
       },
     ],
+    [
+      "a note is split at a block, merged back into its first part and duplicated",
+      async ({ serve, page, notes }) => {
+        await openNote(page, serve.origin, notes.field);
+        const before = await rowTypes(page);
+        const quote = rows(page).filter({ hasText: "Measure twice" });
+        await quote.hover();
+        await quote.getByRole("button", { name: "Split here: move this block and everything after it into a new note" }).click();
+        await page.waitForURL((url) => !url.pathname.endsWith(notes.field));
+        const part = noteId(page);
+        assert.equal(await (await visible(page.getByRole("textbox", { name: "Title" }))).inputValue(), "Field notes (part 2)");
+        const moved = before.slice(before.indexOf("quote"));
+        await visible(page.locator("[data-table-block]"));
+        assert.deepEqual(await rowTypes(page), moved);
+
+        await openNote(page, serve.origin, notes.field);
+        await visible(page.locator("[data-wiki-link]"));
+        assert.equal(await page.locator("[data-wiki-link]").last().textContent(), "[[Field notes (part 2)]]");
+
+        await openNote(page, serve.origin, part);
+        await page.getByRole("button", { name: "Merge this note into another" }).click();
+        const search = page.getByRole("textbox", { name: "Find the note to merge into" });
+        await search.fill("field notes");
+        const picker = search.locator("..");
+        assert.deepEqual(await picker.getByRole("listitem").allTextContents(), ["Field notes"]);
+        await picker.getByRole("button", { name: "Field notes", exact: true }).click();
+        await page.waitForURL(new RegExp(`/documents/${notes.field}$`));
+        await visible(page.locator("[data-table-block]"));
+        const merged = await rowTypes(page);
+        assert.deepEqual(merged.slice(-moved.length - 2), ["divider", "heading2", ...moved]);
+        assert.ok((await shownTexts(page)).includes("Field notes (part 2)"));
+
+        await page.getByRole("button", { name: "Duplicate this document" }).click();
+        await page.waitForURL((url) => !url.pathname.endsWith(notes.field));
+        assert.equal(await (await visible(page.getByRole("textbox", { name: "Title" }))).inputValue(), "Field notes copy");
+        await visible(page.locator("[data-table-block]"));
+        assert.deepEqual(await rowTypes(page), merged);
+      },
+      ["split_document", "merge_documents", "duplicate_document"],
+    ],
   ],
 };

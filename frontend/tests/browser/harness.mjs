@@ -34,33 +34,6 @@ export function missingPrerequisite() {
   return null;
 }
 
-/** Thrown by a suite's setup when the program it needs is not there yet. */
-export class SkipSuite extends Error {}
-
-/**
- * Sends one command to a running serve as the page would; answers the parsed
- * envelope ({ok} or {err}).
- */
-export async function call(serve, name, args = {}) {
-  const response = await fetch(`${serve.origin}/ipc/${encodeURIComponent(name)}`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Ostravellium-Key": serve.key },
-    body: JSON.stringify(args),
-  });
-  return JSON.parse(await response.text());
-}
-
-/** Skips the suite while the program has no such command yet; the list names the commands the suite needs. */
-export async function requireCommands(serve, names) {
-  for (const name of names) {
-    const answer = await call(serve, name);
-    if (answer.err === `Command ${name} not found`) {
-      await serve.stop();
-      throw new SkipSuite(`the program has no command ${name} yet`);
-    }
-  }
-}
-
 const ADDRESS_LINE = /^http:\/\/127\.0\.0\.1:(\d+)\/#key=([0-9a-f]{64})$/;
 
 /**

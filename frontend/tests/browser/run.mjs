@@ -3,7 +3,7 @@
 // Prints one line per test and, last, "P F S" (passed failed skipped).
 import { readdirSync } from "node:fs";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { missingPrerequisite, SkipSuite } from "./harness.mjs";
+import { missingPrerequisite } from "./harness.mjs";
 
 const folder = fileURLToPath(new URL(".", import.meta.url));
 const only = process.argv[2];
@@ -28,13 +28,8 @@ for (const file of files) {
   try {
     context = await suite.setup();
   } catch (failure) {
-    if (failure instanceof SkipSuite) {
-      for (const [name] of suite.tests) console.log(`skip - ${file}: ${name} (${failure.message})`);
-      skipped += suite.tests.length;
-    } else {
-      console.log(`not ok - ${file}: setup\n${indent(failure)}`);
-      failed += suite.tests.length;
-    }
+    console.log(`not ok - ${file}: setup\n${indent(failure)}`);
+    failed += suite.tests.length;
     continue;
   }
   for (const [name, test] of suite.tests) {

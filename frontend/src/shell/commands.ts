@@ -138,6 +138,7 @@ export interface CommandMap {
     };
     result: null;
   };
+  get_task: { args: Id; result: Task | null };
   delete_task: { args: Id; result: null };
 
   // Collections
@@ -145,6 +146,7 @@ export interface CommandMap {
   create_collection: { args: { name: string; description?: string | null }; result: Collection };
   get_collection_items: { args: { collectionId: string }; result: CollectionItem[] };
   create_collection_item: { args: { collectionId: string; values: JsonValue }; result: CollectionItem };
+  update_collection_item: { args: { id: string; values: JsonValue }; result: null };
   delete_collection_item: { args: Id; result: null };
   delete_collection: { args: Id; result: null };
 
@@ -202,6 +204,9 @@ export interface CommandMap {
   reindex_semantic: { args: None; result: ReindexReport };
   semantic_search: { args: { query: string; limit?: number | null }; result: SemanticHit[] };
   ask_notes: { args: { question: string; limit?: number | null }; result: AskAnswer };
+
+  // Links out of the program: http and https addresses only, opened in the browser
+  open_external: { args: { url: string }; result: null };
 
   // Discord
   get_discord_settings: { args: None; result: DiscordSettings };

@@ -34,46 +34,6 @@ export function missingPrerequisite() {
   return null;
 }
 
-/** Thrown by a suite's setup when the program it needs is not there yet. */
-export class SkipSuite extends Error {}
-
-/**
- * Sends one command to a running serve as the page would; answers the parsed
- * envelope ({ok} or {err}).
- */
-export async function call(serve, name, args = {}) {
-  const response = await fetch(`${serve.origin}/ipc/${encodeURIComponent(name)}`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Ostravellium-Key": serve.key },
-    body: JSON.stringify(args),
-  });
-  return JSON.parse(await response.text());
-}
-
-/**
- * The named commands this serve does not have: each is called with empty
- * arguments and answers "Command <name> not found" when it is missing (a
- * present one refuses the empty arguments or the signed-out call, or answers).
- * Probe only commands that change nothing when called so.
- */
-export async function missingCommands(serve, names) {
-  const missing = [];
-  for (const name of names) {
-    const answer = await call(serve, name);
-    if (answer.err === `Command ${name} not found`) missing.push(name);
-  }
-  return missing;
-}
-
-/** Skips the suite while the program has no such command yet; the list names the commands the suite needs. */
-export async function requireCommands(serve, names) {
-  const missing = await missingCommands(serve, names);
-  if (missing.length > 0) {
-    await serve.stop();
-    throw new SkipSuite(`the program has no command ${missing.join(", ")} yet`);
-  }
-}
-
 const ADDRESS_LINE = /^http:\/\/127\.0\.0\.1:(\d+)\/#key=([0-9a-f]{64})$/;
 
 /**

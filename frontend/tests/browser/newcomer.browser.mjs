@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { openBrowser, repoRoot, requireCommands, startServe } from "./harness.mjs";
+import { openBrowser, repoRoot, startServe } from "./harness.mjs";
 
 const INITIAL = "Printed-By-The-Installer-42";
 const ADMIN_PASSWORD = "Keeper-of-the-Vault-2026";
@@ -41,8 +41,6 @@ export default {
   async setup() {
     mkdirSync(shots, { recursive: true });
     const serve = await startServe({ initialPassword: INITIAL });
-    // Asked before any sign-in: these change nothing and need no profile.
-    await requireCommands(serve, ["profiles_bootstrap", "profile_session"]);
     const browser = await openBrowser({ width: 1280, height: 800 });
     const sent = [];
     browser.page.on("request", (request) => {

@@ -6,16 +6,11 @@
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { openBrowser, repoRoot, requireCommands, startServe } from "./harness.mjs";
+import { openBrowser, repoRoot, startServe } from "./harness.mjs";
 
 const INITIAL = "Printed-By-The-Installer-17";
 const PASSWORD = "Notes-Keeper-of-2026";
 const shots = join(repoRoot, "frontend", "test-results", "screenshots");
-
-const SIGN_IN = ["profiles_bootstrap", "profile_session", "profile_login", "profile_change_password", "profile_set_features"];
-const NOTES = ["list_documents", "get_document", "get_document_blocks", "create_document", "update_document", "create_block", "update_block", "refresh_document_links"];
-const VERSIONS = ["snapshot_document", "list_document_versions", "restore_document_version"];
-const LINKS = ["get_backlinks", "get_unlinked_mentions"];
 
 async function visible(locator, timeout = 10000) {
   await locator.first().waitFor({ state: "visible", timeout });
@@ -99,7 +94,6 @@ export default {
   async setup() {
     mkdirSync(shots, { recursive: true });
     const serve = await startServe({ initialPassword: INITIAL });
-    await requireCommands(serve, [...SIGN_IN, ...NOTES]);
     const browser = await openBrowser({ width: 1400, height: 900 });
     const page = browser.page;
     const errors = [];
@@ -260,7 +254,6 @@ export default {
         await backlink.click();
         await page.waitForURL(new RegExp(`/documents/${notes.field}$`));
       },
-      LINKS,
     ],
     [
       "renaming a note rewrites the wiki links to it",
@@ -306,7 +299,6 @@ export default {
         await visible(page.locator("[data-table-block]"));
         assert.ok((await shownTexts(page)).includes("Findings"));
       },
-      VERSIONS,
     ],
     [
       "the outline and the word count follow the text",
@@ -378,7 +370,6 @@ export default {
         await visible(page.locator("[data-table-block]"));
         assert.deepEqual(await rowTypes(page), merged);
       },
-      ["split_document", "merge_documents", "duplicate_document"],
     ],
   ],
 };

@@ -3,7 +3,7 @@
 // Prints one line per test and, last, "P F S" (passed failed skipped).
 import { readdirSync } from "node:fs";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { missingCommands, missingPrerequisite, SkipSuite } from "./harness.mjs";
+import { missingPrerequisite } from "./harness.mjs";
 
 const folder = fileURLToPath(new URL(".", import.meta.url));
 const only = process.argv[2];
@@ -28,32 +28,11 @@ for (const file of files) {
   try {
     context = await suite.setup();
   } catch (failure) {
-    if (failure instanceof SkipSuite) {
-      for (const [name] of suite.tests) console.log(`skip - ${file}: ${name} (${failure.message})`);
-      skipped += suite.tests.length;
-    } else {
-      console.log(`not ok - ${file}: setup\n${indent(failure)}`);
-      failed += suite.tests.length;
-    }
+    console.log(`not ok - ${file}: setup\n${indent(failure)}`);
+    failed += suite.tests.length;
     continue;
   }
-  // A test may name the commands it needs besides the suite's; one the serve lacks skips it with their names.
-  const probed = new Map();
-  const needed = [...new Set(suite.tests.flatMap(([, , needs]) => needs ?? []))];
-  if (needed.length > 0) {
-    try {
-      for (const name of await missingCommands(context.serve, needed)) probed.set(name, true);
-    } catch (failure) {
-      console.log(`not ok - ${file}: probing the commands\n${indent(failure)}`);
-    }
-  }
-  for (const [name, test, needs] of suite.tests) {
-    const waiting = (needs ?? []).filter((command) => probed.has(command));
-    if (waiting.length > 0) {
-      skipped += 1;
-      console.log(`skip - ${file}: ${name} (waits for ${[...new Set(waiting)].join(", ")})`);
-      continue;
-    }
+  for (const [name, test] of suite.tests) {
     const started = Date.now();
     try {
       await test(context);

@@ -32,6 +32,7 @@ import { ownEntry } from "./ownEntry";
 import { PendingSaves } from "./pendingSaves";
 import { SelectionToolbar } from "./SelectionToolbar";
 import { TableBlockEditor } from "./TableBlockEditor";
+import { resolveWikiLink } from "./wikiLinks";
 
 export interface BlockEditorProps {
   documentId: string;
@@ -270,6 +271,15 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     }
   };
 
+  // A click on a wiki link's chip opens the note it names; a link that names
+  // no live note is edited like the rest of the text.
+  const followWikiLink = (inner: string): boolean => {
+    const target = resolveWikiLink(useDocumentStore.getState().documents, inner);
+    if (!target) return false;
+    navigate(`/documents/${encodeURIComponent(target.id)}`);
+    return true;
+  };
+
   const createNestedPage = async (block: Block) => {
     try {
       const page = await invoke("create_document", { title: "New Nested Page", folderId: null, templateId: "" });
@@ -397,6 +407,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
                 saves.flush(block.id);
                 closeMenusOf(block.id);
               }}
+              onFollowLink={followWikiLink}
               onKeyDown={(event, handle) => onBlockKey(block, index, event, handle)}
               register={(handle) => {
                 if (handle) handles.current.set(block.id, handle);

@@ -38,6 +38,8 @@ export interface EditableBlockProps {
   onFocus(): void;
   onInput(text: string): void;
   onBlur(): void;
+  /** Follows a wiki link clicked in the shown form (its inner text); true when a note was opened. */
+  onFollowLink?(inner: string): boolean;
   onKeyDown(event: KeyboardEvent<HTMLDivElement>, handle: EditableHandle): void;
   register(handle: EditableHandle | null): void;
 }
@@ -113,6 +115,12 @@ export function EditableBlock(props: EditableBlockProps) {
 
   const onMouseDown = (event: MouseEvent<HTMLDivElement>) => {
     if (editing || event.button !== 0) return;
+    const chip = event.target instanceof Element ? event.target.closest("[data-wiki-link]") : null;
+    const inner = chip?.getAttribute("data-wiki-link");
+    if (inner != null && props.onFollowLink?.(inner)) {
+      event.preventDefault();
+      return;
+    }
     // The click lands on the shown form; the caret goes to the same place in the stored text.
     event.preventDefault();
     const el = element.current;

@@ -73,14 +73,21 @@ function formatElement(format: InlineFormat, key: string, children: ReactNode): 
   }
 }
 
-function renderNodes(nodes: readonly InlineNode[], search: RegExp | null, prefix: string): ReactNode[] {
+interface RenderContext {
+  /** The stored text the nodes' places point into. */
+  text: string;
+  search: RegExp | null;
+}
+
+function renderNodes(nodes: readonly InlineNode[], context: RenderContext, prefix: string): ReactNode[] {
+  const { search } = context;
   return nodes.map((node, index) => {
     const key = `${prefix}${index}`;
     switch (node.kind) {
       case "text":
         return <span key={key}>{markMatches(node.text, search, key)}</span>;
       case "format":
-        return formatElement(node.format, key, renderNodes(node.children, search, `${key}.`));
+        return formatElement(node.format, key, renderNodes(node.children, context, `${key}.`));
       case "mention":
         return (
           <span
@@ -90,18 +97,18 @@ function renderNodes(nodes: readonly InlineNode[], search: RegExp | null, prefix
             className="cursor-default font-medium text-electric-blue underline decoration-electric-blue/40 underline-offset-2"
           >
             {markMatches("@", search, `${key}@`)}
-            {renderNodes(node.label, search, `${key}.`)}
+            {renderNodes(node.label, context, `${key}.`)}
           </span>
         );
       case "wikiLink":
         return (
           <span
             key={key}
-            data-wiki-link=""
+            data-wiki-link={context.text.slice(node.start + 2, node.end - 2)}
             className="rounded bg-electric-violet/20 px-1 text-[#a79cff] ring-1 ring-electric-violet/40"
           >
             {markMatches("[[", search, `${key}[`)}
-            {renderNodes(node.children, search, `${key}.`)}
+            {renderNodes(node.children, context, `${key}.`)}
             {markMatches("]]", search, `${key}]`)}
           </span>
         );
@@ -109,7 +116,7 @@ function renderNodes(nodes: readonly InlineNode[], search: RegExp | null, prefix
         return (
           <sup key={key} data-footnote-ref="" className="text-[0.7em] font-medium text-[#a79cff]">
             {markMatches("[^", search, `${key}[`)}
-            {renderNodes(node.children, search, `${key}.`)}
+            {renderNodes(node.children, context, `${key}.`)}
             {markMatches("]", search, `${key}]`)}
           </sup>
         );
@@ -126,5 +133,5 @@ export function searchPattern(search: string): RegExp | null {
 /** The shown form of a text block's stored text, with the search text marked. */
 export function renderInlineMarkup(text: string, search = ""): ReactNode[] {
   if (text === "") return [];
-  return renderNodes(parseInline(text), searchPattern(search), "n");
+  return renderNodes(parseInline(text), { text, search: searchPattern(search) }, "n");
 }

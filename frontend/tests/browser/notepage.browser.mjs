@@ -221,7 +221,7 @@ export default {
       },
     ],
     [
-      "a wiki link to another note makes a backlink there, which opens the linking note",
+      "a wiki link opens the note it names, which shows the backlink that opens the linking note",
       async ({ serve, page, settled, notes }) => {
         await page.goto(`${serve.origin}/documents/new`);
         await page.getByRole("button", { name: "Start Blank" }).click();
@@ -243,8 +243,8 @@ export default {
         const chip = await visible(page.locator("[data-wiki-link]"));
         assert.equal(await chip.textContent(), "[[Second note]]");
 
-        // The sidebar lists the new note among the recent ones.
-        await page.getByRole("complementary", { name: "Sidebar" }).getByText("Second note", { exact: true }).first().click();
+        // A click on the chip opens the note it names.
+        await chip.click();
         await page.waitForURL(new RegExp(`/documents/${notes.second}$`));
         const links = await visible(page.getByRole("button", { name: /Links to this page/ }));
         assert.equal((await links.textContent()).trim(), "Links to this page1");

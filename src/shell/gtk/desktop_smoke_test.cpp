@@ -317,30 +317,49 @@ TEST_F(DesktopWindowTest, OffOriginAndNewWindowAddressesGoToTheLauncherAndOtherS
   const std::string remote_base = "http://127.0.0.1:" + std::to_string(port);
 
   session_->execute("window.__stayed = true; return true;");
-  auto navigate_by_page = [&](const std::string& script) {
-    session_->execute("setTimeout(() => { " + script + " }, 0); return true;");
-    std::this_thread::sleep_for(300ms);
+  // An off-origin load is stopped at its response, and a later navigation
+  // cancels one still waiting for it: each step that reaches the launcher is
+  // waited for before the next starts.
+  std::size_t launched = 0;
+  auto settle = [&](bool reaches_launcher) {
+    if (reaches_launcher) {
+      launcher_.wait_for(++launched);
+    } else {
+      std::this_thread::sleep_for(300ms);
+    }
   };
-  navigate_by_page("location.href = " + js_string(remote_base + "/page") + ";");
-  navigate_by_page("location.href = 'https://example.invalid/away';");
+  auto navigate_by_page = [&](const std::string& script, bool reaches_launcher) {
+    session_->execute("setTimeout(() => { " + script + " }, 0); return true;");
+    settle(reaches_launcher);
+  };
+  navigate_by_page("location.href = " + js_string(remote_base + "/page") + ";", true);
+  navigate_by_page("location.href = 'https://example.invalid/away';", true);
   // New windows need a user's click; the driver's click is one.
-  auto click_to_open = [&](const std::string& id, const std::string& make) {
+  auto click_to_open = [&](const std::string& id, const std::string& make, bool reaches_launcher) {
     session_->execute("const e = " + make + "; e.id = " + js_string(id) +
                       "; e.textContent = 'open'; e.style.display = 'block'; document.body.prepend(e); return true;");
     session_->click("#" + id);
-    std::this_thread::sleep_for(300ms);
+    settle(reaches_launcher);
   };
-  click_to_open("by-script", "(() => { const b = document.createElement('button');"
-                             " b.onclick = () => window.open('https://example.org/new-window'); return b; })()");
-  click_to_open("by-target", "(() => { const a = document.createElement('a'); a.href = " +
-                                 js_string(remote_base + "/blank-target") + "; a.target = '_blank'; return a; })()");
+  click_to_open("by-script",
+                "(() => { const b = document.createElement('button');"
+                " b.onclick = () => window.open('https://example.org/new-window'); return b; })()",
+                true);
+  click_to_open("by-target",
+                "(() => { const a = document.createElement('a'); a.href = " + js_string(remote_base + "/blank-target") +
+                    "; a.target = '_blank'; return a; })()",
+                true);
   // Refused: not web addresses, or a second window of our own.
-  navigate_by_page("location.href = 'file:///etc/hostname';");
-  navigate_by_page("location.href = 'ftp://example.org/file';");
-  click_to_open("own", "(() => { const b = document.createElement('button');"
-                       " b.onclick = () => window.open('ostravellium://localhost/graph'); return b; })()");
-  click_to_open("file", "(() => { const b = document.createElement('button');"
-                        " b.onclick = () => window.open('mailto:someone@example.org'); return b; })()");
+  navigate_by_page("location.href = 'file:///etc/hostname';", false);
+  navigate_by_page("location.href = 'ftp://example.org/file';", false);
+  click_to_open("own",
+                "(() => { const b = document.createElement('button');"
+                " b.onclick = () => window.open('ostravellium://localhost/graph'); return b; })()",
+                false);
+  click_to_open("file",
+                "(() => { const b = document.createElement('button');"
+                " b.onclick = () => window.open('mailto:someone@example.org'); return b; })()",
+                false);
   // An embedded frame may show a web page; it is not sent to the browser.
   EXPECT_EQ(session_
                 ->execute_async("const f = document.createElement('iframe'); f.src = " +
@@ -349,7 +368,6 @@ TEST_F(DesktopWindowTest, OffOriginAndNewWindowAddressesGoToTheLauncherAndOtherS
                 .as_bool(),
             true);
 
-  const auto records = launcher_.wait_for(4);
   std::this_thread::sleep_for(500ms);
   std::multiset<std::string> opened;
   for (const auto& record : launcher_.records()) {

@@ -2,7 +2,7 @@
 // The limits mirror the back-end's, so what is shown is what will be stored.
 // Every operation returns a new table and leaves its argument alone.
 import type { JsonObject, JsonValue, TableData } from "../shell/records";
-import { cutToCodePoints } from "./codePoints";
+import { cutToCodePoints } from "../shell/codePoints";
 
 export const MAX_TABLE_COLUMNS = 12;
 export const MAX_TABLE_ROWS = 200;

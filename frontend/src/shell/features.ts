@@ -25,6 +25,7 @@ import {
   type LucideIcon,
 } from "lucide-react";
 import type { Profile } from "./records";
+import { cutToCodePoints } from "./codePoints";
 
 export type Accent =
   | "electric-blue"
@@ -94,18 +95,13 @@ function words(text: string): string[] {
   return text.split(/\s+/u).filter((word) => word !== "");
 }
 
-/** The first `count` characters, counted by code point so a pair is never cut. */
-function leadingCharacters(text: string, count: number): string {
-  return Array.from(text).slice(0, count).join("");
-}
-
 export function profileInitials(profile: Profile | null): string {
   const display = (profile?.display_name ?? "").trim();
   const source = (display !== "" ? display : (profile?.username ?? "")).trim();
   const parts = words(source);
   if (parts.length === 0) return "?";
-  if (parts.length === 1) return leadingCharacters(parts[0]!, 2).toUpperCase();
-  return (leadingCharacters(parts[0]!, 1) + leadingCharacters(parts[parts.length - 1]!, 1)).toUpperCase();
+  if (parts.length === 1) return cutToCodePoints(parts[0]!, 2).toUpperCase();
+  return (cutToCodePoints(parts[0]!, 1) + cutToCodePoints(parts[parts.length - 1]!, 1)).toUpperCase();
 }
 
 export function allowedFeatureIds(profile: Profile | null): Set<string> {

@@ -4,13 +4,7 @@ import { act, fireEvent } from "@testing-library/react";
 import type { Block, Document, JsonObject } from "../shell/records";
 import { installFakeIpc, type FakeIpc } from "../shell/testDom";
 
-export function note(id: string, fields: Partial<Document> = {}): Document {
-  return {
-    id, title: `Note ${id}`, content: "", folder_id: null, tags: [], created_at: "2026-01-01T00:00:00Z",
-    updated_at: "2026-01-01T00:00:00Z", template_id: null, is_favorite: false, is_daily: false, deleted_at: null,
-    properties: {}, aliases: [], ...fields,
-  };
-}
+export { note } from "../shell/testRecords";
 
 export function block(id: string, block_type: string, content: string, position: number, props: JsonObject = {}): Block {
   return { id, document_id: "n1", block_type, content, position, parent_id: null, props };

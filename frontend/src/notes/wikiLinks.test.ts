@@ -1,24 +1,6 @@
 import { describe, expect, it } from "vitest";
-import type { Document } from "../shell/records";
+import { note } from "../shell/testRecords";
 import { resolveWikiLink, wikiLinkTarget } from "./wikiLinks";
-
-function note(id: string, title: string, aliases: string[] = [], deleted = false): Document {
-  return {
-    id,
-    title,
-    content: "",
-    folder_id: null,
-    tags: [],
-    created_at: "2026-01-01T00:00:00Z",
-    updated_at: "2026-01-01T00:00:00Z",
-    template_id: null,
-    is_favorite: false,
-    is_daily: false,
-    deleted_at: deleted ? "2026-01-02T00:00:00Z" : null,
-    properties: {},
-    aliases,
-  };
-}
 
 describe("following a wiki link", () => {
   it.each([
@@ -33,11 +15,11 @@ describe("following a wiki link", () => {
   });
 
   const vault = [
-    note("gone", "Trip", [], true),
-    note("alias", "Journey log", ["trip"]),
-    note("title", "TRIP"),
-    note("hash", "C#"),
-    note("c", "C"),
+    note("gone", { title: "Trip", deleted_at: "2026-01-02T00:00:00Z" }),
+    note("alias", { title: "Journey log", aliases: ["trip"] }),
+    note("title", { title: "TRIP" }),
+    note("hash", { title: "C#" }),
+    note("c", { title: "C" }),
   ];
 
   it.each([

@@ -1,26 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { AUTO_SNAPSHOT_INTERVAL_MS, createDocumentStore } from "./documentStore";
-import type { Document } from "./records";
 import { fakeBridge } from "./testBridge";
-
-function note(id: string, fields: Partial<Document> = {}): Document {
-  return {
-    id,
-    title: `Note ${id}`,
-    content: "",
-    folder_id: null,
-    tags: [],
-    created_at: "2026-01-01T00:00:00Z",
-    updated_at: "2026-01-01T00:00:00Z",
-    template_id: null,
-    is_favorite: false,
-    is_daily: false,
-    deleted_at: null,
-    properties: {},
-    aliases: [],
-    ...fields,
-  };
-}
+import { note } from "./testRecords";
 
 afterEach(() => {
   vi.restoreAllMocks();

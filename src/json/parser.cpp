@@ -114,44 +114,44 @@ Status Parser::finish() {
   return {};
 }
 
-Status Parser::parse_value(Value& out) {
-  switch (skip_white_space()) {
-    case -1:
-      return std::unexpected(peek_error(kEofValue));
-    case 'n':
+Status Parser::scan_scalar(ValueStart start, Value* out) {
+  switch (start) {
+    case ValueStart::Null:
       eat();
-      out = Value();
+      if (out) *out = Value();
       return parse_literal("ull");
-    case 't':
+    case ValueStart::True:
       eat();
-      out = Value(true);
+      if (out) *out = Value(true);
       return parse_literal("rue");
-    case 'f':
+    case ValueStart::False:
       eat();
-      out = Value(false);
+      if (out) *out = Value(false);
       return parse_literal("alse");
-    case '-':
-    case '0':
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9':
-      return scan_number(&out);
-    case '"':
+    case ValueStart::Number:
+      return scan_number(out);
+    case ValueStart::String:
       eat();
-      out = Value(std::string());
-      return scan_string(&out.as_string());
-    case '[':
-      return parse_array(out);
-    case '{':
-      return parse_object(out);
+      if (!out) return scan_string(nullptr);
+      *out = Value(std::string());
+      return scan_string(&out->as_string());
     default:
       return std::unexpected(peek_error(kExpectedValue));
+  }
+}
+
+Status Parser::parse_value(Value& out) {
+  switch (const ValueStart start = value_start(skip_white_space())) {
+    case ValueStart::End:
+      return std::unexpected(peek_error(kEofValue));
+    case ValueStart::Array:
+      return parse_array(out);
+    case ValueStart::Object:
+      return parse_object(out);
+    case ValueStart::None:
+      return std::unexpected(peek_error(kExpectedValue));
+    default:
+      return scan_scalar(start, &out);
   }
 }
 
@@ -222,47 +222,22 @@ Status Parser::skip_value() {
   char enclosing = 0;    // the current container, while it is not on `open`
   for (;;) {
     char frame = 0;  // a container opened just now
-    switch (const int c = skip_white_space()) {
-      case -1:
+    const int c = skip_white_space();
+    switch (const ValueStart start = value_start(c)) {
+      case ValueStart::End:
         return std::unexpected(peek_error(kEofValue));
-      case 'n':
-        eat();
-        if (auto s = parse_literal("ull"); !s) return s;
-        break;
-      case 't':
-        eat();
-        if (auto s = parse_literal("rue"); !s) return s;
-        break;
-      case 'f':
-        eat();
-        if (auto s = parse_literal("alse"); !s) return s;
-        break;
-      case '-':
-      case '0':
-      case '1':
-      case '2':
-      case '3':
-      case '4':
-      case '5':
-      case '6':
-      case '7':
-      case '8':
-      case '9':
-        if (auto s = scan_number(nullptr); !s) return s;
-        break;
-      case '"':
-        eat();
-        if (auto s = scan_string(nullptr); !s) return s;
-        break;
-      case '[':
-      case '{':
+      case ValueStart::Array:
+      case ValueStart::Object:
         if (enclosing != 0) open.push_back(enclosing);
         enclosing = 0;
         eat();
         frame = static_cast<char>(c);
         break;
-      default:
+      case ValueStart::None:
         return std::unexpected(peek_error(kExpectedValue));
+      default:
+        if (auto s = scan_scalar(start, nullptr); !s) return s;
+        break;
     }
 
     bool accept_comma = false;

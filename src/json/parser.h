@@ -44,6 +44,36 @@ inline constexpr std::string_view kLoneSurrogate = "lone leading surrogate in he
 inline constexpr std::string_view kUnexpectedEndOfHexEscape = "unexpected end of hex escape";
 inline constexpr std::string_view kRecursionLimit = "recursion limit exceeded";
 
+// What kind of value a byte starts: the one place that knows which bytes
+// open which kind. `End` stands for the end of the text (-1).
+enum class ValueStart { End, Null, True, False, Number, String, Array, Object, None };
+
+constexpr ValueStart value_start(int c) {
+  switch (c) {
+    case -1:
+      return ValueStart::End;
+    case 'n':
+      return ValueStart::Null;
+    case 't':
+      return ValueStart::True;
+    case 'f':
+      return ValueStart::False;
+    case '"':
+      return ValueStart::String;
+    case '[':
+      return ValueStart::Array;
+    case '{':
+      return ValueStart::Object;
+    default:
+      return c == '-' || (c >= '0' && c <= '9') ? ValueStart::Number : ValueStart::None;
+  }
+}
+
+constexpr bool is_scalar(ValueStart start) {
+  return start != ValueStart::End && start != ValueStart::Array && start != ValueStart::Object &&
+         start != ValueStart::None;
+}
+
 class Parser {
  public:
   explicit Parser(std::string_view text) : text_(text) {}
@@ -84,6 +114,9 @@ class Parser {
   Status scan_string(std::string* out);  // out == nullptr: skip
   Status scan_escape(std::string* out);
   Status scan_number(Value* out);        // out == nullptr: skip
+  // A null, boolean, number or string starting at the next byte, of the kind
+  // `start` (a scalar kind) names.
+  Status scan_scalar(ValueStart start, Value* out);  // out == nullptr: skip
   std::expected<unsigned, Error> hex_escape();
   Status parse_array(Value& out);
   Status parse_object(Value& out);

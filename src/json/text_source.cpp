@@ -7,33 +7,16 @@ using namespace detail;
 
 Error TextSource::wrong_type(std::string_view expected) {
   Value found;
-  switch (parser_.peek()) {
-    case 'n':
-    case 't':
-    case 'f':
-    case '-':
-    case '0':
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9':
-    case '"':
-      // A scalar is read whole, so the fault stands after it.
-      if (auto read = parser_.parse_value(found); !read) return std::move(read.error());
-      break;
-    case '[':
-      found = Array();
-      break;
-    case '{':
-      found = Object();
-      break;
-    default:
-      return parser_.peek_error(kExpectedValue);
+  const ValueStart start = value_start(parser_.peek());
+  if (is_scalar(start)) {
+    // A scalar is read whole, so the fault stands after it.
+    if (auto read = parser_.parse_value(found); !read) return std::move(read.error());
+  } else if (start == ValueStart::Array) {
+    found = Array();
+  } else if (start == ValueStart::Object) {
+    found = Object();
+  } else {
+    return parser_.peek_error(kExpectedValue);
   }
   return parser_.error(invalid_type(found, expected));
 }

@@ -2,6 +2,9 @@
 // scalar values that counting and cutting walk over.
 #include "text/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace text {
 namespace {
 
@@ -56,9 +59,28 @@ Step step_at(std::string_view s, std::size_t i) {
 
 }  // namespace
 
+// The length of the run of ASCII bytes starting at `from`, read eight bytes
+// at a time: most stored text is ASCII, and this is read on every text column.
+namespace {
+
+std::size_t ascii_run(std::string_view bytes, std::size_t from) {
+  std::size_t i = from;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    if (word & 0x8080808080808080ULL) break;
+  }
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  return i - from;
+}
+
+}  // namespace
+
 std::optional<Utf8Fault> find_utf8_fault(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
+    i += ascii_run(bytes, i);
+    if (i == bytes.size()) break;
     const Step step = step_at(bytes, i);
     switch (step.kind) {
       case StepKind::scalar:

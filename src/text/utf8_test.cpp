@@ -52,6 +52,24 @@ TEST(Utf8Fault, ReportsThePositionAndTheMaximalInvalidSubpart) {
   }
 }
 
+// Long ASCII runs are read a word at a time: a fault or a multi-byte scalar
+// at every place around the word edges is still found where it stands.
+TEST(Utf8Fault, PlacesAcrossTheAsciiWords) {
+  for (std::size_t prefix = 0; prefix <= 25; ++prefix) {
+    const std::string ascii(prefix, 'a');
+    SCOPED_TRACE(prefix);
+    const auto fault = find_utf8_fault(ascii + "\x80" + std::string(9, 'b'));
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->valid_up_to, prefix);
+    EXPECT_EQ(fault->error_len, 1u);
+    const auto cut = find_utf8_fault(ascii + "\xE2\x82");
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_EQ(cut->valid_up_to, prefix);
+    EXPECT_EQ(cut->error_len, std::nullopt);
+    EXPECT_FALSE(find_utf8_fault(ascii + "\xC3\xA9" + ascii + "\xF0\x9F\x98\x80" + ascii).has_value());
+  }
+}
+
 TEST(Utf8Fault, AcceptsTheEdgesOfEachRange) {
   const std::string valid[] = {
       "",

@@ -1,5 +1,6 @@
 import type { ReactNode } from "react";
 import { ShieldCheck } from "lucide-react";
+import { LOGO_ADDRESS } from "../theme/artwork";
 import { cn } from "./cn";
 
 interface AuthFrameProps {
@@ -17,7 +18,7 @@ export function AuthFrame({ children, size = "narrow", eyebrow, footer }: AuthFr
       <div aria-hidden className="pointer-events-none absolute -bottom-40 -right-24 h-[28rem] w-[28rem] rounded-full bg-electric-violet/20 blur-3xl" />
       <div className={cn("relative z-10 flex w-full flex-col gap-6", size === "wide" ? "max-w-[920px]" : "max-w-[460px]")}>
         <div className="flex items-center gap-3">
-          <img src="/Tarrowen1.png" alt="" className="h-12 w-12 rounded-xl shadow-glow-blue" />
+          <img src={LOGO_ADDRESS} alt="" className="h-12 w-12 rounded-xl shadow-glow-blue" />
           <div>
             <div className="text-xl font-semibold leading-tight">Ostravellium</div>
             <div className="text-xs uppercase tracking-widest text-muted-foreground/70">Pro Edition</div>

@@ -13,6 +13,7 @@ import {
   Trash2,
   UserCog,
 } from "lucide-react";
+import { LOGO_ADDRESS } from "../theme/artwork";
 import { accentClasses } from "./accents";
 import { cn } from "./cn";
 import { useDocumentStore } from "./documentStore";
@@ -119,7 +120,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
         )}
       >
         <div className="flex items-center gap-3 border-b border-border px-4 py-4">
-          <img src="/Tarrowen1.png" alt="Ostravellium Logo" className="h-10 w-10 rounded-lg" />
+          <img src={LOGO_ADDRESS} alt="Ostravellium Logo" className="h-10 w-10 rounded-lg" />
           <div className="min-w-0 flex-1">
             <div className="font-semibold leading-tight">Ostravellium</div>
             <div className="text-xs text-muted-foreground/70">Pro Edition</div>

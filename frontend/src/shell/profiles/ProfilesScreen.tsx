@@ -1,13 +1,13 @@
 import { Fragment, useCallback, useEffect, useState } from "react";
 import { CalendarClock, KeyRound, Loader2, Pencil, Plus, ShieldCheck, Trash2, User } from "lucide-react";
 import { errorText } from "../errorText";
-import { allowedFeatureIds, isAdmin, profileInitials } from "../features";
+import { allowedFeatureIds, isAdmin, profileDisplayName, profileInitials } from "../features";
 import { invoke } from "../invoke";
 import { lastSignInText } from "../lastSignInText";
 import type { Profile } from "../records";
 import { useSessionStore } from "../sessionStore";
 import { ProfileEditor } from "./ProfileEditor";
-import { deletedStatus, deleteQuestion, profileName, resetStatus, savedStatus } from "./profileForm";
+import { deletedStatus, deleteQuestion, resetStatus, savedStatus } from "./profileForm";
 
 type EditorTarget = null | "new" | number;
 
@@ -128,7 +128,7 @@ export function ProfilesScreen() {
                     </div>
                     <div className="min-w-0 flex-1">
                       <div className="flex flex-wrap items-center gap-2">
-                        <span className="font-medium">{profileName(profile)}</span>
+                        <span className="font-medium">{profileDisplayName(profile)}</span>
                         {mine ? <span className="rounded-full bg-electric-blue/15 px-2 py-0.5 text-xs text-electric-blue">you</span> : null}
                         {isAdmin(profile) ? (
                           <span className="rounded-full bg-electric-violet/20 px-2 py-0.5 text-xs text-electric-violet">admin</span>
@@ -186,7 +186,7 @@ export function ProfilesScreen() {
                   {passwordFor === profile.id ? (
                     <div className="mt-4 flex flex-col gap-2 border-t border-border pt-4">
                       <p className="text-sm text-muted-foreground">
-                        Give {profileName(profile)} a new password. They will have to replace it the next time they sign in.
+                        Give {profileDisplayName(profile)} a new password. They will have to replace it the next time they sign in.
                       </p>
                       <div className="flex gap-2">
                         <input

@@ -22,12 +22,7 @@ export function profileFormProblem(values: ProfileFormValues): string | null {
   return null;
 }
 
-/** The name the screen's messages use. */
-export function profileName(profile: Profile): string {
-  return profileDisplayName(profile) || profile.username;
-}
-
-export const savedStatus = (profile: Profile) => `Saved ${profileName(profile)}.`;
-export const resetStatus = (profile: Profile) => `${profileName(profile)} must choose a new password at their next sign-in.`;
-export const deletedStatus = (profile: Profile) => `Deleted ${profileName(profile)}.`;
-export const deleteQuestion = (profile: Profile) => `Delete the profile “${profileName(profile)}”? Their notes stay in the vault.`;
+export const savedStatus = (profile: Profile) => `Saved ${profileDisplayName(profile)}.`;
+export const resetStatus = (profile: Profile) => `${profileDisplayName(profile)} must choose a new password at their next sign-in.`;
+export const deletedStatus = (profile: Profile) => `Deleted ${profileDisplayName(profile)}.`;
+export const deleteQuestion = (profile: Profile) => `Delete the profile “${profileDisplayName(profile)}”? Their notes stay in the vault.`;

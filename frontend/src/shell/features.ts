@@ -96,9 +96,7 @@ function words(text: string): string[] {
 }
 
 export function profileInitials(profile: Profile | null): string {
-  const display = (profile?.display_name ?? "").trim();
-  const source = (display !== "" ? display : (profile?.username ?? "")).trim();
-  const parts = words(source);
+  const parts = words(profileDisplayName(profile));
   if (parts.length === 0) return "?";
   if (parts.length === 1) return cutToCodePoints(parts[0]!, 2).toUpperCase();
   return (cutToCodePoints(parts[0]!, 1) + cutToCodePoints(parts[parts.length - 1]!, 1)).toUpperCase();

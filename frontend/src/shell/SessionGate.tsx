@@ -1,5 +1,6 @@
 import { useEffect, useRef, type ReactNode } from "react";
 import { FeatureSetupScreen } from "./FeatureSetupScreen";
+import { isAdmin } from "./features";
 import { PasswordChangeScreen } from "./PasswordChangeScreen";
 import { SignInScreen } from "./SignInScreen";
 import { useSessionStore, type SessionState } from "./sessionStore";
@@ -11,7 +12,7 @@ export function gateView(state: Pick<SessionState, "ready" | "profile" | "bootst
   if (!state.ready) return "splash";
   if (!state.profile && state.error && !state.bootstrap) return "open-failure";
   if (state.profile?.must_change_password) return "password-change";
-  if (state.profile && state.profile.role === "admin" && state.profile.features === null) return "feature-setup";
+  if (isAdmin(state.profile) && state.profile?.features === null) return "feature-setup";
   if (state.profile) return "app";
   return "sign-in";
 }

@@ -40,7 +40,7 @@ export function AuthFrame({ children, size = "narrow", eyebrow, footer }: AuthFr
   );
 }
 
-/** An alert box of the sign-in forms. */
+/** The alert box of the sign-in forms and the profile screens. */
 export function AuthAlert({ children }: { children: ReactNode }) {
   return (
     <div role="alert" className="rounded-md border border-destructive/40 bg-destructive/10 px-3 py-2 text-sm text-red-200">

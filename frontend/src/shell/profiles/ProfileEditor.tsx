@@ -1,5 +1,6 @@
 import { useState, type FormEvent } from "react";
 import { Check, KeyRound, Save, UserPlus, X } from "lucide-react";
+import { AuthAlert } from "../AuthFrame";
 import { errorText } from "../errorText";
 import { FeaturePicker } from "../FeaturePicker";
 import { startingSelection } from "../featureSelection";
@@ -131,11 +132,7 @@ export function ProfileEditor({ profile, onSaved, onCancel }: ProfileEditorProps
         </div>
       ) : null}
       <FeaturePicker selected={features} onChange={setFeatures} disabled={saving} />
-      {error ? (
-        <div role="alert" className="rounded-md border border-destructive/40 bg-destructive/10 px-3 py-2 text-sm text-red-200">
-          {error}
-        </div>
-      ) : null}
+      {error ? <AuthAlert>{error}</AuthAlert> : null}
       <div className="flex justify-end gap-2">
         <button type="button" onClick={onCancel} className="rounded-md border border-border px-4 py-2 text-sm text-muted-foreground hover:bg-white/5">
           Cancel

@@ -1,5 +1,6 @@
 import { Fragment, useCallback, useEffect, useState } from "react";
 import { CalendarClock, KeyRound, Loader2, Pencil, Plus, ShieldCheck, Trash2, User } from "lucide-react";
+import { AuthAlert } from "../AuthFrame";
 import { errorText } from "../errorText";
 import { allowedFeatureIds, isAdmin, profileDisplayName, profileInitials } from "../features";
 import { invoke } from "../invoke";
@@ -97,9 +98,7 @@ export function ProfilesScreen() {
       </header>
 
       {error ? (
-        <div role="alert" className="rounded-md border border-destructive/40 bg-destructive/10 px-3 py-2 text-sm text-red-200">
-          {error}
-        </div>
+        <AuthAlert>{error}</AuthAlert>
       ) : status ? (
         <div role="status" className="rounded-md border border-emerald/40 bg-emerald/10 px-3 py-2 text-sm text-emerald">
           {status}

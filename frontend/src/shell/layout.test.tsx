@@ -7,12 +7,8 @@ import type { Document, Folder } from "./records";
 import { useSessionStore } from "./sessionStore";
 import { installFakeIpc, pathNow, renderAt, resetPage, setWindowWidth, signedIn } from "./testDom";
 import { profileOf } from "./testProfiles";
+import { note } from "./testRecords";
 
-const note = (id: string, fields: Partial<Document> = {}): Document => ({
-  id, title: `Note ${id}`, content: "", folder_id: null, tags: [], created_at: "2026-01-01T00:00:00Z",
-  updated_at: "2026-01-01T00:00:00Z", template_id: null, is_favorite: false, is_daily: false, deleted_at: null,
-  properties: {}, aliases: [], ...fields,
-});
 const folder = (id: string, name: string): Folder => ({ id, name, parent_id: null, icon: null, color: null, created_at: "" });
 
 let documents: Document[] = [];

@@ -45,6 +45,19 @@ export function radial(cx, cy, radius, colour, falloff = 2) {
   };
 }
 
+/** The signed distance to a rounded rectangle's edge, negative inside. */
+function roundRectDistance(x, y, w, h, r) {
+  const cx = x + w / 2;
+  const cy = y + h / 2;
+  const hx = w / 2 - r;
+  const hy = h / 2 - r;
+  return (px, py) => {
+    const qx = Math.abs(px - cx) - hx;
+    const qy = Math.abs(py - cy) - hy;
+    return Math.hypot(Math.max(qx, 0), Math.max(qy, 0)) + Math.min(Math.max(qx, qy), 0) - r;
+  };
+}
+
 export class Canvas {
   constructor(width, height) {
     this.width = width;
@@ -86,37 +99,13 @@ export class Canvas {
   }
 
   fillRoundRect(x, y, w, h, r, paint) {
-    const cx = x + w / 2;
-    const cy = y + h / 2;
-    const hx = w / 2 - r;
-    const hy = h / 2 - r;
-    this.fillSdf(
-      (px, py) => {
-        const qx = Math.abs(px - cx) - hx;
-        const qy = Math.abs(py - cy) - hy;
-        return Math.hypot(Math.max(qx, 0), Math.max(qy, 0)) + Math.min(Math.max(qx, qy), 0) - r;
-      },
-      paint,
-      [x - 1, y - 1, x + w + 1, y + h + 1],
-    );
+    this.fillSdf(roundRectDistance(x, y, w, h, r), paint, [x - 1, y - 1, x + w + 1, y + h + 1]);
   }
 
   /** A ring of the given width along the edge of a rounded rectangle. */
   strokeRoundRect(x, y, w, h, r, width, paint) {
-    const cx = x + w / 2;
-    const cy = y + h / 2;
-    const hx = w / 2 - r;
-    const hy = h / 2 - r;
-    this.fillSdf(
-      (px, py) => {
-        const qx = Math.abs(px - cx) - hx;
-        const qy = Math.abs(py - cy) - hy;
-        const d = Math.hypot(Math.max(qx, 0), Math.max(qy, 0)) + Math.min(Math.max(qx, qy), 0) - r;
-        return Math.abs(d + width / 2) - width / 2;
-      },
-      paint,
-      [x - 1, y - 1, x + w + 1, y + h + 1],
-    );
+    const distance = roundRectDistance(x, y, w, h, r);
+    this.fillSdf((px, py) => Math.abs(distance(px, py) + width / 2) - width / 2, paint, [x - 1, y - 1, x + w + 1, y + h + 1]);
   }
 
   fillCircle(cx, cy, r, paint) {

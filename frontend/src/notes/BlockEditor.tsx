@@ -22,6 +22,7 @@ import {
   type BlockMenuEntry,
 } from "./blockMenu";
 import { NotePicker, SlashMenu } from "./BlockMenus";
+import { blockRowId, scrollToBlock } from "./blockRows";
 import { blockTextSaver, type BlockTextSave } from "./blockSaves";
 import { blockViewOf, embedTarget, nestedPageId, nestedPageLink } from "./blockViews";
 import { CopyMoveDialog } from "./CopyMoveDialog";
@@ -61,10 +62,6 @@ const TYPE_STYLES: Readonly<Record<string, string>> = {
   code: "rounded-md border border-white/10 bg-black/40 p-3 font-mono text-sm",
   callout: "rounded-md border-l-4 border-electric-blue bg-electric-blue/10 p-3",
 };
-
-
-const scrollToBlock = (blockId: string, block: ScrollLogicalPosition) =>
-  document.getElementById(`block-${blockId}`)?.scrollIntoView?.({ behavior: "smooth", block });
 
 export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEditorProps) {
   const navigate = useNavigate();
@@ -505,7 +502,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
         return (
           <div
             key={block.id}
-            id={`block-${block.id}`}
+            id={blockRowId(block.id)}
             data-block-type={block.block_type}
             onMouseEnter={() => setActiveBlock(block.id)}
             onDragOver={(event) => {

@@ -165,11 +165,17 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     }
   };
 
+  /** Rewrites a block's current text (the element's while it is edited) and puts the result in the element. */
+  const rewriteText = (block: Block, rewrite: (text: string) => string): string => {
+    const handle = handles.current.get(block.id);
+    const text = rewrite(handle ? handle.text() : block.content);
+    handle?.setText(text);
+    return text;
+  };
+
   const applyType = async (block: Block, entry: BlockMenuEntry) => {
     saves.drop(block.id);
-    const handle = handles.current.get(block.id);
-    const text = textBeforeSlash(handle ? handle.text() : block.content);
-    handle?.setText(text);
+    const text = rewriteText(block, textBeforeSlash);
     setSlashMenu(null);
     replaceBlock(block.id, { block_type: entry.type, content: text });
     try {
@@ -180,17 +186,13 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   };
 
   const chooseMention = (block: Block, doc: Document) => {
-    const handle = handles.current.get(block.id);
-    const text = insertMention(handle ? handle.text() : block.content, doc);
-    handle?.setText(text);
+    const text = rewriteText(block, (old) => insertMention(old, doc));
     setMentionPicker(null);
     changeText(block, text, true);
   };
 
   const chooseWikiLink = (block: Block, title: string) => {
-    const handle = handles.current.get(block.id);
-    const text = insertWikiLink(handle ? handle.text() : block.content, title);
-    handle?.setText(text);
+    const text = rewriteText(block, (old) => insertWikiLink(old, title));
     setWikiPicker(null);
     changeText(block, text, true);
   };

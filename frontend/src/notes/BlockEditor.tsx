@@ -22,6 +22,7 @@ import {
   type BlockMenuEntry,
 } from "./blockMenu";
 import { NotePicker, SlashMenu } from "./BlockMenus";
+import { blockRowId, scrollToBlock } from "./blockRows";
 import { blockTextSaver, type BlockTextSave } from "./blockSaves";
 import { blockViewOf, embedTarget, nestedPageId, nestedPageLink } from "./blockViews";
 import { CopyMoveDialog } from "./CopyMoveDialog";
@@ -61,10 +62,6 @@ const TYPE_STYLES: Readonly<Record<string, string>> = {
   code: "rounded-md border border-white/10 bg-black/40 p-3 font-mono text-sm",
   callout: "rounded-md border-l-4 border-electric-blue bg-electric-blue/10 p-3",
 };
-
-
-const scrollToBlock = (blockId: string, block: ScrollLogicalPosition) =>
-  document.getElementById(`block-${blockId}`)?.scrollIntoView?.({ behavior: "smooth", block });
 
 export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEditorProps) {
   const navigate = useNavigate();
@@ -168,11 +165,17 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     }
   };
 
+  /** Rewrites a block's current text (the element's while it is edited) and puts the result in the element. */
+  const rewriteText = (block: Block, rewrite: (text: string) => string): string => {
+    const handle = handles.current.get(block.id);
+    const text = rewrite(handle ? handle.text() : block.content);
+    handle?.setText(text);
+    return text;
+  };
+
   const applyType = async (block: Block, entry: BlockMenuEntry) => {
     saves.drop(block.id);
-    const handle = handles.current.get(block.id);
-    const text = textBeforeSlash(handle ? handle.text() : block.content);
-    handle?.setText(text);
+    const text = rewriteText(block, textBeforeSlash);
     setSlashMenu(null);
     replaceBlock(block.id, { block_type: entry.type, content: text });
     try {
@@ -183,17 +186,13 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   };
 
   const chooseMention = (block: Block, doc: Document) => {
-    const handle = handles.current.get(block.id);
-    const text = insertMention(handle ? handle.text() : block.content, doc);
-    handle?.setText(text);
+    const text = rewriteText(block, (old) => insertMention(old, doc));
     setMentionPicker(null);
     changeText(block, text, true);
   };
 
   const chooseWikiLink = (block: Block, title: string) => {
-    const handle = handles.current.get(block.id);
-    const text = insertWikiLink(handle ? handle.text() : block.content, title);
-    handle?.setText(text);
+    const text = rewriteText(block, (old) => insertWikiLink(old, title));
     setWikiPicker(null);
     changeText(block, text, true);
   };
@@ -505,7 +504,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
         return (
           <div
             key={block.id}
-            id={`block-${block.id}`}
+            id={blockRowId(block.id)}
             data-block-type={block.block_type}
             onMouseEnter={() => setActiveBlock(block.id)}
             onDragOver={(event) => {

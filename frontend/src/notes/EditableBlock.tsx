@@ -7,6 +7,7 @@
 import {
   useEffect,
   useLayoutEffect,
+  useMemo,
   useRef,
   useState,
   type ClipboardEvent,
@@ -70,6 +71,9 @@ export function EditableBlock(props: EditableBlockProps) {
   latest.current = props;
   const editingNow = useRef(false);
   editingNow.current = editing;
+  // Every key typed in a note renders all its blocks again; the shown form is
+  // parsed anew only when this block's text or the search changes.
+  const shown = useMemo(() => (editing ? null : renderInlineMarkup(text, search)), [editing, text, search]);
 
   useLayoutEffect(() => {
     const el = element.current;
@@ -187,7 +191,7 @@ export function EditableBlock(props: EditableBlockProps) {
       onDrop={onDrop}
       onKeyDown={onKeyDown}
     >
-      {editing ? null : renderInlineMarkup(text, search)}
+      {shown}
     </div>
   );
 }

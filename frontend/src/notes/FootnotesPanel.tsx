@@ -5,6 +5,7 @@ import { Loader2, RefreshCw, StickyNote } from "lucide-react";
 import { errorText } from "../shell/errorText";
 import { invoke } from "../shell/invoke";
 import type { FootnoteReport } from "../shell/records";
+import { scrollToBlock } from "./blockRows";
 import { SidePanel } from "./SidePanel";
 
 const labels = (list: string[]) => list.map((label) => `[^${label}]`).join(", ");
@@ -74,9 +75,7 @@ export function FootnotesPanel({ documentId, open, onClose }: { documentId: stri
             <li key={note.id}>
               <button
                 type="button"
-                onClick={() =>
-                  document.getElementById(`block-${note.block_id}`)?.scrollIntoView?.({ behavior: "smooth", block: "center" })
-                }
+                onClick={() => scrollToBlock(note.block_id, "center")}
                 className="flex w-full items-start gap-2 rounded-md p-2 text-left text-sm hover:bg-white/[0.05]"
               >
                 <span className="rounded-full bg-electric-violet/25 px-2 text-xs tabular-nums text-[#a79cff]">{note.number}</span>

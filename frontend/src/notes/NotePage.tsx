@@ -37,7 +37,6 @@ import { PropertiesPanel } from "./PropertiesPanel";
 import { VersionHistoryPanel } from "./VersionHistoryPanel";
 import { wrapSelection } from "./wrapSelection";
 
-export const TITLE_SAVE_DELAY_MS = 400;
 export const MERGE_PICKER_SIZE = 30;
 const NO_ALIASES: string[] = [];
 const NO_PROPERTIES: JsonObject = {};
@@ -104,7 +103,6 @@ export function NotePage() {
     () =>
       new PendingSaves<{ id: string; title: string }>(
         (_key, { id: target, title }) => void actions.updateDocument(target, { title }).catch(() => {}),
-        TITLE_SAVE_DELAY_MS,
       ),
     [actions],
   );

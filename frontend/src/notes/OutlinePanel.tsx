@@ -3,6 +3,7 @@
 import { Target } from "lucide-react";
 import { cn } from "../shell/cn";
 import type { Block } from "../shell/records";
+import { scrollToBlock } from "./blockRows";
 import {
   buildOutline,
   goalFromAnswer,
@@ -93,9 +94,7 @@ export function OutlinePanel({ blocks, goal, onGoal }: { blocks: Block[]; goal: 
                 key={entry.blockId}
                 type="button"
                 title={entry.text}
-                onClick={() =>
-                  document.getElementById(`block-${entry.blockId}`)?.scrollIntoView?.({ behavior: "smooth", block: "start" })
-                }
+                onClick={() => scrollToBlock(entry.blockId, "start")}
                 style={{ paddingLeft: 6 + (entry.level - 1) * 10 }}
                 className={cn(
                   "truncate rounded py-0.5 pr-1 text-left hover:bg-white/[0.06]",

@@ -4,6 +4,7 @@
 import { useEffect, useState, type ReactNode } from "react";
 import { Bold, Code, Highlighter, Italic, Strikethrough, Subscript, Superscript, Underline } from "lucide-react";
 import { keepFocus } from "./BlockMenus";
+import { BLOCK_ROW_PREFIX } from "./blockRows";
 import type { InlineFormat } from "./inlineSyntax";
 import { wrapSelection } from "./wrapSelection";
 
@@ -33,7 +34,7 @@ export function SelectionToolbar() {
       const range = selection.getRangeAt(0);
       const start = range.startContainer;
       const element = start.nodeType === Node.ELEMENT_NODE ? (start as Element) : start.parentElement;
-      if (!element?.closest('[id^="block-"]')) {
+      if (!element?.closest(`[id^="${BLOCK_ROW_PREFIX}"]`)) {
         setToolbar(null);
         return;
       }

@@ -25,6 +25,9 @@ import {
 type SaveStatus = "idle" | "saving" | "saved" | "error";
 type FocusTarget = { kind: "cell" | "name"; row: number; column: number; seq: number };
 
+// The key an input is kept under; a column name stands in row -1.
+const inputKey = (kind: FocusTarget["kind"], row: number, column: number) => `${kind}:${row}:${column}`;
+
 // The text is selected with the focus, at once: a selection made a frame later
 // would swallow a key typed in between.
 function moveFocusTo(input: HTMLInputElement): void {
@@ -89,7 +92,7 @@ export function TableBlockEditor({ block }: { block: Pick<Block, "id" | "props">
   // A cell that did not exist yet (a row just added) takes the focus once it is shown.
   useLayoutEffect(() => {
     if (!focus) return;
-    const input = inputs.current.get(`${focus.kind}:${focus.row}:${focus.column}`);
+    const input = inputs.current.get(inputKey(focus.kind, focus.row, focus.column));
     if (input) moveFocusTo(input);
   }, [focus]);
 
@@ -102,7 +105,7 @@ export function TableBlockEditor({ block }: { block: Pick<Block, "id" | "props">
 
   // The focus moves at once, so the next key lands in the new cell.
   const focusInput = (kind: FocusTarget["kind"], row: number, column: number) => {
-    const input = inputs.current.get(`${kind}:${row}:${column}`);
+    const input = inputs.current.get(inputKey(kind, row, column));
     if (input) moveFocusTo(input);
     else setFocus((old) => ({ kind, row, column, seq: (old?.seq ?? 0) + 1 }));
   };
@@ -194,7 +197,8 @@ export function TableBlockEditor({ block }: { block: Pick<Block, "id" | "props">
     focusCell(pasted.focus.row, pasted.focus.column);
   };
 
-  const keep = (key: string) => (input: HTMLInputElement | null) => {
+  const keep = (kind: FocusTarget["kind"], row: number, column: number) => (input: HTMLInputElement | null) => {
+    const key = inputKey(kind, row, column);
     if (input) inputs.current.set(key, input);
     else inputs.current.delete(key);
   };
@@ -252,7 +256,7 @@ export function TableBlockEditor({ block }: { block: Pick<Block, "id" | "props">
               {table.columns.map((name, column) => (
                 <th key={column} className={cn("group/col relative min-w-[8rem] border-b border-r border-white/10 p-0", table.header && "bg-electric-blue/10")}>
                   <input
-                    ref={keep(`name:-1:${column}`)}
+                    ref={keep("name", -1, column)}
                     value={name}
                     aria-label={`Column ${column + 1} name`}
                     onChange={(event) => change(renameTableColumn(tableRef.current, column, event.target.value))}
@@ -279,7 +283,7 @@ export function TableBlockEditor({ block }: { block: Pick<Block, "id" | "props">
                 {cells.map((cell, column) => (
                   <td key={column} className="min-w-[8rem] border-b border-r border-white/10 p-0">
                     <input
-                      ref={keep(`cell:${row}:${column}`)}
+                      ref={keep("cell", row, column)}
                       value={cell}
                       aria-label={`Row ${row + 1}, ${table.columns[column] ?? ""}`}
                       onChange={(event) => change(setTableCell(tableRef.current, row, column, event.target.value))}

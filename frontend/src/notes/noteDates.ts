@@ -5,10 +5,15 @@ function validDate(text: string): Date | null {
   return Number.isNaN(date.getTime()) ? null : date;
 }
 
-/** A note's last change in US English: the month abbreviated, the day and the year ("Mar 5, 2025"). */
+/** A local date in US English: the month abbreviated, the day and the year ("Mar 5, 2025"). */
+export function shortDateText(date: Date): string {
+  return date.toLocaleDateString("en-US", { month: "short", day: "numeric", year: "numeric" });
+}
+
+/** A note's last change as a short date. */
 export function noteDateText(timestamp: string): string {
   const date = validDate(timestamp);
-  return date ? date.toLocaleDateString("en-US", { month: "short", day: "numeric", year: "numeric" }) : timestamp;
+  return date ? shortDateText(date) : timestamp;
 }
 
 /** A version's time: local date and time, month abbreviated, two-digit minutes; unreadable text unchanged. */

@@ -1,6 +1,7 @@
 // A note's properties as the properties panel reads and edits them. The
 // panel's own checks come before any call; the back-end's rules stand behind.
 import type { JsonObject, JsonValue } from "../shell/records";
+import { shortDateText } from "./noteDates";
 
 export const reservedPropertyNames: readonly string[] = ["title", "tags", "created", "updated"];
 
@@ -98,5 +99,5 @@ export function propertyDateText(value: string): string {
   const [year, month, day] = value.split("-").map(Number);
   const date = new Date(year as number, (month as number) - 1, day as number);
   if (!DATE_TEXT.test(value) || Number.isNaN(date.getTime()) || date.getMonth() !== (month as number) - 1) return value;
-  return date.toLocaleDateString("en-US", { month: "short", day: "numeric", year: "numeric" });
+  return shortDateText(date);
 }

@@ -286,14 +286,23 @@ function toNodes(text: string, units: Unit[]): InlineNode[] {
   return nodes;
 }
 
+// The rules in the order they run, each with the text that every match of it starts with.
+const rules: readonly { opener: string; rule: (text: string, level: Level) => Unit[] }[] = [
+  ...FORMAT_ORDER.map((format) => ({ opener: FORMAT_MARKERS[format], rule: (_: string, level: Level) => applyFormat(level, format) })),
+  { opener: "@[", rule: applyMentions },
+  { opener: "[[", rule: (_, level) => applyWikiLinks(level) },
+  { opener: "[^", rule: (_, level) => applyFootnoteRefs(level) },
+];
+
 /** The token tree of a text block's stored text. */
 export function parseInline(text: string): InlineNode[] {
   if (text === "") return [];
   let units: Unit[] = Array.from({ length: text.length }, (_, at) => at);
-  for (const format of FORMAT_ORDER) units = applyRule(text, units, (level) => applyFormat(level, format));
-  units = applyRule(text, units, (level) => applyMentions(text, level));
-  units = applyRule(text, units, applyWikiLinks);
-  units = applyRule(text, units, applyFootnoteRefs);
+  for (const { opener, rule } of rules) {
+    // Plain characters next to each other at any level stand next to each
+    // other in the text, so a rule whose opener the text lacks finds nothing.
+    if (text.includes(opener)) units = applyRule(text, units, (level) => rule(text, level));
+  }
   return toNodes(text, units);
 }
 

@@ -34,6 +34,7 @@ import { PendingSaves } from "./pendingSaves";
 import { SelectionToolbar } from "./SelectionToolbar";
 import { TableBlockEditor } from "./TableBlockEditor";
 import { resolveWikiLink } from "./wikiLinks";
+import { notePath } from "../shell/notePath";
 
 export interface BlockEditorProps {
   documentId: string;
@@ -275,7 +276,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const followWikiLink = (inner: string): boolean => {
     const target = resolveWikiLink(useDocumentStore.getState().documents, inner);
     if (!target) return false;
-    navigate(`/documents/${encodeURIComponent(target.id)}`);
+    navigate(notePath(target.id));
     return true;
   };
 
@@ -283,7 +284,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     try {
       const page = await invoke("create_document", { title: "New Nested Page", folderId: null, templateId: "" });
       changeText(block, nestedPageLink(page.id), true);
-      navigate(`/documents/${encodeURIComponent(page.id)}`);
+      navigate(notePath(page.id));
     } catch (failure) {
       console.error("Failed to create nested page:", failure);
     }
@@ -379,7 +380,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
           <NestedPageCard
             onOpen={() => {
               const id = nestedPageId(block.content);
-              if (id) navigate(`/documents/${encodeURIComponent(id)}`);
+              if (id) navigate(notePath(id));
             }}
             onMove={() => setDialog({ blockId: block.id, mode: "move" })}
             onDelete={() => void deleteBlock(block)}

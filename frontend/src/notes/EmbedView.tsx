@@ -5,6 +5,7 @@ import { useNavigate } from "react-router-dom";
 import { ExternalLink, Loader2, Unlink } from "lucide-react";
 import { invoke } from "../shell/invoke";
 import type { Block, EmbedResolution } from "../shell/records";
+import { notePath } from "../shell/notePath";
 
 type EmbedState = { target: string; answer: EmbedResolution | null; done: boolean };
 
@@ -96,7 +97,7 @@ export function EmbedView({ target, onRemove }: { target: string; onRemove(): vo
         {sourceId ? (
           <button
             type="button"
-            onClick={() => navigate(`/documents/${encodeURIComponent(sourceId)}`)}
+            onClick={() => navigate(notePath(sourceId))}
             className="flex items-center gap-1 rounded-md px-2 py-1 text-xs text-electric-blue hover:bg-electric-blue/10"
           >
             <ExternalLink className="h-3.5 w-3.5" aria-hidden />

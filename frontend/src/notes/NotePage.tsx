@@ -36,6 +36,7 @@ import { withoutProperty } from "./properties";
 import { PropertiesPanel } from "./PropertiesPanel";
 import { VersionHistoryPanel } from "./VersionHistoryPanel";
 import { wrapSelection } from "./wrapSelection";
+import { notePath } from "../shell/notePath";
 
 export const MERGE_PICKER_SIZE = 30;
 const NO_ALIASES: string[] = [];
@@ -184,7 +185,7 @@ export function NotePage() {
       if (!window.confirm("Move this block and everything after it into a new note? A link to the new note is left here.")) return;
       try {
         const result = await actions.splitDocument(noteId, blockId, true);
-        navigate(`/documents/${encodeURIComponent(result.created.id)}`);
+        navigate(notePath(result.created.id));
       } catch (failure) {
         window.alert(errorText(failure));
       }
@@ -198,7 +199,7 @@ export function NotePage() {
       : await actions.createDocument("Untitled", null, "");
     if (created) {
       setChooserShown(false);
-      navigate(`/documents/${encodeURIComponent(created.id)}`);
+      navigate(notePath(created.id));
     } else if (template) {
       window.alert(`Failed to create document: ${useDocumentStore.getState().error ?? ""}`);
     }
@@ -257,7 +258,7 @@ export function NotePage() {
     if (!window.confirm(`Append this note's blocks to “${name}” and move it to the trash? You can restore it afterwards.`)) return;
     try {
       await actions.mergeDocuments(note.id, target.id);
-      navigate(`/documents/${encodeURIComponent(target.id)}`);
+      navigate(notePath(target.id));
     } catch (failure) {
       window.alert(errorText(failure));
     }
@@ -267,7 +268,7 @@ export function NotePage() {
     const copy = await actions.duplicateDocument(note.id);
     if (!copy) return;
     await actions.loadDocuments();
-    navigate(`/documents/${encodeURIComponent(copy.id)}`);
+    navigate(notePath(copy.id));
   };
 
   const trash = async () => {
@@ -281,7 +282,7 @@ export function NotePage() {
   };
 
   const candidates = mergeCandidates(documents, note.id, mergeSearch);
-  const open = (target: string) => navigate(`/documents/${encodeURIComponent(target)}`);
+  const open = (target: string) => navigate(notePath(target));
 
   return (
     <div className="flex min-h-full flex-col">

@@ -21,6 +21,7 @@ import { isAdmin, profileDisplayName, profileInitials, visibleFeatures } from ".
 import type { Document } from "./records";
 import { useSessionStore } from "./sessionStore";
 import { favoriteNotes, isActivePath, notesInFolder, noteTitle, recentNotes } from "./sidebarLists";
+import { notePath } from "./notePath";
 
 interface SidebarProps {
   open: boolean;
@@ -57,7 +58,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
   if (!open) return null;
 
   const openNote = (doc: Document) => {
-    navigate(`/documents/${doc.id}`);
+    navigate(notePath(doc.id));
     onClose();
   };
 
@@ -95,7 +96,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
       onClick={() => openNote(doc)}
       className={cn(
         "flex w-full items-center gap-2 truncate rounded-md px-3 py-1.5 text-left text-sm text-muted-foreground transition hover:bg-electric-blue/10 hover:text-foreground",
-        pathname === `/documents/${doc.id}` && "bg-electric-blue/15 text-foreground",
+        pathname === notePath(doc.id) && "bg-electric-blue/15 text-foreground",
       )}
     >
       {icon === "star" ? (
@@ -263,7 +264,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
                           onKeyDown={(event) => activateOnKey(event, () => openNote(doc))}
                           className={cn(
                             "group flex items-center gap-2 rounded-md py-1.5 pl-5 pr-2 text-sm text-muted-foreground transition hover:bg-white/5 hover:text-foreground",
-                            pathname === `/documents/${doc.id}` && "bg-electric-blue/15 text-foreground",
+                            pathname === notePath(doc.id) && "bg-electric-blue/15 text-foreground",
                           )}
                           style={{ marginLeft: 20 }}
                         >

@@ -1,7 +1,7 @@
 // Saving one block's text: the text, then the note's links, then an
 // automatic version, in that order. A failure anywhere is written to the
 // console and ends the chain; the page keeps the typed text.
-import type { Invoke } from "../shell/documentStore";
+import type { Invoke } from "../shell/invoke";
 
 export interface BlockTextSave {
   noteId: string;

@@ -4,7 +4,8 @@ import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
-import type { Block, Document } from "../shell/records";
+import type { Block } from "../shell/records";
+import { note } from "../shell/testRecords";
 import {
   filterBlockMenu,
   insertMention,
@@ -36,10 +37,6 @@ import { applyPropertyForm, formFor, newPropertyForm, propertyDateText, property
 
 const block = (id: string, block_type: string, content: string): Block => ({
   id, document_id: "n", block_type, content, position: 0, parent_id: null, props: {},
-});
-const note = (id: string, title: string): Document => ({
-  id, title, content: "", folder_id: null, tags: [], created_at: "", updated_at: "", template_id: null,
-  is_favorite: false, is_daily: false, deleted_at: null, properties: {}, aliases: [],
 });
 
 describe("outline and counts", () => {
@@ -202,7 +199,7 @@ describe("the block menu and the pickers", () => {
   });
 
   it("offers the first five matching notes", () => {
-    const docs = ["Alpha", "alphabet", "Beta", "ALPS", "Alpine", "alpaca", "alpha two"].map((t, i) => note(`${i}`, t));
+    const docs = ["Alpha", "alphabet", "Beta", "ALPS", "Alpine", "alpaca", "alpha two"].map((t, i) => note(`${i}`, { title: t }));
     expect(pickerNotes(docs, "al").map((d) => d.title)).toEqual(["Alpha", "alphabet", "ALPS", "Alpine", "alpaca"]);
     expect(pickerNotes(docs, "")).toHaveLength(5);
     expect(pickerNotes(docs, "zz")).toEqual([]);

@@ -3,7 +3,7 @@
 // sign-out. Each action writes its state when its own answer arrives.
 import { create, type StoreApi, type UseBoundStore } from "zustand";
 import { errorText } from "./errorText";
-import { invoke } from "./invoke";
+import { invoke, type Invoke } from "./invoke";
 import type {
   Block,
   Document,
@@ -23,8 +23,6 @@ import { downloadVaultArchive } from "./vaultArchive";
 
 /** At most one automatic version per note in this many milliseconds. */
 export const AUTO_SNAPSHOT_INTERVAL_MS = 300000;
-
-export type Invoke = typeof invoke;
 
 /** The fields of a note that `updateDocument` can change, in record form. */
 export type DocumentChanges = Partial<

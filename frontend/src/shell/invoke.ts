@@ -110,3 +110,6 @@ export async function invoke<K extends CommandName>(name: K, ...args: InvokeArgs
   }
   return readEnvelope(reply) as CommandResult<K>;
 }
+
+/** The shape of `invoke`, for code that is handed a command caller (tests hand it a fake). */
+export type Invoke = typeof invoke;

@@ -3,7 +3,7 @@
 import { create, type StoreApi, type UseBoundStore } from "zustand";
 import { errorText } from "./errorText";
 import { invoke } from "./invoke";
-import type { Invoke } from "./documentStore";
+import type { Invoke } from "./invoke";
 import type { Profile, ProfilesBootstrap } from "./records";
 
 export interface SessionState {

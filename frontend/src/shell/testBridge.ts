@@ -1,6 +1,6 @@
 // A stand-in for the back-end at the `invoke` seam: records every call and
 // answers from a table of handlers (a handler that throws is a refusal).
-import type { Invoke } from "./documentStore";
+import type { Invoke } from "./invoke";
 
 export type Handler = (args: Record<string, unknown>) => unknown;
 

@@ -10,6 +10,14 @@ import { chromium } from "playwright-core";
 
 export const repoRoot = resolve(fileURLToPath(new URL("../../..", import.meta.url)));
 export const CHROMIUM = "/usr/bin/chromium";
+/** Where the browser tests leave their screenshots. */
+export const shots = join(repoRoot, "frontend", "test-results", "screenshots");
+
+/** The first element the locator finds, once it is visible. */
+export async function visible(locator, timeout = 10000) {
+  await locator.first().waitFor({ state: "visible", timeout });
+  return locator.first();
+}
 const CHROMIUM_FLAGS = [
   "--headless",
   "--no-sandbox",

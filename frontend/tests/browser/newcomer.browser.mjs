@@ -5,19 +5,13 @@
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { openBrowser, repoRoot, startServe } from "./harness.mjs";
+import { openBrowser, shots, startServe, visible } from "./harness.mjs";
 
 const INITIAL = "Printed-By-The-Installer-42";
 const ADMIN_PASSWORD = "Keeper-of-the-Vault-2026";
 const MEMBER_PASSWORD = "Sam-Writes-Daily-88";
-const shots = join(repoRoot, "frontend", "test-results", "screenshots");
 
 const NO_MATCH = "That username and password do not match.";
-
-async function visible(locator, timeout = 10000) {
-  await locator.first().waitFor({ state: "visible", timeout });
-  return locator.first();
-}
 
 async function alertText(page) {
   const alert = await visible(page.getByRole("alert"));

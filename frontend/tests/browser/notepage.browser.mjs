@@ -6,16 +6,10 @@
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { openBrowser, repoRoot, startServe } from "./harness.mjs";
+import { openBrowser, shots, startServe, visible } from "./harness.mjs";
 
 const INITIAL = "Printed-By-The-Installer-17";
 const PASSWORD = "Notes-Keeper-of-2026";
-const shots = join(repoRoot, "frontend", "test-results", "screenshots");
-
-async function visible(locator, timeout = 10000) {
-  await locator.first().waitFor({ state: "visible", timeout });
-  return locator.first();
-}
 
 /** Waits until no call has been in flight for a while: typing has been saved. */
 function callTracker(page) {

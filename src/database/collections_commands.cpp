@@ -21,7 +21,7 @@ std::expected<Collection, std::string> create_collection_record(Database& db, st
   collection.id = text::new_uuid();
   collection.properties = default_collection_properties();
   collection.created_at = text::now_rfc3339();
-  collection.updated_at = text::now_rfc3339();
+  collection.updated_at = collection.created_at;
   collection.name = std::move(name);
   collection.description = std::move(description);
   if (auto stored = db.insert_collection(collection); !stored) {

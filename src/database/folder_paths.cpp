@@ -72,14 +72,14 @@ std::string sanitize_file_name(std::string_view name) {
 }
 
 bool path_has_segment(std::string_view path, std::string_view segment) {
-  if (path == segment) return true;
-  const std::size_t n = segment.size();
-  if (path.size() > n && path.substr(0, n) == segment && path[n] == '/') return true;
-  if (path.size() > n && path.substr(path.size() - n) == segment && path[path.size() - n - 1] == '/') return true;
-  for (std::size_t at = path.find('/'); at != std::string_view::npos; at = path.find('/', at + 1)) {
-    if (path.size() >= at + n + 2 && path.substr(at + 1, n) == segment && path[at + 1 + n] == '/') return true;
+  // Each component start: the path's start and the byte after each "/". The
+  // segment must end at the path's end or at a "/".
+  for (std::size_t start = 0;; ++start) {
+    const std::string_view rest = path.substr(start);
+    if (rest.starts_with(segment) && (rest.size() == segment.size() || rest[segment.size()] == '/')) return true;
+    start = path.find('/', start);
+    if (start == std::string_view::npos) return false;
   }
-  return false;
 }
 
 }  // namespace db

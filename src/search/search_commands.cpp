@@ -1,18 +1,11 @@
 #include "search/search_commands.h"
 
+#include "database/command_failure.h"
 #include "database/links.h"
-#include "database/prefixed_failure.h"
 
 namespace search {
-namespace {
 
-template <class T>
-std::expected<T, std::string> with_prefix(std::string_view prefix, db::StorageResult<T> outcome) {
-  if (!outcome) return db::prefixed_failure(prefix, outcome.error());
-  return std::move(*outcome);
-}
-
-}  // namespace
+using db::with_prefix;
 
 std::expected<std::vector<SearchHit>, std::string> search_notes_command(db::Database& db, std::string_view query) {
   return with_prefix("Failed to search: ", db.search_notes(query));

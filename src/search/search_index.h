@@ -80,8 +80,6 @@ class SearchIndex {
   // `refresh` just answered true.
   db::StorageResult<std::vector<SearchHit>> search(db::Connection& conn, const SearchQuery& query) const;
 
-  // The live notes in the order the plain search reads them (by rowid).
-  const std::map<std::int64_t, IndexedNote>& notes() const { return notes_; }
   // How often the whole vault has been read, for tests and the benchmark.
   std::uint64_t full_reads() const { return full_reads_; }
 
@@ -96,6 +94,7 @@ class SearchIndex {
   void drop_note(std::int64_t rowid);
   void drop_block(std::int64_t rowid);
 
+  // The live notes in the order the plain search reads them (by rowid).
   std::map<std::int64_t, IndexedNote> notes_;
   std::unordered_map<std::string, std::int64_t> note_by_id_;
   std::unordered_map<std::int64_t, std::int64_t> block_owner_;  // block rowid -> note rowid

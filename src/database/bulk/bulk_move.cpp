@@ -11,17 +11,19 @@ namespace db {
 std::expected<std::int64_t, std::string> Database::bulk_move_documents(
     const std::vector<std::string>& ids, const std::optional<std::string>& folder_id) {
   OV_TRY(const auto selected, check_bulk_ids(ids));
-  if (folder_id) OV_CHECK(locked([&](Connection& conn) { return require_folder(conn, *folder_id); }));
   const std::string now = text::now_rfc3339();
-  auto count = locked([&](Connection& conn) {
+  // The folder check and the move hold the lock together, so the folder
+  // cannot go in between.
+  return locked([&](Connection& conn) -> std::expected<std::int64_t, std::string> {
+    if (folder_id) OV_CHECK(require_folder(conn, *folder_id));
     // A note already in that folder is written and counted too.
-    return change_live_documents(conn, selected, [&](Connection& c, const std::string& id) {
+    auto count = change_live_documents(conn, selected, [&](Connection& c, const std::string& id) {
       return c.execute("UPDATE documents SET folder_id = ?2, updated_at = ?3 WHERE id = ?1",
                        {id, param(folder_id), now});
     });
+    if (!count) return std::unexpected("Failed to move the notes: " + count.error().text());
+    return *count;
   });
-  if (!count) return std::unexpected("Failed to move the notes: " + count.error().text());
-  return *count;
 }
 
 }  // namespace db

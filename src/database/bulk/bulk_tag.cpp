@@ -26,7 +26,7 @@ std::optional<std::vector<std::string>> changed_tags(std::vector<std::string> ta
 }
 
 StorageResult<std::size_t> tag_one_document(Connection& conn, const std::string& id, const std::string& tag,
-                                            bool add) {
+                                            bool add, const std::string& now) {
   // Only a note that is gone by now is passed over; any other failed read
   // fails the call (and rolls everything back) rather than being hidden.
   OV_TRY(const auto stored, conn.query_optional("SELECT tags FROM documents WHERE id = ?1", {id},
@@ -36,7 +36,6 @@ StorageResult<std::size_t> tag_one_document(Connection& conn, const std::string&
   const auto tags = changed_tags(string_list_or_empty(*stored), tag, add);
   if (!tags) return 0;
   const std::string text = json::string_list_text(*tags);
-  const std::string now = text::now_rfc3339();
   return conn.execute("UPDATE documents SET tags = ?2, updated_at = ?3 WHERE id = ?1", {id, text, now});
 }
 
@@ -46,9 +45,11 @@ std::expected<std::int64_t, std::string> Database::bulk_tag_documents(const std:
                                                                       std::string_view tag, bool add) {
   OV_TRY(const auto selected, check_bulk_ids(ids));
   OV_TRY(const auto cleaned, validate_bulk_tag(tag));
+  const std::string now = text::now_rfc3339();
   auto count = locked([&](Connection& conn) {
-    return change_live_documents(
-        conn, selected, [&](Connection& c, const std::string& id) { return tag_one_document(c, id, cleaned, add); });
+    return change_live_documents(conn, selected, [&](Connection& c, const std::string& id) {
+      return tag_one_document(c, id, cleaned, add, now);
+    });
   });
   if (!count) {
     return std::unexpected((add ? "Failed to add the tag: " : "Failed to remove the tag: ") + count.error().text());

@@ -5,7 +5,9 @@
 #include "text/whitespace.h"
 
 namespace db {
+namespace {
 
+// Text without its NUL characters.
 std::string without_nul(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -15,12 +17,18 @@ std::string without_nul(std::string_view text) {
   return out;
 }
 
+}  // namespace
+
 std::string clean_book_text(std::string_view text, std::string_view fallback) {
   std::string cleaned = without_nul(text::trim(text));
   if (cleaned.empty()) return std::string(fallback);
   return cleaned;
 }
 
+namespace {
+
+// Each chapter's title cleaned, "Chapter n" (1-based position in the list)
+// when empty; content and order exactly as given.
 std::vector<LibraryChapter> clean_book_chapters(const std::vector<LibraryChapter>& chapters) {
   std::vector<LibraryChapter> cleaned;
   cleaned.reserve(chapters.size());
@@ -31,6 +39,8 @@ std::vector<LibraryChapter> clean_book_chapters(const std::vector<LibraryChapter
   }
   return cleaned;
 }
+
+}  // namespace
 
 LibraryBook clean_library_book(const LibraryBook& book) {
   LibraryBook cleaned;

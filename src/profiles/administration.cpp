@@ -99,13 +99,6 @@ std::expected<Profile, std::string> update_profile(db::Database& db, std::int64_
   return load_existing_profile(db, id, PROFILE_GONE);
 }
 
-std::expected<Profile, std::string> apply_profile_update(const Session& session, db::Database& db, std::int64_t id,
-                                                         std::string_view display_name, std::string_view role,
-                                                         const std::optional<std::vector<std::string>>& features) {
-  OV_CHECK(require_admin(session, db));
-  return update_profile(db, id, display_name, role, features);
-}
-
 std::expected<void, std::string> delete_profile(db::Database& db, std::int64_t id) {
   OV_TRY(const Profile stored, load_existing_profile(db, id, PROFILE_GONE));
   if (stored.role == "admin") {

@@ -21,8 +21,6 @@
 #include "json/reader.h"
 #include "json/writer.h"
 
-extern char** environ;
-
 namespace testing_support {
 namespace {
 
@@ -45,12 +43,7 @@ int free_port() {
 }
 
 std::vector<std::string> environment_with(const std::map<std::string, std::string>& overrides) {
-  std::map<std::string, std::string> merged;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    const auto eq = entry.find('=');
-    if (eq != std::string::npos) merged[entry.substr(0, eq)] = entry.substr(eq + 1);
-  }
+  std::map<std::string, std::string> merged = current_environment();
   for (const auto& [k, v] : overrides) merged[k] = v;
   std::vector<std::string> out;
   for (const auto& [k, v] : merged) out.push_back(k + "=" + v);

@@ -12,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -131,14 +130,8 @@ ProgramExit run_under_xvfb(const std::string& program, const std::map<std::strin
     end_group(group, 2s);
     result.status = -1;
   }
-  auto read = [](const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
-  result.out = read(dir.path() / "out");
-  result.err = read(dir.path() / "err");
+  result.out = read_file(dir.path() / "out");
+  result.err = read_file(dir.path() / "err");
   return result;
 }
 
@@ -273,11 +266,6 @@ std::unique_ptr<DriverSession> DesktopDriver::start_program(const std::string& b
   return std::make_unique<DriverSession>(*client_, id->as_string());
 }
 
-std::string DesktopDriver::log() const {
-  std::ifstream in(dir_.path() / "driver.log");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string DesktopDriver::log() const { return read_file(dir_.path() / "driver.log"); }
 
 }  // namespace testing_support

@@ -131,25 +131,13 @@ ArgResult<std::optional<std::int32_t>> Args::optional_int32(std::string_view key
 ArgResult<std::uint32_t> Args::uint32(std::string_view key) const {
   return read_required<std::uint32_t>(*this, key, uint32_of);
 }
-ArgResult<std::optional<std::uint32_t>> Args::optional_uint32(std::string_view key) const {
-  return read_optional<std::uint32_t>(*this, key, uint32_of);
-}
 ArgResult<std::int64_t> Args::int64(std::string_view key) const {
   return read_required<std::int64_t>(*this, key, int64_of);
-}
-ArgResult<std::optional<std::int64_t>> Args::optional_int64(std::string_view key) const {
-  return read_optional<std::int64_t>(*this, key, int64_of);
 }
 ArgResult<std::uint64_t> Args::count(std::string_view key) const {
   return read_required<std::uint64_t>(*this, key, count_of);
 }
-ArgResult<std::optional<std::uint64_t>> Args::optional_count(std::string_view key) const {
-  return read_optional<std::uint64_t>(*this, key, count_of);
-}
 ArgResult<double> Args::f64(std::string_view key) const { return read_required<double>(*this, key, to_f64); }
-ArgResult<std::optional<double>> Args::optional_f64(std::string_view key) const {
-  return read_optional<double>(*this, key, to_f64);
-}
 ArgResult<json::Value> Args::value(std::string_view key) const {
   return read_required<json::Value>(*this, key, any_value);
 }

@@ -33,13 +33,9 @@ class Args {
   ArgResult<std::int32_t> int32(std::string_view key) const;
   ArgResult<std::optional<std::int32_t>> optional_int32(std::string_view key) const;
   ArgResult<std::uint32_t> uint32(std::string_view key) const;
-  ArgResult<std::optional<std::uint32_t>> optional_uint32(std::string_view key) const;
   ArgResult<std::int64_t> int64(std::string_view key) const;
-  ArgResult<std::optional<std::int64_t>> optional_int64(std::string_view key) const;
   ArgResult<std::uint64_t> count(std::string_view key) const;
-  ArgResult<std::optional<std::uint64_t>> optional_count(std::string_view key) const;
   ArgResult<double> f64(std::string_view key) const;
-  ArgResult<std::optional<double>> optional_f64(std::string_view key) const;
   // Any JSON value, null included.
   ArgResult<json::Value> value(std::string_view key) const;
   // Any JSON value but null; null and absent give none.

@@ -44,9 +44,4 @@ bool Responder::send(Answer answer) const {
   return true;
 }
 
-bool Responder::answered() const {
-  std::lock_guard guard(slot_->mutex);
-  return !slot_->deliver;
-}
-
 }  // namespace app

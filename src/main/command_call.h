@@ -43,7 +43,6 @@ class Responder {
   explicit Responder(Deliver deliver);
   // True when this was the call's answer; false when it had been answered.
   bool send(Answer answer) const;
-  bool answered() const;
 
  private:
   struct Slot;

@@ -106,11 +106,4 @@ std::expected<T, std::string> prefixed(std::string_view prefix, std::expected<T,
   return outcome;
 }
 
-// A count or other result a command does not answer: nothing.
-template <class T, class E>
-std::expected<void, E> discard(std::expected<T, E> outcome) {
-  if (!outcome) return std::unexpected(std::move(outcome.error()));
-  return {};
-}
-
 }  // namespace app

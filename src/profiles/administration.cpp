@@ -99,19 +99,11 @@ std::expected<Profile, std::string> update_profile(db::Database& db, std::int64_
   return load_existing_profile(db, id, PROFILE_GONE);
 }
 
-std::expected<Profile, std::string> apply_profile_update(const Session& session, db::Database& db, std::int64_t id,
-                                                         std::string_view display_name, std::string_view role,
-                                                         const std::optional<std::vector<std::string>>& features) {
-  OV_CHECK(require_admin(session, db));
-  return update_profile(db, id, display_name, role, features);
-}
-
 std::expected<void, std::string> delete_profile(db::Database& db, std::int64_t id) {
   OV_TRY(const Profile stored, load_existing_profile(db, id, PROFILE_GONE));
   if (stored.role == "admin") {
-    auto admins = db.count_admins();
-    if (!admins) return std::unexpected(std::string(READ_FAILED) + admins.error().text());
-    if (*admins <= 1) return std::unexpected(std::string("This is the only admin, so it cannot be deleted."));
+    OV_TRY(const std::int64_t admins, count_admin_profiles(db));
+    if (admins <= 1) return std::unexpected(std::string("This is the only admin, so it cannot be deleted."));
   }
   auto deleted = db.delete_profile_row(id);
   if (!deleted) return std::unexpected("Could not delete the profile: " + deleted.error().text());

@@ -14,7 +14,6 @@
 #include "profiles/initial_password.h"
 #include "profiles/new_profile.h"
 #include "profiles/profile_records.h"
-#include "profiles/session.h"
 
 namespace profiles {
 
@@ -31,11 +30,6 @@ std::expected<Profile, std::string> create_profile(db::Database& db, const NewPr
 std::expected<Profile, std::string> update_profile(db::Database& db, std::int64_t id, std::string_view display_name,
                                                    std::string_view role,
                                                    const std::optional<std::vector<std::string>>& features);
-
-// `require_admin`, then `update_profile`.
-std::expected<Profile, std::string> apply_profile_update(const Session& session, db::Database& db, std::int64_t id,
-                                                         std::string_view display_name, std::string_view role,
-                                                         const std::optional<std::vector<std::string>>& features);
 
 // The last administrator cannot be deleted.
 std::expected<void, std::string> delete_profile(db::Database& db, std::int64_t id);

@@ -158,19 +158,6 @@ TEST_F(Administration, UpdateReportsAFailedWrite) {
   EXPECT_EQ(update_profile(*db, id, "Amy", "member", std::nullopt).error(), "Could not save the profile: locked");
 }
 
-TEST_F(Administration, ApplyUpdateIsForAdministratorsOnly) {
-  Session session;
-  const std::int64_t admin = add_profile("ann", "admin", "x");
-  const std::int64_t member = add_profile("amy", "member", "x");
-  EXPECT_EQ(apply_profile_update(session, *db, member, "A", "member", std::nullopt).error(), "Sign in first.");
-  session.store(member);
-  EXPECT_EQ(apply_profile_update(session, *db, member, "A", "admin", std::nullopt).error(),
-            "Only an admin can do that.");
-  EXPECT_EQ(db->get_profile(member).value()->role, "member");
-  session.store(admin);
-  EXPECT_EQ(apply_profile_update(session, *db, member, "A", "admin", std::nullopt).value().role, "admin");
-}
-
 TEST_F(Administration, DeleteKeepsTheLastAdministrator) {
   const std::int64_t ann = add_profile("ann", "admin", "x");
   const std::int64_t amy = add_profile("amy", "member", "x");

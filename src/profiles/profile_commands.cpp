@@ -58,7 +58,8 @@ std::expected<Profile, std::string> run_profile_create(const std::shared_ptr<db:
 std::expected<Profile, std::string> run_profile_update(const Session& session, db::Database& db, std::int64_t id,
                                                        std::string_view display_name, std::string_view role,
                                                        const std::optional<std::vector<std::string>>& features) {
-  return apply_profile_update(session, db, id, display_name, role, features);
+  OV_CHECK(require_admin(session, db));
+  return update_profile(db, id, display_name, role, features);
 }
 
 std::expected<void, std::string> run_profile_delete(const Session& session, db::Database& db, std::int64_t id) {

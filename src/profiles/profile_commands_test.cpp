@@ -162,6 +162,22 @@ TEST_F(ProfileCommands, UpdateByAnAdministratorKeepsOrReplacesFeatures) {
   EXPECT_EQ(run_profile_list(session, *db).error(), "Only an admin can do that.");
 }
 
+// On a database with no profiles of the fixture's own.
+class ProfileUpdateCommand : public test_support::ProfilesFixture {};
+
+TEST_F(ProfileUpdateCommand, IsForAdministratorsOnly) {
+  Session session;
+  const std::int64_t admin = add_profile("ann", "admin", "x");
+  const std::int64_t member = add_profile("amy", "member", "x");
+  EXPECT_EQ(run_profile_update(session, *db, member, "A", "member", std::nullopt).error(), "Sign in first.");
+  session.store(member);
+  EXPECT_EQ(run_profile_update(session, *db, member, "A", "admin", std::nullopt).error(),
+            "Only an admin can do that.");
+  EXPECT_EQ(db->get_profile(member).value()->role, "member");
+  session.store(admin);
+  EXPECT_EQ(run_profile_update(session, *db, member, "A", "admin", std::nullopt).value().role, "admin");
+}
+
 TEST_F(ProfileCommands, SetFeaturesChangesTheAdministratorsOwnProfile) {
   session.store(admin);
   const Profile changed = run_profile_set_features(session, *db, {"notes", "Notes", " graph "}).value();

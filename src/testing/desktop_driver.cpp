@@ -12,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -20,8 +19,6 @@
 
 #include "json/reader.h"
 #include "json/writer.h"
-
-extern char** environ;
 
 namespace testing_support {
 namespace {
@@ -45,12 +42,7 @@ int free_port() {
 }
 
 std::vector<std::string> environment_with(const std::map<std::string, std::string>& overrides) {
-  std::map<std::string, std::string> merged;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    const auto eq = entry.find('=');
-    if (eq != std::string::npos) merged[entry.substr(0, eq)] = entry.substr(eq + 1);
-  }
+  std::map<std::string, std::string> merged = current_environment();
   for (const auto& [k, v] : overrides) merged[k] = v;
   std::vector<std::string> out;
   for (const auto& [k, v] : merged) out.push_back(k + "=" + v);
@@ -138,14 +130,8 @@ ProgramExit run_under_xvfb(const std::string& program, const std::map<std::strin
     end_group(group, 2s);
     result.status = -1;
   }
-  auto read = [](const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
-  result.out = read(dir.path() / "out");
-  result.err = read(dir.path() / "err");
+  result.out = read_file(dir.path() / "out");
+  result.err = read_file(dir.path() / "err");
   return result;
 }
 
@@ -280,11 +266,6 @@ std::unique_ptr<DriverSession> DesktopDriver::start_program(const std::string& b
   return std::make_unique<DriverSession>(*client_, id->as_string());
 }
 
-std::string DesktopDriver::log() const {
-  std::ifstream in(dir_.path() / "driver.log");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string DesktopDriver::log() const { return read_file(dir_.path() / "driver.log"); }
 
 }  // namespace testing_support

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "shell/launcher/launcher.h"
@@ -100,12 +99,7 @@ std::vector<LaunchRecord> RecordingLauncher::records() const {
   // the order in which the launches finished.
   std::sort(files.begin(), files.end());
   std::vector<LaunchRecord> out;
-  for (const auto& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    out.push_back(parse_record(bytes.str()));
-  }
+  for (const auto& file : files) out.push_back(parse_record(read_file(file)));
   return out;
 }
 

@@ -66,13 +66,18 @@ int exit_status_of(int wait_status) { return WIFEXITED(wait_status) ? WEXITSTATU
 
 }  // namespace
 
-std::map<std::string, std::string> serve_environment(const std::filesystem::path& home) {
+std::map<std::string, std::string> current_environment() {
   std::map<std::string, std::string> env;
   for (char** e = environ; *e; ++e) {
-    std::string line = *e;
-    auto eq = line.find('=');
-    if (eq != std::string::npos) env[line.substr(0, eq)] = line.substr(eq + 1);
+    const std::string_view line = *e;
+    const auto eq = line.find('=');
+    if (eq != std::string_view::npos) env[std::string(line.substr(0, eq))] = std::string(line.substr(eq + 1));
   }
+  return env;
+}
+
+std::map<std::string, std::string> serve_environment(const std::filesystem::path& home) {
+  std::map<std::string, std::string> env = current_environment();
   env["XDG_DATA_HOME"] = (home / "data").string();
   env["XDG_CONFIG_HOME"] = (home / "config").string();
   env["OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD"] = kAdminPassword;

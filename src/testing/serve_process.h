@@ -24,6 +24,9 @@ struct ProgramExit {
   std::string err;
 };
 
+// This process's environment, name to value.
+std::map<std::string, std::string> current_environment();
+
 // Environment for a run: XDG_DATA_HOME and XDG_CONFIG_HOME point into
 // `home`, and the initial administrator password is set unless removed.
 std::map<std::string, std::string> serve_environment(const std::filesystem::path& home);

@@ -1,9 +1,10 @@
-// Test helpers: a temporary folder removed at the end of the test, and a
-// fresh database opened in one.
+// Test helpers: a temporary folder removed at the end of the test, a fresh
+// database opened in one, and reading a file whole.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "database/database.h"
 
@@ -20,6 +21,9 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The bytes of the file; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
 
 // A new database in its own temporary folder; the folder lives as long as this.
 struct FreshDatabase {

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "json/reader.h"
@@ -29,6 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::DesktopDriver;
 using testing_support::DriverSession;
+using testing_support::read_file;
 
 constexpr const char* kPage = "ostravellium://localhost/";  // what start_address() gives
 
@@ -36,13 +36,6 @@ std::string js_string(std::string_view s) {
   std::string out;
   json::write_string(out, s);
   return out;
-}
-
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 class DesktopWindowTest : public ::testing::Test {

@@ -6,19 +6,13 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "testing/temp_dir.h"
 
 namespace shell {
 namespace {
 
-std::string contents(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::read_file;
 
 TEST(DownloadNames, SuggestedNamesAreMadeSafe) {
   const std::string long_stem(300, 'a');
@@ -71,16 +65,16 @@ TEST(DownloadNames, ReservingNeverReplacesAFile) {
   auto plain = reserve_download_file(dir.path(), "README");
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->filename(), "README (1)");
-  EXPECT_EQ(contents(dir.path() / "notes.md"), "old");
-  EXPECT_EQ(contents(dir.path() / "notes (1).md"), "older");
-  EXPECT_EQ(contents(*first), "");
+  EXPECT_EQ(read_file(dir.path() / "notes.md"), "old");
+  EXPECT_EQ(read_file(dir.path() / "notes (1).md"), "older");
+  EXPECT_EQ(read_file(*first), "");
 
   // A link standing where the name is free is not followed.
   std::filesystem::create_symlink(dir.path() / "README", dir.path() / "link.txt");
   auto beside_link = reserve_download_file(dir.path(), "link.txt");
   ASSERT_TRUE(beside_link);
   EXPECT_EQ(beside_link->filename(), "link (1).txt");
-  EXPECT_EQ(contents(dir.path() / "README"), "x");
+  EXPECT_EQ(read_file(dir.path() / "README"), "x");
 
   EXPECT_EQ(reserve_download_file(dir.path() / "missing", "a.txt").error(), "No such file or directory");
 }

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/try.h"
+#include "json/writer.h"
 #include "text/uuid.h"
 
 namespace db {
@@ -21,6 +22,17 @@ StorageResult<std::optional<Document>> query_document(Connection& conn, std::str
 
 StorageResult<Document> query_existing_document(Connection& conn, std::string_view id) {
   return conn.query_one(document_by_id(), {id}, map_document_row);
+}
+
+StorageResult<void> insert_document_row(Connection& conn, const Document& d) {
+  const std::string tags = json::string_list_text(d.tags);
+  const std::string properties = json::to_text(d.properties);
+  const std::string aliases = json::string_list_text(d.aliases);
+  return conn.run(
+      "INSERT INTO documents (id, title, content, folder_id, tags, created_at, updated_at, template_id, "
+      "is_favorite, is_daily, properties, aliases) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
+      {d.id, d.title, d.content, param(d.folder_id), tags, d.created_at, d.updated_at, param(d.template_id),
+       param(d.is_favorite), param(d.is_daily), properties, aliases});
 }
 
 StorageResult<std::int32_t> next_block_position(Connection& conn, std::string_view document_id) {

@@ -40,6 +40,10 @@ StorageResult<std::int32_t> next_block_position(Connection& conn, std::string_vi
                         [](const Row& row) { return row.int32(0); });
 }
 
+BlockRow block_row_of(const Block& b) {
+  return {b.id, b.block_type, b.content, b.position, b.parent_id, json::to_text(b.props)};
+}
+
 StorageResult<void> insert_block_row(Connection& conn, std::string_view document_id, const BlockRow& row) {
   if (row.position < std::numeric_limits<std::int32_t>::min() ||
       row.position > std::numeric_limits<std::int32_t>::max()) {

@@ -35,6 +35,9 @@ struct BlockRow {
   std::string props = "{}";
 };
 
+// The row of a block as it stands, props as compact JSON text.
+BlockRow block_row_of(const Block& block);
+
 // Inserts the row into the note; a position outside the 32-bit range is
 // refused ("Integer {} out of range") rather than stored unreadable.
 StorageResult<void> insert_block_row(Connection& conn, std::string_view document_id, const BlockRow& row);

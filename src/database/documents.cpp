@@ -16,17 +16,8 @@ std::string select_documents(std::string_view rest) {
 
 }  // namespace
 
-StorageResult<void> Database::insert_document(const Document& d) {
-  const std::string tags = json::string_list_text(d.tags);
-  const std::string properties = json::to_text(d.properties);
-  const std::string aliases = json::string_list_text(d.aliases);
-  return locked([&](Connection& conn) {
-    return conn.run(
-        "INSERT INTO documents (id, title, content, folder_id, tags, created_at, updated_at, template_id, "
-        "is_favorite, is_daily, properties, aliases) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
-        {d.id, d.title, d.content, param(d.folder_id), tags, d.created_at, d.updated_at, param(d.template_id),
-         param(d.is_favorite), param(d.is_daily), properties, aliases});
-  });
+StorageResult<void> Database::insert_document(const Document& document) {
+  return locked([&](Connection& conn) { return insert_document_row(conn, document); });
 }
 
 StorageResult<void> Database::write_document(const Document& d) {

@@ -3,7 +3,6 @@
 #include "base/try.h"
 #include "database/database.h"
 #include "database/rewrite_steps.h"
-#include "json/writer.h"
 #include "text/clock.h"
 #include "text/uuid.h"
 
@@ -38,13 +37,7 @@ StorageResult<Document> duplicate_on(Connection& conn, std::string_view document
   copy.deleted_at.reset();
   copy.aliases.clear();
 
-  const std::string tags = json::string_list_text(copy.tags);
-  const std::string properties = json::to_text(copy.properties);
-  OV_CHECK(conn.run(
-      "INSERT INTO documents (id, title, content, folder_id, tags, created_at, updated_at, template_id, "
-      "is_favorite, is_daily, properties) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0, 0, ?9)",
-      {copy.id, copy.title, copy.content, param(copy.folder_id), tags, copy.created_at, copy.updated_at,
-       param(copy.template_id), properties}));
+  OV_CHECK(insert_document_row(conn, copy));
 
   OV_TRY(auto blocks, stored_block_rows(conn, document_id));
   OV_CHECK(insert_block_rows(conn, copy.id, copies_with_fresh_ids(std::move(blocks))));

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "database/database.h"
+#include "database/note_test_fixtures.h"
 #include "database/rewrite_test_support.h"
 #include "testing/temp_dir.h"
 
@@ -13,12 +14,7 @@ using namespace test_support;
 
 class Duplicate : public ::testing::Test {
  protected:
-  std::vector<std::string> link_targets(std::string_view id) {
-    return must(f->locked([&](Connection& c) {
-      return c.query("SELECT target_document_id FROM links WHERE source_document_id = ?1 ORDER BY target_document_id",
-                     {id}, [](const Row& r) { return r.text(0); });
-    }));
-  }
+  std::vector<std::string> link_targets(std::string_view id) { return note_fixtures::link_targets(*f, id); }
   void link(std::string_view from, std::string_view to) {
     must(f->locked([&](Connection& c) {
       return c.run("INSERT INTO links (id, source_document_id, target_document_id, created_at) "

@@ -5,7 +5,6 @@
 #include "database/prefixed_failure.h"
 #include "database/rewrite_steps.h"
 #include "database/versions.h"
-#include "json/writer.h"
 #include "text/clock.h"
 #include "text/uuid.h"
 #include "text/whitespace.h"
@@ -34,7 +33,8 @@ StorageResult<void> append_merged_blocks_on(Connection& conn, std::string_view s
   std::vector<BlockRow> rows;
   rows.reserve(source_blocks.size());
   for (const Block& b : source_blocks) {
-    rows.push_back({b.id, b.block_type, b.content, position++, b.parent_id, json::to_text(b.props)});
+    rows.push_back(block_row_of(b));
+    rows.back().position = position++;
   }
   OV_CHECK(insert_block_rows(conn, target_id, copies_with_fresh_ids(std::move(rows))));
 

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/try.h"
+#include "json/writer.h"
 #include "text/uuid.h"
 
 namespace db {
@@ -23,9 +24,24 @@ StorageResult<Document> query_existing_document(Connection& conn, std::string_vi
   return conn.query_one(document_by_id(), {id}, map_document_row);
 }
 
+StorageResult<void> insert_document_row(Connection& conn, const Document& d) {
+  const std::string tags = json::string_list_text(d.tags);
+  const std::string properties = json::to_text(d.properties);
+  const std::string aliases = json::string_list_text(d.aliases);
+  return conn.run(
+      "INSERT INTO documents (id, title, content, folder_id, tags, created_at, updated_at, template_id, "
+      "is_favorite, is_daily, properties, aliases) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
+      {d.id, d.title, d.content, param(d.folder_id), tags, d.created_at, d.updated_at, param(d.template_id),
+       param(d.is_favorite), param(d.is_daily), properties, aliases});
+}
+
 StorageResult<std::int32_t> next_block_position(Connection& conn, std::string_view document_id) {
   return conn.query_one("SELECT COALESCE(MAX(position), -1) + 1 FROM blocks WHERE document_id = ?1", {document_id},
                         [](const Row& row) { return row.int32(0); });
+}
+
+BlockRow block_row_of(const Block& b) {
+  return {b.id, b.block_type, b.content, b.position, b.parent_id, json::to_text(b.props)};
 }
 
 StorageResult<void> insert_block_row(Connection& conn, std::string_view document_id, const BlockRow& row) {

@@ -1,6 +1,6 @@
 // Steps on an already locked connection shared by the wholesale note changes
-// (version restore, split, merge, duplicate): reading a note, the next free
-// block position, and writing copies of blocks under fresh ids.
+// (version restore, split, merge, duplicate): reading and inserting a note,
+// the next free block position, and writing copies of blocks under fresh ids.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,9 @@ namespace db {
 StorageResult<std::optional<Document>> query_document(Connection& conn, std::string_view id);
 // The same for a note that must exist: none fails with "Query returned no rows".
 StorageResult<Document> query_existing_document(Connection& conn, std::string_view id);
+// The one insert of a note row: every field of the record but `deleted_at`
+// (a new note is live), tags, properties and aliases as compact JSON.
+StorageResult<void> insert_document_row(Connection& conn, const Document& document);
 
 // One more than the note's greatest block position, 0 for a note without blocks.
 StorageResult<std::int32_t> next_block_position(Connection& conn, std::string_view document_id);
@@ -31,6 +34,9 @@ struct BlockRow {
   std::optional<std::string> parent_id;
   std::string props = "{}";
 };
+
+// The row of a block as it stands, props as compact JSON text.
+BlockRow block_row_of(const Block& block);
 
 // Inserts the row into the note; a position outside the 32-bit range is
 // refused ("Integer {} out of range") rather than stored unreadable.

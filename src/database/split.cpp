@@ -9,7 +9,6 @@
 #include "database/rewrite_steps.h"
 #include "database/version_records.h"
 #include "database/versions.h"
-#include "json/writer.h"
 #include "text/clock.h"
 #include "text/uuid.h"
 #include "text/whitespace.h"
@@ -44,14 +43,16 @@ StorageResult<Document> move_blocks_on(Connection& conn, std::string_view title,
                                        const std::optional<std::string>& folder_id,
                                        const std::vector<std::string>& tags, const json::Value& properties,
                                        std::string_view now, const std::vector<Block>& blocks, bool keep_link) {
-  OV_TRY(const std::string new_title, free_title(conn, title, source_id));
-  const std::string new_id = text::new_uuid();
-  const std::string tags_text = json::string_list_text(tags);
-  const std::string properties_text = json::to_text(properties);
-  OV_CHECK(conn.run(
-      "INSERT INTO documents (id, title, content, folder_id, tags, created_at, updated_at, template_id, "
-      "is_favorite, is_daily, properties) VALUES (?1, ?2, '', ?3, ?4, ?5, ?5, NULL, 0, 0, ?6)",
-      {new_id, new_title, param(folder_id), tags_text, now, properties_text}));
+  Document created;
+  OV_TRY(created.title, free_title(conn, title, source_id));
+  created.id = text::new_uuid();
+  created.folder_id = folder_id;
+  created.tags = tags;
+  created.created_at = created.updated_at = std::string(now);
+  created.properties = properties;
+  OV_CHECK(insert_document_row(conn, created));
+  const std::string& new_id = created.id;
+  const std::string& new_title = created.title;
 
   std::int64_t position = 0;
   for (const Block& block : blocks) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/note_test_fixtures.h"
 #include "database/rewrite_test_support.h"
 #include "testing/temp_dir.h"
 
@@ -17,12 +18,7 @@ class VersionCommands : public ::testing::Test {
     must(f->insert_document(note("t", "Target")));
     must(f->insert_block(block("b", "d", "See [[Target]]", 0)));
   }
-  std::vector<std::string> link_targets(std::string_view id) {
-    return must(f->locked([&](Connection& c) {
-      return c.query("SELECT target_document_id FROM links WHERE source_document_id = ?1", {id},
-                     [](const Row& r) { return r.text(0); });
-    }));
-  }
+  std::vector<std::string> link_targets(std::string_view id) { return note_fixtures::link_targets(*f, id); }
   testing_support::FreshDatabase f;
 };
 

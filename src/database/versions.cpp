@@ -24,7 +24,7 @@ std::vector<BlockRow> stored_block_rows(const std::vector<Block>& blocks) {
   std::vector<BlockRow> rows;
   rows.reserve(blocks.size());
   for (const Block& b : blocks) {
-    rows.push_back({b.id, b.block_type, b.content, b.position, b.parent_id, json::to_text(b.props)});
+    rows.push_back(block_row_of(b));
   }
   return rows;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/try.h"
 #include "database/database.h"
 #include "text/whitespace.h"
 
@@ -16,6 +17,14 @@ struct MatchingBlock {
   std::string document_id;
   std::string content;
 };
+
+StorageResult<MatchingBlock> map_matching_block(const Row& row) {
+  MatchingBlock b;
+  OV_TRY(b.id, row.text(0));
+  OV_TRY(b.document_id, row.text(1));
+  OV_TRY(b.content, row.text(2));
+  return b;
+}
 
 // Every non-overlapping occurrence, left to right.
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
@@ -43,23 +52,12 @@ StorageResult<std::vector<std::string>> Database::rewrite_wikilinks(std::string_
   const std::string new_pattern = "[[" + std::string(new_name) + "]]";
 
   return locked([&](Connection& conn) -> StorageResult<std::vector<std::string>> {
-    auto blocks = conn.query("SELECT id, document_id, content FROM blocks WHERE instr(content, ?1) > 0",
-                             {old_pattern}, [](const Row& row) -> StorageResult<MatchingBlock> {
-                               MatchingBlock b;
-                               auto id = row.text(0);
-                               if (!id) return std::unexpected(id.error());
-                               auto document_id = row.text(1);
-                               if (!document_id) return std::unexpected(document_id.error());
-                               auto content = row.text(2);
-                               if (!content) return std::unexpected(content.error());
-                               return MatchingBlock{std::move(*id), std::move(*document_id), std::move(*content)};
-                             });
-    if (!blocks) return std::unexpected(blocks.error());
+    OV_TRY(const auto blocks, conn.query("SELECT id, document_id, content FROM blocks WHERE instr(content, ?1) > 0",
+                                         {old_pattern}, map_matching_block));
     std::vector<std::string> changed;
-    for (const MatchingBlock& block : *blocks) {
+    for (const MatchingBlock& block : blocks) {
       const std::string content = replace_all(block.content, old_pattern, new_pattern);
-      auto written = conn.run("UPDATE blocks SET content = ?2 WHERE id = ?1", {block.id, content});
-      if (!written) return std::unexpected(written.error());
+      OV_CHECK(conn.run("UPDATE blocks SET content = ?2 WHERE id = ?1", {block.id, content}));
       if (std::find(changed.begin(), changed.end(), block.document_id) == changed.end()) {
         changed.push_back(block.document_id);
       }

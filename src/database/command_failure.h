@@ -23,4 +23,12 @@ std::expected<T, std::string> with_prefix(std::string_view prefix, StorageResult
   }
 }
 
+// Any message behind a prefix (the bulk operations put theirs in front of
+// every message of their own).
+template <class T>
+std::expected<T, std::string> with_prefix(std::string_view prefix, std::expected<T, std::string> result) {
+  if (!result) return std::unexpected(std::string(prefix) + result.error());
+  return result;
+}
+
 }  // namespace db

@@ -2,6 +2,7 @@
 
 #include "base/try.h"
 #include "database/block_edits.h"
+#include "database/command_failure.h"
 #include "database/create_document.h"
 #include "database/document_update.h"
 #include "database/duplicate_commands.h"
@@ -13,32 +14,32 @@ namespace app::commands {
 
 Reply list_documents(const CommandContext& c) {
   OV_TRY(auto folder_id, c.args.optional_text("folderId"));
-  return reply(prefixed("Failed to list documents: ", c.db().list_documents(folder_id)));
+  return reply(db::with_prefix("Failed to list documents: ", c.db().list_documents(folder_id)));
 }
 
 Reply get_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  return reply(prefixed("Failed to get document: ", c.db().get_document(id)));
+  return reply(db::with_prefix("Failed to get document: ", c.db().get_document(id)));
 }
 
 Reply delete_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  return reply(prefixed("Failed to delete document: ", c.db().delete_document(id)));
+  return reply(db::with_prefix("Failed to delete document: ", c.db().delete_document(id)));
 }
 
 Reply get_document_blocks(const CommandContext& c) {
   OV_TRY(auto document_id, c.args.text("documentId"));
-  return reply(prefixed("Failed to get blocks: ", c.db().load_blocks(document_id)));
+  return reply(db::with_prefix("Failed to get blocks: ", c.db().load_blocks(document_id)));
 }
 
 Reply trash_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  return reply(prefixed("Failed to move document to the trash: ", c.db().trash_document(id)));
+  return reply(db::with_prefix("Failed to move document to the trash: ", c.db().trash_document(id)));
 }
 
 Reply restore_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  OV_CHECK(prefixed("Failed to restore document: ", c.db().restore_document(id)));
+  OV_CHECK(db::with_prefix("Failed to restore document: ", c.db().restore_document(id)));
   return reply(db::rebuild_document_links(c.db(), id));
 }
 
@@ -99,11 +100,11 @@ Reply refresh_document_links(const CommandContext& c) {
 }
 
 Reply list_trashed_documents(const CommandContext& c) {
-  return reply(prefixed("Failed to list the trash: ", c.db().list_trashed_documents()));
+  return reply(db::with_prefix("Failed to list the trash: ", c.db().list_trashed_documents()));
 }
 
 Reply empty_trash(const CommandContext& c) {
-  return reply(prefixed("Failed to empty the trash: ", c.db().empty_trash()));
+  return reply(db::with_prefix("Failed to empty the trash: ", c.db().empty_trash()));
 }
 
 Reply move_document(const CommandContext& c) {

@@ -13,8 +13,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "database/prefixed_failure.h"
-#include "database/storage_error.h"
 #include "json/value.h"
 #include "json/writer.h"
 
@@ -84,26 +82,6 @@ Reply reply(std::expected<T, std::string> outcome) {
   } else {
     return result_text(*outcome);
   }
-}
-
-// A storage failure behind the command's fixed prefix ("Failed to get
-// document: " followed by the cause's text).
-template <class T>
-std::expected<T, std::string> prefixed(std::string_view prefix, db::StorageResult<T> outcome) {
-  if (!outcome) return db::prefixed_failure(prefix, outcome.error());
-  if constexpr (std::is_void_v<T>) {
-    return {};
-  } else {
-    return std::move(*outcome);
-  }
-}
-
-// Any message behind a prefix (the bulk and table commands put theirs in
-// front of every message of their operation).
-template <class T>
-std::expected<T, std::string> prefixed(std::string_view prefix, std::expected<T, std::string> outcome) {
-  if (!outcome) return std::unexpected(std::string(prefix) + outcome.error());
-  return outcome;
 }
 
 }  // namespace app

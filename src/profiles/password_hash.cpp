@@ -1,16 +1,16 @@
 #include "profiles/password_hash.h"
 
-#include <errno.h>
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/kdf.h>
 #include <openssl/params.h>
-#include <string.h>
-#include <sys/random.h>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+
+#include "text/random_bytes.h"
 
 namespace profiles {
 namespace {
@@ -40,13 +40,6 @@ OSSL_PARAM octet_param(const char* key, std::string_view bytes) {
   static char empty[1] = {0};
   char* data = bytes.empty() ? empty : const_cast<char*>(bytes.data());
   return OSSL_PARAM_construct_octet_string(key, data, bytes.size());
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -80,42 +73,10 @@ std::expected<std::vector<unsigned char>, std::string> pbkdf2_hmac_sha256(std::s
   return key;
 }
 
-std::string hex_encode(const std::vector<unsigned char>& bytes) {
-  static constexpr char digits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(bytes.size() * 2);
-  for (unsigned char b : bytes) {
-    text.push_back(digits[b >> 4]);
-    text.push_back(digits[b & 0x0f]);
-  }
-  return text;
-}
-
-std::optional<std::vector<unsigned char>> hex_decode(std::string_view text) {
-  if (text.size() % 2 != 0) return std::nullopt;
-  std::vector<unsigned char> bytes;
-  bytes.reserve(text.size() / 2);
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int high = hex_value(text[i]);
-    const int low = hex_value(text[i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes.push_back(static_cast<unsigned char>(high * 16 + low));
-  }
-  return bytes;
-}
-
 std::expected<std::string, std::string> make_password_salt() {
-  std::vector<unsigned char> bytes(PASSWORD_SALT_BYTES);
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected(std::string("the system's random source failed: ") + strerror(errno));
-    }
-    filled += static_cast<std::size_t>(got);
-  }
-  return hex_encode(bytes);
+  auto bytes = text::random_bytes(PASSWORD_SALT_BYTES);
+  if (!bytes) return std::unexpected(std::move(bytes.error()));
+  return hex_encode(*bytes);
 }
 
 std::expected<PasswordRecord, std::string> make_password_record(std::string_view password) {

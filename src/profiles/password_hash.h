@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/hex.h"
+
 #include "profiles/profile_records.h"
 
 namespace profiles {
@@ -24,11 +26,9 @@ std::expected<std::vector<unsigned char>, std::string> pbkdf2_hmac_sha256(std::s
                                                                           std::string_view salt,
                                                                           std::uint32_t rounds, std::size_t length);
 
-// Two lower-case hexadecimal digits per byte.
-std::string hex_encode(const std::vector<unsigned char>& bytes);
-// Pairs of hexadecimal digits (either case); none for an odd length or any
-// other character. The empty text is no bytes.
-std::optional<std::vector<unsigned char>> hex_decode(std::string_view text);
+// The stored hash and salt are hexadecimal text.
+using text::hex_decode;
+using text::hex_encode;
 
 // 16 bytes from the operating system's random source, as 32 lower-case
 // hexadecimal digits.

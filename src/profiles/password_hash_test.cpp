@@ -51,19 +51,6 @@ TEST(Pbkdf2HmacSha256, AcceptsEmptyPasswordAndSalt) {
   EXPECT_NE(derive_hex("", "", 1, 32), derive_hex("", "x", 1, 32));
 }
 
-TEST(Hex, EncodesLowerCaseAndDecodesEitherCase) {
-  EXPECT_EQ(hex_encode({0x00, 0x0f, 0xa0}), "000fa0");
-  EXPECT_EQ(hex_encode({}), "");
-  const std::vector<unsigned char> bytes = {0x0f, 0xa0};
-  EXPECT_EQ(hex_decode("0FA0"), bytes);
-  EXPECT_EQ(hex_decode("0fa0"), bytes);
-  EXPECT_EQ(hex_decode(""), std::vector<unsigned char>{});
-  EXPECT_EQ(hex_decode("0fa"), std::nullopt);
-  EXPECT_EQ(hex_decode("0fzz"), std::nullopt);
-  EXPECT_EQ(hex_decode("0g"), std::nullopt);
-  EXPECT_EQ(hex_decode(" 0"), std::nullopt);
-}
-
 TEST(PasswordSalt, Is32LowerCaseHexDigitsAndFreshEachTime) {
   std::set<std::string> seen;
   for (int i = 0; i < 50; ++i) {

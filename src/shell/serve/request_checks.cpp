@@ -1,9 +1,10 @@
 #include "shell/serve/request_checks.h"
 
-#include <openssl/rand.h>
-
 #include <cstdlib>
 #include <string>
+
+#include "text/hex.h"
+#include "text/random_bytes.h"
 
 namespace shell {
 namespace {
@@ -23,15 +24,9 @@ bool same_key(std::string_view given, std::string_view run_key) {
 }
 
 std::string new_run_key() {
-  unsigned char bytes[32];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) std::abort();  // no randomness: nothing safe to do
-  static const char* digits = "0123456789abcdef";
-  std::string key;
-  for (unsigned char b : bytes) {
-    key.push_back(digits[b >> 4]);
-    key.push_back(digits[b & 15]);
-  }
-  return key;
+  auto bytes = text::random_bytes(32);
+  if (!bytes) std::abort();  // no randomness: nothing safe to do
+  return text::hex_encode(*bytes);
 }
 
 bool call_allowed(const CallHeaders& headers, std::string_view run_key, int port) {

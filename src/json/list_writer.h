@@ -1,8 +1,7 @@
-// JSON text of records and of lists and optionals of them. A record type
+// JSON text of records and of lists of them. A record type
 // provides `void write_json(std::string&, const R&)`, found by argument lookup.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,15 +17,6 @@ void write_json_list(std::string& out, const std::vector<R>& list) {
     write_json(out, item);
   }
   out.push_back(']');
-}
-
-template <class R>
-void write_json_optional(std::string& out, const std::optional<R>& value) {
-  if (value) {
-    write_json(out, *value);
-  } else {
-    out.append("null");
-  }
 }
 
 template <class R>

@@ -157,6 +157,8 @@ TEST(Parse, FaultsWithLineAndColumn) {
       {"\"\xe2\x82\"", "invalid unicode code point at line 1 column 4"},
       {"\"\x80 and a long plain tail\"", "invalid unicode code point at line 1 column 25"},
       {"[\"ok\",\n\"\xff\"]", "invalid unicode code point at line 2 column 3"},
+      {"\"\xc3\\u00e9\"", "invalid unicode code point at line 1 column 9"},  // a lead byte, then an escape
+      {"\"\\u00e9\xa9\"", "invalid unicode code point at line 1 column 9"},  // an escape, then a stray byte
       {"\"\xff\x01\"", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
       {"\"\xff", "EOF while parsing a string at line 1 column 2"},
       // Numbers.

@@ -13,6 +13,18 @@ json::Value string_array(const std::vector<std::string>& texts) {
   return array;
 }
 
+// {"columns": [...], "header": ..., "rows": [...]}: the value of "table".
+json::Value table_json(const TableData& table) {
+  json::Array rows;
+  rows.reserve(table.rows.size());
+  for (const auto& row : table.rows) rows.push_back(string_array(row));
+  json::Object inner;
+  inner.emplace("columns", string_array(table.columns));
+  inner.emplace("rows", std::move(rows));
+  inner.emplace("header", table.header);
+  return inner;
+}
+
 }  // namespace
 
 TableData table_data_from_props(const json::Value& props) {
@@ -26,22 +38,14 @@ TableData table_data_from_props(const json::Value& props) {
 }
 
 json::Value table_props_json(const TableData& table) {
-  json::Array rows;
-  rows.reserve(table.rows.size());
-  for (const auto& row : table.rows) rows.push_back(string_array(row));
-  json::Object inner;
-  inner.emplace("columns", string_array(table.columns));
-  inner.emplace("rows", std::move(rows));
-  inner.emplace("header", table.header);
   json::Object outer;
-  outer.emplace("table", std::move(inner));
+  outer.emplace("table", table_json(table));
   return outer;
 }
 
 json::Value store_table_in_props(const json::Value& props, const TableData& table) {
   json::Object updated = props.is_object() ? props.as_object() : json::Object{};
-  json::Value wrapped = table_props_json(table);
-  updated.insert_or_assign("table", std::move(wrapped.as_object().at("table")));
+  updated.insert_or_assign("table", table_json(table));
   return updated;
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <system_error>
 
+#include "json/string_bytes.h"
 #include "text/utf8.h"
 
 namespace json::detail {
@@ -14,29 +15,13 @@ namespace {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
-// Bytes that end a run of plain string bytes: the quotation mark, the
-// backslash and the control characters.
+// Bytes that end a run of plain string bytes, as a table for the byte loop.
 constexpr std::array<bool, 256> make_string_stops() {
   std::array<bool, 256> stops{};
-  for (int c = 0; c < 0x20; ++c) stops[c] = true;
-  stops['"'] = true;
-  stops['\\'] = true;
+  for (int c = 0; c < 256; ++c) stops[c] = needs_escape(static_cast<unsigned char>(c));
   return stops;
 }
 constexpr std::array<bool, 256> kStringStops = make_string_stops();
-
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-
-// Whether any of eight bytes is a string stop or not ASCII, tested a word at a
-// time so long plain runs cost a few instructions per eight bytes.
-bool word_needs_a_look(std::uint64_t w) {
-  const std::uint64_t quote = w ^ (kOnes * '"');
-  const std::uint64_t backslash = w ^ (kOnes * '\\');
-  return ((w | ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
-           ((w - kOnes * 0x20) & ~w)) &
-          kHighs) != 0;
-}
 
 // Length of the well-formed UTF-8 sequence that starts with the non-ASCII byte
 // p[0] (at most `avail` bytes readable), or 0 when it is ill-formed: overlong

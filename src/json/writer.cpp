@@ -4,22 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "json/string_bytes.h"
+
 namespace json {
 namespace {
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-
-// Whether any of eight bytes needs an escape: a quotation mark, a backslash or
-// a control character. Bytes from 0x80 up are written as they are.
-bool word_needs_escape(std::uint64_t w) {
-  const std::uint64_t quote = w ^ (kOnes * '"');
-  const std::uint64_t backslash = w ^ (kOnes * '\\');
-  return ((((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((w - kOnes * 0x20) & ~w)) &
-          kHighs) != 0;
-}
-
-bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+using detail::needs_escape;
+using detail::word_needs_escape;
 
 void write_escape(std::string& out, unsigned char c) {
   switch (c) {

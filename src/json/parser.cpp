@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "json/string_bytes.h"
+#include "text/hex.h"
 #include "text/utf8.h"
 
 namespace json::detail {
@@ -43,13 +44,6 @@ std::size_t utf8_sequence(const unsigned char* p, std::size_t avail) {
     return continuation(1, lo, hi) && continuation(2) && continuation(3) ? 4 : 0;
   }
   return 0;
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -341,7 +335,7 @@ std::expected<unsigned, Error> Parser::hex_escape() {
   unsigned value = 0;
   bool valid = true;
   for (int k = 0; k < 4; ++k) {
-    const int digit = hex_digit(text_[index_ + k]);
+    const int digit = text::hex_digit_value(text_[index_ + k]);
     valid = valid && digit >= 0;
     value = (value << 4) | static_cast<unsigned>(digit & 0xF);
   }

@@ -1,16 +1,6 @@
 #include "text/hex.h"
 
 namespace text {
-namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 std::string hex_encode(const std::vector<unsigned char>& bytes) {
   static constexpr char digits[] = "0123456789abcdef";
@@ -28,8 +18,8 @@ std::optional<std::vector<unsigned char>> hex_decode(std::string_view text) {
   std::vector<unsigned char> bytes;
   bytes.reserve(text.size() / 2);
   for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int high = hex_value(text[i]);
-    const int low = hex_value(text[i + 1]);
+    const int high = hex_digit_value(text[i]);
+    const int low = hex_digit_value(text[i + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     bytes.push_back(static_cast<unsigned char>(high * 16 + low));
   }

@@ -5,16 +5,10 @@
 #include <algorithm>
 
 #include "shell/embedded/content_type.h"
+#include "text/hex.h"
 
 namespace shell {
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 const EmbeddedFile* find(std::span<const EmbeddedFile> table, std::string_view key) {
   auto it = std::lower_bound(table.begin(), table.end(), key,
@@ -30,8 +24,8 @@ std::string percent_decode(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 2 < text.size()) {
-      const int high = hex_value(text[i + 1]);
-      const int low = hex_value(text[i + 2]);
+      const int high = text::hex_digit_value(text[i + 1]);
+      const int low = text::hex_digit_value(text[i + 2]);
       if (high >= 0 && low >= 0) {
         out.push_back(static_cast<char>(high * 16 + low));
         i += 2;

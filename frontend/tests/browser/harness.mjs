@@ -13,10 +13,60 @@ export const CHROMIUM = "/usr/bin/chromium";
 /** Where the browser tests leave their screenshots. */
 export const shots = join(repoRoot, "frontend", "test-results", "screenshots");
 
+/**
+ * How long any expectation of a browser test waits for its state: one generous
+ * deadline for the whole suite (a slow, shared machine is not a fault), set
+ * here or by OSTRAVELLIUM_BROWSER_DEADLINE_MS.
+ */
+export const DEADLINE_MS = Number(process.env.OSTRAVELLIUM_BROWSER_DEADLINE_MS) || 30000;
+const POLL_INTERVAL_MS = 50;
+
 /** The first element the locator finds, once it is visible. */
-export async function visible(locator, timeout = 10000) {
+export async function visible(locator, timeout = DEADLINE_MS) {
   await locator.first().waitFor({ state: "visible", timeout });
   return locator.first();
+}
+
+/** Matches a value read from the page against what a test expects. */
+function satisfies(value, expected) {
+  if (typeof expected === "function") return Boolean(expected(value));
+  if (expected instanceof RegExp) return typeof value === "string" && expected.test(value);
+  return JSON.stringify(value) === JSON.stringify(expected);
+}
+
+function describe(value) {
+  if (typeof value === "function") return value.name ? `a value passing ${value.name}` : "a value passing the check";
+  if (value instanceof RegExp) return String(value);
+  try {
+    return JSON.stringify(value);
+  } catch {
+    return String(value);
+  }
+}
+
+/**
+ * Reads `read()` again and again until its value satisfies `expected` (a value,
+ * compared as JSON; a RegExp for strings; or a predicate), and resolves with
+ * that value. Past the deadline it fails naming `what` it waited for, what was
+ * expected and the last value (or failure) seen. A read that throws counts as
+ * not there yet: the page may still be rendering.
+ */
+export async function eventually(what, read, expected, { timeout = DEADLINE_MS } = {}) {
+  const deadline = Date.now() + timeout;
+  let last = "(nothing read yet)";
+  for (;;) {
+    try {
+      const value = await read();
+      if (satisfies(value, expected)) return value;
+      last = describe(value);
+    } catch (failure) {
+      last = `a failure: ${failure instanceof Error ? failure.message.split("\n")[0] : String(failure)}`;
+    }
+    if (Date.now() >= deadline) {
+      throw new Error(`waited ${timeout} ms for ${what}: expected ${describe(expected)}, last seen ${last}`);
+    }
+    await new Promise((done) => setTimeout(done, POLL_INTERVAL_MS));
+  }
 }
 const CHROMIUM_FLAGS = [
   "--headless",

@@ -123,6 +123,14 @@ std::vector<WireAnswer> LoopbackSocket::answers(std::size_t count) {
   return read;
 }
 
+bool LoopbackSocket::received_text(std::string_view text) {
+  const auto deadline = std::chrono::steady_clock::now() + kSocketDeadline;
+  while (received_.find(text) == std::string::npos && open_ && std::chrono::steady_clock::now() < deadline) {
+    pump(std::chrono::milliseconds(100));
+  }
+  return received_.find(text) != std::string::npos;
+}
+
 bool LoopbackSocket::closed_by_peer() {
   const auto deadline = std::chrono::steady_clock::now() + kSocketDeadline;
   while (open_ && std::chrono::steady_clock::now() < deadline) pump(std::chrono::milliseconds(100));

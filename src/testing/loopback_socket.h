@@ -47,6 +47,9 @@ class LoopbackSocket {
   // deadline passes; the answers read so far.
   std::vector<WireAnswer> answers(std::size_t count);
 
+  // Reads until `text` has arrived; false when it had not by the deadline.
+  bool received_text(std::string_view text);
+
   // Reads until the peer closes the connection; false when it was still
   // open at the deadline.
   bool closed_by_peer();

@@ -20,9 +20,9 @@ inline constexpr std::size_t kMaxHeadBytes = 64 * 1024;
 inline constexpr std::size_t kMaxBodyBytes = 512ull * 1024 * 1024;
 
 // Connections held at once. The page opens at most six; tests and scripts a
-// few dozen. At the limit the connection idle (or still sending its head)
-// the longest is closed to let a new one in; connections whose call is
-// running or whose answer is being written are never closed for it.
+// few dozen. At the limit the connection that has waited on its peer the
+// longest (idle, still sending its request, or not taking its answer) is
+// closed to let a new one in; a connection whose call is running never is.
 inline constexpr std::size_t kMaxConnections = 512;
 
 struct ServeLimits {

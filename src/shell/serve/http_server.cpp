@@ -217,8 +217,9 @@ void HttpServer::accept_ready() {
 bool HttpServer::evict_one() {
   Connection* oldest = nullptr;
   for (auto& [id, c] : connections_) {
-    const bool waiting_on_peer = c->phase == Phase::Idle || c->phase == Phase::Head || c->phase == Phase::Body ||
-                                 c->phase == Phase::Closing;
+    // Every connection but one whose call runs waits on its peer: to send,
+    // or to take what is written.
+    const bool waiting_on_peer = c->phase != Phase::Running && c->phase != Phase::Closed;
     if (waiting_on_peer && (!oldest || c->since < oldest->since)) oldest = c.get();
   }
   if (!oldest) return false;

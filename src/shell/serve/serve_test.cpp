@@ -381,6 +381,75 @@ TEST(Serve, AnOversizedHeadIsRefusedWith431AndAnOversizedBodyWith413BeforeItIsRe
   EXPECT_EQ(serve.call("profiles_bootstrap"), R"({"ok":{"first_run":true,"profile_count":1}})");
 }
 
+TEST(Serve, RequestsAreFramedByTheirLengthAndTheConnectionKeptAsAsked) {
+  ServeProcess serve;
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(serve.port()) + "\r\n";
+  const std::string call = call_request(serve, "profiles_bootstrap", "{}");
+  const std::string bootstrap = R"({"ok":{"first_run":true,"profile_count":1}})";
+  const struct {
+    const char* what;
+    std::string request;
+    std::vector<int> statuses;
+    bool closed;  // by the server, after the last answer
+  } cases[] = {
+      {"two calls and a page, kept alive", call + call + "GET / HTTP/1.1\r\n" + host + "\r\n", {200, 200, 200}, false},
+      {"HTTP/1.0 ends after its answer", "GET / HTTP/1.0\r\n\r\n", {200}, true},
+      {"HTTP/1.0 kept alive when asked", "GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n" + call, {200, 200}, false},
+      {"Connection: close", "GET / HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n" + call, {200}, true},
+      {"a refusal without a body keeps the connection", "DELETE / HTTP/1.1\r\n" + host + "\r\n" + call, {405, 200}, false},
+      {"a refusal of a body ends it", "POST /other HTTP/1.1\r\n" + host + "Content-Length: 2\r\n\r\n{}" + call, {404}, true},
+      {"lengths that disagree", "POST /ipc/x HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}", {400}, true},
+      {"a chunked body", "POST /ipc/x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", {501}, true},
+      {"no request line", "GET /\r\n\r\n", {400}, true},
+  };
+  for (const auto& c : cases) {
+    LoopbackSocket socket(serve.port());
+    ASSERT_TRUE(socket.send(c.request)) << c.what;
+    const auto answers = socket.answers(c.statuses.size());
+    std::vector<int> statuses;
+    for (const auto& a : answers) statuses.push_back(a.status);
+    EXPECT_EQ(statuses, c.statuses) << c.what << ": " << socket.received();
+    if (!answers.empty() && answers[0].status == 200 && answers[0].headers.at("content-type") == "application/json") {
+      EXPECT_EQ(answers[0].body, bootstrap) << c.what;
+    }
+    if (c.closed) {
+      EXPECT_TRUE(socket.closed_by_peer()) << c.what;
+      EXPECT_EQ(socket.received().size(), [&] {
+        std::size_t used = 0;
+        testing_support::parse_answers(socket.received(), &used);
+        return used;
+      }()) << c.what << ": nothing after the last answer";
+    } else {
+      ASSERT_TRUE(socket.send(call)) << c.what;
+      EXPECT_EQ(socket.answers(c.statuses.size() + 1).size(), c.statuses.size() + 1) << c.what << ": still open";
+    }
+  }
+
+  // A page asked for its head only: its length and no body; the next answer follows at once.
+  auto page = serve.client().Get("/");
+  ASSERT_TRUE(page);
+  LoopbackSocket socket(serve.port());
+  ASSERT_TRUE(socket.send("HEAD / HTTP/1.1\r\n" + host + "\r\n" + call));
+  ASSERT_TRUE(socket.received_text(bootstrap)) << socket.received();
+  const std::string& both = socket.received();
+  const auto head_end = both.find("\r\n\r\n") + 4;
+  EXPECT_NE(both.substr(0, head_end).find("Content-Length: " + std::to_string(page->body.size()) + "\r\n"),
+            std::string::npos) << both;
+  EXPECT_TRUE(both.substr(head_end).starts_with("HTTP/1.1 200 OK\r\n")) << both;
+
+  // A client that waits for leave to send its body gets it, then the answer.
+  LoopbackSocket waiting(serve.port());
+  const std::string head = call_head(serve, "profiles_bootstrap", 2);
+  ASSERT_TRUE(waiting.send(head.substr(0, head.size() - 2) + "Expect: 100-continue\r\n\r\n"));
+  const auto leave = waiting.answers(1);
+  ASSERT_EQ(leave.size(), 1u) << waiting.received();
+  EXPECT_EQ(leave[0].status, 100);
+  ASSERT_TRUE(waiting.send("{}"));
+  const auto answered = waiting.answers(2);
+  ASSERT_EQ(answered.size(), 2u) << waiting.received();
+  EXPECT_EQ(answered[1].body, bootstrap);
+}
+
 // Sends one byte at a time, a few each second, until the server closes the
 // connection or the wait's deadline passes; true when the server closed it.
 bool trickle_until_closed(LoopbackSocket& socket, std::string_view start) {

@@ -415,6 +415,7 @@ void HttpServer::answer(Connection& c, HttpAnswer given, bool keep_alive) {
   c.moved = std::max(c.moved, c.out_body.size());
   c.written = 0;
   enter(c, Phase::Writing, limits_.request_deadline);
+  set_accepting(true);  // this connection may now make room for a waiting one
   write_out(c);
 }
 

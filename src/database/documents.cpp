@@ -2,7 +2,9 @@
 // find by title or alias.
 #include "base/format.h"
 
+#include "base/try.h"
 #include "database/database.h"
+#include "database/json_columns.h"
 #include "database/rewrite_steps.h"
 #include "json/writer.h"
 #include "text/clock.h"
@@ -22,7 +24,7 @@ StorageResult<void> Database::insert_document(const Document& document) {
 
 StorageResult<void> Database::write_document(const Document& d) {
   const std::string tags = json::string_list_text(d.tags);
-  const std::string properties = json::to_text(d.properties);
+  OV_TRY(const std::string properties, storable_text(d.properties));
   const std::string aliases = json::string_list_text(d.aliases);
   return locked([&](Connection& conn) {
     return conn.run(

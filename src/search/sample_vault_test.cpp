@@ -1,10 +1,17 @@
-// Generated vaults, held to what the store derives from them.
+// The store's lookups on generated vaults, each held to its plain
+// computation: wiki-link names resolved through the lookup tables against a
+// scan of every note.
 #include "search/sample_vault.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "base/format.h"
 #include "database/database.h"
 #include "database/links.h"
+#include "text/case.h"
+#include "text/whitespace.h"
 #include "testing/temp_dir.h"
 
 namespace search {
@@ -12,12 +19,141 @@ namespace {
 
 using testing_support::FreshDatabase;
 
+db::StorageResult<std::optional<std::string>> first_id(db::Database& database, std::string_view sql,
+                                                       db::Params params) {
+  return database.locked([&](db::Connection& conn) {
+    return conn.query_optional(sql, params, [](const db::Row& row) { return row.text(0); });
+  });
+}
+
+void run(db::Database& database, std::string_view sql, db::Params params = {}) {
+  auto done = database.locked([&](db::Connection& conn) { return conn.run(sql, params); });
+  ASSERT_TRUE(done) << done.error().text() << "\n" << sql;
+}
+
 std::vector<std::string> texts(db::Database& database, std::string_view sql, db::Params params = {}) {
   auto rows = database.locked([&](db::Connection& conn) {
     return conn.query(sql, params, [](const db::Row& row) { return row.text(0); });
   });
   EXPECT_TRUE(rows) << rows.error().text();
   return rows ? *rows : std::vector<std::string>{};
+}
+
+// A wiki-link name resolved by reading every live note: its title, or one of
+// the elements of its alias list, equal to the name under lower(); a title
+// before an alias, the note stored first among equals.
+std::optional<std::string> resolve_by_scan(db::Database& database, std::string_view name) {
+  auto found = first_id(
+      database,
+      "SELECT d.id FROM documents d NOT INDEXED WHERE d.deleted_at IS NULL AND (lower(d.title) = lower(?1) OR "
+      "EXISTS (SELECT 1 FROM json_each(CASE WHEN json_valid(d.aliases) THEN d.aliases ELSE '[]' END) a "
+      "WHERE lower(a.value) = lower(?1))) ORDER BY lower(d.title) = lower(?1) DESC, d.rowid LIMIT 1",
+      {name});
+  EXPECT_TRUE(found) << found.error().text();
+  return found ? *found : std::nullopt;
+}
+
+class LinkNameLookup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vault = write_sample_vault(*f, {.notes = 300, .block_text_bytes = 600, .seed = 23,
+                                    .shape = VaultShape::linked_notes})
+                .value();
+    // Many more aliases than a vault holds, some equal to other notes'
+    // titles, written by a raw statement (the lookup follows every writer).
+    run(*f,
+        "UPDATE documents SET aliases = json_array(upper(substr(title, 1, 6)), 'Shared ' || (rowid % 5)) "
+        "WHERE rowid % 4 = 0");
+    // Lists of every form json_each reads, and names beyond ASCII letters.
+    const std::pair<const char*, const char*> odd[] = {
+        {"Odd elements", R"([5, null, "X One", 1.5, true, {"k":"v"}, ["nested"]])"},
+        {"Not JSON", "not json"},
+        {"Scalar list", R"("Solo Alias")"},
+        {"Object list", R"({"a":"Obj Alias"})"},
+        {"Empty text", ""},
+        {"Émile", R"(["Straße", "ÉCOLE"])"},
+        {vault.titles[3].c_str(), R"(["Twice Alias"])"},   // a second note of that title, stored later
+        {"Holder", R"(["Twice Alias"])"},
+    };
+    int k = 0;
+    for (const auto& [title, aliases] : odd) {
+      run(*f,
+          "INSERT INTO documents (id, title, created_at, updated_at, aliases) VALUES (?1, ?2, 't', 't', ?3)",
+          {ov::format("odd-{}", k++), std::string_view(title), std::string_view(aliases)});
+    }
+  }
+
+  // Every title and alias as stored and in other letter cases, and names
+  // that answer nothing.
+  std::vector<std::string> names() {
+    std::vector<std::string> out = {"",      " ",      "5",      "1.5",   "1",     "null",   "X ONE",
+                                    "x one", "émile",  "ÉMILE",  "straße", "STRASSE", "école", "Solo Alias",
+                                    "Obj Alias", "twice alias", "{\"k\":\"v\"}", "[\"nested\"]", "Not JSON",
+                                    "not json", "Shared 3", "nobody is called this"};
+    for (const std::string& t : texts(*f, "SELECT title FROM documents")) {
+      out.push_back(t);
+      out.emplace_back(text::trim(t));
+      out.push_back(text::ascii_upper(t));
+      out.push_back(text::ascii_lower(text::trim(t)) + "|shown");
+    }
+    for (const std::string& a : texts(*f, "SELECT CAST(a.value AS TEXT) FROM documents d, "
+                                          "json_each(CASE WHEN json_valid(d.aliases) THEN d.aliases ELSE '[]' END) a "
+                                          "WHERE a.value IS NOT NULL")) {
+      out.push_back(a);
+      out.push_back(text::ascii_lower(a));
+    }
+    return out;
+  }
+
+  void expect_lookup_matches_scan(std::string_view when) {
+    std::size_t found = 0;
+    for (const std::string& name : names()) {
+      auto looked_up = f->find_document_by_title_or_alias(name);
+      ASSERT_TRUE(looked_up) << when << ": " << looked_up.error().text();
+      ASSERT_EQ(*looked_up, resolve_by_scan(*f, name)) << when << ": [[" << name << "]]";
+      if (*looked_up) ++found;
+    }
+    EXPECT_GT(found, 300u) << when;  // the names do find notes
+  }
+
+  FreshDatabase f;
+  SampleVault vault;
+};
+
+TEST_F(LinkNameLookup, AnswersAsAScanOfEveryNoteAfterEveryKindOfWrite) {
+  expect_lookup_matches_scan("the generated vault");
+
+  const auto& ids = vault.note_ids;
+  for (std::size_t i : {7u, 8u, 9u}) {
+    db::Document note = f->get_document(ids[i]).value().value();
+    note.title = i == 7 ? std::string("Renamed Note") : vault.titles[i + 1];
+    note.aliases = i == 9 ? std::vector<std::string>{} : std::vector<std::string>{"New Alias", vault.titles[2]};
+    ASSERT_TRUE(f->write_document(note));
+  }
+  expect_lookup_matches_scan("notes written back with new titles and aliases");
+
+  for (std::size_t i : {0u, 4u, 12u}) ASSERT_TRUE(f->trash_document(ids[i]));
+  ASSERT_TRUE(f->restore_document(ids[4]));
+  expect_lookup_matches_scan("notes trashed and restored");
+
+  ASSERT_TRUE(f->delete_document("odd-6"));
+  ASSERT_TRUE(f->empty_trash());
+  run(*f, "INSERT INTO documents (id, title, created_at, updated_at) VALUES ('odd-6', 'Id Used Again', 't', 't')");
+  expect_lookup_matches_scan("notes deleted, and an id used again");
+
+  ASSERT_TRUE(f->duplicate_document("odd-0"));
+  run(*f, "UPDATE documents SET aliases = '[\"Shared 1\"]' WHERE rowid % 9 = 1");
+  run(*f, "UPDATE documents SET id = 'moved-odd-5' WHERE id = 'odd-5'");
+  expect_lookup_matches_scan("a copy, a raw rewrite of aliases and a changed id");
+
+  // A file written before the lookup existed: it is filled when opened.
+  run(*f,
+      "DROP TRIGGER document_alias_keys_insert; DROP TRIGGER document_alias_keys_update; "
+      "DROP TRIGGER document_alias_keys_delete; DROP TABLE document_alias_keys");
+  run(*f, "UPDATE documents SET aliases = '[\"Written Meanwhile\"]' WHERE rowid % 11 = 3");
+  f.db.reset();
+  f.db = db::Database::open(f.dir.path()).value();
+  expect_lookup_matches_scan("a file from before the lookup, reopened");
 }
 
 TEST(GeneratedVault, LinkRowsAreThoseTheRebuildDerives) {

@@ -1,6 +1,6 @@
 // The store's lookups on generated vaults, each held to its plain
 // computation: wiki-link names resolved through the lookup tables against a
-// scan of every note.
+// scan of every note, and the unlinked-mention candidates read in one pass.
 #include "search/sample_vault.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "base/format.h"
 #include "database/database.h"
 #include "database/links.h"
+#include "database/unlinked_mentions.h"
 #include "text/case.h"
 #include "text/whitespace.h"
 #include "testing/temp_dir.h"
@@ -177,6 +178,80 @@ TEST(GeneratedVault, LinkRowsAreThoseTheRebuildDerives) {
     EXPECT_FALSE(texts(*f, "SELECT source_document_id FROM links WHERE target_document_id = ?1", {vault.note_ids[p]})
                      .empty());
   }
+}
+
+// The plan's lines (id, parent, detail), to tell what runs once per note.
+struct PlanLine {
+  int id;
+  int parent;
+  std::string detail;
+};
+
+std::vector<PlanLine> query_plan(db::Database& database, std::string_view sql, db::Params params) {
+  auto lines = database.locked([&](db::Connection& conn) {
+    return conn.query("EXPLAIN QUERY PLAN " + std::string(sql), params, [](const db::Row& row) -> db::StorageResult<PlanLine> {
+      auto id = row.int64(0);
+      auto parent = row.int64(1);
+      auto detail = row.text(3);
+      if (!id || !parent || !detail) return db::storage_failure("unreadable plan line");
+      return PlanLine{static_cast<int>(*id), static_cast<int>(*parent), *detail};
+    });
+  });
+  EXPECT_TRUE(lines) << lines.error().text();
+  return lines ? *lines : std::vector<PlanLine>{};
+}
+
+// The plan's reads of `links` that sit under a correlated subquery, which
+// runs once per note.
+std::vector<std::string> links_read_per_note(const std::vector<PlanLine>& plan) {
+  std::vector<std::string> found;
+  for (const PlanLine& line : plan) {
+    if (line.detail.find("links") == std::string::npos) continue;
+    for (int up = line.parent; up != 0;) {
+      const auto parent = std::ranges::find(plan, up, &PlanLine::id);
+      if (parent == plan.end()) break;
+      if (parent->detail.starts_with("CORRELATED")) found.push_back(parent->detail + " / " + line.detail);
+      up = parent->parent;
+    }
+  }
+  return found;
+}
+
+TEST(UnlinkedMentionCandidates, AreFoundInOnePassOverTheVault) {
+  FreshDatabase f;
+  const SampleVault vault =
+      write_sample_vault(*f, {.notes = 600, .block_text_bytes = 900, .seed = 3, .shape = VaultShape::linked_notes})
+          .value();
+  // The same rows as the statement that asks, for each note, whether it
+  // links to the target.
+  const std::string plain =
+      "SELECT d.id, d.title FROM documents d WHERE d.id != ?1 AND d.deleted_at IS NULL "
+      "AND NOT EXISTS (SELECT 1 FROM links l WHERE l.source_document_id = d.id AND l.target_document_id = ?1) "
+      "AND EXISTS (SELECT 1 FROM blocks b WHERE b.document_id = d.id AND instr(lower(b.content), lower(?2)) > 0) "
+      "ORDER BY d.updated_at DESC, d.id";
+  const std::string ordered = std::string(db::UNLINKED_MENTION_CANDIDATES_SQL) + ", d.id";
+  std::vector<std::size_t> targets = vault.popular;
+  targets.insert(targets.end(), {1, 2, 50, 51});
+  std::size_t rows = 0;
+  for (const std::size_t t : targets) {
+    const std::string title(text::trim(vault.titles[t]));
+    const db::Params params = {std::string_view(vault.note_ids[t]), std::string_view(title)};
+    const std::vector<std::string> expected = texts(*f, plain, params);
+    EXPECT_EQ(texts(*f, ordered, params), expected) << title;
+    rows += expected.size();
+  }
+  EXPECT_GT(rows, 20u);
+
+  // The notes that link to the target are read once, not once per note,
+  // whether or not the engine has statistics of the tables.
+  const db::Params params = {std::string_view(vault.note_ids[vault.popular[0]]), std::string_view("x")};
+  EXPECT_EQ(links_read_per_note(query_plan(*f, db::UNLINKED_MENTION_CANDIDATES_SQL, params)),
+            std::vector<std::string>{});
+  run(*f, "ANALYZE");
+  EXPECT_EQ(links_read_per_note(query_plan(*f, db::UNLINKED_MENTION_CANDIDATES_SQL, params)),
+            std::vector<std::string>{});
+  // The check sees the plan that reads them per note.
+  EXPECT_FALSE(links_read_per_note(query_plan(*f, plain, params)).empty());
 }
 
 }  // namespace

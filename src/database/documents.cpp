@@ -1,6 +1,7 @@
 // The note store: insert, write back, read, list, trash, restore, delete and
 // find by title or alias.
 #include "base/format.h"
+#include "base/try.h"
 
 #include "base/try.h"
 #include "database/database.h"
@@ -14,6 +15,16 @@ namespace {
 
 std::string select_documents(std::string_view rest) {
   return ov::format("SELECT {} FROM documents {}", DOCUMENT_COLUMNS, rest);
+}
+
+// The live notes, newest first; with a folder id (?1), only that folder's.
+std::string select_live_documents(const std::optional<std::string>& folder_id) {
+  return select_documents(folder_id ? "WHERE deleted_at IS NULL AND folder_id = ?1 ORDER BY updated_at DESC"
+                                    : "WHERE deleted_at IS NULL ORDER BY updated_at DESC");
+}
+
+Params folder_param(const std::optional<std::string>& folder_id) {
+  return folder_id ? Params{std::string_view(*folder_id)} : Params{};
 }
 
 }  // namespace
@@ -40,12 +51,24 @@ StorageResult<std::optional<Document>> Database::get_document(std::string_view i
 }
 
 StorageResult<std::vector<Document>> Database::list_documents(const std::optional<std::string>& folder_id) {
-  return locked([&](Connection& conn) {
-    if (folder_id) {
-      return conn.query(select_documents("WHERE deleted_at IS NULL AND folder_id = ?1 ORDER BY updated_at DESC"),
-                        {*folder_id}, map_document_row);
-    }
-    return conn.query(select_documents("WHERE deleted_at IS NULL ORDER BY updated_at DESC"), {}, map_document_row);
+  const Params params = folder_param(folder_id);
+  return locked([&](Connection& conn) { return conn.query(select_live_documents(folder_id), params, map_document_row); });
+}
+
+StorageResult<void> Database::write_documents_json(std::string& out, const std::optional<std::string>& folder_id) {
+  const Params params = folder_param(folder_id);
+  return locked([&](Connection& conn) -> StorageResult<void> {
+    out.push_back('[');
+    bool first = true;
+    OV_CHECK(conn.each_row(select_live_documents(folder_id), params, [&](const Row& row) -> StorageResult<void> {
+      OV_TRY(const DocumentView note, view_document_row(row));
+      if (!first) out.push_back(',');
+      first = false;
+      write_json(out, note);
+      return {};
+    }));
+    out.push_back(']');
+    return {};
   });
 }
 

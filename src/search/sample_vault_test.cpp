@@ -1,6 +1,7 @@
 // The store's lookups on generated vaults, each held to its plain
 // computation: wiki-link names resolved through the lookup tables against a
-// scan of every note, and the unlinked-mention candidates read in one pass.
+// scan of every note, the unlinked-mention candidates read in one pass, and
+// the note list written from its rows against the list of its records.
 #include "search/sample_vault.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "database/database.h"
 #include "database/links.h"
 #include "database/unlinked_mentions.h"
+#include "json/list_writer.h"
 #include "text/case.h"
 #include "text/whitespace.h"
 #include "testing/temp_dir.h"
@@ -252,6 +254,17 @@ TEST(UnlinkedMentionCandidates, AreFoundInOnePassOverTheVault) {
             std::vector<std::string>{});
   // The check sees the plan that reads them per note.
   EXPECT_FALSE(links_read_per_note(query_plan(*f, plain, params)).empty());
+}
+
+TEST(NoteList, WrittenFromItsRowsIsTheListOfItsRecords) {
+  FreshDatabase f;
+  write_sample_vault(*f, {.notes = 300, .block_text_bytes = 300, .seed = 9}).value();
+  run(*f, "UPDATE documents SET properties = 'not json', aliases = '[\"a\\u00e9\"]' WHERE rowid % 10 = 0");
+  for (const std::optional<std::string>& folder : {std::optional<std::string>(), std::optional<std::string>("folder-9-3")}) {
+    std::string written;
+    ASSERT_TRUE(f->write_documents_json(written, folder));
+    EXPECT_EQ(written, json::list_text(f->list_documents(folder).value())) << folder.value_or("all");
+  }
 }
 
 }  // namespace

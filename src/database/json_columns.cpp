@@ -30,11 +30,13 @@ std::optional<std::vector<std::string>> read_string_list(std::string_view text) 
 }
 
 std::vector<std::string> string_list_or_empty(std::string_view text) {
+  if (text == "[]") return {};  // most notes: no need to parse
   auto list = read_string_list(text);
   return list ? std::move(*list) : std::vector<std::string>{};
 }
 
 json::Value json_value_or(std::string_view text, json::Value fallback) {
+  if (text == "{}") return json::Value(json::Object{});  // most notes: no need to parse
   auto value = json::parse(text);
   return value ? std::move(*value) : std::move(fallback);
 }

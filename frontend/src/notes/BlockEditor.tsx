@@ -88,7 +88,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
 
   const saves = useMemo(() => {
     const save = blockTextSaver(invoke, (id) => useDocumentStore.getState().autoSnapshotNote(id));
-    return new PendingSaves<BlockTextSave>((blockId, value) => void save(blockId, value));
+    return new PendingSaves<BlockTextSave>((blockId, value) => save(blockId, value));
   }, []);
 
   // Every pending save is sent when the note changes or the editor closes.

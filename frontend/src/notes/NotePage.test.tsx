@@ -6,7 +6,8 @@ import { createDocumentStore, useDocumentStore } from "../shell/documentStore";
 import { fakeBridge } from "../shell/testBridge";
 import { pathNow, renderAt, resetPage, setWindowWidth } from "../shell/testDom";
 import { markdownFileName, mergeCandidates, NotePage } from "./NotePage";
-import { block, memoryBackEnd, note, settle } from "./testNotes";
+import { saveOnLeave } from "./saveOnLeave";
+import { block, memoryBackEnd, note, settle, typeInto } from "./testNotes";
 
 function Page({ path }: { path: string }) {
   return renderAt(
@@ -69,6 +70,59 @@ describe("opening a note", () => {
     await screen.findByDisplayValue("Note once");
     await settle();
     expect(back.sent("snapshot_document")).toEqual([{ id: "once", reason: "edit" }]);
+  });
+});
+
+describe("leaving the page", () => {
+  afterEach(() => {
+    Reflect.deleteProperty(document, "visibilityState");
+  });
+
+  it.each([
+    ["the page goes away", () => window.dispatchEvent(new Event("pagehide"))],
+    [
+      "the page is hidden",
+      () => {
+        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+        document.dispatchEvent(new Event("visibilitychange"));
+      },
+    ],
+  ])("when %s, a block and a title typed within their quiet time are sent at once", async (_when, leave) => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    const stop = saveOnLeave();
+    const back = memoryBackEnd([note("n1", { title: "Old" })], [block("a", "text", "", 0)]);
+    Page({ path: "/documents/n1" });
+    await act(() => vi.advanceTimersByTimeAsync(10));
+    fireEvent.change(titleField(), { target: { value: "New title" } });
+    typeInto("a", "last words");
+    fireEvent.change(titleField(), { target: { value: "New title, longer" } });
+    act(leave);
+    await settle();
+    stop();
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: "last words" }]);
+    expect(back.sent("update_document")).toEqual([{ id: "n1", title: "New title, longer" }]);
+  });
+
+  it("the desktop window's question is answered once the pending saves are stored, links and version included", async () => {
+    const stop = saveOnLeave();
+    let store: () => void = () => {};
+    const back = memoryBackEnd([note("n1", { title: "Old" })], [block("a", "text", "", 0)], {
+      refresh_document_links: () => new Promise<null>((resolve) => (store = () => resolve(null))),
+    });
+    Page({ path: "/documents/n1" });
+    await screen.findByDisplayValue("Old");
+    await settle();
+    typeInto("a", "kept");
+    let answered = false;
+    void window.__OSTRAVELLIUM_SAVE_PENDING__?.().then(() => (answered = true));
+    await settle();
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: "kept" }]);
+    expect(answered).toBe(false);
+    await act(async () => store());
+    await settle();
+    expect(answered).toBe(true);
+    stop();
+    expect(window.__OSTRAVELLIUM_SAVE_PENDING__).toBeUndefined();
   });
 });
 

@@ -103,7 +103,7 @@ export function NotePage() {
   const titleSaves = useMemo(
     () =>
       new PendingSaves<{ id: string; title: string }>(
-        (_key, { id: target, title }) => void actions.updateDocument(target, { title }).catch(() => {}),
+        (_key, { id: target, title }) => actions.updateDocument(target, { title }).catch(() => {}),
       ),
     [actions],
   );

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createDocumentStore } from "../shell/documentStore";
 import { fakeBridge } from "../shell/testBridge";
 import { blockTextSaver, type BlockTextSave } from "./blockSaves";
-import { PendingSaves, SAVE_DELAY_MS } from "./pendingSaves";
+import { PendingSaves, SAVE_DELAY_MS, sendAllPendingSaves } from "./pendingSaves";
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -44,6 +44,43 @@ describe("PendingSaves", () => {
     saves.sendNow("d", "4");
     expect(sent).toEqual(["a=1", "c=3", "d=4"]);
     expect(saves.has("d")).toBe(false);
+  });
+});
+
+describe("sendAllPendingSaves", () => {
+  it("sends every instance's waiting values at once and resolves when they and earlier sends are answered", async () => {
+    const answers: Array<() => void> = [];
+    const sent: string[] = [];
+    const answered = (key: string, value: string) => {
+      sent.push(`${key}=${value}`);
+      return new Promise<void>((resolve) => answers.push(resolve));
+    };
+    const titles = new PendingSaves<string>(answered);
+    const blocks = new PendingSaves<string>(answered);
+    blocks.sendNow("b0", "sent before");
+    titles.schedule("t", "title");
+    blocks.schedule("b1", "text");
+    let done = false;
+    void sendAllPendingSaves().then(() => (done = true));
+    expect(sent).toEqual(["b0=sent before", "b1=text", "t=title"]);
+    await vi.advanceTimersByTimeAsync(SAVE_DELAY_MS * 2);
+    expect(sent).toHaveLength(3);
+    answers[1]?.();
+    answers[2]?.();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(done).toBe(false);
+    answers[0]?.();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(done).toBe(true);
+    // With nothing left, it sends nothing and answers at once.
+    await sendAllPendingSaves();
+    expect(sent).toHaveLength(3);
+  });
+
+  it("a refused send still counts as answered", async () => {
+    const saves = new PendingSaves<string>(() => Promise.reject(new Error("refused")));
+    saves.schedule("a", "x");
+    await expect(sendAllPendingSaves()).resolves.toBeUndefined();
   });
 });
 

@@ -87,7 +87,8 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const searchField = useRef<HTMLInputElement>(null);
 
   const saves = useMemo(() => {
-    const save = blockTextSaver(invoke, (id) => useDocumentStore.getState().autoSnapshotNote(id));
+    const store = useDocumentStore.getState();
+    const save = blockTextSaver(invoke, (id) => store.autoSnapshotNote(id), () => store.markSaved());
     return new PendingSaves<BlockTextSave>((blockId, value) => save(blockId, value));
   }, []);
 

@@ -161,6 +161,18 @@ describe("the title", () => {
   });
 });
 
+describe("the header's Saved", () => {
+  it("says Saved once a block's text is stored", async () => {
+    memoryBackEnd([note("n1", { title: "Old" })], [block("a", "text", "", 0)]);
+    Page({ path: "/documents/n1" });
+    await screen.findByDisplayValue("Old");
+    expect(screen.queryByText(/^Saved /)).toBeNull();
+    typeInto("a", "stored");
+    fireEvent.blur(document.querySelector("[data-block-input]") as HTMLElement);
+    expect(await screen.findByText(/^Saved /)).toBeTruthy();
+  });
+});
+
 describe("actions", () => {
   it("the merge picker never offers this note and offers at most 30", () => {
     const many = Array.from({ length: 40 }, (_, i) => note(`m${i}`, { title: `Match ${i}` }));

@@ -104,6 +104,16 @@ describe("saving a block's text", () => {
     ]);
   });
 
+  it("tells that the text is stored once update_block answered, before links and version", async () => {
+    const order: string[] = [];
+    const bridge = fakeBridge({
+      update_block: () => order.push("update_block") && null,
+      refresh_document_links: () => order.push("refresh_document_links") && null,
+    });
+    await blockTextSaver(bridge.call, async () => order.push("version"), () => order.push("saved"))("b", { noteId: "n", text: "t" });
+    expect(order).toEqual(["update_block", "saved", "refresh_document_links", "version"]);
+  });
+
   it("a refused save is logged and ends the chain", async () => {
     const bridge = fakeBridge({
       update_block: () => {

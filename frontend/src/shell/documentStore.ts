@@ -93,6 +93,8 @@ export interface DocumentActions {
   createBlock(documentId: string, blockType: string, position?: number, content?: string): Promise<Block | null>;
   updateBlock(id: string, changes: BlockChanges): Promise<void>;
   deleteBlock(id: string): Promise<void>;
+  /** Records a change stored by a screen's own command (a block's text): `lastSaved` = now. */
+  markSaved(): void;
 
   loadFolders(): Promise<void>;
   createFolder(name: string, parentId?: string | null): Promise<Folder | null>;
@@ -548,6 +550,10 @@ export function createDocumentStore(options: DocumentStoreOptions = {}): UseBoun
         } catch (failure) {
           log("Failed to delete block:", failure);
         }
+      },
+
+      markSaved() {
+        set({ lastSaved: now() });
       },
 
       async loadFolders() {

@@ -323,3 +323,30 @@ describe("a note that is not the one the route names", () => {
     expect(screen.queryByDisplayValue("Note other")).toBeNull();
   });
 });
+
+describe("the links to this page", () => {
+  it("says there are none only once the list has been read, never before its answer or after a failure", async () => {
+    let answer: (list: unknown[]) => void = () => {};
+    memoryBackEnd([note("n1", { title: "Lonely" })], [], { get_backlinks: () => new Promise((resolve) => (answer = resolve)) });
+    Page({ path: "/documents/n1" });
+    await screen.findByDisplayValue("Lonely");
+    await settle();
+    expect(screen.queryByText("No other documents link to this page yet.")).toBeNull();
+    await act(async () => answer([]));
+    expect(await screen.findByText("No other documents link to this page yet.")).toBeTruthy();
+  });
+
+  it("a failed read shows no sentence and no count", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    memoryBackEnd([note("n1", { title: "Lonely" })], [], {
+      get_backlinks: () => {
+        throw "Failed to get backlinks: database is locked";
+      },
+    });
+    Page({ path: "/documents/n1" });
+    await screen.findByDisplayValue("Lonely");
+    await settle();
+    expect(screen.queryByText("No other documents link to this page yet.")).toBeNull();
+    expect(screen.getByRole("button", { name: /Links to this page/ }).textContent).toBe("Links to this page");
+  });
+});

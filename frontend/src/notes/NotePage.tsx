@@ -89,7 +89,8 @@ export function NotePage() {
   const [historyOpen, setHistoryOpen] = useState(false);
   const [mergeOpen, setMergeOpen] = useState(false);
   const [mergeSearch, setMergeSearch] = useState("");
-  const [backlinks, setBacklinks] = useState<NoteSnippet[]>([]);
+  // None until the links have been read: "no links" is said only after a successful read.
+  const [backlinks, setBacklinks] = useState<NoteSnippet[] | null>(null);
   const [mentions, setMentions] = useState<NoteSnippet[]>([]);
   const [backlinksExpanded, setBacklinksExpanded] = useState(true);
   const [exporting, setExporting] = useState(false);
@@ -133,7 +134,7 @@ export function NotePage() {
     return () => {
       titleSaves.flushAll();
       setPendingTitle(null);
-      setBacklinks([]);
+      setBacklinks(null);
       setMentions([]);
       actions.setCurrentDocument(null);
     };
@@ -402,9 +403,11 @@ export function NotePage() {
             >
               {backlinksExpanded ? <ChevronDown className="h-4 w-4" aria-hidden /> : <ChevronRight className="h-4 w-4" aria-hidden />}
               <h2 className="font-semibold">Links to this page</h2>
-              <span className="rounded-full bg-white/10 px-2 text-xs tabular-nums text-muted-foreground">{backlinks.length}</span>
+              {backlinks ? (
+                <span className="rounded-full bg-white/10 px-2 text-xs tabular-nums text-muted-foreground">{backlinks.length}</span>
+              ) : null}
             </button>
-            {backlinksExpanded ? (
+            {backlinksExpanded && backlinks ? (
               <div className="flex flex-col gap-1 border-t border-white/10 p-2">
                 {backlinks.length === 0 ? (
                   <p className="px-2 py-1.5 text-sm text-muted-foreground">No other documents link to this page yet.</p>

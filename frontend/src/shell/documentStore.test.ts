@@ -232,3 +232,24 @@ describe("graph answers", () => {
     expect(bridge.calls[0]?.args).toEqual({ filter: null });
   });
 });
+
+describe("reads that tell a failure from an empty answer", () => {
+  it.each([
+    ["getBacklinks", "get_backlinks", (store: ReturnType<typeof createDocumentStore>) => store.getState().getBacklinks("n")],
+    ["loadVersions", "list_document_versions", (store: ReturnType<typeof createDocumentStore>) => store.getState().loadVersions("n")],
+  ])("%s answers the list, or null when it could not be read", async (_action, command, read) => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    let refuse = false;
+    const store = createDocumentStore({
+      call: fakeBridge({
+        [command]: () => {
+          if (refuse) throw "database is locked";
+          return [];
+        },
+      }).call,
+    });
+    expect(await read(store)).toEqual([]);
+    refuse = true;
+    expect(await read(store)).toBeNull();
+  });
+});

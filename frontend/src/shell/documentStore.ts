@@ -72,7 +72,8 @@ export interface DocumentActions {
 
   snapshotNote(id: string, reason?: string): Promise<DocumentVersionSummary | null>;
   autoSnapshotNote(id: string): Promise<DocumentVersionSummary | null>;
-  loadVersions(documentId: string): Promise<DocumentVersionSummary[]>;
+  /** The note's versions; null when they could not be read. */
+  loadVersions(documentId: string): Promise<DocumentVersionSummary[] | null>;
   restoreVersion(id: string): Promise<Document | null>;
   deleteVersion(id: string): Promise<void>;
 
@@ -104,7 +105,8 @@ export interface DocumentActions {
   completeTask(id: string, completed: boolean): Promise<void>;
   deleteTask(id: string): Promise<void>;
 
-  getBacklinks(documentId: string): Promise<NoteSnippet[]>;
+  /** The notes linking here; null when they could not be read. */
+  getBacklinks(documentId: string): Promise<NoteSnippet[] | null>;
   getUnlinkedMentions(documentId: string): Promise<NoteSnippet[]>;
   linkMention(sourceDocumentId: string, targetDocumentId: string): Promise<boolean>;
   summarizeDocument(id: string): Promise<string>;
@@ -362,7 +364,7 @@ export function createDocumentStore(options: DocumentStoreOptions = {}): UseBoun
         } catch (failure) {
           log("Failed to load versions:", failure);
           fail(failure);
-          return [];
+          return null;
         }
       },
 
@@ -641,7 +643,7 @@ export function createDocumentStore(options: DocumentStoreOptions = {}): UseBoun
           return await call("get_backlinks", { documentId });
         } catch (failure) {
           log("Failed to get backlinks:", failure);
-          return [];
+          return null;
         }
       },
 

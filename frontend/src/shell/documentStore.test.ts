@@ -169,6 +169,20 @@ describe("blocks, folders and tasks", () => {
     expect(store.getState().currentBlocks.map((b) => b.id)).toEqual(["b1", "b2"]);
   });
 
+  it("deleteFolder answers the refusal's text, and null when the folder went", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const store = createDocumentStore({
+      call: fakeBridge({
+        delete_folder: ({ id }: Record<string, unknown>) => {
+          if (id === "kept") throw "Failed to delete folder: FOREIGN KEY constraint failed";
+          return null;
+        },
+      }).call,
+    });
+    expect(await store.getState().deleteFolder("kept")).toBe("Failed to delete folder: FOREIGN KEY constraint failed");
+    expect(await store.getState().deleteFolder("gone")).toBeNull();
+  });
+
   it("deleteFolder keeps a folder the back-end refused to delete", async () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     const folder = { id: "f", name: "Work", parent_id: null, icon: null, color: null, created_at: "" };

@@ -99,7 +99,8 @@ export interface DocumentActions {
 
   loadFolders(): Promise<void>;
   createFolder(name: string, parentId?: string | null): Promise<Folder | null>;
-  deleteFolder(id: string): Promise<void>;
+  /** Answers the refusal's text when the back-end kept the folder, else null. */
+  deleteFolder(id: string): Promise<string | null>;
   loadTasks(completed?: boolean): Promise<void>;
   createTask(title: string, options?: TaskOptions): Promise<Task | null>;
   completeTask(id: string, completed: boolean): Promise<void>;
@@ -582,8 +583,10 @@ export function createDocumentStore(options: DocumentStoreOptions = {}): UseBoun
         try {
           await call("delete_folder", { id });
           set((state) => ({ folders: state.folders.filter((folder) => folder.id !== id) }));
+          return null;
         } catch (failure) {
           log("Failed to delete folder:", failure);
+          return errorText(failure);
         }
       },
 

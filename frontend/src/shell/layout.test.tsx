@@ -147,6 +147,29 @@ describe("sidebar", () => {
     expect(screen.getAllByText("Note a")).toHaveLength(1);
   });
 
+  it("a refused folder deletion shows the back-end's message in the sidebar until the next folder change", async () => {
+    folders = [folder("f1", "Full"), folder("f2", "Empty")];
+    documents = [note("a", { folder_id: "f1" })];
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    vi.spyOn(window, "confirm").mockReturnValue(true);
+    backEnd({
+      delete_folder: (args: Record<string, unknown>) => {
+        if (args.id === "f1") throw "Failed to delete folder: FOREIGN KEY constraint failed";
+        return null;
+      },
+    });
+    signedIn(profileOf());
+    renderAt("/dashboard", <AppLayout />);
+    const sidebar = within(screen.getByRole("complementary", { name: "Sidebar" }));
+    const row = (name: string) => sidebar.getByText(name).closest("[role=button]") as HTMLElement;
+    await sidebar.findByText("Full");
+    fireEvent.click(within(row("Full")).getByRole("button", { name: "Delete folder" }));
+    expect((await sidebar.findByRole("alert")).textContent).toBe("Failed to delete folder: FOREIGN KEY constraint failed");
+    fireEvent.click(within(row("Empty")).getByRole("button", { name: "Delete folder" }));
+    await waitFor(() => expect(sidebar.queryByText("Empty")).toBeNull());
+    expect(sidebar.queryByRole("alert")).toBeNull();
+  });
+
   it("creates a folder from the trimmed name; a blank name does nothing", async () => {
     const ipc = backEnd({ create_folder: (args: Record<string, unknown>) => folder("n", String(args.name)) });
     signedIn(profileOf());

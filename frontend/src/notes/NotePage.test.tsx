@@ -234,6 +234,23 @@ describe("actions", () => {
     expect(back.sent("export_document_to_markdown")).toEqual([{ id: "n1" }]);
   });
 
+  it("a failed export downloads nothing and is logged with its failure", async () => {
+    memoryBackEnd([note("n1", { title: "Plan" })], [], {
+      export_document_to_markdown: () => {
+        throw "Document not found";
+      },
+    });
+    const logged = vi.spyOn(console, "error").mockImplementation(() => {});
+    const click = vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(() => {});
+    Page({ path: "/documents/n1" });
+    await screen.findByDisplayValue("Plan");
+    const button = screen.getByRole("button", { name: "Export to Markdown" });
+    fireEvent.click(button);
+    await waitFor(() => expect(logged).toHaveBeenCalledWith("Failed to export:", "Document not found"));
+    expect(click).not.toHaveBeenCalled();
+    await waitFor(() => expect(button).toHaveProperty("disabled", false));
+  });
+
   it("trash asks first and goes back to the notes", async () => {
     const back = memoryBackEnd([note("n1")], [], { trash_document: null });
     const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(false).mockReturnValueOnce(true);

@@ -151,7 +151,8 @@ export function NotePage() {
     try {
       const markdown = await actions.exportToMarkdown(open.id);
       if (markdown !== "") offerDownload(new Blob([markdown], { type: "text/markdown" }), markdownFileName(open.title));
-      else console.error("Failed to export:", "the note gave no Markdown");
+    } catch (failure) {
+      console.error("Failed to export:", failure);
     } finally {
       setExporting(false);
     }

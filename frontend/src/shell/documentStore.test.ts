@@ -158,6 +158,21 @@ describe("note changes", () => {
   });
 });
 
+describe("exporting a note", () => {
+  it("exportToMarkdown logs a failure and rejects with it", async () => {
+    const logged = vi.spyOn(console, "error").mockImplementation(() => {});
+    const store = createDocumentStore({
+      call: fakeBridge({
+        export_document_to_markdown: () => {
+          throw "Document not found";
+        },
+      }).call,
+    });
+    await expect(store.getState().exportToMarkdown("gone")).rejects.toBe("Document not found");
+    expect(logged).toHaveBeenCalledWith("Failed to export document:", "Document not found");
+  });
+});
+
 describe("blocks, folders and tasks", () => {
   it("createBlock appends at the end by default with no parent", async () => {
     const made = { id: "b2", document_id: "n", block_type: "text", content: "", position: 1, parent_id: null, props: {} };

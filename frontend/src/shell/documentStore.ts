@@ -67,6 +67,7 @@ export interface DocumentActions {
   splitDocument(id: string, blockId: string, keepLink?: boolean): Promise<SplitResult>;
   mergeDocuments(sourceId: string, targetId: string): Promise<Document>;
   importMarkdown(title: string, markdown: string, folderId?: string | null): Promise<Document | null>;
+  /** The note's Markdown; rejects with the failure, which it has logged. */
   exportToMarkdown(id: string): Promise<string>;
   exportAllAsZip(): Promise<number>;
 
@@ -329,7 +330,7 @@ export function createDocumentStore(options: DocumentStoreOptions = {}): UseBoun
           return await call("export_document_to_markdown", { id });
         } catch (failure) {
           log("Failed to export document:", failure);
-          return "";
+          throw failure;
         }
       },
 

@@ -284,6 +284,22 @@ describe("actions", () => {
   });
 });
 
+describe("the word goal's place", () => {
+  it("a new goal keeps the property where it stands; a text goal is none and the prompt suggests 500", async () => {
+    const back = memoryBackEnd([note("n1", { properties: { goal: "300", status: "draft" } })], [block("a", "text", "one two", 0)]);
+    const prompt = vi.spyOn(window, "prompt").mockReturnValue("40");
+    Page({ path: "/documents/n1" });
+    await screen.findByDisplayValue("Note n1");
+    expect(screen.queryByRole("progressbar")).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Goal" }));
+    expect(prompt).toHaveBeenCalledWith("Word goal for this note (0 clears it)", "500");
+    await settle();
+    const sent = back.sent("update_document")[0]?.properties;
+    expect(JSON.stringify(sent)).toBe('{"goal":40,"status":"draft"}');
+    expect(screen.getByText("38 words to go · 5%")).toBeTruthy();
+  });
+});
+
 describe("the template chooser", () => {
   it("creates a note from the chosen template and opens it", async () => {
     const back = memoryBackEnd([], [], { create_document: ({ title }: Record<string, unknown>) => note("made", { title: title as string }) });

@@ -32,7 +32,7 @@ import type { NoteTemplate } from "./noteTemplates";
 import { OutlinePanel } from "./OutlinePanel";
 import { goalOf } from "./outline";
 import { PendingSaves } from "./pendingSaves";
-import { withoutProperty } from "./properties";
+import { withoutProperty, withProperty } from "./properties";
 import { PropertiesPanel } from "./PropertiesPanel";
 import { VersionHistoryPanel } from "./VersionHistoryPanel";
 import { wrapSelection } from "./wrapSelection";
@@ -249,8 +249,7 @@ export function NotePage() {
   };
 
   const setGoal = (goal: number) => {
-    const rest = withoutProperty(properties, "goal");
-    const next = goal > 0 ? { ...rest, goal } : rest;
+    const next = goal > 0 ? withProperty(properties, "goal", goal) : withoutProperty(properties, "goal");
     actions.setProperties(note.id, next).catch((failure: unknown) => console.error("Failed to set the word goal:", failure));
   };
 

@@ -261,6 +261,15 @@ describe("OutlinePanel", () => {
     expect(screen.getByText("Empty note")).toBeTruthy();
   });
 
+  it("the reading time stands under the stats card, not in it", () => {
+    render(<OutlinePanel blocks={[block("a", "text", "a few words", 0)]} goal={0} onGoal={() => {}} />);
+    const reading = screen.getByText("1 min read");
+    const card = screen.getByRole("heading", { name: "Stats" }).closest("section") as HTMLElement;
+    expect(card.contains(reading)).toBe(false);
+    expect(card.compareDocumentPosition(reading) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+    expect(reading.compareDocumentPosition(screen.getByRole("heading", { name: "Outline" })) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+  });
+
   it("a goal of 500 with 750 words is reached with +250 and a full bar", () => {
     const words = Array.from({ length: 750 }, () => "w").join(" ");
     render(<OutlinePanel blocks={[block("a", "text", words, 0)]} goal={500} onGoal={() => {}} />);

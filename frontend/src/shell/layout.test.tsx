@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AppLayout } from "./AppLayout";
 import { useDocumentStore } from "./documentStore";
 import type { Document, Folder } from "./records";
+import { SessionGate } from "./SessionGate";
 import { useSessionStore } from "./sessionStore";
 import { installFakeIpc, pathNow, renderAt, resetPage, setWindowWidth, signedIn } from "./testDom";
 import { profileOf } from "./testProfiles";
@@ -198,6 +199,38 @@ describe("sidebar", () => {
     await waitFor(() => expect(useSessionStore.getState().profile).toBeNull());
     expect(ipc.names()).toContain("profile_logout");
     expect(ipc.names()).toContain("profiles_bootstrap");
+  });
+});
+
+describe("signing out", () => {
+  it("leaves the address at home, so the next profile starts on its own first screen", async () => {
+    const admin = profileOf({ id: 1, username: "admin", role: "admin", features: ["dashboard"] });
+    const member = profileOf({ id: 2, username: "sam", role: "member", features: ["dashboard", "documents"] });
+    let session: typeof admin | null = admin;
+    backEnd({
+      profiles_bootstrap: { first_run: false, profile_count: 2 },
+      profile_session: () => session,
+      profile_list: () => [admin, member],
+      profile_logout: () => (session = null),
+      profile_login: () => (session = member),
+    });
+    signedIn(admin);
+    renderAt(
+      "/profiles",
+      <SessionGate>
+        <AppLayout />
+      </SessionGate>,
+    );
+    await screen.findByRole("heading", { name: "Profiles" });
+    fireEvent.click(screen.getByRole("button", { name: "Lock the vault" }));
+    await screen.findByRole("heading", { name: "Who is using this vault?" });
+    await waitFor(() => expect(pathNow()).toBe("/"));
+    await act(async () => {
+      await useSessionStore.getState().signIn("sam", "Sam-Writes-Daily-88");
+    });
+    expect(await screen.findByRole("heading", { name: "Dashboard" })).toBeTruthy();
+    expect(pathNow()).toBe("/dashboard");
+    expect(screen.queryByRole("heading", { name: "Profiles are an admin screen" })).toBeNull();
   });
 });
 

@@ -149,6 +149,19 @@ describe("the title", () => {
     expect(back.sent("update_document")).toEqual([{ id: "n1", title: "Quick" }]);
   });
 
+  it("wraps in a field of its own height and takes no line breaks, typed or pasted", async () => {
+    const back = memoryBackEnd([note("n1", { title: "Old" })], []);
+    Page({ path: "/documents/n1" });
+    await screen.findByDisplayValue("Old");
+    expect(titleField().tagName).toBe("TEXTAREA");
+    const enter = fireEvent.keyDown(titleField(), { key: "Enter" });
+    expect(enter).toBe(false);
+    fireEvent.change(titleField(), { target: { value: "Two\nlines\r\n" } });
+    fireEvent.blur(titleField());
+    await settle();
+    expect(back.sent("update_document")).toEqual([{ id: "n1", title: "Twolines" }]);
+  });
+
   it("an empty title is stored empty and the field shows its placeholder", async () => {
     const back = memoryBackEnd([note("n1", { title: "Old" })], []);
     Page({ path: "/documents/n1" });

@@ -34,6 +34,7 @@ import { goalOf } from "./outline";
 import { PendingSaves } from "./pendingSaves";
 import { withoutProperty, withProperty } from "./properties";
 import { PropertiesPanel } from "./PropertiesPanel";
+import { TitleField } from "./TitleField";
 import { VersionHistoryPanel } from "./VersionHistoryPanel";
 import { wrapSelection } from "./wrapSelection";
 import { notePath } from "../shell/notePath";
@@ -377,14 +378,7 @@ export function NotePage() {
       <div className="mx-auto flex w-full max-w-6xl flex-1 gap-8 px-6 py-6">
         <main className="flex min-w-0 flex-1 flex-col gap-4">
           <div className="flex flex-col gap-1">
-            <input
-              value={pendingTitle ?? note.title}
-              placeholder="Untitled"
-              aria-label="Title"
-              onChange={(event) => changeTitle(event.target.value)}
-              onBlur={() => titleSaves.flush("title")}
-              className="w-full bg-transparent text-4xl font-bold outline-none placeholder:text-white/30"
-            />
+            <TitleField value={pendingTitle ?? note.title} onChange={changeTitle} onBlur={() => titleSaves.flush("title")} />
             <p className="text-sm text-muted-foreground">
               {noteDateText(note.updated_at)}
               {note.tags.length > 0 ? ` · ${note.tags.join(", ")}` : ""}

@@ -21,8 +21,8 @@
 
 #include "database/database.h"
 #include "search/note_search.h"
-#include "search/sample_vault.h"
 #include "search/search_query.h"
+#include "testing/sample_vault.h"
 
 namespace {
 

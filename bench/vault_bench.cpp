@@ -33,7 +33,7 @@
 #include "json/value.h"
 #include "main/args.h"
 #include "main/command_table.h"
-#include "search/sample_vault.h"
+#include "testing/sample_vault.h"
 #include "text/whitespace.h"
 
 extern char** environ;

@@ -12,8 +12,8 @@
 #include "base/format.h"
 #include "database/database.h"
 #include "search/note_search.h"
-#include "search/sample_vault.h"
 #include "search/search_test_printers.h"
+#include "testing/sample_vault.h"
 #include "testing/temp_dir.h"
 
 namespace search {

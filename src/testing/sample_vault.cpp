@@ -1,4 +1,4 @@
-#include "search/sample_vault.h"
+#include "testing/sample_vault.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // computation: wiki-link names resolved through the lookup tables against a
 // scan of every note, the unlinked-mention candidates read in one pass, and
 // the note list written from its rows against the list of its records.
-#include "search/sample_vault.h"
+#include "testing/sample_vault.h"
 
 #include <gtest/gtest.h>
 

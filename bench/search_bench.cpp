@@ -89,7 +89,7 @@ int run_size(std::size_t notes, int runs) {
   db::Database& database = **opened;
 
   const auto generate_start = Clock::now();
-  auto vault = search::write_sample_vault(database, {.notes = notes, .block_text_bytes = 4000, .seed = 7});
+  auto vault = testing_support::write_sample_vault(database, {.notes = notes, .block_text_bytes = 4000, .seed = 7});
   if (!vault) {
     std::fprintf(stderr, "generating failed: %s\n", vault.error().text().c_str());
     return 1;

@@ -20,6 +20,8 @@ namespace search {
 namespace {
 
 using testing_support::FreshDatabase;
+using testing_support::SampleVault;
+using testing_support::write_sample_vault;
 
 class IndexMatchesPlainSearch : public ::testing::Test {
  protected:

@@ -13,7 +13,7 @@
 #include "text/utf8.h"
 #include "text/whitespace.h"
 
-namespace search {
+namespace testing_support {
 namespace {
 
 constexpr std::string_view kSyllables[] = {
@@ -391,4 +391,4 @@ db::StorageResult<SampleVault> write_sample_vault(db::Database& database, const 
   return vault;
 }
 
-}  // namespace search
+}  // namespace testing_support

@@ -12,7 +12,7 @@
 
 #include "database/database.h"
 
-namespace search {
+namespace testing_support {
 
 enum class VaultShape {
   // Dense text for the search: blocks of 200-800 bytes up to the note's size,
@@ -49,4 +49,4 @@ struct SampleVault {
 // Writes the folders, notes, their blocks and link rows in one transaction.
 db::StorageResult<SampleVault> write_sample_vault(db::Database& database, const SampleVaultOptions& options);
 
-}  // namespace search
+}  // namespace testing_support

@@ -17,10 +17,8 @@
 #include "text/whitespace.h"
 #include "testing/temp_dir.h"
 
-namespace search {
+namespace testing_support {
 namespace {
-
-using testing_support::FreshDatabase;
 
 db::StorageResult<std::optional<std::string>> first_id(db::Database& database, std::string_view sql,
                                                        db::Params params) {
@@ -268,4 +266,4 @@ TEST(NoteList, WrittenFromItsRowsIsTheListOfItsRecords) {
 }
 
 }  // namespace
-}  // namespace search
+}  // namespace testing_support

@@ -8,7 +8,7 @@
 #include "database/database.h"
 #include "database/links.h"
 #include "search/search_test_printers.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 
 namespace db {
 namespace {

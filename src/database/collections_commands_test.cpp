@@ -5,7 +5,7 @@
 #include "json/list_writer.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 #include "text/clock.h"
 
 namespace db {

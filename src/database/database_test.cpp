@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "testing/fresh_database.h"
 #include "testing/temp_dir.h"
 
 namespace db {

@@ -6,7 +6,7 @@
 #include "database/note_test_fixtures.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 
 namespace db {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "database/database.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 
 namespace db {
 namespace {

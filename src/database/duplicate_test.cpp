@@ -5,7 +5,7 @@
 #include "database/database.h"
 #include "database/note_test_fixtures.h"
 #include "database/rewrite_test_support.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 
 namespace db {
 namespace {

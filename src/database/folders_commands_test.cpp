@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "json/list_writer.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 #include "text/clock.h"
 
 namespace db {

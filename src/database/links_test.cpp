@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "database/note_test_fixtures.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 
 namespace db {
 namespace {

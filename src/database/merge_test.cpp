@@ -4,7 +4,7 @@
 #include "database/rewrite_test_support.h"
 #include "database/version_records.h"
 #include "json/writer.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 
 namespace db {
 namespace {

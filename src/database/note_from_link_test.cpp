@@ -3,7 +3,7 @@
 #include "database/database.h"
 #include "database/note_test_fixtures.h"
 #include "json/writer.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 
 namespace db {
 namespace {

@@ -5,7 +5,7 @@
 #include "database/database.h"
 #include "json/list_writer.h"
 #include "json/writer.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 
 namespace db {
 namespace {

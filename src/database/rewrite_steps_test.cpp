@@ -6,7 +6,7 @@
 #include <set>
 
 #include "database/rewrite_test_support.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 
 namespace db {
 namespace {

@@ -3,7 +3,7 @@
 #include "database/database.h"
 #include "database/rewrite_test_support.h"
 #include "database/version_records.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 
 namespace db {
 namespace {

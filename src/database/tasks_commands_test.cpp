@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "json/list_writer.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 #include "text/clock.h"
 
 namespace db {

@@ -7,7 +7,7 @@
 #include "database/version_fingerprint.h"
 #include "json/list_writer.h"
 #include "json/writer.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 #include "text/clock.h"
 
 namespace db {

@@ -2,7 +2,7 @@
 
 #include "database/database.h"
 #include "database/note_test_fixtures.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 
 namespace db {
 namespace {

@@ -13,6 +13,7 @@
 #include "json/reader.h"
 #include "main/dispatcher.h"
 #include "profiles/testing_profiles.h"
+#include "testing/fresh_database.h"
 #include "testing/temp_dir.h"
 
 namespace app {
@@ -20,9 +21,7 @@ namespace app {
 class CommandTest : public ::testing::Test {
  protected:
   CommandTest() {
-    state_ = std::make_shared<AppState>();
-    state_->data_dir = dir_.path();
-    state_->db = std::shared_ptr<db::Database>(std::move(*db::Database::open(dir_.path())));
+    state_ = testing_support::fresh_app_state(dir_.path());
     state_->initial_password = profiles::InitialPassword(std::string(kInitialPassword));
     admin_id_ = add_profile("admin", "admin", kAdminPassword);
     state_->session.store(admin_id_);

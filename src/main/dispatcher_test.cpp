@@ -10,6 +10,7 @@
 #include "json/reader.h"
 #include "main/task_runtime.h"
 #include "profiles/testing_profiles.h"
+#include "testing/fresh_database.h"
 #include "testing/temp_dir.h"
 
 namespace app {
@@ -18,11 +19,7 @@ namespace {
 // A state over a fresh database, and calls whose answers can be awaited.
 class DispatcherTest : public ::testing::Test {
  protected:
-  DispatcherTest() {
-    state_ = std::make_shared<AppState>();
-    state_->data_dir = dir_.path();
-    state_->db = std::shared_ptr<db::Database>(std::move(*db::Database::open(dir_.path())));
-  }
+  DispatcherTest() : state_(testing_support::fresh_app_state(dir_.path())) {}
 
   struct Pending {
     std::shared_ptr<std::promise<Answer>> promise = std::make_shared<std::promise<Answer>>();

@@ -15,6 +15,7 @@
 
 #include "database/database.h"
 #include "profiles/password_hash.h"
+#include "testing/fresh_database.h"
 #include "testing/temp_dir.h"
 
 namespace profiles::test_support {
@@ -49,12 +50,6 @@ inline std::int64_t add_test_profile(db::Database& db, std::string_view username
 
 class ProfilesFixture : public ::testing::Test {
  protected:
-  ProfilesFixture() {
-    auto opened = db::Database::open(dir_.path());
-    if (!opened) throw std::runtime_error("opening the test database failed: " + opened.error().message);
-    db = std::shared_ptr<db::Database>(std::move(*opened));
-  }
-
   // A profile whose record is PBKDF2 of `password` with `rounds` rounds.
   std::int64_t add_profile(std::string_view username, std::string_view role, std::string_view password,
                            std::uint32_t rounds = 1) {
@@ -92,7 +87,7 @@ class ProfilesFixture : public ::testing::Test {
   }
 
   testing_support::TempDir dir_;
-  std::shared_ptr<db::Database> db;
+  std::shared_ptr<db::Database> db = testing_support::open_database(dir_.path());
 };
 
 }  // namespace profiles::test_support

@@ -11,7 +11,7 @@
 #include "search/search_commands.h"
 #include "search/search_test_printers.h"
 #include "search/search_query.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 
 namespace search {
 namespace {

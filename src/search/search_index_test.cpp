@@ -13,8 +13,8 @@
 #include "database/database.h"
 #include "search/note_search.h"
 #include "search/search_test_printers.h"
+#include "testing/fresh_database.h"
 #include "testing/sample_vault.h"
-#include "testing/temp_dir.h"
 
 namespace search {
 namespace {

@@ -7,7 +7,7 @@
 #include "json/writer.h"
 #include "tables/table_commands.h"
 #include "tables/table_shape.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 
 namespace tables {
 namespace {

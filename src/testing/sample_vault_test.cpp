@@ -13,9 +13,9 @@
 #include "database/links.h"
 #include "database/unlinked_mentions.h"
 #include "json/list_writer.h"
+#include "testing/fresh_database.h"
 #include "text/case.h"
 #include "text/whitespace.h"
-#include "testing/temp_dir.h"
 
 namespace testing_support {
 namespace {

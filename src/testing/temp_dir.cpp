@@ -1,10 +1,10 @@
 #include "testing/temp_dir.h"
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace testing_support {
@@ -25,12 +25,6 @@ std::string read_file(const std::filesystem::path& path) {
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
-}
-
-FreshDatabase::FreshDatabase() {
-  auto opened = db::Database::open(dir.path());
-  if (!opened) throw std::runtime_error("opening the test database failed: " + opened.error().message);
-  db = std::move(*opened);
 }
 
 }  // namespace testing_support

@@ -1,12 +1,9 @@
-// Test helpers: a temporary folder removed at the end of the test, a fresh
-// database opened in one, and reading a file whole.
+// Test helpers: a temporary folder removed at the end of the test, and
+// reading a file whole.
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <string>
-
-#include "database/database.h"
 
 namespace testing_support {
 
@@ -24,15 +21,5 @@ class TempDir {
 
 // The bytes of the file; empty when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
-
-// A new database in its own temporary folder; the folder lives as long as this.
-struct FreshDatabase {
-  TempDir dir;
-  std::unique_ptr<db::Database> db;
-
-  FreshDatabase();
-  db::Database& operator*() { return *db; }
-  db::Database* operator->() { return db.get(); }
-};
 
 }  // namespace testing_support

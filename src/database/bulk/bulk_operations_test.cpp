@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "database/bulk/bulk_commands.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 
 namespace db {
 namespace {

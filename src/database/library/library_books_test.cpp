@@ -5,7 +5,7 @@
 
 #include "database/library/library_cleaning.h"
 #include "database/library/library_commands.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 #include "text/clock.h"
 
 namespace db {

@@ -9,7 +9,7 @@
 #include "database/library/library_record_readers.h"
 #include "json/list_writer.h"
 #include "json/reader.h"
-#include "testing/temp_dir.h"
+#include "testing/fresh_database.h"
 
 namespace db {
 namespace {

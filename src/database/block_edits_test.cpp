@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "database/note_test_fixtures.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "testing/error_text.h"
+#include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
+#include "testing/note_rows.h"
+#include "testing/sql.h"
+#include "text/clock.h"
 
 namespace db {
 namespace {
 
-using namespace note_fixtures;
+using namespace testing_support;
 using Activity = std::vector<std::pair<std::string, std::string>>;
 
 class BlockEdits : public ::testing::Test {
@@ -45,7 +50,7 @@ TEST_F(BlockEdits, CreateFailures) {
   auto no_parent = add_block_to_document(db, note, "text", "", 0, "no-such-block");
   ASSERT_FALSE(no_parent);
   EXPECT_EQ(no_parent.error(), "Failed to create block: FOREIGN KEY constraint failed");
-  EXPECT_EQ(count_rows(db, "SELECT count(*) FROM blocks"), 0u);
+  EXPECT_EQ(count(db, "SELECT count(*) FROM blocks"), 0);
   EXPECT_TRUE(activity_rows(db).empty());
 
   // A failed rebuild is the answer; the block stays and the note is touched.
@@ -53,7 +58,7 @@ TEST_F(BlockEdits, CreateFailures) {
   auto relink = add_block_to_document(db, note, "text", "[[Target]]", 0, std::nullopt);
   ASSERT_FALSE(relink);
   EXPECT_EQ(relink.error(), "Failed to create wikilink: injected failure");
-  EXPECT_EQ(count_rows(db, "SELECT count(*) FROM blocks"), 1u);
+  EXPECT_EQ(count(db, "SELECT count(*) FROM blocks"), 1);
   EXPECT_NE(updated_at(), "2026-01-01T00:00:00+00:00");
 }
 
@@ -133,7 +138,7 @@ TEST_F(BlockEdits, DeletingAParentIsRefusedAndNothingIsRelinked) {
   auto refused = delete_block_and_relink(db, parent);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "Failed to delete block: FOREIGN KEY constraint failed");
-  EXPECT_EQ(count_rows(db, "SELECT count(*) FROM blocks"), 2u);
+  EXPECT_EQ(count(db, "SELECT count(*) FROM blocks"), 2);
   EXPECT_TRUE(link_targets(db, note).empty());
 }
 

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "database/note_test_fixtures.h"
 #include "json/writer.h"
+#include "testing/error_text.h"
+#include "testing/failing_writes.h"
+#include "testing/fixed_time.h"
 #include "testing/fresh_database.h"
+#include "testing/note_rows.h"
+#include "testing/sql.h"
+#include "text/clock.h"
 
 namespace db {
 namespace {
 
-using namespace note_fixtures;
+using namespace testing_support;
 using Activity = std::vector<std::pair<std::string, std::string>>;
 
 // 07:08:09.5 UTC on Thursday 5 March 2026.
@@ -78,7 +83,7 @@ TEST_F(CreateDocument, TheRecordAsAnsweredAndStored) {
   EXPECT_EQ(made[0].block_type, "text");
   EXPECT_EQ(made[0].content, "2026-03-05 — Thursday");
   EXPECT_EQ(activity_rows(db), (Activity{{"2026-03-05", note.id}}));
-  EXPECT_EQ(count_rows(db, "SELECT count(*) FROM links"), 0u);
+  EXPECT_EQ(count(db, "SELECT count(*) FROM links"), 0);
 }
 
 TEST_F(CreateDocument, TemplateBlocksArePlacedInOrderWithVariablesExpanded) {
@@ -120,8 +125,8 @@ TEST_F(CreateDocument, FolderIsStoredAndAnUnknownFolderStoresNothing) {
     EXPECT_EQ(error_of(create_document_from_template(db, "Lost", std::string(folder), "note", thursday_morning)),
               "Failed to create document: FOREIGN KEY constraint failed");
   }
-  EXPECT_EQ(count_rows(db, "SELECT count(*) FROM documents"), 1u);
-  EXPECT_EQ(count_rows(db, "SELECT count(*) FROM blocks"), 1u);
+  EXPECT_EQ(count(db, "SELECT count(*) FROM documents"), 1);
+  EXPECT_EQ(count(db, "SELECT count(*) FROM blocks"), 1);
   EXPECT_EQ(activity_rows(db).size(), 1u);
 }
 

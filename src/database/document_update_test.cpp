@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "database/links.h"
-#include "database/note_test_fixtures.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "testing/error_text.h"
+#include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
+#include "testing/note_rows.h"
+#include "testing/sql.h"
+#include "text/clock.h"
 
 namespace db {
 namespace {
 
-using namespace note_fixtures;
+using namespace testing_support;
 
 class UpdateDocument : public ::testing::Test {
  protected:

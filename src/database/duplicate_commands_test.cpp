@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "database/rewrite_test_support.h"
+#include "testing/error_text.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
+#include "testing/sql.h"
 
 namespace db {
 namespace {
 
-using namespace test_support;
+using namespace testing_support;
 
 TEST(DuplicateCommand, TheCopyLinksWhatItsTextNames) {
   testing_support::FreshDatabase f;

@@ -3,18 +3,21 @@
 #include <set>
 
 #include "database/database.h"
-#include "database/note_test_fixtures.h"
-#include "database/rewrite_test_support.h"
+#include "testing/error_text.h"
+#include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
+#include "testing/note_rows.h"
+#include "testing/sql.h"
 
 namespace db {
 namespace {
 
-using namespace test_support;
+using namespace testing_support;
 
 class Duplicate : public ::testing::Test {
  protected:
-  std::vector<std::string> link_targets(std::string_view id) { return note_fixtures::link_targets(*f, id); }
+  std::vector<std::string> link_targets(std::string_view id) { return testing_support::link_targets(*f, id); }
   void link(std::string_view from, std::string_view to) {
     must(f->locked([&](Connection& c) {
       return c.run("INSERT INTO links (id, source_document_id, target_document_id, created_at) "
@@ -114,7 +117,7 @@ TEST_F(Duplicate, AFailureAfterTheBlocksChangesNothing) {
   must(f->insert_block(block("a", "d", "A", 0)));
   must(f->insert_block(block("b", "d", "B", 1, "a")));
   link("d", "t1");
-  fail_when(*f, "INSERT", "links", "1");
+  fail_writes(*f, "links");
   const std::string before = dump(*f);
   EXPECT_EQ(f->duplicate_document("d").error().message, "injected failure");
   EXPECT_EQ(dump(*f), before);

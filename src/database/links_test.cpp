@@ -4,13 +4,17 @@
 
 #include <algorithm>
 
-#include "database/note_test_fixtures.h"
+#include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
+#include "testing/note_rows.h"
+#include "testing/sql.h"
+#include "text/clock.h"
 
 namespace db {
 namespace {
 
-using namespace note_fixtures;
+using namespace testing_support;
 using Targets = std::vector<std::string>;
 
 Targets sorted(Targets t) {
@@ -107,7 +111,7 @@ TEST_F(RebuildLinks, NoSelfLinksAndOneRowPerPair) {
   add_block(db, source, "@[o](doc:" + other + ") [[Other]]", 2);
   rebuild(source);
   EXPECT_EQ(link_targets(db, source), Targets{other});
-  EXPECT_EQ(count_rows(db, "SELECT count(*) FROM links"), 1u);
+  EXPECT_EQ(count(db, "SELECT count(*) FROM links"), 1);
 }
 
 TEST_F(RebuildLinks, ReplacesOldRowsAndLeavesIncomingRowsAlone) {
@@ -134,7 +138,7 @@ TEST_F(RebuildLinks, ReadsBlockTextOnlyNeverTheTitleOrContentColumn) {
 
 TEST_F(RebuildLinks, AnIdOfNoNoteSucceedsAndLeavesNoRows) {
   rebuild("no-such-note");
-  EXPECT_EQ(count_rows(db, "SELECT count(*) FROM links"), 0u);
+  EXPECT_EQ(count(db, "SELECT count(*) FROM links"), 0);
 }
 
 TEST_F(RebuildLinks, SeveralNotesWithOneTitleGiveTheRowTheLookupChooses) {
@@ -218,12 +222,12 @@ TEST(AddLink, KeepsTheFirstRowOfAPairAndRefusesUnknownNotes) {
   ASSERT_TRUE(f->add_link(a, b));
   ASSERT_TRUE(f->add_link(a, b));
   ASSERT_TRUE(f->add_link(a, a));
-  EXPECT_EQ(count_rows(*f, "SELECT count(*) FROM links"), 1u);
+  EXPECT_EQ(count(*f, "SELECT count(*) FROM links"), 1);
   auto refused = f->add_link(a, "no-such-note");
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().message, "FOREIGN KEY constraint failed");
   ASSERT_TRUE(f->delete_links_from(a));
-  EXPECT_EQ(count_rows(*f, "SELECT count(*) FROM links"), 0u);
+  EXPECT_EQ(count(*f, "SELECT count(*) FROM links"), 0);
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "database/database.h"
-#include "database/rewrite_test_support.h"
 #include "database/version_records.h"
 #include "json/writer.h"
+#include "testing/error_text.h"
+#include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
+#include "testing/note_rows.h"
 
 namespace db {
 namespace {
 
-using namespace test_support;
+using namespace testing_support;
 
 class Merge : public ::testing::Test {
  protected:
@@ -118,7 +121,7 @@ TEST_F(Merge, AFailureAtTheLastStatementChangesNothing) {
   source();
   must(f->insert_document(note("t", "Target")));
   must(f->insert_block(block("t0", "t", "T0", 0)));
-  fail_when(*f, "UPDATE OF deleted_at", "documents", "NEW.deleted_at IS NOT NULL");
+  fail_writes(*f, "documents", "UPDATE OF deleted_at", "NEW.deleted_at IS NOT NULL");
   const std::string before = dump(*f);
   EXPECT_EQ(f->merge_documents("s", "t").error(), "Failed to merge the notes: injected failure");
   EXPECT_EQ(dump(*f), before);

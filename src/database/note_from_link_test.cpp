@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "database/database.h"
-#include "database/note_test_fixtures.h"
 #include "json/writer.h"
+#include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
+#include "testing/note_rows.h"
+#include "testing/sql.h"
 
 namespace db {
 namespace {
 
-using namespace note_fixtures;
+using namespace testing_support;
 
 class NoteFromLink : public ::testing::Test {
  protected:

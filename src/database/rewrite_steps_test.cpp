@@ -5,13 +5,14 @@
 #include <map>
 #include <set>
 
-#include "database/rewrite_test_support.h"
+#include "testing/error_text.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
 
 namespace db {
 namespace {
 
-using namespace test_support;
+using namespace testing_support;
 
 BlockRow row(std::string id, std::int64_t position, std::optional<std::string> parent = std::nullopt) {
   return BlockRow{std::move(id), "text", "content", position, std::move(parent), "{}"};

@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "database/note_test_fixtures.h"
-#include "database/rewrite_test_support.h"
+#include "testing/error_text.h"
+#include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
+#include "testing/note_rows.h"
 
 namespace db {
 namespace {
 
-using namespace test_support;
+using namespace testing_support;
 
 class SplitMergeCommands : public ::testing::Test {
  protected:
@@ -19,7 +21,7 @@ class SplitMergeCommands : public ::testing::Test {
     must(f->insert_block(block("b0", "s", "Intro", 0)));
     must(f->insert_block(block("b1", "s", "See [[Target]]", 1)));
   }
-  std::vector<std::string> link_targets(std::string_view id) { return note_fixtures::link_targets(*f, id); }
+  std::vector<std::string> link_targets(std::string_view id) { return testing_support::link_targets(*f, id); }
   testing_support::FreshDatabase f;
 };
 
@@ -39,7 +41,7 @@ TEST_F(SplitMergeCommands, SplitKeepsTheLinkUnlessToldNotAndRelinksBothNotes) {
 }
 
 TEST_F(SplitMergeCommands, AFailedRebuildAnswersItsMessageAndTheSplitStays) {
-  fail_when(*f, "INSERT", "links", "1");
+  fail_writes(*f, "links");
   EXPECT_EQ(split_document_and_relink(*f, "s", "b1", true).error(), "Failed to create wikilink: injected failure");
   EXPECT_EQ(must(f->load_blocks("s")).size(), 2u);  // Intro and the link block
 }

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "database/database.h"
-#include "database/rewrite_test_support.h"
 #include "database/version_records.h"
+#include "testing/error_text.h"
+#include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
+#include "testing/note_rows.h"
+#include "testing/sql.h"
 
 namespace db {
 namespace {
 
-using namespace test_support;
+using namespace testing_support;
 
 // A note titled `title` whose blocks <id>-b0.. stand at positions 0, 1, ...
 void add_note_with_blocks(Database& database, const std::string& id, std::string title, int blocks) {
@@ -201,7 +205,7 @@ TEST_F(Split, RefusalsChangeNothing) {
 
 TEST_F(Split, AFailureAtTheLastStatementChangesNothing) {
   five_blocks();
-  fail_when(*f, "INSERT", "blocks", "NEW.content LIKE '[[%'");
+  fail_writes(*f, "blocks", "INSERT", "NEW.content LIKE '[[%'");
   const std::string before = dump(*f);
   EXPECT_EQ(f->split_document("s", "b1", true).error(), "Failed to split the note: injected failure");
   EXPECT_EQ(dump(*f), before);

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "database/note_test_fixtures.h"
-#include "database/rewrite_test_support.h"
+#include "testing/error_text.h"
+#include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
+#include "testing/note_rows.h"
+#include "testing/sql.h"
 
 namespace db {
 namespace {
 
-using namespace test_support;
+using namespace testing_support;
 
 class VersionCommands : public ::testing::Test {
  protected:
@@ -18,7 +21,7 @@ class VersionCommands : public ::testing::Test {
     must(f->insert_document(note("t", "Target")));
     must(f->insert_block(block("b", "d", "See [[Target]]", 0)));
   }
-  std::vector<std::string> link_targets(std::string_view id) { return note_fixtures::link_targets(*f, id); }
+  std::vector<std::string> link_targets(std::string_view id) { return testing_support::link_targets(*f, id); }
   testing_support::FreshDatabase f;
 };
 
@@ -68,7 +71,7 @@ TEST_F(VersionCommands, RestoreRebuildsTheLinksOfTheRestoredNote) {
 TEST_F(VersionCommands, AFailedRebuildAnswersItsMessageAndTheRestoreStays) {
   auto version = must(snapshot_document_command(*f, "d", std::nullopt));
   run_sql(*f, "UPDATE blocks SET content = 'no links' WHERE id = 'b'");
-  fail_when(*f, "INSERT", "links", "1");
+  fail_writes(*f, "links");
   EXPECT_EQ(restore_document_version_command(*f, version->id).error(), "Failed to create wikilink: injected failure");
   EXPECT_EQ(contents(must(f->load_blocks("d"))), std::vector<std::string>{"See [[Target]]"});
 }

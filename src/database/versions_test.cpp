@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "database/database.h"
-#include "database/rewrite_test_support.h"
 #include "database/version_fingerprint.h"
 #include "json/list_writer.h"
 #include "json/writer.h"
+#include "testing/error_text.h"
+#include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/lock_holders.h"
+#include "testing/note_builders.h"
+#include "testing/note_rows.h"
+#include "testing/sql.h"
 #include "text/clock.h"
 
 namespace db {
 namespace {
 
-using namespace test_support;
+using namespace testing_support;
 
 // An object nested `levels` deep: {"k":{"k":...{}...}}.
 std::string nested(int levels) {
@@ -365,7 +370,7 @@ TEST_F(Restore, ABlockInsertFailingHalfWayChangesNothing) {
                 "[[\"a\",\"d\",\"text\",\"first\",0,null,{}],[\"b\",\"d\",\"text\",\"boom\",1,null,{}],"
                 "[\"c\",\"d\",\"text\",\"third\",2,null,{}]]",
                 "[\"new\"]", "{}", "Restored title");
-  fail_when(*f, "INSERT", "blocks", "NEW.content = 'boom'");
+  fail_writes(*f, "blocks", "INSERT", "NEW.content = 'boom'");
   const std::string before = dump(*f);
   EXPECT_EQ(f->restore_document_version("v").error(), "Failed to restore that version: injected failure");
   EXPECT_EQ(dump(*f), before);

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "database/database.h"
-#include "database/note_test_fixtures.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
 
 namespace db {
 namespace {
 
-using namespace note_fixtures;
+using namespace testing_support;
 
 std::string block_text(Database& db, const std::string& id) { return (*db.get_block(id))->content; }
 

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "database/note_test_fixtures.h"
+#include "testing/failing_writes.h"
+#include "testing/fixed_time.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
+#include "testing/note_rows.h"
+#include "text/clock.h"
 
 namespace db {
 namespace {
 
-using namespace note_fixtures;
+using namespace testing_support;
 using Activity = std::vector<std::pair<std::string, std::string>>;
 
 TEST(WritingActivity, OneRowPerNoteAndUtcDay) {

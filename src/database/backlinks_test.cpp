@@ -9,12 +9,14 @@
 #include "database/links.h"
 #include "search/search_test_printers.h"
 #include "testing/fresh_database.h"
+#include "testing/sql.h"
 
 namespace db {
 namespace {
 
 using search::NoteSnippet;
 using testing_support::FreshDatabase;
+using testing_support::run_sql;
 
 class LinksToANote : public ::testing::Test {
  protected:
@@ -34,11 +36,10 @@ class LinksToANote : public ::testing::Test {
                                       .position = position}));
   }
   void link(std::string_view source, std::string_view target) {
-    ASSERT_TRUE(f->locked([&](Connection& c) {
-      return c.run("INSERT INTO links (id, source_document_id, target_document_id, created_at) "
-                   "VALUES (?1, ?2, ?3, 't')",
-                   {ov_id(), source, target});
-    }));
+    run_sql(*f,
+            "INSERT INTO links (id, source_document_id, target_document_id, created_at) "
+            "VALUES (?1, ?2, ?3, 't')",
+            {ov_id(), source, target});
   }
   std::string ov_id() { return "link-" + std::to_string(next_link_++); }
   std::vector<std::string> contents(std::string_view note_id) {

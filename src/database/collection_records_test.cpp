@@ -7,11 +7,13 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "testing/fresh_database.h"
+#include "testing/sql.h"
 
 namespace db {
 namespace {
 
 using Options = std::optional<std::vector<std::string>>;
+using testing_support::run_sql;
 
 TEST(CollectionProperties, ReadsTheObjectAndTheArrayForm) {
   struct Case {
@@ -97,10 +99,9 @@ TEST(CollectionRow, UnreadablePropertiesReadAsEmpty) {
                          "garbage"};
   for (const char* properties : cases) {
     testing_support::FreshDatabase f;
-    ASSERT_TRUE(f->locked([&](Connection& conn) {
-      return conn.run("INSERT INTO collections (id, name, properties, created_at, updated_at) VALUES ('c', 'n', ?1, 't', 't')",
-                      {std::string_view(properties)});
-    }));
+    run_sql(*f,
+            "INSERT INTO collections (id, name, properties, created_at, updated_at) VALUES ('c', 'n', ?1, 't', 't')",
+            {std::string_view(properties)});
     auto listed = f->list_collections();
     ASSERT_TRUE(listed) << properties;
     ASSERT_EQ(listed->size(), 1u);
@@ -110,11 +111,10 @@ TEST(CollectionRow, UnreadablePropertiesReadAsEmpty) {
 
 TEST(CollectionRow, ExtraPropertyMembersAreDroppedFromTheJson) {
   testing_support::FreshDatabase f;
-  ASSERT_TRUE(f->locked([&](Connection& conn) {
-    return conn.run(
-        "INSERT INTO collections (id, name, properties, created_at, updated_at) VALUES "
-        "('c', 'n', '[{\"id\":\"a\",\"name\":\"A\",\"type\":\"text\",\"hidden\":true},[\"b\",\"B\",\"date\",null]]', 't', 't')");
-  }));
+  run_sql(
+      *f,
+      "INSERT INTO collections (id, name, properties, created_at, updated_at) VALUES "
+      "('c', 'n', '[{\"id\":\"a\",\"name\":\"A\",\"type\":\"text\",\"hidden\":true},[\"b\",\"B\",\"date\",null]]', 't', 't')");
   auto listed = f->list_collections();
   ASSERT_TRUE(listed);
   ASSERT_EQ(listed->size(), 1u);
@@ -141,16 +141,11 @@ TEST(CollectionItemRow, ValuesReadAsAnyJsonOrNull) {
   };
   for (const auto& c : cases) {
     testing_support::FreshDatabase f;
-    ASSERT_TRUE(f->locked([&](Connection& conn) {
-      return conn.execute_batch(
-          "INSERT INTO collections (id, name, created_at, updated_at) VALUES ('c', 'n', 't', 't')");
-    }));
-    ASSERT_TRUE(f->locked([&](Connection& conn) {
-      return conn.run(
-          "INSERT INTO collection_items (id, collection_id, item_values, created_at, updated_at) "
-          "VALUES ('i', 'c', ?1, 't', 't')",
-          {std::string_view(c.stored)});
-    }));
+    run_sql(*f, "INSERT INTO collections (id, name, created_at, updated_at) VALUES ('c', 'n', 't', 't')");
+    run_sql(*f,
+            "INSERT INTO collection_items (id, collection_id, item_values, created_at, updated_at) "
+            "VALUES ('i', 'c', ?1, 't', 't')",
+            {std::string_view(c.stored)});
     auto item = f->get_collection_item("i");
     ASSERT_TRUE(item && *item) << c.stored;
     EXPECT_EQ(json::to_text((*item)->values), c.expect) << c.stored;

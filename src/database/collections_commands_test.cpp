@@ -5,11 +5,16 @@
 #include "json/list_writer.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/sql.h"
 #include "text/clock.h"
 
 namespace db {
 namespace {
+
+using testing_support::fail_writes;
+using testing_support::run_sql;
 
 json::Value parsed(std::string_view text) {
   auto value = json::parse(text);
@@ -30,10 +35,8 @@ class Collections : public ::testing::Test {
     return created.value_or(CollectionItem{});
   }
   void set(std::string_view table, std::string_view id, std::string_view column, std::string_view value) {
-    ASSERT_TRUE(f->locked([&](Connection& conn) {
-      return conn.run(std::string("UPDATE ") + std::string(table) + " SET " + std::string(column) + " = ?2 WHERE id = ?1",
-                      {id, value});
-    }));
+    run_sql(*f, std::string("UPDATE ") + std::string(table) + " SET " + std::string(column) + " = ?2 WHERE id = ?1",
+            {id, value});
   }
   std::vector<std::string> item_values(const std::string& collection_id) {
     auto listed = get_collection_items_command(*f, collection_id);
@@ -207,10 +210,7 @@ TEST_F(Collections, DeletingACollectionTakesItsItems) {
 TEST_F(Collections, AFailedCollectionDeleteKeepsItsItems) {
   const Collection c = collection("c");
   item(c.id, "1");
-  ASSERT_TRUE(f->locked([](Connection& conn) {
-    return conn.execute_batch(
-        "CREATE TRIGGER keep_collections BEFORE DELETE ON collections BEGIN SELECT RAISE(ABORT, 'kept'); END");
-  }));
+  fail_writes(*f, "collections", "DELETE", "1", "kept");
   auto deleted = delete_collection_command(*f, c.id);
   ASSERT_FALSE(deleted);
   EXPECT_EQ(deleted.error(), "Failed to delete collection: kept");
@@ -235,9 +235,7 @@ TEST_F(Collections, MissingItemsAndStorageFailures) {
 
   const Collection c = collection("c");
   const CollectionItem made = item(c.id, "{}");
-  ASSERT_TRUE(f->locked([&](Connection& conn) {
-    return conn.run("UPDATE collection_items SET created_at = X'00' WHERE id = ?1", {made.id});
-  }));
+  run_sql(*f, "UPDATE collection_items SET created_at = X'00' WHERE id = ?1", {made.id});
   const std::string cause = "Invalid column type Blob at index: 3, name: created_at";
   auto updated = apply_collection_item_update(*f, made.id, parsed("{}"));
   ASSERT_FALSE(updated);
@@ -246,23 +244,16 @@ TEST_F(Collections, MissingItemsAndStorageFailures) {
   ASSERT_FALSE(listed);
   EXPECT_EQ(listed.error(), "Failed to get collection items: " + cause);
 
-  ASSERT_TRUE(f->locked([&](Connection& conn) {
-    return conn.run("UPDATE collections SET updated_at = X'00' WHERE id = ?1", {c.id});
-  }));
+  run_sql(*f, "UPDATE collections SET updated_at = X'00' WHERE id = ?1", {c.id});
   auto collections = list_collections_command(*f);
   ASSERT_FALSE(collections);
   EXPECT_EQ(collections.error(), "Failed to list collections: Invalid column type Blob at index: 5, name: updated_at");
 
-  ASSERT_TRUE(f->locked([&](Connection& conn) {
-    return conn.run("UPDATE collection_items SET created_at = 't' WHERE id = ?1", {made.id});
-  }));
-  ASSERT_TRUE(f->locked([](Connection& conn) {
-    return conn.execute_batch(
-        "CREATE TRIGGER refuse_item_change BEFORE UPDATE ON collection_items BEGIN SELECT RAISE(ABORT, 'frozen'); END;"
-        "CREATE TRIGGER refuse_item_delete BEFORE DELETE ON collection_items BEGIN SELECT RAISE(ABORT, 'kept'); END;"
-        "CREATE TRIGGER refuse_item_insert BEFORE INSERT ON collection_items BEGIN SELECT RAISE(ABORT, 'full'); END;"
-        "CREATE TRIGGER refuse_collection_insert BEFORE INSERT ON collections BEGIN SELECT RAISE(ABORT, 'no room'); END;");
-  }));
+  run_sql(*f, "UPDATE collection_items SET created_at = 't' WHERE id = ?1", {made.id});
+  fail_writes(*f, "collection_items", "UPDATE", "1", "frozen");
+  fail_writes(*f, "collection_items", "DELETE", "1", "kept");
+  fail_writes(*f, "collection_items", "INSERT", "1", "full");
+  fail_writes(*f, "collections", "INSERT", "1", "no room");
   updated = apply_collection_item_update(*f, made.id, parsed("{}"));
   ASSERT_FALSE(updated);
   EXPECT_EQ(updated.error(), "Failed to update collection item: frozen");

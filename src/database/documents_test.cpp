@@ -4,11 +4,13 @@
 
 #include "database/database.h"
 #include "testing/fresh_database.h"
+#include "testing/sql.h"
 
 namespace db {
 namespace {
 
 using testing_support::FreshDatabase;
+using testing_support::run_sql;
 
 Document note(std::string id, std::string title, std::string updated_at = "2026-01-01T00:00:00+00:00") {
   return Document{.id = std::move(id), .title = std::move(title), .created_at = updated_at, .updated_at = updated_at};
@@ -23,9 +25,7 @@ std::vector<std::string> ids(const std::vector<Document>& documents) {
 class NoteStore : public ::testing::Test {
  protected:
   void add_folder(std::string_view id, const Param& parent = nullptr) {
-    ASSERT_TRUE(f->locked([&](Connection& c) {
-      return c.run("INSERT INTO folders (id, name, parent_id, created_at) VALUES (?1, 'F', ?2, 't')", {id, parent});
-    }));
+    run_sql(*f, "INSERT INTO folders (id, name, parent_id, created_at) VALUES (?1, 'F', ?2, 't')", {id, parent});
   }
   FreshDatabase f;
 };
@@ -68,7 +68,7 @@ TEST_F(NoteStore, TrashKeepsTheFirstTimeAndRestoreTouches) {
   ASSERT_TRUE(f->insert_document(note("a", "A")));
   ASSERT_TRUE(f->trash_document("a"));
   const auto first = f->get_document("a").value()->deleted_at;
-  ASSERT_TRUE(f->locked([](Connection& c) { return c.run("UPDATE documents SET deleted_at = 'first' WHERE id = 'a'"); }));
+  run_sql(*f, "UPDATE documents SET deleted_at = 'first' WHERE id = 'a'");
   ASSERT_TRUE(f->trash_document("a"));
   EXPECT_EQ(f->get_document("a").value()->deleted_at, std::optional<std::string>("first"));
   EXPECT_TRUE(first);
@@ -84,10 +84,9 @@ TEST_F(NoteStore, EmptyTrashCountsNotesAndListsTrashNewestFirst) {
   EXPECT_EQ(f->empty_trash().value(), 0u);
   for (const char* id : {"a", "b", "c", "keep"}) ASSERT_TRUE(f->insert_document(note(id, id)));
   for (const char* id : {"a", "b", "c"}) ASSERT_TRUE(f->trash_document(id));
-  ASSERT_TRUE(f->locked([](Connection& c) {
-    return c.execute_batch("UPDATE documents SET deleted_at = '2026-01-0' || CASE id WHEN 'a' THEN '2' WHEN 'b' "
-                           "THEN '3' ELSE '1' END WHERE deleted_at IS NOT NULL");
-  }));
+  run_sql(*f,
+          "UPDATE documents SET deleted_at = '2026-01-0' || CASE id WHEN 'a' THEN '2' WHEN 'b' "
+          "THEN '3' ELSE '1' END WHERE deleted_at IS NOT NULL");
   EXPECT_EQ(ids(f->list_trashed_documents().value()), (std::vector<std::string>{"b", "a", "c"}));
   EXPECT_EQ(f->empty_trash().value(), 3u);
   EXPECT_TRUE(f->list_trashed_documents().value().empty());
@@ -103,14 +102,13 @@ TEST_F(NoteStore, DeletingANoteCascadesButKeepsActivityAndEmbeddings) {
   ASSERT_TRUE(f->insert_document(note("a", "A")));
   ASSERT_TRUE(f->insert_document(note("b", "B")));
   ASSERT_TRUE(f->insert_block({.id = "blk", .document_id = "a", .block_type = "text"}));
-  ASSERT_TRUE(f->locked([](Connection& c) {
-    return c.execute_batch(
-        "INSERT INTO tasks (id, title, document_id, created_at) VALUES ('t', 'T', 'a', 'x');"
-        "INSERT INTO links VALUES ('l1', 'a', 'b', 'x'), ('l2', 'b', 'a', 'x');"
-        "INSERT INTO document_versions (id, document_id, title, fingerprint, created_at) VALUES ('v', 'a', 'A', 'f', 'x');"
-        "INSERT INTO writing_activity VALUES ('2026-01-01', 'a');"
-        "INSERT INTO note_embeddings VALUES ('a', 0, 'm', 1, x'00', 'c', 'x');");
-  }));
+  run_sql(
+      *f,
+      "INSERT INTO tasks (id, title, document_id, created_at) VALUES ('t', 'T', 'a', 'x');"
+      "INSERT INTO links VALUES ('l1', 'a', 'b', 'x'), ('l2', 'b', 'a', 'x');"
+      "INSERT INTO document_versions (id, document_id, title, fingerprint, created_at) VALUES ('v', 'a', 'A', 'f', 'x');"
+      "INSERT INTO writing_activity VALUES ('2026-01-01', 'a');"
+      "INSERT INTO note_embeddings VALUES ('a', 0, 'm', 1, x'00', 'c', 'x');");
   ASSERT_TRUE(f->delete_document("a"));
   EXPECT_EQ(count(*f, "SELECT count(*) FROM blocks"), 0);
   EXPECT_EQ(count(*f, "SELECT count(*) FROM tasks"), 0);
@@ -170,7 +168,7 @@ TEST_F(NoteStore, FindByTitleOrAlias) {
   ASSERT_TRUE(f->insert_document(trashed));
   ASSERT_TRUE(f->trash_document("trashed"));
   ASSERT_TRUE(f->insert_document(note("bad", "Gamma")));
-  ASSERT_TRUE(f->locked([](Connection& c) { return c.run("UPDATE documents SET aliases = 'oops' WHERE id = 'bad'"); }));
+  run_sql(*f, "UPDATE documents SET aliases = 'oops' WHERE id = 'bad'");
   ASSERT_TRUE(f->insert_document(note("accent", "Éclair")));
 
   struct Case {

@@ -19,11 +19,10 @@ class Duplicate : public ::testing::Test {
  protected:
   std::vector<std::string> link_targets(std::string_view id) { return testing_support::link_targets(*f, id); }
   void link(std::string_view from, std::string_view to) {
-    must(f->locked([&](Connection& c) {
-      return c.run("INSERT INTO links (id, source_document_id, target_document_id, created_at) "
-                   "VALUES (?1 || '>' || ?2, ?1, ?2, 't')",
-                   {from, to});
-    }));
+    run_sql(*f,
+            "INSERT INTO links (id, source_document_id, target_document_id, created_at) "
+            "VALUES (?1 || '>' || ?2, ?1, ?2, 't')",
+            {from, to});
   }
   testing_support::FreshDatabase f;
 };

@@ -4,9 +4,12 @@
 
 #include "database/database.h"
 #include "testing/fresh_database.h"
+#include "testing/sql.h"
 
 namespace db {
 namespace {
+
+using testing_support::run_sql;
 
 TEST(SanitizeFileName, ReplacesTrimsAndCuts) {
   const std::string letters100(100, 'x');
@@ -115,28 +118,24 @@ TEST_F(FolderPath, KeepsTheSixteenNearestLevels) {
 TEST_F(FolderPath, StopsOnALoopAfterSixteenSegments) {
   add("x", "X", std::nullopt);
   add("y", "Y", "x");
-  ASSERT_TRUE(f->locked([](Connection& conn) { return conn.run("UPDATE folders SET parent_id = 'y' WHERE id = 'x'"); }));
+  run_sql(*f, "UPDATE folders SET parent_id = 'y' WHERE id = 'x'");
   EXPECT_EQ(path("y"), "X/Y/X/Y/X/Y/X/Y/X/Y/X/Y/X/Y/X/Y");
   add("self", "S", std::nullopt);
-  ASSERT_TRUE(f->locked([](Connection& conn) { return conn.run("UPDATE folders SET parent_id = id WHERE id = 'self'"); }));
+  run_sql(*f, "UPDATE folders SET parent_id = id WHERE id = 'self'");
   EXPECT_EQ(path("self"), "S/S/S/S/S/S/S/S/S/S/S/S/S/S/S/S");
 }
 
 TEST_F(FolderPath, EndsAtAParentThatNoLongerResolves) {
-  ASSERT_TRUE(f->locked([](Connection& conn) {
-    return conn.execute_batch(
-        "PRAGMA foreign_keys = OFF;"
-        "INSERT INTO folders (id, name, parent_id, created_at) VALUES ('orphan', 'Orphan', 'gone', 't');"
-        "PRAGMA foreign_keys = ON;");
-  }));
+  run_sql(*f,
+          "PRAGMA foreign_keys = OFF;"
+          "INSERT INTO folders (id, name, parent_id, created_at) VALUES ('orphan', 'Orphan', 'gone', 't');"
+          "PRAGMA foreign_keys = ON;");
   add("kid", "Kid", "orphan");
   EXPECT_EQ(path("kid"), "Orphan/Kid");
 }
 
 TEST_F(FolderPath, PassesStorageFailuresOn) {
-  ASSERT_TRUE(f->locked([](Connection& conn) {
-    return conn.execute_batch("INSERT INTO folders (id, name, created_at) VALUES ('n', X'41', 't')");
-  }));
+  run_sql(*f, "INSERT INTO folders (id, name, created_at) VALUES ('n', X'41', 't')");
   auto result = f->locked([](Connection& conn) { return folder_path(conn, std::string("n")); });
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().text(), "Invalid column type Blob at index: 0, name: name");

@@ -5,11 +5,16 @@
 #include <algorithm>
 
 #include "json/list_writer.h"
+#include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/sql.h"
 #include "text/clock.h"
 
 namespace db {
 namespace {
+
+using testing_support::fail_writes;
+using testing_support::run_sql;
 
 constexpr const char* kOld = "2020-01-01T00:00:00+00:00";
 
@@ -90,9 +95,7 @@ TEST_F(Folders, ListAnswersOneLevel) {
 }
 
 TEST_F(Folders, ListFailsOnAnUnreadableRow) {
-  ASSERT_TRUE(f->locked([](Connection& conn) {
-    return conn.execute_batch("INSERT INTO folders (id, name, created_at) VALUES ('bad', X'00', 't')");
-  }));
+  run_sql(*f, "INSERT INTO folders (id, name, created_at) VALUES ('bad', X'00', 't')");
   auto listed = list_folders_command(*f, std::nullopt);
   ASSERT_FALSE(listed);
   EXPECT_EQ(listed.error(), "Failed to list folders: Invalid column type Blob at index: 1, name: name");
@@ -139,7 +142,7 @@ TEST_F(Folders, MoveFilesTheNoteAndStampsIt) {
   EXPECT_NE((*moved)->updated_at, kOld);
   EXPECT_TRUE(text::parse_rfc3339((*moved)->updated_at));
 
-  ASSERT_TRUE(f->locked([](Connection& conn) { return conn.run("UPDATE documents SET updated_at = ?1", {kOld}); }));
+  run_sql(*f, "UPDATE documents SET updated_at = ?1", {kOld});
   ASSERT_TRUE(f->move_document("n1", std::nullopt));
   moved = f->get_document("n1");
   ASSERT_TRUE(moved && *moved);
@@ -177,15 +180,12 @@ TEST_F(Folders, MoveReportsFailedLookUpsAndWrites) {
   note("n1");
   // A trigger that refuses every change of a note's folder stands in for a
   // failing write.
-  ASSERT_TRUE(f->locked([](Connection& conn) {
-    return conn.execute_batch(
-        "CREATE TRIGGER refuse_move BEFORE UPDATE OF folder_id ON documents BEGIN SELECT RAISE(ABORT, 'no moving'); END");
-  }));
+  fail_writes(*f, "documents", "UPDATE OF folder_id", "1", "no moving");
   auto moved = f->move_document("n1", std::nullopt);
   ASSERT_FALSE(moved);
   EXPECT_EQ(moved.error(), "Failed to move document: no moving");
 
-  ASSERT_TRUE(f->locked([](Connection& conn) { return conn.execute_batch("ALTER TABLE folders RENAME TO folders_away"); }));
+  run_sql(*f, "ALTER TABLE folders RENAME TO folders_away");
   moved = f->move_document("n1", std::string("any"));
   ASSERT_FALSE(moved);
   EXPECT_EQ(moved.error(), "Failed to look up folder: no such table: folders");

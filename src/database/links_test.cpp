@@ -200,15 +200,15 @@ TEST_F(RebuildLinks, FailureTextsNameTheStep) {
   ASSERT_FALSE(mention);
   EXPECT_EQ(mention.error(), "Failed to create document link: injected failure");
 
-  run_sql(db, "DROP TRIGGER injected_INSERT_links; CREATE TRIGGER no_clear BEFORE DELETE ON links "
-              "BEGIN SELECT RAISE(ABORT, 'kept'); END;");
+  run_sql(db, "DROP TRIGGER injected_INSERT_links");
+  fail_writes(db, "links", "DELETE", "1", "kept");
   ASSERT_TRUE(db.add_link(source, a));
   auto clear = rebuild_document_links(db, source);
   ASSERT_FALSE(clear);
   EXPECT_EQ(clear.error(), "Failed to clear document links: kept");
 
   // A row that cannot be mapped fails the block load.
-  run_sql(db, "DROP TRIGGER no_clear;");
+  run_sql(db, "DROP TRIGGER injected_DELETE_links");
   run_sql(db, "UPDATE blocks SET position = 99999999999 WHERE document_id = '" + source + "'");
   auto load = rebuild_document_links(db, source);
   ASSERT_FALSE(load);

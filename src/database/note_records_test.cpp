@@ -6,11 +6,13 @@
 #include "json/list_writer.h"
 #include "json/writer.h"
 #include "testing/fresh_database.h"
+#include "testing/sql.h"
 
 namespace db {
 namespace {
 
 using testing_support::FreshDatabase;
+using testing_support::run_sql;
 
 // Inserts a note row with raw column texts, bypassing the store's writers.
 void insert_raw_document(Database& database, std::string_view id, const Param& tags, const Param& properties,
@@ -67,14 +69,13 @@ TEST(DocumentRecord, JsonColumnsReadLeniently) {
 TEST(DocumentRecord, NullPropertiesAndAliasesFallBackButNullTagsFail) {
   FreshDatabase f;
   // The columns are NOT NULL in a new file; an older file may lack that rule.
-  ASSERT_TRUE(f->locked([](Connection& c) {
-    return c.execute_batch(
-        "PRAGMA writable_schema = ON;"
-        "UPDATE sqlite_master SET sql = replace(replace(sql, 'tags TEXT NOT NULL', 'tags TEXT'), "
-        "'TEXT NOT NULL DEFAULT ''{}''', 'TEXT DEFAULT ''{}''') WHERE name = 'documents';"
-        "UPDATE sqlite_master SET sql = replace(sql, 'aliases TEXT NOT NULL', 'aliases TEXT') WHERE name = 'documents';"
-        "PRAGMA writable_schema = OFF;");
-  }));
+  run_sql(
+      *f,
+      "PRAGMA writable_schema = ON;"
+      "UPDATE sqlite_master SET sql = replace(replace(sql, 'tags TEXT NOT NULL', 'tags TEXT'), "
+      "'TEXT NOT NULL DEFAULT ''{}''', 'TEXT DEFAULT ''{}''') WHERE name = 'documents';"
+      "UPDATE sqlite_master SET sql = replace(sql, 'aliases TEXT NOT NULL', 'aliases TEXT') WHERE name = 'documents';"
+      "PRAGMA writable_schema = OFF;");
   f.db.reset();
   auto reopened = Database::open(f.dir.path());
   ASSERT_TRUE(reopened);
@@ -146,10 +147,9 @@ TEST(DocumentRecord, JsonFormHasEveryKeyInOrder) {
 TEST(BlockRecord, UnreadablePropsReadAsNullAndJsonFormShowsIt) {
   FreshDatabase f;
   ASSERT_TRUE(f->insert_document({.id = "n", .title = "T", .created_at = "c", .updated_at = "u"}));
-  ASSERT_TRUE(f->locked([](Connection& c) {
-    return c.run("INSERT INTO blocks (id, document_id, block_type, content, position, props) "
-                 "VALUES ('b', 'n', 'text', 'hi', 0, '{\"a\":')");
-  }));
+  run_sql(*f,
+          "INSERT INTO blocks (id, document_id, block_type, content, position, props) "
+          "VALUES ('b', 'n', 'text', 'hi', 0, '{\"a\":')");
   auto block = f->get_block("b").value();
   ASSERT_TRUE(block);
   EXPECT_TRUE(block->props.is_null());

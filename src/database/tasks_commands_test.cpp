@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "json/list_writer.h"
+#include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/sql.h"
 #include "text/clock.h"
 
 namespace db {
 namespace {
+
+using testing_support::fail_writes;
+using testing_support::run_sql;
 
 class Tasks : public ::testing::Test {
  protected:
@@ -19,9 +24,7 @@ class Tasks : public ::testing::Test {
   }
   // Sets a stored column directly, for orders that depend on stored times.
   void set(const std::string& id, const char* column, std::string_view value) {
-    ASSERT_TRUE(f->locked([&](Connection& conn) {
-      return conn.run(std::string("UPDATE tasks SET ") + column + " = ?2 WHERE id = ?1", {id, value});
-    }));
+    run_sql(*f, std::string("UPDATE tasks SET ") + column + " = ?2 WHERE id = ?1", {id, value});
   }
   Task stored(const std::string& id) {
     auto found = get_task_command(*f, id);
@@ -220,12 +223,9 @@ TEST_F(Tasks, StorageFailuresCarryTheCommandsPrefix) {
   EXPECT_EQ(updated.error(), "Failed to get task: " + cause);
 
   set(t.id, "priority", "1");
-  ASSERT_TRUE(f->locked([](Connection& conn) {
-    return conn.execute_batch(
-        "CREATE TRIGGER refuse_task_change BEFORE UPDATE ON tasks BEGIN SELECT RAISE(ABORT, 'read only'); END;"
-        "CREATE TRIGGER refuse_task_delete BEFORE DELETE ON tasks BEGIN SELECT RAISE(ABORT, 'kept'); END;"
-        "CREATE TRIGGER refuse_task_insert BEFORE INSERT ON tasks BEGIN SELECT RAISE(ABORT, 'full'); END;");
-  }));
+  fail_writes(*f, "tasks", "UPDATE", "1", "read only");
+  fail_writes(*f, "tasks", "DELETE", "1", "kept");
+  fail_writes(*f, "tasks", "INSERT", "1", "full");
   updated = apply_task_update(*f, t.id, {.title = "x"});
   ASSERT_FALSE(updated);
   EXPECT_EQ(updated.error(), "Failed to update task: read only");

@@ -49,12 +49,10 @@ class Versions : public ::testing::Test {
   // Stores a version row directly, for list and restore cases that need odd contents.
   void store_version(std::string_view id, std::string_view created_at, std::string_view blocks,
                      std::string_view tags = "[]", std::string_view properties = "{}", std::string_view title = "Old") {
-    must(f->locked([&](Connection& c) {
-      return c.run(
-          "INSERT INTO document_versions (id, document_id, title, tags, properties, blocks, reason, fingerprint, "
-          "created_at) VALUES (?1, 'd', ?2, ?3, ?4, ?5, 'edit', '0000000000000000', ?6)",
-          {id, title, tags, properties, blocks, created_at});
-    }));
+    run_sql(*f,
+            "INSERT INTO document_versions (id, document_id, title, tags, properties, blocks, reason, fingerprint, "
+            "created_at) VALUES (?1, 'd', ?2, ?3, ?4, ?5, 'edit', '0000000000000000', ?6)",
+            {id, title, tags, properties, blocks, created_at});
   }
 
   testing_support::FreshDatabase f;

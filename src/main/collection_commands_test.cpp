@@ -1,9 +1,12 @@
 #include "main/collection_commands.h"
 
 #include "main/command_test_fixture.h"
+#include "testing/sql.h"
 
 namespace app {
 namespace {
+
+using testing_support::run_sql;
 
 class CollectionCommands : public CommandTest {};
 
@@ -61,9 +64,7 @@ TEST_F(CollectionCommands, NumbersAreStoredAsTheReaderTookThem) {
 }
 
 TEST_F(CollectionCommands, StorageFailuresCarryTheirPrefixes) {
-  state_->db->locked([](db::Connection& conn) {
-    return conn.execute_batch("DROP TABLE collection_items; DROP TABLE collections;");
-  });
+  run_sql(*state_->db, "DROP TABLE collection_items; DROP TABLE collections;");
   EXPECT_EQ(err("create_collection", R"({"name":"a"})"), "Failed to create collection: no such table: collections");
   EXPECT_EQ(err("list_collections"), "Failed to list collections: no such table: collections");
   EXPECT_EQ(err("delete_collection", R"({"id":"a"})"),

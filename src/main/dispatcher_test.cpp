@@ -11,10 +11,13 @@
 #include "main/task_runtime.h"
 #include "profiles/testing_profiles.h"
 #include "testing/fresh_database.h"
+#include "testing/sql.h"
 #include "testing/temp_dir.h"
 
 namespace app {
 namespace {
+
+using testing_support::run_sql;
 
 // A state over a fresh database, and calls whose answers can be awaited.
 class DispatcherTest : public ::testing::Test {
@@ -93,7 +96,7 @@ TEST_F(DispatcherTest, TheGateAnswersTaskCommandsAtOnceAndReloadsTheProfileEvery
   EXPECT_EQ(dispatch_now("profile_create", "{}"), R"({"err":"Sign in first."})");
   const std::int64_t id = sign_in();
   EXPECT_EQ(dispatch_now("list_documents"), R"({"ok":[]})");
-  state_->db->locked([&](db::Connection& conn) { return conn.run("DELETE FROM profiles WHERE id = ?1", {id}); });
+  run_sql(*state_->db, "DELETE FROM profiles WHERE id = ?1", {id});
   for (const char* name : {"list_documents", "get_document", "profile_logout", "profile_create"}) {
     EXPECT_EQ(dispatch_now(name, "{}"), R"({"err":"That profile no longer exists."})") << name;
   }

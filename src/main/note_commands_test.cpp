@@ -1,9 +1,12 @@
 #include "main/note_commands.h"
 
 #include "main/command_test_fixture.h"
+#include "testing/sql.h"
 
 namespace app {
 namespace {
+
+using testing_support::run_sql;
 
 class NoteCommands : public CommandTest {
  protected:
@@ -101,9 +104,7 @@ TEST_F(NoteCommands, TrashRestoreDeleteAndEmpty) {
 
 TEST_F(NoteCommands, StorageFailuresCarryTheCommandsPrefix) {
   // A database whose tables are gone: every storage step fails.
-  state_->db->locked([](db::Connection& conn) {
-    return conn.execute_batch("PRAGMA foreign_keys = OFF; DROP TABLE blocks; DROP TABLE documents;");
-  });
+  run_sql(*state_->db, "PRAGMA foreign_keys = OFF; DROP TABLE blocks; DROP TABLE documents;");
   EXPECT_EQ(err("list_documents"), "Failed to list documents: no such table: documents");
   EXPECT_EQ(err("get_document", R"({"id":"a"})"), "Failed to get document: no such table: documents");
   EXPECT_EQ(err("trash_document", R"({"id":"a"})"), "Failed to move document to the trash: no such table: documents");
@@ -180,7 +181,7 @@ TEST_F(NoteCommands, VersionsStoreListRestoreAndDelete) {
   EXPECT_EQ(call("delete_document_version", id_args("id", text_of(second, "id"))), R"({"ok":1})");
   EXPECT_EQ(call("delete_document_version", id_args("id", text_of(second, "id"))), R"({"ok":0})");
 
-  state_->db->locked([](db::Connection& conn) { return conn.execute_batch("DROP TABLE document_versions;"); });
+  run_sql(*state_->db, "DROP TABLE document_versions;");
   EXPECT_EQ(err("snapshot_document", id_args("id", id)), "Failed to save a version: no such table: document_versions");
   EXPECT_EQ(err("list_document_versions", id_args("documentId", id)),
             "Failed to list versions: no such table: document_versions");

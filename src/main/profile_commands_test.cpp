@@ -1,9 +1,12 @@
 #include "main/profile_commands.h"
 
 #include "main/command_test_fixture.h"
+#include "testing/sql.h"
 
 namespace app {
 namespace {
+
+using testing_support::run_sql;
 
 class ProfileCommands : public CommandTest {
  protected:
@@ -157,7 +160,7 @@ TEST_F(ProfileCommands, PasswordChangeAndReset) {
 }
 
 TEST_F(ProfileCommands, AProfilesTableThatCannotBeReadAnswersTheReadersMessages) {
-  state_->db->locked([](db::Connection& conn) { return conn.execute_batch("DROP TABLE profiles;"); });
+  run_sql(*state_->db, "DROP TABLE profiles;");
   EXPECT_EQ(err("profiles_bootstrap"), "Could not read the profiles: no such table: profiles");
   EXPECT_EQ(err("profile_session"), "Could not read that profile: no such table: profiles");
   // The gate reloads the signed-in profile and answers its reader's message.

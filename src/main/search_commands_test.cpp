@@ -3,9 +3,14 @@
 #include "database/links.h"
 #include "json/writer.h"
 #include "main/command_test_fixture.h"
+#include "testing/failing_writes.h"
+#include "testing/sql.h"
 
 namespace app {
 namespace {
+
+using testing_support::fail_writes;
+using testing_support::run_sql;
 
 class SearchCommands : public CommandTest {
  protected:
@@ -32,9 +37,7 @@ class SearchCommands : public CommandTest {
     return out + "}";
   }
   void break_storage() {
-    ASSERT_TRUE(db().locked([](db::Connection& c) {
-      return c.execute_batch("ALTER TABLE documents RENAME TO gone; ALTER TABLE links RENAME TO gone_links");
-    }));
+    run_sql(db(), "ALTER TABLE documents RENAME TO gone; ALTER TABLE links RENAME TO gone_links");
   }
 };
 
@@ -111,10 +114,7 @@ TEST_F(SearchCommands, ARebuildFailureAnswersItsOwnMessageAndKeepsTheBlock) {
   note("alpha", "Alpha", {});
   note("src", "Source", {"about alpha"});
   // The store refuses every new link row.
-  ASSERT_TRUE(db().locked([](db::Connection& c) {
-    return c.execute_batch(
-        "CREATE TRIGGER refuse_links BEFORE INSERT ON links BEGIN SELECT RAISE(ABORT, 'no links today'); END");
-  }));
+  fail_writes(db(), "links", "INSERT", "1", "no links today");
   EXPECT_EQ(err("link_unlinked_mention", R"({"sourceDocumentId":"src","targetDocumentId":"alpha"})"),
             "Failed to create wikilink: no links today");
   EXPECT_EQ(db().load_blocks("src").value().at(0).content, "about [[Alpha]]");

@@ -1,9 +1,12 @@
 #include "main/task_folder_commands.h"
 
 #include "main/command_test_fixture.h"
+#include "testing/sql.h"
 
 namespace app {
 namespace {
+
+using testing_support::run_sql;
 
 class TaskFolderCommands : public CommandTest {};
 
@@ -79,12 +82,12 @@ TEST_F(TaskFolderCommands, FoldersCreateListAndDelete) {
   EXPECT_EQ(call("delete_folder", R"({"id":"none"})"), R"({"ok":null})");
   EXPECT_EQ(call("list_folders", R"({"parentId":null})"), R"({"ok":[]})");
 
-  state_->db->locked([](db::Connection& conn) { return conn.execute_batch("DROP TABLE folders;"); });
+  run_sql(*state_->db, "DROP TABLE folders;");
   EXPECT_EQ(err("list_folders"), "Failed to list folders: no such table: folders");
 }
 
 TEST_F(TaskFolderCommands, TaskStorageFailuresCarryTheirPrefixes) {
-  state_->db->locked([](db::Connection& conn) { return conn.execute_batch("DROP TABLE tasks;"); });
+  run_sql(*state_->db, "DROP TABLE tasks;");
   EXPECT_EQ(err("list_tasks"), "Failed to list tasks: no such table: tasks");
   EXPECT_EQ(err("get_task", R"({"id":"a"})"), "Failed to get task: no such table: tasks");
   EXPECT_EQ(err("delete_task", R"({"id":"a"})"), "Failed to delete task: no such table: tasks");

@@ -4,11 +4,15 @@
 
 #include "profiles/sign_in.h"
 #include "profiles/testing_profiles.h"
+#include "testing/failing_writes.h"
+#include "testing/sql.h"
 
 namespace profiles {
 namespace {
 
 using List = std::vector<std::string>;
+using testing_support::fail_writes;
+using testing_support::run_sql;
 
 class Administration : public test_support::ProfilesFixture {
  protected:
@@ -105,14 +109,14 @@ TEST_F(Administration, CreateStoresTheNormalisedFeatureList) {
 }
 
 TEST_F(Administration, CreateReportsStorageFailures) {
-  sql("CREATE TRIGGER refuse BEFORE INSERT ON profiles BEGIN SELECT RAISE(ABORT, 'full'); END");
+  fail_writes(*db, "profiles", "INSERT", "1", "full");
   EXPECT_EQ(create(new_profile("amy")), "Could not save the profile: full");
-  sql("DROP TABLE profiles");
+  run_sql(*db, "DROP TABLE profiles");
   EXPECT_EQ(create(new_profile("amy")), "Could not read that profile: no such table: profiles");
 }
 
 TEST_F(Administration, CreateReportsANewRowThatCannotBeReadBack) {
-  sql("CREATE TRIGGER vanish AFTER INSERT ON profiles BEGIN DELETE FROM profiles WHERE id = NEW.id; END");
+  run_sql(*db, "CREATE TRIGGER vanish AFTER INSERT ON profiles BEGIN DELETE FROM profiles WHERE id = NEW.id; END");
   EXPECT_EQ(create(new_profile("amy")), "The new profile could not be read back.");
 }
 
@@ -154,7 +158,7 @@ TEST_F(Administration, UpdateMessages) {
 
 TEST_F(Administration, UpdateReportsAFailedWrite) {
   const std::int64_t id = add_profile("amy", "member", "x");
-  sql("CREATE TRIGGER refuse BEFORE UPDATE ON profiles BEGIN SELECT RAISE(ABORT, 'locked'); END");
+  fail_writes(*db, "profiles", "UPDATE", "1", "locked");
   EXPECT_EQ(update_profile(*db, id, "Amy", "member", std::nullopt).error(), "Could not save the profile: locked");
 }
 
@@ -173,7 +177,7 @@ TEST_F(Administration, DeleteKeepsTheLastAdministrator) {
 
 TEST_F(Administration, DeleteReportsStorageFailures) {
   const std::int64_t amy = add_profile("amy", "member", "x");
-  sql("CREATE TRIGGER refuse BEFORE DELETE ON profiles BEGIN SELECT RAISE(ABORT, 'kept'); END");
+  fail_writes(*db, "profiles", "DELETE", "1", "kept");
   EXPECT_EQ(delete_profile(*db, amy).error(), "Could not delete the profile: kept");
 }
 
@@ -186,7 +190,7 @@ TEST_F(Administration, ListAnswersAdministratorsFirst) {
   const std::vector<Profile> listed = list_profiles(*db).value();
   for (const Profile& p : listed) names.push_back(p.username);
   EXPECT_EQ(names, (List{"ann", "zed", "amy", "bob"}));
-  sql("DROP TABLE profiles");
+  run_sql(*db, "DROP TABLE profiles");
   EXPECT_EQ(list_profiles(*db).error(), "Could not read the profiles: no such table: profiles");
 }
 
@@ -198,7 +202,7 @@ TEST_F(Administration, SetFeaturesStoresTheNormalisedList) {
   EXPECT_EQ(set_profile_features(*db, id, {}).value().features, List{});
   ASSERT_EQ(db->delete_profile_row(id).value(), 1u);
   EXPECT_EQ(set_profile_features(*db, id, {"notes"}).error(), "That profile no longer exists.");
-  sql("DROP TABLE profiles");
+  run_sql(*db, "DROP TABLE profiles");
   EXPECT_EQ(set_profile_features(*db, id, {"notes"}).error(),
             "Could not save the chosen features: no such table: profiles");
 }

@@ -6,10 +6,15 @@
 #include "profiles/password_rules.h"
 #include "profiles/sign_in.h"
 #include "profiles/testing_profiles.h"
+#include "testing/failing_writes.h"
+#include "testing/sql.h"
 #include "text/clock.h"
 
 namespace profiles {
 namespace {
+
+using testing_support::fail_writes;
+using testing_support::run_sql;
 
 class Bootstrap : public test_support::ProfilesFixture {
  protected:
@@ -101,16 +106,16 @@ TEST_F(Bootstrap, FirstRunLastsUntilSomeoneSignsInAndReturnsWhenTheyAreGone) {
 }
 
 TEST_F(Bootstrap, StorageFailuresBecomeMessages) {
-  sql("DROP TABLE profiles");
+  run_sql(*db, "DROP TABLE profiles");
   EXPECT_EQ(ensure_admin_profile(*db, initial).error(), "Could not read the profiles: no such table: profiles");
   EXPECT_EQ(read_profiles_bootstrap(*db).error(), "Could not read the profiles: no such table: profiles");
 }
 
 TEST_F(Bootstrap, AFailedInsertIsReportedAndLeavesTheTableEmpty) {
   // A trigger stands in for a failing insert.
-  sql("CREATE TRIGGER refuse BEFORE INSERT ON profiles BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
+  fail_writes(*db, "profiles", "INSERT", "1", "disk says no");
   EXPECT_EQ(ensure_admin_profile(*db, initial).error(), "Could not create the admin profile: disk says no");
-  sql("DROP TRIGGER refuse");
+  run_sql(*db, "DROP TRIGGER injected_INSERT_profiles");
   EXPECT_EQ(db->count_profiles().value(), 0);
 }
 

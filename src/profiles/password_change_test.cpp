@@ -6,9 +6,14 @@
 #include "profiles/password_store.h"
 #include "profiles/sign_in.h"
 #include "profiles/testing_profiles.h"
+#include "testing/failing_writes.h"
+#include "testing/sql.h"
 
 namespace profiles {
 namespace {
+
+using testing_support::fail_writes;
+using testing_support::run_sql;
 
 constexpr const char* GONE = "That profile no longer exists.";
 
@@ -24,7 +29,7 @@ class PasswordChange : public test_support::ProfilesFixture {
 
 TEST_F(PasswordChange, AChangeStoresANewRecordAndClearsMustChange) {
   const std::int64_t id = add_profile("amy", "member", "old password", 7);
-  sql("UPDATE profiles SET must_change_password = 1");
+  run_sql(*db, "UPDATE profiles SET must_change_password = 1");
   const Profile changed = change_own_password(*db, id, "old password", "new password", initial).value();
   EXPECT_FALSE(changed.must_change_password);
   EXPECT_EQ(int_column(id, "password_rounds"), 120000);
@@ -108,11 +113,11 @@ TEST_F(PasswordChange, StoringForAMissingIdWritesNothing) {
 
 TEST_F(PasswordChange, StorageFailuresAreReported) {
   const std::int64_t id = add_profile("amy", "member", "old password", 3);
-  sql("CREATE TRIGGER refuse BEFORE UPDATE OF password_hash ON profiles BEGIN SELECT RAISE(ABORT, 'nope'); END");
+  fail_writes(*db, "profiles", "UPDATE OF password_hash", "1", "nope");
   EXPECT_EQ(change_own_password(*db, id, "old password", "new password", initial).error(),
             "Could not save the new password: nope");
   EXPECT_EQ(reset_profile_password(*db, id, "new password", initial).error(), "Could not save the new password: nope");
-  sql("DROP TABLE profiles");
+  run_sql(*db, "DROP TABLE profiles");
   EXPECT_EQ(change_own_password(*db, id, "old password", "new password", initial).error(),
             "Could not read that profile: no such table: profiles");
 }

@@ -8,11 +8,13 @@
 #include "json/list_writer.h"
 #include "profiles/bootstrap.h"
 #include "profiles/testing_profiles.h"
+#include "testing/sql.h"
 
 namespace profiles {
 namespace {
 
 using List = std::vector<std::string>;
+using testing_support::run_sql;
 
 class ProfileCommands : public test_support::ProfilesFixture {
  protected:
@@ -64,7 +66,7 @@ TEST_F(ProfileCommands, LoginStoresTheSessionAndSessionAnswersTheStoredProfile) 
   const Profile signed_in = login("  ANN ", "ann password").value();
   EXPECT_EQ(signed_in.id, admin);
   EXPECT_EQ(session.profile_id(), admin);
-  sql("UPDATE profiles SET display_name = 'Ann Changed' WHERE id = 1");
+  run_sql(*db, "UPDATE profiles SET display_name = 'Ann Changed' WHERE id = 1");
   EXPECT_EQ(run_profile_session(session, *db).value()->display_name, "Ann Changed");
   EXPECT_EQ(run_profiles_bootstrap(*db).value(), (ProfilesBootstrap{false, 2}));
 
@@ -86,7 +88,7 @@ TEST_F(ProfileCommands, SessionOfARemovedProfileIsNullAndStays) {
   ASSERT_EQ(db->delete_profile_row(member).value(), 1u);
   EXPECT_EQ(run_profile_session(session, *db).value(), std::nullopt);
   EXPECT_EQ(session.profile_id(), member);
-  sql("DROP TABLE profiles");
+  run_sql(*db, "DROP TABLE profiles");
   EXPECT_EQ(run_profile_session(session, *db).error(), "Could not read that profile: no such table: profiles");
 }
 

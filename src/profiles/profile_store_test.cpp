@@ -5,11 +5,13 @@
 #include "json/list_writer.h"
 #include "profiles/profile_readers.h"
 #include "profiles/testing_profiles.h"
+#include "testing/sql.h"
 
 namespace profiles {
 namespace {
 
 using List = std::vector<std::string>;
+using testing_support::run_sql;
 
 class ProfileStore : public test_support::ProfilesFixture {};
 
@@ -122,13 +124,14 @@ TEST_F(ProfileStore, SignedInCountFollowsLastLogin) {
 
 TEST_F(ProfileStore, MapsOddStoredValues) {
   const std::int64_t id = add_profile("amy", "member", "x");
-  sql("UPDATE profiles SET must_change_password = 2, features = 'garbage' WHERE id = 1");
+  run_sql(*db, "UPDATE profiles SET must_change_password = 2, features = 'garbage' WHERE id = 1");
   Profile p = db->get_profile(id).value().value();
   EXPECT_TRUE(p.must_change_password);
   EXPECT_EQ(p.features, List{});
 
-  sql("UPDATE profiles SET must_change_password = 1099511627776, "
-      "features = '[\"notes\",\"notes\",\"Notes\",\" padded \"]' WHERE id = 1");
+  run_sql(*db,
+          "UPDATE profiles SET must_change_password = 1099511627776, "
+          "features = '[\"notes\",\"notes\",\"Notes\",\" padded \"]' WHERE id = 1");
   p = db->get_profile(id).value().value();
   EXPECT_TRUE(p.must_change_password);
   EXPECT_EQ(p.features, (List{"notes", "padded"}));
@@ -138,7 +141,7 @@ TEST_F(ProfileStore, AnUnmappableRowFailsTheReadAndTheWholeList) {
   add_profile("amy", "member", "x");
   add_profile("bob", "member", "x");
   // TEXT affinity turns a number into text, so a blob stands for a value of another type.
-  sql("UPDATE profiles SET display_name = X'00' WHERE username = 'bob'");
+  run_sql(*db, "UPDATE profiles SET display_name = X'00' WHERE username = 'bob'");
   auto list = db->list_profile_rows();
   ASSERT_FALSE(list.has_value());
   EXPECT_EQ(list.error().message, "Invalid column type Blob at index: 2, name: display_name");
@@ -146,20 +149,20 @@ TEST_F(ProfileStore, AnUnmappableRowFailsTheReadAndTheWholeList) {
 
 TEST_F(ProfileStore, LoginRecordRejectsABlobHashAndRoundsOutOfRange) {
   const std::int64_t id = add_profile("amy", "member", "x");
-  sql("UPDATE profiles SET password_hash = X'05' WHERE id = 1");
+  run_sql(*db, "UPDATE profiles SET password_hash = X'05' WHERE id = 1");
   auto record = db->get_login_record("amy");
   ASSERT_FALSE(record.has_value());
   EXPECT_EQ(record.error().message, "Invalid column type Blob at index: 1, name: password_hash");
 
-  sql("UPDATE profiles SET password_hash = 'ab', password_rounds = 4294967296 WHERE id = 1");
+  run_sql(*db, "UPDATE profiles SET password_hash = 'ab', password_rounds = 4294967296 WHERE id = 1");
   record = db->get_login_record("amy");
   ASSERT_FALSE(record.has_value());
   EXPECT_EQ(record.error().message, "Integer 4294967296 out of range");
 
-  sql("UPDATE profiles SET password_rounds = -1 WHERE id = 1");
+  run_sql(*db, "UPDATE profiles SET password_rounds = -1 WHERE id = 1");
   EXPECT_EQ(db->get_login_record("amy").error().message, "Integer -1 out of range");
 
-  sql("UPDATE profiles SET password_rounds = 4294967295 WHERE id = 1");
+  run_sql(*db, "UPDATE profiles SET password_rounds = 4294967295 WHERE id = 1");
   const LoginRecord max = db->get_login_record("amy").value().value();
   EXPECT_EQ(max.id, id);
   EXPECT_EQ(max.password_rounds, 4294967295u);
@@ -176,7 +179,7 @@ TEST_F(ProfileStore, ReadLoginRecordLooksUpTheNormalisedName) {
 }
 
 TEST_F(ProfileStore, ReadersTurnStorageFailuresIntoMessages) {
-  sql("DROP TABLE profiles");
+  run_sql(*db, "DROP TABLE profiles");
   EXPECT_EQ(read_login_record(*db, "amy").error(), "Could not read that profile: no such table: profiles");
   EXPECT_EQ(load_profile(*db, 1).error(), "Could not read that profile: no such table: profiles");
   EXPECT_EQ(count_admin_profiles(*db).error(), "Could not read the profiles: no such table: profiles");

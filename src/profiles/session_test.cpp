@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "profiles/testing_profiles.h"
+#include "testing/sql.h"
 
 namespace profiles {
 namespace {
+
+using testing_support::run_sql;
 
 TEST(SessionState, StartsEmptyAndKeepsTheLatestId) {
   Session session;
@@ -54,7 +57,7 @@ TEST_F(Guards, ReloadTheSignedInProfileEachTime) {
   EXPECT_EQ(require_signed_in(session, *db).value().display_name, "amy");
   EXPECT_EQ(require_admin(session, *db).value().id, id);
   // A change of role shows at the next check.
-  sql("UPDATE profiles SET role = 'member', display_name = 'Amy' WHERE id = 1");
+  run_sql(*db, "UPDATE profiles SET role = 'member', display_name = 'Amy' WHERE id = 1");
   EXPECT_EQ(require_signed_in(session, *db).value().display_name, "Amy");
   EXPECT_EQ(require_admin(session, *db).error(), "Only an admin can do that.");
 }
@@ -76,7 +79,7 @@ TEST_F(Guards, AProfileThatIsGone) {
 
 TEST_F(Guards, AReadFailure) {
   session.store(1);
-  sql("DROP TABLE profiles");
+  run_sql(*db, "DROP TABLE profiles");
   EXPECT_EQ(require_signed_in(session, *db).error(), "Could not read that profile: no such table: profiles");
 }
 

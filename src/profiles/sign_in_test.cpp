@@ -10,10 +10,15 @@
 #include <vector>
 
 #include "profiles/testing_profiles.h"
+#include "testing/failing_writes.h"
+#include "testing/sql.h"
 #include "text/clock.h"
 
 namespace profiles {
 namespace {
+
+using testing_support::fail_writes;
+using testing_support::run_sql;
 
 constexpr const char* NO_MATCH = "That username and password do not match.";
 constexpr const char* ENTER = "Enter your username and password.";
@@ -168,22 +173,23 @@ TEST_F(SignIn, ASuccessRecordsTheSignInInTheAnsweredProfile) {
 
 TEST_F(SignIn, StorageFailuresAreReportedAndNotCounted) {
   add_profile("amy", "member", "password1");
-  sql("ALTER TABLE profiles RENAME TO gone");
+  run_sql(*db, "ALTER TABLE profiles RENAME TO gone");
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(attempt("amy", "wrong"), "Could not read that profile: no such table: profiles");
   }
-  sql("ALTER TABLE gone RENAME TO profiles");
+  run_sql(*db, "ALTER TABLE gone RENAME TO profiles");
   EXPECT_EQ(attempt("amy", "password1"), "signed in as amy");
 
-  sql("CREATE TRIGGER refuse BEFORE UPDATE OF last_login_at ON profiles BEGIN SELECT RAISE(ABORT, 'read-only'); END");
+  fail_writes(*db, "profiles", "UPDATE OF last_login_at", "1", "read-only");
   EXPECT_EQ(attempt("amy", "password1"), "Could not record the sign-in: read-only");
 }
 
 TEST_F(SignIn, AProfileThatVanishesWhileSigningInIsReported) {
   add_profile("amy", "member", "password1");
   // The row goes between the password check and the reload.
-  sql("CREATE TRIGGER vanish AFTER UPDATE OF last_login_at ON profiles BEGIN "
-      "DELETE FROM profiles WHERE id = NEW.id; END");
+  run_sql(*db,
+          "CREATE TRIGGER vanish AFTER UPDATE OF last_login_at ON profiles BEGIN "
+          "DELETE FROM profiles WHERE id = NEW.id; END");
   EXPECT_EQ(attempt("amy", "password1"), "That profile disappeared while signing in.");
 }
 

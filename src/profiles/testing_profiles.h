@@ -61,12 +61,6 @@ class ProfilesFixture : public ::testing::Test {
     return add_raw_test_profile(*db, username, role, hash, salt, rounds);
   }
 
-  // Runs one statement of the test's own (setting up odd rows).
-  void sql(std::string_view statement) {
-    auto ran = db->locked([&](db::Connection& conn) { return conn.execute_batch(statement); });
-    ASSERT_TRUE(ran.has_value()) << ran.error().message;
-  }
-
   // One text column of a profile row, as stored.
   std::optional<std::string> text_column(std::int64_t id, std::string_view column) {
     const std::string query = "SELECT " + std::string(column) + " FROM profiles WHERE id = ?1";

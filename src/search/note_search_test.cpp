@@ -9,14 +9,16 @@
 #include "database/database.h"
 #include "search/note_search.h"
 #include "search/search_commands.h"
-#include "search/search_test_printers.h"
 #include "search/search_query.h"
+#include "search/search_test_printers.h"
 #include "testing/fresh_database.h"
+#include "testing/sql.h"
 
 namespace search {
 namespace {
 
 using testing_support::FreshDatabase;
+using testing_support::run_sql;
 
 enum class Path { Index, Plain };
 
@@ -57,10 +59,7 @@ class NoteSearch : public ::testing::TestWithParam<Path> {
     }
   }
   void add_folder(std::string_view id, std::string_view name, const db::Param& parent = nullptr) {
-    ASSERT_TRUE(f->locked([&](db::Connection& c) {
-      return c.run("INSERT INTO folders (id, name, parent_id, created_at) VALUES (?1, ?2, ?3, 't')",
-                   {id, name, parent});
-    }));
+    run_sql(*f, "INSERT INTO folders (id, name, parent_id, created_at) VALUES (?1, ?2, ?3, 't')", {id, name, parent});
   }
   db::StorageResult<std::vector<SearchHit>> search(std::string_view line) {
     if (GetParam() == Path::Index) return f->search_notes(line);
@@ -99,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(BothPaths, NoteSearch, ::testing::Values(Path::Index, P
 TEST_P(NoteSearch, EmptyQueriesAnswerNothingWithoutReading) {
   add({.id = "a", .title = "Plan"});
   // With the notes table gone, any read would fail.
-  ASSERT_TRUE(f->locked([](db::Connection& c) { return c.execute_batch("ALTER TABLE documents RENAME TO gone"); }));
+  run_sql(*f, "ALTER TABLE documents RENAME TO gone");
   for (const char* line : {"", "   ", "\"\"", "is:archived", "tag: in:/ prop:="}) {
     auto found = search(line);
     ASSERT_TRUE(found) << line;
@@ -251,9 +250,7 @@ TEST_P(NoteSearch, DailyTagsPropertiesAndExclusions) {
 
 TEST_P(NoteSearch, UnreadableRowsFailTheSearch) {
   add({.id = "a", .title = "Plan", .blocks = {"plan"}});
-  ASSERT_TRUE(f->locked([](db::Connection& c) {
-    return c.execute_batch("UPDATE blocks SET content = CAST(x'706c616effff' AS TEXT)");
-  }));
+  run_sql(*f, "UPDATE blocks SET content = CAST(x'706c616effff' AS TEXT)");
   auto failed = search("plan");
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error().text(), "Conversion error from type Text at index: 1, invalid utf-8 sequence of 1 bytes from index 4");

@@ -15,11 +15,13 @@
 #include "search/search_test_printers.h"
 #include "testing/fresh_database.h"
 #include "testing/sample_vault.h"
+#include "testing/sql.h"
 
 namespace search {
 namespace {
 
 using testing_support::FreshDatabase;
+using testing_support::run_sql;
 using testing_support::SampleVault;
 using testing_support::write_sample_vault;
 
@@ -83,11 +85,6 @@ class IndexMatchesPlainSearch : public ::testing::Test {
     });
   }
 
-  void run(std::string_view sql, db::Params params = {}) {
-    auto done = f->locked([&](db::Connection& c) { return c.run(sql, params); });
-    ASSERT_TRUE(done) << done.error().text();
-  }
-
   std::string random_text(std::size_t words) {
     std::string text;
     for (std::size_t i = 0; i < words; ++i) {
@@ -113,21 +110,22 @@ TEST_F(IndexMatchesPlainSearch, AfterEachKindOfWrite) {
   expect_index_matches("before writes", 1);
   const auto& ids = vault.note_ids;
 
-  run("UPDATE blocks SET content = ?1 WHERE rowid = 3", {random_text(40)});
+  run_sql(*f, "UPDATE blocks SET content = ?1 WHERE rowid = 3", {random_text(40)});
   expect_index_matches("block text changed");
 
-  run("INSERT INTO blocks (id, document_id, block_type, content, position) VALUES ('new-1', ?1, 'text', ?2, -1)",
-      {ids[4], random_text(30) + " plan"});
+  run_sql(*f,
+          "INSERT INTO blocks (id, document_id, block_type, content, position) VALUES ('new-1', ?1, 'text', ?2, -1)",
+          {ids[4], random_text(30) + " plan"});
   expect_index_matches("block inserted");
 
-  run("DELETE FROM blocks WHERE rowid IN (5, 6, 7)");
+  run_sql(*f, "DELETE FROM blocks WHERE rowid IN (5, 6, 7)");
   expect_index_matches("blocks deleted");
 
   ASSERT_TRUE(f->trash_document(ids[10]));
   ASSERT_TRUE(f->trash_document(ids[11]));
   expect_index_matches("notes trashed");
   ASSERT_TRUE(f->restore_document(ids[10]));
-  run("UPDATE blocks SET content = 'plan ' || content WHERE document_id = ?1", {ids[11]});
+  run_sql(*f, "UPDATE blocks SET content = 'plan ' || content WHERE document_id = ?1", {ids[11]});
   expect_index_matches("restored, and a trashed note's blocks changed");
   ASSERT_TRUE(f->restore_document(ids[11]));
   expect_index_matches("second note restored");
@@ -154,11 +152,12 @@ TEST_F(IndexMatchesPlainSearch, AfterEachKindOfWrite) {
   }
   expect_index_matches("note added");
 
-  run("UPDATE blocks SET document_id = ?1 WHERE rowid = 20", {ids[0]});
+  run_sql(*f, "UPDATE blocks SET document_id = ?1 WHERE rowid = 20", {ids[0]});
   expect_index_matches("block moved to another note");
 
-  run("INSERT OR REPLACE INTO blocks (id, document_id, block_type, content, position) "
-      "SELECT id, document_id, block_type, 'replaced plan text', position FROM blocks WHERE rowid = 30");
+  run_sql(*f,
+          "INSERT OR REPLACE INTO blocks (id, document_id, block_type, content, position) "
+          "SELECT id, document_id, block_type, 'replaced plan text', position FROM blocks WHERE rowid = 30");
   expect_index_matches("block replaced");
 
   // A transaction that is rolled back leaves the index as it was.
@@ -187,45 +186,42 @@ TEST_F(IndexMatchesPlainSearch, AfterEachKindOfWrite) {
   ASSERT_TRUE(blob_written) << blob_written.error().text();
   expect_index_matches("blob write");
 
-  run("UPDATE blocks SET content = content || ' plan'");
+  run_sql(*f, "UPDATE blocks SET content = content || ' plan'");
   expect_index_matches("every block changed");
 
   {
     // A second connection to the same file.
     auto other = db::Database::open(f.dir.path()).value();
-    ASSERT_TRUE(other->locked([&](db::Connection& c) {
-      return c.run("UPDATE blocks SET content = 'other connection plan' WHERE rowid = 50");
-    }));
+    run_sql(*other, "UPDATE blocks SET content = 'other connection plan' WHERE rowid = 50");
     ASSERT_TRUE(other->trash_document(ids[30]));
   }
   expect_index_matches("written by another connection", 1);
 
-  run("UPDATE blocks SET content = CAST(x'706c616effff' AS TEXT) WHERE rowid = 60");
+  run_sql(*f, "UPDATE blocks SET content = CAST(x'706c616effff' AS TEXT) WHERE rowid = 60");
   // An index that cannot read the vault is not used; the search goes the
   // plain way and answers what it answers.
   EXPECT_FALSE(f->locked([&](db::Connection& conn) { return index.refresh(conn); }));
   expect_same_answers("unreadable block",
                       [&](std::string_view line, const SearchQuery&) { return f->search_notes(line); });
-  run("UPDATE blocks SET content = 'readable again' WHERE rowid = 60");
+  run_sql(*f, "UPDATE blocks SET content = 'readable again' WHERE rowid = 60");
   expect_index_matches("readable again", 1);
 
-  run("UPDATE blocks SET content = 'plan' || char(0) || 'hidden word' WHERE rowid = 61");
+  run_sql(*f, "UPDATE blocks SET content = 'plan' || char(0) || 'hidden word' WHERE rowid = 61");
   expect_index_matches("block with a NUL");
 
   // More written rows than are worth following one by one.
-  run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20001) "
-      "INSERT INTO blocks (id, document_id, block_type, content, position) "
-      "SELECT 'many-' || i, ?1, 'text', 'plan number ' || i, i FROM n",
-      {ids[1]});
+  run_sql(*f,
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20001) "
+          "INSERT INTO blocks (id, document_id, block_type, content, position) "
+          "SELECT 'many-' || i, ?1, 'text', 'plan number ' || i, i FROM n",
+          {ids[1]});
   expect_index_matches("many rows written", 1);
 
   // Without foreign keys an unconditional DELETE may empty a table in one
   // step; the pre-update hook still sees every row.
-  ASSERT_TRUE(f->locked([](db::Connection& c) {
-    return c.execute_batch("PRAGMA foreign_keys = OFF; DELETE FROM blocks; PRAGMA foreign_keys = ON;");
-  }));
+  run_sql(*f, "PRAGMA foreign_keys = OFF; DELETE FROM blocks; PRAGMA foreign_keys = ON;");
   expect_index_matches("every block deleted at once", 1);  // more than 20,000 rows
-  run("DELETE FROM documents");
+  run_sql(*f, "DELETE FROM documents");
   expect_index_matches("every note deleted");
 }
 

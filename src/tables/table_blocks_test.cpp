@@ -7,13 +7,17 @@
 #include "json/writer.h"
 #include "tables/table_commands.h"
 #include "tables/table_shape.h"
+#include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/sql.h"
 
 namespace tables {
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 using Texts = std::vector<std::string>;
+using testing_support::fail_writes;
+using testing_support::run_sql;
 
 class TableBlocks : public ::testing::Test {
  protected:
@@ -122,10 +126,7 @@ TEST_F(TableBlocks, BlockChecks) {
 }
 
 TEST_F(TableBlocks, StorageFailuresCarryTheirPrefixes) {
-  ASSERT_TRUE(f->locked([](db::Connection& conn) {
-    return conn.execute_batch(
-        "CREATE TRIGGER refuse_table BEFORE UPDATE ON blocks BEGIN SELECT RAISE(ABORT, 'no writes'); END");
-  }));
+  fail_writes(*f, "blocks", "UPDATE", "1", "no writes");
   auto saved = set_table_data(*f, "t1", TableData{{"A"}, {}, true});
   ASSERT_FALSE(saved);
   EXPECT_EQ(saved.error(), "Failed to save table: Failed to save the table: no writes");
@@ -134,9 +135,7 @@ TEST_F(TableBlocks, StorageFailuresCarryTheirPrefixes) {
 
 TEST_F(TableBlocks, ReadingAFailedRowAnswersTheLoadMessage) {
   // A block row whose position is not an integer cannot be mapped.
-  ASSERT_TRUE(f->locked([](db::Connection& conn) {
-    return conn.execute_batch("UPDATE blocks SET position = 'x' WHERE id = 't1'");
-  }));
+  run_sql(*f, "UPDATE blocks SET position = 'x' WHERE id = 't1'");
   auto read = get_table_data(*f, "t1");
   ASSERT_FALSE(read);
   EXPECT_EQ(read.error(), "Failed to read table: Failed to load the table: Invalid column type Text at index: 4, name: position");
@@ -168,9 +167,7 @@ TEST_F(TableBlocks, GetAnswersATableInShape) {
 }
 
 TEST_F(TableBlocks, PropsThatAreNoObjectAreReplaced) {
-  ASSERT_TRUE(f->locked([](db::Connection& conn) {
-    return conn.execute_batch("UPDATE blocks SET props = '[1,2]' WHERE id = 't1'");
-  }));
+  run_sql(*f, "UPDATE blocks SET props = '[1,2]' WHERE id = 't1'");
   ASSERT_TRUE(set_table_data(*f, "t1", TableData{{"A"}, {{"1"}}, true}));
   EXPECT_EQ(stored_props("t1"), R"({"table":{"columns":["A"],"header":true,"rows":[["1"]]}})");
 }

@@ -14,6 +14,8 @@
 #include "database/unlinked_mentions.h"
 #include "json/list_writer.h"
 #include "testing/fresh_database.h"
+#include "testing/note_rows.h"
+#include "testing/sql.h"
 #include "text/case.h"
 #include "text/whitespace.h"
 
@@ -25,19 +27,6 @@ db::StorageResult<std::optional<std::string>> first_id(db::Database& database, s
   return database.locked([&](db::Connection& conn) {
     return conn.query_optional(sql, params, [](const db::Row& row) { return row.text(0); });
   });
-}
-
-void run(db::Database& database, std::string_view sql, db::Params params = {}) {
-  auto done = database.locked([&](db::Connection& conn) { return conn.run(sql, params); });
-  ASSERT_TRUE(done) << done.error().text() << "\n" << sql;
-}
-
-std::vector<std::string> texts(db::Database& database, std::string_view sql, db::Params params = {}) {
-  auto rows = database.locked([&](db::Connection& conn) {
-    return conn.query(sql, params, [](const db::Row& row) { return row.text(0); });
-  });
-  EXPECT_TRUE(rows) << rows.error().text();
-  return rows ? *rows : std::vector<std::string>{};
 }
 
 // A wiki-link name resolved by reading every live note: its title, or one of
@@ -62,9 +51,9 @@ class LinkNameLookup : public ::testing::Test {
                 .value();
     // Many more aliases than a vault holds, some equal to other notes'
     // titles, written by a raw statement (the lookup follows every writer).
-    run(*f,
-        "UPDATE documents SET aliases = json_array(upper(substr(title, 1, 6)), 'Shared ' || (rowid % 5)) "
-        "WHERE rowid % 4 = 0");
+    run_sql(*f,
+            "UPDATE documents SET aliases = json_array(upper(substr(title, 1, 6)), 'Shared ' || (rowid % 5)) "
+            "WHERE rowid % 4 = 0");
     // Lists of every form json_each reads, and names beyond ASCII letters.
     const std::pair<const char*, const char*> odd[] = {
         {"Odd elements", R"([5, null, "X One", 1.5, true, {"k":"v"}, ["nested"]])"},
@@ -78,9 +67,8 @@ class LinkNameLookup : public ::testing::Test {
     };
     int k = 0;
     for (const auto& [title, aliases] : odd) {
-      run(*f,
-          "INSERT INTO documents (id, title, created_at, updated_at, aliases) VALUES (?1, ?2, 't', 't', ?3)",
-          {ov::format("odd-{}", k++), std::string_view(title), std::string_view(aliases)});
+      run_sql(*f, "INSERT INTO documents (id, title, created_at, updated_at, aliases) VALUES (?1, ?2, 't', 't', ?3)",
+              {ov::format("odd-{}", k++), std::string_view(title), std::string_view(aliases)});
     }
   }
 
@@ -139,21 +127,21 @@ TEST_F(LinkNameLookup, AnswersAsAScanOfEveryNoteAfterEveryKindOfWrite) {
 
   ASSERT_TRUE(f->delete_document("odd-6"));
   ASSERT_TRUE(f->empty_trash());
-  run(*f, "INSERT INTO documents (id, title, created_at, updated_at) VALUES ('odd-6', 'Id Used Again', 't', 't')");
+  run_sql(*f, "INSERT INTO documents (id, title, created_at, updated_at) VALUES ('odd-6', 'Id Used Again', 't', 't')");
   expect_lookup_matches_scan("notes deleted, and an id used again");
 
   ASSERT_TRUE(f->duplicate_document("odd-0"));
-  run(*f, "UPDATE documents SET aliases = '[\"Shared 1\"]' WHERE rowid % 9 = 1");
-  run(*f, "UPDATE documents SET id = 'moved-odd-5' WHERE id = 'odd-5'");
+  run_sql(*f, "UPDATE documents SET aliases = '[\"Shared 1\"]' WHERE rowid % 9 = 1");
+  run_sql(*f, "UPDATE documents SET id = 'moved-odd-5' WHERE id = 'odd-5'");
   expect_lookup_matches_scan("a copy, a raw rewrite of aliases and a changed id");
 
   // A file written before the lookup existed: it is filled when opened.
-  run(*f,
-      "DROP TRIGGER document_alias_keys_insert; DROP TRIGGER document_alias_keys_update; "
-      "DROP TRIGGER document_alias_keys_delete; DROP TABLE document_alias_keys");
-  run(*f, "UPDATE documents SET aliases = '[\"Written Meanwhile\"]' WHERE rowid % 11 = 3");
+  run_sql(*f,
+          "DROP TRIGGER document_alias_keys_insert; DROP TRIGGER document_alias_keys_update; "
+          "DROP TRIGGER document_alias_keys_delete; DROP TABLE document_alias_keys");
+  run_sql(*f, "UPDATE documents SET aliases = '[\"Written Meanwhile\"]' WHERE rowid % 11 = 3");
   f.db.reset();
-  f.db = db::Database::open(f.dir.path()).value();
+  f.db = open_database(f.dir.path());
   expect_lookup_matches_scan("a file from before the lookup, reopened");
 }
 
@@ -162,14 +150,11 @@ TEST(GeneratedVault, LinkRowsAreThoseTheRebuildDerives) {
   const SampleVault vault =
       write_sample_vault(*f, {.notes = 400, .block_text_bytes = 600, .seed = 5, .shape = VaultShape::linked_notes})
           .value();
-  const auto targets = [&](const std::string& id) {
-    return texts(*f, "SELECT target_document_id FROM links WHERE source_document_id = ?1 ORDER BY 1", {id});
-  };
   std::size_t linked = 0;
   for (std::size_t i = 0; i < vault.note_ids.size(); i += 7) {
-    const std::vector<std::string> generated = targets(vault.note_ids[i]);
+    const std::vector<std::string> generated = link_targets(*f, vault.note_ids[i]);
     ASSERT_TRUE(db::rebuild_document_links(*f, vault.note_ids[i]));
-    EXPECT_EQ(targets(vault.note_ids[i]), generated) << vault.note_ids[i];
+    EXPECT_EQ(link_targets(*f, vault.note_ids[i]), generated) << vault.note_ids[i];
     linked += generated.empty() ? 0 : 1;
   }
   EXPECT_GT(linked, 40u);
@@ -247,7 +232,7 @@ TEST(UnlinkedMentionCandidates, AreFoundInOnePassOverTheVault) {
   const db::Params params = {std::string_view(vault.note_ids[vault.popular[0]]), std::string_view("x")};
   EXPECT_EQ(links_read_per_note(query_plan(*f, db::UNLINKED_MENTION_CANDIDATES_SQL, params)),
             std::vector<std::string>{});
-  run(*f, "ANALYZE");
+  run_sql(*f, "ANALYZE");
   EXPECT_EQ(links_read_per_note(query_plan(*f, db::UNLINKED_MENTION_CANDIDATES_SQL, params)),
             std::vector<std::string>{});
   // The check sees the plan that reads them per note.
@@ -257,7 +242,7 @@ TEST(UnlinkedMentionCandidates, AreFoundInOnePassOverTheVault) {
 TEST(NoteList, WrittenFromItsRowsIsTheListOfItsRecords) {
   FreshDatabase f;
   write_sample_vault(*f, {.notes = 300, .block_text_bytes = 300, .seed = 9}).value();
-  run(*f, "UPDATE documents SET properties = 'not json', aliases = '[\"a\\u00e9\"]' WHERE rowid % 10 = 0");
+  run_sql(*f, "UPDATE documents SET properties = 'not json', aliases = '[\"a\\u00e9\"]' WHERE rowid % 10 = 0");
   for (const std::optional<std::string>& folder : {std::optional<std::string>(), std::optional<std::string>("folder-9-3")}) {
     std::string written;
     ASSERT_TRUE(f->write_documents_json(written, folder));

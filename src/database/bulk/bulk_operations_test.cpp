@@ -4,13 +4,17 @@
 #include <vector>
 
 #include "database/bulk/bulk_commands.h"
+#include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/sql.h"
 
 namespace db {
 namespace {
 
 using Ids = std::vector<std::string>;
 using Tags = std::vector<std::string>;
+using testing_support::fail_writes;
+using testing_support::run_sql;
 
 constexpr const char* kEarlier = "2026-01-01T00:00:00+00:00";
 
@@ -22,9 +26,10 @@ class BulkOperations : public ::testing::Test {
     add_note("c", {"home", "work", "home"});
     add_note("t", {});
     ASSERT_TRUE(f->trash_document("t"));
-    run("UPDATE documents SET deleted_at = '2026-02-02T00:00:00+00:00', updated_at = '2026-02-02T00:00:00+00:00' "
-        "WHERE id = 't'");
-    run("INSERT INTO folders (id, name, created_at) VALUES ('f1', 'Folder', '2026-01-01T00:00:00+00:00')");
+    run_sql(*f,
+            "UPDATE documents SET deleted_at = '2026-02-02T00:00:00+00:00', updated_at = '2026-02-02T00:00:00+00:00' "
+            "WHERE id = 't'");
+    run_sql(*f, "INSERT INTO folders (id, name, created_at) VALUES ('f1', 'Folder', '2026-01-01T00:00:00+00:00')");
   }
 
   void add_note(const std::string& id, const Tags& tags) {
@@ -34,11 +39,6 @@ class BulkOperations : public ::testing::Test {
     note.tags = tags;
     note.created_at = note.updated_at = kEarlier;
     ASSERT_TRUE(f->insert_document(note));
-  }
-
-  void run(const std::string& sql) {
-    auto done = f->locked([&](Connection& conn) { return conn.execute_batch(sql); });
-    ASSERT_TRUE(done) << done.error().text();
   }
 
   Document note(const std::string& id) {
@@ -136,7 +136,7 @@ TEST_F(BulkOperations, TrashStampsOneTimeAndKeepsEarlierTrash) {
 }
 
 TEST_F(BulkOperations, AddingATag) {
-  run("UPDATE documents SET tags = 'not json' WHERE id = 'a'");
+  run_sql(*f, "UPDATE documents SET tags = 'not json' WHERE id = 'a'");
   auto added = tag_documents_in_bulk(*f, {"a", "b", "c", "t"}, "  ##work ", true);
   ASSERT_TRUE(added) << added.error();
   EXPECT_EQ(*added, 2);  // c holds "work" exactly already; t is in the trash
@@ -149,7 +149,7 @@ TEST_F(BulkOperations, AddingATag) {
 }
 
 TEST_F(BulkOperations, RemovingATag) {
-  run("UPDATE documents SET tags = '{\"not\":\"a list\"}' WHERE id = 'a'");
+  run_sql(*f, "UPDATE documents SET tags = '{\"not\":\"a list\"}' WHERE id = 'a'");
   auto removed = tag_documents_in_bulk(*f, {"a", "b", "c"}, "home", false);
   ASSERT_TRUE(removed) << removed.error();
   EXPECT_EQ(*removed, 1);
@@ -168,11 +168,11 @@ TEST_F(BulkOperations, RemovingATag) {
 TEST_F(BulkOperations, AFailedUpdateRollsTheWholeCallBack) {
   // The second note a call writes refuses its update, whichever order the
   // notes come in: the first one written must be rolled back.
-  run("UPDATE documents SET tags = '[\"work\"]' WHERE id = 'a'");
-  run("CREATE TABLE touched (id TEXT);"
-      "CREATE TRIGGER count_writes AFTER UPDATE ON documents BEGIN INSERT INTO touched VALUES (NEW.id); END;"
-      "CREATE TRIGGER refuse_second BEFORE UPDATE ON documents WHEN (SELECT count(*) FROM touched) >= 1 "
-      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  run_sql(*f, "UPDATE documents SET tags = '[\"work\"]' WHERE id = 'a'");
+  run_sql(*f,
+          "CREATE TABLE touched (id TEXT);"
+          "CREATE TRIGGER count_writes AFTER UPDATE ON documents BEGIN INSERT INTO touched VALUES (NEW.id); END;");
+  fail_writes(*f, "documents", "UPDATE", "(SELECT count(*) FROM touched) >= 1", "refused");
   const std::string before = snapshot();
   struct Case {
     std::string name;
@@ -199,14 +199,14 @@ TEST_F(BulkOperations, AFailedUpdateRollsTheWholeCallBack) {
     EXPECT_EQ(writes, 0) << c.name;  // the first write was undone with the rest
   }
   // The connection is usable afterwards: no transaction was left open.
-  run("DROP TRIGGER refuse_second");
+  run_sql(*f, "DROP TRIGGER injected_UPDATE_documents");
   EXPECT_EQ(trash_documents_in_bulk(*f, {"c"}), 1);
 }
 
 TEST_F(BulkOperations, AnUnreadableTagsValueFailsTheTagging) {
   // Only a note that cannot be found is passed over; a row whose tags cannot
   // be read stops the call, and the notes already written are rolled back.
-  run("UPDATE documents SET tags = X'5B5D' WHERE id = 'c'");
+  run_sql(*f, "UPDATE documents SET tags = X'5B5D' WHERE id = 'c'");
   const std::string before = snapshot();
   auto added = tag_documents_in_bulk(*f, {"a", "b", "c"}, "new", true);
   ASSERT_FALSE(added);

@@ -5,13 +5,17 @@
 
 #include "database/library/library_cleaning.h"
 #include "database/library/library_commands.h"
+#include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/sql.h"
 #include "text/clock.h"
 
 namespace db {
 namespace {
 
 using Chapters = std::vector<LibraryChapter>;
+using testing_support::fail_writes;
+using testing_support::run_sql;
 
 LibraryBook book(std::string id, std::string created_at = "2026-03-01T10:00:00+00:00") {
   return LibraryBook{std::move(id), "Title", "Author", "txt", "red", {{"One", "text", 0}}, std::move(created_at)};
@@ -144,25 +148,21 @@ TEST_F(Library, Delete) {
 }
 
 TEST_F(Library, StorageFailures) {
-  ASSERT_TRUE(f->locked([](Connection& conn) {
-    return conn.execute_batch(
-        "CREATE TRIGGER refuse_books BEFORE INSERT ON library_books BEGIN SELECT RAISE(ABORT, 'full'); END;"
-        "CREATE TRIGGER refuse_deletes BEFORE DELETE ON library_books BEGIN SELECT RAISE(ABORT, 'locked'); END;");
-  }));
+  fail_writes(*f, "library_books", "INSERT", "1", "full");
+  fail_writes(*f, "library_books", "DELETE", "1", "locked");
   auto saved = add_library_book(*f, book("b"));
   ASSERT_FALSE(saved);
   EXPECT_EQ(saved.error(), "Failed to add the book: full");
 
-  ASSERT_TRUE(f->locked([](Connection& conn) {
-    return conn.execute_batch(
-        "DROP TRIGGER refuse_books; INSERT INTO library_books VALUES ('b', 'T', 'A', 'txt', '', '[]', 'c')");
-  }));
+  run_sql(
+      *f,
+      "DROP TRIGGER injected_INSERT_library_books; INSERT INTO library_books VALUES ('b', 'T', 'A', 'txt', '', '[]', 'c')");
   auto deleted = delete_library_book(*f, "b");
   ASSERT_FALSE(deleted);
   EXPECT_EQ(deleted.error(), "Failed to remove the book: locked");
   EXPECT_EQ(listed_ids(), (std::vector<std::string>{"b"}));
 
-  ASSERT_TRUE(f->locked([](Connection& conn) { return conn.execute_batch("DROP TABLE library_books"); }));
+  run_sql(*f, "DROP TABLE library_books");
   auto books = list_library_books(*f);
   ASSERT_FALSE(books);
   EXPECT_EQ(books.error(), "Failed to load the library: no such table: library_books");

@@ -10,11 +10,13 @@
 #include "json/list_writer.h"
 #include "json/reader.h"
 #include "testing/fresh_database.h"
+#include "testing/sql.h"
 
 namespace db {
 namespace {
 
 using Chapters = std::vector<LibraryChapter>;
+using testing_support::run_sql;
 
 json::Value parsed(std::string_view text) {
   auto value = json::parse(text);
@@ -123,16 +125,12 @@ TEST(ReadLibraryBook, FaultTexts) {
 class LibraryRows : public ::testing::Test {
  protected:
   StorageResult<std::vector<LibraryBook>> list() { return f->list_library_books(); }
-  void run(const std::string& sql) {
-    auto done = f->locked([&](Connection& conn) { return conn.execute_batch(sql); });
-    ASSERT_TRUE(done) << done.error().text();
-  }
   testing_support::FreshDatabase f;
 };
 
 TEST_F(LibraryRows, ChaptersThatCannotBeReadListAsNone) {
-  run("INSERT INTO library_books VALUES ('b', 'T', 'A', 'txt', '', '[{\"title\":\"x\"}]', 'c')");
-  run("INSERT INTO library_books VALUES ('d', 'T', 'A', 'txt', '', 'not json', 'c')");
+  run_sql(*f, "INSERT INTO library_books VALUES ('b', 'T', 'A', 'txt', '', '[{\"title\":\"x\"}]', 'c')");
+  run_sql(*f, "INSERT INTO library_books VALUES ('d', 'T', 'A', 'txt', '', 'not json', 'c')");
   auto books = list();
   ASSERT_TRUE(books);
   EXPECT_EQ(*books, (std::vector<LibraryBook>{{"b", "T", "A", "txt", "", {}, "c"}, {"d", "T", "A", "txt", "", {}, "c"}}));
@@ -140,8 +138,8 @@ TEST_F(LibraryRows, ChaptersThatCannotBeReadListAsNone) {
 
 TEST_F(LibraryRows, AColumnThatHoldsNoTextFailsTheList) {
   // The chapters column is read first.
-  run("INSERT INTO library_books VALUES ('b', 'T', 'A', 'txt', '', '[]', 'c')");
-  run("INSERT INTO library_books VALUES ('d', 'T', 'A', 'txt', '', X'00', 'c')");
+  run_sql(*f, "INSERT INTO library_books VALUES ('b', 'T', 'A', 'txt', '', '[]', 'c')");
+  run_sql(*f, "INSERT INTO library_books VALUES ('d', 'T', 'A', 'txt', '', X'00', 'c')");
   auto books = list();
   ASSERT_FALSE(books);
   EXPECT_EQ(books.error().text(), "Invalid column type Blob at index: 5, name: chapters");

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "json/list_writer.h"
-#include "json/reader.h"
 #include "json/writer.h"
 #include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/json_text.h"
 #include "testing/sql.h"
 #include "text/clock.h"
 
@@ -14,13 +14,8 @@ namespace db {
 namespace {
 
 using testing_support::fail_writes;
+using testing_support::parsed;
 using testing_support::run_sql;
-
-json::Value parsed(std::string_view text) {
-  auto value = json::parse(text);
-  EXPECT_TRUE(value) << text;
-  return value.value_or(json::Value());
-}
 
 class Collections : public ::testing::Test {
  protected:

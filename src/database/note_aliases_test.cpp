@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/error_text.h"
+
 namespace db {
 namespace {
 
-template <class T>
-std::string error_of(const std::expected<T, std::string>& result) {
-  return result ? std::string("<succeeded>") : result.error();
-}
-
 using List = std::vector<std::string>;
+using testing_support::error_of;
 
 TEST(NormalizeAliases, CleansWrappingsAndDropsEmptiesAndRepeats) {
   const std::pair<List, List> cases[] = {

@@ -2,25 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "json/reader.h"
 #include "json/writer.h"
+#include "testing/error_text.h"
+#include "testing/json_text.h"
 
 namespace db {
 namespace {
 
-template <class T>
-std::string error_of(const std::expected<T, std::string>& result) {
-  return result ? std::string("<succeeded>") : result.error();
-}
-
-json::Value parse(std::string_view text) {
-  auto v = json::parse(text);
-  EXPECT_TRUE(v.has_value()) << text;
-  return v.value_or(json::Value());
-}
+using testing_support::error_of;
+using testing_support::parsed;
 
 std::string cleaned(std::string_view input) {
-  auto result = validate_properties(parse(input));
+  auto result = validate_properties(parsed(input));
   return result ? json::to_text(*result) : "refused: " + result.error();
 }
 

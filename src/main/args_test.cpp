@@ -4,15 +4,12 @@
 
 #include "json/reader.h"
 #include "main/reply.h"
+#include "testing/json_text.h"
 
 namespace app {
 namespace {
 
-Payload json_payload(std::string_view text) {
-  auto parsed = json::parse(text);
-  EXPECT_TRUE(parsed) << text;
-  return parsed ? *parsed : json::Value();
-}
+using testing_support::parsed;
 
 // One reading of one key and the answer it gives: the value's text form, or
 // the refusal.
@@ -129,7 +126,7 @@ TEST(Args, AcceptAndRefuseByTypeWithTheExactTexts) {
       {R"(7)", "optional int32", "null"},
   };
   for (const Case& c : cases) {
-    const Payload payload = json_payload(c.body);
+    const Payload payload = parsed(c.body);
     const Args args("cmd", payload);
     EXPECT_EQ(read_as(args, c.type, "k"), c.expected) << c.body << " as " << c.type;
   }
@@ -147,13 +144,13 @@ TEST(Args, BytesPayloadRefusesEveryKeyOptionalOnesToo) {
 }
 
 TEST(Args, ExtraKeysChangeNothing) {
-  const Payload payload = json_payload(R"({"id":"a","unused":[1,2],"Id":"b"})");
+  const Payload payload = parsed(R"({"id":"a","unused":[1,2],"Id":"b"})");
   const Args args("get_document", payload);
   EXPECT_EQ(args.text("id").value(), "a");
 }
 
 TEST(Args, RecordReaderFaultIsTheReason) {
-  const Payload payload = json_payload(R"({"table":"x"})");
+  const Payload payload = parsed(R"({"table":"x"})");
   const Args args("set_table_data", payload);
   auto read = [](const json::Value& v) -> std::expected<int, json::Error> {
     if (!v.is_object()) return std::unexpected(json::Error{"invalid type: string \"x\", expected struct TableData"});

@@ -7,16 +7,17 @@
 #include <stdexcept>
 #include <thread>
 
-#include "json/reader.h"
 #include "main/task_runtime.h"
 #include "profiles/testing_profiles.h"
 #include "testing/fresh_database.h"
+#include "testing/json_text.h"
 #include "testing/sql.h"
 #include "testing/temp_dir.h"
 
 namespace app {
 namespace {
 
+using testing_support::parsed;
 using testing_support::run_sql;
 
 // A state over a fresh database, and calls whose answers can be awaited.
@@ -39,12 +40,10 @@ class DispatcherTest : public ::testing::Test {
     std::string envelope() { return future.get().envelope(); }
   };
 
-  static Payload args(std::string_view text) { return *json::parse(text); }
-
   // Dispatches and returns the envelope of a call that is answered at once.
   std::string dispatch_now(std::string name, std::string_view body = "{}") {
     Pending pending;
-    EXPECT_TRUE(dispatch_command(state_, pending.call(std::move(name), args(body))));
+    EXPECT_TRUE(dispatch_command(state_, pending.call(std::move(name), parsed(body))));
     EXPECT_TRUE(pending.answered());
     return pending.envelope();
   }
@@ -64,7 +63,7 @@ TEST_F(DispatcherTest, NamesMatchOnlyByteForByte) {
   sign_in();
   for (const char* name : {"Get_document", "get_documen", "get_documents", "get_document ", "", " get_document"}) {
     Pending pending;
-    CommandCall call = pending.call(name, args("{}"));
+    CommandCall call = pending.call(name, parsed("{}"));
     EXPECT_FALSE(dispatch_command(state_, std::move(call))) << name;
     EXPECT_FALSE(pending.answered()) << name;
     EXPECT_EQ(call.name, name);  // still the caller's
@@ -76,7 +75,7 @@ TEST_F(DispatcherTest, HandleInvokeAnswersUnknownNamesAndBuiltInShellCommands) {
                                 std::pair{"", R"({"err":"Command  not found"})"},
                                 std::pair{"plugin:app|version", R"({"err":"Command plugin:app|version not allowed by ACL"})"}}) {
     Pending pending;
-    handle_invoke(state_, pending.call(name, args("{}")));
+    handle_invoke(state_, pending.call(name, parsed("{}")));
     ASSERT_TRUE(pending.answered()) << name;
     EXPECT_EQ(pending.envelope(), expected);
     EXPECT_EQ(*pending.deliveries, 1);
@@ -134,7 +133,7 @@ TEST_F(DispatcherTest, AFaultInsideACommandAnswersAnError) {
   static constexpr Command task_fault{"fault_task", Runs::Task, throwing_body};
   for (const Command* command : {&sync_fault, &task_fault}) {
     Pending pending;
-    run_command(*command, state_, pending.call(std::string(command->name), args("{}")));
+    run_command(*command, state_, pending.call(std::string(command->name), parsed("{}")));
     ASSERT_EQ(pending.future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(pending.envelope(),
               std::string(R"({"err":"The command )") + std::string(command->name) +
@@ -146,7 +145,7 @@ TEST_F(DispatcherTest, BlockingJobFaultGivesTheJoinFailureText) {
   sign_in();
   static constexpr Command command{"blocking_fault", Runs::Task, blocking_fault_body};
   Pending pending;
-  run_command(command, state_, pending.call("blocking_fault", args("{}")));
+  run_command(command, state_, pending.call("blocking_fault", parsed("{}")));
   ASSERT_EQ(pending.future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   const std::string envelope = pending.envelope();
   EXPECT_TRUE(envelope.starts_with(R"({"err":"The sign-in could not run: task )")) << envelope;
@@ -157,7 +156,7 @@ TEST_F(DispatcherTest, ATaskAnswersLaterAndItsArgumentRefusalComesFromTheTask) {
   sign_in();
   static constexpr Command slow{"slow_task", Runs::Task, slow_body};
   Pending task;
-  run_command(slow, state_, task.call("slow_task", args(R"({"ms":300})")));
+  run_command(slow, state_, task.call("slow_task", parsed(R"({"ms":300})")));
   EXPECT_FALSE(task.answered());
   EXPECT_EQ(dispatch_now("list_documents"), R"({"ok":[]})");
   EXPECT_FALSE(task.answered());
@@ -165,7 +164,7 @@ TEST_F(DispatcherTest, ATaskAnswersLaterAndItsArgumentRefusalComesFromTheTask) {
   EXPECT_EQ(task.envelope(), R"({"ok":"slow"})");
 
   Pending refused;
-  run_command(slow, state_, refused.call("slow_task", args(R"({"ms":"1"})")));
+  run_command(slow, state_, refused.call("slow_task", parsed(R"({"ms":"1"})")));
   ASSERT_EQ(refused.future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   EXPECT_EQ(refused.envelope(),
             R"({"err":"invalid args `ms` for command `slow_task`: invalid type: string \"1\", expected i32"})");

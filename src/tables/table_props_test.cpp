@@ -5,21 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "json/reader.h"
 #include "json/writer.h"
 #include "tables/table_shape.h"
+#include "testing/json_text.h"
 
 namespace tables {
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 using Texts = std::vector<std::string>;
-
-json::Value parsed(std::string_view text) {
-  auto value = json::parse(text);
-  EXPECT_TRUE(value) << text;
-  return value ? *value : json::Value();
-}
+using testing_support::parsed;
 
 TEST(TableDataFromProps, Cases) {
   const TableData one_cell{{"Column 1"}, {{""}}, true};

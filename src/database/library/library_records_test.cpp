@@ -8,21 +8,16 @@
 
 #include "database/library/library_record_readers.h"
 #include "json/list_writer.h"
-#include "json/reader.h"
 #include "testing/fresh_database.h"
+#include "testing/json_text.h"
 #include "testing/sql.h"
 
 namespace db {
 namespace {
 
 using Chapters = std::vector<LibraryChapter>;
+using testing_support::parsed;
 using testing_support::run_sql;
-
-json::Value parsed(std::string_view text) {
-  auto value = json::parse(text);
-  EXPECT_TRUE(value) << text;
-  return value ? *value : json::Value();
-}
 
 TEST(LibraryRecordsJson, FieldOrder) {
   const LibraryBook book{"b1", "Title", "Author", "txt", "", {{"One", "text\n", -3}, {"Two", "", 0}},

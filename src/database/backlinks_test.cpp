@@ -9,6 +9,7 @@
 #include "database/links.h"
 #include "search/search_test_printers.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
 #include "testing/sql.h"
 
 namespace db {
@@ -16,24 +17,19 @@ namespace {
 
 using search::NoteSnippet;
 using testing_support::FreshDatabase;
+using testing_support::ids;
 using testing_support::run_sql;
 
 class LinksToANote : public ::testing::Test {
  protected:
   void note(std::string id, std::string title, std::string updated_at = "2026-01-01T00:00:00Z") {
-    Document d;
-    d.id = std::move(id);
-    d.title = std::move(title);
+    Document d = testing_support::note(std::move(id), std::move(title), updated_at);
     d.created_at = "2025-01-01T00:00:00Z";
-    d.updated_at = std::move(updated_at);
     ASSERT_TRUE(f->insert_document(d));
   }
   void block(std::string note_id, std::string content, std::int32_t position = 0) {
-    ASSERT_TRUE(f->insert_block(Block{.id = note_id + "-" + std::to_string(next_block_++),
-                                      .document_id = note_id,
-                                      .block_type = "text",
-                                      .content = std::move(content),
-                                      .position = position}));
+    const std::string id = note_id + "-" + std::to_string(next_block_++);
+    ASSERT_TRUE(f->insert_block(testing_support::block(id, std::move(note_id), std::move(content), position)));
   }
   void link(std::string_view source, std::string_view target) {
     run_sql(*f,
@@ -43,15 +39,7 @@ class LinksToANote : public ::testing::Test {
   }
   std::string ov_id() { return "link-" + std::to_string(next_link_++); }
   std::vector<std::string> contents(std::string_view note_id) {
-    const std::vector<Block> blocks = f->load_blocks(note_id).value();
-    std::vector<std::string> out;
-    for (const Block& b : blocks) out.push_back(b.content);
-    return out;
-  }
-  static std::vector<std::string> ids(const std::vector<NoteSnippet>& list) {
-    std::vector<std::string> out;
-    for (const auto& s : list) out.push_back(s.id);
-    return out;
+    return testing_support::contents(f->load_blocks(note_id).value());
   }
 
   FreshDatabase f;

@@ -4,23 +4,17 @@
 
 #include "database/database.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
 #include "testing/sql.h"
 
 namespace db {
 namespace {
 
+using testing_support::count;
 using testing_support::FreshDatabase;
+using testing_support::ids;
+using testing_support::note;
 using testing_support::run_sql;
-
-Document note(std::string id, std::string title, std::string updated_at = "2026-01-01T00:00:00+00:00") {
-  return Document{.id = std::move(id), .title = std::move(title), .created_at = updated_at, .updated_at = updated_at};
-}
-
-std::vector<std::string> ids(const std::vector<Document>& documents) {
-  std::vector<std::string> out;
-  for (const auto& d : documents) out.push_back(d.id);
-  return out;
-}
 
 class NoteStore : public ::testing::Test {
  protected:
@@ -91,11 +85,6 @@ TEST_F(NoteStore, EmptyTrashCountsNotesAndListsTrashNewestFirst) {
   EXPECT_EQ(f->empty_trash().value(), 3u);
   EXPECT_TRUE(f->list_trashed_documents().value().empty());
   EXPECT_EQ(ids(f->list_documents(std::nullopt).value()), std::vector<std::string>{"keep"});
-}
-
-std::int64_t count(Database& database, std::string_view sql) {
-  return database.locked([&](Connection& c) { return c.query_one(sql, {}, [](const Row& r) { return r.int64(0); }); })
-      .value();
 }
 
 TEST_F(NoteStore, DeletingANoteCascadesButKeepsActivityAndEmbeddings) {

@@ -4,6 +4,7 @@
 #include "json/writer.h"
 #include "main/command_test_fixture.h"
 #include "testing/failing_writes.h"
+#include "testing/note_builders.h"
 #include "testing/sql.h"
 
 namespace app {
@@ -17,16 +18,12 @@ class SearchCommands : public CommandTest {
   db::Database& db() { return *state_->db; }
   void note(const std::string& id, const std::string& title, const std::vector<std::string>& blocks,
             const std::string& updated_at = "2026-01-01T00:00:00Z") {
-    db::Document d;
-    d.id = id;
-    d.title = title;
+    db::Document d = testing_support::note(id, title, updated_at);
     d.created_at = "2025-01-01T00:00:00Z";
-    d.updated_at = updated_at;
     ASSERT_TRUE(db().insert_document(d));
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-      ASSERT_TRUE(db().insert_block(db::Block{.id = id + "-" + std::to_string(i), .document_id = id,
-                                              .block_type = "text", .content = blocks[i],
-                                              .position = static_cast<std::int32_t>(i)}));
+      ASSERT_TRUE(db().insert_block(
+          testing_support::block(id + "-" + std::to_string(i), id, blocks[i], static_cast<std::int32_t>(i))));
     }
   }
   static std::string args(std::string_view key, std::string_view value) {

@@ -12,6 +12,7 @@
 #include "search/search_query.h"
 #include "search/search_test_printers.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
 #include "testing/sql.h"
 
 namespace search {
@@ -38,24 +39,18 @@ struct NoteInput {
 class NoteSearch : public ::testing::TestWithParam<Path> {
  protected:
   void add(const NoteInput& input) {
-    db::Document d;
-    d.id = input.id;
-    d.title = input.title;
+    db::Document d = testing_support::note(input.id, input.title, input.updated_at);
+    d.created_at = "2025-01-01T00:00:00Z";
     d.content = input.content;
     d.tags = input.tags;
-    d.created_at = "2025-01-01T00:00:00Z";
-    d.updated_at = input.updated_at;
     d.folder_id = input.folder_id;
     d.is_favorite = input.favourite;
     d.is_daily = input.daily;
     d.properties = input.properties;
     ASSERT_TRUE(f->insert_document(d));
     for (std::size_t i = 0; i < input.blocks.size(); ++i) {
-      ASSERT_TRUE(f->insert_block(db::Block{.id = input.id + "-b" + std::to_string(i),
-                                            .document_id = input.id,
-                                            .block_type = "text",
-                                            .content = input.blocks[i],
-                                            .position = static_cast<std::int32_t>(i)}));
+      ASSERT_TRUE(f->insert_block(testing_support::block(input.id + "-b" + std::to_string(i), input.id, input.blocks[i],
+                                                         static_cast<std::int32_t>(i))));
     }
   }
   void add_folder(std::string_view id, std::string_view name, const db::Param& parent = nullptr) {

@@ -9,6 +9,8 @@
 #include "tables/table_shape.h"
 #include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/json_text.h"
+#include "testing/note_builders.h"
 #include "testing/sql.h"
 
 namespace tables {
@@ -17,28 +19,18 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 using Texts = std::vector<std::string>;
 using testing_support::fail_writes;
+using testing_support::parsed;
 using testing_support::run_sql;
 
 class TableBlocks : public ::testing::Test {
  protected:
   void SetUp() override {
-    db::Document note;
-    note.id = "n1";
-    note.title = "Note";
-    note.created_at = note.updated_at = "2026-01-01T00:00:00+00:00";
-    ASSERT_TRUE(f->insert_document(note));
+    ASSERT_TRUE(f->insert_document(testing_support::note("n1", "Note")));
     add_block("t1", "table", R"({"keep":"me"})");
   }
 
   void add_block(const std::string& id, const std::string& type, std::string_view props) {
-    db::Block block;
-    block.id = id;
-    block.document_id = "n1";
-    block.block_type = type;
-    block.content = "unused text";
-    block.position = 7;
-    block.props = *json::parse(props);
-    ASSERT_TRUE(f->insert_block(block));
+    ASSERT_TRUE(f->insert_block(testing_support::block(id, "n1", "unused text", 7, std::nullopt, type, parsed(props))));
   }
 
   std::string stored_props(const std::string& id) {

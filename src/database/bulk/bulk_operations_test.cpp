@@ -6,6 +6,7 @@
 #include "database/bulk/bulk_commands.h"
 #include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
 #include "testing/sql.h"
 
 namespace db {
@@ -33,11 +34,8 @@ class BulkOperations : public ::testing::Test {
   }
 
   void add_note(const std::string& id, const Tags& tags) {
-    Document note;
-    note.id = id;
-    note.title = "Note " + id;
+    Document note = testing_support::note(id, "Note " + id, kEarlier);
     note.tags = tags;
-    note.created_at = note.updated_at = kEarlier;
     ASSERT_TRUE(f->insert_document(note));
   }
 

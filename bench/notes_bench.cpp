@@ -1,12 +1,10 @@
 // Figures for the note upkeep on a vault of 10,000 notes: one link rebuild of
 // a note with 50 wiki links, and creating a note from the largest template.
 // Prints the times; it checks nothing.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,8 @@
 #include "database/create_document.h"
 #include "database/database.h"
 #include "database/links.h"
+#include "testing/fresh_database.h"
+#include "testing/note_builders.h"
 #include "text/clock.h"
 #include "text/uuid.h"
 
@@ -51,41 +51,25 @@ bool ok(const db::StorageResult<void>& r) {
 }  // namespace
 
 int main() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "ostravellium-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  const std::filesystem::path dir = pattern;
-  auto opened = db::Database::open(dir);
-  if (!opened) return 1;
-  db::Database& database = **opened;
+  testing_support::FreshDatabase fresh;
+  db::Database& database = *fresh;
 
   const auto fill_start = Clock::now();
   if (!ok(database.locked([](db::Connection& c) { return c.execute_batch("BEGIN"); }))) return 1;
   const std::string now = text::now_rfc3339();
   for (int i = 0; i < kNotes; ++i) {
-    db::Document note;
-    note.id = text::new_uuid();
-    note.title = ov::format("Note {}", i);
+    db::Document note = testing_support::note(text::new_uuid(), ov::format("Note {}", i), now);
     note.aliases = {ov::format("alias {}", i)};
-    note.created_at = now;
-    note.updated_at = now;
     if (!ok(database.insert_document(note))) return 1;
-    db::Block block;
-    block.id = text::new_uuid();
-    block.document_id = note.id;
-    block.block_type = "text";
-    block.content = ov::format("Body of note {} with a link to [[Note {}]].", i, (i * 7) % kNotes);
-    if (!ok(database.insert_block(block))) return 1;
+    const std::string content = ov::format("Body of note {} with a link to [[Note {}]].", i, (i * 7) % kNotes);
+    if (!ok(database.insert_block(testing_support::block(text::new_uuid(), note.id, content, 0)))) return 1;
   }
   if (!ok(database.locked([](db::Connection& c) { return c.execute_batch("COMMIT"); }))) return 1;
   std::printf("vault of %d notes built in %.0f ms\n", kNotes, millis(Clock::now() - fill_start));
 
   // The measured note: 50 wiki links to distinct notes, spread over 10 blocks,
   // half by title and half by alias, plus repeats that resolve from the cache.
-  db::Document hub;
-  hub.id = text::new_uuid();
-  hub.title = "Hub";
-  hub.created_at = now;
-  hub.updated_at = now;
+  const db::Document hub = testing_support::note(text::new_uuid(), "Hub", now);
   if (!ok(database.insert_document(hub))) return 1;
   for (int b = 0; b < 10; ++b) {
     std::string content;
@@ -94,22 +78,12 @@ int main() {
       content += (k % 2 == 0) ? ov::format("see [[Note {}]] ", target) : ov::format("and [[ALIAS {}]] ", target);
     }
     content += "[[Note 1]] [[Note 1]]";
-    db::Block block;
-    block.id = text::new_uuid();
-    block.document_id = hub.id;
-    block.block_type = "text";
-    block.content = content;
-    block.position = b;
-    if (!ok(database.insert_block(block))) return 1;
+    if (!ok(database.insert_block(testing_support::block(text::new_uuid(), hub.id, content, b)))) return 1;
   }
 
   report("rebuild_document_links (50 wiki links)", [&] { return db::rebuild_document_links(database, hub.id).has_value(); });
   report("create_document_from_template (gdd_master)", [&] {
     return db::create_document_from_template(database, "Game {{date}}", std::nullopt, "gdd_master").has_value();
   });
-
-  opened->reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
   return 0;
 }

@@ -10,18 +10,17 @@
 //
 // The default sizes are 1,000 and 10,000 notes; the 100,000-note vault takes a
 // while to generate, so it is asked for explicitly.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "database/database.h"
 #include "search/note_search.h"
 #include "search/search_query.h"
+#include "testing/fresh_database.h"
 #include "testing/sample_vault.h"
 
 namespace {
@@ -78,15 +77,8 @@ std::vector<std::size_t> parse_sizes(const char* list) {
 }
 
 int run_size(std::size_t notes, int runs) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "ostravellium-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  const std::filesystem::path dir = pattern;
-  auto opened = db::Database::open(dir);
-  if (!opened) {
-    std::fprintf(stderr, "open failed: %s\n", opened.error().text().c_str());
-    return 1;
-  }
-  db::Database& database = **opened;
+  testing_support::FreshDatabase fresh;
+  db::Database& database = *fresh;
 
   const auto generate_start = Clock::now();
   auto vault = testing_support::write_sample_vault(database, {.notes = notes, .block_text_bytes = 4000, .seed = 7});
@@ -145,9 +137,6 @@ int run_size(std::size_t notes, int runs) {
     std::printf("  %-12s %-34s %6zu %10.1f %10.1f %7.2f %11.1f %12.1f\n", c.label.c_str(), c.query.c_str(), hits,
                 search_ms, scan_ms, search_ms / scan_ms, first_ms, plain_ms);
   }
-  opened->reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
   return 0;
 }
 

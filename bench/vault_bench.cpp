@@ -33,7 +33,10 @@
 #include "json/value.h"
 #include "main/args.h"
 #include "main/command_table.h"
+#include "testing/fresh_database.h"
+#include "testing/note_builders.h"
 #include "testing/sample_vault.h"
+#include "testing/temp_dir.h"
 #include "text/whitespace.h"
 
 extern char** environ;
@@ -111,16 +114,8 @@ std::string add_linking_note(db::Database& database, std::string_view title, con
   std::string content = "Links:";
   for (const std::string& name : names) content += " [[" + name + "]]";
   const std::string id = ov::format("bench-{}", title);
-  db::Document note;
-  note.id = id;
-  note.title = std::string(title);
-  note.created_at = "2026-01-01T00:00:00Z";
-  note.updated_at = note.created_at;
-  db::Block block;
-  block.id = id + "-block";
-  block.document_id = id;
-  block.block_type = "text";
-  block.content = content;
+  const db::Document note = testing_support::note(id, std::string(title), "2026-01-01T00:00:00Z");
+  const db::Block block = testing_support::block(id + "-block", id, content, 0);
   if (!check(database.insert_document(note)) || !check(database.insert_block(block))) std::exit(1);
   return id;
 }
@@ -132,18 +127,9 @@ bool rebuild(db::Database& database, const std::string& id) {
 }
 
 int run(std::size_t notes, int runs) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "ostravellium-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  const std::filesystem::path dir = pattern;
-  auto state = std::make_shared<app::AppState>();
-  {
-    auto opened = db::Database::open(dir);
-    if (!opened) {
-      std::fprintf(stderr, "open failed: %s\n", opened.error().text().c_str());
-      return 1;
-    }
-    state->db = std::move(*opened);
-  }
+  const testing_support::TempDir temp;
+  const std::filesystem::path& dir = temp.path();
+  auto state = testing_support::fresh_app_state(dir);
   db::Database& database = *state->db;
 
   const auto generate_start = Clock::now();
@@ -242,10 +228,6 @@ int run(std::size_t notes, int runs) {
                            dir / "sqlite3.out");
       });
   print_row(ov::format("list_documents ({} KB answer)", answer_bytes / 1000).c_str(), list_ms, "sqlite3 -json of the same SELECT", sqlite_ms, 1.5);
-
-  state.reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "database/block_edits.h"
 
+#include "base/outcome.h"
 #include "database/links.h"
 #include "database/prefixed_failure.h"
 #include "database/writing_activity.h"
@@ -21,10 +22,9 @@ void touch_document(Database& database, std::string_view document_id) {
 
 }  // namespace
 
-std::expected<Block, std::string> add_block_to_document(Database& database, std::string_view document_id,
-                                                        std::string_view block_type, std::string_view content,
-                                                        std::int32_t position,
-                                                        const std::optional<std::string>& parent_id) {
+ov::Outcome<Block> add_block_to_document(Database& database, std::string_view document_id, std::string_view block_type,
+                                         std::string_view content, std::int32_t position,
+                                         const std::optional<std::string>& parent_id) {
   Block block;
   block.id = text::new_uuid();
   block.document_id = std::string(document_id);
@@ -41,8 +41,7 @@ std::expected<Block, std::string> add_block_to_document(Database& database, std:
   return block;
 }
 
-std::expected<void, std::string> apply_block_update(Database& database, std::string_view id,
-                                                    const BlockUpdate& update) {
+ov::Outcome<void> apply_block_update(Database& database, std::string_view id, const BlockUpdate& update) {
   auto stored = database.get_block(id);
   if (!stored) return prefixed_failure("Failed to get block: ", stored.error());
   if (!*stored) return std::unexpected(std::string("Block not found"));
@@ -57,7 +56,7 @@ std::expected<void, std::string> apply_block_update(Database& database, std::str
   return {};
 }
 
-std::expected<void, std::string> delete_block_and_relink(Database& database, std::string_view id) {
+ov::Outcome<void> delete_block_and_relink(Database& database, std::string_view id) {
   auto stored = database.get_block(id);
   if (!stored) return prefixed_failure("Failed to get block: ", stored.error());
   if (auto deleted = database.delete_block(id); !deleted) return prefixed_failure("Failed to delete block: ", deleted.error());

@@ -1,5 +1,6 @@
 #include "database/collections_commands.h"
 
+#include "base/outcome.h"
 #include "database/command_failure.h"
 #include "text/clock.h"
 #include "text/uuid.h"
@@ -15,8 +16,8 @@ std::vector<CollectionProperty> default_collection_properties() {
   };
 }
 
-std::expected<Collection, std::string> create_collection_record(Database& db, std::string name,
-                                                                std::optional<std::string> description) {
+ov::Outcome<Collection> create_collection_record(Database& db, std::string name,
+                                                 std::optional<std::string> description) {
   Collection collection;
   collection.id = text::new_uuid();
   collection.properties = default_collection_properties();
@@ -30,21 +31,19 @@ std::expected<Collection, std::string> create_collection_record(Database& db, st
   return collection;
 }
 
-std::expected<std::vector<Collection>, std::string> list_collections_command(Database& db) {
+ov::Outcome<std::vector<Collection>> list_collections_command(Database& db) {
   return with_prefix("Failed to list collections: ", db.list_collections());
 }
 
-std::expected<void, std::string> delete_collection_command(Database& db, std::string_view id) {
+ov::Outcome<void> delete_collection_command(Database& db, std::string_view id) {
   return with_prefix("Failed to delete collection: ", db.delete_collection(id));
 }
 
-std::expected<std::vector<CollectionItem>, std::string> get_collection_items_command(Database& db,
-                                                                                      std::string_view collection_id) {
+ov::Outcome<std::vector<CollectionItem>> get_collection_items_command(Database& db, std::string_view collection_id) {
   return with_prefix("Failed to get collection items: ", db.list_collection_items(collection_id));
 }
 
-std::expected<CollectionItem, std::string> create_collection_item_record(Database& db, std::string collection_id,
-                                                                         json::Value values) {
+ov::Outcome<CollectionItem> create_collection_item_record(Database& db, std::string collection_id, json::Value values) {
   CollectionItem item;
   item.created_at = text::now_rfc3339();
   item.updated_at = item.created_at;
@@ -57,8 +56,7 @@ std::expected<CollectionItem, std::string> create_collection_item_record(Databas
   return item;
 }
 
-std::expected<void, std::string> apply_collection_item_update(Database& db, std::string_view id,
-                                                              json::Value values) {
+ov::Outcome<void> apply_collection_item_update(Database& db, std::string_view id, json::Value values) {
   const std::string now = text::now_rfc3339();
   auto found = db.get_collection_item(id);
   if (!found) return prefixed_failure("Failed to get item: ", found.error());
@@ -69,7 +67,7 @@ std::expected<void, std::string> apply_collection_item_update(Database& db, std:
   return with_prefix("Failed to update collection item: ", db.update_collection_item(item));
 }
 
-std::expected<void, std::string> delete_collection_item_command(Database& db, std::string_view id) {
+ov::Outcome<void> delete_collection_item_command(Database& db, std::string_view id) {
   return with_prefix("Failed to delete collection item: ", db.delete_collection_item(id));
 }
 

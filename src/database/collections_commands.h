@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "json/value.h"
 
@@ -19,22 +20,19 @@ std::vector<CollectionProperty> default_collection_properties();
 
 // create_collection: a new collection with a fresh id and the default
 // properties; name and description as given.
-std::expected<Collection, std::string> create_collection_record(Database& db, std::string name,
-                                                                std::optional<std::string> description);
+ov::Outcome<Collection> create_collection_record(Database& db, std::string name,
+                                                 std::optional<std::string> description);
 // list_collections: newest first.
-std::expected<std::vector<Collection>, std::string> list_collections_command(Database& db);
+ov::Outcome<std::vector<Collection>> list_collections_command(Database& db);
 // delete_collection: the collection and its items.
-std::expected<void, std::string> delete_collection_command(Database& db, std::string_view id);
+ov::Outcome<void> delete_collection_command(Database& db, std::string_view id);
 // get_collection_items: newest first; an unknown collection has none.
-std::expected<std::vector<CollectionItem>, std::string> get_collection_items_command(Database& db,
-                                                                                      std::string_view collection_id);
+ov::Outcome<std::vector<CollectionItem>> get_collection_items_command(Database& db, std::string_view collection_id);
 // create_collection_item: a new item holding `values` (any JSON value).
-std::expected<CollectionItem, std::string> create_collection_item_record(Database& db, std::string collection_id,
-                                                                         json::Value values);
+ov::Outcome<CollectionItem> create_collection_item_record(Database& db, std::string collection_id, json::Value values);
 // update_collection_item: replaces the item's values whole.
-std::expected<void, std::string> apply_collection_item_update(Database& db, std::string_view id,
-                                                              json::Value values);
+ov::Outcome<void> apply_collection_item_update(Database& db, std::string_view id, json::Value values);
 // delete_collection_item
-std::expected<void, std::string> delete_collection_item_command(Database& db, std::string_view id);
+ov::Outcome<void> delete_collection_item_command(Database& db, std::string_view id);
 
 }  // namespace db

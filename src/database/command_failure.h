@@ -8,13 +8,14 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/outcome.h"
 #include "database/prefixed_failure.h"
 #include "database/storage_error.h"
 
 namespace db {
 
 template <class T>
-std::expected<T, std::string> with_prefix(std::string_view prefix, StorageResult<T> result) {
+ov::Outcome<T> with_prefix(std::string_view prefix, StorageResult<T> result) {
   if (!result) return prefixed_failure(prefix, result.error());
   if constexpr (std::is_void_v<T>) {
     return {};
@@ -26,7 +27,7 @@ std::expected<T, std::string> with_prefix(std::string_view prefix, StorageResult
 // Any message behind a prefix (the bulk operations put theirs in front of
 // every message of their own).
 template <class T>
-std::expected<T, std::string> with_prefix(std::string_view prefix, std::expected<T, std::string> result) {
+ov::Outcome<T> with_prefix(std::string_view prefix, ov::Outcome<T> result) {
   if (!result) return std::unexpected(std::string(prefix) + result.error());
   return result;
 }

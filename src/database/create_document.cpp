@@ -1,5 +1,6 @@
 #include "database/create_document.h"
 
+#include "base/outcome.h"
 #include "database/prefixed_failure.h"
 #include "database/writing_activity.h"
 #include "template_vars/template_vars.h"
@@ -21,10 +22,9 @@ Block new_block(const Document& note, std::string block_type, std::string conten
 
 }  // namespace
 
-std::expected<Document, std::string> create_document_from_template(Database& database, std::string_view title,
-                                                                   const std::optional<std::string>& folder_id,
-                                                                   std::string_view template_id,
-                                                                   ClockReading clock) {
+ov::Outcome<Document> create_document_from_template(Database& database, std::string_view title,
+                                                    const std::optional<std::string>& folder_id,
+                                                    std::string_view template_id, ClockReading clock) {
   Document note;
   note.id = text::new_uuid();
   const text::TimePoint now = clock();

@@ -1,5 +1,6 @@
 #include "database/document_update.h"
 
+#include "base/outcome.h"
 #include "database/links.h"
 #include "database/note_aliases.h"
 #include "database/note_properties.h"
@@ -17,8 +18,7 @@ void lay_over(T& field, const std::optional<T>& given) {
 
 }  // namespace
 
-std::expected<void, std::string> apply_document_update(Database& database, std::string_view id,
-                                                       const DocumentUpdate& update) {
+ov::Outcome<void> apply_document_update(Database& database, std::string_view id, const DocumentUpdate& update) {
   auto stored = database.get_document(id);
   if (!stored) return prefixed_failure("Failed to get document: ", stored.error());
   if (!*stored) return std::unexpected(std::string("Document not found"));

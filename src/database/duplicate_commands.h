@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "database/database.h"
 
 namespace db {
 
 // The copy, then its link rebuild (whose message answers when it fails; the
 // copy stays).
-std::expected<Document, std::string> duplicate_document_command(Database& database, std::string_view id);
+ov::Outcome<Document> duplicate_document_command(Database& database, std::string_view id);
 
 }  // namespace db

@@ -1,15 +1,14 @@
 #include "database/folders_commands.h"
 
+#include "base/outcome.h"
 #include "database/command_failure.h"
 #include "text/clock.h"
 #include "text/uuid.h"
 
 namespace db {
 
-std::expected<Folder, std::string> create_folder_record(Database& db, std::string name,
-                                                        std::optional<std::string> parent_id,
-                                                        std::optional<std::string> icon,
-                                                        std::optional<std::string> color) {
+ov::Outcome<Folder> create_folder_record(Database& db, std::string name, std::optional<std::string> parent_id,
+                                         std::optional<std::string> icon, std::optional<std::string> color) {
   Folder folder;
   folder.id = text::new_uuid();
   folder.created_at = text::now_rfc3339();
@@ -23,12 +22,11 @@ std::expected<Folder, std::string> create_folder_record(Database& db, std::strin
   return folder;
 }
 
-std::expected<std::vector<Folder>, std::string> list_folders_command(Database& db,
-                                                                     const std::optional<std::string>& parent_id) {
+ov::Outcome<std::vector<Folder>> list_folders_command(Database& db, const std::optional<std::string>& parent_id) {
   return with_prefix("Failed to list folders: ", db.list_folders(parent_id));
 }
 
-std::expected<void, std::string> delete_folder_command(Database& db, std::string_view id) {
+ov::Outcome<void> delete_folder_command(Database& db, std::string_view id) {
   return with_prefix("Failed to delete folder: ", db.delete_folder(id));
 }
 

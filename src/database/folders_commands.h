@@ -9,20 +9,18 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "database/database.h"
 
 namespace db {
 
 // create_folder: a new folder with a fresh id, stored as given (the name is
 // neither trimmed nor checked).
-std::expected<Folder, std::string> create_folder_record(Database& db, std::string name,
-                                                        std::optional<std::string> parent_id,
-                                                        std::optional<std::string> icon,
-                                                        std::optional<std::string> color);
+ov::Outcome<Folder> create_folder_record(Database& db, std::string name, std::optional<std::string> parent_id,
+                                         std::optional<std::string> icon, std::optional<std::string> color);
 // list_folders
-std::expected<std::vector<Folder>, std::string> list_folders_command(Database& db,
-                                                                     const std::optional<std::string>& parent_id);
+ov::Outcome<std::vector<Folder>> list_folders_command(Database& db, const std::optional<std::string>& parent_id);
 // delete_folder
-std::expected<void, std::string> delete_folder_command(Database& db, std::string_view id);
+ov::Outcome<void> delete_folder_command(Database& db, std::string_view id);
 
 }  // namespace db

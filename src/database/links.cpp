@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/outcome.h"
 #include "database/link_forms.h"
 #include "database/prefixed_failure.h"
 #include "text/clock.h"
@@ -57,7 +58,7 @@ StorageResult<void> Database::delete_links_from(std::string_view source_id) {
   return locked([&](Connection& conn) { return clear_links_from(conn, source_id); });
 }
 
-std::expected<void, std::string> rebuild_document_links(Database& database, std::string_view document_id) {
+ov::Outcome<void> rebuild_document_links(Database& database, std::string_view document_id) {
   auto blocks = database.load_blocks(document_id);
   if (!blocks) return prefixed_failure(kLoadFailed, blocks.error());
 
@@ -88,7 +89,7 @@ std::expected<void, std::string> rebuild_document_links(Database& database, std:
     }
   }
 
-  return database.locked([&](Connection& conn) -> std::expected<void, std::string> {
+  return database.locked([&](Connection& conn) -> ov::Outcome<void> {
     auto transaction = Transaction::begin(conn);
     if (!transaction) return prefixed_failure(kClearFailed, transaction.error());
     if (auto cleared = clear_links_from(conn, document_id); !cleared) return prefixed_failure(kClearFailed, cleared.error());

@@ -1,5 +1,6 @@
 // Merging a note into another: copies of its blocks are appended to the
 // target under a divider and a heading, then the merged note goes to the trash.
+#include "base/outcome.h"
 #include "base/try.h"
 #include "database/database.h"
 #include "database/prefixed_failure.h"
@@ -55,11 +56,10 @@ StorageResult<void> Database::append_merged_blocks(std::string_view source_id, s
 
 // One transaction from the first read to the reload: a failure at any step
 // leaves both notes, their blocks and their versions as they were.
-std::expected<Document, std::string> Database::merge_documents(std::string_view source_id,
-                                                               std::string_view target_id) {
+ov::Outcome<Document> Database::merge_documents(std::string_view source_id, std::string_view target_id) {
   constexpr std::string_view kMergeFailed = "Failed to merge the notes: ";
   if (source_id == target_id) return std::unexpected(std::string("Choose a different note to merge into."));
-  return locked([&](Connection& conn) -> std::expected<Document, std::string> {
+  return locked([&](Connection& conn) -> ov::Outcome<Document> {
     auto transaction = Transaction::begin(conn);
     if (!transaction) return prefixed_failure(kMergeFailed, transaction.error());
 

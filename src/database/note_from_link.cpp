@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/format.h"
+#include "base/outcome.h"
 #include "database/database.h"
 #include "database/prefixed_failure.h"
 #include "text/clock.h"
@@ -19,8 +20,7 @@ constexpr std::size_t kMaxTitleChars = 200;
 
 }  // namespace
 
-std::expected<Document, std::string> Database::create_note_from_link(std::string_view source_id,
-                                                                     std::string_view title) {
+ov::Outcome<Document> Database::create_note_from_link(std::string_view source_id, std::string_view title) {
   const std::string_view name = text::trim(title);
   if (name.empty()) return std::unexpected(std::string("A note needs a title."));
   if (text::count_scalars(name) > kMaxTitleChars) {

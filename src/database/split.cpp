@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/outcome.h"
 #include "base/try.h"
 #include "database/database.h"
 #include "database/prefixed_failure.h"
@@ -95,10 +96,10 @@ StorageResult<Document> Database::move_blocks_to_new_document(std::string_view t
 
 // One transaction from the first read to the reload: a failure at any step
 // leaves both notes, their blocks and their versions as they were.
-std::expected<SplitResult, std::string> Database::split_document(std::string_view document_id,
-                                                                 std::string_view block_id, bool keep_link) {
+ov::Outcome<SplitResult> Database::split_document(std::string_view document_id, std::string_view block_id,
+                                                  bool keep_link) {
   constexpr std::string_view kSplitFailed = "Failed to split the note: ";
-  return locked([&](Connection& conn) -> std::expected<SplitResult, std::string> {
+  return locked([&](Connection& conn) -> ov::Outcome<SplitResult> {
     auto transaction = Transaction::begin(conn);
     if (!transaction) return prefixed_failure(kSplitFailed, transaction.error());
 

@@ -1,16 +1,15 @@
 #include "database/tasks_commands.h"
 
+#include "base/outcome.h"
 #include "database/command_failure.h"
 #include "text/clock.h"
 #include "text/uuid.h"
 
 namespace db {
 
-std::expected<Task, std::string> create_task_record(Database& db, std::string title,
-                                                    std::optional<std::string> description,
-                                                    std::optional<std::string> due_date,
-                                                    std::optional<std::string> document_id, std::int32_t priority,
-                                                    std::vector<std::string> tags) {
+ov::Outcome<Task> create_task_record(Database& db, std::string title, std::optional<std::string> description,
+                                     std::optional<std::string> due_date, std::optional<std::string> document_id,
+                                     std::int32_t priority, std::vector<std::string> tags) {
   Task task;
   task.id = text::new_uuid();
   task.created_at = text::now_rfc3339();
@@ -26,7 +25,7 @@ std::expected<Task, std::string> create_task_record(Database& db, std::string ti
   return task;
 }
 
-std::expected<void, std::string> apply_task_update(Database& db, std::string_view id, const TaskUpdate& update) {
+ov::Outcome<void> apply_task_update(Database& db, std::string_view id, const TaskUpdate& update) {
   auto found = db.get_task(id);
   if (!found) return prefixed_failure("Failed to get task: ", found.error());
   if (!*found) return std::unexpected(std::string("Task not found"));
@@ -50,15 +49,15 @@ void overlay_task_update(Task& task, const TaskUpdate& update, std::string_view 
   if (update.priority) task.priority = *update.priority;
 }
 
-std::expected<std::vector<Task>, std::string> list_tasks_command(Database& db, std::optional<bool> completed) {
+ov::Outcome<std::vector<Task>> list_tasks_command(Database& db, std::optional<bool> completed) {
   return with_prefix("Failed to list tasks: ", db.list_tasks(completed));
 }
 
-std::expected<std::optional<Task>, std::string> get_task_command(Database& db, std::string_view id) {
+ov::Outcome<std::optional<Task>> get_task_command(Database& db, std::string_view id) {
   return with_prefix("Failed to get task: ", db.get_task(id));
 }
 
-std::expected<void, std::string> delete_task_command(Database& db, std::string_view id) {
+ov::Outcome<void> delete_task_command(Database& db, std::string_view id) {
   return with_prefix("Failed to delete task: ", db.delete_task(id));
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "database/database.h"
 
 namespace db {
@@ -24,19 +25,17 @@ struct TaskUpdate {
 };
 
 // create_task: a new open task with a fresh id, stored as given.
-std::expected<Task, std::string> create_task_record(Database& db, std::string title,
-                                                    std::optional<std::string> description,
-                                                    std::optional<std::string> due_date,
-                                                    std::optional<std::string> document_id, std::int32_t priority,
-                                                    std::vector<std::string> tags);
+ov::Outcome<Task> create_task_record(Database& db, std::string title, std::optional<std::string> description,
+                                     std::optional<std::string> due_date, std::optional<std::string> document_id,
+                                     std::int32_t priority, std::vector<std::string> tags);
 // update_task: reads the task, lays the update over it, writes it back whole.
-std::expected<void, std::string> apply_task_update(Database& db, std::string_view id, const TaskUpdate& update);
+ov::Outcome<void> apply_task_update(Database& db, std::string_view id, const TaskUpdate& update);
 // list_tasks
-std::expected<std::vector<Task>, std::string> list_tasks_command(Database& db, std::optional<bool> completed);
+ov::Outcome<std::vector<Task>> list_tasks_command(Database& db, std::optional<bool> completed);
 // get_task: none when no task has the id.
-std::expected<std::optional<Task>, std::string> get_task_command(Database& db, std::string_view id);
+ov::Outcome<std::optional<Task>> get_task_command(Database& db, std::string_view id);
 // delete_task
-std::expected<void, std::string> delete_task_command(Database& db, std::string_view id);
+ov::Outcome<void> delete_task_command(Database& db, std::string_view id);
 
 // The overlay step of `apply_task_update`. Marking a task done stamps
 // `completed_at` with `now` only when it has no time yet; marking it open

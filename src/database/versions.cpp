@@ -2,6 +2,7 @@
 #include "database/versions.h"
 
 #include "base/format.h"
+#include "base/outcome.h"
 #include "base/try.h"
 #include "database/database.h"
 #include "database/prefixed_failure.h"
@@ -98,9 +99,9 @@ StorageResult<std::uint64_t> Database::delete_document_version(std::string_view 
 
 // One transaction from the first read to the reload: a failure at any step
 // leaves the note, its blocks and its versions as they were.
-std::expected<Document, std::string> Database::restore_document_version(std::string_view version_id) {
+ov::Outcome<Document> Database::restore_document_version(std::string_view version_id) {
   constexpr std::string_view kRestoreFailed = "Failed to restore that version: ";
-  return locked([&](Connection& conn) -> std::expected<Document, std::string> {
+  return locked([&](Connection& conn) -> ov::Outcome<Document> {
     auto transaction = Transaction::begin(conn);
     if (!transaction) return prefixed_failure(kRestoreFailed, transaction.error());
 

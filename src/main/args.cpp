@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "base/format.h"
+#include "base/outcome.h"
 #include "json/describe.h"
 
 namespace app {
@@ -11,22 +12,19 @@ namespace {
 using json::invalid_type;
 using json::invalid_value;
 
-template <class T>
-using Converted = std::expected<T, std::string>;
-
-Converted<std::string> to_text(const json::Value& v) {
+ov::Outcome<std::string> to_text(const json::Value& v) {
   if (!v.is_string()) return std::unexpected(invalid_type(v, "a string"));
   return v.as_string();
 }
 
-Converted<bool> to_bool(const json::Value& v) {
+ov::Outcome<bool> to_bool(const json::Value& v) {
   if (!v.is_bool()) return std::unexpected(invalid_type(v, "a boolean"));
   return v.as_bool();
 }
 
 // A whole number of type T, named `name` in the refusals.
 template <class T>
-Converted<T> to_whole(const json::Value& v, std::string_view name) {
+ov::Outcome<T> to_whole(const json::Value& v, std::string_view name) {
   if (v.kind() == json::Kind::UInt) {
     if (v.as_uint() > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
       return std::unexpected(invalid_value(v, name));
@@ -42,12 +40,12 @@ Converted<T> to_whole(const json::Value& v, std::string_view name) {
   return std::unexpected(invalid_type(v, name));
 }
 
-Converted<double> to_f64(const json::Value& v) {
+ov::Outcome<double> to_f64(const json::Value& v) {
   if (!v.is_number()) return std::unexpected(invalid_type(v, "f64"));
   return v.as_number();
 }
 
-Converted<std::vector<std::string>> to_text_list(const json::Value& v) {
+ov::Outcome<std::vector<std::string>> to_text_list(const json::Value& v) {
   if (!v.is_array()) return std::unexpected(invalid_type(v, "a sequence"));
   std::vector<std::string> list;
   list.reserve(v.as_array().size());
@@ -64,7 +62,7 @@ std::string Args::refusal(std::string_view key, std::string_view reason) const {
   return ov::format("invalid args `{}` for command `{}`: {}", key, command_, reason);
 }
 
-ArgResult<const json::Value*> Args::find_optional(std::string_view key) const {
+ov::Outcome<const json::Value*> Args::find_optional(std::string_view key) const {
   if (std::holds_alternative<BytesPayload>(payload_)) {
     return std::unexpected(refusal(
         key, ov::format("command {} expected a value for key {} but the IPC call used a bytes payload", command_, key)));
@@ -74,7 +72,7 @@ ArgResult<const json::Value*> Args::find_optional(std::string_view key) const {
   return value;
 }
 
-ArgResult<const json::Value*> Args::find(std::string_view key) const {
+ov::Outcome<const json::Value*> Args::find(std::string_view key) const {
   auto value = find_optional(key);
   if (!value) return value;
   if (*value) return value;
@@ -88,7 +86,7 @@ ArgResult<const json::Value*> Args::find(std::string_view key) const {
 namespace {
 
 template <class T, class Convert>
-ArgResult<T> read_required(const Args& args, std::string_view key, Convert convert) {
+ov::Outcome<T> read_required(const Args& args, std::string_view key, Convert convert) {
   auto value = args.find(key);
   if (!value) return std::unexpected(std::move(value.error()));
   auto converted = convert(**value);
@@ -97,7 +95,7 @@ ArgResult<T> read_required(const Args& args, std::string_view key, Convert conve
 }
 
 template <class T, class Convert>
-ArgResult<std::optional<T>> read_optional(const Args& args, std::string_view key, Convert convert) {
+ov::Outcome<std::optional<T>> read_optional(const Args& args, std::string_view key, Convert convert) {
   auto value = args.find_optional(key);
   if (!value) return std::unexpected(std::move(value.error()));
   if (!*value) return std::optional<T>();
@@ -110,44 +108,46 @@ constexpr auto int32_of = [](const json::Value& v) { return to_whole<std::int32_
 constexpr auto uint32_of = [](const json::Value& v) { return to_whole<std::uint32_t>(v, "u32"); };
 constexpr auto int64_of = [](const json::Value& v) { return to_whole<std::int64_t>(v, "i64"); };
 constexpr auto count_of = [](const json::Value& v) { return to_whole<std::uint64_t>(v, "usize"); };
-constexpr auto any_value = [](const json::Value& v) -> Converted<json::Value> { return v; };
+constexpr auto any_value = [](const json::Value& v) -> ov::Outcome<json::Value> { return v; };
 
 }  // namespace
 
-ArgResult<std::string> Args::text(std::string_view key) const { return read_required<std::string>(*this, key, to_text); }
-ArgResult<std::optional<std::string>> Args::optional_text(std::string_view key) const {
+ov::Outcome<std::string> Args::text(std::string_view key) const {
+  return read_required<std::string>(*this, key, to_text);
+}
+ov::Outcome<std::optional<std::string>> Args::optional_text(std::string_view key) const {
   return read_optional<std::string>(*this, key, to_text);
 }
-ArgResult<bool> Args::boolean(std::string_view key) const { return read_required<bool>(*this, key, to_bool); }
-ArgResult<std::optional<bool>> Args::optional_boolean(std::string_view key) const {
+ov::Outcome<bool> Args::boolean(std::string_view key) const { return read_required<bool>(*this, key, to_bool); }
+ov::Outcome<std::optional<bool>> Args::optional_boolean(std::string_view key) const {
   return read_optional<bool>(*this, key, to_bool);
 }
-ArgResult<std::int32_t> Args::int32(std::string_view key) const {
+ov::Outcome<std::int32_t> Args::int32(std::string_view key) const {
   return read_required<std::int32_t>(*this, key, int32_of);
 }
-ArgResult<std::optional<std::int32_t>> Args::optional_int32(std::string_view key) const {
+ov::Outcome<std::optional<std::int32_t>> Args::optional_int32(std::string_view key) const {
   return read_optional<std::int32_t>(*this, key, int32_of);
 }
-ArgResult<std::uint32_t> Args::uint32(std::string_view key) const {
+ov::Outcome<std::uint32_t> Args::uint32(std::string_view key) const {
   return read_required<std::uint32_t>(*this, key, uint32_of);
 }
-ArgResult<std::int64_t> Args::int64(std::string_view key) const {
+ov::Outcome<std::int64_t> Args::int64(std::string_view key) const {
   return read_required<std::int64_t>(*this, key, int64_of);
 }
-ArgResult<std::uint64_t> Args::count(std::string_view key) const {
+ov::Outcome<std::uint64_t> Args::count(std::string_view key) const {
   return read_required<std::uint64_t>(*this, key, count_of);
 }
-ArgResult<double> Args::f64(std::string_view key) const { return read_required<double>(*this, key, to_f64); }
-ArgResult<json::Value> Args::value(std::string_view key) const {
+ov::Outcome<double> Args::f64(std::string_view key) const { return read_required<double>(*this, key, to_f64); }
+ov::Outcome<json::Value> Args::value(std::string_view key) const {
   return read_required<json::Value>(*this, key, any_value);
 }
-ArgResult<std::optional<json::Value>> Args::optional_value(std::string_view key) const {
+ov::Outcome<std::optional<json::Value>> Args::optional_value(std::string_view key) const {
   return read_optional<json::Value>(*this, key, any_value);
 }
-ArgResult<std::vector<std::string>> Args::text_list(std::string_view key) const {
+ov::Outcome<std::vector<std::string>> Args::text_list(std::string_view key) const {
   return read_required<std::vector<std::string>>(*this, key, to_text_list);
 }
-ArgResult<std::optional<std::vector<std::string>>> Args::optional_text_list(std::string_view key) const {
+ov::Outcome<std::optional<std::vector<std::string>>> Args::optional_text_list(std::string_view key) const {
   return read_optional<std::vector<std::string>>(*this, key, to_text_list);
 }
 

@@ -11,14 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "json/reader.h"
 #include "json/value.h"
 #include "main/command_call.h"
 
 namespace app {
-
-template <class T>
-using ArgResult = std::expected<T, std::string>;
 
 class Args {
  public:
@@ -26,28 +24,28 @@ class Args {
 
   std::string_view command() const { return command_; }
 
-  ArgResult<std::string> text(std::string_view key) const;
-  ArgResult<std::optional<std::string>> optional_text(std::string_view key) const;
-  ArgResult<bool> boolean(std::string_view key) const;
-  ArgResult<std::optional<bool>> optional_boolean(std::string_view key) const;
-  ArgResult<std::int32_t> int32(std::string_view key) const;
-  ArgResult<std::optional<std::int32_t>> optional_int32(std::string_view key) const;
-  ArgResult<std::uint32_t> uint32(std::string_view key) const;
-  ArgResult<std::int64_t> int64(std::string_view key) const;
-  ArgResult<std::uint64_t> count(std::string_view key) const;
-  ArgResult<double> f64(std::string_view key) const;
+  ov::Outcome<std::string> text(std::string_view key) const;
+  ov::Outcome<std::optional<std::string>> optional_text(std::string_view key) const;
+  ov::Outcome<bool> boolean(std::string_view key) const;
+  ov::Outcome<std::optional<bool>> optional_boolean(std::string_view key) const;
+  ov::Outcome<std::int32_t> int32(std::string_view key) const;
+  ov::Outcome<std::optional<std::int32_t>> optional_int32(std::string_view key) const;
+  ov::Outcome<std::uint32_t> uint32(std::string_view key) const;
+  ov::Outcome<std::int64_t> int64(std::string_view key) const;
+  ov::Outcome<std::uint64_t> count(std::string_view key) const;
+  ov::Outcome<double> f64(std::string_view key) const;
   // Any JSON value, null included.
-  ArgResult<json::Value> value(std::string_view key) const;
+  ov::Outcome<json::Value> value(std::string_view key) const;
   // Any JSON value but null; null and absent give none.
-  ArgResult<std::optional<json::Value>> optional_value(std::string_view key) const;
-  ArgResult<std::vector<std::string>> text_list(std::string_view key) const;
-  ArgResult<std::optional<std::vector<std::string>>> optional_text_list(std::string_view key) const;
+  ov::Outcome<std::optional<json::Value>> optional_value(std::string_view key) const;
+  ov::Outcome<std::vector<std::string>> text_list(std::string_view key) const;
+  ov::Outcome<std::optional<std::vector<std::string>>> optional_text_list(std::string_view key) const;
 
   // A record read from the value by `read`, a function
   // `std::expected<T, json::Error>(const json::Value&)`; its fault text is the reason.
   template <class Read>
   auto record(std::string_view key, Read&& read) const
-      -> ArgResult<typename std::invoke_result_t<Read, const json::Value&>::value_type> {
+      -> ov::Outcome<typename std::invoke_result_t<Read, const json::Value&>::value_type> {
     auto found = find(key);
     if (!found) return std::unexpected(std::move(found.error()));
     auto decoded = read(**found);
@@ -57,10 +55,10 @@ class Args {
 
   // The value under a required key, or the refusal for a missing key or a
   // bytes payload.
-  ArgResult<const json::Value*> find(std::string_view key) const;
+  ov::Outcome<const json::Value*> find(std::string_view key) const;
   // The value under an optional key: none when absent or null; a bytes
   // payload still refuses.
-  ArgResult<const json::Value*> find_optional(std::string_view key) const;
+  ov::Outcome<const json::Value*> find_optional(std::string_view key) const;
   // "invalid args `<key>` for command `<name>`: <reason>"
   std::string refusal(std::string_view key, std::string_view reason) const;
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "main/app_state.h"
 #include "main/args.h"
 #include "main/reply.h"
@@ -22,7 +23,7 @@ struct CommandContext {
   db::Database& db() const { return *state.db; }
 };
 
-using CommandBody = Reply (*)(const CommandContext&);
+using CommandBody = ov::Outcome<std::string> (*)(const CommandContext&);
 
 struct Command {
   std::string_view name;

@@ -4,6 +4,7 @@
 
 #include "app_config.h"
 #include "base/format.h"
+#include "base/outcome.h"
 #include "main/command_table.h"
 #include "main/sign_in_gate.h"
 #include "main/task_runtime.h"
@@ -28,7 +29,7 @@ void run_command_steps(const Command& command, AppState& state, const CommandCal
   try {
     const Args args(call.name, call.arguments);
     const CommandContext context{state, args};
-    Reply outcome = command.body(context);
+    ov::Outcome<std::string> outcome = command.body(context);
     answer = outcome ? ok_answer(std::move(*outcome)) : error_answer(outcome.error());
   } catch (...) {
     answer = error_answer(fault_text(command.name, std::current_exception()));
@@ -48,7 +49,7 @@ bool dispatch_command(const std::shared_ptr<AppState>& state, CommandCall&& call
 void run_command(const Command& found, const std::shared_ptr<AppState>& state, CommandCall call) {
   const Command* command = &found;
   if (!answers_signed_out(command->name)) {
-    std::expected<void, std::string> gate;
+    ov::Outcome<void> gate;
     try {
       gate = check_signed_in(*state);
     } catch (...) {

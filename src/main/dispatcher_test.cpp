@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/outcome.h"
 #include "json/reader.h"
 #include "main/task_runtime.h"
 #include "profiles/testing_profiles.h"
@@ -113,15 +114,15 @@ TEST_F(DispatcherTest, SynchronousCommandsAnswerOnceBeforeReturning) {
   EXPECT_EQ(dispatch_now("trash_document", R"({"id":"nope"})"), R"({"ok":null})");
 }
 
-Reply throwing_body(const CommandContext&) { throw std::runtime_error("lock poisoned"); }
-Reply slow_body(const CommandContext& c) {
+ov::Outcome<std::string> throwing_body(const CommandContext&) { throw std::runtime_error("lock poisoned"); }
+ov::Outcome<std::string> slow_body(const CommandContext& c) {
   auto wait = c.args.int32("ms");
   if (!wait) return std::unexpected(wait.error());
   std::this_thread::sleep_for(std::chrono::milliseconds(*wait));
   return std::string("\"slow\"");
 }
-Reply blocking_fault_body(const CommandContext&) {
-  auto outcome = run_blocking("The sign-in could not run: ", []() -> std::expected<int, std::string> {
+ov::Outcome<std::string> blocking_fault_body(const CommandContext&) {
+  auto outcome = run_blocking("The sign-in could not run: ", []() -> ov::Outcome<int> {
     throw std::runtime_error("key \"derivation\" failed");
   });
   if (!outcome) return std::unexpected(outcome.error());

@@ -1,5 +1,6 @@
 #include "main/note_commands.h"
 
+#include "base/outcome.h"
 #include "base/try.h"
 #include "database/block_edits.h"
 #include "database/command_failure.h"
@@ -12,45 +13,45 @@
 
 namespace app::commands {
 
-Reply list_documents(const CommandContext& c) {
+ov::Outcome<std::string> list_documents(const CommandContext& c) {
   OV_TRY(auto folder_id, c.args.optional_text("folderId"));
   return reply(db::with_prefix("Failed to list documents: ", c.db().list_documents(folder_id)));
 }
 
-Reply get_document(const CommandContext& c) {
+ov::Outcome<std::string> get_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   return reply(db::with_prefix("Failed to get document: ", c.db().get_document(id)));
 }
 
-Reply delete_document(const CommandContext& c) {
+ov::Outcome<std::string> delete_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   return reply(db::with_prefix("Failed to delete document: ", c.db().delete_document(id)));
 }
 
-Reply get_document_blocks(const CommandContext& c) {
+ov::Outcome<std::string> get_document_blocks(const CommandContext& c) {
   OV_TRY(auto document_id, c.args.text("documentId"));
   return reply(db::with_prefix("Failed to get blocks: ", c.db().load_blocks(document_id)));
 }
 
-Reply trash_document(const CommandContext& c) {
+ov::Outcome<std::string> trash_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   return reply(db::with_prefix("Failed to move document to the trash: ", c.db().trash_document(id)));
 }
 
-Reply restore_document(const CommandContext& c) {
+ov::Outcome<std::string> restore_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   OV_CHECK(db::with_prefix("Failed to restore document: ", c.db().restore_document(id)));
   return reply(db::rebuild_document_links(c.db(), id));
 }
 
-Reply create_document(const CommandContext& c) {
+ov::Outcome<std::string> create_document(const CommandContext& c) {
   OV_TRY(auto title, c.args.text("title"));
   OV_TRY(auto folder_id, c.args.optional_text("folderId"));
   OV_TRY(auto template_id, c.args.text("templateId"));
   return reply(db::create_document_from_template(c.db(), title, folder_id, template_id));
 }
 
-Reply update_document(const CommandContext& c) {
+ov::Outcome<std::string> update_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   db::DocumentUpdate update;
   OV_TRY(update.title, c.args.optional_text("title"));
@@ -64,13 +65,13 @@ Reply update_document(const CommandContext& c) {
   return reply(db::apply_document_update(c.db(), id, update));
 }
 
-Reply create_note_from_link(const CommandContext& c) {
+ov::Outcome<std::string> create_note_from_link(const CommandContext& c) {
   OV_TRY(auto source_id, c.args.text("sourceId"));
   OV_TRY(auto title, c.args.text("title"));
   return reply(c.db().create_note_from_link(source_id, title));
 }
 
-Reply create_block(const CommandContext& c) {
+ov::Outcome<std::string> create_block(const CommandContext& c) {
   OV_TRY(auto document_id, c.args.text("documentId"));
   OV_TRY(auto block_type, c.args.text("blockType"));
   OV_TRY(auto content, c.args.text("content"));
@@ -79,7 +80,7 @@ Reply create_block(const CommandContext& c) {
   return reply(db::add_block_to_document(c.db(), document_id, block_type, content, position, parent_id));
 }
 
-Reply update_block(const CommandContext& c) {
+ov::Outcome<std::string> update_block(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   db::BlockUpdate update;
   OV_TRY(update.block_type, c.args.optional_text("blockType"));
@@ -89,65 +90,65 @@ Reply update_block(const CommandContext& c) {
   return reply(db::apply_block_update(c.db(), id, update));
 }
 
-Reply delete_block(const CommandContext& c) {
+ov::Outcome<std::string> delete_block(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   return reply(db::delete_block_and_relink(c.db(), id));
 }
 
-Reply refresh_document_links(const CommandContext& c) {
+ov::Outcome<std::string> refresh_document_links(const CommandContext& c) {
   OV_TRY(auto document_id, c.args.text("documentId"));
   return reply(db::rebuild_document_links(c.db(), document_id));
 }
 
-Reply list_trashed_documents(const CommandContext& c) {
+ov::Outcome<std::string> list_trashed_documents(const CommandContext& c) {
   return reply(db::with_prefix("Failed to list the trash: ", c.db().list_trashed_documents()));
 }
 
-Reply empty_trash(const CommandContext& c) {
+ov::Outcome<std::string> empty_trash(const CommandContext& c) {
   return reply(db::with_prefix("Failed to empty the trash: ", c.db().empty_trash()));
 }
 
-Reply move_document(const CommandContext& c) {
+ov::Outcome<std::string> move_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   OV_TRY(auto folder_id, c.args.optional_text("folderId"));
   return reply(c.db().move_document(id, folder_id));
 }
 
-Reply duplicate_document(const CommandContext& c) {
+ov::Outcome<std::string> duplicate_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   return reply(db::duplicate_document_command(c.db(), id));
 }
 
-Reply split_document(const CommandContext& c) {
+ov::Outcome<std::string> split_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   OV_TRY(auto block_id, c.args.text("blockId"));
   OV_TRY(auto keep_link, c.args.optional_boolean("keepLink"));
   return reply(db::split_document_command(c.db(), id, block_id, keep_link));
 }
 
-Reply merge_documents(const CommandContext& c) {
+ov::Outcome<std::string> merge_documents(const CommandContext& c) {
   OV_TRY(auto source_id, c.args.text("sourceId"));
   OV_TRY(auto target_id, c.args.text("targetId"));
   return reply(db::merge_documents_command(c.db(), source_id, target_id));
 }
 
-Reply snapshot_document(const CommandContext& c) {
+ov::Outcome<std::string> snapshot_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   OV_TRY(auto reason, c.args.optional_text("reason"));
   return reply(db::snapshot_document_command(c.db(), id, reason));
 }
 
-Reply list_document_versions(const CommandContext& c) {
+ov::Outcome<std::string> list_document_versions(const CommandContext& c) {
   OV_TRY(auto document_id, c.args.text("documentId"));
   return reply(db::list_document_versions_command(c.db(), document_id));
 }
 
-Reply restore_document_version(const CommandContext& c) {
+ov::Outcome<std::string> restore_document_version(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   return reply(db::restore_document_version_command(c.db(), id));
 }
 
-Reply delete_document_version(const CommandContext& c) {
+ov::Outcome<std::string> delete_document_version(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   return reply(db::delete_document_version_command(c.db(), id));
 }

@@ -1,20 +1,21 @@
 // Bodies of the profile commands.
 #pragma once
 
+#include "base/outcome.h"
 #include "main/command_table.h"
 
 namespace app::commands {
 
-Reply profiles_bootstrap(const CommandContext& c);
-Reply profile_session(const CommandContext& c);
-Reply profile_login(const CommandContext& c);
-Reply profile_logout(const CommandContext& c);
-Reply profile_list(const CommandContext& c);
-Reply profile_create(const CommandContext& c);
-Reply profile_update(const CommandContext& c);
-Reply profile_delete(const CommandContext& c);
-Reply profile_set_features(const CommandContext& c);
-Reply profile_change_password(const CommandContext& c);
-Reply profile_reset_password(const CommandContext& c);
+ov::Outcome<std::string> profiles_bootstrap(const CommandContext& c);
+ov::Outcome<std::string> profile_session(const CommandContext& c);
+ov::Outcome<std::string> profile_login(const CommandContext& c);
+ov::Outcome<std::string> profile_logout(const CommandContext& c);
+ov::Outcome<std::string> profile_list(const CommandContext& c);
+ov::Outcome<std::string> profile_create(const CommandContext& c);
+ov::Outcome<std::string> profile_update(const CommandContext& c);
+ov::Outcome<std::string> profile_delete(const CommandContext& c);
+ov::Outcome<std::string> profile_set_features(const CommandContext& c);
+ov::Outcome<std::string> profile_change_password(const CommandContext& c);
+ov::Outcome<std::string> profile_reset_password(const CommandContext& c);
 
 }  // namespace app::commands

@@ -13,13 +13,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/outcome.h"
 #include "json/value.h"
 #include "json/writer.h"
 
 namespace app {
-
-// What a command's steps give back: ok with JSON text, or the error message.
-using Reply = std::expected<std::string, std::string>;
 
 namespace result_detail {
 
@@ -75,7 +73,7 @@ std::string result_text(const T& value) {
 }
 
 template <class T>
-Reply reply(std::expected<T, std::string> outcome) {
+ov::Outcome<std::string> reply(ov::Outcome<T> outcome) {
   if (!outcome) return std::unexpected(std::move(outcome.error()));
   if constexpr (std::is_void_v<T>) {
     return std::string("null");

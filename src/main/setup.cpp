@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/outcome.h"
 #include "main/app_dirs.h"
 #include "profiles/bootstrap.h"
 
@@ -12,7 +13,7 @@ namespace {
 // The installation setting, read once: the environment variable, else the
 // file in the configuration folder. Reading removes the variable from the
 // environment, so no child process inherits it.
-std::expected<profiles::InitialPassword, std::string> read_initial_password() {
+ov::Outcome<profiles::InitialPassword> read_initial_password() {
   auto config_dir = resolve_config_dir();
   if (!config_dir) return std::unexpected("no configuration folder: " + config_dir.error());
   return profiles::read_initial_admin_password(*config_dir);
@@ -20,7 +21,7 @@ std::expected<profiles::InitialPassword, std::string> read_initial_password() {
 
 }  // namespace
 
-std::expected<std::shared_ptr<AppState>, std::string> setup_app() {
+ov::Outcome<std::shared_ptr<AppState>> setup_app() {
   auto data_dir = resolve_data_dir();
   if (!data_dir) return std::unexpected("Failed to get app data dir: " + data_dir.error());
   if (auto made = create_private_dirs(*data_dir); !made) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "main/app_state.h"
 
 namespace app {
@@ -16,6 +17,6 @@ bool answers_signed_out(std::string_view command);
 // Passes when a profile is signed in and still exists; otherwise the
 // message of the refusal ("Sign in first.", "That profile no longer
 // exists.", "Could not read that profile: ...").
-std::expected<void, std::string> check_signed_in(AppState& state);
+ov::Outcome<void> check_signed_in(AppState& state);
 
 }  // namespace app

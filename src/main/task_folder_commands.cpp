@@ -1,12 +1,13 @@
 #include "main/task_folder_commands.h"
 
+#include "base/outcome.h"
 #include "base/try.h"
 #include "database/folders_commands.h"
 #include "database/tasks_commands.h"
 
 namespace app::commands {
 
-Reply create_task(const CommandContext& c) {
+ov::Outcome<std::string> create_task(const CommandContext& c) {
   OV_TRY(auto title, c.args.text("title"));
   OV_TRY(auto description, c.args.optional_text("description"));
   OV_TRY(auto due_date, c.args.optional_text("dueDate"));
@@ -17,7 +18,7 @@ Reply create_task(const CommandContext& c) {
                                       std::move(document_id), priority, std::move(tags)));
 }
 
-Reply update_task(const CommandContext& c) {
+ov::Outcome<std::string> update_task(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   db::TaskUpdate update;
   OV_TRY(update.title, c.args.optional_text("title"));
@@ -28,22 +29,22 @@ Reply update_task(const CommandContext& c) {
   return reply(db::apply_task_update(c.db(), id, update));
 }
 
-Reply delete_task(const CommandContext& c) {
+ov::Outcome<std::string> delete_task(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   return reply(db::delete_task_command(c.db(), id));
 }
 
-Reply get_task(const CommandContext& c) {
+ov::Outcome<std::string> get_task(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   return reply(db::get_task_command(c.db(), id));
 }
 
-Reply list_tasks(const CommandContext& c) {
+ov::Outcome<std::string> list_tasks(const CommandContext& c) {
   OV_TRY(auto completed, c.args.optional_boolean("completed"));
   return reply(db::list_tasks_command(c.db(), completed));
 }
 
-Reply create_folder(const CommandContext& c) {
+ov::Outcome<std::string> create_folder(const CommandContext& c) {
   OV_TRY(auto name, c.args.text("name"));
   OV_TRY(auto parent_id, c.args.optional_text("parentId"));
   OV_TRY(auto icon, c.args.optional_text("icon"));
@@ -52,12 +53,12 @@ Reply create_folder(const CommandContext& c) {
                                         std::move(color)));
 }
 
-Reply list_folders(const CommandContext& c) {
+ov::Outcome<std::string> list_folders(const CommandContext& c) {
   OV_TRY(auto parent_id, c.args.optional_text("parentId"));
   return reply(db::list_folders_command(c.db(), parent_id));
 }
 
-Reply delete_folder(const CommandContext& c) {
+ov::Outcome<std::string> delete_folder(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   return reply(db::delete_folder_command(c.db(), id));
 }

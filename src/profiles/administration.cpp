@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/outcome.h"
 #include "base/try.h"
 #include "profiles/feature_ids.h"
 #include "profiles/password_hash.h"
@@ -25,7 +26,7 @@ bool is_username_char(char c) {
 }
 
 // The normalised user name, or the first rule it breaks.
-std::expected<std::string, std::string> checked_username(std::string_view username) {
+ov::Outcome<std::string> checked_username(std::string_view username) {
   std::string name = normalize_username(username);
   const std::size_t chars = text::count_scalars(name);
   if (chars < MIN_USERNAME_CHARS) return std::unexpected(std::string("Usernames need at least 3 characters."));
@@ -38,8 +39,7 @@ std::expected<std::string, std::string> checked_username(std::string_view userna
 
 // The trimmed display name (the user name when nothing is left), at most 60
 // characters.
-std::expected<std::string, std::string> checked_display_name(std::string_view display_name,
-                                                             std::string_view username) {
+ov::Outcome<std::string> checked_display_name(std::string_view display_name, std::string_view username) {
   const std::string_view trimmed = text::trim(display_name);
   std::string name(trimmed.empty() ? username : trimmed);
   if (text::count_scalars(name) > MAX_DISPLAY_NAME_CHARS) {
@@ -48,7 +48,7 @@ std::expected<std::string, std::string> checked_display_name(std::string_view di
   return name;
 }
 
-std::expected<void, std::string> checked_role(std::string_view role) {
+ov::Outcome<void> checked_role(std::string_view role) {
   if (role != "admin" && role != "member") {
     return std::unexpected(std::string("A profile is either an admin or a member."));
   }
@@ -62,8 +62,7 @@ std::optional<std::string> encoded_features(const std::optional<std::vector<std:
 
 }  // namespace
 
-std::expected<Profile, std::string> create_profile(db::Database& db, const NewProfile& profile,
-                                                   const InitialPassword& initial) {
+ov::Outcome<Profile> create_profile(db::Database& db, const NewProfile& profile, const InitialPassword& initial) {
   OV_TRY(const std::string username, checked_username(profile.username));
   OV_TRY(const std::string display_name, checked_display_name(profile.display_name, username));
   OV_CHECK(checked_role(profile.role));
@@ -83,9 +82,8 @@ std::expected<Profile, std::string> create_profile(db::Database& db, const NewPr
   return load_existing_profile(db, *id, "The new profile could not be read back.");
 }
 
-std::expected<Profile, std::string> update_profile(db::Database& db, std::int64_t id, std::string_view display_name,
-                                                   std::string_view role,
-                                                   const std::optional<std::vector<std::string>>& features) {
+ov::Outcome<Profile> update_profile(db::Database& db, std::int64_t id, std::string_view display_name,
+                                    std::string_view role, const std::optional<std::vector<std::string>>& features) {
   OV_TRY(const Profile stored, load_existing_profile(db, id, PROFILE_GONE));
   OV_TRY(const std::string name, checked_display_name(display_name, stored.username));
   OV_CHECK(checked_role(role));
@@ -99,7 +97,7 @@ std::expected<Profile, std::string> update_profile(db::Database& db, std::int64_
   return load_existing_profile(db, id, PROFILE_GONE);
 }
 
-std::expected<void, std::string> delete_profile(db::Database& db, std::int64_t id) {
+ov::Outcome<void> delete_profile(db::Database& db, std::int64_t id) {
   OV_TRY(const Profile stored, load_existing_profile(db, id, PROFILE_GONE));
   if (stored.role == "admin") {
     OV_TRY(const std::int64_t admins, count_admin_profiles(db));
@@ -110,14 +108,13 @@ std::expected<void, std::string> delete_profile(db::Database& db, std::int64_t i
   return {};
 }
 
-std::expected<std::vector<Profile>, std::string> list_profiles(db::Database& db) {
+ov::Outcome<std::vector<Profile>> list_profiles(db::Database& db) {
   auto rows = db.list_profile_rows();
   if (!rows) return std::unexpected(std::string(READ_FAILED) + rows.error().text());
   return std::move(*rows);
 }
 
-std::expected<Profile, std::string> set_profile_features(db::Database& db, std::int64_t id,
-                                                         const std::vector<std::string>& features) {
+ov::Outcome<Profile> set_profile_features(db::Database& db, std::int64_t id, const std::vector<std::string>& features) {
   auto changed = db.write_profile_features(id, normalize_feature_ids(features));
   if (!changed) return std::unexpected("Could not save the chosen features: " + changed.error().text());
   if (*changed == 0) return std::unexpected(std::string(PROFILE_GONE));

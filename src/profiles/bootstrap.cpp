@@ -1,5 +1,6 @@
 #include "profiles/bootstrap.h"
 
+#include "base/outcome.h"
 #include "profiles/password_hash.h"
 
 namespace profiles {
@@ -9,7 +10,7 @@ constexpr std::string_view READ_FAILED = "Could not read the profiles: ";
 
 }  // namespace
 
-std::expected<void, std::string> ensure_admin_profile(db::Database& db, const InitialPassword& initial) {
+ov::Outcome<void> ensure_admin_profile(db::Database& db, const InitialPassword& initial) {
   auto total = db.count_profiles();
   if (!total) return std::unexpected(std::string(READ_FAILED) + total.error().text());
   if (*total > 0) return {};
@@ -23,7 +24,7 @@ std::expected<void, std::string> ensure_admin_profile(db::Database& db, const In
   return {};
 }
 
-std::expected<ProfilesBootstrap, std::string> read_profiles_bootstrap(db::Database& db) {
+ov::Outcome<ProfilesBootstrap> read_profiles_bootstrap(db::Database& db) {
   auto total = db.count_profiles();
   if (!total) return std::unexpected(std::string(READ_FAILED) + total.error().text());
   auto signed_in = db.count_signed_in_profiles();

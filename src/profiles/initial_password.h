@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
+
 namespace profiles {
 
 inline constexpr std::string_view INITIAL_PASSWORD_VARIABLE = "OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD";
@@ -43,7 +45,7 @@ class InitialPassword {
 // LF or CR LF); none when neither gives a value. The variable is removed from
 // the environment in every case, so no child process inherits it. A file that
 // exists but cannot be read is an error (its path and the system's reason).
-std::expected<InitialPassword, std::string> read_initial_admin_password(const std::filesystem::path& config_dir);
+ov::Outcome<InitialPassword> read_initial_admin_password(const std::filesystem::path& config_dir);
 
 // The sentence start-up stops with when the administrator must be created
 // and no value was supplied.

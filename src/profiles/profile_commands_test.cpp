@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "base/outcome.h"
 #include "json/list_writer.h"
 #include "profiles/bootstrap.h"
 #include "profiles/testing_profiles.h"
@@ -22,18 +23,18 @@ class ProfileCommands : public test_support::ProfilesFixture {
   }
 
   // Runs each job on a thread of its own and waits, as the blocking pool does.
-  static std::expected<ProfileOutcome, std::string> on_other_thread(ProfileJob job) {
-    ProfileOutcome outcome = std::unexpected(std::string("never ran"));
+  static ov::Outcome<ov::Outcome<Profile>> on_other_thread(ProfileJob job) {
+    ov::Outcome<Profile> outcome = std::unexpected(std::string("never ran"));
     std::thread worker([&] { outcome = job(); });
     worker.join();
     return outcome;
   }
   // A runtime whose job was cancelled.
-  static std::expected<ProfileOutcome, std::string> cancelled(ProfileJob) {
+  static ov::Outcome<ov::Outcome<Profile>> cancelled(ProfileJob) {
     return std::unexpected(std::string("task 7 was cancelled"));
   }
 
-  ProfileOutcome login(std::string_view username, std::string_view password) {
+  ov::Outcome<Profile> login(std::string_view username, std::string_view password) {
     return run_profile_login(db, session, throttle, username, password, on_other_thread);
   }
 

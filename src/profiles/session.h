@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "profiles/profile_records.h"
 
@@ -37,10 +38,10 @@ inline constexpr std::string_view ADMIN_ONLY = "Only an admin can do that.";
 // The signed-in profile as stored now: "Sign in first." with nobody signed
 // in, "That profile no longer exists." when its row is gone, or the reader's
 // "Could not read that profile: {}".
-std::expected<Profile, std::string> require_signed_in(const Session& session, db::Database& db);
+ov::Outcome<Profile> require_signed_in(const Session& session, db::Database& db);
 
 // `require_signed_in`, then the role must be exactly "admin", else
 // "Only an admin can do that.".
-std::expected<Profile, std::string> require_admin(const Session& session, db::Database& db);
+ov::Outcome<Profile> require_admin(const Session& session, db::Database& db);
 
 }  // namespace profiles

@@ -1,6 +1,7 @@
 #include "profiles/sign_in.h"
 
 #include "base/format.h"
+#include "base/outcome.h"
 #include "profiles/password_hash.h"
 #include "profiles/profile_readers.h"
 #include "profiles/username.h"
@@ -13,8 +14,8 @@ constexpr std::string_view NO_MATCH = "That username and password do not match."
 
 }  // namespace
 
-std::expected<Profile, std::string> sign_in(db::Database& db, SignInThrottle& throttle, std::string_view username,
-                                            std::string_view password) {
+ov::Outcome<Profile> sign_in(db::Database& db, SignInThrottle& throttle, std::string_view username,
+                             std::string_view password) {
   const std::string name = normalize_username(username);
   if (password.empty() || name.empty()) return std::unexpected(std::string("Enter your username and password."));
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "profiles/profile_records.h"
 #include "profiles/sign_in_throttle.h"
@@ -18,7 +19,7 @@ namespace profiles {
 // answer the same text and both count against the name; empty input, a
 // locked name, a damaged record and storage failures count nothing. The
 // password is used exactly as typed.
-std::expected<Profile, std::string> sign_in(db::Database& db, SignInThrottle& throttle, std::string_view username,
-                                            std::string_view password);
+ov::Outcome<Profile> sign_in(db::Database& db, SignInThrottle& throttle, std::string_view username,
+                             std::string_view password);
 
 }  // namespace profiles

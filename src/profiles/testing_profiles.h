@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "profiles/password_hash.h"
 #include "testing/temp_dir.h"
@@ -20,10 +21,7 @@
 namespace profiles::test_support {
 
 // Runs the job inline, as the blocking pool would run it.
-inline std::expected<std::expected<Profile, std::string>, std::string> run_inline(
-    std::function<std::expected<Profile, std::string>()> job) {
-  return job();
-}
+inline ov::Outcome<ov::Outcome<Profile>> run_inline(std::function<ov::Outcome<Profile>()> job) { return job(); }
 
 // Stores a profile row with the given password record as it stands; its id.
 inline std::int64_t add_raw_test_profile(db::Database& db, std::string_view username, std::string_view role,

@@ -1,5 +1,6 @@
 #include "search/search_commands.h"
 
+#include "base/outcome.h"
 #include "database/command_failure.h"
 #include "database/links.h"
 
@@ -7,27 +8,24 @@ namespace search {
 
 using db::with_prefix;
 
-std::expected<std::vector<SearchHit>, std::string> search_notes_command(db::Database& db, std::string_view query) {
+ov::Outcome<std::vector<SearchHit>> search_notes_command(db::Database& db, std::string_view query) {
   return with_prefix("Failed to search: ", db.search_notes(query));
 }
 
-std::expected<std::vector<db::Document>, std::string> search_documents_command(db::Database& db,
-                                                                               std::string_view query) {
+ov::Outcome<std::vector<db::Document>> search_documents_command(db::Database& db, std::string_view query) {
   return with_prefix("Failed to search documents: ", db.search_documents(query));
 }
 
-std::expected<std::vector<NoteSnippet>, std::string> get_backlinks_command(db::Database& db,
-                                                                           std::string_view document_id) {
+ov::Outcome<std::vector<NoteSnippet>> get_backlinks_command(db::Database& db, std::string_view document_id) {
   return with_prefix("Failed to get backlinks: ", db.list_backlinks(document_id));
 }
 
-std::expected<std::vector<NoteSnippet>, std::string> get_unlinked_mentions_command(db::Database& db,
-                                                                                   std::string_view document_id) {
+ov::Outcome<std::vector<NoteSnippet>> get_unlinked_mentions_command(db::Database& db, std::string_view document_id) {
   return with_prefix("Failed to find unlinked mentions: ", db.list_unlinked_mentions(document_id));
 }
 
-std::expected<bool, std::string> link_unlinked_mention_command(db::Database& db, std::string_view source_id,
-                                                               std::string_view target_id) {
+ov::Outcome<bool> link_unlinked_mention_command(db::Database& db, std::string_view source_id,
+                                                std::string_view target_id) {
   auto converted = with_prefix("Failed to link that mention: ", db.convert_mention_to_link(source_id, target_id));
   if (!converted || !*converted) return converted;
   if (auto rebuilt = db::rebuild_document_links(db, source_id); !rebuilt) return std::unexpected(rebuilt.error());

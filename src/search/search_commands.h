@@ -13,22 +13,20 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "search/search_records.h"
 
 namespace search {
 
-std::expected<std::vector<SearchHit>, std::string> search_notes_command(db::Database& db, std::string_view query);
-std::expected<std::vector<db::Document>, std::string> search_documents_command(db::Database& db,
-                                                                               std::string_view query);
-std::expected<std::vector<NoteSnippet>, std::string> get_backlinks_command(db::Database& db,
-                                                                           std::string_view document_id);
-std::expected<std::vector<NoteSnippet>, std::string> get_unlinked_mentions_command(db::Database& db,
-                                                                                   std::string_view document_id);
+ov::Outcome<std::vector<SearchHit>> search_notes_command(db::Database& db, std::string_view query);
+ov::Outcome<std::vector<db::Document>> search_documents_command(db::Database& db, std::string_view query);
+ov::Outcome<std::vector<NoteSnippet>> get_backlinks_command(db::Database& db, std::string_view document_id);
+ov::Outcome<std::vector<NoteSnippet>> get_unlinked_mentions_command(db::Database& db, std::string_view document_id);
 // The conversion, then (when a block changed) the source note's link
 // rebuild; a rebuild failure answers the rebuild's own message and the
 // changed block stays.
-std::expected<bool, std::string> link_unlinked_mention_command(db::Database& db, std::string_view source_id,
-                                                               std::string_view target_id);
+ov::Outcome<bool> link_unlinked_mention_command(db::Database& db, std::string_view source_id,
+                                                std::string_view target_id);
 
 }  // namespace search

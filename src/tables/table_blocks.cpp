@@ -1,4 +1,5 @@
 // Reading and saving the table of a table block.
+#include "base/outcome.h"
 #include "database/database.h"
 #include "tables/table_props.h"
 #include "tables/table_shape.h"
@@ -8,7 +9,7 @@ namespace {
 
 // The block with that id, when it exists and is a table block (the type
 // compared byte for byte, so "Table" is not one).
-std::expected<Block, std::string> load_table_block(Database& database, std::string_view block_id) {
+ov::Outcome<Block> load_table_block(Database& database, std::string_view block_id) {
   auto block = database.get_block(block_id);
   if (!block) return std::unexpected("Failed to load the table: " + block.error().text());
   if (!*block) return std::unexpected(std::string("That table no longer exists."));
@@ -18,14 +19,13 @@ std::expected<Block, std::string> load_table_block(Database& database, std::stri
 
 }  // namespace
 
-std::expected<tables::TableData, std::string> Database::get_table_data(std::string_view block_id) {
+ov::Outcome<tables::TableData> Database::get_table_data(std::string_view block_id) {
   auto block = load_table_block(*this, block_id);
   if (!block) return std::unexpected(std::move(block.error()));
   return tables::table_data_from_props(block->props);
 }
 
-std::expected<Block, std::string> Database::set_table_data(std::string_view block_id,
-                                                           const tables::TableData& table) {
+ov::Outcome<Block> Database::set_table_data(std::string_view block_id, const tables::TableData& table) {
   auto block = load_table_block(*this, block_id);
   if (!block) return std::unexpected(std::move(block.error()));
   auto shaped = tables::normalize_table_data(table);

@@ -1,15 +1,16 @@
 #include "tables/table_commands.h"
 
+#include "base/outcome.h"
+
 namespace tables {
 
-std::expected<TableData, std::string> get_table_data(db::Database& database, std::string_view block_id) {
+ov::Outcome<TableData> get_table_data(db::Database& database, std::string_view block_id) {
   auto table = database.get_table_data(block_id);
   if (!table) return std::unexpected("Failed to read table: " + table.error());
   return std::move(*table);
 }
 
-std::expected<db::Block, std::string> set_table_data(db::Database& database, std::string_view block_id,
-                                                     const TableData& table) {
+ov::Outcome<db::Block> set_table_data(db::Database& database, std::string_view block_id, const TableData& table) {
   auto block = database.set_table_data(block_id, table);
   if (!block) return std::unexpected("Failed to save table: " + block.error());
   return std::move(*block);

@@ -10,22 +10,21 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "database/database.h"
 
 namespace db {
 
 // bulk_tag_documents: "Failed to update tags: " + message.
-std::expected<std::int64_t, std::string> tag_documents_in_bulk(Database& database, const std::vector<std::string>& ids,
-                                                               std::string_view tag, bool add);
+ov::Outcome<std::int64_t> tag_documents_in_bulk(Database& database, const std::vector<std::string>& ids,
+                                                std::string_view tag, bool add);
 
 // bulk_move_documents: "Failed to move notes: " + message; no folder id files
 // the notes at the root.
-std::expected<std::int64_t, std::string> move_documents_in_bulk(Database& database,
-                                                                const std::vector<std::string>& ids,
-                                                                const std::optional<std::string>& folder_id);
+ov::Outcome<std::int64_t> move_documents_in_bulk(Database& database, const std::vector<std::string>& ids,
+                                                 const std::optional<std::string>& folder_id);
 
 // bulk_trash_documents: "Failed to trash notes: " + message.
-std::expected<std::int64_t, std::string> trash_documents_in_bulk(Database& database,
-                                                                 const std::vector<std::string>& ids);
+ov::Outcome<std::int64_t> trash_documents_in_bulk(Database& database, const std::vector<std::string>& ids);
 
 }  // namespace db

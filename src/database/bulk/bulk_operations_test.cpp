@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/outcome.h"
 #include "database/bulk/bulk_commands.h"
 #include "testing/temp_dir.h"
 
@@ -69,7 +70,7 @@ TEST_F(BulkOperations, ChecksComeFirstBehindEachPrefix) {
   for (int i = 0; i < 501; ++i) too_many.push_back("n" + std::to_string(i));
   struct Case {
     std::string name;
-    std::expected<std::int64_t, std::string> answer;
+    ov::Outcome<std::int64_t> answer;
     std::string error;
   };
   const std::string before = snapshot();
@@ -176,7 +177,7 @@ TEST_F(BulkOperations, AFailedUpdateRollsTheWholeCallBack) {
   const std::string before = snapshot();
   struct Case {
     std::string name;
-    std::expected<std::int64_t, std::string> answer;
+    ov::Outcome<std::int64_t> answer;
     std::string error;
   };
   const std::vector<Case> cases = {

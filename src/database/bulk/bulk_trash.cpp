@@ -1,4 +1,5 @@
 // Moving many notes to the trash in one transaction.
+#include "base/outcome.h"
 #include "database/bulk/bulk_checks.h"
 #include "database/bulk/bulk_transaction.h"
 #include "database/database.h"
@@ -6,7 +7,7 @@
 
 namespace db {
 
-std::expected<std::int64_t, std::string> Database::bulk_trash_documents(const std::vector<std::string>& ids) {
+ov::Outcome<std::int64_t> Database::bulk_trash_documents(const std::vector<std::string>& ids) {
   OV_TRY(const auto selected, check_bulk_ids(ids));
   const std::string now = text::now_rfc3339();
   auto count = locked([&](Connection& conn) {

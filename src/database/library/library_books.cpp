@@ -1,6 +1,7 @@
 // The reading library's store: save (insert or replace) a book, list the
 // books newest first, delete one.
 #include "base/format.h"
+#include "base/outcome.h"
 #include "database/database.h"
 #include "database/library/library_cleaning.h"
 #include "text/clock.h"
@@ -8,7 +9,7 @@
 
 namespace db {
 
-std::expected<LibraryBook, std::string> Database::save_library_book(const LibraryBook& book) {
+ov::Outcome<LibraryBook> Database::save_library_book(const LibraryBook& book) {
   LibraryBook cleaned = clean_library_book(book);
   if (cleaned.id.empty()) return std::unexpected(std::string("A book needs an id."));
   // A creation time that holds anything but white space is kept exactly as sent.
@@ -38,7 +39,7 @@ StorageResult<std::vector<LibraryBook>> Database::list_library_books() {
   return locked([&](Connection& conn) { return conn.query(sql, {}, map_library_book_row); });
 }
 
-std::expected<bool, std::string> Database::delete_library_book(std::string_view id) {
+ov::Outcome<bool> Database::delete_library_book(std::string_view id) {
   // Unlike a save, the delete trims only: NUL characters stay part of the id.
   const std::string_view trimmed = text::trim(id);
   if (trimmed.empty()) return std::unexpected(std::string("A book needs an id."));

@@ -6,19 +6,20 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "database/library/library_records.h"
 
 namespace db {
 
 // add_library_book: the cleaned book as stored; the operation's message as is.
-std::expected<LibraryBook, std::string> add_library_book(Database& database, const LibraryBook& book);
+ov::Outcome<LibraryBook> add_library_book(Database& database, const LibraryBook& book);
 
 // list_library_books: newest `created_at` first, equal ones by id;
 // "Failed to load the library: " + the storage error.
-std::expected<std::vector<LibraryBook>, std::string> list_library_books(Database& database);
+ov::Outcome<std::vector<LibraryBook>> list_library_books(Database& database);
 
 // delete_library_book: whether a book was removed; the operation's message as is.
-std::expected<bool, std::string> delete_library_book(Database& database, std::string_view id);
+ov::Outcome<bool> delete_library_book(Database& database, std::string_view id);
 
 }  // namespace db

@@ -1,7 +1,6 @@
 #include "database/collections_commands.h"
 
 #include "base/outcome.h"
-#include "database/command_failure.h"
 #include "text/clock.h"
 #include "text/uuid.h"
 
@@ -26,21 +25,21 @@ ov::Outcome<Collection> create_collection_record(Database& db, std::string name,
   collection.name = std::move(name);
   collection.description = std::move(description);
   if (auto stored = db.insert_collection(collection); !stored) {
-    return prefixed_failure("Failed to create collection: ", stored.error());
+    return ov::prefixed_failure("Failed to create collection: ", stored.error());
   }
   return collection;
 }
 
 ov::Outcome<std::vector<Collection>> list_collections_command(Database& db) {
-  return with_prefix("Failed to list collections: ", db.list_collections());
+  return ov::with_prefix("Failed to list collections: ", db.list_collections());
 }
 
 ov::Outcome<void> delete_collection_command(Database& db, std::string_view id) {
-  return with_prefix("Failed to delete collection: ", db.delete_collection(id));
+  return ov::with_prefix("Failed to delete collection: ", db.delete_collection(id));
 }
 
 ov::Outcome<std::vector<CollectionItem>> get_collection_items_command(Database& db, std::string_view collection_id) {
-  return with_prefix("Failed to get collection items: ", db.list_collection_items(collection_id));
+  return ov::with_prefix("Failed to get collection items: ", db.list_collection_items(collection_id));
 }
 
 ov::Outcome<CollectionItem> create_collection_item_record(Database& db, std::string collection_id, json::Value values) {
@@ -51,7 +50,7 @@ ov::Outcome<CollectionItem> create_collection_item_record(Database& db, std::str
   item.collection_id = std::move(collection_id);
   item.values = std::move(values);
   if (auto stored = db.insert_collection_item(item); !stored) {
-    return prefixed_failure("Failed to create collection item: ", stored.error());
+    return ov::prefixed_failure("Failed to create collection item: ", stored.error());
   }
   return item;
 }
@@ -59,16 +58,16 @@ ov::Outcome<CollectionItem> create_collection_item_record(Database& db, std::str
 ov::Outcome<void> apply_collection_item_update(Database& db, std::string_view id, json::Value values) {
   const std::string now = text::now_rfc3339();
   auto found = db.get_collection_item(id);
-  if (!found) return prefixed_failure("Failed to get item: ", found.error());
+  if (!found) return ov::prefixed_failure("Failed to get item: ", found.error());
   if (!*found) return std::unexpected(std::string("Item not found"));
   CollectionItem item = std::move(**found);
   item.values = std::move(values);
   item.updated_at = now;
-  return with_prefix("Failed to update collection item: ", db.update_collection_item(item));
+  return ov::with_prefix("Failed to update collection item: ", db.update_collection_item(item));
 }
 
 ov::Outcome<void> delete_collection_item_command(Database& db, std::string_view id) {
-  return with_prefix("Failed to delete collection item: ", db.delete_collection_item(id));
+  return ov::with_prefix("Failed to delete collection item: ", db.delete_collection_item(id));
 }
 
 }  // namespace db

@@ -1,7 +1,6 @@
 #include "database/create_document.h"
 
 #include "base/outcome.h"
-#include "database/prefixed_failure.h"
 #include "database/writing_activity.h"
 #include "template_vars/template_vars.h"
 #include "templates/builtin_templates.h"
@@ -35,7 +34,7 @@ ov::Outcome<Document> create_document_from_template(Database& database, std::str
   note.folder_id = folder_id;
   if (!template_id.empty()) note.template_id = std::string(template_id);
   if (auto inserted = database.insert_document(note); !inserted) {
-    return prefixed_failure("Failed to create document: ", inserted.error());
+    return ov::prefixed_failure("Failed to create document: ", inserted.error());
   }
 
   (void)record_writing_activity(database, note.id, text::utc_date(clock()));
@@ -49,14 +48,14 @@ ov::Outcome<Document> create_document_from_template(Database& database, std::str
                               template_vars::expand_template_variables(entries[i].text, context),
                               static_cast<std::int32_t>(i));
       if (auto inserted = database.insert_block(block); !inserted) {
-        return prefixed_failure("Failed to create template block: ", inserted.error());
+        return ov::prefixed_failure("Failed to create template block: ", inserted.error());
       }
     }
     return note;
   }
 
   if (auto inserted = database.insert_block(new_block(note, "text", "", 0)); !inserted) {
-    return prefixed_failure("Failed to create initial block: ", inserted.error());
+    return ov::prefixed_failure("Failed to create initial block: ", inserted.error());
   }
   return note;
 }

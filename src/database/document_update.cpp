@@ -4,7 +4,6 @@
 #include "database/links.h"
 #include "database/note_aliases.h"
 #include "database/note_properties.h"
-#include "database/prefixed_failure.h"
 #include "database/writing_activity.h"
 #include "text/clock.h"
 
@@ -20,7 +19,7 @@ void lay_over(T& field, const std::optional<T>& given) {
 
 ov::Outcome<void> apply_document_update(Database& database, std::string_view id, const DocumentUpdate& update) {
   auto stored = database.get_document(id);
-  if (!stored) return prefixed_failure("Failed to get document: ", stored.error());
+  if (!stored) return ov::prefixed_failure("Failed to get document: ", stored.error());
   if (!*stored) return std::unexpected(std::string("Document not found"));
   Document note = std::move(**stored);
   const std::string old_title = note.title;
@@ -44,12 +43,12 @@ ov::Outcome<void> apply_document_update(Database& database, std::string_view id,
 
   note.updated_at = text::now_rfc3339();
   if (auto written = database.write_document(note); !written) {
-    return prefixed_failure("Failed to update document: ", written.error());
+    return ov::prefixed_failure("Failed to update document: ", written.error());
   }
 
   if (note.title != old_title) {
     auto rewritten = database.rewrite_wikilinks(old_title, note.title);
-    if (!rewritten) return prefixed_failure("Failed to update links after rename: ", rewritten.error());
+    if (!rewritten) return ov::prefixed_failure("Failed to update links after rename: ", rewritten.error());
     for (const std::string& changed_id : *rewritten) {
       if (auto rebuilt = rebuild_document_links(database, changed_id); !rebuilt) return rebuilt;
     }

@@ -1,7 +1,6 @@
 #include "database/folders_commands.h"
 
 #include "base/outcome.h"
-#include "database/command_failure.h"
 #include "text/clock.h"
 #include "text/uuid.h"
 
@@ -17,17 +16,17 @@ ov::Outcome<Folder> create_folder_record(Database& db, std::string name, std::op
   folder.icon = std::move(icon);
   folder.color = std::move(color);
   if (auto stored = db.insert_folder(folder); !stored) {
-    return prefixed_failure("Failed to create folder: ", stored.error());
+    return ov::prefixed_failure("Failed to create folder: ", stored.error());
   }
   return folder;
 }
 
 ov::Outcome<std::vector<Folder>> list_folders_command(Database& db, const std::optional<std::string>& parent_id) {
-  return with_prefix("Failed to list folders: ", db.list_folders(parent_id));
+  return ov::with_prefix("Failed to list folders: ", db.list_folders(parent_id));
 }
 
 ov::Outcome<void> delete_folder_command(Database& db, std::string_view id) {
-  return with_prefix("Failed to delete folder: ", db.delete_folder(id));
+  return ov::with_prefix("Failed to delete folder: ", db.delete_folder(id));
 }
 
 }  // namespace db

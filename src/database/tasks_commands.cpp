@@ -1,7 +1,6 @@
 #include "database/tasks_commands.h"
 
 #include "base/outcome.h"
-#include "database/command_failure.h"
 #include "text/clock.h"
 #include "text/uuid.h"
 
@@ -20,18 +19,18 @@ ov::Outcome<Task> create_task_record(Database& db, std::string title, std::optio
   task.priority = priority;
   task.tags = std::move(tags);
   if (auto stored = db.insert_task(task); !stored) {
-    return prefixed_failure("Failed to create task: ", stored.error());
+    return ov::prefixed_failure("Failed to create task: ", stored.error());
   }
   return task;
 }
 
 ov::Outcome<void> apply_task_update(Database& db, std::string_view id, const TaskUpdate& update) {
   auto found = db.get_task(id);
-  if (!found) return prefixed_failure("Failed to get task: ", found.error());
+  if (!found) return ov::prefixed_failure("Failed to get task: ", found.error());
   if (!*found) return std::unexpected(std::string("Task not found"));
   Task task = std::move(**found);
   overlay_task_update(task, update, text::now_rfc3339());
-  return with_prefix("Failed to update task: ", db.write_task(task));
+  return ov::with_prefix("Failed to update task: ", db.write_task(task));
 }
 
 void overlay_task_update(Task& task, const TaskUpdate& update, std::string_view now) {
@@ -50,15 +49,15 @@ void overlay_task_update(Task& task, const TaskUpdate& update, std::string_view 
 }
 
 ov::Outcome<std::vector<Task>> list_tasks_command(Database& db, std::optional<bool> completed) {
-  return with_prefix("Failed to list tasks: ", db.list_tasks(completed));
+  return ov::with_prefix("Failed to list tasks: ", db.list_tasks(completed));
 }
 
 ov::Outcome<std::optional<Task>> get_task_command(Database& db, std::string_view id) {
-  return with_prefix("Failed to get task: ", db.get_task(id));
+  return ov::with_prefix("Failed to get task: ", db.get_task(id));
 }
 
 ov::Outcome<void> delete_task_command(Database& db, std::string_view id) {
-  return with_prefix("Failed to delete task: ", db.delete_task(id));
+  return ov::with_prefix("Failed to delete task: ", db.delete_task(id));
 }
 
 }  // namespace db

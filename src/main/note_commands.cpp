@@ -3,7 +3,6 @@
 #include "base/outcome.h"
 #include "base/try.h"
 #include "database/block_edits.h"
-#include "database/command_failure.h"
 #include "database/create_document.h"
 #include "database/document_update.h"
 #include "database/duplicate_commands.h"
@@ -15,32 +14,32 @@ namespace app::commands {
 
 ov::Outcome<std::string> list_documents(const CommandContext& c) {
   OV_TRY(auto folder_id, c.args.optional_text("folderId"));
-  return reply(db::with_prefix("Failed to list documents: ", c.db().list_documents(folder_id)));
+  return reply(ov::with_prefix("Failed to list documents: ", c.db().list_documents(folder_id)));
 }
 
 ov::Outcome<std::string> get_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  return reply(db::with_prefix("Failed to get document: ", c.db().get_document(id)));
+  return reply(ov::with_prefix("Failed to get document: ", c.db().get_document(id)));
 }
 
 ov::Outcome<std::string> delete_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  return reply(db::with_prefix("Failed to delete document: ", c.db().delete_document(id)));
+  return reply(ov::with_prefix("Failed to delete document: ", c.db().delete_document(id)));
 }
 
 ov::Outcome<std::string> get_document_blocks(const CommandContext& c) {
   OV_TRY(auto document_id, c.args.text("documentId"));
-  return reply(db::with_prefix("Failed to get blocks: ", c.db().load_blocks(document_id)));
+  return reply(ov::with_prefix("Failed to get blocks: ", c.db().load_blocks(document_id)));
 }
 
 ov::Outcome<std::string> trash_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  return reply(db::with_prefix("Failed to move document to the trash: ", c.db().trash_document(id)));
+  return reply(ov::with_prefix("Failed to move document to the trash: ", c.db().trash_document(id)));
 }
 
 ov::Outcome<std::string> restore_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  OV_CHECK(db::with_prefix("Failed to restore document: ", c.db().restore_document(id)));
+  OV_CHECK(ov::with_prefix("Failed to restore document: ", c.db().restore_document(id)));
   return reply(db::rebuild_document_links(c.db(), id));
 }
 
@@ -101,11 +100,11 @@ ov::Outcome<std::string> refresh_document_links(const CommandContext& c) {
 }
 
 ov::Outcome<std::string> list_trashed_documents(const CommandContext& c) {
-  return reply(db::with_prefix("Failed to list the trash: ", c.db().list_trashed_documents()));
+  return reply(ov::with_prefix("Failed to list the trash: ", c.db().list_trashed_documents()));
 }
 
 ov::Outcome<std::string> empty_trash(const CommandContext& c) {
-  return reply(db::with_prefix("Failed to empty the trash: ", c.db().empty_trash()));
+  return reply(ov::with_prefix("Failed to empty the trash: ", c.db().empty_trash()));
 }
 
 ov::Outcome<std::string> move_document(const CommandContext& c) {

@@ -72,13 +72,13 @@ ov::Outcome<Profile> create_profile(db::Database& db, const NewProfile& profile,
   if (existing) return std::unexpected(ov::format("There is already a profile called \u201c{}\u201d.", username));
 
   auto record = make_password_record(profile.password);
-  if (!record) return std::unexpected(std::string(SAVE_FAILED) + record.error());
+  if (!record) return ov::prefixed_failure(SAVE_FAILED, record.error());
   const std::optional<std::string> features = encoded_features(profile.features);
   const std::string created_at = text::now_rfc3339();
 
   auto id = db.insert_profile(username, display_name, profile.role, features, record->password_hash,
                               record->password_salt, created_at);
-  if (!id) return std::unexpected(std::string(SAVE_FAILED) + id.error().text());
+  if (!id) return ov::prefixed_failure(SAVE_FAILED, id.error());
   return load_existing_profile(db, *id, "The new profile could not be read back.");
 }
 
@@ -93,7 +93,7 @@ ov::Outcome<Profile> update_profile(db::Database& db, std::int64_t id, std::stri
   }
   // A row removed in between changes nothing here and is caught by the reload.
   auto updated = db.update_profile_row(id, name, role, encoded_features(features));
-  if (!updated) return std::unexpected(std::string(SAVE_FAILED) + updated.error().text());
+  if (!updated) return ov::prefixed_failure(SAVE_FAILED, updated.error());
   return load_existing_profile(db, id, PROFILE_GONE);
 }
 
@@ -104,19 +104,19 @@ ov::Outcome<void> delete_profile(db::Database& db, std::int64_t id) {
     if (admins <= 1) return std::unexpected(std::string("This is the only admin, so it cannot be deleted."));
   }
   auto deleted = db.delete_profile_row(id);
-  if (!deleted) return std::unexpected("Could not delete the profile: " + deleted.error().text());
+  if (!deleted) return ov::prefixed_failure("Could not delete the profile: ", deleted.error());
   return {};
 }
 
 ov::Outcome<std::vector<Profile>> list_profiles(db::Database& db) {
   auto rows = db.list_profile_rows();
-  if (!rows) return std::unexpected(std::string(READ_FAILED) + rows.error().text());
+  if (!rows) return ov::prefixed_failure(READ_FAILED, rows.error());
   return std::move(*rows);
 }
 
 ov::Outcome<Profile> set_profile_features(db::Database& db, std::int64_t id, const std::vector<std::string>& features) {
   auto changed = db.write_profile_features(id, normalize_feature_ids(features));
-  if (!changed) return std::unexpected("Could not save the chosen features: " + changed.error().text());
+  if (!changed) return ov::prefixed_failure("Could not save the chosen features: ", changed.error());
   if (*changed == 0) return std::unexpected(std::string(PROFILE_GONE));
   return load_existing_profile(db, id, PROFILE_GONE);
 }

@@ -16,7 +16,7 @@ ov::Outcome<Profile> change_own_password(db::Database& db, std::int64_t id, std:
   if (!record) return std::unexpected(std::string(PROFILE_GONE));
 
   auto check = verify_password(*record, current);
-  if (!check) return std::unexpected("Could not check the password: " + check.error());
+  if (!check) return ov::prefixed_failure("Could not check the password: ", check.error());
   if (*check == PasswordCheck::damaged) return std::unexpected(std::string(DAMAGED_PASSWORD_RECORD));
   if (*check == PasswordCheck::wrong) return std::unexpected(std::string("Your current password is not right."));
 

@@ -10,9 +10,9 @@ ov::Outcome<void> store_profile_password(db::Database& db, std::int64_t id, std:
                                          bool must_change) {
   constexpr std::string_view failure = "Could not save the new password: ";
   auto record = make_password_record(password);
-  if (!record) return std::unexpected(std::string(failure) + record.error());
+  if (!record) return ov::prefixed_failure(failure, record.error());
   auto changed = db.write_profile_password(id, record->password_hash, record->password_salt, must_change);
-  if (!changed) return std::unexpected(std::string(failure) + changed.error().text());
+  if (!changed) return ov::prefixed_failure(failure, changed.error());
   if (*changed == 0) return std::unexpected(std::string(PROFILE_GONE));
   return {};
 }

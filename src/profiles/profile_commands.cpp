@@ -14,7 +14,7 @@ namespace {
 // The job's own outcome, or `failure` followed by why the job did not complete.
 ov::Outcome<Profile> run_job(const BlockingRunner& run_blocking, ProfileJob job, std::string_view failure) {
   auto ran = run_blocking(std::move(job));
-  if (!ran) return std::unexpected(std::string(failure) + ran.error());
+  if (!ran) return ov::prefixed_failure(failure, ran.error());
   return std::move(*ran);
 }
 

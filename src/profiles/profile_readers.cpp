@@ -7,19 +7,19 @@ namespace profiles {
 
 ov::Outcome<std::optional<LoginRecord>> read_login_record(db::Database& db, std::string_view username) {
   auto record = db.get_login_record(normalize_username(username));
-  if (!record) return std::unexpected("Could not read that profile: " + record.error().text());
+  if (!record) return ov::prefixed_failure("Could not read that profile: ", record.error());
   return std::move(*record);
 }
 
 ov::Outcome<std::int64_t> count_admin_profiles(db::Database& db) {
   auto admins = db.count_admins();
-  if (!admins) return std::unexpected("Could not read the profiles: " + admins.error().text());
+  if (!admins) return ov::prefixed_failure("Could not read the profiles: ", admins.error());
   return *admins;
 }
 
 ov::Outcome<std::optional<Profile>> load_profile(db::Database& db, std::int64_t id) {
   auto profile = db.get_profile(id);
-  if (!profile) return std::unexpected("Could not read that profile: " + profile.error().text());
+  if (!profile) return ov::prefixed_failure("Could not read that profile: ", profile.error());
   return std::move(*profile);
 }
 

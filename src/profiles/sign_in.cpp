@@ -32,7 +32,7 @@ ov::Outcome<Profile> sign_in(db::Database& db, SignInThrottle& throttle, std::st
   }
 
   auto check = verify_password(**record, password);
-  if (!check) return std::unexpected("Could not check the password: " + check.error());
+  if (!check) return ov::prefixed_failure("Could not check the password: ", check.error());
   switch (*check) {
     case PasswordCheck::damaged:
       return std::unexpected(std::string(DAMAGED_PASSWORD_RECORD));
@@ -46,7 +46,7 @@ ov::Outcome<Profile> sign_in(db::Database& db, SignInThrottle& throttle, std::st
 
   const std::int64_t id = (*record)->id;
   auto recorded = db.set_last_login(id, text::now_rfc3339());
-  if (!recorded) return std::unexpected("Could not record the sign-in: " + recorded.error().text());
+  if (!recorded) return ov::prefixed_failure("Could not record the sign-in: ", recorded.error());
   return load_existing_profile(db, id, "That profile disappeared while signing in.");
 }
 

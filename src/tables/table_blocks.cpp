@@ -11,7 +11,7 @@ namespace {
 // compared byte for byte, so "Table" is not one).
 ov::Outcome<Block> load_table_block(Database& database, std::string_view block_id) {
   auto block = database.get_block(block_id);
-  if (!block) return std::unexpected("Failed to load the table: " + block.error().text());
+  if (!block) return ov::prefixed_failure("Failed to load the table: ", block.error());
   if (!*block) return std::unexpected(std::string("That table no longer exists."));
   if ((*block)->block_type != "table") return std::unexpected(std::string("That block is not a table."));
   return std::move(**block);
@@ -34,7 +34,7 @@ ov::Outcome<Block> Database::set_table_data(std::string_view block_id, const tab
   // The whole row goes back as it was read, with the new props; the note's
   // updated_at, links, versions and activity are left alone.
   if (auto written = write_block(*block); !written) {
-    return std::unexpected("Failed to save the table: " + written.error().text());
+    return ov::prefixed_failure("Failed to save the table: ", written.error());
   }
   return std::move(*block);
 }

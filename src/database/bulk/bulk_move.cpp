@@ -22,7 +22,7 @@ ov::Outcome<std::int64_t> Database::bulk_move_documents(const std::vector<std::s
       return c.execute("UPDATE documents SET folder_id = ?2, updated_at = ?3 WHERE id = ?1",
                        {id, param(folder_id), now});
     });
-    if (!count) return std::unexpected("Failed to move the notes: " + count.error().text());
+    if (!count) return ov::prefixed_failure("Failed to move the notes: ", count.error());
     return *count;
   });
 }

@@ -53,7 +53,7 @@ ov::Outcome<std::int64_t> Database::bulk_tag_documents(const std::vector<std::st
     });
   });
   if (!count) {
-    return std::unexpected((add ? "Failed to add the tag: " : "Failed to remove the tag: ") + count.error().text());
+    return ov::prefixed_failure(add ? "Failed to add the tag: " : "Failed to remove the tag: ", count.error());
   }
   return *count;
 }

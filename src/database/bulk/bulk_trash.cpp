@@ -15,7 +15,7 @@ ov::Outcome<std::int64_t> Database::bulk_trash_documents(const std::vector<std::
       return c.execute("UPDATE documents SET deleted_at = ?2, updated_at = ?2 WHERE id = ?1", {id, now});
     });
   });
-  if (!count) return std::unexpected("Failed to move the notes to the trash: " + count.error().text());
+  if (!count) return ov::prefixed_failure("Failed to move the notes to the trash: ", count.error());
   return *count;
 }
 

@@ -28,7 +28,7 @@ ov::Outcome<LibraryBook> Database::save_library_book(const LibraryBook& book) {
         {cleaned.id, cleaned.title, cleaned.author, cleaned.file_type, cleaned.color, chapters, cleaned.created_at},
         [](const Row& row) { return row.text(0); });
   });
-  if (!stored_created_at) return std::unexpected("Failed to add the book: " + stored_created_at.error().text());
+  if (!stored_created_at) return ov::prefixed_failure("Failed to add the book: ", stored_created_at.error());
   cleaned.created_at = std::move(*stored_created_at);
   return cleaned;
 }
@@ -46,7 +46,7 @@ ov::Outcome<bool> Database::delete_library_book(std::string_view id) {
   auto deleted = locked([&](Connection& conn) {
     return conn.execute("DELETE FROM library_books WHERE id = ?1", {trimmed});
   });
-  if (!deleted) return std::unexpected("Failed to remove the book: " + deleted.error().text());
+  if (!deleted) return ov::prefixed_failure("Failed to remove the book: ", deleted.error());
   return *deleted > 0;
 }
 

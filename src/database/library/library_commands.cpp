@@ -10,7 +10,7 @@ ov::Outcome<LibraryBook> add_library_book(Database& database, const LibraryBook&
 
 ov::Outcome<std::vector<LibraryBook>> list_library_books(Database& database) {
   auto books = database.list_library_books();
-  if (!books) return std::unexpected("Failed to load the library: " + books.error().text());
+  if (!books) return ov::prefixed_failure("Failed to load the library: ", books.error());
   return std::move(*books);
 }
 

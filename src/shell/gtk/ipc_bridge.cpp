@@ -63,7 +63,7 @@ ov::Outcome<app::Payload> read_arguments(JSCValue* args) {
     g_free(chars);
   }
   auto parsed = json::parse(text);
-  if (!parsed) return std::unexpected("The arguments are not JSON: " + parsed.error().text());
+  if (!parsed) return ov::prefixed_failure("The arguments are not JSON: ", parsed.error());
   return app::Payload(std::move(*parsed));
 }
 

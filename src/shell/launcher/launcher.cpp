@@ -97,7 +97,7 @@ ov::Outcome<pid_t> start_launcher(std::string_view address) {
 ov::Outcome<void> open_external(std::string_view address) {
   if (auto checked = check_web_address(address); !checked) return checked;
   auto started = start_launcher(address);
-  if (!started) return std::unexpected("The browser could not be opened: " + started.error());
+  if (!started) return ov::prefixed_failure("The browser could not be opened: ", started.error());
   return {};
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/outcome.h"
+#include "json/list_writer.h"
 #include "json/value.h"
 #include "json/writer.h"
 
@@ -45,14 +46,7 @@ template <class T>
 void write_result(std::string& out, const std::optional<T>& value);
 template <class T>
 void write_result(std::string& out, const std::vector<T>& list) {
-  out.push_back('[');
-  bool first = true;
-  for (const auto& item : list) {
-    if (!first) out.push_back(',');
-    first = false;
-    write_result(out, item);
-  }
-  out.push_back(']');
+  json::write_list(out, list, [](std::string& o, const T& item) { write_result(o, item); });
 }
 template <class T>
 void write_result(std::string& out, const std::optional<T>& value) {

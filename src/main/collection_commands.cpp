@@ -2,7 +2,7 @@
 
 #include "base/outcome.h"
 #include "base/try.h"
-#include "database/collections_commands.h"
+#include "database/collection_edits.h"
 
 namespace app::commands {
 

@@ -8,8 +8,8 @@
 #include "main/open_external_command.h"
 #include "main/profile_commands.h"
 #include "main/search_commands.h"
-#include "main/table_library_bulk_commands.h"
-#include "main/task_folder_commands.h"
+#include "main/table_commands.h"
+#include "main/task_commands.h"
 
 namespace app {
 namespace {

@@ -7,7 +7,7 @@
 #include "database/document_update.h"
 #include "database/duplicate_commands.h"
 #include "database/links.h"
-#include "database/split_merge_commands.h"
+#include "database/relinked_edits.h"
 #include "database/version_commands.h"
 
 namespace app::commands {

@@ -4,7 +4,7 @@
 #include "base/try.h"
 #include "json/record_reader.h"
 #include "main/task_runtime.h"
-#include "profiles/profile_commands.h"
+#include "profiles/profile_jobs.h"
 
 namespace app::commands {
 namespace {

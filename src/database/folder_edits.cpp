@@ -1,4 +1,4 @@
-#include "database/folders_commands.h"
+#include "database/folder_edits.h"
 
 #include "base/outcome.h"
 #include "text/clock.h"

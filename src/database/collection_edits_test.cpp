@@ -1,4 +1,4 @@
-#include "database/collections_commands.h"
+#include "database/collection_edits.h"
 
 #include <gtest/gtest.h>
 

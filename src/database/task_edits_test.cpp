@@ -1,4 +1,4 @@
-#include "database/tasks_commands.h"
+#include "database/task_edits.h"
 
 #include <gtest/gtest.h>
 

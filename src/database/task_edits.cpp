@@ -1,4 +1,4 @@
-#include "database/tasks_commands.h"
+#include "database/task_edits.h"
 
 #include "base/outcome.h"
 #include "text/clock.h"

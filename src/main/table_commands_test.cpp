@@ -1,4 +1,4 @@
-#include "main/table_library_bulk_commands.h"
+#include "main/table_commands.h"
 
 #include "main/command_test_fixture.h"
 

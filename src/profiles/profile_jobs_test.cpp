@@ -1,5 +1,5 @@
 // The profile command bodies: guards, the session, and the blocking jobs.
-#include "profiles/profile_commands.h"
+#include "profiles/profile_jobs.h"
 
 #include <gtest/gtest.h>
 

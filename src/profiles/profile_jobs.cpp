@@ -1,4 +1,4 @@
-#include "profiles/profile_commands.h"
+#include "profiles/profile_jobs.h"
 
 #include "base/outcome.h"
 #include "base/try.h"

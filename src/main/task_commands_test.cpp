@@ -1,4 +1,4 @@
-#include "main/task_folder_commands.h"
+#include "main/task_commands.h"
 
 #include "main/command_test_fixture.h"
 

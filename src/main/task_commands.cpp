@@ -1,9 +1,9 @@
-#include "main/task_folder_commands.h"
+#include "main/task_commands.h"
 
 #include "base/outcome.h"
 #include "base/try.h"
-#include "database/folders_commands.h"
-#include "database/tasks_commands.h"
+#include "database/folder_edits.h"
+#include "database/task_edits.h"
 
 namespace app::commands {
 

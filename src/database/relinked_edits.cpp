@@ -1,4 +1,4 @@
-#include "database/split_merge_commands.h"
+#include "database/relinked_edits.h"
 
 #include "base/outcome.h"
 #include "base/try.h"

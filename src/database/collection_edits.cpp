@@ -30,18 +30,6 @@ ov::Outcome<Collection> create_collection_record(Database& db, std::string name,
   return collection;
 }
 
-ov::Outcome<std::vector<Collection>> list_collections_command(Database& db) {
-  return ov::with_prefix("Failed to list collections: ", db.list_collections());
-}
-
-ov::Outcome<void> delete_collection_command(Database& db, std::string_view id) {
-  return ov::with_prefix("Failed to delete collection: ", db.delete_collection(id));
-}
-
-ov::Outcome<std::vector<CollectionItem>> get_collection_items_command(Database& db, std::string_view collection_id) {
-  return ov::with_prefix("Failed to get collection items: ", db.list_collection_items(collection_id));
-}
-
 ov::Outcome<CollectionItem> create_collection_item_record(Database& db, std::string collection_id, json::Value values) {
   CollectionItem item;
   item.created_at = text::now_rfc3339();
@@ -64,10 +52,6 @@ ov::Outcome<void> apply_collection_item_update(Database& db, std::string_view id
   item.values = std::move(values);
   item.updated_at = now;
   return ov::with_prefix("Failed to update collection item: ", db.update_collection_item(item));
-}
-
-ov::Outcome<void> delete_collection_item_command(Database& db, std::string_view id) {
-  return ov::with_prefix("Failed to delete collection item: ", db.delete_collection_item(id));
 }
 
 }  // namespace db

@@ -21,12 +21,4 @@ ov::Outcome<Folder> create_folder_record(Database& db, std::string name, std::op
   return folder;
 }
 
-ov::Outcome<std::vector<Folder>> list_folders_command(Database& db, const std::optional<std::string>& parent_id) {
-  return ov::with_prefix("Failed to list folders: ", db.list_folders(parent_id));
-}
-
-ov::Outcome<void> delete_folder_command(Database& db, std::string_view id) {
-  return ov::with_prefix("Failed to delete folder: ", db.delete_folder(id));
-}
-
 }  // namespace db

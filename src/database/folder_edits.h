@@ -1,13 +1,10 @@
-// Bodies of the folder commands; each answers the record or the final
-// message text. `move_document` is served by `Database::move_document`, whose
-// messages are already final.
+// The folder operation with steps of its own: a new folder is built here
+// (fresh id and time) before it is stored. It answers the record or the final
+// message text.
 #pragma once
 
-#include <expected>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "base/outcome.h"
 #include "database/database.h"
@@ -18,9 +15,5 @@ namespace db {
 // neither trimmed nor checked).
 ov::Outcome<Folder> create_folder_record(Database& db, std::string name, std::optional<std::string> parent_id,
                                          std::optional<std::string> icon, std::optional<std::string> color);
-// list_folders
-ov::Outcome<std::vector<Folder>> list_folders_command(Database& db, const std::optional<std::string>& parent_id);
-// delete_folder
-ov::Outcome<void> delete_folder_command(Database& db, std::string_view id);
 
 }  // namespace db

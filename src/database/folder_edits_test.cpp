@@ -29,8 +29,8 @@ class Folders : public ::testing::Test {
     ASSERT_TRUE(f->insert_document(d));
   }
   std::vector<std::string> names(const std::optional<std::string>& parent) {
-    auto listed = list_folders_command(*f, parent);
-    EXPECT_TRUE(listed) << listed.error();
+    auto listed = f->list_folders(parent);
+    EXPECT_TRUE(listed) << listed.error().text();
     std::vector<std::string> out;
     for (const auto& folder : listed.value_or(std::vector<Folder>{})) out.push_back(folder.name);
     std::sort(out.begin(), out.end());
@@ -89,44 +89,12 @@ TEST_F(Folders, ListAnswersOneLevel) {
   EXPECT_TRUE(names(std::string("unknown")).empty());
 }
 
-TEST_F(Folders, ListFailsOnAnUnreadableRow) {
-  ASSERT_TRUE(f->locked([](Connection& conn) {
-    return conn.execute_batch("INSERT INTO folders (id, name, created_at) VALUES ('bad', X'00', 't')");
-  }));
-  auto listed = list_folders_command(*f, std::nullopt);
-  ASSERT_FALSE(listed);
-  EXPECT_EQ(listed.error(), "Failed to list folders: Invalid column type Blob at index: 1, name: name");
-}
-
-TEST_F(Folders, DeleteIsRefusedWhileANoteOrAFolderUsesIt) {
-  constexpr const char* kRefused = "Failed to delete folder: FOREIGN KEY constraint failed";
-  const Folder parent = folder("Parent");
-  const Folder child = folder("Child", parent.id);
-
-  auto refused = delete_folder_command(*f, parent.id);
-  ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error(), kRefused);
-
-  note("n1", child.id);
-  ASSERT_TRUE(f->trash_document("n1"));
-  refused = delete_folder_command(*f, child.id);
-  ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error(), kRefused);
-  EXPECT_EQ(names(parent.id), (std::vector<std::string>{"Child"}));
-
-  ASSERT_TRUE(f->delete_document("n1"));
-  EXPECT_TRUE(delete_folder_command(*f, child.id));
-  EXPECT_TRUE(delete_folder_command(*f, parent.id));
-  EXPECT_TRUE(names(std::nullopt).empty());
-  EXPECT_TRUE(delete_folder_command(*f, "never-was"));
-}
-
 TEST_F(Folders, DeleteAfterTheNoteMovedOut) {
   const Folder box = folder("Box");
   note("n1", box.id);
-  EXPECT_FALSE(delete_folder_command(*f, box.id));
+  EXPECT_FALSE(f->delete_folder(box.id));
   ASSERT_TRUE(f->move_document("n1", std::nullopt));
-  EXPECT_TRUE(delete_folder_command(*f, box.id));
+  EXPECT_TRUE(f->delete_folder(box.id));
 }
 
 TEST_F(Folders, MoveFilesTheNoteAndStampsIt) {

@@ -11,7 +11,7 @@ namespace {
 
 using namespace test_support;
 
-class SplitMergeCommands : public ::testing::Test {
+class SplitAndMergeRelink : public ::testing::Test {
  protected:
   void SetUp() override {
     must(f->insert_document(note("s", "Plan")));
@@ -23,34 +23,70 @@ class SplitMergeCommands : public ::testing::Test {
   testing_support::FreshDatabase f;
 };
 
-TEST_F(SplitMergeCommands, SplitKeepsTheLinkUnlessToldNotAndRelinksBothNotes) {
-  auto kept = split_document_command(*f, "s", "b1", std::nullopt);
-  ASSERT_TRUE(kept) << kept.error();
-  EXPECT_EQ(link_targets("s"), std::vector<std::string>{kept->created.id});
-  EXPECT_EQ(link_targets(kept->created.id), std::vector<std::string>{"t"});
-
-  auto without = split_document_command(*f, kept->created.id, must(f->load_blocks(kept->created.id))[0].id, false);
-  ASSERT_TRUE(without) << without.error();
-  EXPECT_TRUE(must(f->load_blocks(kept->created.id)).empty());
-  EXPECT_TRUE(link_targets(kept->created.id).empty());
-  EXPECT_EQ(link_targets(without->created.id), std::vector<std::string>{"t"});
-
-  EXPECT_EQ(split_document_command(*f, "s", "nope", true).error(), "That block is no longer in this note.");
-}
-
-TEST_F(SplitMergeCommands, AFailedRebuildAnswersItsMessageAndTheSplitStays) {
+TEST_F(SplitAndMergeRelink, AFailedRebuildAnswersItsMessageAndTheSplitStays) {
   fail_when(*f, "INSERT", "links", "1");
   EXPECT_EQ(split_document_and_relink(*f, "s", "b1", true).error(), "Failed to create wikilink: injected failure");
   EXPECT_EQ(must(f->load_blocks("s")).size(), 2u);  // Intro and the link block
 }
 
-TEST_F(SplitMergeCommands, MergeRelinksTheTarget) {
+TEST_F(SplitAndMergeRelink, MergeRelinksTheTarget) {
   must(f->insert_document(note("into", "Into")));
-  auto merged = merge_documents_command(*f, "s", "into");
+  auto merged = merge_documents_and_relink(*f, "s", "into");
   ASSERT_TRUE(merged) << merged.error();
   EXPECT_EQ(merged->id, "into");
   EXPECT_EQ(link_targets("into"), std::vector<std::string>{"t"});
-  EXPECT_EQ(merge_documents_command(*f, "into", "into").error(), "Choose a different note to merge into.");
+  EXPECT_EQ(merge_documents_and_relink(*f, "into", "into").error(), "Choose a different note to merge into.");
+}
+
+TEST(DuplicateRelink, TheCopyLinksWhatItsTextNames) {
+  testing_support::FreshDatabase f;
+  for (const char* id : {"d", "t1", "t2"}) must(f->insert_document(note(id, id)));
+  must(f->insert_block(block("b", "d", "See [[t1]]", 0)));
+  // A stale row the text no longer gives.
+  run_sql(*f,
+          "INSERT INTO links (id, source_document_id, target_document_id, created_at) VALUES ('l', 'd', 't2', 't')");
+
+  auto copy = duplicate_document_and_relink(*f, "d");
+  ASSERT_TRUE(copy) << copy.error();
+  EXPECT_EQ(copy->title, "d copy");
+  EXPECT_EQ(count(*f, "SELECT COUNT(*) FROM links WHERE source_document_id = ?1", {copy->id}), 1);
+  EXPECT_EQ(
+      count(*f, "SELECT COUNT(*) FROM links WHERE source_document_id = ?1 AND target_document_id = 't1'", {copy->id}),
+      1);
+
+  EXPECT_EQ(duplicate_document_and_relink(*f, "nobody").error(),
+            "Failed to duplicate document: Query returned no rows");
+}
+
+class VersionRestoreRelink : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    must(f->insert_document(note("d", "Plan")));
+    must(f->insert_document(note("t", "Target")));
+    must(f->insert_block(block("b", "d", "See [[Target]]", 0)));
+  }
+  std::vector<std::string> link_targets(std::string_view id) { return note_fixtures::link_targets(*f, id); }
+  testing_support::FreshDatabase f;
+};
+
+TEST_F(VersionRestoreRelink, RestoreRebuildsTheLinksOfTheRestoredNote) {
+  auto version = must(f->snapshot_document("d", "edit"));
+  run_sql(*f, "UPDATE blocks SET content = 'no links' WHERE id = 'b'");
+  EXPECT_TRUE(link_targets("d").empty());
+
+  auto restored = restore_version_and_relink(*f, version->id);
+  ASSERT_TRUE(restored) << restored.error();
+  EXPECT_EQ(restored->id, "d");
+  EXPECT_EQ(link_targets("d"), std::vector<std::string>{"t"});
+  EXPECT_EQ(restore_version_and_relink(*f, "nope").error(), "That version no longer exists.");
+}
+
+TEST_F(VersionRestoreRelink, AFailedRebuildAnswersItsMessageAndTheRestoreStays) {
+  auto version = must(f->snapshot_document("d", "edit"));
+  run_sql(*f, "UPDATE blocks SET content = 'no links' WHERE id = 'b'");
+  fail_when(*f, "INSERT", "links", "1");
+  EXPECT_EQ(restore_version_and_relink(*f, version->id).error(), "Failed to create wikilink: injected failure");
+  EXPECT_EQ(contents(must(f->load_blocks("d"))), std::vector<std::string>{"See [[Target]]"});
 }
 
 }  // namespace

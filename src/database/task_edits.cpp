@@ -48,16 +48,4 @@ void overlay_task_update(Task& task, const TaskUpdate& update, std::string_view 
   if (update.priority) task.priority = *update.priority;
 }
 
-ov::Outcome<std::vector<Task>> list_tasks_command(Database& db, std::optional<bool> completed) {
-  return ov::with_prefix("Failed to list tasks: ", db.list_tasks(completed));
-}
-
-ov::Outcome<std::optional<Task>> get_task_command(Database& db, std::string_view id) {
-  return ov::with_prefix("Failed to get task: ", db.get_task(id));
-}
-
-ov::Outcome<void> delete_task_command(Database& db, std::string_view id) {
-  return ov::with_prefix("Failed to delete task: ", db.delete_task(id));
-}
-
 }  // namespace db

@@ -1,9 +1,10 @@
-// Bodies of the task commands; each answers the record or the final message
-// text.
+// The task operations with steps of their own: a new task is built here
+// (fresh id and time) before it is stored, and an update reads the task, lays
+// the changes over it and writes it back whole. Each answers the record or
+// the final message text.
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,12 +31,6 @@ ov::Outcome<Task> create_task_record(Database& db, std::string title, std::optio
                                      std::int32_t priority, std::vector<std::string> tags);
 // update_task: reads the task, lays the update over it, writes it back whole.
 ov::Outcome<void> apply_task_update(Database& db, std::string_view id, const TaskUpdate& update);
-// list_tasks
-ov::Outcome<std::vector<Task>> list_tasks_command(Database& db, std::optional<bool> completed);
-// get_task: none when no task has the id.
-ov::Outcome<std::optional<Task>> get_task_command(Database& db, std::string_view id);
-// delete_task
-ov::Outcome<void> delete_task_command(Database& db, std::string_view id);
 
 // The overlay step of `apply_task_update`. Marking a task done stamps
 // `completed_at` with `now` only when it has no time yet; marking it open

@@ -24,13 +24,13 @@ class Tasks : public ::testing::Test {
     }));
   }
   Task stored(const std::string& id) {
-    auto found = get_task_command(*f, id);
+    auto found = f->get_task(id);
     EXPECT_TRUE(found && *found);
     return found && *found ? **found : Task{};
   }
   std::vector<std::string> titles(std::optional<bool> completed) {
-    auto listed = list_tasks_command(*f, completed);
-    EXPECT_TRUE(listed) << listed.error();
+    auto listed = f->list_tasks(completed);
+    EXPECT_TRUE(listed) << listed.error().text();
     std::vector<std::string> out;
     for (const auto& t : listed.value_or(std::vector<Task>{})) out.push_back(t.title);
     return out;
@@ -194,47 +194,14 @@ TEST_F(Tasks, MissingTasksAndMessages) {
   auto missing = apply_task_update(*f, "nope", {.completed = true});
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "Task not found");
-  auto none = get_task_command(*f, "nope");
+  auto none = f->get_task("nope");
   ASSERT_TRUE(none);
   EXPECT_EQ(*none, std::nullopt);
-  EXPECT_TRUE(delete_task_command(*f, "nope"));
+  EXPECT_TRUE(f->delete_task("nope"));
 
   const Task t = task("t");
-  ASSERT_TRUE(delete_task_command(*f, t.id));
+  ASSERT_TRUE(f->delete_task(t.id));
   EXPECT_TRUE(titles(std::nullopt).empty());
-}
-
-TEST_F(Tasks, StorageFailuresCarryTheCommandsPrefix) {
-  const Task t = task("t");
-  set(t.id, "priority", "high");  // a text where an integer belongs
-  const std::string cause = "Invalid column type Text at index: 6, name: priority";
-
-  auto got = get_task_command(*f, t.id);
-  ASSERT_FALSE(got);
-  EXPECT_EQ(got.error(), "Failed to get task: " + cause);
-  auto listed = list_tasks_command(*f, std::nullopt);
-  ASSERT_FALSE(listed);
-  EXPECT_EQ(listed.error(), "Failed to list tasks: " + cause);
-  auto updated = apply_task_update(*f, t.id, {.title = "x"});
-  ASSERT_FALSE(updated);
-  EXPECT_EQ(updated.error(), "Failed to get task: " + cause);
-
-  set(t.id, "priority", "1");
-  ASSERT_TRUE(f->locked([](Connection& conn) {
-    return conn.execute_batch(
-        "CREATE TRIGGER refuse_task_change BEFORE UPDATE ON tasks BEGIN SELECT RAISE(ABORT, 'read only'); END;"
-        "CREATE TRIGGER refuse_task_delete BEFORE DELETE ON tasks BEGIN SELECT RAISE(ABORT, 'kept'); END;"
-        "CREATE TRIGGER refuse_task_insert BEFORE INSERT ON tasks BEGIN SELECT RAISE(ABORT, 'full'); END;");
-  }));
-  updated = apply_task_update(*f, t.id, {.title = "x"});
-  ASSERT_FALSE(updated);
-  EXPECT_EQ(updated.error(), "Failed to update task: read only");
-  auto deleted = delete_task_command(*f, t.id);
-  ASSERT_FALSE(deleted);
-  EXPECT_EQ(deleted.error(), "Failed to delete task: kept");
-  auto created = create_task_record(*f, "u", std::nullopt, std::nullopt, std::nullopt, 0, {});
-  ASSERT_FALSE(created);
-  EXPECT_EQ(created.error(), "Failed to create task: full");
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
-#include "main/collection_commands.h"
-
-#include "base/outcome.h"
 #include "base/try.h"
 #include "database/collection_edits.h"
+#include "main/command_bodies.h"
 
 namespace app::commands {
 
@@ -13,12 +11,12 @@ ov::Outcome<std::string> create_collection(const CommandContext& c) {
 }
 
 ov::Outcome<std::string> list_collections(const CommandContext& c) {
-  return reply(db::list_collections_command(c.db()));
+  return reply(ov::with_prefix("Failed to list collections: ", c.db().list_collections()));
 }
 
 ov::Outcome<std::string> delete_collection(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  return reply(db::delete_collection_command(c.db(), id));
+  return reply(ov::with_prefix("Failed to delete collection: ", c.db().delete_collection(id)));
 }
 
 ov::Outcome<std::string> create_collection_item(const CommandContext& c) {
@@ -35,12 +33,12 @@ ov::Outcome<std::string> update_collection_item(const CommandContext& c) {
 
 ov::Outcome<std::string> delete_collection_item(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  return reply(db::delete_collection_item_command(c.db(), id));
+  return reply(ov::with_prefix("Failed to delete collection item: ", c.db().delete_collection_item(id)));
 }
 
 ov::Outcome<std::string> get_collection_items(const CommandContext& c) {
   OV_TRY(auto collection_id, c.args.text("collectionId"));
-  return reply(db::get_collection_items_command(c.db(), collection_id));
+  return reply(ov::with_prefix("Failed to get collection items: ", c.db().list_collection_items(collection_id)));
 }
 
 }  // namespace app::commands

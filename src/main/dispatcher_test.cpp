@@ -131,8 +131,8 @@ ov::Outcome<std::string> blocking_fault_body(const CommandContext&) {
 
 TEST_F(DispatcherTest, AFaultInsideACommandAnswersAnError) {
   sign_in();
-  static constexpr Command sync_fault{"fault_sync", Runs::Sync, throwing_body};
-  static constexpr Command task_fault{"fault_task", Runs::Task, throwing_body};
+  static constexpr Command sync_fault{"fault_sync", Runs::Sync, Access::SignedIn, throwing_body};
+  static constexpr Command task_fault{"fault_task", Runs::Task, Access::SignedIn, throwing_body};
   for (const Command* command : {&sync_fault, &task_fault}) {
     Pending pending;
     run_command(*command, state_, pending.call(std::string(command->name), args("{}")));
@@ -145,7 +145,7 @@ TEST_F(DispatcherTest, AFaultInsideACommandAnswersAnError) {
 
 TEST_F(DispatcherTest, BlockingJobFaultGivesTheJoinFailureText) {
   sign_in();
-  static constexpr Command command{"blocking_fault", Runs::Task, blocking_fault_body};
+  static constexpr Command command{"blocking_fault", Runs::Task, Access::SignedIn, blocking_fault_body};
   Pending pending;
   run_command(command, state_, pending.call("blocking_fault", args("{}")));
   ASSERT_EQ(pending.future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
@@ -156,7 +156,7 @@ TEST_F(DispatcherTest, BlockingJobFaultGivesTheJoinFailureText) {
 
 TEST_F(DispatcherTest, ATaskAnswersLaterAndItsArgumentRefusalComesFromTheTask) {
   sign_in();
-  static constexpr Command slow{"slow_task", Runs::Task, slow_body};
+  static constexpr Command slow{"slow_task", Runs::Task, Access::SignedIn, slow_body};
   Pending task;
   run_command(slow, state_, task.call("slow_task", args(R"({"ms":300})")));
   EXPECT_FALSE(task.answered());

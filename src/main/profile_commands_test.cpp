@@ -1,5 +1,3 @@
-#include "main/profile_commands.h"
-
 #include "main/command_test_fixture.h"
 
 namespace app {
@@ -163,6 +161,64 @@ TEST_F(ProfileCommands, AProfilesTableThatCannotBeReadAnswersTheReadersMessages)
   // The gate reloads the signed-in profile and answers its reader's message.
   EXPECT_EQ(err("profile_list"), "Could not read that profile: no such table: profiles");
   EXPECT_EQ(err("list_documents"), "Could not read that profile: no such table: profiles");
+}
+
+// The profile commands' access: the dispatcher's sign-in check, then the
+// administrator step of the administrators' commands.
+TEST_F(ProfileCommands, OnlyBootstrapSessionAndLoginAnswerBeforeSignIn) {
+  const std::string member = std::to_string(add_profile("amy", "member", "Amy-pass-1234"));
+  state_->session.clear();
+  EXPECT_EQ(call("profiles_bootstrap"), R"({"ok":{"first_run":true,"profile_count":2}})");
+  EXPECT_EQ(call("profile_session"), R"({"ok":null})");
+  const struct {
+    const char* name;
+    std::string args;
+  } cases[] = {
+      {"profile_list", "{}"},
+      {"profile_update", R"({"id":)" + member + R"(,"displayName":"A","role":"member"})"},
+      {"profile_delete", R"({"id":)" + member + "}"},
+      {"profile_set_features", R"({"features":[]})"},
+      {"profile_change_password", R"({"currentPassword":"a","newPassword":"b"})"},
+      {"profile_reset_password", R"({"id":)" + member + R"(,"newPassword":"new password"})"},
+      {"profile_create", R"({"profile":{"username":"bob","display_name":"","password":"good password",)"
+                         R"("role":"member","features":null}})"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(err(c.name, c.args), "Sign in first.") << c.name;
+}
+
+TEST_F(ProfileCommands, AdministratorCommandsRefuseMembers) {
+  const std::int64_t member = add_profile("amy", "member", "Amy-pass-1234");
+  state_->session.store(member);
+  const std::string admin = std::to_string(admin_id_);
+  const std::string own = std::to_string(member);
+  const struct {
+    const char* name;
+    std::string args;
+  } cases[] = {
+      {"profile_list", "{}"},
+      {"profile_update", R"({"id":)" + own + R"(,"displayName":"A","role":"admin"})"},
+      {"profile_delete", R"({"id":)" + admin + "}"},
+      {"profile_set_features", R"({"features":["notes"]})"},
+      {"profile_reset_password", R"({"id":)" + admin + R"(,"newPassword":"new password"})"},
+      {"profile_create", R"({"profile":{"username":"bob","display_name":"","password":"good password",)"
+                         R"("role":"member","features":null}})"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(err(c.name, c.args), "Only an admin can do that.") << c.name;
+  EXPECT_EQ(state_->db->count_profiles().value(), 2);
+  EXPECT_EQ(state_->db->get_profile(member).value()->features, std::nullopt);
+}
+
+TEST_F(ProfileCommands, UpdateIsForAdministratorsOnly) {
+  const std::int64_t member = add_profile("amy", "member", "Amy-pass-1234");
+  const std::string update = R"({"id":)" + std::to_string(member) + R"(,"displayName":"A","role":"admin"})";
+  state_->session.clear();
+  EXPECT_EQ(err("profile_update", R"({"id":)" + std::to_string(member) + R"(,"displayName":"A","role":"member"})"),
+            "Sign in first.");
+  state_->session.store(member);
+  EXPECT_EQ(err("profile_update", update), "Only an admin can do that.");
+  EXPECT_EQ(state_->db->get_profile(member).value()->role, "member");
+  state_->session.store(admin_id_);
+  EXPECT_EQ(text_of(ok("profile_update", update), "role"), "admin");
 }
 
 }  // namespace

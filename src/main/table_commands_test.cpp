@@ -1,15 +1,14 @@
-#include "main/table_commands.h"
-
+#include "json/list_writer.h"
+#include "json/writer.h"
 #include "main/command_test_fixture.h"
+#include "tables/table_data.h"
+#include "tables/table_test_blocks.h"
 
 namespace app {
 namespace {
 
-class TableLibraryBulkCommands : public CommandTest {
+class TableCommands : public CommandTest {
  protected:
-  std::string new_note(const std::string& title) {
-    return text_of(ok("create_document", R"({"title":")" + title + R"(","templateId":""})"), "id");
-  }
   std::string new_block(const std::string& note, const std::string& type) {
     return text_of(ok("create_block", R"({"documentId":")" + note + R"(","blockType":")" + type +
                                           R"(","content":"","position":5})"),
@@ -17,7 +16,7 @@ class TableLibraryBulkCommands : public CommandTest {
   }
 };
 
-TEST_F(TableLibraryBulkCommands, TablesInBothFormsAndTheirRefusals) {
+TEST_F(TableCommands, TablesInBothFormsAndTheirRefusals) {
   const std::string note = new_note("Sheet");
   const std::string table = new_block(note, "table");
   const std::string text = new_block(note, "text");
@@ -42,33 +41,101 @@ TEST_F(TableLibraryBulkCommands, TablesInBothFormsAndTheirRefusals) {
   EXPECT_EQ(err("get_table_data", R"({"blockId":"none"})"), "Failed to read table: That table no longer exists.");
 }
 
-TEST_F(TableLibraryBulkCommands, LibraryBooks) {
-  EXPECT_EQ(call("list_library_books"), R"({"ok":[]})");
-  const json::Value book = ok("add_library_book", R"({"book":{"id":"b1","title":"  ","author":"A","file_type":"txt",)"
-                                                  R"("color":"#fff","chapters":[["One","text",1]],"created_at":"2024-01-01T00:00:00+00:00"}})");
-  EXPECT_EQ(text_of(book, "title"), "Untitled book");
-  EXPECT_TRUE(err("add_library_book", R"({"book":{"id":"b2"}})")
-                  .starts_with("invalid args `book` for command `add_library_book`: "));
-  EXPECT_EQ(ok("list_library_books").as_array().size(), 1u);
-  EXPECT_EQ(call("delete_library_book", R"({"id":"b1"})"), R"({"ok":true})");
-  EXPECT_EQ(call("delete_library_book", R"({"id":"b1"})"), R"({"ok":false})");
-  EXPECT_EQ(err("delete_library_book", R"({"id":"   "})"), "A book needs an id.");
+// The table operations' own tests are beside them (tables/); these show the
+// commands' phrases in front of the operations' messages.
+class TableBlocks : public CommandTest {
+ protected:
+  using Rows = std::vector<std::vector<std::string>>;
+  using Texts = std::vector<std::string>;
+
+  TableBlocks() {
+    tables::test_support::add_table_note(db());
+    add_block("t1", "table", R"({"keep":"me"})");
+  }
+  void add_block(const std::string& id, const std::string& type, std::string_view props) {
+    tables::test_support::add_note_block(db(), id, type, props);
+  }
+  std::string stored_props(const std::string& id) { return tables::test_support::stored_props(db(), id); }
+  static std::string block_args(const std::string& id) {
+    std::string out = R"({"blockId":)";
+    json::write_string(out, id);
+    return out;
+  }
+  std::string set(const std::string& id, const tables::TableData& table) {
+    return call("set_table_data", block_args(id) + R"(,"table":)" + json::record_text(table) + "}");
+  }
+  std::string get(const std::string& id) { return call("get_table_data", block_args(id) + "}"); }
+  static std::string failure(const std::string& message) {
+    std::string out = R"({"err":)";
+    json::write_string(out, message);
+    return out + "}";
+  }
+};
+
+TEST_F(TableBlocks, Limits) {
+  struct Case {
+    std::size_t columns;
+    std::size_t rows;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {12, 200, ""},
+      {13, 1, "Failed to save table: A table can have at most 12 columns."},
+      {12, 201, "Failed to save table: A table can have at most 200 rows."},
+      {13, 300, "Failed to save table: A table can have at most 12 columns."},
+  };
+  for (const auto& c : cases) {
+    const std::string before = stored_props("t1");
+    const std::string saved = set("t1", tables::TableData{Texts(c.columns, "c"), Rows(c.rows, {"v"}), true});
+    if (c.error.empty()) {
+      ASSERT_TRUE(saved.starts_with(R"({"ok":)")) << saved;
+      const json::Value read = ok("get_table_data", block_args("t1") + "}");
+      EXPECT_EQ(read.find("columns")->as_array().size(), c.columns);
+      EXPECT_EQ(read.find("rows")->as_array().size(), c.rows);
+    } else {
+      EXPECT_EQ(saved, failure(c.error));
+      EXPECT_EQ(stored_props("t1"), before);  // nothing written
+    }
+  }
 }
 
-TEST_F(TableLibraryBulkCommands, BulkMovesTagsAndTrashes) {
-  const std::string a = new_note("A");
-  const std::string b = new_note("B");
-  const std::string ids = R"(["  )" + a + R"(",")" + b + R"(","none"])";
-  EXPECT_EQ(call("bulk_tag_documents", R"({"ids":)" + ids + R"(,"tag":"##work","add":true})"), R"({"ok":2})");
-  EXPECT_EQ(call("bulk_tag_documents", R"({"ids":)" + ids + R"(,"tag":"work","add":true})"), R"({"ok":0})");
-  EXPECT_EQ(err("bulk_tag_documents", R"({"ids":)" + ids + R"(,"tag":"#","add":true})"),
-            "Failed to update tags: Type a tag first.");
-  EXPECT_EQ(err("bulk_move_documents", R"({"ids":[]})"), "Failed to move notes: Select at least one note first.");
-  EXPECT_EQ(call("bulk_move_documents", R"({"ids":)" + ids + R"(,"folderId":null})"), R"({"ok":2})");
-  EXPECT_EQ(err("bulk_trash_documents", R"({"ids":[" "]})"), "Failed to trash notes: Select at least one note first.");
-  EXPECT_EQ(call("bulk_trash_documents", R"({"ids":)" + ids + "}"), R"({"ok":2})");
-  EXPECT_EQ(err("bulk_trash_documents", R"({"ids":"x"})"),
-            "invalid args `ids` for command `bulk_trash_documents`: invalid type: string \"x\", expected a sequence");
+TEST_F(TableBlocks, BlockChecks) {
+  add_block("p1", "paragraph", "{}");
+  add_block("T1", "Table", "{}");
+  struct Case {
+    std::string id;
+    std::string read_error;
+    std::string save_error;
+  };
+  const std::vector<Case> cases = {
+      {"missing", "Failed to read table: That table no longer exists.",
+       "Failed to save table: That table no longer exists."},
+      {" t1", "Failed to read table: That table no longer exists.",
+       "Failed to save table: That table no longer exists."},  // the id is not trimmed
+      {"p1", "Failed to read table: That block is not a table.", "Failed to save table: That block is not a table."},
+      {"T1", "Failed to read table: That block is not a table.", "Failed to save table: That block is not a table."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(get(c.id), failure(c.read_error)) << c.id;
+    EXPECT_EQ(set(c.id, tables::TableData{{"A"}, {}, true}), failure(c.save_error)) << c.id;
+  }
+  EXPECT_EQ(stored_props("p1"), "{}");
+}
+
+TEST_F(TableBlocks, StorageFailuresCarryTheirPrefixes) {
+  sql("CREATE TRIGGER refuse_table BEFORE UPDATE ON blocks BEGIN SELECT RAISE(ABORT, 'no writes'); END");
+  EXPECT_EQ(set("t1", tables::TableData{{"A"}, {}, true}),
+            failure("Failed to save table: Failed to save the table: no writes"));
+  EXPECT_EQ(stored_props("t1"), R"({"keep":"me"})");
+}
+
+TEST_F(TableBlocks, ReadingAFailedRowAnswersTheLoadMessage) {
+  // A block row whose position is not an integer cannot be mapped.
+  sql("UPDATE blocks SET position = 'x' WHERE id = 't1'");
+  EXPECT_EQ(get("t1"), failure("Failed to read table: Failed to load the table: Invalid column type Text at index: 4, "
+                               "name: position"));
+  EXPECT_EQ(set("t1", tables::TableData{}), failure("Failed to save table: Failed to load the table: Invalid column "
+                                                    "type Text at index: 4, name: position"));
 }
 
 }  // namespace

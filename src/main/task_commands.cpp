@@ -1,9 +1,6 @@
-#include "main/task_commands.h"
-
-#include "base/outcome.h"
 #include "base/try.h"
-#include "database/folder_edits.h"
 #include "database/task_edits.h"
+#include "main/command_bodies.h"
 
 namespace app::commands {
 
@@ -31,36 +28,17 @@ ov::Outcome<std::string> update_task(const CommandContext& c) {
 
 ov::Outcome<std::string> delete_task(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  return reply(db::delete_task_command(c.db(), id));
+  return reply(ov::with_prefix("Failed to delete task: ", c.db().delete_task(id)));
 }
 
 ov::Outcome<std::string> get_task(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  return reply(db::get_task_command(c.db(), id));
+  return reply(ov::with_prefix("Failed to get task: ", c.db().get_task(id)));
 }
 
 ov::Outcome<std::string> list_tasks(const CommandContext& c) {
   OV_TRY(auto completed, c.args.optional_boolean("completed"));
-  return reply(db::list_tasks_command(c.db(), completed));
-}
-
-ov::Outcome<std::string> create_folder(const CommandContext& c) {
-  OV_TRY(auto name, c.args.text("name"));
-  OV_TRY(auto parent_id, c.args.optional_text("parentId"));
-  OV_TRY(auto icon, c.args.optional_text("icon"));
-  OV_TRY(auto color, c.args.optional_text("color"));
-  return reply(db::create_folder_record(c.db(), std::move(name), std::move(parent_id), std::move(icon),
-                                        std::move(color)));
-}
-
-ov::Outcome<std::string> list_folders(const CommandContext& c) {
-  OV_TRY(auto parent_id, c.args.optional_text("parentId"));
-  return reply(db::list_folders_command(c.db(), parent_id));
-}
-
-ov::Outcome<std::string> delete_folder(const CommandContext& c) {
-  OV_TRY(auto id, c.args.text("id"));
-  return reply(db::delete_folder_command(c.db(), id));
+  return reply(ov::with_prefix("Failed to list tasks: ", c.db().list_tasks(completed)));
 }
 
 }  // namespace app::commands

@@ -1,13 +1,20 @@
-#include "main/task_commands.h"
-
 #include "main/command_test_fixture.h"
 
 namespace app {
 namespace {
 
-class TaskFolderCommands : public CommandTest {};
+class TaskCommands : public CommandTest {
+ protected:
+  std::string task(const std::string& title) {
+    return text_of(ok("create_task", R"({"title":")" + title + R"(","priority":0,"tags":[]})"), "id");
+  }
+  // Sets a stored column directly.
+  void set(const std::string& id, const char* column, std::string_view value) {
+    sql(std::string("UPDATE tasks SET ") + column + " = ?2 WHERE id = ?1", {id, value});
+  }
+};
 
-TEST_F(TaskFolderCommands, TasksCreateUpdateListGetAndDelete) {
+TEST_F(TaskCommands, TasksCreateUpdateListGetAndDelete) {
   EXPECT_EQ(err("create_task", R"({"title":"Write","tags":[]})"),
             "invalid args `priority` for command `create_task`: command create_task missing required key priority");
   EXPECT_EQ(err("create_task", R"({"title":"Write","priority":0})"),
@@ -53,43 +60,31 @@ TEST_F(TaskFolderCommands, TasksCreateUpdateListGetAndDelete) {
   EXPECT_EQ(ok("list_tasks").as_array().size(), 1u);
 }
 
-TEST_F(TaskFolderCommands, FoldersCreateListAndDelete) {
-  const json::Value root = ok("create_folder", R"({"name":"Work","icon":"briefcase","color":null})");
-  const std::string root_id = text_of(root, "id");
-  EXPECT_TRUE(root.find("parent_id")->is_null());
-  EXPECT_EQ(text_of(root, "icon"), "briefcase");
-  const json::Value child = ok("create_folder", R"({"name":"Sub","parentId":")" + root_id + R"("})");
-  EXPECT_TRUE(err("create_folder", R"({"name":"Lost","parentId":"none"})")
-                  .starts_with("Failed to create folder: FOREIGN KEY constraint failed"));
-  EXPECT_EQ(err("create_folder", R"({"parentId":null})"),
-            "invalid args `name` for command `create_folder`: command create_folder missing required key name");
-
-  const json::Value top = ok("list_folders");
-  ASSERT_EQ(top.as_array().size(), 1u);
-  EXPECT_EQ(text_of(top.as_array()[0], "id"), root_id);
-  const json::Value below = ok("list_folders", R"({"parentId":")" + root_id + R"("})");
-  ASSERT_EQ(below.as_array().size(), 1u);
-  EXPECT_EQ(text_of(below.as_array()[0], "id"), text_of(child, "id"));
-
-  // Refused while a sub-folder refers to it; fine once it is gone.
-  EXPECT_TRUE(err("delete_folder", R"({"id":")" + root_id + R"("})")
-                  .starts_with("Failed to delete folder: FOREIGN KEY constraint failed"));
-  EXPECT_EQ(call("delete_folder", R"({"id":")" + text_of(child, "id") + R"("})"), R"({"ok":null})");
-  EXPECT_EQ(call("delete_folder", R"({"id":")" + root_id + R"("})"), R"({"ok":null})");
-  EXPECT_EQ(call("delete_folder", R"({"id":"none"})"), R"({"ok":null})");
-  EXPECT_EQ(call("list_folders", R"({"parentId":null})"), R"({"ok":[]})");
-
-  state_->db->locked([](db::Connection& conn) { return conn.execute_batch("DROP TABLE folders;"); });
-  EXPECT_EQ(err("list_folders"), "Failed to list folders: no such table: folders");
-}
-
-TEST_F(TaskFolderCommands, TaskStorageFailuresCarryTheirPrefixes) {
+TEST_F(TaskCommands, TaskStorageFailuresCarryTheirPrefixes) {
   state_->db->locked([](db::Connection& conn) { return conn.execute_batch("DROP TABLE tasks;"); });
   EXPECT_EQ(err("list_tasks"), "Failed to list tasks: no such table: tasks");
   EXPECT_EQ(err("get_task", R"({"id":"a"})"), "Failed to get task: no such table: tasks");
   EXPECT_EQ(err("delete_task", R"({"id":"a"})"), "Failed to delete task: no such table: tasks");
   EXPECT_EQ(err("update_task", R"({"id":"a"})"), "Failed to get task: no such table: tasks");
   EXPECT_EQ(err("create_task", R"({"title":"a","priority":0,"tags":[]})"), "Failed to create task: no such table: tasks");
+}
+
+TEST_F(TaskCommands, StorageFailuresCarryTheCommandsPrefix) {
+  const std::string t = task("t");
+  set(t, "priority", "high");  // a text where an integer belongs
+  const std::string cause = "Invalid column type Text at index: 6, name: priority";
+
+  EXPECT_EQ(err("get_task", id_args("id", t)), "Failed to get task: " + cause);
+  EXPECT_EQ(err("list_tasks"), "Failed to list tasks: " + cause);
+  EXPECT_EQ(err("update_task", R"({"id":")" + t + R"(","title":"x"})"), "Failed to get task: " + cause);
+
+  set(t, "priority", "1");
+  sql("CREATE TRIGGER refuse_task_change BEFORE UPDATE ON tasks BEGIN SELECT RAISE(ABORT, 'read only'); END;"
+      "CREATE TRIGGER refuse_task_delete BEFORE DELETE ON tasks BEGIN SELECT RAISE(ABORT, 'kept'); END;"
+      "CREATE TRIGGER refuse_task_insert BEFORE INSERT ON tasks BEGIN SELECT RAISE(ABORT, 'full'); END;");
+  EXPECT_EQ(err("update_task", R"({"id":")" + t + R"(","title":"x"})"), "Failed to update task: read only");
+  EXPECT_EQ(err("delete_task", id_args("id", t)), "Failed to delete task: kept");
+  EXPECT_EQ(err("create_task", R"({"title":"u","priority":0,"tags":[]})"), "Failed to create task: full");
 }
 
 }  // namespace

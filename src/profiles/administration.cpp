@@ -108,6 +108,11 @@ ov::Outcome<void> delete_profile(db::Database& db, std::int64_t id) {
   return {};
 }
 
+ov::Outcome<void> delete_other_profile(db::Database& db, std::int64_t signed_in_id, std::int64_t id) {
+  if (signed_in_id == id) return std::unexpected(std::string("You cannot delete the profile you are signed in with."));
+  return delete_profile(db, id);
+}
+
 ov::Outcome<std::vector<Profile>> list_profiles(db::Database& db) {
   auto rows = db.list_profile_rows();
   if (!rows) return ov::prefixed_failure(READ_FAILED, rows.error());

@@ -33,6 +33,10 @@ ov::Outcome<Profile> update_profile(db::Database& db, std::int64_t id, std::stri
 // The last administrator cannot be deleted.
 ov::Outcome<void> delete_profile(db::Database& db, std::int64_t id);
 
+// `delete_profile` for the one signed in as `signed_in_id`: one's own profile
+// is refused before anything is deleted.
+ov::Outcome<void> delete_other_profile(db::Database& db, std::int64_t signed_in_id, std::int64_t id);
+
 // Administrators first, then by user name.
 ov::Outcome<std::vector<Profile>> list_profiles(db::Database& db);
 

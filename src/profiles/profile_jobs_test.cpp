@@ -1,4 +1,5 @@
-// The profile command bodies: guards, the session, and the blocking jobs.
+// The operations of the profile commands: the blocking jobs, the session
+// they sign in to, and the administration calls the commands make.
 #include "profiles/profile_jobs.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 #include "base/outcome.h"
 #include "json/list_writer.h"
+#include "profiles/administration.h"
 #include "profiles/bootstrap.h"
 #include "profiles/testing_profiles.h"
 
@@ -35,7 +37,7 @@ class ProfileCommands : public test_support::ProfilesFixture {
   }
 
   ov::Outcome<Profile> login(std::string_view username, std::string_view password) {
-    return run_profile_login(db, session, throttle, username, password, on_other_thread);
+    return sign_in_to_session(db, session, throttle, username, password, on_other_thread);
   }
 
   std::int64_t admin = 0;
@@ -46,28 +48,13 @@ class ProfileCommands : public test_support::ProfilesFixture {
   SignInThrottle throttle{[this] { return now; }};
 };
 
-TEST_F(ProfileCommands, OnlyBootstrapSessionAndLoginAnswerBeforeSignIn) {
-  EXPECT_EQ(run_profiles_bootstrap(*db).value(), (ProfilesBootstrap{true, 2}));
-  EXPECT_EQ(run_profile_session(session, *db).value(), std::nullopt);
-  // The dispatcher's gate refuses the others; their own guards say the same.
-  EXPECT_EQ(run_profile_list(session, *db).error(), "Sign in first.");
-  EXPECT_EQ(run_profile_update(session, *db, member, "A", "member", std::nullopt).error(), "Sign in first.");
-  EXPECT_EQ(run_profile_delete(session, *db, member).error(), "Sign in first.");
-  EXPECT_EQ(run_profile_set_features(session, *db, {}).error(), "Sign in first.");
-  EXPECT_EQ(run_profile_change_password(db, session, "a", "b", initial, on_other_thread).error(), "Sign in first.");
-  EXPECT_EQ(run_profile_reset_password(db, session, member, "new password", initial, on_other_thread).error(),
-            "Sign in first.");
-  NewProfile bob{"bob", "", "good password", "member", std::nullopt};
-  EXPECT_EQ(run_profile_create(db, session, bob, initial, on_other_thread).error(), "Sign in first.");
-}
-
 TEST_F(ProfileCommands, LoginStoresTheSessionAndSessionAnswersTheStoredProfile) {
   const Profile signed_in = login("  ANN ", "ann password").value();
   EXPECT_EQ(signed_in.id, admin);
   EXPECT_EQ(session.profile_id(), admin);
   sql("UPDATE profiles SET display_name = 'Ann Changed' WHERE id = 1");
-  EXPECT_EQ(run_profile_session(session, *db).value()->display_name, "Ann Changed");
-  EXPECT_EQ(run_profiles_bootstrap(*db).value(), (ProfilesBootstrap{false, 2}));
+  EXPECT_EQ(session_profile(session, *db).value()->display_name, "Ann Changed");
+  EXPECT_EQ(read_profiles_bootstrap(*db).value(), (ProfilesBootstrap{false, 2}));
 
   // A second sign-in replaces the first; a failed one keeps it.
   EXPECT_EQ(login("amy", "amy password").value().id, member);
@@ -75,54 +62,40 @@ TEST_F(ProfileCommands, LoginStoresTheSessionAndSessionAnswersTheStoredProfile) 
   EXPECT_EQ(login("ann", "wrong").error(), "That username and password do not match.");
   EXPECT_EQ(session.profile_id(), member);
 
-  run_profile_logout(session);
+  session.clear();
   EXPECT_EQ(session.profile_id(), std::nullopt);
-  EXPECT_EQ(run_profile_session(session, *db).value(), std::nullopt);
+  EXPECT_EQ(session_profile(session, *db).value(), std::nullopt);
   // Signing out does not bring the first run back.
-  EXPECT_EQ(run_profiles_bootstrap(*db).value(), (ProfilesBootstrap{false, 2}));
+  EXPECT_EQ(read_profiles_bootstrap(*db).value(), (ProfilesBootstrap{false, 2}));
 }
 
 TEST_F(ProfileCommands, SessionOfARemovedProfileIsNullAndStays) {
   session.store(member);
   ASSERT_EQ(db->delete_profile_row(member).value(), 1u);
-  EXPECT_EQ(run_profile_session(session, *db).value(), std::nullopt);
+  EXPECT_EQ(session_profile(session, *db).value(), std::nullopt);
   EXPECT_EQ(session.profile_id(), member);
   sql("DROP TABLE profiles");
-  EXPECT_EQ(run_profile_session(session, *db).error(), "Could not read that profile: no such table: profiles");
+  EXPECT_EQ(session_profile(session, *db).error(), "Could not read that profile: no such table: profiles");
 }
 
 TEST_F(ProfileCommands, JobsThatDoNotCompleteAnswerTheCommandsOwnText) {
   session.store(admin);
-  EXPECT_EQ(run_profile_login(db, session, throttle, "amy", "amy password", cancelled).error(),
+  EXPECT_EQ(sign_in_to_session(db, session, throttle, "amy", "amy password", cancelled).error(),
             "The sign-in could not run: task 7 was cancelled");
   EXPECT_EQ(session.profile_id(), admin);
   NewProfile bob{"bob", "", "good password", "member", std::nullopt};
-  EXPECT_EQ(run_profile_create(db, session, bob, initial, cancelled).error(),
+  EXPECT_EQ(create_profile_in_job(db, bob, initial, cancelled).error(),
             "The profile could not be created: task 7 was cancelled");
-  EXPECT_EQ(run_profile_change_password(db, session, "ann password", "new password", initial, cancelled).error(),
-            "The password change could not run: task 7 was cancelled");
-  EXPECT_EQ(run_profile_reset_password(db, session, member, "new password", initial, cancelled).error(),
+  EXPECT_EQ(
+      change_own_password_in_job(db, *session.profile_id(), "ann password", "new password", initial, cancelled).error(),
+      "The password change could not run: task 7 was cancelled");
+  EXPECT_EQ(reset_password_in_job(db, member, "new password", initial, cancelled).error(),
             "The password reset could not run: task 7 was cancelled");
-}
-
-TEST_F(ProfileCommands, AdministratorCommandsRefuseMembers) {
-  session.store(member);
-  constexpr const char* ADMIN_ONLY = "Only an admin can do that.";
-  EXPECT_EQ(run_profile_list(session, *db).error(), ADMIN_ONLY);
-  EXPECT_EQ(run_profile_update(session, *db, member, "A", "admin", std::nullopt).error(), ADMIN_ONLY);
-  EXPECT_EQ(run_profile_delete(session, *db, admin).error(), ADMIN_ONLY);
-  EXPECT_EQ(run_profile_set_features(session, *db, {"notes"}).error(), ADMIN_ONLY);
-  EXPECT_EQ(run_profile_reset_password(db, session, admin, "new password", initial, on_other_thread).error(),
-            ADMIN_ONLY);
-  NewProfile bob{"bob", "", "good password", "member", std::nullopt};
-  EXPECT_EQ(run_profile_create(db, session, bob, initial, on_other_thread).error(), ADMIN_ONLY);
-  EXPECT_EQ(db->count_profiles().value(), 2);
-  EXPECT_EQ(db->get_profile(member).value()->features, std::nullopt);
 }
 
 TEST_F(ProfileCommands, ListAnswersNoPasswordField) {
   session.store(admin);
-  const std::string text = json::list_text(run_profile_list(session, *db).value());
+  const std::string text = json::list_text(list_profiles(*db).value());
   EXPECT_EQ(text.find("password_hash"), std::string::npos);
   EXPECT_EQ(text.find("password_salt"), std::string::npos);
   EXPECT_EQ(text.find("password_rounds"), std::string::npos);
@@ -132,10 +105,10 @@ TEST_F(ProfileCommands, ListAnswersNoPasswordField) {
 TEST_F(ProfileCommands, CreateRunsAsAJobForAnAdministrator) {
   session.store(admin);
   NewProfile bob{"  Bob ", "", "good password", "member", std::nullopt};
-  const Profile made = run_profile_create(db, session, bob, initial, on_other_thread).value();
+  const Profile made = create_profile_in_job(db, bob, initial, on_other_thread).value();
   EXPECT_EQ(made.username, "bob");
   EXPECT_EQ(made.features, std::nullopt);
-  EXPECT_EQ(run_profile_create(db, session, bob, initial, on_other_thread).error(),
+  EXPECT_EQ(create_profile_in_job(db, bob, initial, on_other_thread).error(),
             "There is already a profile called \u201cbob\u201d.");
   EXPECT_EQ(login("bob", "good password").value().id, made.id);
 }
@@ -143,57 +116,43 @@ TEST_F(ProfileCommands, CreateRunsAsAJobForAnAdministrator) {
 TEST_F(ProfileCommands, DeleteRefusesOnesOwnProfile) {
   const std::int64_t zed = add_profile("zed", "admin", "x");
   session.store(admin);
-  EXPECT_EQ(run_profile_delete(session, *db, admin).error(), "You cannot delete the profile you are signed in with.");
-  EXPECT_TRUE(run_profile_delete(session, *db, zed).has_value());
-  EXPECT_TRUE(run_profile_delete(session, *db, member).has_value());
-  EXPECT_EQ(run_profile_delete(session, *db, member).error(), "That profile no longer exists.");
+  EXPECT_EQ(delete_other_profile(*db, *session.profile_id(), admin).error(),
+            "You cannot delete the profile you are signed in with.");
+  EXPECT_TRUE(delete_other_profile(*db, *session.profile_id(), zed).has_value());
+  EXPECT_TRUE(delete_other_profile(*db, *session.profile_id(), member).has_value());
+  EXPECT_EQ(delete_other_profile(*db, *session.profile_id(), member).error(), "That profile no longer exists.");
   EXPECT_EQ(db->count_profiles().value(), 1);
 }
 
 TEST_F(ProfileCommands, UpdateByAnAdministratorKeepsOrReplacesFeatures) {
   session.store(admin);
   ASSERT_EQ(db->write_profile_features(member, {"notes"}).value(), 1u);
-  EXPECT_EQ(run_profile_update(session, *db, member, "Amy", "member", std::nullopt).value().features,
-            List{"notes"});
-  EXPECT_EQ(run_profile_update(session, *db, member, "Amy", "member", List{}).value().features, List{});
+  EXPECT_EQ(update_profile(*db, member, "Amy", "member", std::nullopt).value().features, List{"notes"});
+  EXPECT_EQ(update_profile(*db, member, "Amy", "member", List{}).value().features, List{});
   // Demoting oneself works while another administrator exists; the next admin command is refused.
-  ASSERT_TRUE(run_profile_update(session, *db, member, "Amy", "admin", std::nullopt).has_value());
-  EXPECT_EQ(run_profile_update(session, *db, admin, "Ann", "member", std::nullopt).value().role, "member");
+  ASSERT_TRUE(update_profile(*db, member, "Amy", "admin", std::nullopt).has_value());
+  EXPECT_EQ(update_profile(*db, admin, "Ann", "member", std::nullopt).value().role, "member");
   EXPECT_EQ(session.profile_id(), admin);
-  EXPECT_EQ(run_profile_list(session, *db).error(), "Only an admin can do that.");
-}
-
-// On a database with no profiles of the fixture's own.
-class ProfileUpdateCommand : public test_support::ProfilesFixture {};
-
-TEST_F(ProfileUpdateCommand, IsForAdministratorsOnly) {
-  Session session;
-  const std::int64_t admin = add_profile("ann", "admin", "x");
-  const std::int64_t member = add_profile("amy", "member", "x");
-  EXPECT_EQ(run_profile_update(session, *db, member, "A", "member", std::nullopt).error(), "Sign in first.");
-  session.store(member);
-  EXPECT_EQ(run_profile_update(session, *db, member, "A", "admin", std::nullopt).error(),
-            "Only an admin can do that.");
-  EXPECT_EQ(db->get_profile(member).value()->role, "member");
-  session.store(admin);
-  EXPECT_EQ(run_profile_update(session, *db, member, "A", "admin", std::nullopt).value().role, "admin");
+  EXPECT_EQ(test_support::signed_in_admin(session, *db).error(), "Only an admin can do that.");
 }
 
 TEST_F(ProfileCommands, SetFeaturesChangesTheAdministratorsOwnProfile) {
   session.store(admin);
-  const Profile changed = run_profile_set_features(session, *db, {"notes", "Notes", " graph "}).value();
+  const Profile changed = set_profile_features(*db, *session.profile_id(), {"notes", "Notes", " graph "}).value();
   EXPECT_EQ(changed.id, admin);
   EXPECT_EQ(changed.features, (List{"notes", "graph"}));
-  EXPECT_EQ(run_profile_set_features(session, *db, {}).value().features, List{});
+  EXPECT_EQ(set_profile_features(*db, *session.profile_id(), {}).value().features, List{});
   EXPECT_EQ(db->get_profile(member).value()->features, std::nullopt);
 }
 
 TEST_F(ProfileCommands, ChangePasswordIsForTheSignedInProfile) {
   ASSERT_TRUE(login("amy", "amy password").has_value());
-  EXPECT_EQ(run_profile_change_password(db, session, "wrong", "new password", initial, on_other_thread).error(),
-            "Your current password is not right.");
+  EXPECT_EQ(
+      change_own_password_in_job(db, *session.profile_id(), "wrong", "new password", initial, on_other_thread).error(),
+      "Your current password is not right.");
   const Profile changed =
-      run_profile_change_password(db, session, "amy password", "new password", initial, on_other_thread).value();
+      change_own_password_in_job(db, *session.profile_id(), "amy password", "new password", initial, on_other_thread)
+          .value();
   EXPECT_EQ(changed.id, member);
   EXPECT_FALSE(changed.must_change_password);
   EXPECT_EQ(session.profile_id(), member);  // still signed in
@@ -202,16 +161,14 @@ TEST_F(ProfileCommands, ChangePasswordIsForTheSignedInProfile) {
 
 TEST_F(ProfileCommands, ResetPasswordByAnAdministrator) {
   session.store(admin);
-  const Profile reset =
-      run_profile_reset_password(db, session, member, "reset password", initial, on_other_thread).value();
+  const Profile reset = reset_password_in_job(db, member, "reset password", initial, on_other_thread).value();
   EXPECT_EQ(reset.id, member);
   EXPECT_TRUE(reset.must_change_password);
-  EXPECT_EQ(run_profile_reset_password(db, session, 99, "reset password", initial, on_other_thread).error(),
+  EXPECT_EQ(reset_password_in_job(db, 99, "reset password", initial, on_other_thread).error(),
             "That profile no longer exists.");
   // The administrator's own profile too.
-  EXPECT_TRUE(run_profile_reset_password(db, session, admin, "own reset pass", initial, on_other_thread)
-                  .value()
-                  .must_change_password);
+  EXPECT_TRUE(
+      reset_password_in_job(db, admin, "own reset pass", initial, on_other_thread).value().must_change_password);
   EXPECT_EQ(session.profile_id(), admin);
   EXPECT_TRUE(login("amy", "reset password").value().must_change_password);
 }

@@ -26,11 +26,15 @@ ov::Outcome<Profile> require_signed_in(const Session& session, db::Database& db)
   return load_existing_profile(db, *id, PROFILE_GONE);
 }
 
-ov::Outcome<Profile> require_admin(const Session& session, db::Database& db) {
-  auto profile = require_signed_in(session, db);
-  if (!profile) return profile;
-  if (profile->role != "admin") return std::unexpected(std::string(ADMIN_ONLY));
+ov::Outcome<Profile> require_admin(const Profile& profile) {
+  if (profile.role != "admin") return std::unexpected(std::string(ADMIN_ONLY));
   return profile;
+}
+
+ov::Outcome<std::optional<Profile>> session_profile(const Session& session, db::Database& db) {
+  const auto id = session.profile_id();
+  if (!id) return std::optional<Profile>();
+  return load_profile(db, *id);
 }
 
 }  // namespace profiles

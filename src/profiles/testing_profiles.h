@@ -16,9 +16,18 @@
 #include "base/outcome.h"
 #include "database/database.h"
 #include "profiles/password_hash.h"
+#include "profiles/session.h"
 #include "testing/temp_dir.h"
 
 namespace profiles::test_support {
+
+// The checks in front of an administrator's command, in their order: the
+// sign-in guard, then the administrator check of the profile it gave.
+inline ov::Outcome<Profile> signed_in_admin(const Session& session, db::Database& db) {
+  auto profile = require_signed_in(session, db);
+  if (!profile) return profile;
+  return require_admin(*profile);
+}
 
 // Runs the job inline, as the blocking pool would run it.
 inline ov::Outcome<ov::Outcome<Profile>> run_inline(std::function<ov::Outcome<Profile>()> job) { return job(); }

@@ -24,6 +24,7 @@ StorageResult<void> create_core_schema(Connection& conn) {
   OV_CHECK(ensure_column(conn, "deleted_at", "TEXT"));
   OV_CHECK(ensure_column(conn, "properties", "TEXT NOT NULL DEFAULT '{}'"));
   OV_CHECK(ensure_column(conn, "aliases", "TEXT NOT NULL DEFAULT '[]'"));
+  OV_CHECK(ensure_alias_keys(conn));
   return create_library_schema(conn);
 }
 

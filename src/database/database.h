@@ -74,6 +74,10 @@ class Database {
   StorageResult<void> write_document(const Document& document);
   StorageResult<std::optional<Document>> get_document(std::string_view id);
   StorageResult<std::vector<Document>> list_documents(const std::optional<std::string>& folder_id);
+  // The same notes as list_documents, appended to `out` as the JSON list of
+  // their records, each written from its row as it is read (no record is
+  // kept). On a failure `out` holds a part of the list.
+  StorageResult<void> write_documents_json(std::string& out, const std::optional<std::string>& folder_id);
   StorageResult<void> trash_document(std::string_view id);
   StorageResult<void> restore_document(std::string_view id);
   StorageResult<void> delete_document(std::string_view id);

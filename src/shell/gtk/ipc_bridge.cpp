@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "base/outcome.h"
-#include "json/reader.h"
 #include "main/command_call.h"
 #include "main/dispatcher.h"
 #include "shell/gtk/bridge_script.h"
@@ -62,9 +61,7 @@ ov::Outcome<app::Payload> read_arguments(JSCValue* args) {
     text = chars;
     g_free(chars);
   }
-  auto parsed = json::parse(text);
-  if (!parsed) return ov::prefixed_failure("The arguments are not JSON: ", parsed.error());
-  return app::Payload(std::move(*parsed));
+  return app::json_arguments(text);
 }
 
 // One answer on its way to the page. The reply and its context are touched

@@ -1,14 +1,34 @@
-#include "main/collection_commands.h"
-
 #include "main/command_test_fixture.h"
+#include "testing/failing_writes.h"
 #include "testing/sql.h"
 
 namespace app {
 namespace {
 
+using testing_support::fail_writes;
 using testing_support::run_sql;
 
-class CollectionCommands : public CommandTest {};
+class CollectionCommands : public CommandTest {
+ protected:
+  std::string collection(const std::string& name) {
+    return text_of(ok("create_collection", R"({"name":")" + name + R"("})"), "id");
+  }
+  std::string item(const std::string& collection_id, std::string_view values) {
+    return text_of(ok("create_collection_item",
+                      R"({"collectionId":")" + collection_id + R"(","values":)" + std::string(values) + "}"),
+                   "id");
+  }
+  std::vector<std::string> item_values(const std::string& collection_id) {
+    const json::Value listed = ok("get_collection_items", R"({"collectionId":")" + collection_id + R"("})");
+    std::vector<std::string> out;
+    if (!listed.is_array()) return out;
+    for (const auto& i : listed.as_array()) out.push_back(json::to_text(*i.find("values")));
+    return out;
+  }
+  static std::string update_args(const std::string& id, std::string_view values) {
+    return R"({"id":")" + id + R"(","values":)" + std::string(values) + "}";
+  }
+};
 
 TEST_F(CollectionCommands, CollectionsAndTheirItems) {
   // The answer's own text: records keep their field order.
@@ -76,6 +96,44 @@ TEST_F(CollectionCommands, StorageFailuresCarryTheirPrefixes) {
             "Failed to delete collection item: no such table: collection_items");
   EXPECT_EQ(err("get_collection_items", R"({"collectionId":"a"})"),
             "Failed to get collection items: no such table: collection_items");
+}
+
+TEST_F(CollectionCommands, AFailedCollectionDeleteKeepsItsItems) {
+  const std::string c = collection("c");
+  item(c, "1");
+  fail_writes(db(), "collections", "DELETE", "1", "kept");
+  EXPECT_EQ(err("delete_collection", id_args("id", c)), "Failed to delete collection: kept");
+  EXPECT_EQ(item_values(c), (std::vector<std::string>{"1"}));
+  // The failed delete left no transaction open behind it.
+  ok("create_collection", R"({"name":"after"})");
+}
+
+TEST_F(CollectionCommands, MissingItemsAndStorageFailures) {
+  EXPECT_EQ(err("update_collection_item", update_args("nope", "{}")), "Item not found");
+
+  const std::string c = collection("c");
+  const std::string made = item(c, "{}");
+  run_sql(db(), "UPDATE collection_items SET created_at = X'00' WHERE id = ?1", {made});
+  const std::string cause = "Invalid column type Blob at index: 3, name: created_at";
+  EXPECT_EQ(err("update_collection_item", update_args(made, "{}")), "Failed to get item: " + cause);
+  EXPECT_EQ(err("get_collection_items", R"({"collectionId":")" + c + R"("})"),
+            "Failed to get collection items: " + cause);
+
+  run_sql(db(), "UPDATE collections SET updated_at = X'00' WHERE id = ?1", {c});
+  EXPECT_EQ(err("list_collections"),
+            "Failed to list collections: Invalid column type Blob at index: 5, name: updated_at");
+
+  run_sql(db(), "UPDATE collection_items SET created_at = 't' WHERE id = ?1", {made});
+  fail_writes(db(), "collection_items", "UPDATE", "1", "frozen");
+  fail_writes(db(), "collection_items", "DELETE", "1", "kept");
+  fail_writes(db(), "collection_items", "INSERT", "1", "full");
+  fail_writes(db(), "collections", "INSERT", "1", "no room");
+  EXPECT_EQ(err("update_collection_item", update_args(made, "{}")), "Failed to update collection item: frozen");
+  EXPECT_EQ(err("delete_collection_item", id_args("id", made)), "Failed to delete collection item: kept");
+  EXPECT_EQ(err("delete_collection", id_args("id", c)), "Failed to delete collection: kept");
+  EXPECT_EQ(err("create_collection_item", R"({"collectionId":")" + c + R"(","values":{}})"),
+            "Failed to create collection item: full");
+  EXPECT_EQ(err("create_collection", R"({"name":"x"})"), "Failed to create collection: no room");
 }
 
 }  // namespace

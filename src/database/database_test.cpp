@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "testing/fresh_database.h"
+#include "testing/sql.h"
 #include "testing/temp_dir.h"
 
 namespace db {
@@ -17,29 +18,23 @@ namespace {
 
 using testing_support::FreshDatabase;
 using testing_support::TempDir;
-
-std::vector<std::string> names_of(Database& database, std::string_view sql) {
-  auto rows = database.locked([&](Connection& conn) {
-    return conn.query(sql, {}, [](const Row& row) { return row.text(0); });
-  });
-  EXPECT_TRUE(rows.has_value());
-  return rows ? *rows : std::vector<std::string>{};
-}
+using testing_support::texts;
 
 std::vector<std::string> documents_columns(Database& database) {
-  return names_of(database, "SELECT name FROM pragma_table_info('documents')");
+  return texts(database, "SELECT name FROM pragma_table_info('documents')");
 }
 
 TEST(DatabaseOpen, CreatesEveryTableAndIndex) {
   FreshDatabase f;
   EXPECT_TRUE(std::filesystem::exists(f.dir.path() / "ostravellium.db"));
-  auto tables = names_of(*f, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name");
+  auto tables =
+      texts(*f, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name");
   EXPECT_EQ(tables, (std::vector<std::string>{"agent_memories", "agent_messages", "agent_sessions", "agents",
                                               "app_settings", "blocks", "collection_items", "collections",
                                               "document_alias_keys", "document_versions", "documents", "folders", "library_books",
                                               "links", "note_embeddings", "profiles", "saved_searches", "tasks",
                                               "templates", "writing_activity"}));
-  auto indexes = names_of(*f, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY name");
+  auto indexes = texts(*f, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY name");
   EXPECT_EQ(indexes, (std::vector<std::string>{
                          "idx_agent_memories_agent", "idx_agent_messages_session", "idx_agent_sessions_agent",
                          "idx_blocks_document", "idx_document_alias_keys_document",
@@ -61,14 +56,14 @@ TEST(DatabaseOpen, SecondOpenChangesNothing) {
   {
     auto first = Database::open(dir.path());
     ASSERT_TRUE(first);
-    schema_before = ::testing::PrintToString(
-        names_of(**first, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name"));
+    schema_before =
+        ::testing::PrintToString(texts(**first, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name"));
     ASSERT_TRUE((*first)->set_setting("k", "v"));
   }
   auto second = Database::open(dir.path());
   ASSERT_TRUE(second);
-  EXPECT_EQ(schema_before, ::testing::PrintToString(names_of(
-                               **second, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name")));
+  EXPECT_EQ(schema_before, ::testing::PrintToString(
+                               texts(**second, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name")));
   EXPECT_EQ((*second)->get_setting("k").value(), std::optional<std::string>("v"));
 }
 
@@ -139,8 +134,8 @@ TEST(DatabaseOpen, EmbeddingsKeyedWithoutModelAreRebuiltWithTheirRows) {
   EXPECT_EQ(key.value(), (std::vector<std::string>{"document_id", "model", "chunk_index"}));
   EXPECT_EQ(embedding_rows(**opened),
             (std::vector<EmbeddingRow>{{"a", 0, "m1"}, {"a", 1, "m1"}, {"b", 0, "m2"}}));
-  EXPECT_TRUE(names_of(**opened, "SELECT name FROM sqlite_master WHERE name = 'note_embeddings_v1'").empty());
-  EXPECT_EQ(names_of(**opened, "SELECT name FROM sqlite_master WHERE name = 'idx_note_embeddings_model'").size(), 1u);
+  EXPECT_TRUE(texts(**opened, "SELECT name FROM sqlite_master WHERE name = 'note_embeddings_v1'").empty());
+  EXPECT_EQ(texts(**opened, "SELECT name FROM sqlite_master WHERE name = 'idx_note_embeddings_model'").size(), 1u);
 }
 
 TEST(DatabaseOpen, EmbeddingsWithoutAnyKeyAreLeftAlone) {

@@ -7,6 +7,7 @@
 #include "json/list_writer.h"
 #include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
 #include "testing/sql.h"
 #include "text/clock.h"
 
@@ -26,11 +27,8 @@ class Folders : public ::testing::Test {
     return created.value_or(Folder{});
   }
   void note(const std::string& id, std::optional<std::string> folder_id = std::nullopt) {
-    Document d;
-    d.id = id;
-    d.title = id;
+    Document d = testing_support::note(id, id, kOld);
     d.folder_id = std::move(folder_id);
-    d.created_at = d.updated_at = kOld;
     ASSERT_TRUE(f->insert_document(d));
   }
   std::vector<std::string> names(const std::optional<std::string>& parent) {

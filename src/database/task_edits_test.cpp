@@ -4,6 +4,7 @@
 
 #include "json/list_writer.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
 #include "testing/sql.h"
 #include "text/clock.h"
 
@@ -36,12 +37,7 @@ class Tasks : public ::testing::Test {
     for (const auto& t : listed.value_or(std::vector<Task>{})) out.push_back(t.title);
     return out;
   }
-  void note(const std::string& id) {
-    Document d;
-    d.id = d.title = id;
-    d.created_at = d.updated_at = "2026-01-01T00:00:00+00:00";
-    ASSERT_TRUE(f->insert_document(d));
-  }
+  void note(const std::string& id) { ASSERT_TRUE(f->insert_document(testing_support::note(id, id))); }
   testing_support::FreshDatabase f;
 };
 

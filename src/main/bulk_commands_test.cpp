@@ -1,9 +1,15 @@
 #include "database/bulk/bulk_test_notes.h"
 #include "json/writer.h"
 #include "main/command_test_fixture.h"
+#include "testing/failing_writes.h"
+#include "testing/sql.h"
 
 namespace app {
 namespace {
+
+using testing_support::count;
+using testing_support::fail_writes;
+using testing_support::run_sql;
 
 class BulkCommands : public CommandTest {};
 
@@ -28,7 +34,6 @@ TEST_F(BulkCommands, BulkMovesTagsAndTrashes) {
 class BulkOperations : public CommandTest {
  protected:
   BulkOperations() { db::test_support::add_bulk_notes(*state_->db); }
-  void run(const std::string& statements) { db::test_support::run_bulk_sql(*state_->db, statements); }
   std::string snapshot() { return db::test_support::bulk_snapshot(*state_->db); }
   static std::string ids(const std::vector<std::string>& list) { return json::string_list_text(list); }
   static std::string text(const std::string& value) {
@@ -80,11 +85,11 @@ TEST_F(BulkOperations, ChecksComeFirstBehindEachPrefix) {
 TEST_F(BulkOperations, AFailedUpdateRollsTheWholeCallBack) {
   // The second note a call writes refuses its update, whichever order the
   // notes come in: the first one written must be rolled back.
-  run("UPDATE documents SET tags = '[\"work\"]' WHERE id = 'a'");
-  run("CREATE TABLE touched (id TEXT);"
-      "CREATE TRIGGER count_writes AFTER UPDATE ON documents BEGIN INSERT INTO touched VALUES (NEW.id); END;"
-      "CREATE TRIGGER refuse_second BEFORE UPDATE ON documents WHEN (SELECT count(*) FROM touched) >= 1 "
-      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  run_sql(db(), "UPDATE documents SET tags = '[\"work\"]' WHERE id = 'a'");
+  run_sql(db(),
+          "CREATE TABLE touched (id TEXT);"
+          "CREATE TRIGGER count_writes AFTER UPDATE ON documents BEGIN INSERT INTO touched VALUES (NEW.id); END;");
+  fail_writes(db(), "documents", "UPDATE", "(SELECT count(*) FROM touched) >= 1", "refused");
   const std::string before = snapshot();
   struct Case {
     std::string name;
@@ -100,20 +105,17 @@ TEST_F(BulkOperations, AFailedUpdateRollsTheWholeCallBack) {
   for (const auto& c : cases) {
     EXPECT_EQ(c.answer, failure(c.error)) << c.name;
     EXPECT_EQ(snapshot(), before) << c.name;
-    auto writes = state_->db->locked([](db::Connection& conn) {
-      return conn.query_one("SELECT count(*) FROM touched", {}, [](const db::Row& row) { return row.int64(0); });
-    });
-    EXPECT_EQ(writes, 0) << c.name;  // the first write was undone with the rest
+    EXPECT_EQ(count(db(), "SELECT count(*) FROM touched"), 0) << c.name;  // the first write was undone with the rest
   }
   // The connection is usable afterwards: no transaction was left open.
-  run("DROP TRIGGER refuse_second");
+  run_sql(db(), "DROP TRIGGER injected_UPDATE_documents");
   EXPECT_EQ(trash({"c"}), R"({"ok":1})");
 }
 
 TEST_F(BulkOperations, AnUnreadableTagsValueFailsTheTagging) {
   // Only a note that cannot be found is passed over; a row whose tags cannot
   // be read stops the call, and the notes already written are rolled back.
-  run("UPDATE documents SET tags = X'5B5D' WHERE id = 'c'");
+  run_sql(db(), "UPDATE documents SET tags = X'5B5D' WHERE id = 'c'");
   const std::string before = snapshot();
   EXPECT_EQ(tag({"a", "b", "c"}, "new", true),
             failure("Failed to update tags: Failed to add the tag: Invalid column type Blob at index: 0, name: tags"));

@@ -84,7 +84,7 @@ TEST_F(CollectionCommands, NumbersAreStoredAsTheReaderTookThem) {
 }
 
 TEST_F(CollectionCommands, StorageFailuresCarryTheirPrefixes) {
-  run_sql(*state_->db, "DROP TABLE collection_items; DROP TABLE collections;");
+  run_sql(db(), "DROP TABLE collection_items; DROP TABLE collections;");
   EXPECT_EQ(err("create_collection", R"({"name":"a"})"), "Failed to create collection: no such table: collections");
   EXPECT_EQ(err("list_collections"), "Failed to list collections: no such table: collections");
   EXPECT_EQ(err("delete_collection", R"({"id":"a"})"),

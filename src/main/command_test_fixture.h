@@ -14,6 +14,7 @@
 #include "main/dispatcher.h"
 #include "profiles/testing_profiles.h"
 #include "testing/fresh_database.h"
+#include "testing/json_text.h"
 #include "testing/temp_dir.h"
 
 namespace app {
@@ -39,9 +40,7 @@ class CommandTest : public ::testing::Test {
   std::string call(const std::string& name, std::string_view args = "{}") {
     auto promise = std::make_shared<std::promise<Answer>>();
     auto answered = promise->get_future();
-    auto parsed = json::parse(args);
-    EXPECT_TRUE(parsed) << args;
-    handle_invoke(state_, CommandCall{name, parsed ? *parsed : json::Value(),
+    handle_invoke(state_, CommandCall{name, testing_support::parsed(args),
                                       Responder([promise](Answer a) { promise->set_value(std::move(a)); })});
     if (answered.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
       ADD_FAILURE() << name << " was not answered";
@@ -78,14 +77,6 @@ class CommandTest : public ::testing::Test {
   // {"<key>":"<id>"}
   static std::string id_args(std::string_view key, const std::string& id) {
     return "{\"" + std::string(key) + "\":\"" + id + "\"}";
-  }
-
-  // Runs statements of the test's own on the state's database.
-  void sql(const std::string& statement, db::Params params = {}) {
-    auto ran = state_->db->locked([&](db::Connection& conn) {
-      return params.empty() ? conn.execute_batch(statement) : conn.run(statement, params);
-    });
-    ASSERT_TRUE(ran) << ran.error().text();
   }
 
   static std::string text_of(const json::Value& v, std::string_view key) {

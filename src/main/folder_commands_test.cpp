@@ -1,9 +1,13 @@
 #include <algorithm>
 
 #include "main/command_test_fixture.h"
+#include "testing/note_builders.h"
+#include "testing/sql.h"
 
 namespace app {
 namespace {
+
+using testing_support::run_sql;
 
 class FolderCommands : public CommandTest {
  protected:
@@ -13,12 +17,9 @@ class FolderCommands : public CommandTest {
     return text_of(ok("create_folder", args + "}"), "id");
   }
   void note(const std::string& id, const std::string& folder_id) {
-    db::Document d;
-    d.id = id;
-    d.title = id;
+    db::Document d = testing_support::note(id, id, "2020-01-01T00:00:00+00:00");
     d.folder_id = folder_id;
-    d.created_at = d.updated_at = "2020-01-01T00:00:00+00:00";
-    ASSERT_TRUE(state_->db->insert_document(d));
+    ASSERT_TRUE(db().insert_document(d));
   }
   std::vector<std::string> names(const std::optional<std::string>& parent) {
     const json::Value listed = ok("list_folders", parent ? R"({"parentId":")" + *parent + R"("})" : std::string("{}"));
@@ -56,12 +57,12 @@ TEST_F(FolderCommands, FoldersCreateListAndDelete) {
   EXPECT_EQ(call("delete_folder", R"({"id":"none"})"), R"({"ok":null})");
   EXPECT_EQ(call("list_folders", R"({"parentId":null})"), R"({"ok":[]})");
 
-  state_->db->locked([](db::Connection& conn) { return conn.execute_batch("DROP TABLE folders;"); });
+  run_sql(db(), "DROP TABLE folders;");
   EXPECT_EQ(err("list_folders"), "Failed to list folders: no such table: folders");
 }
 
 TEST_F(FolderCommands, ListFailsOnAnUnreadableRow) {
-  sql("INSERT INTO folders (id, name, created_at) VALUES ('bad', X'00', 't')");
+  run_sql(db(), "INSERT INTO folders (id, name, created_at) VALUES ('bad', X'00', 't')");
   EXPECT_EQ(err("list_folders"), "Failed to list folders: Invalid column type Blob at index: 1, name: name");
 }
 

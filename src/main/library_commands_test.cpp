@@ -1,7 +1,10 @@
 #include "main/command_test_fixture.h"
+#include "testing/sql.h"
 
 namespace app {
 namespace {
+
+using testing_support::run_sql;
 
 class LibraryCommands : public CommandTest {};
 
@@ -20,7 +23,7 @@ TEST_F(LibraryCommands, LibraryBooks) {
 }
 
 TEST_F(LibraryCommands, AnUnreadableLibraryAnswersTheLoadPhrase) {
-  sql("DROP TABLE library_books");
+  run_sql(db(), "DROP TABLE library_books");
   EXPECT_EQ(err("list_library_books"), "Failed to load the library: no such table: library_books");
 }
 

@@ -97,7 +97,7 @@ TEST_F(NoteCommands, TrashRestoreDeleteAndEmpty) {
 
 TEST_F(NoteCommands, StorageFailuresCarryTheCommandsPrefix) {
   // A database whose tables are gone: every storage step fails.
-  run_sql(*state_->db, "PRAGMA foreign_keys = OFF; DROP TABLE blocks; DROP TABLE documents;");
+  run_sql(db(), "PRAGMA foreign_keys = OFF; DROP TABLE blocks; DROP TABLE documents;");
   EXPECT_EQ(err("list_documents"), "Failed to list documents: no such table: documents");
   EXPECT_EQ(err("get_document", R"({"id":"a"})"), "Failed to get document: no such table: documents");
   EXPECT_EQ(err("trash_document", R"({"id":"a"})"), "Failed to move document to the trash: no such table: documents");

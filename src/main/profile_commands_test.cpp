@@ -180,7 +180,7 @@ TEST_F(ProfileCommands, PasswordChangeAndReset) {
 }
 
 TEST_F(ProfileCommands, AProfilesTableThatCannotBeReadAnswersTheReadersMessages) {
-  run_sql(*state_->db, "DROP TABLE profiles;");
+  run_sql(db(), "DROP TABLE profiles;");
   EXPECT_EQ(err("profiles_bootstrap"), "Could not read the profiles: no such table: profiles");
   EXPECT_EQ(err("profile_session"), "Could not read that profile: no such table: profiles");
   // The gate reloads the signed-in profile and answers its reader's message.

@@ -3,9 +3,14 @@
 #include "main/command_test_fixture.h"
 #include "tables/table_data.h"
 #include "tables/table_test_blocks.h"
+#include "testing/failing_writes.h"
+#include "testing/sql.h"
 
 namespace app {
 namespace {
+
+using testing_support::fail_writes;
+using testing_support::run_sql;
 
 class TableCommands : public CommandTest {
  protected:
@@ -123,7 +128,7 @@ TEST_F(TableBlocks, BlockChecks) {
 }
 
 TEST_F(TableBlocks, StorageFailuresCarryTheirPrefixes) {
-  sql("CREATE TRIGGER refuse_table BEFORE UPDATE ON blocks BEGIN SELECT RAISE(ABORT, 'no writes'); END");
+  fail_writes(db(), "blocks", "UPDATE", "1", "no writes");
   EXPECT_EQ(set("t1", tables::TableData{{"A"}, {}, true}),
             failure("Failed to save table: Failed to save the table: no writes"));
   EXPECT_EQ(stored_props("t1"), R"({"keep":"me"})");
@@ -131,7 +136,7 @@ TEST_F(TableBlocks, StorageFailuresCarryTheirPrefixes) {
 
 TEST_F(TableBlocks, ReadingAFailedRowAnswersTheLoadMessage) {
   // A block row whose position is not an integer cannot be mapped.
-  sql("UPDATE blocks SET position = 'x' WHERE id = 't1'");
+  run_sql(db(), "UPDATE blocks SET position = 'x' WHERE id = 't1'");
   EXPECT_EQ(get("t1"), failure("Failed to read table: Failed to load the table: Invalid column type Text at index: 4, "
                                "name: position"));
   EXPECT_EQ(set("t1", tables::TableData{}), failure("Failed to save table: Failed to load the table: Invalid column "

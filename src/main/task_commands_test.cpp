@@ -66,7 +66,7 @@ TEST_F(TaskCommands, TasksCreateUpdateListGetAndDelete) {
 }
 
 TEST_F(TaskCommands, TaskStorageFailuresCarryTheirPrefixes) {
-  run_sql(*state_->db, "DROP TABLE tasks;");
+  run_sql(db(), "DROP TABLE tasks;");
   EXPECT_EQ(err("list_tasks"), "Failed to list tasks: no such table: tasks");
   EXPECT_EQ(err("get_task", R"({"id":"a"})"), "Failed to get task: no such table: tasks");
   EXPECT_EQ(err("delete_task", R"({"id":"a"})"), "Failed to delete task: no such table: tasks");

@@ -73,7 +73,7 @@ TEST_F(VersionCommands, VersionsStoreListRestoreAndDelete) {
   EXPECT_EQ(call("delete_document_version", id_args("id", text_of(second, "id"))), R"({"ok":1})");
   EXPECT_EQ(call("delete_document_version", id_args("id", text_of(second, "id"))), R"({"ok":0})");
 
-  run_sql(*state_->db, "DROP TABLE document_versions;");
+  run_sql(db(), "DROP TABLE document_versions;");
   EXPECT_EQ(err("snapshot_document", id_args("id", id)), "Failed to save a version: no such table: document_versions");
   EXPECT_EQ(err("list_document_versions", id_args("documentId", id)),
             "Failed to list versions: no such table: document_versions");

@@ -14,6 +14,7 @@
 #include "search/note_search.h"
 #include "search/search_test_printers.h"
 #include "testing/fresh_database.h"
+#include "testing/note_builders.h"
 #include "testing/sample_vault.h"
 #include "testing/sql.h"
 
@@ -21,6 +22,7 @@ namespace search {
 namespace {
 
 using testing_support::FreshDatabase;
+using testing_support::open_database;
 using testing_support::run_sql;
 using testing_support::SampleVault;
 using testing_support::write_sample_vault;
@@ -141,14 +143,9 @@ TEST_F(IndexMatchesPlainSearch, AfterEachKindOfWrite) {
   ASSERT_TRUE(f->write_document(note));
   expect_index_matches("note record rewritten");
 
-  db::Document added;
-  added.id = "added";
-  added.title = "Added plan";
-  added.created_at = added.updated_at = "2026-06-01T00:00:00Z";
-  ASSERT_TRUE(f->insert_document(added));
+  ASSERT_TRUE(f->insert_document(testing_support::note("added", "Added plan", "2026-06-01T00:00:00Z")));
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(f->insert_block(db::Block{.id = "added-" + std::to_string(i), .document_id = "added",
-                                          .block_type = "text", .content = random_text(20), .position = 2 - i}));
+    ASSERT_TRUE(f->insert_block(testing_support::block("added-" + std::to_string(i), "added", random_text(20), 2 - i)));
   }
   expect_index_matches("note added");
 
@@ -191,7 +188,7 @@ TEST_F(IndexMatchesPlainSearch, AfterEachKindOfWrite) {
 
   {
     // A second connection to the same file.
-    auto other = db::Database::open(f.dir.path()).value();
+    auto other = open_database(f.dir.path());
     run_sql(*other, "UPDATE blocks SET content = 'other connection plan' WHERE rowid = 50");
     ASSERT_TRUE(other->trash_document(ids[30]));
   }
@@ -242,12 +239,8 @@ TEST(SearchIndexServes, LeavesQueriesTheStatementWouldTakeDifferentlyToThePlainS
 
 TEST(SearchIndexServes, QueriesLeftToThePlainSearchStillAnswer) {
   FreshDatabase f;
-  db::Document d;
-  d.id = "a";
-  d.title = "Note";
-  d.created_at = d.updated_at = "2026-01-01T00:00:00Z";
-  ASSERT_TRUE(f->insert_document(d));
-  ASSERT_TRUE(f->insert_block(db::Block{.id = "b", .document_id = "a", .block_type = "text", .content = "w5 w77"}));
+  ASSERT_TRUE(f->insert_document(testing_support::note("a", "Note", "2026-01-01T00:00:00Z")));
+  ASSERT_TRUE(f->insert_block(testing_support::block("b", "a", "w5 w77", 0)));
   std::string many;
   for (int i = 0; i < 101; ++i) many += "w" + std::to_string(i) + " ";
   auto found = f->search_notes(many);

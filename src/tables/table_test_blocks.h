@@ -4,33 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "database/database.h"
-#include "json/reader.h"
 #include "json/writer.h"
+#include "testing/json_text.h"
+#include "testing/note_builders.h"
 
 namespace tables::test_support {
 
 inline void add_table_note(db::Database& database) {
-  db::Document note;
-  note.id = "n1";
-  note.title = "Note";
-  note.created_at = note.updated_at = "2026-01-01T00:00:00+00:00";
-  ASSERT_TRUE(database.insert_document(note));
+  ASSERT_TRUE(database.insert_document(testing_support::note("n1", "Note")));
 }
 
 inline void add_note_block(db::Database& database, const std::string& id, const std::string& type,
                            std::string_view props) {
-  db::Block block;
-  block.id = id;
-  block.document_id = "n1";
-  block.block_type = type;
-  block.content = "unused text";
-  block.position = 7;
-  block.props = *json::parse(props);
-  ASSERT_TRUE(database.insert_block(block));
+  ASSERT_TRUE(database.insert_block(
+      testing_support::block(id, "n1", "unused text", 7, std::nullopt, type, testing_support::parsed(props))));
 }
 
 inline std::string stored_props(db::Database& database, const std::string& id) {

@@ -33,7 +33,7 @@
 #include "json/value.h"
 #include "main/args.h"
 #include "main/command_table.h"
-#include "testing/fresh_database.h"
+#include "testing/fresh_app_state.h"
 #include "testing/note_builders.h"
 #include "testing/sample_vault.h"
 #include "testing/temp_dir.h"

@@ -10,11 +10,4 @@ std::shared_ptr<db::Database> open_database(const std::filesystem::path& dir) {
   return std::move(*opened);
 }
 
-std::shared_ptr<app::AppState> fresh_app_state(const std::filesystem::path& data_dir) {
-  auto state = std::make_shared<app::AppState>();
-  state->data_dir = data_dir;
-  state->db = open_database(data_dir);
-  return state;
-}
-
 }  // namespace testing_support

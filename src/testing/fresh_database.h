@@ -1,12 +1,11 @@
-// A fresh database in a temporary folder, and a fresh application state over
-// one: the real SQLite file with its schema, nobody signed in.
+// A fresh database in a temporary folder: the real SQLite file with its
+// schema, removed with the folder at the end of the test.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 
 #include "database/database.h"
-#include "main/app_state.h"
 #include "testing/temp_dir.h"
 
 namespace testing_support {
@@ -23,9 +22,5 @@ struct FreshDatabase {
   db::Database& operator*() { return *db; }
   db::Database* operator->() { return db.get(); }
 };
-
-// An application state whose data folder is `data_dir`, with the database
-// opened there; no session, no initial password.
-std::shared_ptr<app::AppState> fresh_app_state(const std::filesystem::path& data_dir);
 
 }  // namespace testing_support

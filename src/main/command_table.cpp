@@ -69,6 +69,7 @@ constexpr Command kCommands[] = {
     {"profile_update", Runs::Sync, profile_update},
     {"profiles_bootstrap", Runs::Sync, profiles_bootstrap},
     {"refresh_document_links", Runs::Sync, refresh_document_links},
+    {"reorder_blocks", Runs::Sync, reorder_blocks},
     {"restore_document", Runs::Sync, restore_document},
     {"restore_document_version", Runs::Sync, restore_document_version},
     {"search_documents", Runs::Sync, search_documents},

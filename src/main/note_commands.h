@@ -19,6 +19,7 @@ Reply create_note_from_link(const CommandContext& c);
 Reply create_block(const CommandContext& c);
 Reply update_block(const CommandContext& c);
 Reply delete_block(const CommandContext& c);
+Reply reorder_blocks(const CommandContext& c);
 Reply refresh_document_links(const CommandContext& c);
 Reply move_document(const CommandContext& c);
 Reply duplicate_document(const CommandContext& c);

@@ -125,7 +125,6 @@ async function insertFigures(page, watch) {
   watch.reset();
   const started = Date.now();
   await page.keyboard.press("Enter");
-  await page.keyboard.type("inserted", { delay: 20 });
   const done = await watch.quiet();
   return { ms: done - started, names: watch.names() };
 }
@@ -140,6 +139,19 @@ async function moveFigures(page, watch) {
   await source.locator("[title='Drag to reorder']").dragTo(target);
   const done = await watch.quiet();
   return { ms: done - started, names: watch.names() };
+}
+
+/** What one command costs on the same note: a text change of its middle block, sent straight to the loopback shell. */
+async function oneCommandFigure(serve, noteId) {
+  const blocks = await call(serve, "get_document_blocks", { documentId: noteId });
+  const middle = blocks[Math.floor(blocks.length / 2)];
+  const times = [];
+  for (let i = 0; i < 5; i += 1) {
+    const started = Date.now();
+    await call(serve, "update_block", { id: middle.id, content: middle.content });
+    times.push(Date.now() - started);
+  }
+  return times.sort((a, b) => a - b)[2];
 }
 
 const countOf = (names) =>
@@ -165,9 +177,10 @@ try {
   console.log(`  handling:            ${stats(typing.handled)}`);
 
   const insert = await insertFigures(page, watch);
-  console.log(`insert in the middle (Enter, then typing): ${insert.ms} ms until answered; calls: ${countOf(insert.names)}`);
+  console.log(`insert in the middle (Enter): ${insert.ms} ms until answered; calls: ${countOf(insert.names)}`);
   const move = await moveFigures(page, watch);
   console.log(`move in the middle (drag 6 rows up): ${move.ms} ms until answered; calls: ${countOf(move.names)}`);
+  console.log(`one command on this note (update_block, median of 5): ${await oneCommandFigure(serve, noteId)} ms`);
 } finally {
   await browser.close();
   await serve.stop();

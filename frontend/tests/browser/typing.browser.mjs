@@ -73,9 +73,11 @@ export default {
         // busy machine or in a long note, where they come after the next keys.
         let release;
         const typed = new Promise((done) => (release = done));
-        await page.route("**/ipc/create_block", async (route) => {
-          await typed;
-          await route.continue();
+        const held = [];
+        await page.route("**/ipc/create_block", (route) => {
+          const passed = typed.then(() => route.continue());
+          held.push(passed);
+          return passed;
         });
         try {
           await inputs(page).first().click();
@@ -87,6 +89,7 @@ export default {
           await eventually("the three blocks on the page before any answer", () => shownTexts(page), ["Hello", "World", "Again"]);
         } finally {
           release();
+          await Promise.all(held);
           await page.unroute("**/ipc/create_block");
         }
         await eventually("the three blocks on the page after the answers", () => shownTexts(page), ["Hello", "World", "Again"]);

@@ -72,10 +72,9 @@ TEST_F(DispatcherOverHttp, SignedOutEveryGatedCommandAnswersSignInFirstBeforeIts
   }
 }
 
-TEST_F(DispatcherOverHttp, ArgumentsThatAreNoJsonAreRefusedByTheTransport) {
-  auto result = serve().post("list_documents", "{not json");
-  ASSERT_TRUE(result);
-  EXPECT_EQ(result->status, 400);
+TEST_F(DispatcherOverHttp, ArgumentsThatAreNoJsonAreAnsweredWithTheReadersFault) {
+  EXPECT_EQ(serve().call("list_documents", "{not json"),
+            R"({"err":"The arguments are not JSON: key must be a string at line 1 column 2"})");
 }
 
 TEST_F(DispatcherOverHttp, ArgumentRefusalsWithTheirExactTexts) {

@@ -121,10 +121,14 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const searchField = useRef<HTMLInputElement>(null);
   const ids = useMemo(() => new LocalBlockIds(), []);
 
-  // A block's text waits for the block's stored id; for a stored block it is sent at once.
+  // A block's text waits for the block's stored id (for a stored block it is
+  // sent at once); the save counts as in flight from the start, waiting included.
   const saves = useMemo(() => {
-    const save = blockTextSaver(invoke, (id) => useDocumentStore.getState().autoSnapshotNote(id));
-    return new PendingSaves<BlockTextSave>((key, value) => ids.whenStored(key, (id) => void save(id, value)));
+    const store = useDocumentStore.getState();
+    const save = blockTextSaver(invoke, (id) => store.autoSnapshotNote(id), () => store.markSaved());
+    return new PendingSaves<BlockTextSave>(
+      (key, value) => new Promise<void>((done) => ids.whenStored(key, (id) => void save(id, value).then(done), done)),
+    );
   }, [ids]);
 
   // Every pending save is sent when the note changes or the editor closes.

@@ -1,8 +1,9 @@
 // Figures for writing in a long note, in Debian's chromium against a fresh
 // ostravellium-serve: the time from a key to the painted text while typing in
 // the middle of a note of N blocks, and what inserting and moving a block in
-// the middle of it costs (the calls sent and the time until the back-end has
-// answered them all). Prints the figures; it checks nothing.
+// the middle of it costs (the calls sent and the time from the first of them
+// to the last answer), beside what one command costs on that note. Prints the
+// figures; it checks nothing.
 //
 //   node bench/typing.bench.mjs [blocks=1000] [keys=60]
 //
@@ -59,17 +60,26 @@ function callWatch(page) {
     names.push(decodeURIComponent(new URL(request.url()).pathname.slice(5)));
     open += 1;
   });
+  const spans = [];
   const answered = (request) => {
     if (!isCall(request)) return;
     open -= 1;
     lastAnswer = Date.now();
+    const timing = request.timing();
+    spans.push([timing.startTime, timing.startTime + timing.responseEnd]);
   };
   page.on("requestfinished", answered);
   page.on("requestfailed", answered);
   return {
-    reset: () => names.splice(0),
+    reset: () => {
+      names.splice(0);
+      spans.splice(0);
+    },
     names: () => [...names],
-    /** Resolves with the time of the last answer once nothing has been asked for a quiet second. */
+    /** The time from the first call sent to the last answer. */
+    span: () =>
+      spans.length === 0 ? 0 : Math.round(Math.max(...spans.map(([, end]) => end)) - Math.min(...spans.map(([start]) => start))),
+    /** Resolves once every call has been answered and nothing has been asked for a second. */
     async quiet() {
       for (;;) {
         if (open === 0 && Date.now() - lastAnswer > 1000) return lastAnswer;
@@ -123,10 +133,9 @@ async function insertFigures(page, watch) {
   await page.keyboard.press("End");
   await watch.quiet();
   watch.reset();
-  const started = Date.now();
   await page.keyboard.press("Enter");
-  const done = await watch.quiet();
-  return { ms: done - started, names: watch.names() };
+  await watch.quiet();
+  return { ms: watch.span(), names: watch.names() };
 }
 
 async function moveFigures(page, watch) {
@@ -135,10 +144,9 @@ async function moveFigures(page, watch) {
   const rows = page.locator('[id^="block-"]');
   const source = rows.nth(Math.floor(BLOCKS / 2) + 3);
   const target = rows.nth(Math.floor(BLOCKS / 2) - 3);
-  const started = Date.now();
   await source.locator("[title='Drag to reorder']").dragTo(target);
-  const done = await watch.quiet();
-  return { ms: done - started, names: watch.names() };
+  await watch.quiet();
+  return { ms: watch.span(), names: watch.names() };
 }
 
 /** What one command costs on the same note: a text change of its middle block, sent straight to the loopback shell. */
@@ -177,9 +185,9 @@ try {
   console.log(`  handling:            ${stats(typing.handled)}`);
 
   const insert = await insertFigures(page, watch);
-  console.log(`insert in the middle (Enter): ${insert.ms} ms until answered; calls: ${countOf(insert.names)}`);
+  console.log(`insert in the middle (Enter): ${insert.ms} ms from the first call to the last answer; calls: ${countOf(insert.names)}`);
   const move = await moveFigures(page, watch);
-  console.log(`move in the middle (drag 6 rows up): ${move.ms} ms until answered; calls: ${countOf(move.names)}`);
+  console.log(`move in the middle (drag 6 rows up): ${move.ms} ms from the first call to the last answer; calls: ${countOf(move.names)}`);
   console.log(`one command on this note (update_block, median of 5): ${await oneCommandFigure(serve, noteId)} ms`);
 } finally {
   await browser.close();

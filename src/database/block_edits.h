@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "json/value.h"
 
@@ -25,10 +26,9 @@ namespace db {
 // Inserts a block with a new id and empty props at `position` (other blocks are
 // not renumbered), touches the note, rebuilds its links, records the activity.
 // A rebuild failure is the answer; the block stays.
-std::expected<Block, std::string> add_block_to_document(Database& database, std::string_view document_id,
-                                                        std::string_view block_type, std::string_view content,
-                                                        std::int32_t position,
-                                                        const std::optional<std::string>& parent_id);
+ov::Outcome<Block> add_block_to_document(Database& database, std::string_view document_id, std::string_view block_type,
+                                         std::string_view content, std::int32_t position,
+                                         const std::optional<std::string>& parent_id);
 
 // The fields to change; the block's note and parent never change here.
 struct BlockUpdate {
@@ -40,18 +40,17 @@ struct BlockUpdate {
 
 // Lays the given values over the block and writes it, touches its note and
 // records the activity. Links are not rebuilt.
-std::expected<void, std::string> apply_block_update(Database& database, std::string_view id,
-                                                    const BlockUpdate& update);
+ov::Outcome<void> apply_block_update(Database& database, std::string_view id, const BlockUpdate& update);
 
 // Deletes the block (an unknown id is no error) and, when it existed, rebuilds
 // its note's links. The note is not touched and no activity is recorded.
-std::expected<void, std::string> delete_block_and_relink(Database& database, std::string_view id);
+ov::Outcome<void> delete_block_and_relink(Database& database, std::string_view id);
 
 // Stores a new order of a note's blocks in one write: the blocks named in
 // `ids` take the positions 0, 1, 2, ... of their places in the list (other
 // blocks keep theirs). When any block was written the note is touched and the
 // activity recorded, as a position change through `apply_block_update` does.
-std::expected<void, std::string> reorder_document_blocks(Database& database, std::string_view document_id,
-                                                         const std::vector<std::string>& ids);
+ov::Outcome<void> reorder_document_blocks(Database& database, std::string_view document_id,
+                                          const std::vector<std::string>& ids);
 
 }  // namespace db

@@ -1,9 +1,9 @@
 #include "database/document_update.h"
 
+#include "base/outcome.h"
 #include "database/links.h"
 #include "database/note_aliases.h"
 #include "database/note_properties.h"
-#include "database/prefixed_failure.h"
 #include "database/writing_activity.h"
 #include "text/clock.h"
 #include "text/whitespace.h"
@@ -20,10 +20,10 @@ void lay_over(T& field, const std::optional<T>& given) {
 
 }  // namespace
 
-std::expected<void, std::string> apply_document_update(Database& database, std::string_view id,
+ov::Outcome<void> apply_document_update(Database& database, std::string_view id,
                                                        const DocumentUpdate& update) {
   auto stored = database.get_document(id);
-  if (!stored) return prefixed_failure("Failed to get document: ", stored.error());
+  if (!stored) return ov::prefixed_failure("Failed to get document: ", stored.error());
   if (!*stored) return std::unexpected(std::string("Document not found"));
   Document note = std::move(**stored);
   const std::string old_title = note.title;
@@ -52,18 +52,18 @@ std::expected<void, std::string> apply_document_update(Database& database, std::
   bool repoint_links = false;
   if (note.title != old_title) {
     auto meant = database.find_document_by_title_or_alias(text::trim(old_title));
-    if (!meant) return prefixed_failure(kRenameFailed, meant.error());
+    if (!meant) return ov::prefixed_failure(kRenameFailed, meant.error());
     repoint_links = !*meant || **meant == note.id;
   }
 
   note.updated_at = text::now_rfc3339();
   if (auto written = database.write_document(note); !written) {
-    return prefixed_failure("Failed to update document: ", written.error());
+    return ov::prefixed_failure("Failed to update document: ", written.error());
   }
 
   if (repoint_links) {
     auto rewritten = database.rewrite_wikilinks(old_title, note.title);
-    if (!rewritten) return prefixed_failure(kRenameFailed, rewritten.error());
+    if (!rewritten) return ov::prefixed_failure(kRenameFailed, rewritten.error());
     for (const std::string& changed_id : *rewritten) {
       if (auto rebuilt = rebuild_document_links(database, changed_id); !rebuilt) return rebuilt;
     }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "json/value.h"
 
@@ -34,7 +35,6 @@ struct DocumentUpdate {
 // (then they stay); then rebuilds the note's own links and records today's
 // writing activity. A note in the trash is updated and stays there. The error
 // is the final message text; a failure after the write leaves the note written.
-std::expected<void, std::string> apply_document_update(Database& database, std::string_view id,
-                                                       const DocumentUpdate& update);
+ov::Outcome<void> apply_document_update(Database& database, std::string_view id, const DocumentUpdate& update);
 
 }  // namespace db

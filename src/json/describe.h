@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/outcome.h"
 #include "json/value.h"
 
 namespace json {
@@ -31,7 +32,7 @@ std::string invalid_value(const Value& found, std::string_view expected);
 // is "invalid value". Command arguments and record fields read whole numbers
 // through this one rule.
 template <class I>
-std::expected<I, std::string> whole_number(const Value& found, std::string_view expected) {
+ov::Outcome<I> whole_number(const Value& found, std::string_view expected) {
   switch (found.kind()) {
     case Kind::UInt:
       if (found.as_uint() <= static_cast<std::uint64_t>(std::numeric_limits<I>::max())) {

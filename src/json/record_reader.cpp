@@ -37,6 +37,7 @@ Result<std::int32_t> read_i32(Source& source) { return read_integer<std::int32_t
 Result<std::uint32_t> read_u32(Source& source) { return read_integer<std::uint32_t>(source, "u32"); }
 Result<std::int64_t> read_i64(Source& source) { return read_integer<std::int64_t>(source, "i64"); }
 Result<std::uint64_t> read_u64(Source& source) { return read_integer<std::uint64_t>(source, "u64"); }
+Result<std::uint64_t> read_usize(Source& source) { return read_integer<std::uint64_t>(source, "usize"); }
 
 Result<double> read_f64(Source& source) {
   auto number = source.read_number("f64");

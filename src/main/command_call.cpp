@@ -2,14 +2,15 @@
 
 #include <mutex>
 
+#include "base/outcome.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
 namespace app {
 
-std::expected<Payload, std::string> json_arguments(std::string_view text) {
+ov::Outcome<Payload> json_arguments(std::string_view text) {
   auto parsed = json::parse(text);
-  if (!parsed) return std::unexpected("The arguments are not JSON: " + parsed.error().text());
+  if (!parsed) return ov::prefixed_failure("The arguments are not JSON: ", parsed.error());
   return Payload(std::move(*parsed));
 }
 

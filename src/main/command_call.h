@@ -9,6 +9,7 @@
 #include <string_view>
 #include <variant>
 
+#include "base/outcome.h"
 #include "json/value.h"
 
 namespace app {
@@ -22,7 +23,7 @@ using Payload = std::variant<json::Value, BytesPayload>;
 
 // Arguments the page sent as JSON text, read the same way by both shells: the
 // value, or the message the call is answered with when the text is not JSON.
-std::expected<Payload, std::string> json_arguments(std::string_view text);
+ov::Outcome<Payload> json_arguments(std::string_view text);
 
 // One outcome: ok with the result's JSON text, or an error with a JSON value
 // (here always a JSON string). `json` is JSON text in both cases.

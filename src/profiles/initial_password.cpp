@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/outcome.h"
 #include "text/case.h"
 
 namespace profiles {
@@ -79,7 +80,7 @@ std::string from_environment() {
 
 }  // namespace
 
-std::expected<InitialPassword, std::string> read_initial_admin_password(const std::filesystem::path& config_dir) {
+ov::Outcome<InitialPassword> read_initial_admin_password(const std::filesystem::path& config_dir) {
   std::string value = from_environment();
   if (!value.empty()) return InitialPassword(std::move(value));
 

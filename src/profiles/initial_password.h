@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
+
 namespace profiles {
 
 inline constexpr std::string_view INITIAL_PASSWORD_VARIABLE = "OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD";
@@ -45,7 +47,7 @@ class InitialPassword {
 // in every case, so no child process inherits it and /proc/<pid>/environ no
 // longer shows it. A file that
 // exists but cannot be read is an error (its path and the system's reason).
-std::expected<InitialPassword, std::string> read_initial_admin_password(const std::filesystem::path& config_dir);
+ov::Outcome<InitialPassword> read_initial_admin_password(const std::filesystem::path& config_dir);
 
 // The sentence start-up stops with when the administrator must be created
 // and no value was supplied.

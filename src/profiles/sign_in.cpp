@@ -1,6 +1,7 @@
 #include "profiles/sign_in.h"
 
 #include "base/format.h"
+#include "base/outcome.h"
 #include "profiles/password_hash.h"
 #include "profiles/profile_readers.h"
 #include "profiles/username.h"
@@ -14,7 +15,7 @@ constexpr std::string_view NO_MATCH = "That username and password do not match."
 
 }  // namespace
 
-std::expected<Profile, std::string> sign_in(db::Database& db, SignInThrottle& throttle, std::string_view username,
+ov::Outcome<Profile> sign_in(db::Database& db, SignInThrottle& throttle, std::string_view username,
                                             std::string_view password) {
   using Outcome = SignInThrottle::Outcome;
   const std::string name = normalize_username(username);
@@ -28,7 +29,7 @@ std::expected<Profile, std::string> sign_in(db::Database& db, SignInThrottle& th
   if (!attempt) {
     return std::unexpected(ov::format("Too many wrong passwords. Try again in {} seconds.", attempt.error()));
   }
-  auto fail = [&](Outcome outcome, std::string message) -> std::expected<Profile, std::string> {
+  auto fail = [&](Outcome outcome, std::string message) -> ov::Outcome<Profile> {
     throttle.settle(*attempt, outcome);
     return std::unexpected(std::move(message));
   };
@@ -52,7 +53,7 @@ std::expected<Profile, std::string> sign_in(db::Database& db, SignInThrottle& th
 
   const std::int64_t id = (*record)->id;
   auto recorded = db.set_last_login(id, text::now_rfc3339());
-  if (!recorded) return std::unexpected("Could not record the sign-in: " + recorded.error().text());
+  if (!recorded) return ov::prefixed_failure("Could not record the sign-in: ", recorded.error());
   return load_existing_profile(db, id, "That profile disappeared while signing in.");
 }
 

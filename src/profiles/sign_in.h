@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "profiles/profile_records.h"
 #include "profiles/sign_in_throttle.h"
@@ -19,7 +20,7 @@ namespace profiles {
 // attempt starts (see SignInThrottle); empty input, a name longer than any
 // profile's, a locked name, a damaged record and storage failures count
 // nothing. The password is used exactly as typed.
-std::expected<Profile, std::string> sign_in(db::Database& db, SignInThrottle& throttle, std::string_view username,
+ov::Outcome<Profile> sign_in(db::Database& db, SignInThrottle& throttle, std::string_view username,
                                             std::string_view password);
 
 }  // namespace profiles

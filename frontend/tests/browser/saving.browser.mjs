@@ -113,6 +113,35 @@ export default {
       },
     ],
     [
+      "a title typed with a pause on a namesake's name leaves the namesake's links alone",
+      async ({ serve, page }) => {
+        const alpha = await backEnd(serve, "create_document", { title: "Alpha", templateId: "blank" });
+        const linking = await backEnd(serve, "create_document", { title: "Points at Alpha", templateId: "blank" });
+        const [linkBlock] = await backEnd(serve, "get_document_blocks", { documentId: linking.id });
+        await backEnd(serve, "update_block", { id: linkBlock.id, content: "See [[Alpha]] for the plan" });
+        await backEnd(serve, "refresh_document_links", { documentId: linking.id });
+        const backlinksOfAlpha = async () =>
+          (await backEnd(serve, "get_backlinks", { documentId: alpha.id })).map((snippet) => snippet.id);
+        await eventually("the real Alpha's backlink", backlinksOfAlpha, [linking.id]);
+
+        // A new note whose title is typed as a person does: a pause after "Alpha"
+        // (saved as a rename), then the rest of the word.
+        const id = await blankNote(serve, page);
+        await title(page).click();
+        await page.keyboard.press("Control+A");
+        await page.keyboard.type("Alpha");
+        await eventually("the half-typed title stored", async () => (await backEnd(serve, "get_document", { id }))?.title, "Alpha");
+        await page.keyboard.type("bet");
+        await eventually("the whole title stored", async () => (await backEnd(serve, "get_document", { id }))?.title, "Alphabet");
+        await eventually(
+          "the link that means the real Alpha, unchanged",
+          async () => (await backEnd(serve, "get_document_blocks", { documentId: linking.id }))[0]?.content,
+          "See [[Alpha]] for the plan",
+        );
+        await eventually("the real Alpha's backlink, kept", backlinksOfAlpha, [linking.id]);
+      },
+    ],
+    [
       "the header says Saved once a block's text is stored",
       async ({ serve, page }) => {
         const id = await blankNote(serve, page);

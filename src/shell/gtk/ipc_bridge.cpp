@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/outcome.h"
 #include "main/command_call.h"
 #include "main/dispatcher.h"
 #include "shell/gtk/bridge_script.h"
@@ -42,7 +43,7 @@ class Property {
 
 // The arguments of a call: JSON text, or an ArrayBuffer as a bytes payload.
 // A page that posts by hand may send any value; it is read as JSON.
-std::expected<app::Payload, std::string> read_arguments(JSCValue* args) {
+ov::Outcome<app::Payload> read_arguments(JSCValue* args) {
   if (!args || jsc_value_is_undefined(args) || jsc_value_is_null(args)) return app::Payload(json::Value());
   if (jsc_value_is_array_buffer(args)) {
     gsize size = 0;

@@ -1,5 +1,6 @@
 #include "shell/serve/loopback_server.h"
 
+#include "base/outcome.h"
 #include "main/command_call.h"
 #include "main/dispatcher.h"
 #include "shell/serve/free_memory.h"
@@ -71,7 +72,7 @@ void LoopbackServer::call(HttpRequest request, AnswerSink answer) {
               answer = std::move(answer)]() mutable {
     app::Responder responder([answer](app::Answer a) { answer(HttpAnswer{200, "application/json", a.envelope()}); });
     const std::size_t size = body.size();
-    std::expected<app::Payload, std::string> payload;
+    ov::Outcome<app::Payload> payload;
     if (bytes) {
       payload = app::Payload(app::BytesPayload{std::move(body)});
     } else if (body.empty()) {

@@ -442,7 +442,7 @@ TEST_F(DesktopWindowTest, DownloadsGoToTheDownloadFolderUnderSafeNamesThatNeverO
 
   auto saved = [&](const std::string& name, const std::string& content) {
     const auto path = download_dir() / name;
-    return eventually("the download " + name + " holding \"" + content + "\"",
+    return eventually("the download \"" + name + "\" holding \"" + content + "\"",
                       [&] { return std::filesystem::exists(path) && read_file(path) == content; });
   };
   EXPECT_TRUE(saved("notes (1).md", "new"));

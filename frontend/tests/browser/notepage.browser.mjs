@@ -213,7 +213,7 @@ export default {
         // A new table block is read from the back-end, which answers one column for a block
         // whose props hold no table yet.
         const table = await visible(page.locator("[data-table-block]"));
-        await visible(table.getByText("1 × 1", { exact: true }));
+        await eventually("the new table's size as the back-end answers it", () => table.getByText(/^\d+ × \d+$/).textContent(), "1 × 1");
         await table.getByRole("textbox", { name: "Row 1, Column 1" }).click();
         await page.keyboard.type("Beans");
         await table.getByRole("button", { name: "Add a column" }).click();

@@ -2,8 +2,15 @@
 // and every storage operation as a method. Each method takes the lock for its
 // whole run; steps that run inside another operation are free functions on the
 // already locked `Connection`.
+//
+// Threads: any thread may call any method (the command thread, the task pool's
+// workers, the shells' start-up), one at a time through the lock. A thread that
+// holds the lock (inside `locked`) must not call a method again: the lock is
+// not re-entrant, and debug builds stop at once when that happens.
 #pragma once
 
+#include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -12,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "database/collection_records.h"
@@ -42,7 +50,17 @@ class Database {
   // statements and for the locked-connection steps.
   template <class F>
   auto locked(F&& f) {
+#ifndef NDEBUG
+    assert(holder_.load() != std::this_thread::get_id() && "Database::locked called with the lock already held");
+#endif
     std::lock_guard guard(mutex_);
+#ifndef NDEBUG
+    holder_.store(std::this_thread::get_id());
+    struct Release {
+      std::atomic<std::thread::id>& holder;
+      ~Release() { holder.store(std::thread::id()); }
+    } release{holder_};
+#endif
     return f(conn_);
   }
 
@@ -55,6 +73,10 @@ class Database {
   StorageResult<void> write_document(const Document& document);
   StorageResult<std::optional<Document>> get_document(std::string_view id);
   StorageResult<std::vector<Document>> list_documents(const std::optional<std::string>& folder_id);
+  // The same notes as list_documents, appended to `out` as the JSON list of
+  // their records, each written from its row as it is read (no record is
+  // kept). On a failure `out` holds a part of the list.
+  StorageResult<void> write_documents_json(std::string& out, const std::optional<std::string>& folder_id);
   StorageResult<void> trash_document(std::string_view id);
   StorageResult<void> restore_document(std::string_view id);
   StorageResult<void> delete_document(std::string_view id);
@@ -219,6 +241,9 @@ class Database {
   explicit Database(Connection conn) : conn_(std::move(conn)) {}
 
   std::mutex mutex_;
+#ifndef NDEBUG
+  std::atomic<std::thread::id> holder_;  // the thread inside `locked`, for the re-entry check
+#endif
   Connection conn_;
 };
 

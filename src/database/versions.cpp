@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "base/try.h"
 #include "database/database.h"
+#include "database/json_columns.h"
 #include "database/prefixed_failure.h"
 #include "database/rewrite_steps.h"
 #include "database/version_fingerprint.h"
@@ -33,7 +34,7 @@ std::vector<BlockRow> stored_block_rows(const std::vector<Block>& blocks) {
 // every block of the note by copies of the stored blocks under new ids.
 StorageResult<void> rewrite_note_from(Connection& conn, const DocumentVersion& version, std::string_view now) {
   const std::string tags = json::string_list_text(version.tags);
-  const std::string properties = json::to_text(version.properties);
+  OV_TRY(const std::string properties, storable_text(version.properties));
   OV_CHECK(conn.run("UPDATE documents SET title = ?2, tags = ?3, properties = ?4, updated_at = ?5 WHERE id = ?1",
                     {version.document_id, version.title, tags, properties, now}));
   OV_CHECK(conn.run("DELETE FROM blocks WHERE document_id = ?1", {version.document_id}));
@@ -62,7 +63,10 @@ StorageResult<std::optional<DocumentVersionSummary>> snapshot_document_on(Connec
   const std::string id = text::new_uuid();
   const std::string created_at = text::now_rfc3339();
   const std::string tags = json::string_list_text(document->tags);
-  const std::string properties = json::to_text(document->properties);
+  OV_TRY(const std::string properties, storable_text(document->properties));
+  // The blocks text must read back like every stored text: props stored
+  // before they were checked may stand too deep for it.
+  for (const Block& block : blocks) OV_CHECK(check_storable(block.props, kBlockPropsEnclosing));
   const std::string blocks_text = json::list_text(blocks);
   OV_CHECK(conn.run(
       "INSERT INTO document_versions (id, document_id, title, tags, properties, blocks, reason, fingerprint, "

@@ -14,22 +14,9 @@ template <class I>
 Result<I> read_integer(Source& source, std::string_view name) {
   auto number = source.read_number(name);
   if (!number) return std::unexpected(std::move(number.error()));
-  const Value& n = *number;
-  switch (n.kind()) {
-    case Kind::UInt:
-      if (n.as_uint() <= static_cast<std::uint64_t>(std::numeric_limits<I>::max())) {
-        return static_cast<I>(n.as_uint());
-      }
-      break;
-    case Kind::Int:
-      if constexpr (std::is_signed_v<I>) {
-        if (n.as_int() >= std::numeric_limits<I>::min()) return static_cast<I>(n.as_int());
-      }
-      break;
-    default:
-      return std::unexpected(source.fault(invalid_type(n, name)));
-  }
-  return std::unexpected(source.fault(invalid_value(n, name)));
+  auto whole = whole_number<I>(*number, name);
+  if (!whole) return std::unexpected(source.fault(std::move(whole.error())));
+  return *whole;
 }
 
 // Round to nearest, as the hardware does, with the overflow to an infinity

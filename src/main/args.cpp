@@ -1,7 +1,5 @@
 #include "main/args.h"
 
-#include <limits>
-
 #include "base/format.h"
 #include "json/describe.h"
 
@@ -9,7 +7,6 @@ namespace app {
 namespace {
 
 using json::invalid_type;
-using json::invalid_value;
 
 template <class T>
 using Converted = std::expected<T, std::string>;
@@ -22,24 +19,6 @@ Converted<std::string> to_text(const json::Value& v) {
 Converted<bool> to_bool(const json::Value& v) {
   if (!v.is_bool()) return std::unexpected(invalid_type(v, "a boolean"));
   return v.as_bool();
-}
-
-// A whole number of type T, named `name` in the refusals.
-template <class T>
-Converted<T> to_whole(const json::Value& v, std::string_view name) {
-  if (v.kind() == json::Kind::UInt) {
-    if (v.as_uint() > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-      return std::unexpected(invalid_value(v, name));
-    }
-    return static_cast<T>(v.as_uint());
-  }
-  if (v.kind() == json::Kind::Int) {
-    if constexpr (std::numeric_limits<T>::is_signed) {
-      if (v.as_int() >= static_cast<std::int64_t>(std::numeric_limits<T>::min())) return static_cast<T>(v.as_int());
-    }
-    return std::unexpected(invalid_value(v, name));
-  }
-  return std::unexpected(invalid_type(v, name));
 }
 
 Converted<double> to_f64(const json::Value& v) {
@@ -106,10 +85,10 @@ ArgResult<std::optional<T>> read_optional(const Args& args, std::string_view key
   return std::optional<T>(std::move(*converted));
 }
 
-constexpr auto int32_of = [](const json::Value& v) { return to_whole<std::int32_t>(v, "i32"); };
-constexpr auto uint32_of = [](const json::Value& v) { return to_whole<std::uint32_t>(v, "u32"); };
-constexpr auto int64_of = [](const json::Value& v) { return to_whole<std::int64_t>(v, "i64"); };
-constexpr auto count_of = [](const json::Value& v) { return to_whole<std::uint64_t>(v, "usize"); };
+constexpr auto int32_of = [](const json::Value& v) { return json::whole_number<std::int32_t>(v, "i32"); };
+constexpr auto uint32_of = [](const json::Value& v) { return json::whole_number<std::uint32_t>(v, "u32"); };
+constexpr auto int64_of = [](const json::Value& v) { return json::whole_number<std::int64_t>(v, "i64"); };
+constexpr auto count_of = [](const json::Value& v) { return json::whole_number<std::uint64_t>(v, "usize"); };
 constexpr auto any_value = [](const json::Value& v) -> Converted<json::Value> { return v; };
 
 }  // namespace

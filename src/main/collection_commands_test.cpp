@@ -49,6 +49,17 @@ TEST_F(CollectionCommands, CollectionsAndTheirItems) {
   EXPECT_EQ(call("list_collections"), R"({"ok":[]})");
 }
 
+TEST_F(CollectionCommands, NumbersAreStoredAsTheReaderTookThem) {
+  const std::string id = text_of(ok("create_collection", R"({"name":"n"})"), "id");
+  // "-0" is the integer 0; a whole number beyond 64 bits is kept as a float.
+  ok("create_collection_item",
+     R"({"collectionId":")" + id + R"(","values":{"zero":-0,"minus":-0.0,"big":18446744073709551616,"max":18446744073709551615}})");
+  const json::Value items = ok("get_collection_items", R"({"collectionId":")" + id + R"("})");
+  ASSERT_EQ(items.as_array().size(), 1u);
+  EXPECT_EQ(json::to_text(*items.as_array()[0].find("values")),
+            R"({"big":1.8446744073709552e19,"max":18446744073709551615,"minus":-0.0,"zero":0})");
+}
+
 TEST_F(CollectionCommands, StorageFailuresCarryTheirPrefixes) {
   state_->db->locked([](db::Connection& conn) {
     return conn.execute_batch("DROP TABLE collection_items; DROP TABLE collections;");

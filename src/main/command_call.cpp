@@ -2,9 +2,16 @@
 
 #include <mutex>
 
+#include "json/reader.h"
 #include "json/writer.h"
 
 namespace app {
+
+std::expected<Payload, std::string> json_arguments(std::string_view text) {
+  auto parsed = json::parse(text);
+  if (!parsed) return std::unexpected("The arguments are not JSON: " + parsed.error().text());
+  return Payload(std::move(*parsed));
+}
 
 std::string Answer::envelope() const {
   std::string out = ok ? R"({"ok":)" : R"({"err":)";

@@ -2,9 +2,11 @@
 // bytes which no command accepts) and the one-shot slot that takes its answer.
 #pragma once
 
+#include <expected>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "json/value.h"
@@ -17,6 +19,10 @@ struct BytesPayload {
 };
 
 using Payload = std::variant<json::Value, BytesPayload>;
+
+// Arguments the page sent as JSON text, read the same way by both shells: the
+// value, or the message the call is answered with when the text is not JSON.
+std::expected<Payload, std::string> json_arguments(std::string_view text);
 
 // One outcome: ok with the result's JSON text, or an error with a JSON value
 // (here always a JSON string). `json` is JSON text in both cases.

@@ -1,12 +1,7 @@
 // The dispatcher over loopback HTTP against the real program: names, the
 // "plugin:" refusal, the sign-in road with the initial password, the
 // argument refusals, commands of each family and a slow task.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 
@@ -15,6 +10,7 @@
 #include "main/command_table.h"
 #include "main/sign_in_gate.h"
 #include "shell/embedded/embedded_files.h"
+#include "testing/loopback_socket.h"
 #include "testing/serve_process.h"
 #include "testing/waiting.h"
 
@@ -76,10 +72,9 @@ TEST_F(DispatcherOverHttp, SignedOutEveryGatedCommandAnswersSignInFirstBeforeIts
   }
 }
 
-TEST_F(DispatcherOverHttp, ArgumentsThatAreNoJsonAreRefusedByTheTransport) {
-  auto result = serve().post("list_documents", "{not json");
-  ASSERT_TRUE(result);
-  EXPECT_EQ(result->status, 400);
+TEST_F(DispatcherOverHttp, ArgumentsThatAreNoJsonAreAnsweredWithTheReadersFault) {
+  EXPECT_EQ(serve().call("list_documents", "{not json"),
+            R"({"err":"The arguments are not JSON: key must be a string at line 1 column 2"})");
 }
 
 TEST_F(DispatcherOverHttp, ArgumentRefusalsWithTheirExactTexts) {
@@ -162,55 +157,6 @@ TEST_F(DispatcherOverHttp, CommandsOfEachFamilyAnswerTheirRecordsAndMessages) {
   sign_out();
 }
 
-// One request written whole to a connection of its own; its answer is read
-// later, and whether it has come yet can be asked at any moment.
-class RawCall {
- public:
-  RawCall(int port, const std::string& request) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    for (std::size_t sent = 0; connected_ && sent < request.size();) {
-      const ssize_t n = send(fd_, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) connected_ = false;
-      else sent += static_cast<std::size_t>(n);
-    }
-  }
-  ~RawCall() {
-    if (fd_ >= 0) close(fd_);
-  }
-  bool written() const { return connected_; }
-  // Whether any of the answer has arrived.
-  bool answered() {
-    pollfd ready{fd_, POLLIN, 0};
-    return poll(&ready, 1, 0) > 0;
-  }
-  // The whole answer (the server closes the connection after it), bounded by the deadline.
-  std::string answer() {
-    std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + testing_support::kDeadline;
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd ready{fd_, POLLIN, 0};
-      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
-        ADD_FAILURE() << testing_support::waited_for("the whole answer of the raw call") << "; read " << text;
-        return text;
-      }
-      char buffer[4096];
-      const ssize_t n = read(fd_, buffer, sizeof buffer);
-      if (n <= 0) return text;
-      text.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-};
-
 TEST_F(DispatcherOverHttp, ASlowTaskIsAnsweredAfterALaterSynchronousCall) {
   sign_in();
   // Signing in derives the key with the full round count: the task takes its
@@ -218,17 +164,17 @@ TEST_F(DispatcherOverHttp, ASlowTaskIsAnsweredAfterALaterSynchronousCall) {
   // and its answer has not come when that call is answered.
   const std::string body =
       std::string(R"({"username":"admin","password":")") + testing_support::kAdminPassword + "\"}";
-  RawCall task(serve().port(), "POST /ipc/profile_login HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(serve().port()) +
-                                   "\r\nX-Ostravellium-Key: " + serve().key() +
-                                   "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                                   std::to_string(body.size()) + "\r\n\r\n" + body);
-  ASSERT_TRUE(task.written());
+  testing_support::LoopbackSocket task(serve().port());
+  ASSERT_TRUE(task.send("POST /ipc/profile_login HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(serve().port()) +
+                        "\r\nX-Ostravellium-Key: " + serve().key() +
+                        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+                        "\r\n\r\n" + body));
   EXPECT_EQ(serve().call("list_tasks", R"({"completed":false})").substr(0, 6), R"({"ok":)");
-  EXPECT_FALSE(task.answered()) << "the task was answered before the later synchronous call";
-  const std::string answer = task.answer();
-  const auto body_at = answer.find("\r\n\r\n");
-  const std::string task_answer = body_at == std::string::npos ? answer : answer.substr(body_at + 4);
-  EXPECT_TRUE(task_answer.starts_with(R"({"ok":{"id":1,"username":"admin")")) << answer;
+  task.pump(std::chrono::milliseconds(0));
+  EXPECT_EQ(task.received(), "") << "the task was answered before the later synchronous call";
+  const auto answers = task.answers(1);
+  ASSERT_EQ(answers.size(), 1u) << testing_support::waited_for("the task's answer") << "; read " << task.received();
+  EXPECT_TRUE(answers[0].body.starts_with(R"({"ok":{"id":1,"username":"admin")")) << answers[0].body;
   sign_out();
 }
 

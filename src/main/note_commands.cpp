@@ -14,7 +14,11 @@ namespace app::commands {
 
 Reply list_documents(const CommandContext& c) {
   OV_TRY(auto folder_id, c.args.optional_text("folderId"));
-  return reply(db::with_prefix("Failed to list documents: ", c.db().list_documents(folder_id)));
+  // The whole vault can be listed: the answer is written from the rows as
+  // they are read.
+  std::string answer;
+  OV_CHECK(db::with_prefix("Failed to list documents: ", c.db().write_documents_json(answer, folder_id)));
+  return answer;
 }
 
 Reply get_document(const CommandContext& c) {

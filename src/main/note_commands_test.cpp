@@ -188,5 +188,41 @@ TEST_F(NoteCommands, VersionsStoreListRestoreAndDelete) {
             "Failed to delete that version: no such table: document_versions");
 }
 
+TEST_F(NoteCommands, PropsTooDeepToBeKeptInAVersionAreRefusedSoEveryVersionRestores) {
+  const std::string id = new_note("Deep");
+  const std::string block = text_of(ok("get_document_blocks", id_args("documentId", id)).as_array()[0], "id");
+  auto nested = [](int levels) {
+    std::string text;
+    for (int i = 1; i < levels; ++i) text += R"({"k":)";
+    return text + "{}" + std::string(levels - 1, '}');
+  };
+  auto set_props = [&](int levels) { return R"({"id":")" + block + R"(","props":)" + nested(levels) + "}"; };
+
+  // 127 levels fit in the call, whose arguments object makes 128, but a
+  // version keeps props two levels deeper than that: refused, nothing written.
+  EXPECT_EQ(err("update_block", set_props(127)),
+            "Failed to update block: JSON nested more than 126 levels deep cannot be stored");
+  EXPECT_EQ(json::to_text(*ok("get_document_blocks", id_args("documentId", id)).as_array()[0].find("props")), "{}");
+
+  EXPECT_EQ(call("update_block", set_props(126)), R"({"ok":null})");
+  const json::Value version = ok("snapshot_document", id_args("id", id));
+  const json::Value listed = ok("list_document_versions", id_args("documentId", id));
+  ASSERT_EQ(listed.as_array().size(), 1u);
+  EXPECT_EQ(listed.as_array()[0].find("block_count")->as_uint(), 1u);
+
+  EXPECT_EQ(call("update_block", R"({"id":")" + block + R"(","props":{},"content":"changed"})"), R"({"ok":null})");
+  ok("restore_document_version", id_args("id", text_of(version, "id")));
+  // The answer holds the props three levels down, past what this test reads: look at its text.
+  const std::string blocks = call("get_document_blocks", id_args("documentId", id));
+  EXPECT_NE(blocks.find(R"("content":"","position":0,"parent_id":null,"props":)" + nested(126) + "}]}"),
+            std::string::npos)
+      << blocks;
+  // The "before restore" version reads back as well.
+  const json::Value after = ok("list_document_versions", id_args("documentId", id));
+  ASSERT_EQ(after.as_array().size(), 2u);
+  EXPECT_EQ(text_of(after.as_array()[0], "reason"), "before restore");
+  EXPECT_EQ(after.as_array()[0].find("block_count")->as_uint(), 1u);
+}
+
 }  // namespace
 }  // namespace app

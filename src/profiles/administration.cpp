@@ -29,7 +29,7 @@ std::expected<std::string, std::string> checked_username(std::string_view userna
   std::string name = normalize_username(username);
   const std::size_t chars = text::count_scalars(name);
   if (chars < MIN_USERNAME_CHARS) return std::unexpected(std::string("Usernames need at least 3 characters."));
-  if (chars > MAX_USERNAME_CHARS) return std::unexpected(std::string("Keep usernames under 32 characters."));
+  if (chars > MAX_USERNAME_CHARS) return std::unexpected(std::string(USERNAME_TOO_LONG));
   if (!std::all_of(name.begin(), name.end(), is_username_char)) {
     return std::unexpected(std::string("Use letters, numbers, dots, dashes or underscores only."));
   }

@@ -17,8 +17,6 @@
 
 namespace profiles {
 
-inline constexpr std::size_t MIN_USERNAME_CHARS = 3;
-inline constexpr std::size_t MAX_USERNAME_CHARS = 32;
 inline constexpr std::size_t MAX_DISPLAY_NAME_CHARS = 60;
 
 // Hashes the password (PASSWORD_ROUNDS rounds): run it off the main thread.

@@ -66,7 +66,13 @@ void drop_line_end(std::string& contents) {
 std::string from_environment() {
   const std::string name(INITIAL_PASSWORD_VARIABLE);
   std::string value;
-  if (const char* set = getenv(name.c_str())) value = set;
+  if (char* set = getenv(name.c_str())) {
+    value = set;
+    // Unsetting only drops the pointer: the text stays in the environment
+    // block the process started with, which /proc/<pid>/environ shows.
+    // Overwrite it where it stands first.
+    OPENSSL_cleanse(set, strlen(set));
+  }
   unsetenv(name.c_str());
   return value;
 }

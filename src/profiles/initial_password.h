@@ -40,8 +40,10 @@ class InitialPassword {
 // Reads the setting once, at start: the environment variable
 // OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD when it is set and not empty, else the
 // file "initial_admin_password" in `config_dir` (its text less one trailing
-// LF or CR LF); none when neither gives a value. The variable is removed from
-// the environment in every case, so no child process inherits it. A file that
+// LF or CR LF); none when neither gives a value. The variable's value is
+// overwritten where it stands and the variable removed from the environment
+// in every case, so no child process inherits it and /proc/<pid>/environ no
+// longer shows it. A file that
 // exists but cannot be read is an error (its path and the system's reason).
 std::expected<InitialPassword, std::string> read_initial_admin_password(const std::filesystem::path& config_dir);
 

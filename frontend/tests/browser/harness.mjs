@@ -69,30 +69,22 @@ export async function eventually(what, read, expected, { timeout = DEADLINE_MS }
   }
 }
 /**
- * One call to the back-end from the page, with the page's key (so in the
- * session the page signed in with): the answer's envelope, {ok: result} or
- * {err: message}.
+ * One call straight to the back-end of `serve`, as the page's bridge sends it
+ * (the program keeps one session, so it is the session the page signed in
+ * with): the answer's envelope, {ok: result} or {err: message}.
  */
-export async function callFromPage(page, name, args = {}) {
-  return page.evaluate(
-    async ([command, body]) => {
-      const response = await fetch(`/ipc/${encodeURIComponent(command)}`, {
-        method: "POST",
-        headers: {
-          "Content-Type": "application/json",
-          "X-Ostravellium-Key": sessionStorage.getItem("ostravell.bridge.v1") ?? "",
-        },
-        body: JSON.stringify(body),
-      });
-      return response.json();
-    },
-    [name, args],
-  );
+export async function callBackEnd(serve, name, args = {}) {
+  const response = await fetch(`${serve.origin}/ipc/${encodeURIComponent(name)}`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Ostravellium-Key": serve.key },
+    body: JSON.stringify(args),
+  });
+  return response.json();
 }
 
-/** The result of a call from the page; throws with the message of an error answer. */
-export async function invokeFromPage(page, name, args = {}) {
-  const envelope = await callFromPage(page, name, args);
+/** The result of a call straight to the back-end; throws with the message of an error answer. */
+export async function invokeBackEnd(serve, name, args = {}) {
+  const envelope = await callBackEnd(serve, name, args);
   if (envelope && "ok" in envelope) return envelope.ok;
   throw new Error(`${name} answered ${JSON.stringify(envelope)}`);
 }

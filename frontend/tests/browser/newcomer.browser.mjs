@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { callFromPage, eventually, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { callBackEnd, eventually, openBrowser, shots, startServe, visible } from "./harness.mjs";
 
 const INITIAL = "Printed-By-The-Installer-42";
 const ADMIN_PASSWORD = "Keeper-of-the-Vault-2026";
@@ -251,8 +251,8 @@ export default {
     ],
     [
       "the back-end refuses the administrator's commands to a member",
-      async ({ page }) => {
-        assert.deepEqual(await callFromPage(page, "profile_list"), { err: "Only an admin can do that." });
+      async ({ serve }) => {
+        assert.deepEqual(await callBackEnd(serve, "profile_list"), { err: "Only an admin can do that." });
       },
     ],
     [

@@ -6,27 +6,27 @@
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { eventually, invokeFromPage, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
 
 const INITIAL = "Printed-By-The-Installer-17";
 const PASSWORD = "Notes-Keeper-of-2026";
 
 /** The note's blocks as the back-end keeps them, in order. */
-function storedBlocks(page, id) {
-  return invokeFromPage(page, "get_document_blocks", { documentId: id });
+function storedBlocks(serve, id) {
+  return invokeBackEnd(serve, "get_document_blocks", { documentId: id });
 }
 
 /** The note's title as the back-end keeps it. */
-async function storedTitle(page, id) {
-  return (await invokeFromPage(page, "get_document", { id }))?.title;
+async function storedTitle(serve, id) {
+  return (await invokeBackEnd(serve, "get_document", { id }))?.title;
 }
 
 /**
  * What a reload shows of stored blocks: each block's type and text, a task's
  * tick, a table's column names and cells (shown trimmed).
  */
-async function storedForm(page, id) {
-  return (await storedBlocks(page, id)).map((block) => {
+async function storedForm(serve, id) {
+  return (await storedBlocks(serve, id)).map((block) => {
     if (block.block_type === "table") {
       const table = block.props?.table;
       return ["table", table?.columns, table?.rows?.map((row) => row.map((cell) => cell.trim()))];
@@ -37,8 +37,8 @@ async function storedForm(page, id) {
 }
 
 /** The texts of the note's stored blocks. */
-async function storedTexts(page, id) {
-  return (await storedBlocks(page, id)).map((block) => block.content);
+async function storedTexts(serve, id) {
+  return (await storedBlocks(serve, id)).map((block) => block.content);
 }
 
 const rows = (page) => page.locator('[id^="block-"]');
@@ -232,8 +232,8 @@ export default {
         await rows(page).filter({ hasText: "Water the beans" }).getByRole("checkbox", { name: "Done" }).click();
         await title.click();
         // The reload comes once every change is kept.
-        await eventually("the stored title", () => storedTitle(page, notes.field), "Field notes");
-        await eventually("the stored blocks", () => storedForm(page, notes.field), [
+        await eventually("the stored title", () => storedTitle(serve, notes.field), "Field notes");
+        await eventually("the stored blocks", () => storedForm(serve, notes.field), [
           ["heading3", "Plain words with **bold** text"],
           ["heading1", "Findings"],
           ["bulletList", "first point"],
@@ -269,7 +269,7 @@ export default {
         const title = await visible(page.getByRole("textbox", { name: "Title" }));
         await title.fill("Second note");
         await title.press("Tab");
-        await eventually("the second note's stored title", () => storedTitle(page, notes.second), "Second note");
+        await eventually("the second note's stored title", () => storedTitle(serve, notes.second), "Second note");
 
         await openNote(page, serve.origin, notes.field);
         await editAtEnd(page, inputs(page).filter({ hasText: "Measure twice" }));
@@ -278,7 +278,7 @@ export default {
         await visible(page.getByRole("listbox", { name: "Link picker" }));
         await page.getByRole("option", { name: "Second note" }).click();
         await page.getByRole("textbox", { name: "Title" }).click();
-        await eventually("the stored block with the link", () => storedTexts(page, notes.field), function holdsTheLink(texts) {
+        await eventually("the stored block with the link", () => storedTexts(serve, notes.field), function holdsTheLink(texts) {
           return texts.includes("See [[Second note]]");
         });
         const chip = await visible(page.locator("[data-wiki-link]"));
@@ -303,7 +303,7 @@ export default {
         const title = page.getByRole("textbox", { name: "Title" });
         await title.fill("Renamed note");
         await title.press("Tab");
-        await eventually("the renamed note's stored title", () => storedTitle(page, notes.second), "Renamed note");
+        await eventually("the renamed note's stored title", () => storedTitle(serve, notes.second), "Renamed note");
         await openNote(page, serve.origin, notes.field);
         await visible(page.locator("[data-wiki-link]"));
         await eventually("the rewritten link's text", () => page.locator("[data-wiki-link]").textContent(), "[[Renamed note]]");
@@ -323,7 +323,7 @@ export default {
         await editAtEnd(page, inputs(page).filter({ hasText: "Findings" }));
         await page.keyboard.type(" were wrong");
         await page.getByRole("textbox", { name: "Title" }).click();
-        await eventually("the changed heading stored", () => storedTexts(page, notes.field), function holdsTheChange(texts) {
+        await eventually("the changed heading stored", () => storedTexts(serve, notes.field), function holdsTheChange(texts) {
           return texts.includes("Findings were wrong");
         });
         await eventually("the changed heading shown", () => shownTexts(page), function showsTheChange(texts) {
@@ -364,7 +364,7 @@ export default {
         await turnInto(page, "heading 2", "heading2");
         await page.keyboard.type("Next season");
         await page.getByRole("textbox", { name: "Title" }).click();
-        await eventually("the new words stored", () => storedForm(page, notes.field), function holdsTheNewWords(form) {
+        await eventually("the new words stored", () => storedForm(serve, notes.field), function holdsTheNewWords(form) {
           const texts = form.map((block) => block[1]);
           return texts.includes("first point and two more") && form.some(([type, text]) => type === "heading2" && text === "Next season");
         });
@@ -387,7 +387,7 @@ export default {
       "a note is split at a block, merged back into its first part and duplicated",
       async ({ serve, page, notes }) => {
         await openNote(page, serve.origin, notes.field);
-        const kept = (await storedBlocks(page, notes.field)).map((block) => block.block_type);
+        const kept = (await storedBlocks(serve, notes.field)).map((block) => block.block_type);
         const before = await eventually("the note's blocks shown", () => rowTypes(page), kept);
         const quote = rows(page).filter({ hasText: "Measure twice" });
         await quote.hover();

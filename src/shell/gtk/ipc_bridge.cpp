@@ -3,7 +3,6 @@
 #include <optional>
 #include <utility>
 
-#include "json/reader.h"
 #include "main/command_call.h"
 #include "main/dispatcher.h"
 #include "shell/gtk/bridge_script.h"
@@ -61,9 +60,7 @@ std::expected<app::Payload, std::string> read_arguments(JSCValue* args) {
     text = chars;
     g_free(chars);
   }
-  auto parsed = json::parse(text);
-  if (!parsed) return std::unexpected("The arguments are not JSON: " + parsed.error().text());
-  return app::Payload(std::move(*parsed));
+  return app::json_arguments(text);
 }
 
 // One answer on its way to the page. The reply and its context are touched

@@ -16,6 +16,7 @@
 #include "testing/fresh_app_state.h"
 #include "testing/json_text.h"
 #include "testing/temp_dir.h"
+#include "testing/waiting.h"
 
 namespace app {
 
@@ -42,8 +43,8 @@ class CommandTest : public ::testing::Test {
     auto answered = promise->get_future();
     handle_invoke(state_, CommandCall{name, testing_support::parsed(args),
                                       Responder([promise](Answer a) { promise->set_value(std::move(a)); })});
-    if (answered.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-      ADD_FAILURE() << name << " was not answered";
+    if (answered.wait_for(testing_support::kDeadline) != std::future_status::ready) {
+      ADD_FAILURE() << testing_support::waited_for("the answer to " + name);
       return {};
     }
     return answered.get().envelope();

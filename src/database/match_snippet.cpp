@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 

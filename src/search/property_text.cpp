@@ -1,7 +1,7 @@
 #include "search/property_text.h"
 
 #include "json/writer.h"
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 
 namespace search {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "database/folder_paths.h"
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 #include "search/property_text.h"
 
 namespace search {

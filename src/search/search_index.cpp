@@ -10,7 +10,7 @@
 
 #include "base/format.h"
 #include "base/try.h"
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 #include "search/property_text.h"
 #include "search/search_ranking.h"
 #include "search/search_scoring.h"

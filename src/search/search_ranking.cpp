@@ -4,7 +4,7 @@
 
 #include "base/try.h"
 #include "database/folder_paths.h"
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 #include "search/note_search.h"
 #include "search/search_snippet.h"
 #include "text/whitespace.h"

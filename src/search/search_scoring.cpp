@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 #include "search/property_text.h"
 
 namespace search {

@@ -1,6 +1,6 @@
 #include "search/search_snippet.h"
 
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 

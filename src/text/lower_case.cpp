@@ -1,4 +1,4 @@
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 
 #include <algorithm>
 

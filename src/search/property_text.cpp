@@ -40,7 +40,7 @@ std::string lowered_property_text(const json::Value& properties) {
     if (!joined.empty()) joined.push_back('\n');
     joined += entry;
   }
-  return lower_case(joined);
+  return text::lower_case(joined);
 }
 
 }  // namespace search

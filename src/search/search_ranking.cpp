@@ -37,7 +37,7 @@ db::StorageResult<FolderPaths> load_folder_paths(db::Connection& conn) {
   FolderPaths paths;
   for (const std::string& id : ids) {
     OV_TRY(const std::string path, db::folder_path(conn, id));
-    paths.emplace(id, lower_case(path));
+    paths.emplace(id, text::lower_case(path));
   }
   return paths;
 }

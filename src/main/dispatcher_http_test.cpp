@@ -10,6 +10,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "main/command_table.h"
+#include "shell/embedded/embedded_files.h"
 #include "testing/serve_process.h"
 
 namespace app {

@@ -3,8 +3,32 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
+
+# The front-end is built into dist/ again only when its inputs or dist/
+# changed since the last build: a fresh dist/ is rewritten with new file
+# times, which would re-embed it and relink both programs for nothing. The
+# inputs are every file of frontend/ except the installed packages (their
+# lock record stands for them), the browser tests and their results.
+frontend_inputs() {
+  (cd frontend && find . \( -path ./node_modules -o -path ./tests -o -path ./test-results \) -prune -o -type f -print0 |
+    LC_ALL=C sort -z | xargs -0 sha256sum
+   sha256sum node_modules/.package-lock.json 2>/dev/null || echo "no installed packages") | sha256sum
+}
+dist_files() {
+  if [[ -f dist/index.html ]]; then
+    (cd dist && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum) | sha256sum
+  else
+    echo "no dist"
+  fi
+}
 if [[ -f frontend/package.json ]]; then
-  (cd frontend && npm run --silent build)
+  stamp=frontend/node_modules/.cache/ostravellium-dist.stamp
+  if [[ ! -f "$stamp" || "$(cat "$stamp")" != "$(frontend_inputs) $(dist_files)" ]]; then
+    rm -f "$stamp"
+    (cd frontend && npm run --silent build)
+    mkdir -p "$(dirname "$stamp")"
+    echo "$(frontend_inputs) $(dist_files)" > "$stamp"
+  fi
 fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
 cmake --build "$build_dir"

@@ -4,14 +4,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Each for a reason: the compilers and build tools; the libraries CMake looks
+# for; GoogleTest; the desktop window with its X server for the window's tests
+# and xdg-open, which opens web addresses; the browser, fonts and driver of the
+# browser and window tests and their screenshots; node for the front-end,
+# certificates for npm, python3 for the scripts.
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsqlite3-dev libssl-dev libcurl4-openssl-dev libicu-dev libarchive-dev
-  libbrotli-dev libcpp-httplib-dev libre2-dev uuid-dev
+  libsqlite3-dev libssl-dev libicu-dev libbrotli-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev
   libwebkit2gtk-4.1-dev xvfb xauth xdg-utils
-  chromium imagemagick fonts-liberation fonts-noto-color-emoji webkit2gtk-driver
-  nodejs npm curl ca-certificates python3
+  chromium fonts-liberation fonts-noto-color-emoji webkit2gtk-driver
+  nodejs npm ca-certificates python3
 )
 
 missing=()

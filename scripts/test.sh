@@ -15,7 +15,17 @@ if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]]; then
 fi
 
 passed=0; failed=0; skipped=0
+# Adds one suite's "P F S" to the totals; anything else counts as one failure.
+add_counts() {
+  if [[ "${1:-}" =~ ^[0-9]+$ && "${2:-}" =~ ^[0-9]+$ && "${3:-}" =~ ^[0-9]+$ ]]; then
+    passed=$((passed + $1)); failed=$((failed + $2)); skipped=$((skipped + $3))
+  else
+    failed=$((failed + 1))
+  fi
+}
+
 report=$(mktemp)
+p=; f=; s=
 (cd "$build_dir" && ctest -j"$(nproc)" --timeout 300 --output-on-failure --output-junit "$report") || true
 read -r p f s < <(python3 - "$report" <<'PY'
 import sys, xml.etree.ElementTree as ET
@@ -33,12 +43,15 @@ print(p, f, s)
 PY
 )
 rm -f "$report"
-passed=$((passed + p)); failed=$((failed + f)); skipped=$((skipped + s))
+add_counts "${p:-}" "${f:-}" "${s:-}"
 
-# Front-end suites join here once the front-end exists.
-if [[ -f frontend/package.json ]] && [[ -x scripts/test-frontend.sh ]]; then
+# Front-end suites join here once the front-end exists. The script is run
+# with bash, so a lost executable bit cannot drop it from the count; a run
+# that ends without its "P F S" line counts as one failure.
+if [[ -f frontend/package.json ]]; then
+  p=; f=; s=
   read -r p f s < <(bash scripts/test-frontend.sh | tail -n 1)
-  passed=$((passed + p)); failed=$((failed + f)); skipped=$((skipped + s))
+  add_counts "${p:-}" "${f:-}" "${s:-}"
 fi
 
 if ((skipped)); then

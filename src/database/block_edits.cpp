@@ -63,4 +63,14 @@ ov::Outcome<void> delete_block_and_relink(Database& database, std::string_view i
   return {};
 }
 
+ov::Outcome<void> reorder_document_blocks(Database& database, std::string_view document_id,
+                                          const std::vector<std::string>& ids) {
+  auto written = database.set_block_order(document_id, ids);
+  if (!written) return ov::prefixed_failure("Failed to reorder blocks: ", written.error());
+  if (*written == 0) return {};
+  touch_document(database, document_id);
+  log_writing_activity_today(database, document_id);
+  return {};
+}
+
 }  // namespace db

@@ -7,6 +7,7 @@
 //   create_block  -> add_block_to_document   (answers the new block)
 //   update_block  -> apply_block_update      (answers null on success)
 //   delete_block  -> delete_block_and_relink (answers null on success)
+//   reorder_blocks -> reorder_document_blocks (answers null on success)
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/outcome.h"
 #include "database/database.h"
@@ -43,5 +45,12 @@ ov::Outcome<void> apply_block_update(Database& database, std::string_view id, co
 // Deletes the block (an unknown id is no error) and, when it existed, rebuilds
 // its note's links. The note is not touched and no activity is recorded.
 ov::Outcome<void> delete_block_and_relink(Database& database, std::string_view id);
+
+// Stores a new order of a note's blocks in one write: the blocks named in
+// `ids` take the positions 0, 1, 2, ... of their places in the list (other
+// blocks keep theirs). When any block was written the note is touched and the
+// activity recorded, as a position change through `apply_block_update` does.
+ov::Outcome<void> reorder_document_blocks(Database& database, std::string_view document_id,
+                                          const std::vector<std::string>& ids);
 
 }  // namespace db

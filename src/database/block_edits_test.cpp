@@ -137,5 +137,45 @@ TEST_F(BlockEdits, DeletingAParentIsRefusedAndNothingIsRelinked) {
   EXPECT_TRUE(link_targets(db, note).empty());
 }
 
+// The blocks of a note as (content, position) in the order they are read.
+std::vector<std::pair<std::string, std::int32_t>> order_of(Database& database, std::string_view note_id) {
+  std::vector<std::pair<std::string, std::int32_t>> order;
+  for (const Block& block : *database.load_blocks(note_id)) order.emplace_back(block.content, block.position);
+  return order;
+}
+
+TEST_F(BlockEdits, ReorderGivesTheListedBlocksTheirPlacesInOneWrite) {
+  const std::string a = add_block(db, note, "a", 0);
+  const std::string b = add_block(db, note, "b", 1);
+  const std::string c = add_block(db, note, "c", 5);
+  const std::string elsewhere = add_block(db, target, "elsewhere", 9);
+  const std::string unlisted = add_block(db, note, "unlisted", 7);
+
+  // A block of another note, an unknown id and a repeated id change nothing of theirs.
+  ASSERT_TRUE(reorder_document_blocks(db, note, {c, elsewhere, a, "no-such-block", b, c}));
+  using Order = std::vector<std::pair<std::string, std::int32_t>>;
+  EXPECT_EQ(order_of(db, note), (Order{{"c", 0}, {"a", 2}, {"b", 4}, {"unlisted", 7}}));
+  EXPECT_EQ((*db.get_block(elsewhere))->position, 9);
+  EXPECT_EQ((*db.get_block(unlisted))->position, 7);
+  EXPECT_NE(updated_at(), "2026-01-01T00:00:00+00:00");
+  EXPECT_EQ(activity_rows(db), (Activity{{text::today_text(), note}}));
+}
+
+TEST_F(BlockEdits, ReorderOfNothingLeavesTheNoteAloneAndAFailedWriteChangesNothing) {
+  const std::string a = add_block(db, note, "a", 0);
+  const std::string b = add_block(db, note, "b", 1);
+  ASSERT_TRUE(reorder_document_blocks(db, note, {}));
+  ASSERT_TRUE(reorder_document_blocks(db, "no-such-note", {a, b}));
+  EXPECT_EQ(updated_at(), "2026-01-01T00:00:00+00:00");
+  EXPECT_TRUE(activity_rows(db).empty());
+
+  // The write of one of the rows fails: the one statement is undone whole.
+  fail_writes(db, "blocks", "UPDATE", "NEW.id = '" + a + "'");
+  EXPECT_EQ(error_of(reorder_document_blocks(db, note, {b, a})), "Failed to reorder blocks: injected failure");
+  using Order = std::vector<std::pair<std::string, std::int32_t>>;
+  EXPECT_EQ(order_of(db, note), (Order{{"a", 0}, {"b", 1}}));
+  EXPECT_TRUE(activity_rows(db).empty());
+}
+
 }  // namespace
 }  // namespace db

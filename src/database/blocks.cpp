@@ -4,6 +4,7 @@
 #include "base/try.h"
 #include "database/database.h"
 #include "database/json_columns.h"
+#include "json/writer.h"
 
 namespace db {
 namespace {
@@ -48,6 +49,19 @@ StorageResult<void> Database::delete_block(std::string_view id) {
 
 StorageResult<std::vector<Block>> Database::load_blocks(std::string_view document_id) {
   return locked([&](Connection& conn) { return query_document_blocks(conn, document_id); });
+}
+
+StorageResult<std::size_t> Database::set_block_order(std::string_view document_id,
+                                                     const std::vector<std::string>& ids) {
+  // The list travels as one JSON text parameter; json_each numbers its elements from 0.
+  const std::string list = json::string_list_text(ids);
+  return locked([&](Connection& conn) {
+    return conn.execute(
+        "UPDATE blocks SET position = ordered.place "
+        "FROM (SELECT value AS id, MIN(key) AS place FROM json_each(?2) GROUP BY value) AS ordered "
+        "WHERE blocks.document_id = ?1 AND blocks.id = ordered.id",
+        {document_id, std::string_view(list)});
+  });
 }
 
 }  // namespace db

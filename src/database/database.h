@@ -96,6 +96,11 @@ class Database {
   StorageResult<std::optional<Block>> get_block(std::string_view id);
   StorageResult<void> delete_block(std::string_view id);
   StorageResult<std::vector<Block>> load_blocks(std::string_view document_id);
+  // Gives the note's blocks named in `ids` the positions 0, 1, 2, ... of
+  // their places in the list, in one statement: however long the note, a new
+  // order costs one write. Ids of no block of that note are passed over; an id
+  // listed twice keeps its first place. Answers how many blocks were written.
+  StorageResult<std::size_t> set_block_order(std::string_view document_id, const std::vector<std::string>& ids);
 
   // ---- Links and note upkeep ----------------------------------------------
   // Link rows (links.cpp): add one (nothing for a self link or an existing

@@ -28,6 +28,12 @@ ov::Outcome<std::string> update_block(const CommandContext& c) {
   return reply(db::apply_block_update(c.db(), id, update));
 }
 
+ov::Outcome<std::string> reorder_blocks(const CommandContext& c) {
+  OV_TRY(auto document_id, c.args.text("documentId"));
+  OV_TRY(auto block_ids, c.args.text_list("blockIds"));
+  return reply(db::reorder_document_blocks(c.db(), document_id, block_ids));
+}
+
 ov::Outcome<std::string> delete_block(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   return reply(db::delete_block_and_relink(c.db(), id));

@@ -28,6 +28,7 @@ ov::Outcome<std::string> get_document_blocks(const CommandContext& c);
 ov::Outcome<std::string> create_block(const CommandContext& c);
 ov::Outcome<std::string> update_block(const CommandContext& c);
 ov::Outcome<std::string> delete_block(const CommandContext& c);
+ov::Outcome<std::string> reorder_blocks(const CommandContext& c);
 
 // version_commands.cpp
 ov::Outcome<std::string> snapshot_document(const CommandContext& c);

@@ -63,6 +63,7 @@ constexpr Command kCommands[] = {
     {"profile_update", Runs::Sync, Access::Admin, profile_update},
     {"profiles_bootstrap", Runs::Sync, Access::Public, profiles_bootstrap},
     {"refresh_document_links", Runs::Sync, Access::SignedIn, refresh_document_links},
+    {"reorder_blocks", Runs::Sync, Access::SignedIn, reorder_blocks},
     {"restore_document", Runs::Sync, Access::SignedIn, restore_document},
     {"restore_document_version", Runs::Sync, Access::SignedIn, restore_document_version},
     {"search_documents", Runs::Sync, Access::SignedIn, search_documents},

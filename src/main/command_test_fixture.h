@@ -14,6 +14,7 @@
 #include "main/dispatcher.h"
 #include "profiles/testing_profiles.h"
 #include "testing/temp_dir.h"
+#include "testing/waiting.h"
 
 namespace app {
 
@@ -44,8 +45,8 @@ class CommandTest : public ::testing::Test {
     EXPECT_TRUE(parsed) << args;
     handle_invoke(state_, CommandCall{name, parsed ? *parsed : json::Value(),
                                       Responder([promise](Answer a) { promise->set_value(std::move(a)); })});
-    if (answered.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-      ADD_FAILURE() << name << " was not answered";
+    if (answered.wait_for(testing_support::kDeadline) != std::future_status::ready) {
+      ADD_FAILURE() << testing_support::waited_for("the answer to " + name);
       return {};
     }
     return answered.get().envelope();

@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <stdexcept>
-#include <thread>
 
 #include "base/outcome.h"
 #include "json/reader.h"
 #include "main/task_runtime.h"
 #include "profiles/testing_profiles.h"
 #include "testing/temp_dir.h"
+#include "testing/waiting.h"
 
 namespace app {
 namespace {
+
+using testing_support::kDeadline;
 
 // A state over a fresh database, and calls whose answers can be awaited.
 class DispatcherTest : public ::testing::Test {
@@ -115,10 +119,30 @@ TEST_F(DispatcherTest, SynchronousCommandsAnswerOnceBeforeReturning) {
 }
 
 ov::Outcome<std::string> throwing_body(const CommandContext&) { throw std::runtime_error("lock poisoned"); }
+
+// Where the slow task waits until its test lets it go: the task is slow for
+// exactly as long as the test needs, whatever the machine's pace.
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool open = false;
+};
+Gate slow_gate;
+
+void open_slow_gate() {
+  {
+    std::lock_guard lock(slow_gate.mutex);
+    slow_gate.open = true;
+  }
+  slow_gate.opened.notify_all();
+}
+
+// Waits at the gate, at most `ms` milliseconds.
 ov::Outcome<std::string> slow_body(const CommandContext& c) {
   auto wait = c.args.int32("ms");
   if (!wait) return std::unexpected(wait.error());
-  std::this_thread::sleep_for(std::chrono::milliseconds(*wait));
+  std::unique_lock lock(slow_gate.mutex);
+  slow_gate.opened.wait_for(lock, std::chrono::milliseconds(*wait), [] { return slow_gate.open; });
   return std::string("\"slow\"");
 }
 ov::Outcome<std::string> blocking_fault_body(const CommandContext&) {
@@ -136,7 +160,7 @@ TEST_F(DispatcherTest, AFaultInsideACommandAnswersAnError) {
   for (const Command* command : {&sync_fault, &task_fault}) {
     Pending pending;
     run_command(*command, state_, pending.call(std::string(command->name), args("{}")));
-    ASSERT_EQ(pending.future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(pending.future.wait_for(kDeadline), std::future_status::ready) << command->name;
     EXPECT_EQ(pending.envelope(),
               std::string(R"({"err":"The command )") + std::string(command->name) +
                   R"( failed unexpectedly: lock poisoned"})");
@@ -148,7 +172,7 @@ TEST_F(DispatcherTest, BlockingJobFaultGivesTheJoinFailureText) {
   static constexpr Command command{"blocking_fault", Runs::Task, Access::SignedIn, blocking_fault_body};
   Pending pending;
   run_command(command, state_, pending.call("blocking_fault", args("{}")));
-  ASSERT_EQ(pending.future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  ASSERT_EQ(pending.future.wait_for(kDeadline), std::future_status::ready) << "the answer of blocking_fault";
   const std::string envelope = pending.envelope();
   EXPECT_TRUE(envelope.starts_with(R"({"err":"The sign-in could not run: task )")) << envelope;
   EXPECT_TRUE(envelope.ends_with(R"( panicked with message \"key \\\"derivation\\\" failed\""})")) << envelope;
@@ -158,16 +182,18 @@ TEST_F(DispatcherTest, ATaskAnswersLaterAndItsArgumentRefusalComesFromTheTask) {
   sign_in();
   static constexpr Command slow{"slow_task", Runs::Task, Access::SignedIn, slow_body};
   Pending task;
-  run_command(slow, state_, task.call("slow_task", args(R"({"ms":300})")));
+  const std::string longest = std::to_string(std::chrono::milliseconds(kDeadline).count());
+  run_command(slow, state_, task.call("slow_task", args(R"({"ms":)" + longest + "}")));
   EXPECT_FALSE(task.answered());
   EXPECT_EQ(dispatch_now("list_documents"), R"({"ok":[]})");
   EXPECT_FALSE(task.answered());
-  ASSERT_EQ(task.future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  open_slow_gate();
+  ASSERT_EQ(task.future.wait_for(kDeadline), std::future_status::ready) << "the answer of slow_task";
   EXPECT_EQ(task.envelope(), R"({"ok":"slow"})");
 
   Pending refused;
   run_command(slow, state_, refused.call("slow_task", args(R"({"ms":"1"})")));
-  ASSERT_EQ(refused.future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  ASSERT_EQ(refused.future.wait_for(kDeadline), std::future_status::ready) << "the refusal of slow_task";
   EXPECT_EQ(refused.envelope(),
             R"({"err":"invalid args `ms` for command `slow_task`: invalid type: string \"1\", expected i32"})");
 }

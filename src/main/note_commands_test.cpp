@@ -61,6 +61,15 @@ TEST_F(NoteCommands, BlocksAndLinks) {
   EXPECT_EQ(err("update_block", R"({"id":"none"})"), "Block not found");
   EXPECT_EQ(call("refresh_document_links", id_args("documentId", source)), R"({"ok":null})");
   EXPECT_EQ(call("refresh_document_links", R"({"documentId":"none"})"), R"({"ok":null})");
+  const std::string first_id = text_of(ok("get_document_blocks", id_args("documentId", source)).as_array()[0], "id");
+  EXPECT_EQ(call("reorder_blocks", R"({"documentId":")" + source + R"(","blockIds":[")" + block_id + R"(",")" +
+                                       first_id + R"("]})"),
+            R"({"ok":null})");
+  const json::Value reordered = ok("get_document_blocks", id_args("documentId", source));
+  EXPECT_EQ(text_of(reordered.as_array()[0], "id"), block_id);
+  EXPECT_EQ(reordered.as_array()[1].find("position")->as_uint(), 1u);
+  EXPECT_EQ(err("reorder_blocks", R"({"documentId":")" + source + R"(","blockIds":"x"})"),
+            "invalid args `blockIds` for command `reorder_blocks`: invalid type: string \"x\", expected a sequence");
   EXPECT_EQ(call("delete_block", id_args("id", block_id)), R"({"ok":null})");
   EXPECT_EQ(call("delete_block", id_args("id", block_id)), R"({"ok":null})");
 
@@ -106,6 +115,8 @@ TEST_F(NoteCommands, StorageFailuresCarryTheCommandsPrefix) {
   EXPECT_EQ(err("empty_trash"), "Failed to empty the trash: no such table: documents");
   EXPECT_EQ(err("list_trashed_documents"), "Failed to list the trash: no such table: documents");
   EXPECT_EQ(err("get_document_blocks", R"({"documentId":"a"})"), "Failed to get blocks: no such table: blocks");
+  EXPECT_EQ(err("reorder_blocks", R"({"documentId":"a","blockIds":["b"]})"),
+            "Failed to reorder blocks: no such table: blocks");
 }
 
 TEST_F(NoteCommands, MoveDuplicateSplitAndMerge) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "profiles/testing_profiles.h"
+#include "testing/waiting.h"
 #include "text/clock.h"
 
 namespace profiles {
@@ -142,9 +143,8 @@ TEST_F(SignIn, ParallelWrongPasswordsAreCheckedNoMoreThanFiveTimes) {
     });
   }
   // The right password, once the burst has locked the name, is refused too.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!throttle.locked_seconds("amy") && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-  ASSERT_TRUE(throttle.locked_seconds("amy")) << "the burst did not lock amy";
+  ASSERT_TRUE(testing_support::eventually("the burst to lock amy",
+                                          [&] { return throttle.locked_seconds("amy").has_value(); }));
   const std::string right = attempt("amy", "password1");
   for (auto& thread : threads) thread.join();
 

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 #include "json/reader.h"
@@ -24,6 +23,11 @@ namespace testing_support {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The driver's own limits lie above the deadline of the waits inside the
+// page, and the client's above the driver's.
+constexpr auto kDriverLimit = kDeadline + 15s;
+constexpr auto kRequestLimit = kDeadline + 30s;
 
 int free_port() {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -101,15 +105,10 @@ pid_t spawn_under_xvfb(const std::vector<std::string>& command, const std::map<s
 
 int end_group(pid_t group, std::chrono::milliseconds grace) {
   kill(-group, SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + grace;
-  int status = 0;
-  pid_t ended = 0;
-  while ((ended = waitpid(group, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(50ms);
-  }
+  std::optional<int> status = wait_for_child(group, grace);
   kill(-group, SIGKILL);
-  if (ended == 0) waitpid(group, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (!status) status = wait_for_child(group);
+  return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 ProgramExit run_under_xvfb(const std::string& program, const std::map<std::string, std::string>& env,
@@ -117,16 +116,11 @@ ProgramExit run_under_xvfb(const std::string& program, const std::map<std::strin
   TempDir dir;
   const pid_t group = spawn_under_xvfb({program}, env, dir.path() / "out", dir.path() / "err");
   ProgramExit result;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  pid_t ended = 0;
-  while ((ended = waitpid(group, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(50ms);
-  }
-  if (ended == group) {
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (const auto status = wait_for_child(group, limit)) {
+    result.status = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
     kill(-group, SIGKILL);  // anything the program left behind in its group
   } else {
+    ADD_FAILURE() << waited_for(program + " to end", limit);
     end_group(group, 2s);
     result.status = -1;
   }
@@ -239,19 +233,21 @@ DesktopDriver::DesktopDriver(const std::map<std::string, std::string>& env) {
                               dir_.path() / "driver.log");
     client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
     client_->set_connection_timeout(5, 0);
-    client_->set_read_timeout(60, 0);
-    client_->set_write_timeout(10, 0);
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (auto status = client_->Get("/status"); status && status->status == 200) return;
+    client_->set_read_timeout(kRequestLimit);
+    client_->set_write_timeout(kRequestLimit);
+    bool ready = false;
+    bool gave_up = false;
+    poll_until([&] {
+      if (auto status = client_->Get("/status"); status && status->status == 200) return ready = true;
       int ignored = 0;
-      if (waitpid(group_, &ignored, WNOHANG) == group_) break;  // xvfb-run gave up (display taken)
-      std::this_thread::sleep_for(100ms);
-    }
+      return gave_up = waitpid(group_, &ignored, WNOHANG) == group_;  // xvfb-run gave up (display taken)
+    });
+    if (ready) return;
     end_group(group_, 2s);
     group_ = -1;
+    if (!gave_up) throw std::runtime_error(waited_for("WebKitWebDriver to answer its status") + ":\n" + log());
   }
-  throw std::runtime_error("WebKitWebDriver did not become ready:\n" + log());
+  throw std::runtime_error("xvfb-run found no free display in three tries:\n" + log());
 }
 
 DesktopDriver::~DesktopDriver() {
@@ -272,7 +268,10 @@ std::unique_ptr<DriverSession> DesktopDriver::start_program(const std::string& b
   const json::Value* value = parsed ? parsed->find("value") : nullptr;
   const json::Value* id = value ? value->find("sessionId") : nullptr;
   if (!id || !id->is_string()) throw std::runtime_error("no session id: " + result->body);
-  return std::make_unique<DriverSession>(*client_, id->as_string());
+  auto session = std::make_unique<DriverSession>(*client_, id->as_string());
+  const auto limit = std::to_string(std::chrono::milliseconds(kDriverLimit).count());
+  session->command("POST", "/timeouts", R"({"script":)" + limit + R"(,"pageLoad":)" + limit + "}");
+  return session;
 }
 
 std::string DesktopDriver::log() const { return read_file(dir_.path() / "driver.log"); }

@@ -1,6 +1,8 @@
 // Test helper: the built desktop window driven through WebKitWebDriver, all
 // inside a fresh X server of xvfb-run, in a process group of its own that is
-// ended as a whole. Every request has a time limit.
+// ended as a whole. Every request has a time limit, above the one deadline of
+// the waits a test makes in the page, so a state that never comes is reported
+// as that state and not as a request that timed out.
 #pragma once
 
 #include <httplib.h>
@@ -17,6 +19,7 @@
 #include "json/value.h"
 #include "testing/serve_process.h"
 #include "testing/temp_dir.h"
+#include "testing/waiting.h"
 
 namespace testing_support {
 
@@ -30,9 +33,10 @@ pid_t spawn_under_xvfb(const std::vector<std::string>& command, const std::map<s
                        const std::filesystem::path& out_path, const std::filesystem::path& err_path);
 // SIGTERM to the group, SIGKILL after `grace`; the leader's exit status.
 int end_group(pid_t group, std::chrono::milliseconds grace);
-// Runs `program` under xvfb-run to its end; ends it after `limit`.
+// Runs `program` under xvfb-run to its end; past `limit` the test fails,
+// naming the wait, and the program is ended.
 ProgramExit run_under_xvfb(const std::string& program, const std::map<std::string, std::string>& env,
-                           std::chrono::milliseconds limit);
+                           std::chrono::milliseconds limit = kDeadline);
 
 // One WebDriver session: one run of the desktop program.
 class DriverSession {
@@ -82,7 +86,8 @@ class DesktopDriver {
   DesktopDriver(const DesktopDriver&) = delete;
   DesktopDriver& operator=(const DesktopDriver&) = delete;
 
-  // Launches the program (OSTRAVELLIUM_DESKTOP_PATH) and opens a session.
+  // Launches the program (OSTRAVELLIUM_DESKTOP_PATH) and opens a session
+  // whose scripts and page loads may take longer than the one deadline.
   std::unique_ptr<DriverSession> start_program(const std::string& binary);
 
   // What the driver and X server wrote, for a failing test's message.

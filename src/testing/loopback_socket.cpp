@@ -114,7 +114,7 @@ bool LoopbackSocket::pump(std::chrono::milliseconds wait) {
 }
 
 std::vector<WireAnswer> LoopbackSocket::answers(std::size_t count) {
-  const auto deadline = std::chrono::steady_clock::now() + kSocketDeadline;
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
   auto read = parse_answers(received_);
   while (read.size() < count && open_ && std::chrono::steady_clock::now() < deadline) {
     pump(std::chrono::milliseconds(100));
@@ -124,7 +124,7 @@ std::vector<WireAnswer> LoopbackSocket::answers(std::size_t count) {
 }
 
 bool LoopbackSocket::received_text(std::string_view text) {
-  const auto deadline = std::chrono::steady_clock::now() + kSocketDeadline;
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
   while (received_.find(text) == std::string::npos && open_ && std::chrono::steady_clock::now() < deadline) {
     pump(std::chrono::milliseconds(100));
   }
@@ -132,7 +132,7 @@ bool LoopbackSocket::received_text(std::string_view text) {
 }
 
 bool LoopbackSocket::closed_by_peer() {
-  const auto deadline = std::chrono::steady_clock::now() + kSocketDeadline;
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
   while (open_ && std::chrono::steady_clock::now() < deadline) pump(std::chrono::milliseconds(100));
   return !open_;
 }

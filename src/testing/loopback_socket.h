@@ -11,11 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace testing_support {
+#include "testing/waiting.h"
 
-// The one deadline of every wait on a connection: generous, so a slow machine
-// never fails a test that is right, and a test that is wrong still ends.
-inline constexpr std::chrono::seconds kSocketDeadline{30};
+namespace testing_support {
 
 // One HTTP answer as read off the wire.
 struct WireAnswer {
@@ -44,7 +42,7 @@ class LoopbackSocket {
   bool pump(std::chrono::milliseconds wait);
 
   // Reads until `count` whole answers have arrived, the peer closes or the
-  // deadline passes; the answers read so far.
+  // deadline (kDeadline) passes; the answers read so far.
   std::vector<WireAnswer> answers(std::size_t count);
 
   // Reads until `text` has arrived; false when it had not by the deadline.

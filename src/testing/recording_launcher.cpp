@@ -1,12 +1,12 @@
 #include "testing/recording_launcher.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <thread>
 
 #include "shell/launcher/launcher.h"
 
@@ -104,12 +104,28 @@ std::vector<LaunchRecord> RecordingLauncher::records() const {
 }
 
 std::vector<LaunchRecord> RecordingLauncher::wait_for(std::size_t count, std::chrono::milliseconds limit) const {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    auto found = records();
-    if (found.size() >= count || std::chrono::steady_clock::now() > deadline) return found;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::vector<LaunchRecord> found;
+  if (!poll_until([&] { return (found = records()).size() >= count; }, limit)) {
+    ADD_FAILURE() << waited_for(std::to_string(count) + " launcher record(s)", limit) << "; found " << found.size();
   }
+  return found;
+}
+
+void RecordingLauncher::wait_until_idle(std::chrono::milliseconds limit) const {
+  // A start runs as "/bin/sh <script> <arguments>": its command line names
+  // the script. posix_spawn returns only once the script has been started,
+  // so a start made before this call is seen here until it has finished.
+  const auto running = [&] {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+      const std::string name = entry.path().filename().string();
+      if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+      const std::string command_line = read_file(entry.path() / "cmdline");
+      if (command_line.find(std::string(1, '\0') + script_.string() + '\0') != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(eventually("every start of the recording launcher to finish", [&] { return !running(); }, limit));
 }
 
 }  // namespace testing_support

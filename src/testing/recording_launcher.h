@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "testing/temp_dir.h"
+#include "testing/waiting.h"
 
 namespace testing_support {
 
@@ -35,11 +36,15 @@ class RecordingLauncher {
   const std::filesystem::path& script() const { return script_; }
   const std::filesystem::path& folder() const { return dir_.path(); }
 
-  // The finished records, in the order they were written, once at least `count` exist or the
-  // time is up.
-  std::vector<LaunchRecord> wait_for(std::size_t count,
-                                     std::chrono::milliseconds limit = std::chrono::seconds(15)) const;
+  // The finished records, in the order they were written, once at least
+  // `count` exist; past the deadline the test fails, naming the wait, and the
+  // records there are come back.
+  std::vector<LaunchRecord> wait_for(std::size_t count, std::chrono::milliseconds limit = kDeadline) const;
   std::vector<LaunchRecord> records() const;
+  // Waits until no start of the script is still running: every start made
+  // before the call has left its record then (for tests that show a start
+  // did not happen). Past the deadline the test fails, naming the wait.
+  void wait_until_idle(std::chrono::milliseconds limit = kDeadline) const;
 
  private:
   TempDir dir_;

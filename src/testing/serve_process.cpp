@@ -8,10 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "testing/waiting.h"
 
 extern char** environ;
 
@@ -84,7 +87,7 @@ std::map<std::string, std::string> serve_environment(const std::filesystem::path
   return env;
 }
 
-ProgramExit run_serve_to_exit(const std::map<std::string, std::string>& env, int timeout_ms) {
+ProgramExit run_serve_to_exit(const std::map<std::string, std::string>& env, std::chrono::milliseconds limit) {
   int out_fd = -1;
   int err_fd = -1;
   const pid_t pid = spawn_serve(env, out_fd, err_fd);
@@ -92,14 +95,12 @@ ProgramExit run_serve_to_exit(const std::map<std::string, std::string>& env, int
   std::thread out_reader([&] { result.out = read_all(out_fd); });
   std::thread err_reader([&] { result.err = read_all(err_fd); });
   int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (const auto ended = wait_for_child(pid, limit)) {
+    status = *ended;
+  } else {
+    ADD_FAILURE() << waited_for("ostravellium-serve to end", limit);
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
   }
   out_reader.join();
   err_reader.join();
@@ -125,11 +126,22 @@ ServeProcess::ServeProcess(std::optional<std::filesystem::path> home,
     close(err_fd);
   }).detach();
 
+  // The line is awaited as it comes: poll wakes on output or on the end of
+  // the program, bounded by the one deadline.
   pollfd waiting{stdout_fd_, POLLIN, 0};
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+  bool timed_out = false;
   while (line_.find('\n') == std::string::npos) {
-    if (std::chrono::steady_clock::now() > deadline || poll(&waiting, 1, 100) < 0) break;
-    if (!(waiting.revents & (POLLIN | POLLHUP))) continue;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) {
+      timed_out = true;
+      break;
+    }
+    const int ready = poll(&waiting, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) break;
+    if (ready == 0) continue;
     char buffer[256];
     const ssize_t n = read(stdout_fd_, buffer, sizeof buffer);
     if (n <= 0) break;
@@ -139,12 +151,13 @@ ServeProcess::ServeProcess(std::optional<std::filesystem::path> home,
   const auto key_at = line_.find("/#key=");
   if (!line_.starts_with(prefix) || key_at == std::string::npos) {
     stop();
-    throw std::runtime_error("ostravellium-serve did not start: " + line_);
+    throw std::runtime_error(timed_out ? waited_for("ostravellium-serve to print its address") + "; it printed: " + line_
+                                       : "ostravellium-serve did not start: " + line_);
   }
   port_ = std::stoi(line_.substr(prefix.size(), key_at - prefix.size()));
   key_ = line_.substr(key_at + 6, line_.find('\n') - key_at - 6);
   client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
-  client_->set_read_timeout(60, 0);
+  client_->set_read_timeout(kDeadline);
 }
 
 ServeProcess::~ServeProcess() { stop(); }
@@ -176,7 +189,13 @@ int ServeProcess::stop() {
   if (pid_ <= 0) return -1;
   kill(pid_, SIGTERM);
   int status = 0;
-  waitpid(pid_, &status, 0);
+  if (const auto ended = wait_for_child(pid_)) {
+    status = *ended;
+  } else {
+    ADD_FAILURE() << waited_for("ostravellium-serve to end on SIGTERM");
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+  }
   pid_ = -1;
   if (stdout_fd_ >= 0) close(stdout_fd_);
   stdout_fd_ = -1;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "testing/temp_dir.h"
+#include "testing/waiting.h"
 
 namespace testing_support {
 
@@ -31,14 +32,16 @@ std::map<std::string, std::string> current_environment();
 // `home`, and the initial administrator password is set unless removed.
 std::map<std::string, std::string> serve_environment(const std::filesystem::path& home);
 
-// Runs the program to its end (for start-up failures); kills it after
-// `timeout_ms` if it is still running.
-ProgramExit run_serve_to_exit(const std::map<std::string, std::string>& env, int timeout_ms = 20000);
+// Runs the program to its end (for start-up failures); past `limit` the test
+// fails, naming the wait, and the program is killed.
+ProgramExit run_serve_to_exit(const std::map<std::string, std::string>& env,
+                              std::chrono::milliseconds limit = kDeadline);
 
 class ServeProcess {
  public:
   // Starts the program in `home` (a fresh temporary folder when none) and
-  // waits for its one output line. Throws when it does not start.
+  // waits for its one output line. Throws when it does not start, or prints
+  // nothing by the deadline.
   explicit ServeProcess(std::optional<std::filesystem::path> home = std::nullopt,
                         std::optional<std::map<std::string, std::string>> env = std::nullopt);
   ~ServeProcess();
@@ -61,7 +64,8 @@ class ServeProcess {
 
   httplib::Client& client() { return *client_; }
 
-  // SIGTERM, then the exit status.
+  // SIGTERM, then the exit status. A program still running at the deadline
+  // fails the test and is killed.
   int stop();
 
  private:

@@ -69,6 +69,49 @@ describe("saving block text", () => {
   });
 });
 
+describe("handing typed text to the page", () => {
+  function Page({ initial, changes }: { initial: Block[]; changes: Block[][] }) {
+    const [blocks, setBlocks] = useState(initial);
+    const [, setTick] = useState(0);
+    return (
+      <>
+        <button type="button" onClick={() => setTick((tick) => tick + 1)}>
+          Show again
+        </button>
+        <BlockEditor
+          documentId="n1"
+          blocks={blocks}
+          onChange={(next) => {
+            changes.push(next);
+            setBlocks(next);
+          }}
+        />
+      </>
+    );
+  }
+
+  it("follows the painted frame, comes at once when the block loses the focus, and outlives the page showing its older list", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "Date", "requestAnimationFrame", "cancelAnimationFrame"] });
+    const back = memoryBackEnd(docs, [block("a", "text", "", 0), block("b", "text", "", 1)]);
+    const changes: Block[][] = [];
+    renderAt("/documents/n1", <Page initial={back.blocks} changes={changes} />);
+    typeInto("a", "fa");
+    typeInto("a", "fast");
+    expect(changes).toEqual([]);
+    await act(() => vi.advanceTimersByTimeAsync(50));
+    expect(changes.map((list) => list[0]?.content)).toEqual(["fast"]);
+
+    typeInto("a", "faster");
+    fireEvent.click(screen.getByRole("button", { name: "Show again" }));
+    act(() => blockInput("a").blur());
+    expect(changes.map((list) => list[0]?.content)).toEqual(["fast", "faster"]);
+    expect(blockInput("a").textContent).toBe("faster");
+    await act(() => vi.advanceTimersByTimeAsync(1000));
+    expect(changes).toHaveLength(2);
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: "faster" }]);
+  });
+});
+
 describe("keys in a block", () => {
   it("Backspace in the only block does nothing; in an empty second block it deletes it and focuses the first", async () => {
     const back = memoryBackEnd(docs, [block("a", "text", "", 0)]);
@@ -97,9 +140,64 @@ describe("keys in a block", () => {
     await settle();
     expect(back.sent("create_block")).toEqual([{ documentId: "n1", blockType: "text", content: "", position: 1, parentId: null }]);
     expect(texts()).toEqual(["a", "new1", "b"]);
-    expect(back.sent("update_block")).toEqual([{ id: "b", position: 2 }]);
+    // The new order is stored in one call, not one update per block that moved.
+    expect(back.sent("reorder_blocks")).toEqual([{ documentId: "n1", blockIds: ["a", "new1", "b"] }]);
+    expect(back.sent("update_block")).toEqual([]);
     expect(document.activeElement).toBe(blockInput("new1"));
     expect(back.blocks.sort((x, y) => x.position - y.position).map((b) => b.id)).toEqual(["a", "new1", "b"]);
+  });
+
+  it("the block Enter makes takes the focus at once; what is typed before the answer is kept and saved under its stored id", async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "Hello", 0), block("b", "text", "end", 1)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    act(() => blockInput("a").focus());
+    const answer = back.hold("create_block");
+    pressKey("a", "Enter");
+    const made = document.activeElement as HTMLElement;
+    expect(made.getAttribute("data-block-input")).not.toBe("a");
+    expect(texts()).toEqual(["a", made.getAttribute("data-block-input"), "b"]);
+    made.textContent = "World";
+    fireEvent.input(made);
+    // Enter again before any answer: a third block, also focused at once.
+    pressKey(made.getAttribute("data-block-input") as string, "Enter");
+    const third = document.activeElement as HTMLElement;
+    third.textContent = "Again";
+    fireEvent.input(third);
+    await act(() => vi.advanceTimersByTimeAsync(1000));
+    expect(back.sent("update_block")).toEqual([]);
+    expect(back.sent("reorder_blocks")).toEqual([]);
+
+    answer();
+    await settle();
+    expect(texts()).toEqual(["a", "new1", "new2", "b"]);
+    // The element typed into is the same one, still focused, holding what was typed.
+    expect(blockInput("new1")).toBe(made);
+    expect(document.activeElement).toBe(third);
+    expect(back.sent("update_block")).toEqual([{ id: "new1", content: "World" }, { id: "new2", content: "Again" }]);
+    expect(back.sent("reorder_blocks")).toEqual([{ documentId: "n1", blockIds: ["a", "new1", "new2", "b"] }]);
+    expect(back.blocks.sort((x, y) => x.position - y.position).map((b) => [b.id, b.content])).toEqual([
+      ["a", "Hello"], ["new1", "World"], ["new2", "Again"], ["b", "end"],
+    ]);
+  });
+
+  it("a block the back-end refuses to make goes again, and nothing is sent for it", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const back = memoryBackEnd(docs, [block("a", "text", "one", 0)], {
+      create_block: () => {
+        throw "Failed to create block: disk full";
+      },
+    });
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    act(() => blockInput("a").focus());
+    pressKey("a", "Enter");
+    const made = document.activeElement as HTMLElement;
+    made.textContent = "lost";
+    fireEvent.input(made);
+    await settle();
+    await act(() => vi.advanceTimersByTimeAsync(1000));
+    expect(texts()).toEqual(["a"]);
+    expect(back.sent("update_block")).toEqual([]);
+    expect(console.error).toHaveBeenCalledWith("Failed to add block:", "Failed to create block: disk full");
   });
 
   it("Enter while a picker is open still adds a block; Shift+Enter does not", async () => {
@@ -126,6 +224,25 @@ describe("keys in a block", () => {
     pressKey("b", "ArrowUp");
     expect(document.activeElement).toBe(blockInput("a"));
   });
+
+  it.each([
+    ["a table", block("t", "table", "", 1, { table: { columns: ["Name"], rows: [["x"]], header: true } }), "Column 1 name"],
+    ["an empty video", block("v", "video", "", 1), "Paste YouTube or Vimeo URL..."],
+    ["a gallery", block("g", "gallery", "", 1), "Image URLs"],
+    ["a nested page", block("p", "text", "[[page:n2]]", 1), null],
+  ])("ArrowDown and ArrowUp reach %s", (_, neighbour, label) => {
+    const list = [block("a", "text", "one", 0), neighbour, block("c", "text", "three", 2)];
+    memoryBackEnd(docs, list);
+    renderAt("/documents/n1", <Editor initial={list} />);
+    act(() => blockInput("a").focus());
+    pressKey("a", "ArrowDown");
+    const reached = document.activeElement as HTMLElement;
+    expect(document.getElementById(`block-${neighbour.id}`)?.contains(reached)).toBe(true);
+    if (label) expect(reached.getAttribute("aria-label")).toBe(label);
+    act(() => blockInput("c").focus());
+    pressKey("c", "ArrowUp");
+    expect(document.activeElement).toBe(reached);
+  });
 });
 
 describe("the block menu and the link pickers", () => {
@@ -147,15 +264,61 @@ describe("the block menu and the link pickers", () => {
     expect(back.sent("update_block")).toHaveLength(1);
   });
 
-  it("a filter that matches nothing says so; Escape closes the menu", () => {
-    memoryBackEnd(docs, [block("a", "text", "", 0)]);
-    renderAt("/documents/n1", <Editor initial={[block("a", "text", "", 0)]} />);
+  it("the menu closes when its filter matches nothing or holds a blank, and Enter then adds a block; Escape closes it", async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "", 0)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
     act(() => blockInput("a").focus());
     pressKey("a", "/");
     typeInto("a", "/zzz");
-    expect(screen.getByText("No matching blocks")).toBeTruthy();
+    expect(screen.queryByRole("listbox")).toBeNull();
+    typeInto("a", "either /or ");
+    pressKey("a", "/");
+    typeInto("a", "either /or /to");
+    expect(screen.getByRole("listbox", { name: "Blocks" })).toBeTruthy();
+    typeInto("a", "either /or /to do");
+    expect(screen.queryByRole("listbox")).toBeNull();
+    pressKey("a", "Enter");
+    await settle();
+    expect(back.sent("update_block").filter((call) => "blockType" in call)).toEqual([]);
+    expect(back.sent("create_block")).toHaveLength(1);
+
+    act(() => blockInput("a").focus());
+    typeInto("a", "");
+    pressKey("a", "/");
+    typeInto("a", "/");
+    expect(screen.getByRole("listbox", { name: "Blocks" })).toBeTruthy();
     pressKey("a", "Escape");
     expect(screen.queryByRole("listbox")).toBeNull();
+  });
+
+  it.each([
+    ["docs", false],
+    ["https:/", false],
+    ["", true],
+    ["Plan ", true],
+    ["line\n", true],
+  ])('a "/" typed after %j opens the menu: %s', (before, opens) => {
+    memoryBackEnd(docs, [block("a", "text", "", 0)]);
+    renderAt("/documents/n1", <Editor initial={[block("a", "text", "", 0)]} />);
+    typeInto("a", before);
+    pressKey("a", "/");
+    typeInto("a", `${before}/`);
+    expect(screen.queryByRole("listbox", { name: "Blocks" }) !== null).toBe(opens);
+  });
+
+  it("a block turned into a table is stored with the default table, which it shows", async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "", 0)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    act(() => blockInput("a").focus());
+    pressKey("a", "/");
+    typeInto("a", "/table");
+    pressKey("a", "Enter");
+    await settle();
+    const table = { columns: ["Column 1", "Column 2"], rows: [["", ""]], header: true };
+    expect(back.sent("update_block")).toEqual([{ id: "a", blockType: "table", content: "", props: { table } }]);
+    expect(back.sent("get_table_data")).toEqual([]);
+    expect(screen.getByText("1 × 2")).toBeTruthy();
+    expect(screen.getByRole("textbox", { name: "Column 2 name" })).toBeTruthy();
   });
 
   it("the mention picker writes a mention and saves at once", async () => {
@@ -183,6 +346,19 @@ describe("the block menu and the link pickers", () => {
     expect(back.sent("create_document")).toEqual([]);
   });
 
+  it("the page picker closes once its text is no longer a link being typed", () => {
+    memoryBackEnd(docs, [block("a", "text", "", 0)]);
+    renderAt("/documents/n1", <Editor initial={[block("a", "text", "", 0)]} />);
+    typeInto("a", "see [[Proj");
+    expect(screen.getByRole("listbox", { name: "Link picker" })).toBeTruthy();
+    typeInto("a", "see [[Proj]]");
+    expect(screen.queryByRole("listbox", { name: "Link picker" })).toBeNull();
+    typeInto("a", "see [[Pro");
+    expect(screen.getByRole("listbox", { name: "Link picker" })).toBeTruthy();
+    typeInto("a", "see Pro");
+    expect(screen.queryByRole("listbox", { name: "Link picker" })).toBeNull();
+  });
+
   it("a chosen page writes a wiki link to its title", async () => {
     const back = memoryBackEnd(docs, [block("a", "text", "", 0)]);
     renderAt("/documents/n1", <Editor initial={back.blocks} />);
@@ -204,17 +380,38 @@ describe("rows", () => {
     expect(blockInput("a").className).toContain("line-through");
   });
 
-  it("a nested page replaces the text with its link, saves it at once and opens the new note", async () => {
-    const back = memoryBackEnd(docs, [block("a", "text", "old", 0)], {
+  it("a nested page starts with the block's text and type; the block becomes its link, saved at once, and the page opens", async () => {
+    const back = memoryBackEnd(docs, [block("a", "quote", "Words to **keep**", 0), block("first", "text", "", 0)], {
       create_document: () => note("page1", { title: "New Nested Page" }),
+      get_document_blocks: (args: Record<string, unknown>) => (args.documentId === "page1" ? [{ ...block("first", "text", "", 0), document_id: "page1" }] : []),
+    });
+    renderAt("/documents/n1", <Editor initial={back.blocks.slice(0, 1)} />);
+    fireEvent.click(screen.getByRole("button", { name: "Create nested page" }));
+    await settle();
+    expect(back.sent("create_document")).toEqual([{ title: "New Nested Page", folderId: null, templateId: "" }]);
+    expect(back.sent("update_block")).toEqual([
+      { id: "first", blockType: "quote", content: "Words to **keep**", props: {} },
+      { id: "a", content: "[[page:page1]]" },
+    ]);
+    expect(pathNow()).toBe("/documents/page1");
+    expect(screen.getByText("Nested Page")).toBeTruthy();
+  });
+
+  it("when the nested page cannot take the text, the block keeps it", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const back = memoryBackEnd(docs, [block("a", "text", "precious", 0)], {
+      create_document: () => note("page1", { title: "New Nested Page" }),
+      get_document_blocks: () => {
+        throw "Failed to get blocks: disk error";
+      },
     });
     renderAt("/documents/n1", <Editor initial={back.blocks} />);
     fireEvent.click(screen.getByRole("button", { name: "Create nested page" }));
     await settle();
-    expect(back.sent("create_document")).toEqual([{ title: "New Nested Page", folderId: null, templateId: "" }]);
-    expect(back.sent("update_block")).toEqual([{ id: "a", content: "[[page:page1]]" }]);
-    expect(pathNow()).toBe("/documents/page1");
-    expect(screen.getByText("Nested Page")).toBeTruthy();
+    expect(back.sent("update_block")).toEqual([]);
+    expect(blockInput("a").textContent).toBe("precious");
+    expect(pathNow()).toBe("/documents/n1");
+    expect(console.error).toHaveBeenCalledWith("Failed to create nested page:", "Failed to get blocks: disk error");
   });
 
   it("a block is moved to another note: made there at the top, deleted here", async () => {
@@ -270,7 +467,8 @@ describe("reordering and formatting", () => {
     fireEvent.drop(document.getElementById("block-c") as HTMLElement, { dataTransfer: transfer });
     await settle();
     expect(texts()).toEqual(["b", "c", "a"]);
-    expect(back.sent("update_block")).toEqual([{ id: "b", position: 0 }, { id: "c", position: 1 }, { id: "a", position: 2 }]);
+    expect(back.sent("reorder_blocks")).toEqual([{ documentId: "n1", blockIds: ["b", "c", "a"] }]);
+    expect(back.blocks.sort((x, y) => x.position - y.position).map((b) => b.id)).toEqual(["b", "c", "a"]);
   });
 
   it("dropping a block on itself does nothing", async () => {
@@ -281,6 +479,7 @@ describe("reordering and formatting", () => {
     fireEvent.drop(document.getElementById("block-b") as HTMLElement, { dataTransfer: transfer });
     await settle();
     expect(back.sent("update_block")).toEqual([]);
+    expect(back.sent("reorder_blocks")).toEqual([]);
   });
 
   it("the selection toolbar wraps the selected text in the format's markers, as if typed", async () => {
@@ -333,5 +532,17 @@ describe("the in-note search", () => {
     fireEvent.keyDown(window, { key: "Escape" });
     expect(screen.queryByPlaceholderText("Search in document...")).toBeNull();
     expect(document.querySelectorAll("mark")).toHaveLength(0);
+  });
+
+  it.each([
+    [{ key: "f", metaKey: true }, true],
+    [{ key: "F", ctrlKey: true, shiftKey: true }, false],
+    [{ key: "f", ctrlKey: true, altKey: true }, false],
+    [{ key: "f" }, false],
+  ])("%j opens the search: %s", (keys, opens) => {
+    memoryBackEnd(docs, []);
+    renderAt("/documents/n1", <Editor initial={[block("a", "text", "Apple", 0)]} />);
+    fireEvent.keyDown(window, keys);
+    expect(screen.queryByPlaceholderText("Search in document...") !== null).toBe(opens);
   });
 });

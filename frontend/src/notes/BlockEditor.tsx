@@ -2,37 +2,40 @@
 // debounced saves, the "/" menu, the "@" and "[[" pickers, keyboard movement,
 // drag to reorder, copy or move to another note, nested pages, the in-note
 // search and the selection toolbar.
-import { useCallback, useEffect, useMemo, useRef, useState, type DragEvent, type KeyboardEvent, type ReactNode } from "react";
+//
+// Two things keep typing instant however long the note: each row is a
+// memoised `BlockRow` that renders again only when its own block or state
+// changes, and a block the editor makes is shown and focused at once under a
+// local id (`LocalBlockIds`), so the keys that follow Enter land in it before
+// the back-end has answered. A new order is stored with one `reorder_blocks`.
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type DragEvent, type KeyboardEvent } from "react";
 import { useNavigate } from "react-router-dom";
-import { ChevronDown, ChevronRight, ChevronUp, Copy, FilePlus2, GripVertical, Plus, Scissors, Search, Trash2, X } from "lucide-react";
-import { cn } from "../shell/cn";
+import { ChevronDown, ChevronUp, Plus, Search, X } from "lucide-react";
 import { useDocumentStore } from "../shell/documentStore";
 import { invoke } from "../shell/invoke";
 import type { Block, Document } from "../shell/records";
-import { blockTypeImages } from "../theme/artwork";
 import {
-  blockPlaceholders,
+  blockMenuFilter,
   filterBlockMenu,
   insertMention,
   insertWikiLink,
   openWikiLinkQuery,
-  pickerNotes,
+  opensBlockMenu,
   textAfterLast,
   textBeforeSlash,
   type BlockMenuEntry,
 } from "./blockMenu";
-import { NotePicker, SlashMenu } from "./BlockMenus";
-import { blockRowId, scrollToBlock } from "./blockRows";
+import { insertAt, moveTo, orderIsStored, withPlaces } from "./blockOrder";
+import { BlockRow, type RowActions, type SearchMark } from "./BlockRow";
+import { firstFieldOf, scrollToBlock } from "./blockRows";
 import { blockTextSaver, type BlockTextSave } from "./blockSaves";
-import { blockViewOf, embedTarget, nestedPageId, nestedPageLink } from "./blockViews";
+import { nestedPageId, nestedPageLink } from "./blockViews";
 import { CopyMoveDialog } from "./CopyMoveDialog";
-import { EditableBlock, type EditableHandle } from "./EditableBlock";
-import { EmbedView } from "./EmbedView";
-import { AttachmentCard, AudioBlock, GalleryBlock, GroupHeader, NestedPageCard, VideoBlock } from "./MediaBlocks";
-import { ownEntry } from "./ownEntry";
+import type { EditableHandle } from "./EditableBlock";
+import { LocalBlockIds } from "./localBlockIds";
 import { PendingSaves } from "./pendingSaves";
 import { SelectionToolbar } from "./SelectionToolbar";
-import { TableBlockEditor } from "./TableBlockEditor";
+import { propsWithDefaultTable } from "./tableOps";
 import { resolveWikiLink } from "./wikiLinks";
 import { notePath } from "../shell/notePath";
 
@@ -51,18 +54,38 @@ interface SearchState {
   current: number;
 }
 const closedSearch: SearchState = { open: false, query: "", matches: [], current: 0 };
+const noDocuments: readonly Document[] = [];
 
-const TYPE_STYLES: Readonly<Record<string, string>> = {
-  // The gradient spans the heading's own text, not the whole row.
-  heading1: "w-fit min-w-[8rem] max-w-full bg-gradient-primary bg-clip-text text-3xl font-bold text-transparent caret-white",
-  heading2: "text-2xl font-semibold text-electric-blue",
-  heading3: "text-xl font-semibold text-electric-violet",
-  bulletList: "pl-1",
-  numberedList: "pl-6",
-  quote: "border-l-4 border-white/30 pl-4 italic text-muted-foreground",
-  code: "rounded-md border border-white/10 bg-black/40 p-3 font-mono text-sm",
-  callout: "rounded-md border-l-4 border-electric-blue bg-electric-blue/10 p-3",
-};
+/** Whether a key event is the in-note search's own key: Ctrl or Cmd with "f", no other modifier. */
+export function isSearchKey(event: Pick<globalThis.KeyboardEvent, "key" | "ctrlKey" | "metaKey" | "shiftKey" | "altKey">): boolean {
+  return (event.ctrlKey || event.metaKey) && !event.shiftKey && !event.altKey && event.key.toLowerCase() === "f";
+}
+
+/** Runs `run` once the next frame has been painted; answers a function that cancels it. */
+function afterPaint(run: () => void): () => void {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const frame = requestAnimationFrame(() => {
+    timer = setTimeout(run, 0);
+  });
+  return () => {
+    cancelAnimationFrame(frame);
+    if (timer !== undefined) clearTimeout(timer);
+  };
+}
+
+/** An object whose methods call the latest render's functions: one identity for the editor's whole life. */
+function useStableActions<T extends object>(latest: T): T {
+  const ref = useRef(latest);
+  ref.current = latest;
+  return useMemo(() => {
+    const stable = {} as Record<string, unknown>;
+    for (const name of Object.keys(latest)) {
+      stable[name] = (...args: unknown[]) => (ref.current as Record<string, (...a: unknown[]) => unknown>)[name]?.(...args);
+    }
+    // The names are fixed at the first render; only the functions behind them change.
+    return stable as T;
+  }, []);
+}
 
 export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEditorProps) {
   const navigate = useNavigate();
@@ -76,21 +99,37 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const [collapsed, setCollapsed] = useState<Set<string>>(() => new Set());
   const [expanded, setExpanded] = useState<Set<string>>(() => new Set());
   const [search, setSearch] = useState<SearchState>(closedSearch);
-  const [dragged, setDragged] = useState<string | null>(null);
   const [dropTarget, setDropTarget] = useState<string | null>(null);
   const [dialog, setDialog] = useState<{ blockId: string; mode: "copy" | "move" } | null>(null);
 
+  // The editor's latest list: the page's, with the text typed since the last hand-up laid over it.
   const blocksRef = useRef(blocks);
-  blocksRef.current = blocks;
+  const typedSince = useRef(new Map<string, string>());
+  const shownBlocks = useRef(blocks);
+  if (shownBlocks.current !== blocks) {
+    shownBlocks.current = blocks;
+    blocksRef.current = withTyped(blocks, typedSince.current);
+  }
+  const onChangeRef = useRef(onChange);
+  onChangeRef.current = onChange;
+  // The note shown now: an answer that comes after another note was opened changes nothing here.
+  const noteRef = useRef(documentId);
+  noteRef.current = documentId;
   const handles = useRef(new Map<string, EditableHandle>());
   const focusNext = useRef<string | null>(null);
+  const dragged = useRef<string | null>(null);
   const searchField = useRef<HTMLInputElement>(null);
+  const ids = useMemo(() => new LocalBlockIds(), []);
 
+  // A block's text waits for the block's stored id (for a stored block it is
+  // sent at once); the save counts as in flight from the start, waiting included.
   const saves = useMemo(() => {
     const store = useDocumentStore.getState();
     const save = blockTextSaver(invoke, (id) => store.autoSnapshotNote(id), () => store.markSaved());
-    return new PendingSaves<BlockTextSave>((blockId, value) => save(blockId, value));
-  }, []);
+    return new PendingSaves<BlockTextSave>(
+      (key, value) => new Promise<void>((done) => ids.whenStored(key, (id) => void save(id, value).then(done), done)),
+    );
+  }, [ids]);
 
   // Every pending save is sent when the note changes or the editor closes.
   useEffect(() => () => saves.flushAll(), [documentId, saves]);
@@ -99,7 +138,8 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     if (useDocumentStore.getState().documents.length === 0) void loadDocuments();
   }, [loadDocuments]);
 
-  useEffect(() => {
+  // A block just made takes the focus in the same commit that shows it.
+  useLayoutEffect(() => {
     const id = focusNext.current;
     if (id === null) return;
     const handle = handles.current.get(id);
@@ -109,56 +149,119 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     }
   });
 
-  const handUp = useCallback(
-    (next: Block[]) => {
-      blocksRef.current = next;
-      onChange(next);
+  // Typed text is handed up to the page once the key's frame is painted, not
+  // in the key's own handling: the page's other parts (the outline, the word
+  // count) follow a frame later and the key shows at once however long the
+  // note. The editor's own list is always the latest; every other change, a
+  // lost focus and a note change hand it up at once.
+  const handUpLater = useRef<(() => void) | null>(null);
+  const cancelHandUpLater = () => {
+    handUpLater.current?.();
+    handUpLater.current = null;
+  };
+  useEffect(
+    () => () => {
+      cancelHandUpLater();
+      typedSince.current.clear();
     },
-    [onChange],
+    [documentId],
   );
+
+  const handUp = (next: Block[]) => {
+    cancelHandUpLater();
+    typedSince.current.clear();
+    blocksRef.current = next;
+    onChangeRef.current(next);
+  };
+
+  const typeText = (id: string, text: string) => {
+    typedSince.current.set(id, text);
+    blocksRef.current = withTyped(blocksRef.current, new Map([[id, text]]));
+    handUpLater.current ??= afterPaint(() => handUp(blocksRef.current));
+  };
+
+  const flushHandUp = () => {
+    if (handUpLater.current) handUp(blocksRef.current);
+  };
+
+  const find = (id: string) => {
+    const now = ids.current(id);
+    return blocksRef.current.find((block) => block.id === id || block.id === now);
+  };
 
   const replaceBlock = (id: string, fields: Partial<Block>) =>
     handUp(blocksRef.current.map((block) => (block.id === id ? { ...block, ...fields } : block)));
 
-  /** A text change: shown at once, saved after the quiet time (or at once). */
-  const changeText = (block: Block, text: string, now = false) => {
-    replaceBlock(block.id, { content: text });
+  /**
+   * A text change: saved after the quiet time (or at once). Typed into a text
+   * block, whose element shows it already, it is handed up after the frame;
+   * from a field, at once (the field shows what the page holds).
+   */
+  const changeText = (id: string, text: string, { now = false, typed = false } = {}) => {
+    const block = find(id);
+    if (!block) return;
+    if (typed) typeText(block.id, text);
+    else replaceBlock(block.id, { content: text });
     const save = { noteId: documentId, text };
     if (now) saves.sendNow(block.id, save);
     else saves.schedule(block.id, save);
   };
 
-  const renumber = async (list: Block[], always: boolean) => {
-    for (const [index, block] of list.entries()) {
-      if (always || block.position !== index) await invoke("update_block", { id: block.id, position: index });
-    }
+  /** Stores the order shown, in one call, once no block is still being made. */
+  const storeOrder = () => {
+    if (ids.anyWaiting()) return;
+    const list = blocksRef.current;
+    if (orderIsStored(list)) return;
+    const noteId = documentId;
+    const order = list.map((block) => block.id);
+    invoke("reorder_blocks", { documentId: noteId, blockIds: order }).then(
+      () => {
+        if (noteRef.current === noteId) handUp(withPlaces(blocksRef.current, order));
+      },
+      (failure: unknown) => console.error("Failed to reorder blocks:", failure),
+    );
   };
 
-  const withIndexPositions = (list: Block[]) => list.map((block, index) => (block.position === index ? block : { ...block, position: index }));
-
-  const addBlock = async (afterId: string | null) => {
-    const current = blocksRef.current;
-    const afterIndex = afterId === null ? -1 : current.findIndex((block) => block.id === afterId);
-    const position = afterId === null || afterIndex < 0 ? current.length : afterIndex + 1;
-    try {
-      const created = await invoke("create_block", { documentId, blockType: "text", content: "", position, parentId: null });
-      const latest = blocksRef.current;
-      const at = Math.min(position, latest.length);
-      const inserted = [...latest.slice(0, at), created, ...latest.slice(at)];
-      focusNext.current = created.id;
-      handUp(withIndexPositions(inserted));
-      await renumber(inserted, false);
-    } catch (failure) {
-      console.error("Failed to add block:", failure);
-    }
+  const addBlock = (afterId: string | null) => {
+    const noteId = documentId;
+    const list = blocksRef.current;
+    const afterIndex = afterId === null ? -1 : list.findIndex((block) => block.id === afterId);
+    const position = afterIndex < 0 ? list.length : afterIndex + 1;
+    const local = ids.begin();
+    const shown: Block = { id: local, document_id: noteId, block_type: "text", content: "", position, parent_id: null, props: {} };
+    focusNext.current = local;
+    handUp(insertAt(list, position, shown));
+    invoke("create_block", { documentId: noteId, blockType: "text", content: "", position, parentId: null }).then(
+      (created) => {
+        ids.settle(local, created.id);
+        if (noteRef.current === noteId) {
+          // What was typed, chosen or toggled meanwhile stays; the block takes its stored id and position.
+          handUp(blocksRef.current.map((block) => (block.id === local ? { ...block, id: created.id, position: created.position } : block)));
+        }
+        saves.flush(local);
+        if (noteRef.current === noteId) storeOrder();
+      },
+      (failure: unknown) => {
+        ids.fail(local);
+        saves.drop(local);
+        console.error("Failed to add block:", failure);
+        if (noteRef.current === noteId) handUp(blocksRef.current.filter((block) => block.id !== local));
+      },
+    );
   };
 
-  const deleteBlock = async (block: Block, focusPrevious = false) => {
-    saves.drop(block.id);
-    const index = blocksRef.current.findIndex((b) => b.id === block.id);
+  const deleteBlock = async (id: string, focusPrevious = false) => {
+    const noteId = documentId;
+    saves.drop(id);
+    const index = blocksRef.current.findIndex((block) => ids.same(id, block.id));
+    const stored = await ids.stored(id);
     try {
-      await invoke("delete_block", { id: block.id });
-      const remaining = blocksRef.current.filter((b) => b.id !== block.id);
+      if (stored !== null) {
+        saves.drop(stored);
+        await invoke("delete_block", { id: stored });
+      }
+      if (noteRef.current !== noteId) return;
+      const remaining = blocksRef.current.filter((block) => !ids.same(id, block.id));
       const previous = remaining[index - 1];
       if (focusPrevious && previous) focusNext.current = previous.id;
       handUp(remaining);
@@ -175,43 +278,57 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     return text;
   };
 
-  const applyType = async (block: Block, entry: BlockMenuEntry) => {
+  const applyType = async (id: string, entry: BlockMenuEntry) => {
+    const block = find(id);
+    if (!block) return;
     saves.drop(block.id);
     const text = rewriteText(block, textBeforeSlash);
     setSlashMenu(null);
-    replaceBlock(block.id, { block_type: entry.type, content: text });
+    // A new table is stored with the default table, which it shows at once.
+    const props = entry.type === "table" ? propsWithDefaultTable(block.props) : null;
+    replaceBlock(block.id, { block_type: entry.type, content: text, ...(props ? { props } : {}) });
+    const stored = await ids.stored(block.id);
+    if (stored === null) return;
     try {
-      await invoke("update_block", { id: block.id, blockType: entry.type, content: text });
+      await invoke("update_block", { id: stored, blockType: entry.type, content: text, ...(props ? { props } : {}) });
     } catch (failure) {
       console.error("Failed to change block type:", failure);
     }
   };
 
-  const chooseMention = (block: Block, doc: Document) => {
+  const chooseMention = (id: string, doc: Document) => {
+    const block = find(id);
+    if (!block) return;
     const text = rewriteText(block, (old) => insertMention(old, doc));
     setMentionPicker(null);
-    changeText(block, text, true);
+    changeText(block.id, text, { now: true });
   };
 
-  const chooseWikiLink = (block: Block, title: string) => {
+  const chooseWikiLink = (id: string, title: string) => {
+    const block = find(id);
+    if (!block) return;
     const text = rewriteText(block, (old) => insertWikiLink(old, title));
     setWikiPicker(null);
-    changeText(block, text, true);
+    changeText(block.id, text, { now: true });
   };
 
-  const onBlockInput = (block: Block, text: string) => {
+  const onBlockInput = (id: string, text: string) => {
     const anyOpen = slashMenu !== null || mentionPicker !== null || wikiPicker !== null;
-    if (slashMenu?.blockId === block.id) setSlashMenu({ blockId: block.id, filter: textAfterLast(text, "/") });
-    if (mentionPicker?.blockId === block.id) setMentionPicker({ blockId: block.id, query: textAfterLast(text, "@") });
+    if (slashMenu && ids.same(slashMenu.blockId, id)) {
+      const filter = blockMenuFilter(text);
+      setSlashMenu(filter === null ? null : { blockId: id, filter });
+    }
+    if (mentionPicker && ids.same(mentionPicker.blockId, id)) setMentionPicker({ blockId: id, query: textAfterLast(text, "@") });
     const wikiQuery = openWikiLinkQuery(text);
-    if (wikiPicker?.blockId === block.id && wikiQuery !== null) setWikiPicker({ blockId: block.id, query: wikiQuery });
-    if (!anyOpen && wikiQuery !== null) setWikiPicker({ blockId: block.id, query: wikiQuery });
-    changeText(block, text);
+    // The "[[" picker closes once its text is no longer a link being typed.
+    if (wikiPicker && ids.same(wikiPicker.blockId, id)) setWikiPicker(wikiQuery === null ? null : { blockId: id, query: wikiQuery });
+    if (!anyOpen && wikiQuery !== null) setWikiPicker({ blockId: id, query: wikiQuery });
+    changeText(id, text, { typed: true });
   };
 
-  const onBlockKey = (block: Block, index: number, event: KeyboardEvent<HTMLDivElement>, handle: EditableHandle) => {
+  const onBlockKey = (id: string, event: KeyboardEvent<HTMLDivElement>, handle: EditableHandle) => {
     const key = event.key;
-    if (slashMenu?.blockId === block.id) {
+    if (slashMenu && ids.same(slashMenu.blockId, id)) {
       if (key === "Escape") {
         setSlashMenu(null);
         return;
@@ -219,54 +336,69 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
       if (key === "Enter") {
         event.preventDefault();
         const first = filterBlockMenu(slashMenu.filter)[0];
-        if (first) void applyType(block, first);
+        if (first) void applyType(id, first);
         return;
       }
     }
-    if (key === "Escape" && (mentionPicker?.blockId === block.id || wikiPicker?.blockId === block.id)) {
+    if (key === "Escape" && ((mentionPicker && ids.same(mentionPicker.blockId, id)) || (wikiPicker && ids.same(wikiPicker.blockId, id)))) {
       setMentionPicker(null);
       setWikiPicker(null);
       return;
     }
     if (key === "/" && slashMenu === null) {
-      setSlashMenu({ blockId: block.id, filter: "" });
+      const text = handle.text();
+      if (opensBlockMenu(text, handle.selectionStart() ?? text.length)) setSlashMenu({ blockId: id, filter: "" });
       return;
     }
     if (key === "@" && mentionPicker === null) {
-      setMentionPicker({ blockId: block.id, query: "" });
+      setMentionPicker({ blockId: id, query: "" });
       return;
     }
     if (key === "Enter" && !event.shiftKey) {
       event.preventDefault();
-      void addBlock(block.id);
+      addBlock(id);
       return;
     }
     if (key === "Backspace" && handle.text() === "" && blocksRef.current.length > 1) {
       event.preventDefault();
-      void deleteBlock(block, true);
+      void deleteBlock(id, true);
       return;
     }
     if (key === "ArrowUp" || key === "ArrowDown") {
-      const neighbour = blocksRef.current[key === "ArrowUp" ? index - 1 : index + 1];
-      const target = neighbour ? handles.current.get(neighbour.id) : undefined;
+      const list = blocksRef.current;
+      const index = list.findIndex((block) => block.id === id);
+      const neighbour = list[key === "ArrowUp" ? index - 1 : index + 1];
+      if (!neighbour) return;
+      const target = handles.current.get(neighbour.id);
       if (target) {
         event.preventDefault();
         target.focus("end");
+        return;
+      }
+      // A table, a player, a gallery or a card: its first field takes the caret.
+      const field = firstFieldOf(neighbour.id);
+      if (field) {
+        event.preventDefault();
+        field.focus();
       }
     }
   };
 
-  const closeMenusOf = (blockId: string) => {
-    setSlashMenu((menu) => (menu?.blockId === blockId ? null : menu));
-    setMentionPicker((picker) => (picker?.blockId === blockId ? null : picker));
-    setWikiPicker((picker) => (picker?.blockId === blockId ? null : picker));
+  const closeMenusOf = (id: string) => {
+    setSlashMenu((menu) => (menu && ids.same(menu.blockId, id) ? null : menu));
+    setMentionPicker((picker) => (picker && ids.same(picker.blockId, id) ? null : picker));
+    setWikiPicker((picker) => (picker && ids.same(picker.blockId, id) ? null : picker));
   };
 
-  const toggleTask = async (block: Block) => {
+  const toggleTask = async (id: string) => {
+    const block = find(id);
+    if (!block) return;
     const completed = block.props.completed !== true;
     replaceBlock(block.id, { props: { completed } });
+    const stored = await ids.stored(block.id);
+    if (stored === null) return;
     try {
-      await invoke("update_block", { id: block.id, content: block.content, props: { completed } });
+      await invoke("update_block", { id: stored, content: block.content, props: { completed } });
     } catch (failure) {
       console.error("Failed to update block:", failure);
     }
@@ -281,40 +413,43 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     return true;
   };
 
-  const createNestedPage = async (block: Block) => {
+  /**
+   * The block becomes a link to a new note, which starts with the block as it
+   * was (its type, text and props): its text moves into the page rather than
+   * being replaced. Should the copy fail, the block keeps its text.
+   */
+  const createNestedPage = async (id: string) => {
+    const stored = await ids.stored(id);
+    const block = find(id);
+    if (stored === null || !block) return;
+    saves.flush(block.id);
+    const text = handles.current.get(block.id)?.text() ?? block.content;
     try {
       const page = await invoke("create_document", { title: "New Nested Page", folderId: null, templateId: "" });
-      changeText(block, nestedPageLink(page.id), true);
+      if (text !== "" || Object.keys(block.props).length > 0) {
+        const [first] = await invoke("get_document_blocks", { documentId: page.id });
+        if (first) await invoke("update_block", { id: first.id, blockType: block.block_type, content: text, props: block.props });
+        else await invoke("create_block", { documentId: page.id, blockType: block.block_type, content: text, position: 0, parentId: null });
+      }
+      changeText(block.id, nestedPageLink(page.id), { now: true });
       navigate(notePath(page.id));
     } catch (failure) {
       console.error("Failed to create nested page:", failure);
     }
   };
 
-  // Drag to reorder.
-  const onDragStart = (event: DragEvent, block: Block) => {
-    setDragged(block.id);
-    event.dataTransfer.setData("text/plain", block.id);
-    event.dataTransfer.effectAllowed = "move";
-  };
-  const onDrop = async (event: DragEvent, target: Block) => {
+  // Drag to reorder: the new order is shown at once and stored in one call.
+  const onDrop = (event: DragEvent, targetId: string) => {
     event.preventDefault();
     setDropTarget(null);
-    const source = dragged;
-    setDragged(null);
+    const source = dragged.current;
+    dragged.current = null;
     const list = blocksRef.current;
     const from = list.findIndex((block) => block.id === source);
-    const to = list.findIndex((block) => block.id === target.id);
+    const to = list.findIndex((block) => block.id === targetId);
     if (source === null || from < 0 || to < 0 || from === to) return;
-    const moved = [...list];
-    const [block] = moved.splice(from, 1);
-    moved.splice(to, 0, block as Block);
-    try {
-      await renumber(moved, true);
-    } catch (failure) {
-      console.error("Failed to reorder blocks:", failure);
-    }
-    handUp(withIndexPositions(moved));
+    handUp(moveTo(list, from, to));
+    storeOrder();
   };
 
   // In-note search.
@@ -341,7 +476,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
 
   useEffect(() => {
     const onKey = (event: globalThis.KeyboardEvent) => {
-      if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "f") {
+      if (isSearchKey(event)) {
         event.preventDefault();
         setSearch((state) => ({ ...state, open: true }));
         requestAnimationFrame(() => searchField.current?.focus());
@@ -353,73 +488,61 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     return () => window.removeEventListener("keydown", onKey);
   }, []);
 
+  const actions = useStableActions<RowActions>({
+    text: (id, text) => changeText(id, text),
+    input: onBlockInput,
+    key: onBlockKey,
+    focused: (id) => setActiveBlock(id),
+    blurred: (id) => {
+      flushHandUp();
+      saves.flush(id);
+      closeMenusOf(id);
+    },
+    hovered: (id) => setActiveBlock((active) => (active === id ? active : id)),
+    register: (id, handle) => {
+      if (handle) handles.current.set(id, handle);
+      else if (handles.current.get(id)) handles.current.delete(id);
+    },
+    followLink: followWikiLink,
+    chooseType: (id, entry) => void applyType(id, entry),
+    chooseMention,
+    chooseWikiLink,
+    toggleTask: (id) => void toggleTask(id),
+    toggleCollapsed: (id) => setCollapsed((set) => flipped(set, id)),
+    toggleExpanded: (id) => setExpanded((set) => flipped(set, id)),
+    openNested: (id) => {
+      const target = nestedPageId(find(id)?.content ?? "");
+      if (target) navigate(notePath(target));
+    },
+    openDialog: (id, mode) => setDialog({ blockId: id, mode }),
+    remove: (id) => void deleteBlock(id),
+    addBelow: (id) => addBlock(id),
+    nestedPage: (id) => void createNestedPage(id),
+    split: (id) => ids.whenStored(id, (stored) => onSplit?.(stored)),
+    dragStart: (event, id) => {
+      dragged.current = id;
+      event.dataTransfer.setData("text/plain", id);
+      event.dataTransfer.effectAllowed = "move";
+    },
+    dragEnd: () => {
+      dragged.current = null;
+      setDropTarget(null);
+    },
+    dragOver: (event, id) => {
+      if (dragged.current === null) return;
+      event.preventDefault();
+      setDropTarget((target) => (target === id ? target : id));
+    },
+    dragLeave: (id) => setDropTarget((target) => (target === id ? null : target)),
+    drop: onDrop,
+  });
 
-  const matchOf = (blockId: string) => search.matches.findIndex((match) => match.blockId === blockId);
+  const marks = useMemo(() => {
+    const byBlock = new Map<string, SearchMark>();
+    search.matches.forEach((match, index) => byBlock.set(match.blockId, index === search.current ? "current" : "match"));
+    return byBlock;
+  }, [search.matches, search.current]);
   const searchText = search.open ? search.query : "";
-
-  const renderView = (block: Block, index: number) => {
-    const onText = (text: string) => changeText(block, text);
-    switch (blockViewOf(block)) {
-      case "video":
-        return <VideoBlock text={block.content} onText={onText} />;
-      case "audio":
-        return <AudioBlock text={block.content} onText={onText} />;
-      case "gallery":
-        return <GalleryBlock text={block.content} onText={onText} />;
-      case "group":
-        return (
-          <GroupHeader
-            text={block.content}
-            expanded={expanded.has(block.id)}
-            onToggle={() => setExpanded((set) => flipped(set, block.id))}
-          />
-        );
-      case "attachment":
-        return <AttachmentCard text={block.content} onText={onText} />;
-      case "nestedPage":
-        return (
-          <NestedPageCard
-            onOpen={() => {
-              const id = nestedPageId(block.content);
-              if (id) navigate(notePath(id));
-            }}
-            onMove={() => setDialog({ blockId: block.id, mode: "move" })}
-            onDelete={() => void deleteBlock(block)}
-          />
-        );
-      case "table":
-        return <TableBlockEditor block={block} />;
-      case "embed":
-        return <EmbedView target={embedTarget(block.content) ?? ""} onRemove={() => changeText(block, "")} />;
-      case "editable": {
-        const completed = block.block_type === "task" && block.props.completed === true;
-        return (
-          <div className="flex w-full items-start">
-            {block.block_type === "bulletList" ? <span className="mr-2 select-none pl-5 text-electric-blue">•</span> : null}
-            <EditableBlock
-              blockId={block.id}
-              text={block.content}
-              placeholder={ownEntry(blockPlaceholders, block.block_type) ?? ""}
-              search={searchText}
-              className={cn(ownEntry(TYPE_STYLES, block.block_type), completed && "text-muted-foreground line-through opacity-60")}
-              onFocus={() => setActiveBlock(block.id)}
-              onInput={(text) => onBlockInput(block, text)}
-              onBlur={() => {
-                saves.flush(block.id);
-                closeMenusOf(block.id);
-              }}
-              onFollowLink={followWikiLink}
-              onKeyDown={(event, handle) => onBlockKey(block, index, event, handle)}
-              register={(handle) => {
-                if (handle) handles.current.set(block.id, handle);
-                else handles.current.delete(block.id);
-              }}
-            />
-          </div>
-        );
-      }
-    }
-  };
 
   const searchBar = search.open ? (
     <div className="sticky top-0 z-20 mb-3 flex items-center gap-2 rounded-lg border border-white/10 bg-card/95 p-2 shadow-lg backdrop-blur">
@@ -453,144 +576,51 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     </div>
   ) : null;
 
-  const renderMenus = (block: Block) => (
-    <>
-      {slashMenu?.blockId === block.id ? (
-        <SlashMenu filter={slashMenu.filter} onChoose={(entry) => void applyType(block, entry)} />
-      ) : null}
-      {mentionPicker?.blockId === block.id ? (
-        <NotePicker
-          heading={<>Link to document</>}
-          notes={pickerNotes(documents, mentionPicker.query)}
-          empty="No documents found"
-          onChoose={(doc) => chooseMention(block, doc)}
-        />
-      ) : null}
-      {wikiPicker?.blockId === block.id ? (
-        <NotePicker
-          heading={
-            <>
-              <span className="font-mono text-electric-violet">[[</span> Link to page
-            </>
-          }
-          notes={pickerNotes(documents, wikiPicker.query)}
-          empty={wikiPicker.query === "" ? "Type to search or create a page" : null}
-          create={wikiPicker.query === "" ? null : wikiPicker.query}
-          onChoose={(doc) => chooseWikiLink(block, doc.title)}
-          onCreate={(title) => chooseWikiLink(block, title)}
-        />
-      ) : null}
-    </>
-  );
-
-  const dialogBlock = dialog ? blocks.find((block) => block.id === dialog.blockId) : undefined;
+  const list = blocksRef.current;
+  const dialogBlock = dialog ? find(dialog.blockId) : undefined;
+  const openFor = (state: { blockId: string } | null, id: string) => state !== null && ids.same(state.blockId, id);
 
   return (
-    <div className="relative flex flex-col" data-block-editor={documentId}>
+    <div className="relative" data-block-editor={documentId}>
       {searchBar}
-      {blocks.length === 0 ? (
+      {list.length === 0 ? (
         <div className="flex flex-col items-start gap-3 rounded-lg border border-dashed border-white/15 p-6 text-muted-foreground">
           <p>Press Enter to start typing</p>
           <button
             type="button"
-            onClick={() => void addBlock(null)}
+            onClick={() => addBlock(null)}
             className="rounded-md bg-gradient-primary px-3 py-1.5 text-sm text-white shadow-glow-blue"
           >
             Create first block
           </button>
         </div>
       ) : null}
-      {blocks.map((block, index) => {
-        const match = matchOf(block.id);
-        const typeImage = ownEntry(blockTypeImages, block.block_type);
+      {list.map((block) => {
+        const mentionQuery = mentionPicker && openFor(mentionPicker, block.id) ? mentionPicker.query : null;
+        const wikiQuery = wikiPicker && openFor(wikiPicker, block.id) ? wikiPicker.query : null;
         return (
-          <div
-            key={block.id}
-            id={blockRowId(block.id)}
-            data-block-type={block.block_type}
-            onMouseEnter={() => setActiveBlock(block.id)}
-            onDragOver={(event) => {
-              if (dragged === null) return;
-              event.preventDefault();
-              setDropTarget(block.id);
-            }}
-            onDragLeave={() => setDropTarget((target) => (target === block.id ? null : target))}
-            onDrop={(event) => void onDrop(event, block)}
-            className={cn(
-              "group/row relative flex items-start gap-1 rounded-md border-t-2 border-transparent py-1 pl-1 pr-2",
-              activeBlock === block.id && "bg-white/[0.02]",
-              dropTarget === block.id && "border-electric-blue",
-              match >= 0 && "ring-1 ring-sun/40",
-              match >= 0 && match === search.current && "ring-2 ring-sun",
-            )}
-          >
-            <div className="flex shrink-0 items-center gap-1 pt-1 opacity-60 transition group-hover/row:opacity-100">
-              <span
-                draggable
-                title="Drag to reorder"
-                aria-label="Drag to reorder"
-                onDragStart={(event) => onDragStart(event, block)}
-                onDragEnd={() => {
-                  setDragged(null);
-                  setDropTarget(null);
-                }}
-                className="cursor-grab text-muted-foreground"
-              >
-                <GripVertical className="h-4 w-4" aria-hidden />
-              </span>
-              {typeImage ? (
-                <img src={typeImage} alt="" className="h-5 w-5 rounded" draggable={false} />
-              ) : null}
-              {block.block_type === "task" ? (
-                <input
-                  type="checkbox"
-                  aria-label="Done"
-                  checked={block.props.completed === true}
-                  onChange={() => void toggleTask(block)}
-                  className="h-4 w-4 accent-electric-blue"
-                />
-              ) : null}
-              {block.block_type === "toggle" ? (
-                <button
-                  type="button"
-                  aria-label={collapsed.has(block.id) ? "Expand" : "Collapse"}
-                  onClick={() => setCollapsed((set) => flipped(set, block.id))}
-                  className="text-muted-foreground"
-                >
-                  {collapsed.has(block.id) ? <ChevronRight className="h-4 w-4" aria-hidden /> : <ChevronDown className="h-4 w-4" aria-hidden />}
-                </button>
-              ) : null}
-            </div>
-            <div className="relative min-w-0 flex-1">
-              {renderView(block, index)}
-              {renderMenus(block)}
-            </div>
-            <div className="flex shrink-0 items-center gap-0.5 pt-1 opacity-0 transition group-hover/row:opacity-100">
-              <RowButton label="Add block below" onClick={() => void addBlock(block.id)}>
-                <Plus className="h-4 w-4" aria-hidden />
-              </RowButton>
-              <RowButton label="Create nested page" onClick={() => void createNestedPage(block)}>
-                <FilePlus2 className="h-4 w-4" aria-hidden />
-              </RowButton>
-              <RowButton label="Copy to another document" onClick={() => setDialog({ blockId: block.id, mode: "copy" })}>
-                <Copy className="h-4 w-4" aria-hidden />
-              </RowButton>
-              {onSplit ? (
-                <RowButton label="Split here: move this block and everything after it into a new note" onClick={() => onSplit(block.id)}>
-                  <Scissors className="h-4 w-4" aria-hidden />
-                </RowButton>
-              ) : null}
-              <RowButton label="Delete block" danger onClick={() => void deleteBlock(block)}>
-                <Trash2 className="h-4 w-4" aria-hidden />
-              </RowButton>
-            </div>
-          </div>
+          <BlockRow
+            key={ids.rowKey(block.id)}
+            block={block}
+            active={activeBlock !== null && ids.same(activeBlock, block.id)}
+            dropTarget={dropTarget === block.id}
+            mark={marks.get(block.id) ?? "none"}
+            search={searchText}
+            collapsed={collapsed.has(block.id)}
+            expanded={expanded.has(block.id)}
+            slashFilter={slashMenu && openFor(slashMenu, block.id) ? slashMenu.filter : null}
+            mentionQuery={mentionQuery}
+            wikiQuery={wikiQuery}
+            documents={mentionQuery !== null || wikiQuery !== null ? documents : noDocuments}
+            canSplit={onSplit !== undefined}
+            actions={actions}
+          />
         );
       })}
-      {blocks.length > 0 ? (
+      {list.length > 0 ? (
         <button
           type="button"
-          onClick={() => void addBlock(null)}
+          onClick={() => addBlock(null)}
           className="mt-2 flex w-fit items-center gap-1 rounded-md px-2 py-1 text-sm text-muted-foreground hover:bg-white/5 hover:text-foreground"
         >
           <Plus className="h-4 w-4" aria-hidden />
@@ -617,26 +647,18 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   );
 }
 
+/** The list with typed texts laid over their blocks (the same list when none differs). */
+function withTyped(list: Block[], typed: ReadonlyMap<string, string>): Block[] {
+  if (typed.size === 0 || !list.some((block) => typed.has(block.id) && typed.get(block.id) !== block.content)) return list;
+  return list.map((block) => {
+    const text = typed.get(block.id);
+    return text === undefined || text === block.content ? block : { ...block, content: text };
+  });
+}
+
 function flipped(set: Set<string>, id: string): Set<string> {
   const next = new Set(set);
   if (next.has(id)) next.delete(id);
   else next.add(id);
   return next;
-}
-
-function RowButton(props: { label: string; onClick(): void; danger?: boolean; children: ReactNode }) {
-  return (
-    <button
-      type="button"
-      title={props.label}
-      aria-label={props.label}
-      onClick={props.onClick}
-      className={cn(
-        "rounded p-1 text-muted-foreground hover:bg-white/10 hover:text-foreground",
-        props.danger && "hover:bg-destructive/20 hover:text-destructive",
-      )}
-    >
-      {props.children}
-    </button>
-  );
 }

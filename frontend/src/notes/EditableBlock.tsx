@@ -5,7 +5,6 @@
 // While editing, React renders no children into the element: the browser owns
 // its content, and the page writes it only through `writeEditableText`.
 import {
-  useEffect,
   useLayoutEffect,
   useMemo,
   useRef,
@@ -16,7 +15,15 @@ import {
   type MouseEvent,
 } from "react";
 import { cn } from "../shell/cn";
-import { pointAt, readEditableText, setCaret, textOffsetOf, writeEditableText } from "./editableText";
+import {
+  pointAt,
+  readEditableText,
+  selectText,
+  selectionStartOffset,
+  setCaret,
+  textOffsetOf,
+  writeEditableText,
+} from "./editableText";
 import { storedOffset } from "./inlineSyntax";
 import { renderInlineMarkup } from "./renderInlineMarkup";
 import { typeOverSelection } from "./wrapSelection";
@@ -28,6 +35,8 @@ export interface EditableHandle {
   text(): string;
   /** Replaces the text being edited and puts the caret at its end. */
   setText(text: string): void;
+  /** Where the selection starts in the text being edited (the caret when collapsed); null when not editing. */
+  selectionStart(): number | null;
 }
 
 export interface EditableBlockProps {
@@ -71,8 +80,7 @@ export function EditableBlock(props: EditableBlockProps) {
   latest.current = props;
   const editingNow = useRef(false);
   editingNow.current = editing;
-  // Every key typed in a note renders all its blocks again; the shown form is
-  // parsed anew only when this block's text or the search changes.
+  // The shown form is parsed anew only when this block's text or the search changes.
   const shown = useMemo(() => (editing ? null : renderInlineMarkup(text, search)), [editing, text, search]);
 
   useLayoutEffect(() => {
@@ -109,10 +117,15 @@ export function EditableBlock(props: EditableBlockProps) {
         writeEditableText(el, next);
         setCaret(el, next.length);
       },
+      selectionStart() {
+        const el = element.current;
+        return editingNow.current && el ? selectionStartOffset(el) : null;
+      },
     };
   }
 
-  useEffect(() => {
+  // Registered before the editor's own effects run, so a block it has just made can take the focus.
+  useLayoutEffect(() => {
     latest.current.register(handle.current);
     return () => latest.current.register(null);
   }, [blockId]);
@@ -131,8 +144,28 @@ export function EditableBlock(props: EditableBlockProps) {
     if (!el) return;
     const point = pointAt(event.clientX, event.clientY);
     const shown = point ? textOffsetOf(el, point.node, point.offset) : null;
-    caretOnEntry.current = shown === null ? null : storedOffset(text, shown);
+    const anchor = shown === null ? text.length : storedOffset(text, shown);
+    caretOnEntry.current = anchor;
     el.focus();
+    followDrag(el, anchor);
+  };
+
+  // The press put the stored text in the element, which ends the browser's own
+  // drag selection: while the button stays down, the selection runs from the
+  // press to the pointer, so a drag selects text in a block that had no focus.
+  const followDrag = (el: HTMLElement, anchor: number) => {
+    const onMove = (move: globalThis.MouseEvent) => {
+      if ((move.buttons & 1) === 0) return stop();
+      const point = editingNow.current ? pointAt(move.clientX, move.clientY) : null;
+      const focus = point ? textOffsetOf(el, point.node, point.offset) : null;
+      if (focus !== null) selectText(el, anchor, focus);
+    };
+    const stop = () => {
+      window.removeEventListener("mousemove", onMove);
+      window.removeEventListener("mouseup", stop);
+    };
+    window.addEventListener("mousemove", onMove);
+    window.addEventListener("mouseup", stop);
   };
 
   const onFocus = () => {

@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { fireEvent, render, screen } from "@testing-library/react";
+import { useState } from "react";
 import { MemoryRouter } from "react-router-dom";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { EmbedResolution } from "../shell/records";
@@ -55,7 +56,38 @@ describe("video, audio, gallery and attachment blocks", () => {
     fireEvent.error(pictures[0] as HTMLImageElement);
     expect(screen.getAllByText("Error")).toHaveLength(2);
     view.rerender(<GalleryBlock text="  " onText={() => {}} />);
-    expect(screen.getByText("Add image URLs (one per line)")).toBeTruthy();
+    expect(screen.getByPlaceholderText("Add image URLs (one per line)")).toBeTruthy();
+  });
+
+  // A block whose props come back from the parent, as the editor hands its text back.
+  function Filled({ view: View, initial = "" }: { view: typeof GalleryBlock; initial?: string }) {
+    const [text, setText] = useState(initial);
+    return <View text={text} onText={setText} />;
+  }
+
+  it.each([
+    ["gallery", GalleryBlock, "Add image URLs (one per line)", "https://a.test/1.png", () => screen.getByRole("img", { name: "Gallery image 1" })],
+    ["attachment", AttachmentCard, "File URL or path", "/home/me/report.pdf", () => screen.getByText("report.pdf")],
+  ] as const)("a blank %s is filled in through its field, which stays while it has the focus", (_, View, placeholder, typed, filled) => {
+    render(<Filled view={View} />);
+    const field = screen.getByPlaceholderText(placeholder) as HTMLInputElement;
+    fireEvent.focus(field);
+    fireEvent.change(field, { target: { value: typed.slice(0, 1) } });
+    expect(screen.getByPlaceholderText(placeholder)).toBe(field);
+    fireEvent.change(field, { target: { value: typed } });
+    fireEvent.blur(field);
+    expect(screen.queryByPlaceholderText(placeholder)).toBeNull();
+    expect(filled()).toBeTruthy();
+  });
+
+  it("an expanded group's title is typed in its field", () => {
+    function Group() {
+      const [text, setText] = useState("");
+      return <GroupHeader text={text} expanded onToggle={() => {}} onText={setText} />;
+    }
+    render(<Group />);
+    fireEvent.change(screen.getByPlaceholderText("Group title (optional)"), { target: { value: "Ideas" } });
+    expect(screen.getByRole("button", { name: /Ideas/ })).toBeTruthy();
   });
 
   it("an attachment opens only http, https and file addresses, without opener or referrer", () => {
@@ -73,12 +105,12 @@ describe("video, audio, gallery and attachment blocks", () => {
 
   it("a group header flips between expanded and collapsed", () => {
     const onToggle = vi.fn();
-    const view = render(<GroupHeader text="" expanded={false} onToggle={onToggle} />);
+    const view = render(<GroupHeader text="" expanded={false} onToggle={onToggle} onText={() => {}} />);
     expect(screen.getByText("Group")).toBeTruthy();
     expect(screen.getByText("Click to expand")).toBeTruthy();
     fireEvent.click(screen.getByRole("button"));
     expect(onToggle).toHaveBeenCalled();
-    view.rerender(<GroupHeader text="Ideas" expanded onToggle={onToggle} />);
+    view.rerender(<GroupHeader text="Ideas" expanded onToggle={onToggle} onText={() => {}} />);
     expect(screen.getByText("Blocks grouped together")).toBeTruthy();
   });
 });

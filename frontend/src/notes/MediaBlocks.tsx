@@ -118,28 +118,55 @@ function GalleryTile({ address, index }: { address: string; index: number }) {
   );
 }
 
+/**
+ * Whether a block's own field is shown: while its text is blank, and for as
+ * long as the field has the focus, so the first typed character (which gives
+ * the block something to show) does not take the field away mid-word.
+ */
+function useFieldWhileTyping(blank: boolean) {
+  const [typing, setTyping] = useState(false);
+  return {
+    shown: blank || typing,
+    fieldProps: { onFocus: () => setTyping(true), onBlur: () => setTyping(false) },
+  };
+}
+
 export function GalleryBlock({ text, onText }: TextBlockProps) {
   const addresses = galleryAddresses(text);
-  if (addresses.length === 0) {
-    return (
-      <div className="rounded-lg border border-dashed border-white/15 p-6 text-center text-sm text-muted-foreground">
-        Add image URLs (one per line)
-      </div>
-    );
-  }
-  return (
-    <div className="group/media relative">
+  const { shown, fieldProps } = useFieldWhileTyping(addresses.length === 0);
+  const grid =
+    addresses.length === 0 ? null : (
       <div className="grid grid-cols-2 gap-2 md:grid-cols-3 lg:grid-cols-4">
         {addresses.map((address, index) => (
           <GalleryTile key={`${index}:${address}`} address={address} index={index} />
         ))}
       </div>
+    );
+  if (shown) {
+    return (
+      <div className="flex flex-col gap-2 rounded-lg border border-dashed border-white/15 p-3">
+        <textarea
+          value={text}
+          rows={3}
+          placeholder="Add image URLs (one per line)"
+          aria-label="Image URLs"
+          onChange={(event) => onText(event.target.value)}
+          {...fieldProps}
+          className="w-full resize-y rounded-md border border-white/10 bg-black/30 px-3 py-1.5 text-sm outline-none focus:border-electric-blue/60"
+        />
+        {grid}
+      </div>
+    );
+  }
+  return (
+    <div className="group/media relative">
+      {grid}
       <CornerButton label="Clear gallery" onClick={() => onText("")} />
     </div>
   );
 }
 
-export function GroupHeader({ text, expanded, onToggle }: { text: string; expanded: boolean; onToggle(): void }) {
+export function GroupHeader({ text, expanded, onToggle, onText }: TextBlockProps & { expanded: boolean; onToggle(): void }) {
   return (
     <div className="rounded-lg border border-white/10 bg-white/[0.03]">
       <button type="button" onClick={onToggle} className="group/header flex w-full items-center gap-2 px-3 py-2 text-left">
@@ -151,7 +178,14 @@ export function GroupHeader({ text, expanded, onToggle }: { text: string; expand
         </span>
       </button>
       {expanded ? (
-        <div className="border-t border-white/10 px-4 py-3 text-sm text-muted-foreground">
+        <div className="flex flex-col gap-2 border-t border-white/10 px-4 py-3 text-sm text-muted-foreground">
+          <input
+            value={text}
+            placeholder="Group title (optional)"
+            aria-label="Group title"
+            onChange={(event) => onText(event.target.value)}
+            className="rounded-md border border-white/10 bg-black/30 px-3 py-1.5 text-sm text-foreground outline-none focus:border-electric-blue/60"
+          />
           <p>Blocks grouped together</p>
           <p className="text-xs">Drag blocks here to group them</p>
         </div>
@@ -161,11 +195,22 @@ export function GroupHeader({ text, expanded, onToggle }: { text: string; expand
 }
 
 export function AttachmentCard({ text, onText }: TextBlockProps) {
-  if (text.trim() === "") {
+  const { shown, fieldProps } = useFieldWhileTyping(text.trim() === "");
+  if (shown) {
     return (
-      <div className="flex items-center gap-2 rounded-lg border border-dashed border-white/15 p-4 text-sm text-muted-foreground">
-        <Paperclip className="h-4 w-4" aria-hidden />
-        Attach a file URL or path
+      <div className="flex flex-col gap-2 rounded-lg border border-dashed border-white/15 p-4 text-sm text-muted-foreground">
+        <span className="flex items-center gap-2">
+          <Paperclip className="h-4 w-4" aria-hidden />
+          Attach a file URL or path
+        </span>
+        <input
+          value={text}
+          placeholder="File URL or path"
+          aria-label="File URL or path"
+          onChange={(event) => onText(event.target.value)}
+          {...fieldProps}
+          className="rounded-md border border-white/10 bg-black/30 px-3 py-1.5 text-sm text-foreground outline-none focus:border-electric-blue/60"
+        />
       </div>
     );
   }

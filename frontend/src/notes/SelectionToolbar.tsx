@@ -27,7 +27,8 @@ export function SelectionToolbar() {
   useEffect(() => {
     const onSelection = () => {
       const selection = document.getSelection();
-      if (!selection || selection.rangeCount === 0 || selection.toString().trim() === "") {
+      // A caret (every key moves it) has no text: no need to ask the page's layout for it.
+      if (!selection || selection.rangeCount === 0 || selection.isCollapsed || selection.toString().trim() === "") {
         setToolbar(null);
         return;
       }

@@ -59,6 +59,27 @@ export function filterBlockMenu(filter: string): BlockMenuEntry[] {
   );
 }
 
+/**
+ * Whether a "/" typed with the selection starting at `caret` opens the menu:
+ * only at the start of the text or after white space, so a "/" inside a word,
+ * a path or an address stays text.
+ */
+export function opensBlockMenu(text: string, caret: number): boolean {
+  return caret <= 0 || /\s/.test(text.charAt(caret - 1));
+}
+
+/**
+ * The filter of an open "/" menu after an input, or null when the menu closes:
+ * the "/" is gone, the filter holds a blank, or no entry matches it. Enter then
+ * does what it does in any text.
+ */
+export function blockMenuFilter(text: string): string | null {
+  if (!text.includes("/")) return null;
+  const filter = textAfterLast(text, "/");
+  if (/\s/.test(filter) || filterBlockMenu(filter).length === 0) return null;
+  return filter;
+}
+
 /** The lower-cased text after the last occurrence of a sign ("/" or "@"); empty without one. */
 export function textAfterLast(text: string, sign: string): string {
   const at = text.lastIndexOf(sign);

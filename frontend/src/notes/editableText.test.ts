@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
-import { caretOffset, readEditableText, setCaret, textOffsetOf, writeEditableText } from "./editableText";
+import { caretOffset, readEditableText, selectText, selectionStartOffset, setCaret, textOffsetOf, writeEditableText } from "./editableText";
 
 function host(build: (root: HTMLElement) => void): HTMLElement {
   const root = document.createElement("div");
@@ -67,6 +67,23 @@ describe("places in the text", () => {
       setCaret(root, offset);
       expect(caretOffset(root)).toBe(Math.min(offset, 5));
     }
+  });
+
+  it("a text selected either way round starts at its smaller offset, over a line break too", () => {
+    const root = host((r) => r.append(text("ab"), br(), text("cd")));
+    for (const [anchor, focus] of [
+      [1, 4],
+      [4, 1],
+      [0, 5],
+      [3, 3],
+    ] as const) {
+      selectText(root, anchor, focus);
+      expect(selectionStartOffset(root)).toBe(Math.min(anchor, focus));
+      expect(caretOffset(root)).toBe(focus);
+    }
+    const plain = host((r) => r.append(text("select these")));
+    selectText(plain, 12, 7);
+    expect(document.getSelection()?.toString()).toBe("these");
   });
 
   it("a caret outside the element has no offset", () => {

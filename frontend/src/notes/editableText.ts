@@ -87,23 +87,38 @@ export function caretOffset(root: Node): number | null {
   return textOffsetOf(root, selection.focusNode, selection.focusOffset);
 }
 
-/** Puts the caret at an offset of the element's text (the end when beyond it). */
-export function setCaret(root: HTMLElement, offset: number): void {
-  const selection = document.getSelection();
-  if (!selection) return;
+/** The DOM point at an offset of the element's text (the end when beyond it). */
+function pointOf(root: HTMLElement, offset: number): { node: Node; offset: number } {
   const pieces = piecesOf(root);
   const inText = pieces.find((p) => !p.isBreak && offset >= p.start && offset <= p.start + p.text.length);
   const afterBreak = pieces.find((p) => p.isBreak && p.start + 1 === offset);
-  const point = inText
+  return inText
     ? { node: inText.node, offset: offset - inText.start }
     : afterBreak
       ? endPointOf(afterBreak)
       : { node: root, offset: root.childNodes.length };
-  const range = document.createRange();
-  range.setStart(point.node, point.offset);
-  range.collapse(true);
-  selection.removeAllRanges();
-  selection.addRange(range);
+}
+
+/** The offset in the element's text where the selection starts (its caret when collapsed), or null when it is elsewhere. */
+export function selectionStartOffset(root: Node): number | null {
+  const selection = document.getSelection();
+  if (!selection || selection.rangeCount === 0) return null;
+  const range = selection.getRangeAt(0);
+  return textOffsetOf(root, range.startContainer, range.startOffset);
+}
+
+/** Puts the caret at an offset of the element's text (the end when beyond it). */
+export function setCaret(root: HTMLElement, offset: number): void {
+  selectText(root, offset, offset);
+}
+
+/** Selects the element's text from the anchor offset to the focus offset (either way round). */
+export function selectText(root: HTMLElement, anchor: number, focus: number): void {
+  const selection = document.getSelection();
+  if (!selection) return;
+  const from = pointOf(root, anchor);
+  const to = anchor === focus ? from : pointOf(root, focus);
+  selection.setBaseAndExtent(from.node, from.offset, to.node, to.offset);
 }
 
 /** The DOM point under a screen position, where the browser offers one. */

@@ -9,6 +9,7 @@ import {
   parsePastedGrid,
   pasteGridIntoTable,
   pastesNames,
+  propsWithDefaultTable,
   removeTableColumn,
   removeTableRow,
   renameTableColumn,
@@ -57,6 +58,13 @@ describe("cleaning and normalising", () => {
       table(["a", "2", "Column 3"], [["1", "true", ""], ["x", "", ""]], true),
     );
     expect(tableFromProps({ table: { columns: ["a"], rows: [], header: false } })).toEqual(table(["a"], [[""]], false));
+  });
+
+  it("a block turned into a table starts with the default table beside its other props", () => {
+    const made = propsWithDefaultTable({ completed: true });
+    expect(made).toEqual({ completed: true, table: { columns: ["Column 1", "Column 2"], rows: [["", ""]], header: true } });
+    expect(tableFromProps(made)).toEqual(defaultTable());
+    expect(propsWithDefaultTable({ table: { columns: ["Kept"], rows: [["x"]], header: false } })).toBeNull();
   });
 });
 

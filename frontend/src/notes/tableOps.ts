@@ -52,6 +52,17 @@ export function tableFromProps(props: JsonObject | null | undefined): TableData 
   });
 }
 
+/**
+ * The props a block turned into a table is stored with: its props with the
+ * default table added, so the new table shows its two columns; null when
+ * they hold a table already.
+ */
+export function propsWithDefaultTable(props: JsonObject): JsonObject | null {
+  if ("table" in props) return null;
+  const { columns, rows, header } = defaultTable();
+  return { ...props, table: { columns, rows, header } };
+}
+
 const inside = (table: TableData, row: number, column: number) =>
   row >= 0 && row < table.rows.length && column >= 0 && column < table.columns.length;
 

@@ -3,6 +3,7 @@
 import { act, fireEvent } from "@testing-library/react";
 import type { Block, Document, JsonObject } from "../shell/records";
 import { installFakeIpc, type FakeIpc } from "../shell/testDom";
+import { setCaret } from "./editableText";
 
 export { note } from "../shell/testRecords";
 
@@ -19,6 +20,8 @@ export interface MemoryBackEnd {
   blocks: Block[];
   /** The calls of one command, in order. */
   sent(name: string): Array<Record<string, unknown>>;
+  /** Holds the answers of a command (as a busy back-end would) until the returned function is called. */
+  hold(name: string): () => void;
 }
 
 /** Notes and blocks kept in memory; `extra` handlers replace or add commands. */
@@ -26,7 +29,8 @@ export function memoryBackEnd(documents: Document[], blocks: Block[], extra: Rec
   let next = 0;
   // The back-end's records are its own: nothing the page holds is shared with them.
   const state = { documents: structuredClone(documents), blocks: structuredClone(blocks) };
-  const ipc = installFakeIpc({
+  const held = new Map<string, Promise<void>>();
+  const handlers: Record<string, Handler | unknown> = {
     list_documents: () => state.documents,
     list_folders: () => [],
     get_document: (args: Args) => state.documents.find((doc) => doc.id === args.id) ?? null,
@@ -57,12 +61,25 @@ export function memoryBackEnd(documents: Document[], blocks: Block[], extra: Rec
       state.blocks = state.blocks.filter((b) => b.id !== args.id);
       return null;
     },
+    reorder_blocks: (args: Args) => {
+      const order = args.blockIds as string[];
+      for (const stored of state.blocks) {
+        const place = order.indexOf(stored.id);
+        if (stored.document_id === args.documentId && place >= 0) stored.position = place;
+      }
+      return null;
+    },
     refresh_document_links: null,
     snapshot_document: null,
     get_backlinks: [],
     get_unlinked_mentions: [],
     ...extra,
-  });
+  };
+  const answering = (name: string, handler: Handler | unknown) => async (args: Args) => {
+    await held.get(name);
+    return typeof handler === "function" ? (handler as Handler)(args) : handler;
+  };
+  const ipc = installFakeIpc(Object.fromEntries(Object.entries(handlers).map(([name, handler]) => [name, answering(name, handler)])));
   return {
     ipc,
     get documents() {
@@ -72,6 +89,14 @@ export function memoryBackEnd(documents: Document[], blocks: Block[], extra: Rec
       return structuredClone(state.blocks);
     },
     sent: (name) => ipc.calls.filter((c) => c.name === name).map((c) => c.args),
+    hold(name) {
+      let release = () => {};
+      held.set(name, new Promise<void>((done) => (release = done)));
+      return () => {
+        held.delete(name);
+        release();
+      };
+    },
   };
 }
 
@@ -82,11 +107,12 @@ export function blockInput(id: string): HTMLElement {
   return found;
 }
 
-/** Focuses a block (its stored text goes into the element) and replaces that text, as typing would. */
+/** Focuses a block (its stored text goes into the element) and replaces that text, as typing would, leaving the caret at its end. */
 export function typeInto(id: string, text: string): void {
   const input = blockInput(id);
   act(() => input.focus());
   input.textContent = text;
+  setCaret(input, text.length);
   fireEvent.input(input);
 }
 

@@ -97,6 +97,8 @@ export interface CommandMap {
     result: null;
   };
   delete_block: { args: Id; result: null };
+  /** The listed blocks of the note take the positions 0, 1, 2, ... of their places in the list. */
+  reorder_blocks: { args: { documentId: string; blockIds: string[] }; result: null };
   get_table_data: { args: { blockId: string }; result: TableData };
   set_table_data: { args: { blockId: string; table: TableData }; result: Block };
 

@@ -68,6 +68,27 @@ export async function eventually(what, read, expected, { timeout = DEADLINE_MS }
     await new Promise((done) => setTimeout(done, POLL_INTERVAL_MS));
   }
 }
+/**
+ * One call straight to the back-end of `serve`, as the page's bridge sends it
+ * (the program keeps one session, so it is the session the page signed in
+ * with): the answer's envelope, {ok: result} or {err: message}.
+ */
+export async function callBackEnd(serve, name, args = {}) {
+  const response = await fetch(`${serve.origin}/ipc/${encodeURIComponent(name)}`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Ostravellium-Key": serve.key },
+    body: JSON.stringify(args),
+  });
+  return response.json();
+}
+
+/** The result of a call straight to the back-end; throws with the message of an error answer. */
+export async function invokeBackEnd(serve, name, args = {}) {
+  const envelope = await callBackEnd(serve, name, args);
+  if (envelope && "ok" in envelope) return envelope.ok;
+  throw new Error(`${name} answered ${JSON.stringify(envelope)}`);
+}
+
 const CHROMIUM_FLAGS = [
   "--headless",
   "--no-sandbox",
@@ -115,7 +136,10 @@ export async function startServe({ initialPassword }) {
   const exited = new Promise((done) => child.once("exit", (code, signal) => done({ code, signal })));
   const line = await new Promise((done, fail) => {
     const lines = createInterface({ input: child.stdout });
-    const timer = setTimeout(() => fail(new Error(`ostravellium-serve printed no address in 20 s: ${stderr}`)), 20000);
+    const timer = setTimeout(
+      () => fail(new Error(`waited ${DEADLINE_MS} ms for ostravellium-serve to print its address: ${stderr}`)),
+      DEADLINE_MS,
+    );
     lines.once("line", (text) => {
       clearTimeout(timer);
       done(text);
@@ -144,22 +168,46 @@ export async function startServe({ initialPassword }) {
   };
 }
 
-/** A browser window of its own (fresh profile folder), with one page. */
+let launched = null;
+
+/**
+ * The one browser process of the run, launched on first use: a browser start
+ * costs far more than a context, and a fresh context per test file keeps the
+ * files apart (no cookies, storage or cache shared).
+ */
+async function sharedBrowser() {
+  if (launched) {
+    const browser = await launched.catch(() => null);
+    if (browser?.isConnected()) return browser;
+  }
+  launched = chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_FLAGS });
+  return launched;
+}
+
+/** Ends the shared browser, if one was launched; the runner calls it last. */
+export async function closeSharedBrowser() {
+  if (!launched) return;
+  const browser = await launched.catch(() => null);
+  launched = null;
+  await browser?.close();
+}
+
+/**
+ * A browser window of its own (a fresh context of the shared browser), with
+ * one page. Every wait of Playwright itself (clicks, navigations, waitForURL)
+ * has the one deadline too.
+ */
 export async function openBrowser({ width = 1280, height = 800 } = {}) {
-  const profile = mkdtempSync(join(tmpdir(), "ostravellium-chromium-"));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: CHROMIUM,
-    headless: true,
-    args: CHROMIUM_FLAGS,
-    viewport: { width, height },
-  });
-  const page = context.pages()[0] ?? (await context.newPage());
+  const browser = await sharedBrowser();
+  const context = await browser.newContext({ viewport: { width, height } });
+  context.setDefaultTimeout(DEADLINE_MS);
+  context.setDefaultNavigationTimeout(DEADLINE_MS);
+  const page = await context.newPage();
   return {
     context,
     page,
     async close() {
       await context.close();
-      rmSync(profile, { recursive: true, force: true });
     },
   };
 }

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { callBackEnd, eventually, openBrowser, shots, startServe, visible } from "./harness.mjs";
 
 const INITIAL = "Printed-By-The-Installer-42";
 const ADMIN_PASSWORD = "Keeper-of-the-Vault-2026";
@@ -18,11 +18,23 @@ async function alertText(page) {
   return (await alert.textContent()).trim();
 }
 
+/** Waits until the page's alert says `expected` (a text, a RegExp or a check); its text. */
+function alertSays(page, expected, what = "the alert") {
+  return eventually(what, () => alertText(page), expected);
+}
+
+const path = (page) => new URL(page.url()).pathname;
+
 async function signIn(page, username, password) {
   await visible(page.getByRole("heading", { name: "Who is using this vault?" }));
   await page.getByLabel("Username", { exact: true }).fill(username);
   await page.getByLabel("Password", { exact: true }).fill(password);
   await page.getByRole("button", { name: "Sign in" }).click();
+}
+
+/** Waits until the features navigation shows labels that pass `expected`; the labels. */
+function navShows(page, what, expected) {
+  return eventually(what, () => navLabels(page), expected);
 }
 
 async function navLabels(page) {
@@ -36,12 +48,22 @@ export default {
     mkdirSync(shots, { recursive: true });
     const serve = await startServe({ initialPassword: INITIAL });
     const browser = await openBrowser({ width: 1280, height: 800 });
+    // The names of the calls the page sent, and of those answered.
     const sent = [];
+    const answered = [];
+    const callName = (request) => {
+      const address = new URL(request.url()).pathname;
+      return address.startsWith("/ipc/") ? decodeURIComponent(address.slice(5)) : null;
+    };
     browser.page.on("request", (request) => {
-      const path = new URL(request.url()).pathname;
-      if (path.startsWith("/ipc/")) sent.push(decodeURIComponent(path.slice(5)));
+      const name = callName(request);
+      if (name) sent.push(name);
     });
-    return { serve, browser, page: browser.page, sent };
+    browser.page.on("requestfinished", (request) => {
+      const name = callName(request);
+      if (name) answered.push(name);
+    });
+    return { serve, browser, page: browser.page, sent, answered };
   },
 
   async teardown({ serve, browser }) {
@@ -56,14 +78,13 @@ export default {
       async ({ serve, page }) => {
         await page.goto(serve.url);
         await visible(page.getByRole("heading", { name: "Who is using this vault?" }));
-        assert.equal(new URL(page.url()).hash, "", "the key leaves the address");
-        assert.equal(await page.evaluate(() => sessionStorage.getItem("ostravell.bridge.v1")), serve.key);
-        assert.equal(await page.getByLabel("Username", { exact: true }).inputValue(), "admin");
-        const focused = await page.evaluate(() => document.activeElement?.getAttribute("autocomplete"));
-        assert.equal(focused, "current-password");
-        assert.equal(await page.getByLabel("Password", { exact: true }).getAttribute("type"), "password");
+        await eventually("the key to leave the address", () => new URL(page.url()).hash, "");
+        await eventually("the key in session storage", () => page.evaluate(() => sessionStorage.getItem("ostravell.bridge.v1")), serve.key);
+        await eventually("the offered username", () => page.getByLabel("Username", { exact: true }).inputValue(), "admin");
+        await eventually("the focus on the password", () => page.evaluate(() => document.activeElement?.getAttribute("autocomplete")), "current-password");
+        await eventually("the password field's type", () => page.getByLabel("Password", { exact: true }).getAttribute("type"), "password");
         assert.ok(!(await page.content()).includes(INITIAL), "the initial password is nowhere on the page");
-        assert.equal(await page.getByRole("button", { name: "Sign in" }).isDisabled(), true);
+        await eventually("Sign in disabled", () => page.getByRole("button", { name: "Sign in" }).isDisabled(), true);
         await page.screenshot({ path: join(shots, "sign-in.png") });
       },
     ],
@@ -72,11 +93,11 @@ export default {
       async ({ page }) => {
         await page.getByLabel("Username", { exact: true }).fill("   ");
         await page.getByLabel("Password", { exact: true }).fill("whatever-it-is");
-        assert.equal(await page.getByRole("button", { name: "Sign in" }).isDisabled(), true);
+        await eventually("Sign in disabled for a blank username", () => page.getByRole("button", { name: "Sign in" }).isDisabled(), true);
         await signIn(page, "admin", "not-the-password");
-        assert.equal(await alertText(page), NO_MATCH);
+        await alertSays(page, NO_MATCH);
         await page.getByLabel("Password", { exact: true }).fill("x");
-        assert.equal(await page.getByRole("alert").count(), 0, "typing clears the message");
+        await eventually("typing to clear the message", () => page.getByRole("alert").count(), 0);
       },
     ],
     [
@@ -84,8 +105,7 @@ export default {
       async ({ page }) => {
         await signIn(page, "admin", INITIAL);
         await visible(page.getByRole("heading", { name: "Choose your own password" }));
-        const focused = await page.evaluate(() => document.activeElement?.getAttribute("autocomplete"));
-        assert.equal(focused, "current-password");
+        await eventually("the focus on the current password", () => page.evaluate(() => document.activeElement?.getAttribute("autocomplete")), "current-password");
         await page.screenshot({ path: join(shots, "password-change.png") });
       },
     ],
@@ -102,28 +122,30 @@ export default {
         await again.fill("ADMIN123");
         const before = sent.length;
         await save.click();
-        assert.equal(await alertText(page), "That password is your username. Choose something private.");
+        await alertSays(page, "That password is your username. Choose something private.");
         assert.equal(sent.slice(before).includes("profile_change_password"), false, "nothing was sent");
 
         await next.fill(ADMIN_PASSWORD);
         await again.fill(`${ADMIN_PASSWORD}x`);
         await visible(page.getByText("The two do not match yet."));
         await save.click();
-        assert.equal(await alertText(page), "The two new passwords do not match.");
+        await alertSays(page, "The two new passwords do not match.");
 
         // Keeping the installer's password is the back-end's refusal; its text never repeats the password.
         await next.fill(INITIAL.toUpperCase());
         await again.fill(INITIAL.toUpperCase());
         await save.click();
-        const refusal = await alertText(page);
-        assert.ok(refusal.length > 0 && !refusal.toLowerCase().includes(INITIAL.toLowerCase()), refusal);
+        const refusal = await alertSays(page, function theBackEndsRefusal(text) {
+          return text.length > 0 && text !== "The two new passwords do not match.";
+        }, "the back-end's refusal");
+        assert.ok(!refusal.toLowerCase().includes(INITIAL.toLowerCase()), refusal);
         assert.ok(sent.includes("profile_change_password"));
 
         await current.fill("wrong-current-password");
         await next.fill(ADMIN_PASSWORD);
         await again.fill(ADMIN_PASSWORD);
         await save.click();
-        assert.equal(await alertText(page), "Your current password is not right.");
+        await alertSays(page, "Your current password is not right.");
 
         await current.fill(INITIAL);
         await save.click();
@@ -137,12 +159,11 @@ export default {
         await page.screenshot({ path: join(shots, "feature-setup.png"), fullPage: true });
         await page.getByRole("checkbox", { name: /Whiteboard/ }).click();
         await page.getByRole("checkbox", { name: /^Discord/ }).click();
-        assert.equal(await page.getByRole("checkbox", { name: /Whiteboard/ }).getAttribute("aria-checked"), "false");
+        await eventually("Whiteboard unticked", () => page.getByRole("checkbox", { name: /Whiteboard/ }).getAttribute("aria-checked"), "false");
         await page.getByRole("button", { name: "Save and open with 19 features" }).click();
         await visible(page.getByRole("navigation", { name: "Features" }));
-        assert.equal(new URL(page.url()).pathname, "/dashboard");
-        const labels = await navLabels(page);
-        assert.equal(labels.length, 20, "19 features and the administrator's Profiles entry");
+        await eventually("the dashboard's address", () => path(page), "/dashboard");
+        const labels = await navShows(page, "19 features and the administrator's Profiles entry", (shown) => shown.length === 20);
         assert.ok(!labels.includes("Whiteboard") && !labels.includes("Discord"));
         assert.equal(labels[0], "Dashboard");
         assert.equal(labels.at(-1), "Profiles");
@@ -157,7 +178,7 @@ export default {
         await visible(page.getByRole("heading", { name: "Whiteboard is not available to this profile" }));
         await visible(page.getByText("Tick it on the Profiles screen to bring it back."));
         await page.getByRole("button", { name: "Back to the dashboard" }).click();
-        assert.equal(new URL(page.url()).pathname, "/dashboard");
+        await eventually("the dashboard's address", () => path(page), "/dashboard");
       },
     ],
     [
@@ -165,16 +186,16 @@ export default {
       async ({ serve, page }) => {
         await page.reload();
         await visible(page.getByRole("navigation", { name: "Features" }));
-        assert.equal(await page.getByRole("heading", { name: "Who is using this vault?" }).count(), 0);
-        assert.equal(new URL(page.url()).pathname, "/dashboard");
+        await eventually("no sign-in screen", () => page.getByRole("heading", { name: "Who is using this vault?" }).count(), 0);
+        await eventually("the dashboard's address", () => path(page), "/dashboard");
         await page.goto(`${serve.origin}/documents/some-note`);
         await page.reload();
         // A note id that names no note: the note page ends in its empty state.
         await visible(page.getByRole("heading", { name: "Select a document", exact: true }));
-        assert.equal(new URL(page.url()).pathname, "/documents/some-note");
+        await eventually("the note's address kept", () => path(page), "/documents/some-note");
         await page.goto(`${serve.origin}/`);
         await visible(page.getByRole("heading", { name: "Dashboard", exact: true }));
-        assert.equal(new URL(page.url()).pathname, "/dashboard");
+        await eventually("the dashboard's address", () => path(page), "/dashboard");
       },
     ],
     [
@@ -189,7 +210,7 @@ export default {
         await page.getByPlaceholder("at least 8 characters").fill("Sam.Jones1");
         await page.getByPlaceholder("type it once more").fill("Sam.Jones1");
         await page.getByRole("button", { name: "Create profile" }).click();
-        assert.equal(await alertText(page), "That password is your username. Choose something private.");
+        await alertSays(page, "That password is your username. Choose something private.");
         await page.getByPlaceholder("at least 8 characters").fill(MEMBER_PASSWORD);
         await page.getByPlaceholder("type it once more").fill(MEMBER_PASSWORD);
         await page.getByRole("button", { name: "Clear" }).click();
@@ -197,7 +218,7 @@ export default {
         await page.getByRole("checkbox", { name: /^Daily Notes/ }).click();
         await page.getByRole("button", { name: "Create profile" }).click();
         const status = await visible(page.getByRole("status"));
-        assert.equal((await status.textContent()).trim(), "Saved Sam Jones.");
+        await eventually("the saved message", async () => (await status.textContent()).trim(), "Saved Sam Jones.");
         const card = await visible(page.getByTestId("profile-sam.jones"));
         await visible(card.getByText("@sam.jones"));
         await visible(card.getByText("2 features"));
@@ -211,11 +232,11 @@ export default {
         await page.getByRole("button", { name: "Lock the vault" }).click();
         await signIn(page, "sam.jones", MEMBER_PASSWORD);
         await visible(page.getByRole("navigation", { name: "Features" }));
-        assert.deepEqual(await navLabels(page), ["Daily Notes", "Tasks"]);
-        assert.equal(await page.getByRole("button", { name: "Profiles" }).count(), 0);
+        await navShows(page, "the member's features", ["Daily Notes", "Tasks"]);
+        await eventually("no Profiles entry", () => page.getByRole("button", { name: "Profiles" }).count(), 0);
         await page.goto(`${serve.origin}/`);
         await visible(page.getByRole("heading", { name: "Dashboard is not available to this profile" }));
-        assert.equal(new URL(page.url()).pathname, "/dashboard");
+        await eventually("the dashboard's address", () => path(page), "/dashboard");
         await visible(page.getByText("Only an admin can tick it on for this profile."));
         await visible(page.getByText("Member", { exact: true }));
         await page.screenshot({ path: join(shots, "member-unavailable.png") });
@@ -230,29 +251,25 @@ export default {
     ],
     [
       "the back-end refuses the administrator's commands to a member",
-      async ({ page }) => {
-        const answer = await page.evaluate(async () => {
-          const response = await fetch("/ipc/profile_list", {
-            method: "POST",
-            headers: { "Content-Type": "application/json", "X-Ostravellium-Key": sessionStorage.getItem("ostravell.bridge.v1") },
-            body: "{}",
-          });
-          return response.text();
-        });
-        assert.deepEqual(JSON.parse(answer), { err: "Only an admin can do that." });
+      async ({ serve }) => {
+        assert.deepEqual(await callBackEnd(serve, "profile_list"), { err: "Only an admin can do that." });
       },
     ],
     [
       "five wrong passwords lock the name, even for the right password",
-      async ({ page }) => {
+      async ({ page, answered }) => {
         await page.getByRole("button", { name: "Lock the vault" }).click();
+        // Each answer is waited for before the next attempt: the alerts of two
+        // attempts read alike.
+        const signInsAnswered = () => answered.filter((name) => name === "profile_login").length;
         for (let attempt = 1; attempt <= 5; attempt++) {
+          const before = signInsAnswered();
           await signIn(page, "sam.jones", `wrong-password-${attempt}`);
-          assert.equal(await alertText(page), NO_MATCH, `attempt ${attempt}`);
+          await eventually(`the answer to wrong password ${attempt}`, signInsAnswered, (count) => count > before);
+          await alertSays(page, NO_MATCH, `the alert of wrong password ${attempt}`);
         }
         await signIn(page, "sam.jones", MEMBER_PASSWORD);
-        const locked = await alertText(page);
-        assert.match(locked, /^Too many wrong passwords\. Try again in \d+ seconds\.$/);
+        const locked = await alertSays(page, /^Too many wrong passwords\. Try again in \d+ seconds\.$/, "the lock's alert");
         const seconds = Number(/in (\d+) seconds/.exec(locked)[1]);
         assert.ok(seconds >= 1 && seconds <= 60, locked);
         // Another name is not held back.

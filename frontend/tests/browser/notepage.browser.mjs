@@ -6,35 +6,39 @@
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
 
 const INITIAL = "Printed-By-The-Installer-17";
 const PASSWORD = "Notes-Keeper-of-2026";
 
-/** Waits until no call has been in flight for a while: typing has been saved. */
-function callTracker(page) {
-  let inFlight = 0;
-  let lastChange = Date.now();
-  const isCall = (request) => new URL(request.url()).pathname.startsWith("/ipc/");
-  page.on("request", (request) => {
-    if (!isCall(request)) return;
-    inFlight += 1;
-    lastChange = Date.now();
-  });
-  const done = (request) => {
-    if (!isCall(request)) return;
-    inFlight -= 1;
-    lastChange = Date.now();
-  };
-  page.on("requestfinished", done);
-  page.on("requestfailed", done);
-  return async function settled(quiet = 700) {
-    const deadline = Date.now() + 15000;
-    while (inFlight > 0 || Date.now() - lastChange < quiet) {
-      if (Date.now() > deadline) throw new Error(`calls still in flight: ${inFlight}`);
-      await new Promise((done) => setTimeout(done, 50));
+/** The note's blocks as the back-end keeps them, in order. */
+function storedBlocks(serve, id) {
+  return invokeBackEnd(serve, "get_document_blocks", { documentId: id });
+}
+
+/** The note's title as the back-end keeps it. */
+async function storedTitle(serve, id) {
+  return (await invokeBackEnd(serve, "get_document", { id }))?.title;
+}
+
+/**
+ * What a reload shows of stored blocks: each block's type and text, a task's
+ * tick, a table's column names and cells (shown trimmed).
+ */
+async function storedForm(serve, id) {
+  return (await storedBlocks(serve, id)).map((block) => {
+    if (block.block_type === "table") {
+      const table = block.props?.table;
+      return ["table", table?.columns, table?.rows?.map((row) => row.map((cell) => cell.trim()))];
     }
-  };
+    if (block.block_type === "task") return ["task", block.content, block.props?.completed === true];
+    return [block.block_type, block.content];
+  });
+}
+
+/** The texts of the note's stored blocks. */
+async function storedTexts(serve, id) {
+  return (await storedBlocks(serve, id)).map((block) => block.content);
 }
 
 const rows = (page) => page.locator('[id^="block-"]');
@@ -46,11 +50,34 @@ async function editAtEnd(page, locator) {
   await page.keyboard.press("Control+End");
 }
 
-/** Types "/" and a filter into the focused block and takes the first entry. */
-async function turnInto(page, filter) {
+/** The id of the block row holding the caret, or null. */
+function caretRow(page) {
+  return page.evaluate(() => document.activeElement?.closest('[id^="block-"]')?.id ?? null);
+}
+
+/**
+ * Types "/" and a filter into the focused block and takes the first entry;
+ * like a person, the test goes on once the block shows its new type (and,
+ * for a block of text, holds the caret again).
+ */
+async function turnInto(page, filter, type) {
+  const row = await eventually("a block holding the caret", () => caretRow(page), (id) => id !== null);
   await page.keyboard.type(`/${filter}`);
   await visible(page.getByRole("listbox", { name: "Blocks" }));
   await page.keyboard.press("Enter");
+  await eventually(
+    `the block turned into ${type}${type === "table" ? "" : ", holding the caret"}`,
+    () =>
+      page.evaluate((id) => {
+        const element = document.getElementById(id);
+        const input = document.activeElement;
+        return {
+          type: element?.getAttribute("data-block-type") ?? null,
+          caret: Boolean(element && input?.hasAttribute("data-block-input") && element.contains(input)),
+        };
+      }, row),
+    (seen) => seen.type === type && (type === "table" || seen.caret),
+  );
 }
 
 /**
@@ -60,12 +87,17 @@ async function turnInto(page, filter) {
 async function newBlockBelow(page) {
   const before = await inputs(page).count();
   await page.keyboard.press("Enter");
-  await page.waitForFunction(
-    (count) =>
-      document.querySelectorAll("[data-block-input]").length === count + 1 &&
-      document.activeElement?.hasAttribute("data-block-input") &&
-      document.activeElement.textContent === "",
-    before,
+  await eventually(
+    "a new empty block below, holding the caret",
+    () =>
+      page.evaluate(
+        (count) =>
+          document.querySelectorAll("[data-block-input]").length === count + 1 &&
+          document.activeElement?.hasAttribute("data-block-input") === true &&
+          document.activeElement.textContent === "",
+        before,
+      ),
+    true,
   );
 }
 
@@ -94,7 +126,7 @@ export default {
     page.on("pageerror", (error) => errors.push(error.message));
     // Confirmations are answered yes; a prompt takes its suggested answer.
     page.on("dialog", (dialog) => dialog.accept(dialog.type() === "prompt" ? dialog.defaultValue() : undefined));
-    return { serve, browser, page, settled: callTracker(page), errors, notes: {} };
+    return { serve, browser, page, errors, notes: {} };
   },
 
   async teardown({ serve, browser, errors }) {
@@ -130,23 +162,29 @@ export default {
         await page.locator("[data-template=meeting]").click();
         await page.waitForURL(/\/documents\/(?!new)[^/]+$/);
         notes.meeting = noteId(page);
-        assert.equal(await (await visible(page.getByRole("textbox", { name: "Title" }))).inputValue(), "Meeting Notes");
-        await visible(rows(page));
-        const types = await rowTypes(page);
-        assert.equal(types.length, 16);
-        assert.deepEqual(types.slice(0, 3), ["heading1", "heading2", "text"]);
-        assert.ok(types.includes("task") && types.includes("numberedList"));
+        const title = await visible(page.getByRole("textbox", { name: "Title" }));
+        await eventually("the title of the note from the template", () => title.inputValue(), "Meeting Notes");
+        await eventually("the template's blocks", () => rowTypes(page), function sixteenBlocksWithHeadingsTasksAndAList(types) {
+          return (
+            types.length === 16 &&
+            JSON.stringify(types.slice(0, 3)) === JSON.stringify(["heading1", "heading2", "text"]) &&
+            types.includes("task") &&
+            types.includes("numberedList")
+          );
+        });
         const outline = page.getByRole("navigation", { name: "Outline" });
-        assert.deepEqual(await outline.getByRole("button").allTextContents(), [
+        await eventually("the outline of the note from the template", () => outline.getByRole("button").allTextContents(), [
           "Meeting Notes", "Details", "Agenda", "Discussion", "Action Items", "Next Steps",
         ]);
-        assert.ok(!(await shownTexts(page)).some((text) => text.includes("{{date}}")), "the template's date is filled in");
+        await eventually("the template's date filled in", () => shownTexts(page), function noDatePlaceholder(texts) {
+          return texts.length > 0 && !texts.some((text) => text.includes("{{date}}"));
+        });
         await page.screenshot({ path: join(shots, "note-from-template.png"), fullPage: true });
       },
     ],
     [
       "blocks of several types are typed and turned into others, a table is added, and a reload keeps it all",
-      async ({ serve, page, settled, notes }) => {
+      async ({ serve, page, notes }) => {
         await page.goto(`${serve.origin}/documents/new`);
         await page.getByRole("button", { name: "Start Blank" }).click();
         await page.waitForURL(/\/documents\/(?!new)[^/]+$/);
@@ -158,27 +196,25 @@ export default {
         await editAtEnd(page, inputs(page).first());
         await page.keyboard.type("Plain words with **bold** text");
         await newBlockBelow(page);
-        await turnInto(page, "heading 1");
+        await turnInto(page, "heading1", "heading1");
         await page.keyboard.type("Findings");
         await newBlockBelow(page);
-        await turnInto(page, "bullet");
+        await turnInto(page, "bullet", "bulletList");
         await page.keyboard.type("first point");
         await newBlockBelow(page);
-        await turnInto(page, "task");
+        await turnInto(page, "task", "task");
         await page.keyboard.type("Water the beans");
         await newBlockBelow(page);
-        await turnInto(page, "quote");
+        await turnInto(page, "quote", "quote");
         await page.keyboard.type("Measure twice");
         await newBlockBelow(page);
-        await turnInto(page, "table");
+        await turnInto(page, "table", "table");
 
-        // A new table block is read from the back-end, which answers one column for a block
-        // whose props hold no table yet.
+        // A new table block is made holding the default table: two columns, one empty row.
         const table = await visible(page.locator("[data-table-block]"));
-        await visible(table.getByText("1 × 1", { exact: true }));
+        await eventually("the new table's size", () => table.getByText(/^\d+ × \d+$/).textContent(), "1 × 2");
         await table.getByRole("textbox", { name: "Row 1, Column 1" }).click();
         await page.keyboard.type("Beans");
-        await table.getByRole("button", { name: "Add a column" }).click();
         await table.getByRole("textbox", { name: "Row 1, Column 1" }).press("Tab");
         await page.keyboard.type("12");
         await table.getByRole("button", { name: "Add a column" }).click();
@@ -189,34 +225,43 @@ export default {
         await visible(table.getByText("Saved", { exact: true }));
 
         // The paragraph becomes a small heading; its markers stay in the text.
+        // The menu opens after white space, never inside a word.
         await editAtEnd(page, inputs(page).first());
-        await turnInto(page, "heading 3");
+        await page.keyboard.type(" ");
+        await turnInto(page, "heading3", "heading3");
         await rows(page).filter({ hasText: "Water the beans" }).getByRole("checkbox", { name: "Done" }).click();
         await title.click();
-        await settled();
+        // The reload comes once every change is kept.
+        await eventually("the stored title", () => storedTitle(serve, notes.field), "Field notes");
+        await eventually("the stored blocks", () => storedForm(serve, notes.field), [
+          ["heading3", "Plain words with **bold** text"],
+          ["heading1", "Findings"],
+          ["bulletList", "first point"],
+          ["task", "Water the beans", true],
+          ["quote", "Measure twice"],
+          ["table", ["Column 1", "Column 2", "Notes"], [["Beans", "12", "sunny"], ["", "", "Peas"]]],
+        ]);
         await page.screenshot({ path: join(shots, "note-blocks-and-table.png"), fullPage: true });
 
         await page.reload();
         await visible(page.locator("[data-table-block]"));
-        assert.equal(await page.getByRole("textbox", { name: "Title" }).inputValue(), "Field notes");
-        assert.deepEqual(await rowTypes(page), ["heading3", "heading1", "bulletList", "task", "quote", "table"]);
-        assert.deepEqual(await shownTexts(page), ["Plain words with bold text", "Findings", "first point", "Water the beans", "Measure twice"]);
-        assert.equal(await page.locator("#" + (await rows(page).nth(0).getAttribute("id")) + " strong").textContent(), "bold");
-        assert.equal(await rows(page).nth(3).getByRole("checkbox", { name: "Done" }).isChecked(), true);
+        await eventually("the title after the reload", () => page.getByRole("textbox", { name: "Title" }).inputValue(), "Field notes");
+        await eventually("the block types after the reload", () => rowTypes(page), ["heading3", "heading1", "bulletList", "task", "quote", "table"]);
+        await eventually("the block texts after the reload", () => shownTexts(page), ["Plain words with bold text", "Findings", "first point", "Water the beans", "Measure twice"]);
+        await eventually("the bold word of the first block", () => rows(page).nth(0).locator("strong").textContent(), "bold");
+        await eventually("the task's tick", () => rows(page).nth(3).getByRole("checkbox", { name: "Done" }).isChecked(), true);
         const stored = page.locator("[data-table-block]");
-        const names = await stored.locator("thead input").evaluateAll((all) => all.map((input) => input.value));
-        assert.deepEqual(names, ["Column 1", "Column 2", "Notes"]);
-        const cells = await stored.locator("tbody input").evaluateAll((all) => all.map((input) => input.value));
-        assert.deepEqual(cells, ["Beans", "12", "sunny", "", "", "Peas"]);
+        await eventually("the table's column names", () => stored.locator("thead input").evaluateAll((all) => all.map((input) => input.value)), ["Column 1", "Column 2", "Notes"]);
+        await eventually("the table's cells", () => stored.locator("tbody input").evaluateAll((all) => all.map((input) => input.value)), ["Beans", "12", "sunny", "", "", "Peas"]);
         // Focused, a block holds its stored text with the markers.
         await inputs(page).first().click();
-        assert.equal(await inputs(page).first().textContent(), "Plain words with **bold** text");
+        await eventually("the focused first block's text", () => inputs(page).first().textContent(), "Plain words with **bold** text");
         await page.getByRole("textbox", { name: "Title" }).click();
       },
     ],
     [
       "a wiki link opens the note it names, which shows the backlink that opens the linking note",
-      async ({ serve, page, settled, notes }) => {
+      async ({ serve, page, notes }) => {
         await page.goto(`${serve.origin}/documents/new`);
         await page.getByRole("button", { name: "Start Blank" }).click();
         await page.waitForURL(/\/documents\/(?!new)[^/]+$/);
@@ -224,7 +269,7 @@ export default {
         const title = await visible(page.getByRole("textbox", { name: "Title" }));
         await title.fill("Second note");
         await title.press("Tab");
-        await settled();
+        await eventually("the second note's stored title", () => storedTitle(serve, notes.second), "Second note");
 
         await openNote(page, serve.origin, notes.field);
         await editAtEnd(page, inputs(page).filter({ hasText: "Measure twice" }));
@@ -233,17 +278,19 @@ export default {
         await visible(page.getByRole("listbox", { name: "Link picker" }));
         await page.getByRole("option", { name: "Second note" }).click();
         await page.getByRole("textbox", { name: "Title" }).click();
-        await settled();
+        await eventually("the stored block with the link", () => storedTexts(serve, notes.field), function holdsTheLink(texts) {
+          return texts.includes("See [[Second note]]");
+        });
         const chip = await visible(page.locator("[data-wiki-link]"));
-        assert.equal(await chip.textContent(), "[[Second note]]");
+        await eventually("the link's text", () => chip.textContent(), "[[Second note]]");
 
         // A click on the chip opens the note it names.
         await chip.click();
         await page.waitForURL(new RegExp(`/documents/${notes.second}$`));
         const links = await visible(page.getByRole("button", { name: /Links to this page/ }));
-        assert.equal((await links.textContent()).trim(), "Links to this page1");
+        await eventually("the count of links to this page", async () => (await links.textContent()).trim(), "Links to this page1");
         const backlink = await visible(page.locator(`[data-backlink="${notes.field}"]`));
-        assert.match(await backlink.textContent(), /^Field notes.*See \[\[Second note\]\]/);
+        await eventually("the backlink's text", () => backlink.textContent(), /^Field notes.*See \[\[Second note\]\]/);
         await page.screenshot({ path: join(shots, "note-backlink.png"), fullPage: true });
         await backlink.click();
         await page.waitForURL(new RegExp(`/documents/${notes.field}$`));
@@ -251,71 +298,81 @@ export default {
     ],
     [
       "renaming a note rewrites the wiki links to it",
-      async ({ serve, page, settled, notes }) => {
+      async ({ serve, page, notes }) => {
         await openNote(page, serve.origin, notes.second);
         const title = page.getByRole("textbox", { name: "Title" });
         await title.fill("Renamed note");
         await title.press("Tab");
-        await settled();
+        await eventually("the renamed note's stored title", () => storedTitle(serve, notes.second), "Renamed note");
         await openNote(page, serve.origin, notes.field);
         await visible(page.locator("[data-wiki-link]"));
-        assert.equal(await page.locator("[data-wiki-link]").textContent(), "[[Renamed note]]");
+        await eventually("the rewritten link's text", () => page.locator("[data-wiki-link]").textContent(), "[[Renamed note]]");
       },
     ],
     [
       "an earlier version is restored and the editor shows it",
-      async ({ serve, page, settled, notes }) => {
+      async ({ serve, page, notes }) => {
         await openNote(page, serve.origin, notes.field);
         await page.getByRole("button", { name: "Version history" }).click();
         const panel = await visible(page.getByRole("complementary", { name: "History" }));
         await panel.getByRole("button", { name: "Save version" }).click();
         await visible(panel.getByRole("status"));
-        assert.match(await panel.getByRole("status").textContent(), /^(Version saved\.|This note is already saved exactly as it is\.)$/);
+        await eventually("the history panel's status", () => panel.getByRole("status").textContent(), /^(Version saved\.|This note is already saved exactly as it is\.)$/);
         await panel.getByRole("button", { name: "Close history" }).click();
 
         await editAtEnd(page, inputs(page).filter({ hasText: "Findings" }));
         await page.keyboard.type(" were wrong");
         await page.getByRole("textbox", { name: "Title" }).click();
-        await settled();
-        assert.ok((await shownTexts(page)).includes("Findings were wrong"));
+        await eventually("the changed heading stored", () => storedTexts(serve, notes.field), function holdsTheChange(texts) {
+          return texts.includes("Findings were wrong");
+        });
+        await eventually("the changed heading shown", () => shownTexts(page), function showsTheChange(texts) {
+          return texts.includes("Findings were wrong");
+        });
 
         await page.getByRole("button", { name: "Version history" }).click();
         await visible(panel.locator("[data-version]"));
         await panel.locator("[data-version]").first().getByRole("button", { name: "Restore" }).click();
         await visible(panel.getByText("Version restored."));
         await visible(panel.locator("[data-version]").first().getByText("before restore"));
-        assert.ok((await shownTexts(page)).includes("Findings"));
-        assert.ok(!(await shownTexts(page)).includes("Findings were wrong"));
+        await eventually("the restored heading shown", () => shownTexts(page), function showsTheRestoredHeading(texts) {
+          return texts.includes("Findings") && !texts.includes("Findings were wrong");
+        });
         await page.screenshot({ path: join(shots, "note-history.png") });
         await panel.getByRole("button", { name: "Close history" }).click();
 
         await page.reload();
         await visible(page.locator("[data-table-block]"));
-        assert.ok((await shownTexts(page)).includes("Findings"));
+        await eventually("the restored heading after the reload", () => shownTexts(page), function showsTheHeading(texts) {
+          return texts.includes("Findings");
+        });
       },
     ],
     [
       "the outline and the word count follow the text",
-      async ({ serve, page, settled, notes }) => {
+      async ({ serve, page, notes }) => {
         await openNote(page, serve.origin, notes.field);
         const outline = page.getByRole("navigation", { name: "Outline" });
-        assert.deepEqual(await outline.getByRole("button").allTextContents(), ["Plain words with **bold** text", "Findings"]);
+        await eventually("the note's outline", () => outline.getByRole("button").allTextContents(), ["Plain words with **bold** text", "Findings"]);
         const words = async () => Number((await page.locator("[data-stat=words]").textContent()).replace(/\D/g, ""));
         const before = await words();
 
         await editAtEnd(page, inputs(page).filter({ hasText: "first point" }));
         await page.keyboard.type(" and two more");
-        assert.equal(await words(), before + 3);
+        await eventually("the word count with three words more", words, before + 3);
         await newBlockBelow(page);
-        await turnInto(page, "heading 2");
+        await turnInto(page, "heading2", "heading2");
         await page.keyboard.type("Next season");
         await page.getByRole("textbox", { name: "Title" }).click();
-        await settled();
-        assert.deepEqual(await outline.getByRole("button").allTextContents(), [
+        await eventually("the new words stored", () => storedForm(serve, notes.field), function holdsTheNewWords(form) {
+          const texts = form.map((block) => block[1]);
+          return texts.includes("first point and two more") && form.some(([type, text]) => type === "heading2" && text === "Next season");
+        });
+        await eventually("the outline with the new heading", () => outline.getByRole("button").allTextContents(), [
           "Plain words with **bold** text", "Findings", "Next season",
         ]);
-        assert.equal(await words(), before + 5);
-        assert.equal(await page.getByText(/^\d+ min read$/).count(), 1);
+        await eventually("the word count with five words more", words, before + 5);
+        await eventually("the one reading-time figure", () => page.getByText(/^\d+ min read$/).count(), 1);
 
         // The goal prompt is answered with its suggestion, 500 words.
         await page.getByRole("button", { name: "Goal" }).click();
@@ -330,39 +387,46 @@ export default {
       "a note is split at a block, merged back into its first part and duplicated",
       async ({ serve, page, notes }) => {
         await openNote(page, serve.origin, notes.field);
-        const before = await rowTypes(page);
+        const kept = (await storedBlocks(serve, notes.field)).map((block) => block.block_type);
+        const before = await eventually("the note's blocks shown", () => rowTypes(page), kept);
         const quote = rows(page).filter({ hasText: "Measure twice" });
         await quote.hover();
         await quote.getByRole("button", { name: "Split here: move this block and everything after it into a new note" }).click();
         await page.waitForURL((url) => !url.pathname.endsWith(notes.field));
         const part = noteId(page);
-        assert.equal(await (await visible(page.getByRole("textbox", { name: "Title" }))).inputValue(), "Field notes (part 2)");
+        const partTitle = await visible(page.getByRole("textbox", { name: "Title" }));
+        await eventually("the new part's title", () => partTitle.inputValue(), "Field notes (part 2)");
         const moved = before.slice(before.indexOf("quote"));
         await visible(page.locator("[data-table-block]"));
-        assert.deepEqual(await rowTypes(page), moved);
+        await eventually("the blocks of the new part", () => rowTypes(page), moved);
 
         await openNote(page, serve.origin, notes.field);
         await visible(page.locator("[data-wiki-link]"));
-        assert.equal(await page.locator("[data-wiki-link]").last().textContent(), "[[Field notes (part 2)]]");
+        await eventually("the link to the new part", () => page.locator("[data-wiki-link]").last().textContent(), "[[Field notes (part 2)]]");
 
         await openNote(page, serve.origin, part);
         await page.getByRole("button", { name: "Merge this note into another" }).click();
         const search = page.getByRole("textbox", { name: "Find the note to merge into" });
         await search.fill("field notes");
         const picker = search.locator("..");
-        assert.deepEqual(await picker.getByRole("listitem").allTextContents(), ["Field notes"]);
+        await eventually("the notes offered to merge into", () => picker.getByRole("listitem").allTextContents(), ["Field notes"]);
         await picker.getByRole("button", { name: "Field notes", exact: true }).click();
         await page.waitForURL(new RegExp(`/documents/${notes.field}$`));
         await visible(page.locator("[data-table-block]"));
-        const merged = await rowTypes(page);
-        assert.deepEqual(merged.slice(-moved.length - 2), ["divider", "heading2", ...moved]);
-        assert.ok((await shownTexts(page)).includes("Field notes (part 2)"));
+        const mergedPart = JSON.stringify(["divider", "heading2", ...moved]);
+        const merged = await eventually("the blocks after the merge", () => rowTypes(page), function endsWithTheMergedPart(types) {
+          return JSON.stringify(types.slice(-moved.length - 2)) === mergedPart;
+        });
+        await eventually("the merged part's heading", () => shownTexts(page), function showsThePartsHeading(texts) {
+          return texts.includes("Field notes (part 2)");
+        });
 
         await page.getByRole("button", { name: "Duplicate this document" }).click();
         await page.waitForURL((url) => !url.pathname.endsWith(notes.field));
-        assert.equal(await (await visible(page.getByRole("textbox", { name: "Title" }))).inputValue(), "Field notes copy");
+        const copyTitle = await visible(page.getByRole("textbox", { name: "Title" }));
+        await eventually("the copy's title", () => copyTitle.inputValue(), "Field notes copy");
         await visible(page.locator("[data-table-block]"));
-        assert.deepEqual(await rowTypes(page), merged);
+        await eventually("the copy's blocks", () => rowTypes(page), merged);
       },
     ],
   ],

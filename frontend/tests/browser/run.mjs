@@ -1,9 +1,10 @@
 // Runs every *.browser.mjs file in this folder: each file's setup (a fresh
-// ostravellium-serve and browser), then its tests in order, then its teardown.
+// ostravellium-serve and a fresh context of the one browser of the run), then
+// its tests in order, then its teardown.
 // Prints one line per test and, last, "P F S" (passed failed skipped).
 import { readdirSync } from "node:fs";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { missingPrerequisite } from "./harness.mjs";
+import { closeSharedBrowser, missingPrerequisite } from "./harness.mjs";
 
 const folder = fileURLToPath(new URL(".", import.meta.url));
 const only = process.argv[2];
@@ -49,6 +50,13 @@ for (const file of files) {
     failed += 1;
     console.log(`not ok - ${file}: teardown\n${indent(failure)}`);
   }
+}
+
+try {
+  await closeSharedBrowser();
+} catch (failure) {
+  failed += 1;
+  console.log(`not ok - closing the browser\n${indent(failure)}`);
 }
 
 function indent(failure) {

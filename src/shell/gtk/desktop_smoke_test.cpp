@@ -1,7 +1,8 @@
 // The real desktop window under a fresh X server, driven by WebKitWebDriver:
 // its size, the page from the program's scheme, the bridge, web storage
 // across runs, a screenshot, the bridge's refusals, navigation and downloads.
-// Skipped only when xvfb-run is missing.
+// Skipped only when xvfb-run is missing. Each step waits for the event that
+// ends it (an answer, a record, a file), bounded by the one test deadline.
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -22,6 +23,7 @@
 #include "testing/desktop_driver.h"
 #include "testing/recording_launcher.h"
 #include "testing/serve_process.h"
+#include "testing/waiting.h"
 
 namespace shell {
 namespace {
@@ -29,6 +31,9 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::DesktopDriver;
 using testing_support::DriverSession;
+using testing_support::eventually;
+using testing_support::eventually_equals;
+using testing_support::kDeadline;
 using testing_support::read_file;
 
 constexpr const char* kPage = "ostravellium://localhost/";  // what start_address() gives
@@ -95,31 +100,35 @@ class DesktopWindowTest : public ::testing::Test {
     return call("profile_login",
                 std::string(R"({"username":"admin","password":")") + testing_support::kAdminPassword + "\"}");
   }
-  // Whether the program ended (its window closed) within 20 s: the driver
-  // then answers no more commands of the session.
-  bool program_ended() {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < deadline) {
+  // Whether the program ended (its window closed): the driver then answers
+  // no more commands of the session.
+  ::testing::AssertionResult program_ended() {
+    return eventually("the program to end", [&] {
       try {
         session_->execute("return true;");
       } catch (const std::exception&) {
         return true;
       }
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
+      return false;
+    });
+  }
+  // Waits in the page until `condition` (a JavaScript expression) holds: it
+  // is looked at again at each change of the page, up to the deadline.
+  bool page_holds(const std::string& condition) {
+    return session_
+        ->execute_async("const limit = " + std::to_string(std::chrono::milliseconds(kDeadline).count()) +
+                        ";\nconst holds = () => Boolean(" + condition + ");" + R"(
+if (holds()) done(true);
+else {
+  const watcher = new MutationObserver(() => { if (holds()) { watcher.disconnect(); clearTimeout(timer); done(true); } });
+  const timer = setTimeout(() => { watcher.disconnect(); done(false); }, limit);
+  watcher.observe(document, {childList: true, subtree: true, characterData: true});
+})")
+        .as_bool();
   }
   // Waits for the page's script to have rendered into #root.
   bool page_rendered() {
-    return session_
-        ->execute_async(R"(const start = Date.now();
-(function check() {
-  const root = document.getElementById('root');
-  if (root && root.textContent.trim().length > 0) done(true);
-  else if (Date.now() - start > 15000) done(false);
-  else setTimeout(check, 50);
-})();)")
-        .as_bool();
+    return page_holds("document.getElementById('root') && document.getElementById('root').textContent.trim().length > 0");
   }
 
   testing_support::TempDir home_;
@@ -145,15 +154,16 @@ TEST_F(DesktopWindowTest, OpensCentredAt1400By900AndCannotBeMadeSmallerThan800By
   auto inner = [&] {
     return pair_of(session_->execute("return {w: window.innerWidth, h: window.innerHeight};"), "w", "h");
   };
-  EXPECT_EQ(inner(), Size(1400, 900));
+  // The page learns of a new size after the window has it: its size is waited for.
+  EXPECT_TRUE(eventually_equals("the page's first size", inner, Size(1400, 900)));
   const json::Value rect = session_->window_rect();
   EXPECT_EQ(pair_of(rect, "width", "height"), Size(1400, 900));
   EXPECT_EQ(pair_of(rect, "x", "y"), Size((1920 - 1400) / 2, (1080 - 900) / 2));
 
   EXPECT_EQ(pair_of(session_->set_window_size(500, 400), "width", "height"), Size(800, 600));
-  EXPECT_EQ(inner(), Size(800, 600));
+  EXPECT_TRUE(eventually_equals("the page's size at the minimum", inner, Size(800, 600)));
   EXPECT_EQ(pair_of(session_->set_window_size(1000, 700), "width", "height"), Size(1000, 700));
-  EXPECT_EQ(inner(), Size(1000, 700));
+  EXPECT_TRUE(eventually_equals("the page's size after growing", inner, Size(1000, 700)));
 }
 
 TEST_F(DesktopWindowTest, ThePageComesFromTheProgramsSchemeAndItsCallsMeetTheGates) {
@@ -214,36 +224,56 @@ TEST_F(DesktopWindowTest, LocalStorageSurvivesARestartAndLivesInTheDataFolder) {
   EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
-TEST_F(DesktopWindowTest, AScreenshotShowsTheRenderedPage) {
-  ASSERT_TRUE(page_rendered());
-  // Let the first paint settle.
-  session_->execute_async("requestAnimationFrame(() => requestAnimationFrame(() => done(true)));");
-  const std::string png = session_->screenshot();
-  std::ofstream("desktop-window.png", std::ios::binary) << png;  // kept in the test folder to look at
+// What a PNG shows: its size and how many colours it holds; none when it
+// cannot be read.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::size_t colours = 0;
+};
 
+std::optional<Picture> look_at(const std::string& png) {
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  ASSERT_TRUE(gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr));
-  ASSERT_TRUE(gdk_pixbuf_loader_close(loader, nullptr));
-  GdkPixbuf* image = gdk_pixbuf_loader_get_pixbuf(loader);
-  ASSERT_NE(image, nullptr);
-  const int width = gdk_pixbuf_get_width(image);
-  const int height = gdk_pixbuf_get_height(image);
-  EXPECT_EQ(width, 1400);
-  EXPECT_EQ(height, 900);
+  const bool read = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr);
+  const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
+  GdkPixbuf* image = read && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  if (!image) {
+    g_object_unref(loader);
+    return std::nullopt;
+  }
+  Picture picture{gdk_pixbuf_get_width(image), gdk_pixbuf_get_height(image), 0};
   const int stride = gdk_pixbuf_get_rowstride(image);
   const int channels = gdk_pixbuf_get_n_channels(image);
   const guchar* pixels = gdk_pixbuf_get_pixels(image);
   std::set<std::uint32_t> colours;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
       const guchar* p = pixels + y * stride + x * channels;
       colours.insert((std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]);
     }
   }
   g_object_unref(loader);
-  // Text drawn with smoothed edges gives many shades; a blank or
-  // half-painted view gives one or two.
-  EXPECT_GE(colours.size(), 8u);
+  picture.colours = colours.size();
+  return picture;
+}
+
+TEST_F(DesktopWindowTest, AScreenshotShowsTheRenderedPage) {
+  ASSERT_TRUE(page_rendered());
+  // The paint follows the rendering: views are taken until one shows text.
+  // Text drawn with smoothed edges gives many shades; a blank or half-painted
+  // view gives one or two.
+  std::string png;
+  std::optional<Picture> picture;
+  EXPECT_TRUE(eventually("a view of the page drawn in at least 8 colours", [&] {
+    png = session_->screenshot();
+    picture = look_at(png);
+    return picture && picture->colours >= 8;
+  }));
+  std::ofstream("desktop-window.png", std::ios::binary) << png;  // kept in the test folder to look at
+  ASSERT_TRUE(picture) << "the screenshot is no PNG";
+  EXPECT_EQ(picture->width, 1400);
+  EXPECT_EQ(picture->height, 900);
+  EXPECT_GE(picture->colours, 8u);
 }
 
 TEST_F(DesktopWindowTest, ACallWithoutThisRunsKeyRunsNothing) {
@@ -324,30 +354,46 @@ TEST_F(DesktopWindowTest, OffOriginAndNewWindowAddressesGoToTheLauncherAndOtherS
   std::thread serving([&] { remote.listen_after_bind(); });
   const std::string remote_base = "http://127.0.0.1:" + std::to_string(port);
 
-  session_->execute("window.__stayed = true; return true;");
+  session_->execute("window.__stayed = true; window.__clicked = []; return true;");
   // An off-origin load is stopped at its response, and a later navigation
-  // cancels one still waiting for it: each step that reaches the launcher is
-  // waited for before the next starts.
+  // cancels one still waiting for it: each step ends on its own event before
+  // the next starts. A step that reaches the launcher ends on its record.
   std::size_t launched = 0;
-  auto settle = [&](bool reaches_launcher) {
-    if (reaches_launcher) {
-      launcher_.wait_for(++launched);
-    } else {
-      std::this_thread::sleep_for(300ms);
-    }
-  };
   auto navigate_by_page = [&](const std::string& script, bool reaches_launcher) {
-    session_->execute("setTimeout(() => { " + script + " }, 0); return true;");
-    settle(reaches_launcher);
+    if (reaches_launcher) {
+      session_->execute("setTimeout(() => { " + script + " }, 0); return true;");
+      launcher_.wait_for(++launched);
+      return;
+    }
+    // A refused navigation shows nothing in the page. The page's timers run
+    // in the order they were set, so the bridge call leaves only after the
+    // navigation has started, and the window handles the page's messages in
+    // the order they came: the call is answered once the navigation has been
+    // decided.
+    const json::Value decided = session_->execute_async(
+        "setTimeout(() => { " + script +
+        " setTimeout(() => window.__OSTRAVELLIUM_IPC__('list_documents', {}).then(() => done(true), () => done(true)),"
+        " 0); }, 0);");
+    EXPECT_TRUE(decided.is_bool() && decided.as_bool()) << "the page went on after " << script;
   };
   navigate_by_page("location.href = " + js_string(remote_base + "/page") + ";", true);
   navigate_by_page("location.href = 'https://example.invalid/away';", true);
   // New windows need a user's click; the driver's click is one.
+  // A click listener added after the element's own handler runs after it: once
+  // the click is recorded, a refused window.open has had its answer.
   auto click_to_open = [&](const std::string& id, const std::string& make, bool reaches_launcher) {
     session_->execute("const e = " + make + "; e.id = " + js_string(id) +
-                      "; e.textContent = 'open'; e.style.display = 'block'; document.body.prepend(e); return true;");
+                      "; e.textContent = 'open'; e.style.display = 'block';"
+                      " e.addEventListener('click', () => window.__clicked.push(e.id)); document.body.prepend(e);"
+                      " return true;");
     session_->click("#" + id);
-    settle(reaches_launcher);
+    if (reaches_launcher) {
+      launcher_.wait_for(++launched);
+    } else {
+      EXPECT_TRUE(eventually("the click on #" + id + " to be handled", [&] {
+        return session_->execute("return window.__clicked.includes(" + js_string(id) + ");").as_bool();
+      }));
+    }
   };
   click_to_open("by-script",
                 "(() => { const b = document.createElement('button');"
@@ -376,7 +422,8 @@ TEST_F(DesktopWindowTest, OffOriginAndNewWindowAddressesGoToTheLauncherAndOtherS
                 .as_bool(),
             true);
 
-  std::this_thread::sleep_for(500ms);
+  // Every start of the launcher made by the steps above has left its record.
+  launcher_.wait_until_idle();
   std::multiset<std::string> opened;
   for (const auto& record : launcher_.records()) {
     ASSERT_EQ(record.arguments.size(), 1u);
@@ -409,18 +456,17 @@ TEST_F(DesktopWindowTest, DownloadsGoToTheDownloadFolderUnderSafeNamesThatNeverO
   session_->execute("save('../../escape\\u0007d.txt', 'escaped'); return true;");
   session_->execute("save('..', 'dots'); return true;");
 
-  auto wait_for_file = [&](const std::filesystem::path& p, const std::string& content) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (std::filesystem::exists(p) && read_file(p) == content) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
+  auto saved = [&](const std::string& name, const std::string& content) {
+    const auto path = download_dir() / name;
+    return eventually("the download \"" + name + "\" holding \"" + content + "\"",
+                      [&] { return std::filesystem::exists(path) && read_file(path) == content; });
   };
-  EXPECT_TRUE(wait_for_file(download_dir() / "notes (1).md", "new"));
+  EXPECT_TRUE(saved("notes (1).md", "new"));
   EXPECT_EQ(read_file(download_dir() / "notes.md"), "old");
-  EXPECT_TRUE(wait_for_file(download_dir() / "download", "dots"));
-  std::this_thread::sleep_for(500ms);
+  // The three downloads are whole; each landed where its name says, or the
+  // folder's list below shows it.
+  EXPECT_TRUE(saved("escape_d.txt", "escaped"));
+  EXPECT_TRUE(saved("download", "dots"));
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(download_dir())) {
     names.insert(entry.path().filename().string());
@@ -455,15 +501,7 @@ TEST_F(DesktopWindowTest, ClosingTheWindowRightAfterTypingKeepsWhatWasTyped) {
   // close its own window.
   session_->execute("history.replaceState(null, '', " + js_string("/documents/" + id) + "); return true;");
   session_->command("POST", "/refresh");
-  ASSERT_TRUE(session_
-                  ->execute_async(R"(const start = Date.now();
-(function check() {
-  if (document.querySelector('[data-block-input]')) done(true);
-  else if (Date.now() - start > 15000) done(false);
-  else setTimeout(check, 50);
-})();)")
-                  .as_bool())
-      << "the note's first block did not show";
+  ASSERT_TRUE(page_holds("document.querySelector('[data-block-input]')")) << "the note's first block did not show";
   const std::string typed = "typed just before the window closed";
   session_->type("[data-block-input]", typed);
   EXPECT_EQ(session_
@@ -477,17 +515,13 @@ TEST_F(DesktopWindowTest, ClosingTheWindowRightAfterTypingKeepsWhatWasTyped) {
   session_.reset();
   start();
   ASSERT_TRUE(call("profile_login", R"({"username":"admin","password":")" + password + R"("})").starts_with(ok));
-  std::string stored;
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (std::chrono::steady_clock::now() < deadline) {
+  auto stored = [&] {
     const auto blocks = json::parse(call("get_document_blocks", R"({"documentId":")" + id + R"("})"));
     const json::Value* list = blocks ? blocks->find("ok") : nullptr;
     const json::Value* first = list && list->is_array() && !list->as_array().empty() ? &list->as_array()[0] : nullptr;
-    stored = first && first->find("content") ? first->find("content")->as_string() : "";
-    if (stored == typed) break;
-    std::this_thread::sleep_for(50ms);
-  }
-  EXPECT_EQ(stored, typed);
+    return first && first->find("content") ? first->find("content")->as_string() : std::string();
+  };
+  EXPECT_TRUE(eventually_equals("the typed text in the note's stored first block", stored, typed));
 }
 
 // A page that never answers cannot keep the window open: it closes after its
@@ -513,8 +547,7 @@ TEST(DesktopStart, AFileWhereTheDataFolderShouldBeEndsTheProgramWithExit101) {
                                                      {"XDG_CONFIG_HOME", (home.path() / "config").string()},
                                                      {"OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD", "x"},
                                                      {"GDK_BACKEND", "x11"},
-                                                     {"WAYLAND_DISPLAY", ""}},
-                                                    60s);
+                                                     {"WAYLAND_DISPLAY", ""}});
   EXPECT_EQ(exit.status, 101);
   EXPECT_NE(exit.err.find("Failed to set up the application: File exists: " + blocked.string() + "\n"),
             std::string::npos)

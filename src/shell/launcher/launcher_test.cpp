@@ -17,6 +17,7 @@
 #include <set>
 #include "base/outcome.h"
 #include "testing/recording_launcher.h"
+#include "testing/waiting.h"
 
 namespace shell {
 namespace {
@@ -32,15 +33,11 @@ std::string outcome(std::string_view address) {
   return checked ? std::string("null") : checked.error();
 }
 
-// True once the process is gone from the process table (reaped, not a zombie).
-bool gone_within(pid_t pid, std::chrono::seconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+// Success once the process is gone from the process table (reaped, not a zombie).
+::testing::AssertionResult reaped(pid_t pid) {
   const auto entry = std::filesystem::path("/proc") / std::to_string(pid);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (!std::filesystem::exists(entry)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
+  return testing_support::eventually("launcher " + std::to_string(pid) + " to be reaped",
+                                     [&] { return !std::filesystem::exists(entry); });
 }
 
 TEST(OpenExternal, ChecksAnswerTheirSentenceAndStartNothing) {
@@ -180,8 +177,8 @@ TEST(Launcher, EveryChildIsReaped) {
   ASSERT_TRUE(first && second);
   EXPECT_NE(*first, *second);
   EXPECT_EQ(launcher.wait_for(2).size(), 2u);
-  EXPECT_TRUE(gone_within(*first, std::chrono::seconds(10)));
-  EXPECT_TRUE(gone_within(*second, std::chrono::seconds(10)));
+  EXPECT_TRUE(reaped(*first));
+  EXPECT_TRUE(reaped(*second));
 }
 
 TEST(Launcher, AProgramThatCannotStartAnswersTheSystemText) {

@@ -3,15 +3,15 @@
 // argument refusals, commands of each family and a slow task.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <thread>
 
 #include "json/reader.h"
 #include "json/writer.h"
 #include "main/command_table.h"
 #include "shell/embedded/embedded_files.h"
+#include "testing/loopback_socket.h"
 #include "testing/serve_process.h"
+#include "testing/waiting.h"
 
 namespace app {
 namespace {
@@ -158,26 +158,22 @@ TEST_F(DispatcherOverHttp, CommandsOfEachFamilyAnswerTheirRecordsAndMessages) {
 
 TEST_F(DispatcherOverHttp, ASlowTaskIsAnsweredAfterALaterSynchronousCall) {
   sign_in();
-  // Signing in derives the key with the full round count: the task takes its time.
-  std::atomic<int> order{0};
-  int task_done_at = 0;
-  std::string task_answer;
-  std::thread task([&] {
-    httplib::Client client("127.0.0.1", serve().port());
-    client.set_read_timeout(60, 0);
-    auto result = client.Post("/ipc/profile_login", {{"X-Ostravellium-Key", serve().key()}},
-                              std::string(R"({"username":"admin","password":")") + testing_support::kAdminPassword +
-                                  "\"}",
-                              "application/json");
-    if (result) task_answer = result->body;
-    task_done_at = ++order;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Signing in derives the key with the full round count: the task takes its
+  // time. Its request is written whole before the synchronous call is made,
+  // and its answer has not come when that call is answered.
+  const std::string body =
+      std::string(R"({"username":"admin","password":")") + testing_support::kAdminPassword + "\"}";
+  testing_support::LoopbackSocket task(serve().port());
+  ASSERT_TRUE(task.send("POST /ipc/profile_login HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(serve().port()) +
+                        "\r\nX-Ostravellium-Key: " + serve().key() +
+                        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+                        "\r\n\r\n" + body));
   EXPECT_EQ(serve().call("list_tasks", R"({"completed":false})").substr(0, 6), R"({"ok":)");
-  const int sync_done_at = ++order;
-  task.join();
-  EXPECT_LT(sync_done_at, task_done_at);
-  EXPECT_TRUE(task_answer.starts_with(R"({"ok":{"id":1,"username":"admin")")) << task_answer;
+  task.pump(std::chrono::milliseconds(0));
+  EXPECT_EQ(task.received(), "") << "the task was answered before the later synchronous call";
+  const auto answers = task.answers(1);
+  ASSERT_EQ(answers.size(), 1u) << testing_support::waited_for("the task's answer") << "; read " << task.received();
+  EXPECT_TRUE(answers[0].body.starts_with(R"({"ok":{"id":1,"username":"admin")")) << answers[0].body;
   sign_out();
 }
 

@@ -455,7 +455,7 @@ TEST(Serve, RequestsAreFramedByTheirLengthAndTheConnectionKeptAsAsked) {
 // connection or the wait's deadline passes; true when the server closed it.
 bool trickle_until_closed(LoopbackSocket& socket, std::string_view start) {
   if (!socket.send(start)) return true;
-  const auto deadline = std::chrono::steady_clock::now() + testing_support::kSocketDeadline;
+  const auto deadline = std::chrono::steady_clock::now() + testing_support::kDeadline;
   while (std::chrono::steady_clock::now() < deadline) {
     if (!socket.send("a")) return !socket.open() || socket.closed_by_peer();
     if (!socket.pump(std::chrono::milliseconds(50))) return true;
@@ -507,8 +507,8 @@ TEST(Serve, ACallIsAnsweredWhileStrangersTrickleOrSitIdle) {
   });
 
   httplib::Client client("127.0.0.1", serve.port());
-  client.set_connection_timeout(testing_support::kSocketDeadline);
-  client.set_read_timeout(testing_support::kSocketDeadline);
+  client.set_connection_timeout(testing_support::kDeadline);
+  client.set_read_timeout(testing_support::kDeadline);
   auto result = client.Post("/ipc/profiles_bootstrap", {{"X-Ostravellium-Key", serve.key()}}, "{}", "application/json");
   {
     std::lock_guard guard(mutex);

@@ -1,0 +1,264 @@
+// One row of the block editor: the handle and type marks on the left, the
+// block's view with its menus, and the row's buttons on the right. A row
+// renders again only when its own block or its own part of the editor's state
+// changes, so a key typed in one block of a long note renders that row alone.
+import { memo, type DragEvent, type KeyboardEvent, type ReactNode } from "react";
+import { ChevronDown, ChevronRight, Copy, FilePlus2, GripVertical, Plus, Scissors, Trash2 } from "lucide-react";
+import { cn } from "../shell/cn";
+import type { Block, Document } from "../shell/records";
+import { blockTypeImages } from "../theme/artwork";
+import { blockPlaceholders, pickerNotes, type BlockMenuEntry } from "./blockMenu";
+import { NotePicker, SlashMenu } from "./BlockMenus";
+import { BLOCK_VIEW_ATTRIBUTE, blockRowId } from "./blockRows";
+import { blockViewOf, embedTarget } from "./blockViews";
+import { EditableBlock, type EditableHandle } from "./EditableBlock";
+import { EmbedView } from "./EmbedView";
+import { AttachmentCard, AudioBlock, GalleryBlock, GroupHeader, NestedPageCard, VideoBlock } from "./MediaBlocks";
+import { ownEntry } from "./ownEntry";
+import { TableBlockEditor } from "./TableBlockEditor";
+
+/** What a row asks of the editor; the same object for every row and every render. */
+export interface RowActions {
+  text(id: string, text: string): void;
+  input(id: string, text: string): void;
+  key(id: string, event: KeyboardEvent<HTMLDivElement>, handle: EditableHandle): void;
+  focused(id: string): void;
+  blurred(id: string): void;
+  hovered(id: string): void;
+  register(id: string, handle: EditableHandle | null): void;
+  followLink(inner: string): boolean;
+  chooseType(id: string, entry: BlockMenuEntry): void;
+  chooseMention(id: string, doc: Document): void;
+  chooseWikiLink(id: string, title: string): void;
+  toggleTask(id: string): void;
+  toggleCollapsed(id: string): void;
+  toggleExpanded(id: string): void;
+  openNested(id: string): void;
+  openDialog(id: string, mode: "copy" | "move"): void;
+  remove(id: string): void;
+  addBelow(id: string): void;
+  nestedPage(id: string): void;
+  split(id: string): void;
+  dragStart(event: DragEvent, id: string): void;
+  dragEnd(): void;
+  dragOver(event: DragEvent, id: string): void;
+  dragLeave(id: string): void;
+  drop(event: DragEvent, id: string): void;
+}
+
+export type SearchMark = "none" | "match" | "current";
+
+export interface BlockRowProps {
+  block: Block;
+  active: boolean;
+  dropTarget: boolean;
+  mark: SearchMark;
+  search: string;
+  collapsed: boolean;
+  expanded: boolean;
+  /** The filter of this block's "/" menu, or null when it is closed. */
+  slashFilter: string | null;
+  /** The queries of this block's "@" and "[[" pickers, or null when closed. */
+  mentionQuery: string | null;
+  wikiQuery: string | null;
+  /** The notes the pickers offer (passed only while one of this row's pickers is open). */
+  documents: readonly Document[];
+  canSplit: boolean;
+  actions: RowActions;
+}
+
+const TYPE_STYLES: Readonly<Record<string, string>> = {
+  // The gradient spans the heading's own text, not the whole row.
+  heading1: "w-fit min-w-[8rem] max-w-full bg-gradient-primary bg-clip-text text-3xl font-bold text-transparent caret-white",
+  heading2: "text-2xl font-semibold text-electric-blue",
+  heading3: "text-xl font-semibold text-electric-violet",
+  bulletList: "pl-1",
+  numberedList: "pl-6",
+  quote: "border-l-4 border-white/30 pl-4 italic text-muted-foreground",
+  code: "rounded-md border border-white/10 bg-black/40 p-3 font-mono text-sm",
+  callout: "rounded-md border-l-4 border-electric-blue bg-electric-blue/10 p-3",
+};
+
+function BlockView({ block, search, expanded, actions }: Pick<BlockRowProps, "block" | "search" | "expanded" | "actions">) {
+  const id = block.id;
+  const onText = (text: string) => actions.text(id, text);
+  switch (blockViewOf(block)) {
+    case "video":
+      return <VideoBlock text={block.content} onText={onText} />;
+    case "audio":
+      return <AudioBlock text={block.content} onText={onText} />;
+    case "gallery":
+      return <GalleryBlock text={block.content} onText={onText} />;
+    case "group":
+      return <GroupHeader text={block.content} expanded={expanded} onToggle={() => actions.toggleExpanded(id)} onText={onText} />;
+    case "attachment":
+      return <AttachmentCard text={block.content} onText={onText} />;
+    case "nestedPage":
+      return (
+        <NestedPageCard
+          onOpen={() => actions.openNested(id)}
+          onMove={() => actions.openDialog(id, "move")}
+          onDelete={() => actions.remove(id)}
+        />
+      );
+    case "table":
+      return <TableBlockEditor block={block} />;
+    case "embed":
+      return <EmbedView target={embedTarget(block.content) ?? ""} onRemove={() => onText("")} />;
+    case "editable": {
+      const completed = block.block_type === "task" && block.props.completed === true;
+      return (
+        <div className="flex w-full items-start">
+          {block.block_type === "bulletList" ? <span className="mr-2 select-none pl-5 text-electric-blue">•</span> : null}
+          <EditableBlock
+            blockId={id}
+            text={block.content}
+            placeholder={ownEntry(blockPlaceholders, block.block_type) ?? ""}
+            search={search}
+            className={cn(ownEntry(TYPE_STYLES, block.block_type), completed && "text-muted-foreground line-through opacity-60")}
+            onFocus={() => actions.focused(id)}
+            onInput={(text) => actions.input(id, text)}
+            onBlur={() => actions.blurred(id)}
+            onFollowLink={actions.followLink}
+            onKeyDown={(event, handle) => actions.key(id, event, handle)}
+            register={(handle) => actions.register(id, handle)}
+          />
+        </div>
+      );
+    }
+  }
+}
+
+function Menus({ block, slashFilter, mentionQuery, wikiQuery, documents, actions }: BlockRowProps) {
+  const id = block.id;
+  return (
+    <>
+      {slashFilter !== null ? <SlashMenu filter={slashFilter} onChoose={(entry) => actions.chooseType(id, entry)} /> : null}
+      {mentionQuery !== null ? (
+        <NotePicker
+          heading={<>Link to document</>}
+          notes={pickerNotes(documents, mentionQuery)}
+          empty="No documents found"
+          onChoose={(doc) => actions.chooseMention(id, doc)}
+        />
+      ) : null}
+      {wikiQuery !== null ? (
+        <NotePicker
+          heading={
+            <>
+              <span className="font-mono text-electric-violet">[[</span> Link to page
+            </>
+          }
+          notes={pickerNotes(documents, wikiQuery)}
+          empty={wikiQuery === "" ? "Type to search or create a page" : null}
+          create={wikiQuery === "" ? null : wikiQuery}
+          onChoose={(doc) => actions.chooseWikiLink(id, doc.title)}
+          onCreate={(title) => actions.chooseWikiLink(id, title)}
+        />
+      ) : null}
+    </>
+  );
+}
+
+function RowButton(props: { label: string; onClick(): void; danger?: boolean; children: ReactNode }) {
+  return (
+    <button
+      type="button"
+      title={props.label}
+      aria-label={props.label}
+      onClick={props.onClick}
+      className={cn(
+        "rounded p-1 text-muted-foreground hover:bg-white/10 hover:text-foreground",
+        props.danger && "hover:bg-destructive/20 hover:text-destructive",
+      )}
+    >
+      {props.children}
+    </button>
+  );
+}
+
+export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
+  const { block, actions, collapsed } = props;
+  const id = block.id;
+  const typeImage = ownEntry(blockTypeImages, block.block_type);
+  // Rows off the screen are neither laid out nor painted, so a key typed in a
+  // long note lays out what is shown. A row whose menu is open renders whole:
+  // the menu hangs below it and would be clipped.
+  const menuOpen = props.slashFilter !== null || props.mentionQuery !== null || props.wikiQuery !== null;
+  return (
+    <div
+      id={blockRowId(id)}
+      data-block-type={block.block_type}
+      onMouseEnter={() => actions.hovered(id)}
+      onDragOver={(event) => actions.dragOver(event, id)}
+      onDragLeave={() => actions.dragLeave(id)}
+      onDrop={(event) => actions.drop(event, id)}
+      className={cn(
+        "group/row relative flex items-start gap-1 rounded-md border-t-2 border-transparent py-1 pl-1 pr-2",
+        !menuOpen && "[contain-intrinsic-size:auto_2.25rem] [content-visibility:auto]",
+        props.active && "bg-white/[0.02]",
+        props.dropTarget && "border-electric-blue",
+        props.mark !== "none" && "ring-1 ring-sun/40",
+        props.mark === "current" && "ring-2 ring-sun",
+      )}
+    >
+      <div className="flex shrink-0 items-center gap-1 pt-1 opacity-60 transition group-hover/row:opacity-100">
+        <span
+          draggable
+          title="Drag to reorder"
+          aria-label="Drag to reorder"
+          onDragStart={(event) => actions.dragStart(event, id)}
+          onDragEnd={actions.dragEnd}
+          className="cursor-grab text-muted-foreground"
+        >
+          <GripVertical className="h-4 w-4" aria-hidden />
+        </span>
+        {typeImage ? <img src={typeImage} alt="" className="h-5 w-5 rounded" draggable={false} /> : null}
+        {block.block_type === "task" ? (
+          <input
+            type="checkbox"
+            aria-label="Done"
+            checked={block.props.completed === true}
+            onChange={() => actions.toggleTask(id)}
+            className="h-4 w-4 accent-electric-blue"
+          />
+        ) : null}
+        {block.block_type === "toggle" ? (
+          <button
+            type="button"
+            aria-label={collapsed ? "Expand" : "Collapse"}
+            onClick={() => actions.toggleCollapsed(id)}
+            className="text-muted-foreground"
+          >
+            {collapsed ? <ChevronRight className="h-4 w-4" aria-hidden /> : <ChevronDown className="h-4 w-4" aria-hidden />}
+          </button>
+        ) : null}
+      </div>
+      <div className="relative min-w-0 flex-1">
+        <div {...{ [BLOCK_VIEW_ATTRIBUTE]: "" }}>
+          <BlockView block={block} search={props.search} expanded={props.expanded} actions={actions} />
+        </div>
+        <Menus {...props} />
+      </div>
+      <div className="invisible flex shrink-0 items-center gap-0.5 pt-1 group-focus-within/row:visible group-hover/row:visible">
+        <RowButton label="Add block below" onClick={() => actions.addBelow(id)}>
+          <Plus className="h-4 w-4" aria-hidden />
+        </RowButton>
+        <RowButton label="Create nested page" onClick={() => actions.nestedPage(id)}>
+          <FilePlus2 className="h-4 w-4" aria-hidden />
+        </RowButton>
+        <RowButton label="Copy to another document" onClick={() => actions.openDialog(id, "copy")}>
+          <Copy className="h-4 w-4" aria-hidden />
+        </RowButton>
+        {props.canSplit ? (
+          <RowButton label="Split here: move this block and everything after it into a new note" onClick={() => actions.split(id)}>
+            <Scissors className="h-4 w-4" aria-hidden />
+          </RowButton>
+        ) : null}
+        <RowButton label="Delete block" danger onClick={() => actions.remove(id)}>
+          <Trash2 className="h-4 w-4" aria-hidden />
+        </RowButton>
+      </div>
+    </div>
+  );
+});

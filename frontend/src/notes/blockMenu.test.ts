@@ -1,0 +1,34 @@
+import { describe, expect, it } from "vitest";
+import { blockMenuFilter, opensBlockMenu } from "./blockMenu";
+
+describe('the "/" menu', () => {
+  it.each([
+    ["", 0, true],
+    ["Plan ", 5, true],
+    ["one\ntwo", 4, true],
+    ["tab\t", 4, true],
+    ["docs", 4, false],
+    ["https:", 6, false],
+    ["https:/", 7, false],
+    // The caret decides, not the end of the text.
+    ["docs code", 5, true],
+    ["docs code", 4, false],
+  ])("a '/' typed into %j at %i opens it: %s", (text, caret, opens) => {
+    expect(opensBlockMenu(text, caret)).toBe(opens);
+  });
+
+  it.each([
+    ["/", ""],
+    ["Plan /Head", "head"],
+    ["a/b /bullet", "bullet"],
+    ["/heading1", "heading1"],
+    // Closed: no "/" left, a blank in the filter, or nothing matching.
+    ["no slash", null],
+    ["/heading 1", null],
+    ["/ ", null],
+    ["/zzz", null],
+    ["see https://example.com/path", null],
+  ])("after %j its filter is %j", (text, filter) => {
+    expect(blockMenuFilter(text)).toBe(filter);
+  });
+});

@@ -1,0 +1,31 @@
+// Steps shared by browser tests and benchmarks that need a signed-in vault
+// and notes to write in: the first sign-in of the administrator on a fresh
+// ostravellium-serve, and a blank note opened from the template chooser.
+import { visible } from "./harness.mjs";
+
+/** Signs in with the installer's password, sets `password` and keeps every offered feature. */
+export async function firstSignIn(page, serve, { initialPassword, password }) {
+  await page.goto(serve.url);
+  await visible(page.getByRole("heading", { name: "Who is using this vault?" }));
+  await page.getByLabel("Password", { exact: true }).fill(initialPassword);
+  await page.getByRole("button", { name: "Sign in" }).click();
+  await visible(page.getByRole("heading", { name: "Choose your own password" }));
+  await page.getByLabel("Current password", { exact: true }).fill(initialPassword);
+  await page.getByLabel("New password", { exact: true }).fill(password);
+  await page.getByLabel("New password again", { exact: true }).fill(password);
+  await page.getByRole("button", { name: "Save password and continue" }).click();
+  await (await visible(page.getByRole("button", { name: /^Save and open with \d+ features$/ }))).click();
+  await visible(page.getByRole("navigation", { name: "Features" }));
+}
+
+/** The id of the note the page shows. */
+export const shownNoteId = (page) => decodeURIComponent(new URL(page.url()).pathname.split("/").pop());
+
+/** Makes a blank note from the template chooser and answers its id once it is open. */
+export async function blankNote(page, origin) {
+  await page.goto(`${origin}/documents/new`);
+  await (await visible(page.getByRole("button", { name: "Start Blank" }))).click();
+  await page.waitForURL(/\/documents\/(?!new)[^/]+$/);
+  await visible(page.locator("[data-block-input]"));
+  return shownNoteId(page);
+}

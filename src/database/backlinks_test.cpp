@@ -7,13 +7,16 @@
 
 #include "database/database.h"
 #include "database/links.h"
-#include "search/search_test_printers.h"
+#include "json/list_writer.h"
 #include "testing/temp_dir.h"
 
 namespace db {
+
+// Readable failures: the test framework would print the record's bytes.
+inline void PrintTo(const NoteSnippet& snippet, std::ostream* os) { *os << json::record_text(snippet); }
+
 namespace {
 
-using search::NoteSnippet;
 using testing_support::FreshDatabase;
 
 class LinksToANote : public ::testing::Test {

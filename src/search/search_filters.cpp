@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "database/folder_paths.h"
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 #include "search/property_text.h"
 
 namespace search {
@@ -17,10 +17,10 @@ bool passes_property_filter(const json::Value& properties, const PropertyFilter&
   if (!properties.is_object()) return false;
   // The first key, in byte order, that lower-cases to the name.
   for (const auto& [key, value] : properties.as_object()) {
-    if (lower_case(key) != filter.name) continue;
+    if (text::lower_case(key) != filter.name) continue;
     if (!filter.value) return true;
     const auto value_text = property_value_text(value);
-    return value_text && lower_case(*value_text).find(*filter.value) != std::string::npos;
+    return value_text && text::lower_case(*value_text).find(*filter.value) != std::string::npos;
   }
   return false;
 }

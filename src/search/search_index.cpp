@@ -10,7 +10,7 @@
 
 #include "base/format.h"
 #include "base/try.h"
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 #include "search/property_text.h"
 #include "search/search_ranking.h"
 #include "search/search_scoring.h"
@@ -73,11 +73,11 @@ std::string note_statement(std::string_view condition) {
 
 IndexedNote index_note(db::Document note) {
   IndexedNote indexed;
-  indexed.title = lower_case(note.title);
+  indexed.title = text::lower_case(note.title);
   indexed.tags.reserve(note.tags.size());
-  for (const std::string& tag : note.tags) indexed.tags.push_back(lower_case(tag));
+  for (const std::string& tag : note.tags) indexed.tags.push_back(text::lower_case(tag));
   indexed.property_text = lowered_property_text(note.properties);
-  indexed.content = lower_case(note.content);
+  indexed.content = text::lower_case(note.content);
   indexed.note = std::move(note);
   return indexed;
 }

@@ -4,7 +4,7 @@
 
 #include "base/try.h"
 #include "database/folder_paths.h"
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 #include "search/note_search.h"
 #include "search/search_snippet.h"
 #include "text/whitespace.h"
@@ -37,7 +37,7 @@ db::StorageResult<FolderPaths> load_folder_paths(db::Connection& conn) {
   FolderPaths paths;
   for (const std::string& id : ids) {
     OV_TRY(const std::string path, db::folder_path(conn, id));
-    paths.emplace(id, lower_case(path));
+    paths.emplace(id, text::lower_case(path));
   }
   return paths;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 #include "search/property_text.h"
 
 namespace search {
@@ -61,12 +61,12 @@ std::optional<double> score_lowered_candidate(const SearchQuery& query, const Lo
 std::optional<double> score_search_candidate(const SearchQuery& query, std::string_view title,
                                              const std::vector<std::string>& tags, const json::Value& properties,
                                              std::string_view body) {
-  const std::string lowered_title = lower_case(title);
+  const std::string lowered_title = text::lower_case(title);
   std::vector<std::string> lowered_tags;
   lowered_tags.reserve(tags.size());
-  for (const std::string& tag : tags) lowered_tags.push_back(lower_case(tag));
+  for (const std::string& tag : tags) lowered_tags.push_back(text::lower_case(tag));
   const std::string property_text = lowered_property_text(properties);
-  const std::string lowered_body = lower_case(body);
+  const std::string lowered_body = text::lower_case(body);
   return score_lowered_candidate(
       query, LoweredNote{lowered_title, lowered_tags, property_text, lowered_body, properties});
 }

@@ -34,6 +34,8 @@ std::expected<std::shared_ptr<AppState>, std::string> setup_app() {
   if (auto admin = profiles::ensure_admin_profile(**database, *initial); !admin) {
     return std::unexpected(std::string(admin_failed) + admin.error());
   }
+  // Searches use the index once its reading in the background is done.
+  (*database)->prepare_search_index();
   auto state = std::make_shared<AppState>();
   state->data_dir = *data_dir;
   state->db = std::shared_ptr<db::Database>(std::move(*database));

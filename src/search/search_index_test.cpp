@@ -67,11 +67,20 @@ class IndexMatchesPlainSearch : public ::testing::Test {
     }
   }
 
+  // Brings this test's index up to date, waiting for the reading of the
+  // whole vault that it may start.
+  bool catch_up() {
+    const auto refresh = [&](db::Connection& conn) { return index.refresh(conn); };
+    if (f->locked(refresh)) return true;
+    index.wait_for_reading();
+    return f->locked(refresh);
+  }
+
   // The same through this test's own index, which must be usable; `reads`
   // is how many times it may read the whole vault to catch up.
   void expect_index_matches(std::string_view when, std::uint64_t reads = 0) {
     const std::uint64_t before = index.full_reads();
-    ASSERT_TRUE(f->locked([&](db::Connection& conn) { return index.refresh(conn); })) << when;
+    ASSERT_TRUE(catch_up()) << when;
     EXPECT_EQ(index.full_reads() - before, reads) << when;
     expect_same_answers(when, [&](std::string_view, const SearchQuery& query) {
       return f->locked([&](db::Connection& conn) -> db::StorageResult<std::vector<SearchHit>> {

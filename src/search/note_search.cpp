@@ -106,6 +106,7 @@ StorageResult<std::vector<search::SearchHit>> Database::search_notes(std::string
     if (search::SearchIndex::serves(conn, query) && search_index_->refresh(conn)) {
       return search_index_->search(conn, query);
     }
+    const auto held = search_index_->hold_reading();
     return search::search_notes_uncached(conn, query);
   });
 }

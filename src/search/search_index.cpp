@@ -60,7 +60,7 @@ std::string placeholders(std::size_t count) {
 
 SearchIndex::~SearchIndex() {
   if (!reading_) return;
-  reading_->stop = true;
+  reading_->control.stop();
   reading_->thread.join();
 }
 
@@ -157,8 +157,8 @@ void SearchIndex::start_reading(db::Connection& conn, std::int64_t version) {
   const char* file = sqlite3_db_filename(conn.handle(), "main");
   if (!file || !*file) {
     // A database without a file cannot be read from elsewhere: read it here.
-    const std::atomic<bool> never = false;
-    auto read = read_vault(conn, "", reading_options_, never);
+    const ReadingControl control;
+    auto read = read_vault(conn, "", reading_options_, control);
     if (read) {
       vault_ = std::make_unique<IndexedVault>(std::move(*read));
       data_version_ = version;
@@ -175,7 +175,7 @@ void SearchIndex::start_reading(db::Connection& conn, std::int64_t version) {
       db::StorageResult<IndexedVault> read = [&]() -> db::StorageResult<IndexedVault> {
         try {
           OV_TRY(auto own, open_reading_connection(path));
-          return read_vault(own, path, options, r->stop);
+          return read_vault(own, path, options, r->control);
         } catch (const std::exception& e) {
           return db::storage_failure(e.what());
         }

@@ -51,7 +51,7 @@ struct BlockRow {
 
 // The notes with rowids from `first` to `last`, a range at a time.
 db::StorageResult<VaultPart> read_part(db::Connection& conn, std::int64_t first, std::int64_t last,
-                                       const VaultReadOptions& options, const std::atomic<bool>& stop) {
+                                       const VaultReadOptions& options, const ReadingControl& control) {
   const std::string notes_sql = note_statement("rowid >= ?1 AND rowid <= ?2 ORDER BY rowid LIMIT ?3");
   constexpr std::string_view blocks_sql =
       "SELECT d.rowid, b.content FROM documents d JOIN blocks b ON b.document_id = d.id "
@@ -60,7 +60,8 @@ db::StorageResult<VaultPart> read_part(db::Connection& conn, std::int64_t first,
   TrigramCollector trigrams;
   std::vector<std::string> contents;
   for (std::int64_t from = first;;) {
-    if (stop) return db::storage_failure("The search index reading was stopped");
+    control.give_way();
+    if (control.stopped()) return db::storage_failure("The search index reading was stopped");
     OV_TRY(const auto notes,
            conn.query(notes_sql, {from, last, static_cast<std::int64_t>(options.notes_per_read)}, map_note_row));
     if (notes.empty()) break;
@@ -104,8 +105,29 @@ std::size_t parts_worth_reading(const VaultReadOptions& options, std::size_t not
 
 }  // namespace
 
+void ReadingControl::stop() {
+  std::lock_guard guard(mutex_);
+  stopped_ = true;
+  changed_.notify_all();
+}
+
+void ReadingControl::hold() {
+  std::lock_guard guard(mutex_);
+  ++holds_;
+}
+
+void ReadingControl::release() {
+  std::lock_guard guard(mutex_);
+  if (--holds_ == 0) changed_.notify_all();
+}
+
+void ReadingControl::give_way() const {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return holds_ == 0 || stopped_; });
+}
+
 db::StorageResult<IndexedVault> read_vault(db::Connection& conn, const std::string& path,
-                                           const VaultReadOptions& options, const std::atomic<bool>& stop) {
+                                           const VaultReadOptions& options, const ReadingControl& control) {
   // Parts of about as many live notes each; a note added meanwhile lands in
   // one of them or is followed as written.
   OV_TRY(const auto rowids, conn.query("SELECT rowid FROM documents WHERE deleted_at IS NULL ORDER BY rowid", {},
@@ -124,10 +146,10 @@ db::StorageResult<IndexedVault> read_vault(db::Connection& conn, const std::stri
   const auto read = [&](std::size_t k, db::Connection* own) {
     try {
       if (own) {
-        parts[k] = read_part(*own, firsts[k], last_of(k), options, stop);
+        parts[k] = read_part(*own, firsts[k], last_of(k), options, control);
       } else {
         auto opened = open_reading_connection(path);
-        parts[k] = opened ? read_part(*opened, firsts[k], last_of(k), options, stop)
+        parts[k] = opened ? read_part(*opened, firsts[k], last_of(k), options, control)
                           : db::StorageResult<VaultPart>(std::unexpected(opened.error()));
       }
     } catch (const std::exception& e) {

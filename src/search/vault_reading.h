@@ -5,9 +5,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -26,12 +28,30 @@ struct VaultReadOptions {
   std::function<void()> after_range;
 };
 
+// What the owner of a reading tells it while it runs: to stop, or to give
+// way (wait between two ranges) while it answers a search without the index,
+// so that the reading does not slow that answer down.
+class ReadingControl {
+ public:
+  void stop();
+  bool stopped() const { return stopped_; }
+  void hold();
+  void release();
+  // Between two ranges: waits while a hold is taken, unless stopped.
+  void give_way() const;
+
+ private:
+  std::atomic<bool> stopped_ = false;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  int holds_ = 0;  // under `mutex_`
+};
+
 // Every live note with its blocks: the first part through `conn`, the others
 // through connections of their own to the file at `path` (none when `path`
-// is empty: then `conn` reads all). Ends with a failure as soon as `stop` is
-// set.
+// is empty: then `conn` reads all). Ends with a failure once stopped.
 db::StorageResult<IndexedVault> read_vault(db::Connection& conn, const std::string& path,
-                                           const VaultReadOptions& options, const std::atomic<bool>& stop);
+                                           const VaultReadOptions& options, const ReadingControl& control);
 
 // The live note at `rowid` as the index holds it (its folder placed in
 // `vault`'s table), or none when there is no live note there.

@@ -60,10 +60,13 @@ double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> values) {
+// The value that `share` of the values are at most (0.5: the median).
+double quantile(std::vector<double> values, double share) {
   std::ranges::sort(values);
-  return values[values.size() / 2];
+  return values[std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())))];
 }
+
+double median(std::vector<double> values) { return quantile(std::move(values), 0.5); }
 
 template <class F>
 double median_ms(int runs, F&& f) {
@@ -285,6 +288,8 @@ int run_size(std::size_t notes, int runs) {
             "one read of all block text", median(read_ms), "at most 2x");
   print_row("longest write while the index is read", longest_write_during, "ms", "the longest once it is read",
             longest_write_after, "no wait over 100 ms");
+  print_row("99th percentile write while it is read", quantile(write_during_ms, 0.99), "ms",
+            "the same once it is read", quantile(write_after_ms, 0.99), "");
   print_row("median write while the index is read", median(write_during_ms), "ms", "the median once it is read",
             median(write_after_ms), "");
   std::printf("  %-44s %10.1f ms   (%zu writes in %d readings)\n", "index ready after start, writes meanwhile",

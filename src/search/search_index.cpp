@@ -7,14 +7,9 @@
 
 #include <algorithm>
 #include <exception>
-#include <ranges>
-#include <unordered_map>
 
-#include "base/format.h"
 #include "base/try.h"
-#include "database/json_columns.h"
-#include "search/search_ranking.h"
-#include "search/search_scoring.h"
+#include "search/vault_search.h"
 #include "text/case.h"
 
 namespace search {
@@ -36,24 +31,6 @@ void on_preupdate(void* self, sqlite3* db, int operation, const char* database, 
 
 db::StorageResult<std::int64_t> data_version(db::Connection& conn) {
   return conn.query_one("PRAGMA data_version", {}, [](const db::Row& row) { return row.int64(0); });
-}
-
-// The trigrams every hit must hold: those of all the words.
-std::vector<Trigram> query_trigrams(const SearchQuery& query) {
-  std::vector<Trigram> trigrams;
-  for (const std::string& word : query.words) {
-    const std::vector<Trigram> of_word = word_trigrams(word);
-    trigrams.insert(trigrams.end(), of_word.begin(), of_word.end());
-  }
-  std::ranges::sort(trigrams);
-  trigrams.erase(std::ranges::unique(trigrams).begin(), trigrams.end());
-  return trigrams;
-}
-
-std::string placeholders(std::size_t count) {
-  std::string list;
-  for (std::size_t i = 1; i <= count; ++i) list += ov::format("{}?{}", i > 1 ? ", " : "", i);
-  return list;
 }
 
 }  // namespace
@@ -247,110 +224,7 @@ void SearchIndex::wait_for_reading() {
 std::size_t SearchIndex::memory_bytes() const { return vault_ ? vault_->memory_bytes() : 0; }
 
 db::StorageResult<std::vector<SearchHit>> SearchIndex::search(db::Connection& conn, const SearchQuery& query) const {
-  const IndexedVault& vault = *vault_;
-  OV_TRY(const FolderPaths folder_paths, query.folder ? load_folder_paths(conn) : FolderPaths{});
-  std::vector<std::string> like_words;
-  for (const std::string& word : query.words) like_words.push_back(text::ascii_lower(word));
-  const auto body_block = [&](const IndexedNote& note, std::size_t b) {
-    return std::ranges::any_of(like_words, [&](const std::string& word) { return note.block_like_holds(b, word); });
-  };
-
-  const json::Value no_properties = json::Object{};
-  std::vector<ScoredNote> scored;
-  std::vector<std::uint32_t> scored_places;
-  std::vector<std::string_view> tags;
-  std::vector<std::string_view> body;
-  for (const std::uint32_t place : vault.candidates(query_trigrams(query))) {
-    const IndexedNote& note = vault.note(place);
-    if (!note.live()) continue;
-    if (!matches_search_filters(NoteFlags{note.is_favorite(), note.is_daily(), vault.folder_id(note.folder())},
-                                query, folder_paths)) {
-      continue;
-    }
-    body.clear();
-    for (std::size_t b = 0; b < note.block_count(); ++b) {
-      if (body_block(note, b)) body.push_back(note.block(b));
-    }
-    if (body.empty()) body.push_back(note.content());
-    tags.clear();
-    for (std::size_t t = 0; t < note.tag_count(); ++t) tags.push_back(note.tag(t));
-    // The properties matter only to property filters: read from their text
-    // as the note's record reads them.
-    json::Value properties;
-    if (!query.properties.empty() && !note.properties().empty()) {
-      properties = db::json_value_or(note.properties(), json::Object{});
-    }
-    const auto score = score_lowered_candidate(
-        query, LoweredNote{note.title(), tags, note.property_text(), NoteBody(body),
-                           note.properties().empty() ? no_properties : properties});
-    if (!score) continue;
-    scored.push_back(ScoredNote{*score, note.updated_at(), scored_places.size()});
-    scored_places.push_back(place);
-  }
-  keep_best_hits(scored);
-  if (scored.empty()) return std::vector<SearchHit>{};
-
-  // The hits' notes and the bodies as stored, read again in two statements
-  // (the index is current, so they hold the texts it was built from).
-  db::Params rowids;
-  for (const ScoredNote& s : scored) rowids.emplace_back(vault.note(scored_places[s.note]).rowid());
-  OV_TRY(auto rows, conn.query(ov::format("SELECT {}, rowid FROM documents WHERE rowid IN ({})", db::DOCUMENT_COLUMNS,
-                                          placeholders(rowids.size())),
-                               rowids, [](const db::Row& row) -> db::StorageResult<std::pair<std::int64_t, db::Document>> {
-                                 OV_TRY(auto note, db::map_document_row(row));
-                                 OV_TRY(const std::int64_t rowid, row.int64(13));
-                                 return std::pair{rowid, std::move(note)};
-                               }));
-  std::unordered_map<std::int64_t, db::Document> notes;
-  for (auto& [rowid, note] : rows) notes.emplace(rowid, std::move(note));
-  std::vector<std::string> ids;
-  for (const ScoredNote& s : scored) {
-    const IndexedNote& note = vault.note(scored_places[s.note]);
-    const auto found = notes.find(note.rowid());
-    if (found == notes.end()) return db::storage_failure("The search index does not match the notes");
-    if (std::ranges::any_of(std::views::iota(std::size_t{0}, note.block_count()),
-                            [&](std::size_t b) { return body_block(note, b); })) {
-      ids.push_back(found->second.id);
-    }
-  }
-  std::unordered_map<std::string, std::vector<std::string>> blocks;
-  if (!ids.empty()) {
-    const db::Params id_params(ids.begin(), ids.end());
-    OV_TRY(auto block_rows,
-           conn.query(ov::format("SELECT document_id, content FROM blocks WHERE document_id IN ({}) ORDER BY rowid",
-                                 placeholders(id_params.size())),
-                      id_params, [](const db::Row& row) -> db::StorageResult<std::pair<std::string, std::string>> {
-                        OV_TRY(std::string id, row.text(0));
-                        OV_TRY(std::string content, row.text(1));
-                        return std::pair{std::move(id), std::move(content)};
-                      }));
-    for (auto& [id, content] : block_rows) blocks[id].push_back(std::move(content));
-  }
-
-  std::vector<SearchHit> hits;
-  hits.reserve(scored.size());
-  for (const ScoredNote& s : scored) {
-    const IndexedNote& indexed = vault.note(scored_places[s.note]);
-    const db::Document& note = notes.at(indexed.rowid());
-    std::string stored_body;
-    const auto stored = blocks.find(note.id);
-    if (stored == blocks.end()) {
-      stored_body = note.content;
-    } else {
-      if (stored->second.size() != indexed.block_count()) {
-        return db::storage_failure("The search index does not match the notes");
-      }
-      bool first = true;
-      for (std::size_t b = 0; b < indexed.block_count(); ++b) {
-        if (!body_block(indexed, b)) continue;
-        if (!first) stored_body.push_back('\n');
-        stored_body += stored->second[b];
-        first = false;
-      }
-    }
-    hits.push_back(make_search_hit(note, s.score, stored_body, query.words));
-  }
-  return hits;
+  return search_vault(conn, *vault_, query);
 }
 
 }  // namespace search

@@ -43,22 +43,22 @@ db::StorageResult<IndexedNote> IndexedNote::make(std::int64_t rowid, const db::D
   text.reserve(size + 64);
   std::vector<std::uint32_t> marks;
   std::vector<std::uint32_t> changed;
-  marks.reserve(indexed.pieces() + blocks.size());
-  const auto end_piece = [&] { marks.push_back(static_cast<std::uint32_t>(text.size())); };
+  marks.reserve(indexed.fields() + blocks.size());
+  const auto end_field = [&] { marks.push_back(static_cast<std::uint32_t>(text.size())); };
   text += note.updated_at;
-  end_piece();
+  end_field();
   text += lower_case(note.title);
-  end_piece();
+  end_field();
   for (const std::string& tag : note.tags) {
     text += lower_case(tag);
-    end_piece();
+    end_field();
   }
   text += lowered_property_text(note.properties);
-  end_piece();
+  end_field();
   if (note.properties != json::Value(json::Object{})) text += properties_text;
-  end_piece();
+  end_field();
   text += lower_case(note.content);
-  end_piece();
+  end_field();
   for (const std::string& content : blocks) {
     const std::size_t begin = text.size();
     if (is_ascii(content)) {
@@ -72,7 +72,7 @@ db::StorageResult<IndexedNote> IndexedNote::make(std::int64_t rowid, const db::D
       }
     }
     indexed.has_nul_ = indexed.has_nul_ || content.find('\0') != std::string::npos;
-    end_piece();
+    end_field();
   }
   marks.insert(marks.end(), changed.begin(), changed.end());
 
@@ -91,28 +91,28 @@ std::uint32_t IndexedNote::mark(std::size_t i) const {
   return value;
 }
 
-std::string_view IndexedNote::piece(std::size_t i) const {
+std::string_view IndexedNote::field(std::size_t i) const {
   const std::size_t begin = i == 0 ? 0 : mark(i - 1);
   return text().substr(begin, mark(i) - begin);
 }
 
-std::size_t IndexedNote::block_begin(std::size_t i) const { return mark(pieces() - 1 + i); }
+std::size_t IndexedNote::block_begin(std::size_t i) const { return mark(fields() - 1 + i); }
 
 std::string_view IndexedNote::block(std::size_t i) const {
   const std::size_t begin = block_begin(i);
-  return text().substr(begin, mark(pieces() + i) - begin);
+  return text().substr(begin, mark(fields() + i) - begin);
 }
 
 bool IndexedNote::block_like_holds(std::size_t i, std::string_view word) const {
   if (word.empty()) return true;
   const std::size_t begin = block_begin(i);
-  std::size_t like_end = mark(pieces() + i);
+  std::size_t like_end = mark(fields() + i);
   if (has_nul_) {
     if (const void* nul = memchr(data_.get() + begin, '\0', like_end - begin)) {
       like_end = static_cast<std::size_t>(static_cast<const char*>(nul) - data_.get());
     }
   }
-  const std::size_t changed_first = pieces() + block_count_;
+  const std::size_t changed_first = fields() + block_count_;
   const std::size_t changed_count = (mark_count_ - changed_first) / 2;
   const char* data = data_.get();
   for (std::size_t from = begin; from + word.size() <= like_end;) {

@@ -44,14 +44,14 @@ class IndexedNote {
   void set_folder(std::uint32_t folder) { folder_ = folder; }
   bool is_favorite() const { return favorite_; }
   bool is_daily() const { return daily_; }
-  std::string_view updated_at() const { return piece(kUpdatedAt); }
-  std::string_view title() const { return piece(kTitle); }
+  std::string_view updated_at() const { return field(kUpdatedAt); }
+  std::string_view title() const { return field(kTitle); }
   std::size_t tag_count() const { return tag_count_; }
-  std::string_view tag(std::size_t i) const { return piece(kFirstTag + i); }
-  std::string_view property_text() const { return piece(kFirstTag + tag_count_); }
+  std::string_view tag(std::size_t i) const { return field(kFirstTag + i); }
+  std::string_view property_text() const { return field(kFirstTag + tag_count_); }
   // The stored text of the properties; empty for an empty object.
-  std::string_view properties() const { return piece(kFirstTag + tag_count_ + 1); }
-  std::string_view content() const { return piece(kFirstTag + tag_count_ + 2); }
+  std::string_view properties() const { return field(kFirstTag + tag_count_ + 1); }
+  std::string_view content() const { return field(kFirstTag + tag_count_ + 2); }
   std::size_t block_count() const { return block_count_; }
   std::string_view block(std::size_t i) const;
   // Whether the block's text as the store's LIKE compares it (A to Z folded,
@@ -64,16 +64,16 @@ class IndexedNote {
   std::size_t memory_bytes() const;
 
  private:
-  // `data_` holds the text, the pieces back to back, then (from a 4-byte
-  // boundary) the marks: where each piece ends, where each block ends, then
+  // `data_` holds the text, the fields back to back, then (from a 4-byte
+  // boundary) the marks: where each field ends, where each block ends, then
   // the changed ranges (begin, end).
   static constexpr std::size_t kUpdatedAt = 0;
   static constexpr std::size_t kTitle = 1;
   static constexpr std::size_t kFirstTag = 2;
-  std::size_t pieces() const { return kFirstTag + tag_count_ + 3; }
+  std::size_t fields() const { return kFirstTag + tag_count_ + 3; }
   std::uint32_t mark(std::size_t i) const;
   std::string_view text() const { return std::string_view(data_.get(), text_size_); }
-  std::string_view piece(std::size_t i) const;
+  std::string_view field(std::size_t i) const;
   std::size_t block_begin(std::size_t i) const;
 
   std::int64_t rowid_ = 0;

@@ -27,31 +27,31 @@ std::size_t FolderTable::memory_bytes() const {
   return bytes;
 }
 
-void VaultPart::add(IndexedNote note, std::span<const Trigram> trigrams) {
+void VaultSlice::add(IndexedNote note, std::span<const Trigram> trigrams) {
   builder_.add(static_cast<std::uint32_t>(notes_.size()), trigrams);
   notes_.push_back(std::move(note));
 }
 
-void VaultPart::finish() {
+void VaultSlice::finish() {
   notes_.shrink_to_fit();
   postings_ = builder_.finish(static_cast<std::uint32_t>(notes_.size()));
 }
 
-IndexedVault::IndexedVault(std::vector<VaultPart> parts) {
+IndexedVault::IndexedVault(std::vector<VaultSlice> slices) {
   std::size_t count = 0;
-  for (const VaultPart& part : parts) count += part.notes_.size();
+  for (const VaultSlice& slice : slices) count += slice.notes_.size();
   notes_.reserve(count);
   place_of_.reserve(count);
-  for (VaultPart& part : parts) {
-    parts_.push_back(Part{static_cast<std::uint32_t>(notes_.size()), std::move(part.postings_)});
-    for (IndexedNote& note : part.notes_) {
+  for (VaultSlice& slice : slices) {
+    slices_.push_back(Slice{static_cast<std::uint32_t>(notes_.size()), std::move(slice.postings_)});
+    for (IndexedNote& note : slice.notes_) {
       note.set_folder(folders_.place(note.folder() == 0 ? std::nullopt
-                                                        : std::optional<std::string>(*part.folders_.id(note.folder()))));
+                                                        : std::optional<std::string>(*slice.folders_.id(note.folder()))));
       place_of_.emplace(note.rowid(), static_cast<std::uint32_t>(notes_.size()));
       last_rowid_ = note.rowid();
       notes_.push_back(std::move(note));
     }
-    std::vector<IndexedNote>().swap(part.notes_);
+    std::vector<IndexedNote>().swap(slice.notes_);
   }
 }
 
@@ -89,13 +89,13 @@ std::vector<std::uint32_t> IndexedVault::candidates(std::span<const Trigram> tri
     add_range(0, notes_.size());
   } else {
     std::vector<std::uint32_t> listed;
-    for (const Part& part : parts_) {
-      const auto held = part.postings.notes_holding(trigrams);
+    for (const Slice& slice : slices_) {
+      const auto held = slice.postings.notes_holding(trigrams);
       if (!held) {
-        for (std::uint32_t p = 0; p < part.postings.note_count(); ++p) listed.push_back(part.first_place + p);
+        for (std::uint32_t p = 0; p < slice.postings.note_count(); ++p) listed.push_back(slice.first_place + p);
         continue;
       }
-      for (const std::uint32_t p : *held) listed.push_back(part.first_place + p);
+      for (const std::uint32_t p : *held) listed.push_back(slice.first_place + p);
     }
     places.reserve(listed.size() + changed_.size());
     std::ranges::set_union(listed, changed_, std::back_inserter(places));
@@ -110,7 +110,7 @@ std::size_t IndexedVault::memory_bytes() const {
   std::size_t bytes = sizeof(IndexedVault) + (notes_.capacity() - notes_.size()) * sizeof(IndexedNote) +
                       changed_.capacity() * sizeof(std::uint32_t) + hash_map_bytes(place_of_) +
                       folders_.memory_bytes();
-  for (const Part& part : parts_) bytes += sizeof(Part) + part.postings.memory_bytes();
+  for (const Slice& slice : slices_) bytes += sizeof(Slice) + slice.postings.memory_bytes();
   for (const IndexedNote& note : notes_) bytes += note.memory_bytes();
   return bytes;
 }

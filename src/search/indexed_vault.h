@@ -1,6 +1,6 @@
 // The notes the search index holds, each at a place (a number), with the
 // trigram lists of their texts as the last full reading found them. The
-// vault is read in parts (ranges of rowids, read side by side), each with its
+// vault is read in slices (ranges of rowids, read side by side), each with its
 // own lists. A note written since is held again at its place (or a new one)
 // and marked changed: changed notes are tried by every search, whatever their
 // trigrams.
@@ -34,7 +34,7 @@ class FolderTable {
 
 // A range of notes as it is read: the notes in ascending rowid order, with
 // their own folder table and trigram lists.
-class VaultPart {
+class VaultSlice {
  public:
   std::uint32_t folder_place(const std::optional<std::string>& folder_id) { return folders_.place(folder_id); }
   // `trigrams`: those of the note's searched texts, each once.
@@ -53,8 +53,8 @@ class VaultPart {
 class IndexedVault {
  public:
   IndexedVault() = default;
-  // The parts in ascending rowid order.
-  explicit IndexedVault(std::vector<VaultPart> parts);
+  // The slices in ascending rowid order.
+  explicit IndexedVault(std::vector<VaultSlice> slices);
 
   std::uint32_t folder_place(const std::optional<std::string>& folder_id) { return folders_.place(folder_id); }
   const std::string* folder_id(std::uint32_t place) const { return folders_.id(place); }
@@ -74,7 +74,7 @@ class IndexedVault {
   std::size_t memory_bytes() const;
 
  private:
-  struct Part {
+  struct Slice {
     std::uint32_t first_place = 0;
     TrigramPostings postings;  // of the places from `first_place` on
   };
@@ -82,7 +82,7 @@ class IndexedVault {
   std::vector<IndexedNote> notes_;  // by place
   std::unordered_map<std::int64_t, std::uint32_t> place_of_;
   FolderTable folders_;
-  std::vector<Part> parts_;
+  std::vector<Slice> slices_;
   std::vector<std::uint32_t> changed_;  // ascending
   std::optional<std::int64_t> last_rowid_;
   bool in_rowid_order_ = true;  // places ascend with rowids

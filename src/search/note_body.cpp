@@ -14,8 +14,8 @@ int occurrences_in(std::string_view text, std::string_view word, int cap) {
 
 }  // namespace
 
-bool NoteBody::within_pieces(std::string_view word) const {
-  return pieces_.size() == 1 || (!word.empty() && word.find('\n') == std::string_view::npos);
+bool NoteBody::within_one_text(std::string_view word) const {
+  return texts_.size() == 1 || (!word.empty() && word.find('\n') == std::string_view::npos);
 }
 
 std::string NoteBody::joined() const {
@@ -25,27 +25,27 @@ std::string NoteBody::joined() const {
 }
 
 bool NoteBody::contains(std::string_view word) const {
-  if (!within_pieces(word)) return joined().find(word) != std::string::npos;
-  for (const std::string_view piece : pieces_) {
-    if (piece.find(word) != std::string_view::npos) return true;
+  if (!within_one_text(word)) return joined().find(word) != std::string::npos;
+  for (const std::string_view text : texts_) {
+    if (text.find(word) != std::string_view::npos) return true;
   }
   return false;
 }
 
 int NoteBody::occurrences(std::string_view word, int cap) const {
-  if (!within_pieces(word)) return occurrences_in(joined(), word, cap);
+  if (!within_one_text(word)) return occurrences_in(joined(), word, cap);
   int count = 0;
-  for (const std::string_view piece : pieces_) {
+  for (const std::string_view text : texts_) {
     if (count >= cap) break;
-    count += occurrences_in(piece, word, cap - count);
+    count += occurrences_in(text, word, cap - count);
   }
   return count;
 }
 
 void NoteBody::append_to(std::string& out) const {
-  for (std::size_t i = 0; i < pieces_.size(); ++i) {
+  for (std::size_t i = 0; i < texts_.size(); ++i) {
     if (i > 0) out.push_back('\n');
-    out += pieces_[i];
+    out += texts_[i];
   }
 }
 

@@ -1,6 +1,6 @@
 // A note's body as the scoring reads it: the lower-cased texts of its
 // matching blocks joined by line feeds, or its own lower-cased `content`. The
-// pieces are kept apart, so a search over texts held in memory need not copy
+// texts are kept apart, so a search over texts held in memory need not copy
 // them into one.
 #pragma once
 
@@ -12,7 +12,7 @@ namespace search {
 
 class NoteBody {
  public:
-  explicit NoteBody(std::span<const std::string_view> pieces) : pieces_(pieces) {}
+  explicit NoteBody(std::span<const std::string_view> texts) : texts_(texts) {}
 
   // Whether the joined text holds `word`.
   bool contains(std::string_view word) const;
@@ -23,12 +23,12 @@ class NoteBody {
   void append_to(std::string& out) const;
 
  private:
-  // A word with no line feed lies within one piece wherever it occurs; any
+  // A word with no line feed lies within one text wherever it occurs; any
   // other is looked up in the joined text.
-  bool within_pieces(std::string_view word) const;
+  bool within_one_text(std::string_view word) const;
   std::string joined() const;
 
-  std::span<const std::string_view> pieces_;
+  std::span<const std::string_view> texts_;
 };
 
 }  // namespace search

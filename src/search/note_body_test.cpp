@@ -1,4 +1,4 @@
-// A body kept as pieces answers as the pieces joined by line feeds would.
+// A body kept as texts answers as the texts joined by line feeds would.
 #include "search/note_body.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@ namespace {
 
 TEST(NoteBody, AnswersAsTheJoinedText) {
   // Joined: "plan a\nplan\nb\n\nplanplan\naaaaaaa".
-  const std::vector<std::string_view> pieces = {"plan a", "plan\nb", "", "planplan", "aaaaaaa"};
-  const NoteBody body(pieces);
+  const std::vector<std::string_view> texts = {"plan a", "plan\nb", "", "planplan", "aaaaaaa"};
+  const NoteBody body(texts);
   struct Case {
     std::string_view word;
     int occurrences;  // counted up to 5

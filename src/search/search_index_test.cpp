@@ -126,8 +126,8 @@ class IndexMatchesPlainSearch : public ::testing::Test {
 
   FreshDatabase f;
   SampleVault vault;
-  // Read in parts and small ranges, as a large vault is.
-  SearchIndex index{VaultReadOptions{.parts = 3, .notes_per_read = 16}};
+  // Read in slices and small ranges, as a large vault is.
+  SearchIndex index{VaultReadOptions{.slices = 3, .notes_per_read = 16}};
   std::mt19937_64 rng{5};
 };
 
@@ -328,11 +328,11 @@ bool refresh_while_held(FreshDatabase& f, SearchIndex& index, RangeGate& gate) {
 TEST_F(IndexMatchesPlainSearch, WritesWhileTheVaultIsReadAreFollowed) {
   RangeGate gate;
   SearchIndex reading_index{
-      VaultReadOptions{.parts = 2, .notes_per_read = 16, .after_range = [&gate] { gate(); }}};
+      VaultReadOptions{.slices = 2, .notes_per_read = 16, .after_range = [&gate] { gate(); }}};
   EXPECT_FALSE(refresh(reading_index));
   ASSERT_TRUE(gate.wait_until_reached()) << "the reading's first range";
 
-  // Each part has read its first notes; the others are still to come.
+  // Each slice has read its first notes; the others are still to come.
   const auto& ids = vault.note_ids;
   run("UPDATE blocks SET content = 'plan read already' WHERE document_id = ?1", {ids[0]});
   run("UPDATE blocks SET content = 'plan not read yet' WHERE document_id = ?1", {ids[150]});
@@ -359,7 +359,7 @@ TEST_F(IndexMatchesPlainSearch, WritesWhileTheVaultIsReadAreFollowed) {
 TEST_F(IndexMatchesPlainSearch, ACommitElsewhereWhileTheVaultIsReadMeansReadingAgain) {
   RangeGate gate;
   SearchIndex reading_index{
-      VaultReadOptions{.parts = 2, .notes_per_read = 16, .after_range = [&gate] { gate(); }}};
+      VaultReadOptions{.slices = 2, .notes_per_read = 16, .after_range = [&gate] { gate(); }}};
   EXPECT_FALSE(refresh(reading_index));
   ASSERT_TRUE(gate.wait_until_reached()) << "the reading's first range";
   {

@@ -58,9 +58,9 @@ std::optional<double> score_search_candidate(const SearchQuery& query, std::stri
   const std::vector<std::string_view> tag_views(lowered_tags.begin(), lowered_tags.end());
   const std::string property_text = lowered_property_text(properties);
   const std::string lowered_body = lower_case(body);
-  const std::string_view body_piece = lowered_body;
+  const std::string_view body_text = lowered_body;
   return score_lowered_candidate(query, LoweredNote{lowered_title, tag_views, property_text,
-                                                    NoteBody(std::span(&body_piece, 1)), properties});
+                                                    NoteBody(std::span(&body_text, 1)), properties});
 }
 
 }  // namespace search

@@ -21,7 +21,7 @@ using Trigram = std::uint32_t;
 
 // The trigrams of a search word that every note holding the word holds too:
 // all of them but those with a line feed, which may span two of a body's
-// pieces. Each once; none for a word shorter than three bytes.
+// blocks. Each once; none for a word shorter than three bytes.
 std::vector<Trigram> word_trigrams(std::string_view word);
 
 // Gathers the distinct trigrams of one note's texts (line feeds left out, as

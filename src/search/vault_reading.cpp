@@ -50,13 +50,13 @@ struct BlockRow {
 };
 
 // The notes with rowids from `first` to `last`, a range at a time.
-db::StorageResult<VaultPart> read_part(db::Connection& conn, std::int64_t first, std::int64_t last,
+db::StorageResult<VaultSlice> read_slice(db::Connection& conn, std::int64_t first, std::int64_t last,
                                        const VaultReadOptions& options, const ReadingControl& control) {
   const std::string notes_sql = note_statement("rowid >= ?1 AND rowid <= ?2 ORDER BY rowid LIMIT ?3");
   constexpr std::string_view blocks_sql =
       "SELECT d.rowid, b.content FROM documents d JOIN blocks b ON b.document_id = d.id "
       "WHERE d.deleted_at IS NULL AND d.rowid >= ?1 AND d.rowid <= ?2 ORDER BY d.rowid, b.rowid";
-  VaultPart part;
+  VaultSlice slice;
   TrigramCollector trigrams;
   std::vector<std::string> contents;
   for (std::int64_t from = first;;) {
@@ -83,24 +83,24 @@ db::StorageResult<VaultPart> read_part(db::Connection& conn, std::int64_t first,
       for (; next_block < blocks.size() && blocks[next_block].note_rowid == row.rowid; ++next_block) {
         contents.push_back(std::move(blocks[next_block].content));
       }
-      OV_TRY(IndexedNote note, index_note(row, contents, part.folder_place(row.note.folder_id)));
+      OV_TRY(IndexedNote note, index_note(row, contents, slice.folder_place(row.note.folder_id)));
       trigrams.clear();
       note.add_searched_texts(trigrams);
-      part.add(std::move(note), trigrams.trigrams());
+      slice.add(std::move(note), trigrams.trigrams());
     }
     if (to >= last) break;
     from = to + 1;
   }
-  part.finish();
-  return part;
+  slice.finish();
+  return slice;
 }
 
-std::size_t parts_worth_reading(const VaultReadOptions& options, std::size_t notes) {
-  if (options.parts > 0) return options.parts;
-  constexpr std::size_t kMostParts = 4;
-  constexpr std::size_t kFewestNotesAPart = 2048;
+std::size_t slices_worth_reading(const VaultReadOptions& options, std::size_t notes) {
+  if (options.slices > 0) return options.slices;
+  constexpr std::size_t kMostSlices = 4;
+  constexpr std::size_t kFewestNotesASlice = 2048;
   const std::size_t threads = std::max<std::size_t>(1, std::thread::hardware_concurrency() / 2);
-  return std::clamp<std::size_t>(notes / kFewestNotesAPart, 1, std::min(threads, kMostParts));
+  return std::clamp<std::size_t>(notes / kFewestNotesASlice, 1, std::min(threads, kMostSlices));
 }
 
 }  // namespace
@@ -128,11 +128,11 @@ void ReadingControl::give_way() const {
 
 db::StorageResult<IndexedVault> read_vault(db::Connection& conn, const std::string& path,
                                            const VaultReadOptions& options, const ReadingControl& control) {
-  // Parts of about as many live notes each; a note added meanwhile lands in
+  // Slices of about as many live notes each; a note added meanwhile lands in
   // one of them or is followed as written.
   OV_TRY(const auto rowids, conn.query("SELECT rowid FROM documents WHERE deleted_at IS NULL ORDER BY rowid", {},
                                        [](const db::Row& row) { return row.int64(0); }));
-  const std::size_t count = path.empty() ? 1 : parts_worth_reading(options, rowids.size());
+  const std::size_t count = path.empty() ? 1 : slices_worth_reading(options, rowids.size());
   std::vector<std::int64_t> firsts = {std::numeric_limits<std::int64_t>::min()};
   for (std::size_t k = 1; k < count; ++k) {
     const std::int64_t first = rowids[k * rowids.size() / count];
@@ -142,36 +142,36 @@ db::StorageResult<IndexedVault> read_vault(db::Connection& conn, const std::stri
     return k + 1 < firsts.size() ? firsts[k + 1] - 1 : std::numeric_limits<std::int64_t>::max();
   };
 
-  std::vector<std::optional<db::StorageResult<VaultPart>>> parts(firsts.size());
+  std::vector<std::optional<db::StorageResult<VaultSlice>>> slices(firsts.size());
   const auto read = [&](std::size_t k, db::Connection* own) {
     try {
       if (own) {
-        parts[k] = read_part(*own, firsts[k], last_of(k), options, control);
+        slices[k] = read_slice(*own, firsts[k], last_of(k), options, control);
       } else {
         auto opened = open_reading_connection(path);
-        parts[k] = opened ? read_part(*opened, firsts[k], last_of(k), options, control)
-                          : db::StorageResult<VaultPart>(std::unexpected(opened.error()));
+        slices[k] = opened ? read_slice(*opened, firsts[k], last_of(k), options, control)
+                          : db::StorageResult<VaultSlice>(std::unexpected(opened.error()));
       }
     } catch (const std::exception& e) {
-      parts[k] = db::storage_failure(e.what());
+      slices[k] = db::storage_failure(e.what());
     }
   };
   std::vector<std::thread> others;
   try {
     for (std::size_t k = 1; k < firsts.size(); ++k) others.emplace_back(read, k, nullptr);
   } catch (const std::exception&) {
-    // Fewer threads than parts: this one reads the rest.
+    // Fewer threads than slices: this one reads the rest.
   }
   for (std::size_t k = others.size() + 1; k < firsts.size(); ++k) read(k, nullptr);
   read(0, &conn);
   for (std::thread& thread : others) thread.join();
 
-  std::vector<VaultPart> read_parts;
-  for (auto& part : parts) {
-    if (!*part) return std::unexpected(part->error());
-    read_parts.push_back(std::move(**part));
+  std::vector<VaultSlice> read_slices;
+  for (auto& slice : slices) {
+    if (!*slice) return std::unexpected(slice->error());
+    read_slices.push_back(std::move(**slice));
   }
-  return IndexedVault(std::move(read_parts));
+  return IndexedVault(std::move(read_slices));
 }
 
 db::StorageResult<std::optional<IndexedNote>> read_note(db::Connection& conn, std::int64_t rowid, IndexedVault& vault) {

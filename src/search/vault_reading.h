@@ -1,4 +1,4 @@
-// Reading notes for the search index: the whole vault, in parts read side by
+// Reading notes for the search index: the whole vault, in slices read side by
 // side (each on a connection of its own), each a range of notes at a time
 // (each range its own short read, so a writer on another connection never
 // waits long); and one note again after it was written.
@@ -19,9 +19,9 @@
 namespace search {
 
 struct VaultReadOptions {
-  // Parts read side by side; 0: as many as the machine and the vault's size
+  // Slices read side by side; 0: as many as the machine and the vault's size
   // make worth it.
-  std::size_t parts = 0;
+  std::size_t slices = 0;
   std::size_t notes_per_read = 256;
   // Called (from any of the reading threads) after each range is read, with
   // no statement open; for tests that write while a reading is under way.
@@ -47,7 +47,7 @@ class ReadingControl {
   int holds_ = 0;  // under `mutex_`
 };
 
-// Every live note with its blocks: the first part through `conn`, the others
+// Every live note with its blocks: the first slice through `conn`, the others
 // through connections of their own to the file at `path` (none when `path`
 // is empty: then `conn` reads all). Ends with a failure once stopped.
 db::StorageResult<IndexedVault> read_vault(db::Connection& conn, const std::string& path,

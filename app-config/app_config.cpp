@@ -11,6 +11,16 @@ const AccessTable& access_table() {
 
 std::optional<std::string> acl_refusal(std::string_view command) {
   if (!command.starts_with("plugin:")) return std::nullopt;
+  const AccessTable& table = access_table();
+  const auto listed = [&](const std::map<std::string, std::vector<std::string>>& lists) {
+    for (const auto& [scope, names] : lists) {
+      for (const std::string& name : names) {
+        if (name == command) return true;
+      }
+    }
+    return false;
+  };
+  if (listed(table.allowed) && !listed(table.denied)) return std::nullopt;
   std::string text = "Command ";
   text += command;
   text += " not allowed by ACL";

@@ -13,7 +13,11 @@
 namespace config {
 
 inline constexpr std::string_view kProductName = "Ostravellium Pro";
-inline constexpr std::string_view kVersion = "2.0.1";
+// The version comes from the build (the project's one version number).
+#define OSTRAVELLIUM_TEXT(x) #x
+#define OSTRAVELLIUM_VERSION_TEXT(a, b, c) OSTRAVELLIUM_TEXT(a) "." OSTRAVELLIUM_TEXT(b) "." OSTRAVELLIUM_TEXT(c)
+inline constexpr std::string_view kVersion =
+    OSTRAVELLIUM_VERSION_TEXT(OSTRAVELLIUM_VERSION_MAJOR, OSTRAVELLIUM_VERSION_MINOR, OSTRAVELLIUM_VERSION_PATCH);
 inline constexpr std::string_view kIdentifier = "com.ostravellium.pro";
 inline constexpr std::string_view kPackageName = "ostravellium-pro";
 inline constexpr std::string_view kDescription = "Ostravellium Pro - Desktop knowledge management";
@@ -24,7 +28,8 @@ struct SemanticVersion {
   unsigned minor;
   unsigned patch;
 };
-inline constexpr SemanticVersion kVersionParts{2, 0, 1};
+inline constexpr SemanticVersion kVersionParts{OSTRAVELLIUM_VERSION_MAJOR, OSTRAVELLIUM_VERSION_MINOR,
+                                                OSTRAVELLIUM_VERSION_PATCH};
 
 // The one window. Sizes are logical pixels.
 struct WindowEntry {
@@ -51,9 +56,9 @@ struct AccessTable {
 };
 const AccessTable& access_table();
 
-// Built-in shell commands are named "plugin:..."; with the empty access table
-// every one is refused with "Command {} not allowed by ACL". Other names are
-// the program's own and pass (none).
+// Built-in shell commands are named "plugin:..."; one the access table does not
+// allow is refused with "Command {} not allowed by ACL" (with the empty table,
+// every one). Other names are the program's own and pass.
 std::optional<std::string> acl_refusal(std::string_view command);
 
 // The 16 x 16 window icon: RGBA, rows from the top, 1024 bytes.

@@ -17,6 +17,13 @@ TEST(AppConfig, BuiltInShellCommandsAreRefusedByTheEmptyAccessTable) {
   EXPECT_FALSE(table.app_commands_listed);
 }
 
+TEST(AppConfig, TheVersionTextAndItsPartsAreOneNumber) {
+  EXPECT_EQ(kVersion, "2.0.1");
+  EXPECT_EQ(kVersionParts.major, 2u);
+  EXPECT_EQ(kVersionParts.minor, 0u);
+  EXPECT_EQ(kVersionParts.patch, 1u);
+}
+
 TEST(AppConfig, IdentityAndTheOneWindow) {
   EXPECT_EQ(kIdentifier, "com.ostravellium.pro");
   EXPECT_EQ(kMainWindow.label, "main");

@@ -2,10 +2,13 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { AppRoot } from "./shell/AppRoot";
 import { captureBridgeKey } from "./shell/invoke";
+import { saveOnLeave } from "./notes/saveOnLeave";
 import "./theme/index.css";
 
 // The serve key must leave the address before the router reads it.
 captureBridgeKey();
+// What is typed in the last quiet moment before the page goes is still sent.
+saveOnLeave();
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>

@@ -1,7 +1,7 @@
 #include "database/block_edits.h"
 
+#include "base/outcome.h"
 #include "database/links.h"
-#include "database/prefixed_failure.h"
 #include "database/writing_activity.h"
 #include "text/clock.h"
 #include "text/uuid.h"
@@ -21,10 +21,9 @@ void touch_document(Database& database, std::string_view document_id) {
 
 }  // namespace
 
-std::expected<Block, std::string> add_block_to_document(Database& database, std::string_view document_id,
-                                                        std::string_view block_type, std::string_view content,
-                                                        std::int32_t position,
-                                                        const std::optional<std::string>& parent_id) {
+ov::Outcome<Block> add_block_to_document(Database& database, std::string_view document_id, std::string_view block_type,
+                                         std::string_view content, std::int32_t position,
+                                         const std::optional<std::string>& parent_id) {
   Block block;
   block.id = text::new_uuid();
   block.document_id = std::string(document_id);
@@ -32,7 +31,7 @@ std::expected<Block, std::string> add_block_to_document(Database& database, std:
   block.content = std::string(content);
   block.position = position;
   block.parent_id = parent_id;
-  if (auto inserted = database.insert_block(block); !inserted) return prefixed_failure("Failed to create block: ", inserted.error());
+  if (auto inserted = database.insert_block(block); !inserted) return ov::prefixed_failure("Failed to create block: ", inserted.error());
   touch_document(database, document_id);
   if (auto rebuilt = rebuild_document_links(database, document_id); !rebuilt) {
     return std::unexpected(std::move(rebuilt.error()));
@@ -41,26 +40,25 @@ std::expected<Block, std::string> add_block_to_document(Database& database, std:
   return block;
 }
 
-std::expected<void, std::string> apply_block_update(Database& database, std::string_view id,
-                                                    const BlockUpdate& update) {
+ov::Outcome<void> apply_block_update(Database& database, std::string_view id, const BlockUpdate& update) {
   auto stored = database.get_block(id);
-  if (!stored) return prefixed_failure("Failed to get block: ", stored.error());
+  if (!stored) return ov::prefixed_failure("Failed to get block: ", stored.error());
   if (!*stored) return std::unexpected(std::string("Block not found"));
   Block block = std::move(**stored);
   if (update.block_type) block.block_type = *update.block_type;
   if (update.content) block.content = *update.content;
   if (update.position) block.position = *update.position;
   if (update.props) block.props = *update.props;
-  if (auto written = database.write_block(block); !written) return prefixed_failure("Failed to update block: ", written.error());
+  if (auto written = database.write_block(block); !written) return ov::prefixed_failure("Failed to update block: ", written.error());
   touch_document(database, block.document_id);
   log_writing_activity_today(database, block.document_id);
   return {};
 }
 
-std::expected<void, std::string> delete_block_and_relink(Database& database, std::string_view id) {
+ov::Outcome<void> delete_block_and_relink(Database& database, std::string_view id) {
   auto stored = database.get_block(id);
-  if (!stored) return prefixed_failure("Failed to get block: ", stored.error());
-  if (auto deleted = database.delete_block(id); !deleted) return prefixed_failure("Failed to delete block: ", deleted.error());
+  if (!stored) return ov::prefixed_failure("Failed to get block: ", stored.error());
+  if (auto deleted = database.delete_block(id); !deleted) return ov::prefixed_failure("Failed to delete block: ", deleted.error());
   if (*stored) return rebuild_document_links(database, (*stored)->document_id);
   return {};
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "json/value.h"
 
@@ -23,10 +24,9 @@ namespace db {
 // Inserts a block with a new id and empty props at `position` (other blocks are
 // not renumbered), touches the note, rebuilds its links, records the activity.
 // A rebuild failure is the answer; the block stays.
-std::expected<Block, std::string> add_block_to_document(Database& database, std::string_view document_id,
-                                                        std::string_view block_type, std::string_view content,
-                                                        std::int32_t position,
-                                                        const std::optional<std::string>& parent_id);
+ov::Outcome<Block> add_block_to_document(Database& database, std::string_view document_id, std::string_view block_type,
+                                         std::string_view content, std::int32_t position,
+                                         const std::optional<std::string>& parent_id);
 
 // The fields to change; the block's note and parent never change here.
 struct BlockUpdate {
@@ -38,11 +38,10 @@ struct BlockUpdate {
 
 // Lays the given values over the block and writes it, touches its note and
 // records the activity. Links are not rebuilt.
-std::expected<void, std::string> apply_block_update(Database& database, std::string_view id,
-                                                    const BlockUpdate& update);
+ov::Outcome<void> apply_block_update(Database& database, std::string_view id, const BlockUpdate& update);
 
 // Deletes the block (an unknown id is no error) and, when it existed, rebuilds
 // its note's links. The note is not touched and no activity is recorded.
-std::expected<void, std::string> delete_block_and_relink(Database& database, std::string_view id);
+ov::Outcome<void> delete_block_and_relink(Database& database, std::string_view id);
 
 }  // namespace db

@@ -1,8 +1,9 @@
 // The block store: insert, write back, read, delete and load a note's blocks.
 #include "base/format.h"
 
+#include "base/try.h"
 #include "database/database.h"
-#include "json/writer.h"
+#include "database/json_columns.h"
 
 namespace db {
 namespace {
@@ -20,7 +21,7 @@ StorageResult<std::vector<Block>> query_document_blocks(Connection& conn, std::s
 }
 
 StorageResult<void> Database::insert_block(const Block& b) {
-  const std::string props = json::to_text(b.props);
+  OV_TRY(const std::string props, storable_text(b.props, kBlockPropsEnclosing));
   return locked([&](Connection& conn) {
     return conn.run(
         INSERT_BLOCK_SQL,
@@ -29,7 +30,7 @@ StorageResult<void> Database::insert_block(const Block& b) {
 }
 
 StorageResult<void> Database::write_block(const Block& b) {
-  const std::string props = json::to_text(b.props);
+  OV_TRY(const std::string props, storable_text(b.props, kBlockPropsEnclosing));
   return locked([&](Connection& conn) {
     return conn.run(
         "UPDATE blocks SET block_type = ?2, content = ?3, position = ?4, parent_id = ?5, props = ?6 WHERE id = ?1",

@@ -3,7 +3,7 @@
 #include "base/format.h"
 #include "base/try.h"
 #include "database/database.h"
-#include "json/writer.h"
+#include "database/json_columns.h"
 
 namespace db {
 
@@ -36,7 +36,7 @@ StorageResult<void> Database::delete_collection(std::string_view id) {
 }
 
 StorageResult<void> Database::insert_collection_item(const CollectionItem& item) {
-  const std::string values = json::to_text(item.values);
+  OV_TRY(const std::string values, storable_text(item.values));
   return locked([&](Connection& conn) {
     return conn.run(
         "INSERT INTO collection_items (id, collection_id, item_values, created_at, updated_at) "
@@ -62,7 +62,7 @@ StorageResult<std::optional<CollectionItem>> Database::get_collection_item(std::
 }
 
 StorageResult<void> Database::update_collection_item(const CollectionItem& item) {
-  const std::string values = json::to_text(item.values);
+  OV_TRY(const std::string values, storable_text(item.values));
   return locked([&](Connection& conn) {
     return conn.run("UPDATE collection_items SET item_values = ?2, updated_at = ?3 WHERE id = ?1",
                     {item.id, values, item.updated_at});

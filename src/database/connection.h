@@ -85,6 +85,15 @@ class Connection {
     return query_one(sql, std::span<const Param>(params.begin(), params.size()), std::forward<Map>(map));
   }
 
+  // Hands each row to `visit` (a `StorageResult<void>(const Row&)`) as it is
+  // stepped, keeping none; the first failure of `visit` ends the statement.
+  template <class Visit>
+  StorageResult<void> each_row(std::string_view sql, std::span<const Param> params, Visit&& visit);
+  template <class Visit>
+  StorageResult<void> each_row(std::string_view sql, std::initializer_list<Param> params, Visit&& visit) {
+    return each_row(sql, std::span<const Param>(params.begin(), params.size()), std::forward<Visit>(visit));
+  }
+
   std::int64_t last_insert_rowid() const;
   StorageError last_error() const;
 
@@ -103,6 +112,11 @@ class Connection {
   StorageResult<Statement> prepare(std::string_view sql, std::span<const Param> params);
   // SQLITE_ROW -> true, SQLITE_DONE -> false, anything else -> the engine's error.
   StorageResult<bool> step(const Statement& stmt);
+
+  // The one stepping loop: hands each row to `visit`, which answers whether
+  // to step on.
+  template <class Visit>
+  StorageResult<void> each_row_while(std::string_view sql, std::span<const Param> params, Visit&& visit);
 
   template <class Map>
   auto for_each_row(std::string_view sql, std::span<const Param> params, Map&& map, std::size_t limit)
@@ -125,21 +139,42 @@ class Transaction {
   Connection* conn_;
 };
 
+template <class Visit>
+StorageResult<void> Connection::each_row_while(std::string_view sql, std::span<const Param> params, Visit&& visit) {
+  auto stmt = prepare(sql, params);
+  if (!stmt) return std::unexpected(stmt.error());
+  for (;;) {
+    auto more = step(*stmt);
+    if (!more) return std::unexpected(more.error());
+    if (!*more) return {};
+    StorageResult<bool> go_on = visit(Row(stmt->get()));
+    if (!go_on) return std::unexpected(go_on.error());
+    if (!*go_on) return {};
+  }
+}
+
+template <class Visit>
+StorageResult<void> Connection::each_row(std::string_view sql, std::span<const Param> params, Visit&& visit) {
+  return each_row_while(sql, params, [&](const Row& row) -> StorageResult<bool> {
+    StorageResult<void> visited = visit(row);
+    if (!visited) return std::unexpected(visited.error());
+    return true;
+  });
+}
+
 template <class Map>
 auto Connection::for_each_row(std::string_view sql, std::span<const Param> params, Map&& map, std::size_t limit)
     -> StorageResult<std::vector<typename std::invoke_result_t<Map, const Row&>::value_type>> {
   using T = typename std::invoke_result_t<Map, const Row&>::value_type;
-  auto stmt = prepare(sql, params);
-  if (!stmt) return std::unexpected(stmt.error());
   std::vector<T> rows;
-  while (rows.size() < limit) {
-    auto more = step(*stmt);
-    if (!more) return std::unexpected(more.error());
-    if (!*more) break;
-    auto mapped = map(Row(stmt->get()));
+  if (limit == 0) return rows;
+  auto stepped = each_row_while(sql, params, [&](const Row& row) -> StorageResult<bool> {
+    auto mapped = map(row);
     if (!mapped) return std::unexpected(mapped.error());
     rows.push_back(std::move(*mapped));
-  }
+    return rows.size() < limit;
+  });
+  if (!stepped) return std::unexpected(stepped.error());
   return rows;
 }
 

@@ -1,6 +1,6 @@
 #include "database/create_document.h"
 
-#include "database/prefixed_failure.h"
+#include "base/outcome.h"
 #include "database/writing_activity.h"
 #include "template_vars/template_vars.h"
 #include "templates/builtin_templates.h"
@@ -21,10 +21,9 @@ Block new_block(const Document& note, std::string block_type, std::string conten
 
 }  // namespace
 
-std::expected<Document, std::string> create_document_from_template(Database& database, std::string_view title,
-                                                                   const std::optional<std::string>& folder_id,
-                                                                   std::string_view template_id,
-                                                                   ClockReading clock) {
+ov::Outcome<Document> create_document_from_template(Database& database, std::string_view title,
+                                                    const std::optional<std::string>& folder_id,
+                                                    std::string_view template_id, ClockReading clock) {
   Document note;
   note.id = text::new_uuid();
   const text::TimePoint now = clock();
@@ -35,7 +34,7 @@ std::expected<Document, std::string> create_document_from_template(Database& dat
   note.folder_id = folder_id;
   if (!template_id.empty()) note.template_id = std::string(template_id);
   if (auto inserted = database.insert_document(note); !inserted) {
-    return prefixed_failure("Failed to create document: ", inserted.error());
+    return ov::prefixed_failure("Failed to create document: ", inserted.error());
   }
 
   (void)record_writing_activity(database, note.id, text::utc_date(clock()));
@@ -49,14 +48,14 @@ std::expected<Document, std::string> create_document_from_template(Database& dat
                               template_vars::expand_template_variables(entries[i].text, context),
                               static_cast<std::int32_t>(i));
       if (auto inserted = database.insert_block(block); !inserted) {
-        return prefixed_failure("Failed to create template block: ", inserted.error());
+        return ov::prefixed_failure("Failed to create template block: ", inserted.error());
       }
     }
     return note;
   }
 
   if (auto inserted = database.insert_block(new_block(note, "text", "", 0)); !inserted) {
-    return prefixed_failure("Failed to create initial block: ", inserted.error());
+    return ov::prefixed_failure("Failed to create initial block: ", inserted.error());
   }
   return note;
 }

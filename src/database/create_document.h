@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "text/clock.h"
 
@@ -25,9 +26,8 @@ using ClockReading = text::TimePoint (*)();
 // one instant that is also `created_at` and `updated_at`. The error is the
 // final message text; the steps lock one by one, so a later failure leaves the
 // note and the blocks stored before it.
-std::expected<Document, std::string> create_document_from_template(Database& database, std::string_view title,
-                                                                   const std::optional<std::string>& folder_id,
-                                                                   std::string_view template_id,
-                                                                   ClockReading clock = text::now);
+ov::Outcome<Document> create_document_from_template(Database& database, std::string_view title,
+                                                    const std::optional<std::string>& folder_id,
+                                                    std::string_view template_id, ClockReading clock = text::now);
 
 }  // namespace db

@@ -12,9 +12,9 @@
 namespace db {
 namespace {
 
-// SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX:
-// the Database lock is the only guard of the connection.
-constexpr int kOpenFlags = 0x8046;
+// No mutex of SQLite's own: the Database lock is the only guard of the connection.
+constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+static_assert(kOpenFlags == 0x8046);
 constexpr int kBusyTimeoutMs = 5000;
 
 StorageResult<void> create_core_schema(Connection& conn) {
@@ -24,6 +24,7 @@ StorageResult<void> create_core_schema(Connection& conn) {
   OV_CHECK(ensure_column(conn, "deleted_at", "TEXT"));
   OV_CHECK(ensure_column(conn, "properties", "TEXT NOT NULL DEFAULT '{}'"));
   OV_CHECK(ensure_column(conn, "aliases", "TEXT NOT NULL DEFAULT '[]'"));
+  OV_CHECK(ensure_alias_keys(conn));
   return create_library_schema(conn);
 }
 

@@ -2,8 +2,15 @@
 // and every storage operation as a method. Each method takes the lock for its
 // whole run; steps that run inside another operation are free functions on the
 // already locked `Connection`.
+//
+// Threads: any thread may call any method (the command thread, the task pool's
+// workers, the shells' start-up), one at a time through the lock. A thread that
+// holds the lock (inside `locked`) must not call a method again: the lock is
+// not re-entrant, and debug builds stop at once when that happens.
 #pragma once
 
+#include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -12,8 +19,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "base/outcome.h"
 #include "database/collection_records.h"
 #include "database/connection.h"
 #include "database/folder_records.h"
@@ -42,7 +51,17 @@ class Database {
   // statements and for the locked-connection steps.
   template <class F>
   auto locked(F&& f) {
+#ifndef NDEBUG
+    assert(holder_.load() != std::this_thread::get_id() && "Database::locked called with the lock already held");
+#endif
     std::lock_guard guard(mutex_);
+#ifndef NDEBUG
+    holder_.store(std::this_thread::get_id());
+    struct Release {
+      std::atomic<std::thread::id>& holder;
+      ~Release() { holder.store(std::thread::id()); }
+    } release{holder_};
+#endif
     return f(conn_);
   }
 
@@ -55,6 +74,10 @@ class Database {
   StorageResult<void> write_document(const Document& document);
   StorageResult<std::optional<Document>> get_document(std::string_view id);
   StorageResult<std::vector<Document>> list_documents(const std::optional<std::string>& folder_id);
+  // The same notes as list_documents, appended to `out` as the JSON list of
+  // their records, each written from its row as it is read (no record is
+  // kept). On a failure `out` holds a part of the list.
+  StorageResult<void> write_documents_json(std::string& out, const std::optional<std::string>& folder_id);
   StorageResult<void> trash_document(std::string_view id);
   StorageResult<void> restore_document(std::string_view id);
   StorageResult<void> delete_document(std::string_view id);
@@ -81,7 +104,7 @@ class Database {
   // Body of the command `create_note_from_link` (note_from_link.cpp): a new
   // root note titled after a link, with one empty text block and the link row
   // from the source. The error is the final message text.
-  std::expected<Document, std::string> create_note_from_link(std::string_view source_id, std::string_view title);
+  ov::Outcome<Document> create_note_from_link(std::string_view source_id, std::string_view title);
   // One row per note and UTC day (writing_activity.cpp); a repeat is ignored.
   StorageResult<void> insert_writing_activity(std::string_view day, std::string_view document_id);
 
@@ -93,8 +116,7 @@ class Database {
   // sub-folder refers to the folder.
   StorageResult<void> delete_folder(std::string_view id);
   // Files a note in `folder_id` (none = the root); answers the final message.
-  std::expected<void, std::string> move_document(std::string_view document_id,
-                                                 const std::optional<std::string>& folder_id);
+  ov::Outcome<void> move_document(std::string_view document_id, const std::optional<std::string>& folder_id);
 
   // ---- Tasks --------------------------------------------------------------
   StorageResult<void> insert_task(const Task& task);
@@ -124,16 +146,15 @@ class Database {
   StorageResult<std::optional<DocumentVersionSummary>> snapshot_document(std::string_view document_id,
                                                                           std::string_view reason);
   StorageResult<std::vector<DocumentVersionSummary>> list_document_versions(std::string_view document_id);
-  std::expected<Document, std::string> restore_document_version(std::string_view version_id);
+  ov::Outcome<Document> restore_document_version(std::string_view version_id);
   StorageResult<std::uint64_t> delete_document_version(std::string_view version_id);
-  std::expected<SplitResult, std::string> split_document(std::string_view document_id, std::string_view block_id,
-                                                         bool keep_link);
+  ov::Outcome<SplitResult> split_document(std::string_view document_id, std::string_view block_id, bool keep_link);
   StorageResult<Document> move_blocks_to_new_document(std::string_view title, std::string_view source_id,
                                                       const std::optional<std::string>& folder_id,
                                                       const std::vector<std::string>& tags,
                                                       const json::Value& properties, std::string_view now,
                                                       const std::vector<Block>& blocks, bool keep_link);
-  std::expected<Document, std::string> merge_documents(std::string_view source_id, std::string_view target_id);
+  ov::Outcome<Document> merge_documents(std::string_view source_id, std::string_view target_id);
   StorageResult<void> append_merged_blocks(std::string_view source_id, std::string_view target_id,
                                            std::string_view source_title, std::string_view now);
   StorageResult<Document> duplicate_document(std::string_view document_id);
@@ -141,28 +162,27 @@ class Database {
   // ---- Tables, library and bulk operations --------------------------------
   // The block's table in shape, or a message ("That table no longer exists.",
   // "That block is not a table.", "Failed to load the table: " + cause).
-  std::expected<tables::TableData, std::string> get_table_data(std::string_view block_id);
+  ov::Outcome<tables::TableData> get_table_data(std::string_view block_id);
   // Shapes the table, stores it under "table" of the block's props (other
   // members kept) and answers the block as written, or a message.
-  std::expected<Block, std::string> set_table_data(std::string_view block_id, const tables::TableData& table);
+  ov::Outcome<Block> set_table_data(std::string_view block_id, const tables::TableData& table);
 
   // Inserts the cleaned book, or replaces the texts and chapters of the book
   // stored with that id (its creation time stays); answers the cleaned book
   // with the stored creation time, or a message.
-  std::expected<LibraryBook, std::string> save_library_book(const LibraryBook& book);
+  ov::Outcome<LibraryBook> save_library_book(const LibraryBook& book);
   // All books, newest `created_at` first, equal ones by id.
   StorageResult<std::vector<LibraryBook>> list_library_books();
   // Whether a book had the trimmed id, or a message.
-  std::expected<bool, std::string> delete_library_book(std::string_view id);
+  ov::Outcome<bool> delete_library_book(std::string_view id);
 
   // Each changes the live notes among the ids in one transaction (all or
   // none) and answers how many it wrote, or a message.
-  std::expected<std::int64_t, std::string> bulk_tag_documents(const std::vector<std::string>& ids,
-                                                              std::string_view tag, bool add);
+  ov::Outcome<std::int64_t> bulk_tag_documents(const std::vector<std::string>& ids, std::string_view tag, bool add);
   // No folder id files the notes at the root.
-  std::expected<std::int64_t, std::string> bulk_move_documents(const std::vector<std::string>& ids,
-                                                               const std::optional<std::string>& folder_id);
-  std::expected<std::int64_t, std::string> bulk_trash_documents(const std::vector<std::string>& ids);
+  ov::Outcome<std::int64_t> bulk_move_documents(const std::vector<std::string>& ids,
+                                                const std::optional<std::string>& folder_id);
+  ov::Outcome<std::int64_t> bulk_trash_documents(const std::vector<std::string>& ids);
 
   // ---- Profiles -----------------------------------------------------------
   // Single statements on the profiles table (src/profiles/profile_store.cpp).
@@ -224,6 +244,9 @@ class Database {
   explicit Database(Connection conn) : conn_(std::move(conn)) {}
 
   std::mutex mutex_;
+#ifndef NDEBUG
+  std::atomic<std::thread::id> holder_;  // the thread inside `locked`, for the re-entry check
+#endif
   Connection conn_;
 };
 

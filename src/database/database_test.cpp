@@ -35,13 +35,14 @@ TEST(DatabaseOpen, CreatesEveryTableAndIndex) {
   auto tables = names_of(*f, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name");
   EXPECT_EQ(tables, (std::vector<std::string>{"agent_memories", "agent_messages", "agent_sessions", "agents",
                                               "app_settings", "blocks", "collection_items", "collections",
-                                              "document_versions", "documents", "folders", "library_books",
+                                              "document_alias_keys", "document_versions", "documents", "folders", "library_books",
                                               "links", "note_embeddings", "profiles", "saved_searches", "tasks",
                                               "templates", "writing_activity"}));
   auto indexes = names_of(*f, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY name");
   EXPECT_EQ(indexes, (std::vector<std::string>{
                          "idx_agent_memories_agent", "idx_agent_messages_session", "idx_agent_sessions_agent",
-                         "idx_blocks_document", "idx_documents_folder", "idx_documents_title_lower", "idx_library_books_created",
+                         "idx_blocks_document", "idx_document_alias_keys_document",
+                         "idx_document_alias_keys_key", "idx_documents_folder", "idx_documents_title_lower", "idx_library_books_created",
                          "idx_links_source", "idx_links_target", "idx_note_embeddings_model",
                          "idx_saved_searches_name", "idx_tasks_completed", "idx_tasks_due",
                          "idx_versions_document", "idx_writing_activity_day"}));

@@ -1,14 +1,17 @@
 #include "database/document_update.h"
 
+#include "base/outcome.h"
 #include "database/links.h"
 #include "database/note_aliases.h"
 #include "database/note_properties.h"
-#include "database/prefixed_failure.h"
 #include "database/writing_activity.h"
 #include "text/clock.h"
+#include "text/whitespace.h"
 
 namespace db {
 namespace {
+
+constexpr std::string_view kRenameFailed = "Failed to update links after rename: ";
 
 template <class T>
 void lay_over(T& field, const std::optional<T>& given) {
@@ -17,10 +20,10 @@ void lay_over(T& field, const std::optional<T>& given) {
 
 }  // namespace
 
-std::expected<void, std::string> apply_document_update(Database& database, std::string_view id,
+ov::Outcome<void> apply_document_update(Database& database, std::string_view id,
                                                        const DocumentUpdate& update) {
   auto stored = database.get_document(id);
-  if (!stored) return prefixed_failure("Failed to get document: ", stored.error());
+  if (!stored) return ov::prefixed_failure("Failed to get document: ", stored.error());
   if (!*stored) return std::unexpected(std::string("Document not found"));
   Document note = std::move(**stored);
   const std::string old_title = note.title;
@@ -42,14 +45,25 @@ std::expected<void, std::string> apply_document_update(Database& database, std::
     note.aliases = std::move(*aliases);
   }
 
-  note.updated_at = text::now_rfc3339();
-  if (auto written = database.write_document(note); !written) {
-    return prefixed_failure("Failed to update document: ", written.error());
+  // The links that spell the old title are re-pointed only when they meant
+  // this note. Which note a name means is read before the write: when the old
+  // name answers another live note (a namesake stored earlier, or this note
+  // being in the trash), its links are that note's and stay as they are.
+  bool repoint_links = false;
+  if (note.title != old_title) {
+    auto meant = database.find_document_by_title_or_alias(text::trim(old_title));
+    if (!meant) return ov::prefixed_failure(kRenameFailed, meant.error());
+    repoint_links = !*meant || **meant == note.id;
   }
 
-  if (note.title != old_title) {
+  note.updated_at = text::now_rfc3339();
+  if (auto written = database.write_document(note); !written) {
+    return ov::prefixed_failure("Failed to update document: ", written.error());
+  }
+
+  if (repoint_links) {
     auto rewritten = database.rewrite_wikilinks(old_title, note.title);
-    if (!rewritten) return prefixed_failure("Failed to update links after rename: ", rewritten.error());
+    if (!rewritten) return ov::prefixed_failure(kRenameFailed, rewritten.error());
     for (const std::string& changed_id : *rewritten) {
       if (auto rebuilt = rebuild_document_links(database, changed_id); !rebuilt) return rebuilt;
     }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "json/value.h"
 
@@ -30,10 +31,10 @@ struct DocumentUpdate {
 // Lays the given values over the note (properties checked, aliases cleaned,
 // both before anything is written), writes it with a new `updated_at`; after a
 // rename rewrites "[[old title]]" everywhere and rebuilds the links of the
-// notes so changed; then rebuilds the note's own links and records today's
+// notes so changed, unless the old title's links meant another live note
+// (then they stay); then rebuilds the note's own links and records today's
 // writing activity. A note in the trash is updated and stays there. The error
 // is the final message text; a failure after the write leaves the note written.
-std::expected<void, std::string> apply_document_update(Database& database, std::string_view id,
-                                                       const DocumentUpdate& update);
+ov::Outcome<void> apply_document_update(Database& database, std::string_view id, const DocumentUpdate& update);
 
 }  // namespace db

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/links.h"
 #include "database/note_test_fixtures.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -122,6 +123,51 @@ TEST_F(UpdateDocument, RenameRewritesLinksAndRelinksTheChangedNotes) {
   // Only the renamed note is touched and recorded.
   EXPECT_EQ(stored(other).updated_at, other_updated_at);
   EXPECT_EQ(activity_rows(db), (std::vector<std::pair<std::string, std::string>>{{text::today_text(), renamed}}));
+}
+
+TEST_F(UpdateDocument, ARenameRepointsOnlyTheLinksThatMeantTheRenamedNote) {
+  // A link [[Alpha]] means the live note that answers to "Alpha" (a title
+  // before an alias, the note stored first among equals). Renaming another
+  // note away from "Alpha" leaves the links of a namesake alone.
+  struct Case {
+    const char* what;
+    bool namesake_first;       // the other note is stored before the renamed one
+    bool namesake_by_alias;    // it answers to "Alpha" by an alias, not its title
+    bool renamed_in_trash;
+    bool link_stays;
+  };
+  const Case cases[] = {
+      {"a namesake stored first keeps its links", true, false, false, true},
+      {"a namesake stored later never had them", false, false, false, false},
+      {"an alias loses to the renamed note's title", true, true, false, false},
+      {"a note in the trash is meant by no link", false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    testing_support::FreshDatabase fresh;
+    Database& d = *fresh;
+    std::string namesake, renamed;
+    const auto add_namesake = [&] { namesake = c.namesake_by_alias ? add_note(d, "Real", {"Alpha"}) : add_note(d, "Alpha"); };
+    if (c.namesake_first) add_namesake();
+    renamed = add_note(d, "Untitled");
+    if (!c.namesake_first) add_namesake();
+    const std::string linking = add_note(d, "Linking");
+    const std::string block = add_block(d, linking, "see [[Alpha]]");
+
+    DocumentUpdate typed;
+    typed.title = "Alpha";  // the title typed so far, saved at a pause
+    ASSERT_TRUE(apply_document_update(d, renamed, typed)) << c.what;
+    if (c.renamed_in_trash) trash(d, renamed);
+    ASSERT_TRUE(rebuild_document_links(d, linking)) << c.what;
+    const std::vector<std::string> meant = link_targets(d, linking);
+
+    typed.title = "Alphabet";
+    ASSERT_TRUE(apply_document_update(d, renamed, typed)) << c.what;
+    EXPECT_EQ((*d.get_block(block))->content, c.link_stays ? "see [[Alpha]]" : "see [[Alphabet]]") << c.what;
+    EXPECT_EQ(link_targets(d, linking), meant) << c.what;  // the link still means the note it meant
+    auto backlinks = d.list_backlinks(meant.empty() ? renamed : meant.front());
+    ASSERT_TRUE(backlinks) << c.what;
+    EXPECT_EQ(backlinks->size(), meant.empty() ? 0u : 1u) << c.what;
+  }
 }
 
 TEST_F(UpdateDocument, RenameFailuresComeAfterTheNoteIsWritten) {

@@ -1,8 +1,11 @@
 // The note store: insert, write back, read, list, trash, restore, delete and
 // find by title or alias.
 #include "base/format.h"
+#include "base/try.h"
 
+#include "base/try.h"
 #include "database/database.h"
+#include "database/json_columns.h"
 #include "database/rewrite_steps.h"
 #include "json/writer.h"
 #include "text/clock.h"
@@ -14,6 +17,16 @@ std::string select_documents(std::string_view rest) {
   return ov::format("SELECT {} FROM documents {}", DOCUMENT_COLUMNS, rest);
 }
 
+// The live notes, newest first; with a folder id (?1), only that folder's.
+std::string select_live_documents(const std::optional<std::string>& folder_id) {
+  return select_documents(folder_id ? "WHERE deleted_at IS NULL AND folder_id = ?1 ORDER BY updated_at DESC"
+                                    : "WHERE deleted_at IS NULL ORDER BY updated_at DESC");
+}
+
+Params folder_param(const std::optional<std::string>& folder_id) {
+  return folder_id ? Params{std::string_view(*folder_id)} : Params{};
+}
+
 }  // namespace
 
 StorageResult<void> Database::insert_document(const Document& document) {
@@ -22,7 +35,7 @@ StorageResult<void> Database::insert_document(const Document& document) {
 
 StorageResult<void> Database::write_document(const Document& d) {
   const std::string tags = json::string_list_text(d.tags);
-  const std::string properties = json::to_text(d.properties);
+  OV_TRY(const std::string properties, storable_text(d.properties));
   const std::string aliases = json::string_list_text(d.aliases);
   return locked([&](Connection& conn) {
     return conn.run(
@@ -38,12 +51,24 @@ StorageResult<std::optional<Document>> Database::get_document(std::string_view i
 }
 
 StorageResult<std::vector<Document>> Database::list_documents(const std::optional<std::string>& folder_id) {
-  return locked([&](Connection& conn) {
-    if (folder_id) {
-      return conn.query(select_documents("WHERE deleted_at IS NULL AND folder_id = ?1 ORDER BY updated_at DESC"),
-                        {*folder_id}, map_document_row);
-    }
-    return conn.query(select_documents("WHERE deleted_at IS NULL ORDER BY updated_at DESC"), {}, map_document_row);
+  const Params params = folder_param(folder_id);
+  return locked([&](Connection& conn) { return conn.query(select_live_documents(folder_id), params, map_document_row); });
+}
+
+StorageResult<void> Database::write_documents_json(std::string& out, const std::optional<std::string>& folder_id) {
+  const Params params = folder_param(folder_id);
+  return locked([&](Connection& conn) -> StorageResult<void> {
+    out.push_back('[');
+    bool first = true;
+    OV_CHECK(conn.each_row(select_live_documents(folder_id), params, [&](const Row& row) -> StorageResult<void> {
+      OV_TRY(const DocumentView note, view_document_row(row));
+      if (!first) out.push_back(',');
+      first = false;
+      write_json(out, note);
+      return {};
+    }));
+    out.push_back(']');
+    return {};
   });
 }
 
@@ -82,18 +107,19 @@ StorageResult<std::vector<Document>> Database::list_trashed_documents() {
 }
 
 StorageResult<std::optional<std::string>> Database::find_document_by_title_or_alias(std::string_view text) {
-  // Title matches win over alias matches, so the title is asked first; that
-  // query uses the index on lower(title). Notes whose alias list is the empty
-  // list are skipped before their aliases are read. lower() folds A-Z only.
+  // Title matches win over alias matches, so the title is asked first. Both
+  // are lookups: the title through the index on lower(title), the aliases
+  // through their lookup table (schema.cpp), which holds each alias under
+  // lower() as well; lower() folds A-Z only. Among equal matches the note
+  // stored first wins.
   return locked([&](Connection& conn) -> StorageResult<std::optional<std::string>> {
     auto by_title = conn.query_optional(
-        "SELECT id FROM documents WHERE deleted_at IS NULL AND lower(title) = lower(?1) LIMIT 1", {text},
+        "SELECT id FROM documents WHERE deleted_at IS NULL AND lower(title) = lower(?1) ORDER BY rowid LIMIT 1", {text},
         [](const Row& row) { return row.text(0); });
     if (!by_title || *by_title) return by_title;
     return conn.query_optional(
-        "SELECT d.id FROM documents d WHERE d.deleted_at IS NULL AND d.aliases <> '[]' AND EXISTS ("
-        "SELECT 1 FROM json_each(CASE WHEN json_valid(d.aliases) THEN d.aliases ELSE '[]' END) a "
-        "WHERE lower(a.value) = lower(?1)) LIMIT 1",
+        "SELECT d.id FROM document_alias_keys k JOIN documents d ON d.id = k.document_id "
+        "WHERE k.alias_key = lower(?1) AND d.deleted_at IS NULL ORDER BY d.rowid LIMIT 1",
         {text}, [](const Row& row) { return row.text(0); });
   });
 }

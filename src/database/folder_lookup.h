@@ -6,12 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "database/connection.h"
 
 namespace db {
 
 // Nothing when a folder has the id; otherwise "That folder no longer exists.",
 // or "Failed to look up folder: " and the cause.
-std::expected<void, std::string> require_folder(Connection& conn, std::string_view folder_id);
+ov::Outcome<void> require_folder(Connection& conn, std::string_view folder_id);
 
 }  // namespace db

@@ -1,8 +1,21 @@
 #include "database/json_columns.h"
 
+#include "base/format.h"
 #include "json/reader.h"
+#include "json/writer.h"
 
 namespace db {
+
+StorageResult<void> check_storable(const json::Value& value, int enclosing) {
+  if (json::readable_within(value, enclosing)) return {};
+  return storage_failure(
+      ov::format("JSON nested more than {} levels deep cannot be stored", json::kNestingLimit - enclosing));
+}
+
+StorageResult<std::string> storable_text(const json::Value& value, int enclosing) {
+  if (auto checked = check_storable(value, enclosing); !checked) return std::unexpected(std::move(checked.error()));
+  return json::to_text(value);
+}
 
 std::optional<std::vector<std::string>> read_string_list(std::string_view text) {
   auto value = json::parse(text);
@@ -17,11 +30,13 @@ std::optional<std::vector<std::string>> read_string_list(std::string_view text) 
 }
 
 std::vector<std::string> string_list_or_empty(std::string_view text) {
+  if (text == "[]") return {};  // most notes: no need to parse
   auto list = read_string_list(text);
   return list ? std::move(*list) : std::vector<std::string>{};
 }
 
 json::Value json_value_or(std::string_view text, json::Value fallback) {
+  if (text == "{}") return json::Value(json::Object{});  // most notes: no need to parse
   auto value = json::parse(text);
   return value ? std::move(*value) : std::move(fallback);
 }

@@ -6,8 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/outcome.h"
 #include "database/link_forms.h"
-#include "database/prefixed_failure.h"
 #include "text/clock.h"
 #include "text/uuid.h"
 #include "text/whitespace.h"
@@ -57,9 +57,9 @@ StorageResult<void> Database::delete_links_from(std::string_view source_id) {
   return locked([&](Connection& conn) { return clear_links_from(conn, source_id); });
 }
 
-std::expected<void, std::string> rebuild_document_links(Database& database, std::string_view document_id) {
+ov::Outcome<void> rebuild_document_links(Database& database, std::string_view document_id) {
   auto blocks = database.load_blocks(document_id);
-  if (!blocks) return prefixed_failure(kLoadFailed, blocks.error());
+  if (!blocks) return ov::prefixed_failure(kLoadFailed, blocks.error());
 
   // Collect the targets in the order of their first occurrence. Each distinct
   // wiki-link name is resolved once.
@@ -81,29 +81,29 @@ std::expected<void, std::string> rebuild_document_links(Database& database, std:
       auto known = resolved.find(name);
       if (known == resolved.end()) {
         auto found = database.find_document_by_title_or_alias(name);
-        if (!found) return prefixed_failure(kResolveFailed, found.error());
+        if (!found) return ov::prefixed_failure(kResolveFailed, found.error());
         known = resolved.emplace(std::move(name), std::move(*found)).first;
       }
       if (known->second) add_target(*known->second, false);
     }
   }
 
-  return database.locked([&](Connection& conn) -> std::expected<void, std::string> {
+  return database.locked([&](Connection& conn) -> ov::Outcome<void> {
     auto transaction = Transaction::begin(conn);
-    if (!transaction) return prefixed_failure(kClearFailed, transaction.error());
-    if (auto cleared = clear_links_from(conn, document_id); !cleared) return prefixed_failure(kClearFailed, cleared.error());
+    if (!transaction) return ov::prefixed_failure(kClearFailed, transaction.error());
+    if (auto cleared = clear_links_from(conn, document_id); !cleared) return ov::prefixed_failure(kClearFailed, cleared.error());
     for (const Target& target : targets) {
       const std::string_view prefix = target.from_mention ? kMentionFailed : kWikiFailed;
       if (target.from_mention) {
         // A mention may name a note that was deleted for good or never
         // existed: it makes no row.
         auto stored = is_stored_document(conn, target.id);
-        if (!stored) return prefixed_failure(prefix, stored.error());
+        if (!stored) return ov::prefixed_failure(prefix, stored.error());
         if (!*stored) continue;
       }
-      if (auto inserted = insert_link(conn, document_id, target.id); !inserted) return prefixed_failure(prefix, inserted.error());
+      if (auto inserted = insert_link(conn, document_id, target.id); !inserted) return ov::prefixed_failure(prefix, inserted.error());
     }
-    if (auto committed = transaction->commit(); !committed) return prefixed_failure(kClearFailed, committed.error());
+    if (auto committed = transaction->commit(); !committed) return ov::prefixed_failure(kClearFailed, committed.error());
     return {};
   });
 }

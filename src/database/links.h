@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "database/database.h"
 
 namespace db {
@@ -19,7 +20,7 @@ namespace db {
 // and a wiki link that names no live note, are skipped. The rows are written in
 // one transaction, so a failure leaves the previous rows in place. The error is
 // the final message text.
-std::expected<void, std::string> rebuild_document_links(Database& database, std::string_view document_id);
+ov::Outcome<void> rebuild_document_links(Database& database, std::string_view document_id);
 
 // Steps on a connection the caller holds; `Database::add_link` and
 // `Database::delete_links_from` run them under the lock.

@@ -1,8 +1,8 @@
 // Merging a note into another: copies of its blocks are appended to the
 // target under a divider and a heading, then the merged note goes to the trash.
+#include "base/outcome.h"
 #include "base/try.h"
 #include "database/database.h"
-#include "database/prefixed_failure.h"
 #include "database/rewrite_steps.h"
 #include "database/versions.h"
 #include "text/clock.h"
@@ -55,40 +55,39 @@ StorageResult<void> Database::append_merged_blocks(std::string_view source_id, s
 
 // One transaction from the first read to the reload: a failure at any step
 // leaves both notes, their blocks and their versions as they were.
-std::expected<Document, std::string> Database::merge_documents(std::string_view source_id,
-                                                               std::string_view target_id) {
+ov::Outcome<Document> Database::merge_documents(std::string_view source_id, std::string_view target_id) {
   constexpr std::string_view kMergeFailed = "Failed to merge the notes: ";
   if (source_id == target_id) return std::unexpected(std::string("Choose a different note to merge into."));
-  return locked([&](Connection& conn) -> std::expected<Document, std::string> {
+  return locked([&](Connection& conn) -> ov::Outcome<Document> {
     auto transaction = Transaction::begin(conn);
-    if (!transaction) return prefixed_failure(kMergeFailed, transaction.error());
+    if (!transaction) return ov::prefixed_failure(kMergeFailed, transaction.error());
 
     auto source = query_document(conn, source_id);
-    if (!source) return prefixed_failure("Failed to load the note: ", source.error());
+    if (!source) return ov::prefixed_failure("Failed to load the note: ", source.error());
     if (!*source) return std::unexpected(std::string("Document not found"));
     auto target = query_document(conn, target_id);
-    if (!target) return prefixed_failure("Failed to load the target: ", target.error());
+    if (!target) return ov::prefixed_failure("Failed to load the target: ", target.error());
     if (!*target) return std::unexpected(std::string("The note to merge into no longer exists."));
     if ((*source)->deleted_at || (*target)->deleted_at) {
       return std::unexpected(std::string("Restore both notes from the trash before merging."));
     }
 
     if (auto before = snapshot_document_on(conn, source_id, "before merge"); !before) {
-      return prefixed_failure("Failed to snapshot the note being merged: ", before.error());
+      return ov::prefixed_failure("Failed to snapshot the note being merged: ", before.error());
     }
     if (auto before = snapshot_document_on(conn, target_id, "before merge"); !before) {
-      return prefixed_failure("Failed to snapshot the target note: ", before.error());
+      return ov::prefixed_failure("Failed to snapshot the target note: ", before.error());
     }
     if (auto merged = append_merged_blocks_on(conn, source_id, target_id, (*source)->title, text::now_rfc3339());
         !merged) {
-      return prefixed_failure(kMergeFailed, merged.error());
+      return ov::prefixed_failure(kMergeFailed, merged.error());
     }
 
     auto reloaded = query_document(conn, target_id);
-    if (!reloaded) return prefixed_failure("Failed to reload the merged note: ", reloaded.error());
+    if (!reloaded) return ov::prefixed_failure("Failed to reload the merged note: ", reloaded.error());
     if (!*reloaded) return std::unexpected(std::string("Document not found"));
     if (auto committed = transaction->commit(); !committed) {
-      return prefixed_failure(kMergeFailed, committed.error());
+      return ov::prefixed_failure(kMergeFailed, committed.error());
     }
     return std::move(**reloaded);
   });

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/outcome.h"
 #include "text/case.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
@@ -31,7 +32,7 @@ std::string_view clean_alias(std::string_view s) {
 
 }  // namespace
 
-std::expected<std::vector<std::string>, std::string> normalize_aliases(const std::vector<std::string>& aliases) {
+ov::Outcome<std::vector<std::string>> normalize_aliases(const std::vector<std::string>& aliases) {
   if (aliases.size() > kMaxAliases) {
     return std::unexpected(ov::format("A note can have at most {} aliases.", kMaxAliases));
   }

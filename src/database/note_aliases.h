@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "base/outcome.h"
+
 namespace db {
 
 // At most 32 entries (counted before cleaning). Each is trimmed and loses the
 // double quotes, "[[" and "]]" and "#" that wrap it; empty ones and repeats
 // (ASCII letters compared without case) are dropped. Answers the kept aliases
 // in order, or the sentence that refuses one.
-std::expected<std::vector<std::string>, std::string> normalize_aliases(const std::vector<std::string>& aliases);
+ov::Outcome<std::vector<std::string>> normalize_aliases(const std::vector<std::string>& aliases);
 
 }  // namespace db

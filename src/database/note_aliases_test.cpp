@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/outcome.h"
+
 namespace db {
 namespace {
 
 template <class T>
-std::string error_of(const std::expected<T, std::string>& result) {
+std::string error_of(const ov::Outcome<T>& result) {
   return result ? std::string("<succeeded>") : result.error();
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/format.h"
+#include "base/outcome.h"
 #include "database/database.h"
-#include "database/prefixed_failure.h"
 #include "text/clock.h"
 #include "text/utf8.h"
 #include "text/uuid.h"
@@ -19,8 +19,7 @@ constexpr std::size_t kMaxTitleChars = 200;
 
 }  // namespace
 
-std::expected<Document, std::string> Database::create_note_from_link(std::string_view source_id,
-                                                                     std::string_view title) {
+ov::Outcome<Document> Database::create_note_from_link(std::string_view source_id, std::string_view title) {
   const std::string_view name = text::trim(title);
   if (name.empty()) return std::unexpected(std::string("A note needs a title."));
   if (text::count_scalars(name) > kMaxTitleChars) {
@@ -30,7 +29,7 @@ std::expected<Document, std::string> Database::create_note_from_link(std::string
     return std::unexpected(std::string("That title cannot contain [ ] or line breaks."));
   }
   auto existing = find_document_by_title_or_alias(name);
-  if (!existing) return prefixed_failure("Failed to check the title: ", existing.error());
+  if (!existing) return ov::prefixed_failure("Failed to check the title: ", existing.error());
   if (*existing) return std::unexpected(ov::format("A note named '{}' already exists.", name));
 
   Document note;
@@ -38,16 +37,16 @@ std::expected<Document, std::string> Database::create_note_from_link(std::string
   note.title = std::string(name);
   note.created_at = text::now_rfc3339();
   note.updated_at = note.created_at;
-  if (auto inserted = insert_document(note); !inserted) return prefixed_failure("Failed to create the note: ", inserted.error());
+  if (auto inserted = insert_document(note); !inserted) return ov::prefixed_failure("Failed to create the note: ", inserted.error());
 
   Block first;
   first.id = text::new_uuid();
   first.document_id = note.id;
   first.block_type = "text";
   if (auto inserted = insert_block(first); !inserted) {
-    return prefixed_failure("Failed to create the first block: ", inserted.error());
+    return ov::prefixed_failure("Failed to create the first block: ", inserted.error());
   }
-  if (auto linked = add_link(source_id, note.id); !linked) return prefixed_failure("Failed to link the new note: ", linked.error());
+  if (auto linked = add_link(source_id, note.id); !linked) return ov::prefixed_failure("Failed to link the new note: ", linked.error());
   return note;
 }
 

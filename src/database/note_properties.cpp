@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/format.h"
+#include "base/outcome.h"
 #include "text/case.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
@@ -25,7 +26,7 @@ bool is_reserved(std::string_view name) {
 
 }  // namespace
 
-std::expected<json::Value, std::string> validate_properties(const json::Value& value) {
+ov::Outcome<json::Value> validate_properties(const json::Value& value) {
   if (!value.is_object()) return std::unexpected(std::string("Properties must be a JSON object."));
   const json::Object& entries = value.as_object();
   if (entries.size() > kMaxProperties) {

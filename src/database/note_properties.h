@@ -4,6 +4,7 @@
 #include <expected>
 #include <string>
 
+#include "base/outcome.h"
 #include "json/value.h"
 
 namespace db {
@@ -12,6 +13,6 @@ namespace db {
 // characters and not one the note itself uses; values are true/false, numbers
 // or texts of at most 2000 characters; a null value drops the entry. Answers
 // the cleaned object (names in byte order) or the sentence that refuses it.
-std::expected<json::Value, std::string> validate_properties(const json::Value& value);
+ov::Outcome<json::Value> validate_properties(const json::Value& value);
 
 }  // namespace db

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/outcome.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -9,7 +10,7 @@ namespace db {
 namespace {
 
 template <class T>
-std::string error_of(const std::expected<T, std::string>& result) {
+std::string error_of(const ov::Outcome<T>& result) {
   return result ? std::string("<succeeded>") : result.error();
 }
 

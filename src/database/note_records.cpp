@@ -6,24 +6,84 @@
 
 namespace db {
 
-StorageResult<Document> map_document_row(const Row& row) {
-  Document d;
-  OV_TRY(d.id, row.text(0));
-  OV_TRY(d.title, row.text(1));
-  OV_TRY(d.content, row.text(2));
-  OV_TRY(d.folder_id, row.optional_text(3));
-  OV_TRY(const std::string tags, row.text(4));
+namespace {
+
+std::optional<std::string> owned(std::optional<std::string_view> text) {
+  return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
+}
+
+std::optional<std::string_view> viewed(const std::optional<std::string>& text) {
+  return text ? std::optional<std::string_view>(*text) : std::nullopt;
+}
+std::optional<std::string_view> viewed(std::optional<std::string_view> text) { return text; }
+
+// The one JSON form of a note, from the record or from its row in place.
+template <class D>
+void write_document_json(std::string& out, const D& d) {
+  json::ObjectWriter w(out);
+  const auto text = [&](std::string_view key, std::string_view value) { w.field(key, value); };
+  const auto optional_text = [&](std::string_view key, std::optional<std::string_view> value) {
+    if (value) {
+      w.field(key, *value);
+    } else {
+      w.key(key).append("null");
+    }
+  };
+  text("id", d.id);
+  text("title", d.title);
+  text("content", d.content);
+  optional_text("folder_id", viewed(d.folder_id));
+  w.field("tags", d.tags);
+  text("created_at", d.created_at);
+  text("updated_at", d.updated_at);
+  optional_text("template_id", viewed(d.template_id));
+  w.field("is_favorite", d.is_favorite);
+  w.field("is_daily", d.is_daily);
+  optional_text("deleted_at", viewed(d.deleted_at));
+  w.field("properties", d.properties);
+  w.field("aliases", d.aliases);
+  w.end();
+}
+
+}  // namespace
+
+StorageResult<DocumentView> view_document_row(const Row& row) {
+  DocumentView d;
+  OV_TRY(d.id, row.text_view(0));
+  OV_TRY(d.title, row.text_view(1));
+  OV_TRY(d.content, row.text_view(2));
+  OV_TRY(d.folder_id, row.optional_text_view(3));
+  OV_TRY(const std::string_view tags, row.text_view(4));
   d.tags = string_list_or_empty(tags);
-  OV_TRY(d.created_at, row.text(5));
-  OV_TRY(d.updated_at, row.text(6));
-  OV_TRY(d.template_id, row.optional_text(7));
+  OV_TRY(d.created_at, row.text_view(5));
+  OV_TRY(d.updated_at, row.text_view(6));
+  OV_TRY(d.template_id, row.optional_text_view(7));
   OV_TRY(d.is_favorite, row.flag(8));
   OV_TRY(d.is_daily, row.flag(9));
-  OV_TRY(d.deleted_at, row.optional_text(10));
-  OV_TRY(const auto properties, row.optional_text(11));
+  OV_TRY(d.deleted_at, row.optional_text_view(10));
+  OV_TRY(const auto properties, row.optional_text_view(11));
   d.properties = properties ? json_value_or(*properties, json::Object{}) : json::Value(json::Object{});
-  OV_TRY(const auto aliases, row.optional_text(12));
+  OV_TRY(const auto aliases, row.optional_text_view(12));
   d.aliases = aliases ? string_list_or_empty(*aliases) : std::vector<std::string>{};
+  return d;
+}
+
+StorageResult<Document> map_document_row(const Row& row) {
+  OV_TRY(DocumentView v, view_document_row(row));
+  Document d;
+  d.id = std::string(v.id);
+  d.title = std::string(v.title);
+  d.content = std::string(v.content);
+  d.folder_id = owned(v.folder_id);
+  d.tags = std::move(v.tags);
+  d.created_at = std::string(v.created_at);
+  d.updated_at = std::string(v.updated_at);
+  d.template_id = owned(v.template_id);
+  d.is_favorite = v.is_favorite;
+  d.is_daily = v.is_daily;
+  d.deleted_at = owned(v.deleted_at);
+  d.properties = std::move(v.properties);
+  d.aliases = std::move(v.aliases);
   return d;
 }
 
@@ -40,23 +100,8 @@ StorageResult<Block> map_block_row(const Row& row) {
   return b;
 }
 
-void write_json(std::string& out, const Document& d) {
-  json::ObjectWriter(out)
-      .field("id", d.id)
-      .field("title", d.title)
-      .field("content", d.content)
-      .field("folder_id", d.folder_id)
-      .field("tags", d.tags)
-      .field("created_at", d.created_at)
-      .field("updated_at", d.updated_at)
-      .field("template_id", d.template_id)
-      .field("is_favorite", d.is_favorite)
-      .field("is_daily", d.is_daily)
-      .field("deleted_at", d.deleted_at)
-      .field("properties", d.properties)
-      .field("aliases", d.aliases)
-      .end();
-}
+void write_json(std::string& out, const Document& d) { write_document_json(out, d); }
+void write_json(std::string& out, const DocumentView& d) { write_document_json(out, d); }
 
 void write_json(std::string& out, const Block& b) {
   json::ObjectWriter(out)

@@ -54,10 +54,32 @@ inline constexpr std::string_view INSERT_BLOCK_SQL =
     "INSERT INTO blocks (id, document_id, block_type, content, position, parent_id, props) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
 
+// A stored note read in place: its texts are views into the row (valid until
+// the statement steps on), its JSON columns read as `Document` reads them. The
+// note list writes these straight into its answer.
+struct DocumentView {
+  std::string_view id;
+  std::string_view title;
+  std::string_view content;
+  std::optional<std::string_view> folder_id;
+  std::vector<std::string> tags;
+  std::string_view created_at;
+  std::string_view updated_at;
+  std::optional<std::string_view> template_id;
+  bool is_favorite = false;
+  bool is_daily = false;
+  std::optional<std::string_view> deleted_at;
+  json::Value properties = json::Object{};
+  std::vector<std::string> aliases;
+};
+
+// Columns as DOCUMENT_COLUMNS.
+StorageResult<DocumentView> view_document_row(const Row& row);
 StorageResult<Document> map_document_row(const Row& row);
 StorageResult<Block> map_block_row(const Row& row);
 
 void write_json(std::string& out, const Document& document);
+void write_json(std::string& out, const DocumentView& document);
 void write_json(std::string& out, const Block& block);
 
 }  // namespace db

@@ -90,6 +90,10 @@ TEST(DocumentRecord, NullPropertiesAndAliasesFallBackButNullTagsFail) {
   auto listed = f->list_documents(std::nullopt);
   ASSERT_FALSE(listed);
   EXPECT_EQ(listed.error().message, "Invalid column type Null at index: 4, name: tags");
+  std::string written;
+  auto streamed = f->write_documents_json(written, std::nullopt);
+  ASSERT_FALSE(streamed);
+  EXPECT_EQ(streamed.error().message, listed.error().message);
 }
 
 TEST(DocumentRecord, StorageLayerTexts) {

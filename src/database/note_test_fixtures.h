@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "text/clock.h"
 #include "text/uuid.h"
@@ -98,7 +99,7 @@ inline void fail_writes(db::Database& database, std::string_view table, std::str
 
 // The error text of a result, or "<succeeded>": safe to compare in any case.
 template <class T>
-std::string error_of(const std::expected<T, std::string>& result) {
+std::string error_of(const ov::Outcome<T>& result) {
   return result ? std::string("<succeeded>") : result.error();
 }
 template <class T>

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/try.h"
+#include "database/json_columns.h"
 #include "json/writer.h"
 #include "text/uuid.h"
 
@@ -26,7 +27,7 @@ StorageResult<Document> query_existing_document(Connection& conn, std::string_vi
 
 StorageResult<void> insert_document_row(Connection& conn, const Document& d) {
   const std::string tags = json::string_list_text(d.tags);
-  const std::string properties = json::to_text(d.properties);
+  OV_TRY(const std::string properties, storable_text(d.properties));
   const std::string aliases = json::string_list_text(d.aliases);
   return conn.run(
       "INSERT INTO documents (id, title, content, folder_id, tags, created_at, updated_at, template_id, "

@@ -32,10 +32,10 @@ StorageError Row::invalid_type(int index) const {
                                      name ? name : "")};
 }
 
-StorageResult<std::string> Row::text(int index) const {
+StorageResult<std::string_view> Row::text_view(int index) const {
   if (sqlite3_column_type(stmt_, index) != SQLITE_TEXT) return std::unexpected(invalid_type(index));
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
-  std::string value(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
+  const std::string_view value(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
   if (auto fault = text::find_utf8_fault(value)) {
     return storage_failure(
         ov::format("Conversion error from type Text at index: {}, {}", index, text::utf8_fault_text(*fault)));
@@ -43,11 +43,24 @@ StorageResult<std::string> Row::text(int index) const {
   return value;
 }
 
-StorageResult<std::optional<std::string>> Row::optional_text(int index) const {
-  if (is_null(index)) return std::optional<std::string>();
-  auto value = text(index);
+StorageResult<std::optional<std::string_view>> Row::optional_text_view(int index) const {
+  if (is_null(index)) return std::optional<std::string_view>();
+  auto value = text_view(index);
   if (!value) return std::unexpected(value.error());
-  return std::optional<std::string>(std::move(*value));
+  return std::optional<std::string_view>(*value);
+}
+
+StorageResult<std::string> Row::text(int index) const {
+  auto value = text_view(index);
+  if (!value) return std::unexpected(value.error());
+  return std::string(*value);
+}
+
+StorageResult<std::optional<std::string>> Row::optional_text(int index) const {
+  auto value = optional_text_view(index);
+  if (!value) return std::unexpected(value.error());
+  if (!*value) return std::optional<std::string>();
+  return std::optional<std::string>(std::string(**value));
 }
 
 StorageResult<std::int64_t> Row::int64(int index) const {

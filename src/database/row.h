@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/storage_error.h"
@@ -19,6 +20,10 @@ class Row {
 
   bool is_null(int index) const;
   StorageResult<std::string> text(int index) const;
+  // The same check as `text`, the bytes left where the engine holds them:
+  // valid until the statement steps on.
+  StorageResult<std::string_view> text_view(int index) const;
+  StorageResult<std::optional<std::string_view>> optional_text_view(int index) const;
   StorageResult<std::optional<std::string>> optional_text(int index) const;
   StorageResult<std::int64_t> int64(int index) const;
   StorageResult<std::optional<std::int64_t>> optional_int64(int index) const;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "base/format.h"
+#include "base/try.h"
+
 namespace db {
 
 const std::vector<std::string_view>& core_schema_statements() {
@@ -58,6 +61,54 @@ const std::vector<std::string_view>& core_schema_statements() {
       "CREATE INDEX IF NOT EXISTS idx_documents_title_lower ON documents(lower(title))",
   };
   return statements;
+}
+
+namespace {
+
+// The aliases of every note, one row per element of its `aliases` list, kept
+// by triggers on `documents` so that every writer keeps it exact. `alias_key`
+// is the element under the store's lower() (ASCII letters only), the form
+// wiki-link names are compared in.
+//
+// The rows of a note's aliases, the elements read as the lookup always read
+// them: json_each over the list, a text that is not valid JSON giving none; a
+// JSON null element matches no name and gets no row. `note` names the row the
+// list is read from, `from` the table it comes from ("" in a trigger, where
+// the row is `new`).
+std::string insert_alias_rows(std::string_view from, std::string_view note) {
+  return ov::format(
+      "INSERT INTO document_alias_keys (document_id, alias_key) SELECT {}.id, lower(a.value) FROM {}"
+      "json_each(CASE WHEN json_valid({}.aliases) THEN {}.aliases ELSE '[]' END) a WHERE a.value IS NOT NULL",
+      note, from, note, note);
+}
+
+std::string alias_keys_schema() {
+  return ov::format(
+      "CREATE TABLE IF NOT EXISTS document_alias_keys (document_id TEXT NOT NULL, alias_key TEXT NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS idx_document_alias_keys_key ON document_alias_keys(alias_key);"
+      "CREATE INDEX IF NOT EXISTS idx_document_alias_keys_document ON document_alias_keys(document_id);"
+      "CREATE TRIGGER IF NOT EXISTS document_alias_keys_insert AFTER INSERT ON documents BEGIN {}; END;"
+      "CREATE TRIGGER IF NOT EXISTS document_alias_keys_update AFTER UPDATE OF id, aliases ON documents "
+      "WHEN old.id IS NOT new.id OR old.aliases IS NOT new.aliases BEGIN "
+      "DELETE FROM document_alias_keys WHERE document_id = old.id; {}; END;"
+      "CREATE TRIGGER IF NOT EXISTS document_alias_keys_delete AFTER DELETE ON documents BEGIN "
+      "DELETE FROM document_alias_keys WHERE document_id = old.id; END;",
+      insert_alias_rows("", "new"), insert_alias_rows("", "new"));
+}
+
+}  // namespace
+
+StorageResult<void> ensure_alias_keys(Connection& conn) {
+  OV_TRY(const auto existing,
+         conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'document_alias_keys'", {},
+                             [](const Row& row) { return row.int64(0); }));
+  if (existing) return conn.execute_batch(alias_keys_schema());
+  // A file from before the lookup: it is filled from the notes as they are,
+  // in the transaction that creates it.
+  OV_TRY(auto transaction, Transaction::begin(conn));
+  OV_CHECK(conn.execute_batch(alias_keys_schema()));
+  OV_CHECK(conn.execute_batch(insert_alias_rows("documents d, ", "d")));
+  return transaction.commit();
 }
 
 StorageResult<void> ensure_column(Connection& conn, std::string_view column, std::string_view declaration) {

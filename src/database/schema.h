@@ -17,6 +17,9 @@ const std::vector<std::string_view>& core_schema_statements();
 // Adds a column to `documents` when PRAGMA table_info does not list it.
 StorageResult<void> ensure_column(Connection& conn, std::string_view column, std::string_view declaration);
 StorageResult<void> create_library_schema(Connection& conn);
+// Creates the alias lookup of wiki-link names and the triggers that keep it;
+// a file that lacks it gets it filled from its notes.
+StorageResult<void> ensure_alias_keys(Connection& conn);
 StorageResult<void> create_agent_tables(Connection& conn);
 StorageResult<void> create_writing_activity_table(Connection& conn);
 StorageResult<void> create_profiles_table(Connection& conn);

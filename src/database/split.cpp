@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/outcome.h"
 #include "base/try.h"
 #include "database/database.h"
-#include "database/prefixed_failure.h"
 #include "database/rewrite_steps.h"
 #include "database/version_records.h"
 #include "database/versions.h"
@@ -95,38 +95,38 @@ StorageResult<Document> Database::move_blocks_to_new_document(std::string_view t
 
 // One transaction from the first read to the reload: a failure at any step
 // leaves both notes, their blocks and their versions as they were.
-std::expected<SplitResult, std::string> Database::split_document(std::string_view document_id,
-                                                                 std::string_view block_id, bool keep_link) {
+ov::Outcome<SplitResult> Database::split_document(std::string_view document_id, std::string_view block_id,
+                                                  bool keep_link) {
   constexpr std::string_view kSplitFailed = "Failed to split the note: ";
-  return locked([&](Connection& conn) -> std::expected<SplitResult, std::string> {
+  return locked([&](Connection& conn) -> ov::Outcome<SplitResult> {
     auto transaction = Transaction::begin(conn);
-    if (!transaction) return prefixed_failure(kSplitFailed, transaction.error());
+    if (!transaction) return ov::prefixed_failure(kSplitFailed, transaction.error());
 
     auto source = query_document(conn, document_id);
-    if (!source) return prefixed_failure("Failed to load the note: ", source.error());
+    if (!source) return ov::prefixed_failure("Failed to load the note: ", source.error());
     if (!*source) return std::unexpected(std::string("Document not found"));
     if ((*source)->deleted_at) return std::unexpected(std::string("Restore this note before splitting it."));
     const Document& note = **source;
 
     auto blocks = query_document_blocks(conn, document_id);
-    if (!blocks) return prefixed_failure("Failed to load blocks: ", blocks.error());
+    if (!blocks) return ov::prefixed_failure("Failed to load blocks: ", blocks.error());
     auto split_at = std::ranges::find(*blocks, block_id, &Block::id);
     if (split_at == blocks->end()) return std::unexpected(std::string("That block is no longer in this note."));
     const std::vector<Block> moving(split_at, blocks->end());
 
     if (auto before = snapshot_document_on(conn, document_id, "before split"); !before) {
-      return prefixed_failure("Failed to snapshot before splitting: ", before.error());
+      return ov::prefixed_failure("Failed to snapshot before splitting: ", before.error());
     }
     const std::string base = ov::format("{} (part 2)", text::trim(note.title));
     auto created = move_blocks_on(conn, base, note.id, note.folder_id, note.tags, note.properties,
                                   text::now_rfc3339(), moving, keep_link);
-    if (!created) return prefixed_failure(kSplitFailed, created.error());
+    if (!created) return ov::prefixed_failure(kSplitFailed, created.error());
 
     auto reloaded = query_document(conn, document_id);
-    if (!reloaded) return prefixed_failure("Failed to reload the note: ", reloaded.error());
+    if (!reloaded) return ov::prefixed_failure("Failed to reload the note: ", reloaded.error());
     if (!*reloaded) return std::unexpected(std::string("Document not found"));
     if (auto committed = transaction->commit(); !committed) {
-      return prefixed_failure(kSplitFailed, committed.error());
+      return ov::prefixed_failure(kSplitFailed, committed.error());
     }
     return SplitResult{std::move(**reloaded), std::move(*created), moving.size()};
   });

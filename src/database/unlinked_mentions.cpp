@@ -5,6 +5,7 @@
 #include "database/database.h"
 #include "database/match_snippet.h"
 #include "database/note_titles.h"
+#include "database/unlinked_mentions.h"
 
 namespace db {
 
@@ -13,13 +14,7 @@ StorageResult<std::vector<search::NoteSnippet>> Database::list_unlinked_mentions
     OV_TRY(const LinkTitle title, read_link_title(conn, document_id));
     if (title.link.empty()) return std::vector<search::NoteSnippet>{};
     OV_TRY(const auto candidates,
-           conn.query("SELECT d.id, d.title FROM documents d WHERE d.id != ?1 AND d.deleted_at IS NULL "
-                      "AND NOT EXISTS (SELECT 1 FROM links l WHERE l.source_document_id = d.id "
-                      "AND l.target_document_id = ?1) "
-                      "AND EXISTS (SELECT 1 FROM blocks b WHERE b.document_id = d.id "
-                      "AND instr(lower(b.content), lower(?2)) > 0) "
-                      "ORDER BY d.updated_at DESC",
-                      {document_id, title.link}, map_note_ref));
+           conn.query(UNLINKED_MENTION_CANDIDATES_SQL, {document_id, title.link}, map_note_ref));
     std::vector<search::NoteSnippet> mentions;
     for (const NoteRef& candidate : candidates) {
       OV_TRY(const auto linked,

@@ -1,7 +1,7 @@
 #include "database/version_records.h"
 
+#include "base/format.h"
 #include "base/try.h"
-#include "database/json_columns.h"
 #include "json/record_reader.h"
 #include "json/writer.h"
 #include "text/utf8.h"
@@ -79,17 +79,27 @@ StorageResult<DocumentVersionSummary> map_version_summary_row(const Row& row, st
                                   std::move(created_at), read_stored_blocks(blocks).value_or(std::vector<Block>{}));
 }
 
+namespace {
+
+// The value of one JSON column of a version, or why it cannot be read.
+template <class T, class Read>
+StorageResult<T> version_column(const Row& row, int index, std::string_view what, Read read) {
+  OV_TRY(const std::string text, row.text(index));
+  auto value = read(text);
+  if (!value) return storage_failure(ov::format("the version's {} cannot be read: {}", what, value.error().text()));
+  return std::move(*value);
+}
+
+}  // namespace
+
 StorageResult<DocumentVersion> map_document_version_row(const Row& row) {
   DocumentVersion v;
   OV_TRY(v.id, row.text(0));
   OV_TRY(v.document_id, row.text(1));
   OV_TRY(v.title, row.text(2));
-  OV_TRY(const std::string tags, row.text(3));
-  v.tags = string_list_or_empty(tags);
-  OV_TRY(const std::string properties, row.text(4));
-  v.properties = json_value_or(properties, json::Object{});
-  OV_TRY(const std::string blocks, row.text(5));
-  v.blocks = read_stored_blocks(blocks).value_or(std::vector<Block>{});
+  OV_TRY(v.tags, version_column<std::vector<std::string>>(row, 3, "tags", json::from_text<std::vector<std::string>>));
+  OV_TRY(v.properties, version_column<json::Value>(row, 4, "properties", json::parse));
+  OV_TRY(v.blocks, version_column<std::vector<Block>>(row, 5, "blocks", json::from_text<std::vector<Block>>));
   OV_TRY(v.reason, row.text(6));
   OV_TRY(v.created_at, row.text(7));
   return v;

@@ -66,8 +66,10 @@ StorageResult<DocumentVersionSummary> map_version_summary_row(const Row& row, st
 // The columns the restore reads, in mapping order.
 inline constexpr std::string_view DOCUMENT_VERSION_COLUMNS =
     "id, document_id, title, tags, properties, blocks, reason, created_at";
-// JSON columns are read leniently: unreadable tags, properties and blocks give
-// an empty list, an empty object and no blocks.
+// A version is brought back only whole: tags that are not a list of texts,
+// properties that are not JSON and blocks that are not a list of blocks fail
+// the row ("the version's blocks cannot be read: <fault>"), so that nothing
+// unreadable is ever restored over a note.
 StorageResult<DocumentVersion> map_document_version_row(const Row& row);
 
 void write_json(std::string& out, const DocumentVersionSummary& summary);

@@ -2,9 +2,10 @@
 #include "database/versions.h"
 
 #include "base/format.h"
+#include "base/outcome.h"
 #include "base/try.h"
 #include "database/database.h"
-#include "database/prefixed_failure.h"
+#include "database/json_columns.h"
 #include "database/rewrite_steps.h"
 #include "database/version_fingerprint.h"
 #include "json/list_writer.h"
@@ -33,7 +34,7 @@ std::vector<BlockRow> stored_block_rows(const std::vector<Block>& blocks) {
 // every block of the note by copies of the stored blocks under new ids.
 StorageResult<void> rewrite_note_from(Connection& conn, const DocumentVersion& version, std::string_view now) {
   const std::string tags = json::string_list_text(version.tags);
-  const std::string properties = json::to_text(version.properties);
+  OV_TRY(const std::string properties, storable_text(version.properties));
   OV_CHECK(conn.run("UPDATE documents SET title = ?2, tags = ?3, properties = ?4, updated_at = ?5 WHERE id = ?1",
                     {version.document_id, version.title, tags, properties, now}));
   OV_CHECK(conn.run("DELETE FROM blocks WHERE document_id = ?1", {version.document_id}));
@@ -62,7 +63,10 @@ StorageResult<std::optional<DocumentVersionSummary>> snapshot_document_on(Connec
   const std::string id = text::new_uuid();
   const std::string created_at = text::now_rfc3339();
   const std::string tags = json::string_list_text(document->tags);
-  const std::string properties = json::to_text(document->properties);
+  OV_TRY(const std::string properties, storable_text(document->properties));
+  // The blocks text must read back like every stored text: props stored
+  // before they were checked may stand too deep for it.
+  for (const Block& block : blocks) OV_CHECK(check_storable(block.props, kBlockPropsEnclosing));
   const std::string blocks_text = json::list_text(blocks);
   OV_CHECK(conn.run(
       "INSERT INTO document_versions (id, document_id, title, tags, properties, blocks, reason, fingerprint, "
@@ -98,30 +102,30 @@ StorageResult<std::uint64_t> Database::delete_document_version(std::string_view 
 
 // One transaction from the first read to the reload: a failure at any step
 // leaves the note, its blocks and its versions as they were.
-std::expected<Document, std::string> Database::restore_document_version(std::string_view version_id) {
+ov::Outcome<Document> Database::restore_document_version(std::string_view version_id) {
   constexpr std::string_view kRestoreFailed = "Failed to restore that version: ";
-  return locked([&](Connection& conn) -> std::expected<Document, std::string> {
+  return locked([&](Connection& conn) -> ov::Outcome<Document> {
     auto transaction = Transaction::begin(conn);
-    if (!transaction) return prefixed_failure(kRestoreFailed, transaction.error());
+    if (!transaction) return ov::prefixed_failure(kRestoreFailed, transaction.error());
 
     auto version = conn.query_optional(ov::format("SELECT {} FROM document_versions WHERE id = ?1",
                                                   DOCUMENT_VERSION_COLUMNS),
                                        {version_id}, map_document_version_row);
-    if (!version) return prefixed_failure("Failed to load that version: ", version.error());
+    if (!version) return ov::prefixed_failure("Failed to load that version: ", version.error());
     if (!*version) return std::unexpected(std::string("That version no longer exists."));
     const DocumentVersion& stored = **version;
 
     if (auto before = snapshot_document_on(conn, stored.document_id, "before restore"); !before) {
-      return prefixed_failure("Failed to snapshot the current note: ", before.error());
+      return ov::prefixed_failure("Failed to snapshot the current note: ", before.error());
     }
     if (auto rewritten = rewrite_note_from(conn, stored, text::now_rfc3339()); !rewritten) {
-      return prefixed_failure(kRestoreFailed, rewritten.error());
+      return ov::prefixed_failure(kRestoreFailed, rewritten.error());
     }
     auto reloaded = query_document(conn, stored.document_id);
-    if (!reloaded) return prefixed_failure("Failed to reload the note: ", reloaded.error());
+    if (!reloaded) return ov::prefixed_failure("Failed to reload the note: ", reloaded.error());
     if (!*reloaded) return std::unexpected(std::string("Document not found"));
     if (auto committed = transaction->commit(); !committed) {
-      return prefixed_failure(kRestoreFailed, committed.error());
+      return ov::prefixed_failure(kRestoreFailed, committed.error());
     }
     return std::move(**reloaded);
   });

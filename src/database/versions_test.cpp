@@ -6,6 +6,7 @@
 #include "database/rewrite_test_support.h"
 #include "database/version_fingerprint.h"
 #include "json/list_writer.h"
+#include "json/writer.h"
 #include "testing/temp_dir.h"
 #include "text/clock.h"
 
@@ -13,6 +14,15 @@ namespace db {
 namespace {
 
 using namespace test_support;
+
+// An object nested `levels` deep: {"k":{"k":...{}...}}.
+std::string nested(int levels) {
+  std::string text;
+  for (int i = 1; i < levels; ++i) text += "{\"k\":";
+  text += "{}";
+  for (int i = 1; i < levels; ++i) text += "}";
+  return text;
+}
 
 class Versions : public ::testing::Test {
  protected:
@@ -207,6 +217,32 @@ TEST_F(Versions, DeleteAnswersTheCount) {
   EXPECT_EQ(must(f->delete_document_version(summary->id)), 0u);
 }
 
+TEST_F(Versions, PropsTooDeepForAVersionStopTheSnapshotAndChangeNothing) {
+  // A block whose props an older build stored 127 levels deep: a version of
+  // it would hold them 129 levels deep, past what the reader reads back.
+  auto earlier = snapshot();
+  ASSERT_TRUE(earlier);
+  run_sql(*f, "UPDATE blocks SET props = '" + nested(127) + "' WHERE id = 'c'");
+  const std::string before = dump(*f);
+  auto refused = f->snapshot_document("d", "edit");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().text(), "JSON nested more than 126 levels deep cannot be stored");
+  auto restored = f->restore_document_version(earlier->id);
+  ASSERT_FALSE(restored);
+  EXPECT_EQ(restored.error(),
+            "Failed to snapshot the current note: JSON nested more than 126 levels deep cannot be stored");
+  EXPECT_EQ(dump(*f), before);
+
+  // One level less is stored, listed and restored whole.
+  run_sql(*f, "UPDATE blocks SET props = '" + nested(126) + "' WHERE id = 'c'");
+  auto deep = snapshot();
+  ASSERT_TRUE(deep);
+  EXPECT_EQ(must(f->list_document_versions("d"))[0].block_count, 2u);
+  run_sql(*f, "UPDATE blocks SET props = '{}'");
+  ASSERT_TRUE(f->restore_document_version(deep->id));
+  EXPECT_EQ(json::to_text(must(f->load_blocks("d"))[1].props), nested(126));
+}
+
 class Restore : public Versions {};
 
 TEST_F(Restore, BringsBackTitleTagsPropertiesAndBlocksUnderNewIds) {
@@ -271,15 +307,40 @@ TEST_F(Restore, ParentsComeFirstAndDanglingParentsAreDropped) {
   for (const auto& b : blocks) EXPECT_EQ(b.document_id, "d");
 }
 
-TEST_F(Restore, UnreadableColumnsRestoreAsEmpty) {
-  store_version("v", "2026-01-01T00:00:00+00:00", "[{\"id\":\"a\"}]", "[1]", "{oops", "Old");
-  auto restored = f->restore_document_version("v");
-  ASSERT_TRUE(restored) << restored.error();
-  EXPECT_EQ(restored->title, "Old");
-  EXPECT_TRUE(restored->tags.empty());
-  EXPECT_EQ(restored->properties, json::Object{});
-  EXPECT_TRUE(must(f->load_blocks("d")).empty());
+TEST_F(Restore, AVersionThatCannotBeReadIsNeverRestored) {
+  // Blocks nested 129 levels deep, as a snapshot of props 127 levels deep
+  // once stored them, and other columns that do not read.
+  const std::string too_deep = "[{\"id\":\"a\",\"document_id\":\"d\",\"block_type\":\"text\",\"content\":\"x\","
+                               "\"position\":0,\"parent_id\":null,\"props\":" +
+                               nested(127) + "}]";
+  const struct {
+    std::string blocks, tags, properties, message;
+  } cases[] = {
+      {too_deep, "[]", "{}",
+       "Failed to load that version: the version's blocks cannot be read: recursion limit exceeded at line 1 column "
+       "732"},
+      {"[{\"id\":\"a\"}]", "[]", "{}",
+       "Failed to load that version: the version's blocks cannot be read: missing field `document_id` at line 1 "
+       "column 11"},
+      {"[]", "[1]", "{}",
+       "Failed to load that version: the version's tags cannot be read: invalid type: integer `1`, expected a "
+       "string at line 1 column 2"},
+      {"[]", "[]", "{oops",
+       "Failed to load that version: the version's properties cannot be read: key must be a string at line 1 "
+       "column 2"},
+  };
+  for (const auto& c : cases) {
+    store_version("bad", "2026-01-01T00:00:00+00:00", c.blocks, c.tags, c.properties, "Old");
+    // Nothing changes, and no "before restore" version is taken.
+    const std::string before = dump(*f);
+    auto restored = f->restore_document_version("bad");
+    ASSERT_FALSE(restored) << c.message;
+    EXPECT_EQ(restored.error(), c.message);
+    EXPECT_EQ(dump(*f), before);
+    run_sql(*f, "DELETE FROM document_versions WHERE id = 'bad'");
+  }
 
+  // A readable value that is not an object is used as it stands.
   store_version("v2", "2026-01-01T00:00:00+00:00", "[]", "[]", "[1,2]");
   ASSERT_TRUE(f->restore_document_version("v2"));
   EXPECT_EQ(must(f->get_document("d"))->properties, (json::Array{1, 2}));

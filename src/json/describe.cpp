@@ -22,6 +22,11 @@ std::string describe(const Value& found) {
       write_int(out, found.as_int());
       break;
     case Kind::Float: {
+      // A whole number beyond 64 bits was sent as an integer and is named so.
+      if (const std::string* digits = found.long_integer_digits()) {
+        out = "integer `" + *digits;
+        break;
+      }
       // Only a value built in code can be non-finite; it is named, not nulled.
       const double v = found.as_float();
       out = "floating point `";

@@ -387,11 +387,12 @@ Status Parser::scan_escape(std::string* out) {
   return {};
 }
 
-// A number: whole numbers without fraction or exponent that fit 64 bits keep
-// their integer kind (non-negative as UInt, negative as Int); every other
-// number, "-0" included, is a double rounded correctly. A magnitude beyond
-// the double range is "number out of range"; one below it reads as zero.
-// Skipping checks the form only.
+// A number: whole numbers without fraction or exponent from -2^63 to
+// 2^64 - 1 keep their integer kind (non-negative as UInt, negative as Int;
+// "-0" is the integer 0); every other number is a double rounded correctly,
+// and a whole number beyond that range also keeps its digits. A magnitude
+// beyond the double range is "number out of range"; one below it reads as
+// zero. Skipping checks the form only.
 Status Parser::scan_number(Value* out) {
   const bool skipping = out == nullptr;
   const std::string_view eof_fault = skipping ? kInvalidNumber : kEofValue;
@@ -476,16 +477,12 @@ Status Parser::scan_number(Value* out) {
   if (skipping) return {};
 
   if (integer && fits) {
-    if (!negative) {
+    if (!negative || whole == 0) {
       *out = Value(whole);
       return {};
     }
-    if (whole != 0 && whole <= (std::uint64_t{1} << 63)) {
+    if (whole <= (std::uint64_t{1} << 63)) {
       *out = Value(static_cast<std::int64_t>(~whole + 1));
-      return {};
-    }
-    if (whole == 0) {
-      *out = Value(-0.0);
       return {};
     }
   }
@@ -496,6 +493,10 @@ Status Parser::scan_number(Value* out) {
     value = negative ? -0.0 : 0.0;
   } else if (ec != std::errc() || end != text_.data() + index_) {
     return std::unexpected(error(kInvalidNumber));  // not reached: the form was checked above
+  }
+  if (integer) {
+    *out = Value(LongInteger{value, std::string(text_.substr(start, index_ - start))});
+    return {};
   }
   *out = Value(value);
   return {};

@@ -19,7 +19,7 @@ using Status = std::expected<void, Error>;
 
 // Containers opened while reading values (not while skipping them) may nest
 // this deep; one more is "recursion limit exceeded".
-inline constexpr int kDepthLimit = 128;
+inline constexpr int kDepthLimit = kNestingLimit;
 
 // Fault texts, each written once.
 inline constexpr std::string_view kEofValue = "EOF while parsing a value";

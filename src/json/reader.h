@@ -24,10 +24,19 @@ struct Error {
   std::string text() const;
 };
 
+// The deepest nesting the reader reads: this many containers inside each other.
+inline constexpr int kNestingLimit = 128;
+
 // Reads exactly one JSON value; white space (blank, tab, line feed, carriage
 // return) may surround it; anything else after it is "trailing characters".
 // Objects are free objects: members sorted, a repeated key keeps its last value.
 // Nesting deeper than 128 is refused with "recursion limit exceeded".
 std::expected<Value, Error> parse(std::string_view text);
+
+// Whether the value's text, written inside `enclosing` containers of other
+// JSON text, can be read back by `parse`: its containers nest at most
+// kNestingLimit - enclosing deep. A value that would fail this is never
+// stored, so that whatever is stored reads back.
+bool readable_within(const Value& value, int enclosing);
 
 }  // namespace json

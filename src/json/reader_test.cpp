@@ -56,7 +56,7 @@ TEST(Parse, ValuesReadBackInCompactForm) {
       {"-9223372036854775808", "-9223372036854775808"},
       {"-9223372036854775809", "-9.223372036854776e18"},
       {"123456789012345678901234567890", "1.2345678901234568e29"},
-      {"-0", "-0.0"},
+      {"-0", "0"},
       {"-0.0", "-0.0"},
       {"1.0", "1.0"},
       {"1e2", "100.0"},
@@ -83,9 +83,21 @@ TEST(Parse, NumberKinds) {
   EXPECT_EQ(parse("18446744073709551615")->as_uint(), std::numeric_limits<std::uint64_t>::max());
   EXPECT_EQ(parse("-9223372036854775808")->as_int(), std::numeric_limits<std::int64_t>::min());
   EXPECT_EQ(parse("18446744073709551616")->kind(), Kind::Float);
-  auto negative_zero = parse("-0");
+  // "-0" is written without fraction or exponent: the integer 0.
+  EXPECT_EQ(parse("-0")->kind(), Kind::UInt);
+  EXPECT_EQ(parse("-0")->as_uint(), 0u);
+  auto negative_zero = parse("-0.0");
   ASSERT_EQ(negative_zero->kind(), Kind::Float);
   EXPECT_TRUE(std::signbit(negative_zero->as_float()));
+  // Whole numbers beyond 64 bits are floats that remember how they were written.
+  for (const char* digits : {"18446744073709551616", "-9223372036854775809", "123456789012345678901234567890"}) {
+    auto long_integer = parse(digits);
+    ASSERT_EQ(long_integer->kind(), Kind::Float) << digits;
+    ASSERT_NE(long_integer->long_integer_digits(), nullptr) << digits;
+    EXPECT_EQ(*long_integer->long_integer_digits(), digits);
+    EXPECT_EQ(*long_integer, Value(std::stod(digits)));
+  }
+  EXPECT_EQ(parse("1e20")->long_integer_digits(), nullptr);
   // Correctly rounded: the halfway case between two doubles goes to the even one.
   EXPECT_EQ(parse("9007199254740993")->as_uint(), 9007199254740993u);
   EXPECT_EQ(parse("9007199254740993.0")->as_float(), 9007199254740992.0);

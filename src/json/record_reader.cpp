@@ -14,22 +14,9 @@ template <class I>
 Result<I> read_integer(Source& source, std::string_view name) {
   auto number = source.read_number(name);
   if (!number) return std::unexpected(std::move(number.error()));
-  const Value& n = *number;
-  switch (n.kind()) {
-    case Kind::UInt:
-      if (n.as_uint() <= static_cast<std::uint64_t>(std::numeric_limits<I>::max())) {
-        return static_cast<I>(n.as_uint());
-      }
-      break;
-    case Kind::Int:
-      if constexpr (std::is_signed_v<I>) {
-        if (n.as_int() >= std::numeric_limits<I>::min()) return static_cast<I>(n.as_int());
-      }
-      break;
-    default:
-      return std::unexpected(source.fault(invalid_type(n, name)));
-  }
-  return std::unexpected(source.fault(invalid_value(n, name)));
+  auto whole = whole_number<I>(*number, name);
+  if (!whole) return std::unexpected(source.fault(std::move(whole.error())));
+  return *whole;
 }
 
 // Round to nearest, as the hardware does, with the overflow to an infinity
@@ -50,6 +37,7 @@ Result<std::int32_t> read_i32(Source& source) { return read_integer<std::int32_t
 Result<std::uint32_t> read_u32(Source& source) { return read_integer<std::uint32_t>(source, "u32"); }
 Result<std::int64_t> read_i64(Source& source) { return read_integer<std::int64_t>(source, "i64"); }
 Result<std::uint64_t> read_u64(Source& source) { return read_integer<std::uint64_t>(source, "u64"); }
+Result<std::uint64_t> read_usize(Source& source) { return read_integer<std::uint64_t>(source, "usize"); }
 
 Result<double> read_f64(Source& source) {
   auto number = source.read_number("f64");

@@ -57,6 +57,8 @@ Result<std::int32_t> read_i32(Source& source);
 Result<std::uint32_t> read_u32(Source& source);
 Result<std::int64_t> read_i64(Source& source);
 Result<std::uint64_t> read_u64(Source& source);
+// A count: the u64 reader under the name command arguments give it ("usize").
+Result<std::uint64_t> read_usize(Source& source);
 // Any number; whole numbers converted.
 Result<double> read_f64(Source& source);
 // Any number, converted to the nearest float; beyond the float range an infinity.

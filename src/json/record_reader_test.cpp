@@ -150,7 +150,9 @@ TEST(ReadScalar, I32) {
       {"-2147483649", "invalid value: integer `-2147483649`, expected i32 at line 1 column 11"},
       {"1.0", "invalid type: floating point `1.0`, expected i32 at line 1 column 3"},
       {"1e3", "invalid type: floating point `1000.0`, expected i32 at line 1 column 3"},
-      {"-0", "invalid type: floating point `-0.0`, expected i32 at line 1 column 2"},
+      {"-0", "0"},
+      {"-0.0", "invalid type: floating point `-0.0`, expected i32 at line 1 column 4"},
+      {"18446744073709551616", "invalid value: integer `18446744073709551616`, expected i32 at line 1 column 20"},
       {"\"1\"", "invalid type: string \"1\", expected i32 at line 1 column 3"},
       {"true", "invalid type: boolean `true`, expected i32 at line 1 column 4"},
       {"null", "invalid type: null, expected i32 at line 1 column 4"},
@@ -174,15 +176,13 @@ TEST(ReadScalar, OtherIntegers) {
       {"9223372036854775807", "9223372036854775807"},
       {"-9223372036854775808", "-9223372036854775808"},
       {"9223372036854775808", "invalid value: integer `9223372036854775808`, expected i64 at line 1 column 19"},
-      {"-9223372036854775809",
-       "invalid type: floating point `-9.223372036854776e18`, expected i64 at line 1 column 20"},
+      {"-9223372036854775809", "invalid value: integer `-9223372036854775809`, expected i64 at line 1 column 20"},
       {"2.5", "invalid type: floating point `2.5`, expected i64 at line 1 column 3"},
   });
   check<std::uint64_t>({
       {"0", "0"},
       {"18446744073709551615", "18446744073709551615"},
-      {"18446744073709551616",
-       "invalid type: floating point `1.8446744073709552e19`, expected u64 at line 1 column 20"},
+      {"18446744073709551616", "invalid value: integer `18446744073709551616`, expected u64 at line 1 column 20"},
       {"-1", "invalid value: integer `-1`, expected u64 at line 1 column 2"},
       {"10.0", "invalid type: floating point `10.0`, expected u64 at line 1 column 4"},
   });
@@ -312,7 +312,7 @@ TEST(ReadRecord, BlockFaults) {
       {R"([["b","d","text","c",0,null]])",
        "invalid length 6, expected struct Block with 7 elements at line 1 column 28"},
       {R"([["b","d","text","c",0,null,{},"extra"]])", "trailing characters at line 1 column 32",
-       "invalid length 8, expected fewer elements in array"},
+       "trailing characters"},
       {"[" + kBlock + "," + R"({"id":1}])", "invalid type: integer `1`, expected a string at line 1 column 95"},
       {"[" + kBlock + "] x", "trailing characters at line 1 column 90"},
   });
@@ -329,7 +329,7 @@ TEST(ReadRecord, RecordFaultsStandWhereTheReaderStoodAfterClosing) {
   // From a parsed value: no position, and an object cannot repeat a key.
   EXPECT_EQ(from_value_outcome<Block>(*parse(R"({"id":"a","id":"b"})")), "missing field `document_id`");
   EXPECT_EQ(from_value_outcome<Block>(*parse(R"(["b","d","text","c",0,null,{},"extra"])")),
-            "invalid length 8, expected fewer elements in array");
+            "trailing characters");
 }
 
 TEST(ReadRecord, RecordsOfDefaultsAcceptShortAndEmptyArrays) {
@@ -338,7 +338,7 @@ TEST(ReadRecord, RecordsOfDefaultsAcceptShortAndEmptyArrays) {
       {"[]", "[][\"preset\"]"},
       {R"([["x"]])", "[\"x\"][\"preset\"]"},
       {R"({"second":[],"first":["y"]})", "[\"y\"][]"},
-      {R"([[],[],[]])", "trailing characters at line 1 column 8", "invalid length 3, expected fewer elements in array"},
+      {R"([[],[],[]])", "trailing characters at line 1 column 8", "trailing characters"},
       {R"({"first":null})", "invalid type: null, expected a sequence at line 1 column 13"},
       {R"("x")", "invalid type: string \"x\", expected struct Lists at line 1 column 3"},
   });

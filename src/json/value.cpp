@@ -10,6 +10,21 @@ Value::Value(std::int64_t v) {
   }
 }
 
+double Value::as_float() const {
+  if (const auto* long_integer = std::get_if<LongInteger>(&data_)) return long_integer->value;
+  return std::get<double>(data_);
+}
+
+const std::string* Value::long_integer_digits() const {
+  const auto* long_integer = std::get_if<LongInteger>(&data_);
+  return long_integer ? &long_integer->digits : nullptr;
+}
+
+bool Value::operator==(const Value& other) const {
+  if (kind() == Kind::Float && other.kind() == Kind::Float) return as_float() == other.as_float();
+  return data_ == other.data_;
+}
+
 double Value::as_number() const {
   switch (kind()) {
     case Kind::UInt: return static_cast<double>(as_uint());

@@ -74,11 +74,8 @@ Result<void> ValueSource::end(Form form) {
   frames_.pop_back();
   if (form == Form::Array) {
     const std::size_t size = frame.container->as_array().size();
-    if (frame.index < size) {
-      // More values than the record has fields.
-      return std::unexpected(
-          fault("invalid length " + std::to_string(size) + ", expected fewer elements in array"));
-    }
+    // More values than the record has fields: the same fault as from text.
+    if (frame.index < size) return std::unexpected(fault(std::string(detail::kTrailingCharacters)));
   }
   return {};
 }

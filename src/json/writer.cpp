@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "json/list_writer.h"
 #include "json/string_bytes.h"
 
 namespace json {
@@ -152,17 +153,9 @@ void write(std::string& out, const Value& value) {
     case Kind::String:
       write_string(out, value.as_string());
       return;
-    case Kind::Array: {
-      out.push_back('[');
-      bool first = true;
-      for (const Value& element : value.as_array()) {
-        if (!first) out.push_back(',');
-        first = false;
-        write(out, element);
-      }
-      out.push_back(']');
+    case Kind::Array:
+      write_list(out, value.as_array(), [](std::string& o, const Value& element) { write(o, element); });
       return;
-    }
     case Kind::Object: {
       // The map holds its members in byte order of their keys already.
       out.push_back('{');
@@ -187,14 +180,7 @@ std::string to_text(const Value& value) {
 }
 
 void write_string_list(std::string& out, const std::vector<std::string>& list) {
-  out.push_back('[');
-  bool first = true;
-  for (const std::string& text : list) {
-    if (!first) out.push_back(',');
-    first = false;
-    write_string(out, text);
-  }
-  out.push_back(']');
+  write_list(out, list, [](std::string& o, const std::string& text) { write_string(o, text); });
 }
 
 std::string string_list_text(const std::vector<std::string>& list) {

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "app_config.h"
+#include "base/outcome.h"
 
 namespace app {
 namespace {
 
-std::expected<std::filesystem::path, std::string> home_dir() {
+ov::Outcome<std::filesystem::path> home_dir() {
   if (const char* home = ::getenv("HOME"); home && *home) return std::filesystem::path(home);
   struct passwd entry {};
   struct passwd* found = nullptr;
@@ -25,7 +26,7 @@ std::expected<std::filesystem::path, std::string> home_dir() {
   return std::unexpected(std::string("no home folder: HOME is unset and the password database names none"));
 }
 
-std::expected<std::filesystem::path, std::string> resolve_base(const char* variable, const char* fallback) {
+ov::Outcome<std::filesystem::path> resolve_base(const char* variable, const char* fallback) {
   if (const char* value = ::getenv(variable); value && *value == '/') {
     return std::filesystem::path(value) / config::kIdentifier;
   }
@@ -36,15 +37,11 @@ std::expected<std::filesystem::path, std::string> resolve_base(const char* varia
 
 }  // namespace
 
-std::expected<std::filesystem::path, std::string> resolve_data_dir() {
-  return resolve_base("XDG_DATA_HOME", ".local/share");
-}
+ov::Outcome<std::filesystem::path> resolve_data_dir() { return resolve_base("XDG_DATA_HOME", ".local/share"); }
 
-std::expected<std::filesystem::path, std::string> resolve_config_dir() {
-  return resolve_base("XDG_CONFIG_HOME", ".config");
-}
+ov::Outcome<std::filesystem::path> resolve_config_dir() { return resolve_base("XDG_CONFIG_HOME", ".config"); }
 
-std::expected<void, std::string> create_private_dirs(const std::filesystem::path& dir) {
+ov::Outcome<void> create_private_dirs(const std::filesystem::path& dir) {
   std::filesystem::path partial;
   for (const auto& piece : dir) {
     partial /= piece;

@@ -6,17 +6,19 @@
 #include <filesystem>
 #include <string>
 
+#include "base/outcome.h"
+
 namespace app {
 
 // $XDG_DATA_HOME/com.ostravellium.pro when XDG_DATA_HOME is set, non-empty
 // and absolute; else $HOME/.local/share/com.ostravellium.pro, the home folder
 // coming from the password database when HOME is unset. The error is the cause.
-std::expected<std::filesystem::path, std::string> resolve_data_dir();
+ov::Outcome<std::filesystem::path> resolve_data_dir();
 // The same for $XDG_CONFIG_HOME, defaulting to ~/.config.
-std::expected<std::filesystem::path, std::string> resolve_config_dir();
+ov::Outcome<std::filesystem::path> resolve_config_dir();
 
 // Creates `dir` with any missing parents; each folder made here gets mode
 // 0700. An existing folder is fine. The error is the system's text.
-std::expected<void, std::string> create_private_dirs(const std::filesystem::path& dir);
+ov::Outcome<void> create_private_dirs(const std::filesystem::path& dir);
 
 }  // namespace app

@@ -1,70 +1,16 @@
 #include "main/args.h"
 
-#include <limits>
-
 #include "base/format.h"
-#include "json/describe.h"
+#include "base/outcome.h"
+#include "json/record_reader.h"
 
 namespace app {
-namespace {
-
-using json::invalid_type;
-using json::invalid_value;
-
-template <class T>
-using Converted = std::expected<T, std::string>;
-
-Converted<std::string> to_text(const json::Value& v) {
-  if (!v.is_string()) return std::unexpected(invalid_type(v, "a string"));
-  return v.as_string();
-}
-
-Converted<bool> to_bool(const json::Value& v) {
-  if (!v.is_bool()) return std::unexpected(invalid_type(v, "a boolean"));
-  return v.as_bool();
-}
-
-// A whole number of type T, named `name` in the refusals.
-template <class T>
-Converted<T> to_whole(const json::Value& v, std::string_view name) {
-  if (v.kind() == json::Kind::UInt) {
-    if (v.as_uint() > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-      return std::unexpected(invalid_value(v, name));
-    }
-    return static_cast<T>(v.as_uint());
-  }
-  if (v.kind() == json::Kind::Int) {
-    if constexpr (std::numeric_limits<T>::is_signed) {
-      if (v.as_int() >= static_cast<std::int64_t>(std::numeric_limits<T>::min())) return static_cast<T>(v.as_int());
-    }
-    return std::unexpected(invalid_value(v, name));
-  }
-  return std::unexpected(invalid_type(v, name));
-}
-
-Converted<double> to_f64(const json::Value& v) {
-  if (!v.is_number()) return std::unexpected(invalid_type(v, "f64"));
-  return v.as_number();
-}
-
-Converted<std::vector<std::string>> to_text_list(const json::Value& v) {
-  if (!v.is_array()) return std::unexpected(invalid_type(v, "a sequence"));
-  std::vector<std::string> list;
-  list.reserve(v.as_array().size());
-  for (const auto& item : v.as_array()) {
-    if (!item.is_string()) return std::unexpected(invalid_type(item, "a string"));
-    list.push_back(item.as_string());
-  }
-  return list;
-}
-
-}  // namespace
 
 std::string Args::refusal(std::string_view key, std::string_view reason) const {
   return ov::format("invalid args `{}` for command `{}`: {}", key, command_, reason);
 }
 
-ArgResult<const json::Value*> Args::find_optional(std::string_view key) const {
+ov::Outcome<const json::Value*> Args::find_optional(std::string_view key) const {
   if (std::holds_alternative<BytesPayload>(payload_)) {
     return std::unexpected(refusal(
         key, ov::format("command {} expected a value for key {} but the IPC call used a bytes payload", command_, key)));
@@ -74,7 +20,7 @@ ArgResult<const json::Value*> Args::find_optional(std::string_view key) const {
   return value;
 }
 
-ArgResult<const json::Value*> Args::find(std::string_view key) const {
+ov::Outcome<const json::Value*> Args::find(std::string_view key) const {
   auto value = find_optional(key);
   if (!value) return value;
   if (*value) return value;
@@ -87,68 +33,47 @@ ArgResult<const json::Value*> Args::find(std::string_view key) const {
 
 namespace {
 
-template <class T, class Convert>
-ArgResult<T> read_required(const Args& args, std::string_view key, Convert convert) {
-  auto value = args.find(key);
-  if (!value) return std::unexpected(std::move(value.error()));
-  auto converted = convert(**value);
-  if (!converted) return std::unexpected(args.refusal(key, converted.error()));
-  return std::move(*converted);
+// A count is read by the record readers' u64 reader under its own name.
+json::Result<std::uint64_t> count_of(const json::Value& value) {
+  json::ValueSource source(value);
+  return json::read_usize(source);
 }
-
-template <class T, class Convert>
-ArgResult<std::optional<T>> read_optional(const Args& args, std::string_view key, Convert convert) {
-  auto value = args.find_optional(key);
-  if (!value) return std::unexpected(std::move(value.error()));
-  if (!*value) return std::optional<T>();
-  auto converted = convert(**value);
-  if (!converted) return std::unexpected(args.refusal(key, converted.error()));
-  return std::optional<T>(std::move(*converted));
-}
-
-constexpr auto int32_of = [](const json::Value& v) { return to_whole<std::int32_t>(v, "i32"); };
-constexpr auto uint32_of = [](const json::Value& v) { return to_whole<std::uint32_t>(v, "u32"); };
-constexpr auto int64_of = [](const json::Value& v) { return to_whole<std::int64_t>(v, "i64"); };
-constexpr auto count_of = [](const json::Value& v) { return to_whole<std::uint64_t>(v, "usize"); };
-constexpr auto any_value = [](const json::Value& v) -> Converted<json::Value> { return v; };
 
 }  // namespace
 
-ArgResult<std::string> Args::text(std::string_view key) const { return read_required<std::string>(*this, key, to_text); }
-ArgResult<std::optional<std::string>> Args::optional_text(std::string_view key) const {
-  return read_optional<std::string>(*this, key, to_text);
+ov::Outcome<std::string> Args::text(std::string_view key) const { return record(key, json::from_value<std::string>); }
+ov::Outcome<std::optional<std::string>> Args::optional_text(std::string_view key) const {
+  return optional_record(key, json::from_value<std::string>);
 }
-ArgResult<bool> Args::boolean(std::string_view key) const { return read_required<bool>(*this, key, to_bool); }
-ArgResult<std::optional<bool>> Args::optional_boolean(std::string_view key) const {
-  return read_optional<bool>(*this, key, to_bool);
+ov::Outcome<bool> Args::boolean(std::string_view key) const { return record(key, json::from_value<bool>); }
+ov::Outcome<std::optional<bool>> Args::optional_boolean(std::string_view key) const {
+  return optional_record(key, json::from_value<bool>);
 }
-ArgResult<std::int32_t> Args::int32(std::string_view key) const {
-  return read_required<std::int32_t>(*this, key, int32_of);
+ov::Outcome<std::int32_t> Args::int32(std::string_view key) const {
+  return record(key, json::from_value<std::int32_t>);
 }
-ArgResult<std::optional<std::int32_t>> Args::optional_int32(std::string_view key) const {
-  return read_optional<std::int32_t>(*this, key, int32_of);
+ov::Outcome<std::optional<std::int32_t>> Args::optional_int32(std::string_view key) const {
+  return optional_record(key, json::from_value<std::int32_t>);
 }
-ArgResult<std::uint32_t> Args::uint32(std::string_view key) const {
-  return read_required<std::uint32_t>(*this, key, uint32_of);
+ov::Outcome<std::uint32_t> Args::uint32(std::string_view key) const {
+  return record(key, json::from_value<std::uint32_t>);
 }
-ArgResult<std::int64_t> Args::int64(std::string_view key) const {
-  return read_required<std::int64_t>(*this, key, int64_of);
+ov::Outcome<std::int64_t> Args::int64(std::string_view key) const {
+  return record(key, json::from_value<std::int64_t>);
 }
-ArgResult<std::uint64_t> Args::count(std::string_view key) const {
-  return read_required<std::uint64_t>(*this, key, count_of);
+ov::Outcome<std::uint64_t> Args::count(std::string_view key) const { return record(key, count_of); }
+ov::Outcome<double> Args::f64(std::string_view key) const { return record(key, json::from_value<double>); }
+ov::Outcome<json::Value> Args::value(std::string_view key) const {
+  return record(key, json::from_value<json::Value>);
 }
-ArgResult<double> Args::f64(std::string_view key) const { return read_required<double>(*this, key, to_f64); }
-ArgResult<json::Value> Args::value(std::string_view key) const {
-  return read_required<json::Value>(*this, key, any_value);
+ov::Outcome<std::optional<json::Value>> Args::optional_value(std::string_view key) const {
+  return optional_record(key, json::from_value<json::Value>);
 }
-ArgResult<std::optional<json::Value>> Args::optional_value(std::string_view key) const {
-  return read_optional<json::Value>(*this, key, any_value);
+ov::Outcome<std::vector<std::string>> Args::text_list(std::string_view key) const {
+  return record(key, json::from_value<std::vector<std::string>>);
 }
-ArgResult<std::vector<std::string>> Args::text_list(std::string_view key) const {
-  return read_required<std::vector<std::string>>(*this, key, to_text_list);
-}
-ArgResult<std::optional<std::vector<std::string>>> Args::optional_text_list(std::string_view key) const {
-  return read_optional<std::vector<std::string>>(*this, key, to_text_list);
+ov::Outcome<std::optional<std::vector<std::string>>> Args::optional_text_list(std::string_view key) const {
+  return optional_record(key, json::from_value<std::vector<std::string>>);
 }
 
 }  // namespace app

@@ -1,7 +1,8 @@
 // Typed readers of a call's arguments. Each looks one key up in the call's
-// JSON object and checks the value's type; a refusal is the whole message
-// "invalid args `<key>` for command `<name>`: <reason>", ready to answer.
-// Optional readers give none for an absent key and for JSON null.
+// JSON object and reads its value with the record readers' reader of the type
+// (json/record_reader.h), whose fault is the reason of the refusal; a refusal
+// is the whole message "invalid args `<key>` for command `<name>`: <reason>",
+// ready to answer. Optional readers give none for an absent key and for JSON null.
 #pragma once
 
 #include <cstdint>
@@ -9,16 +10,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "base/outcome.h"
 #include "json/reader.h"
 #include "json/value.h"
 #include "main/command_call.h"
 
 namespace app {
 
-template <class T>
-using ArgResult = std::expected<T, std::string>;
+// The type a value reader gives.
+template <class Read>
+using ReadType = typename std::invoke_result_t<Read, const json::Value&>::value_type;
 
 class Args {
  public:
@@ -26,45 +30,60 @@ class Args {
 
   std::string_view command() const { return command_; }
 
-  ArgResult<std::string> text(std::string_view key) const;
-  ArgResult<std::optional<std::string>> optional_text(std::string_view key) const;
-  ArgResult<bool> boolean(std::string_view key) const;
-  ArgResult<std::optional<bool>> optional_boolean(std::string_view key) const;
-  ArgResult<std::int32_t> int32(std::string_view key) const;
-  ArgResult<std::optional<std::int32_t>> optional_int32(std::string_view key) const;
-  ArgResult<std::uint32_t> uint32(std::string_view key) const;
-  ArgResult<std::int64_t> int64(std::string_view key) const;
-  ArgResult<std::uint64_t> count(std::string_view key) const;
-  ArgResult<double> f64(std::string_view key) const;
+  ov::Outcome<std::string> text(std::string_view key) const;
+  ov::Outcome<std::optional<std::string>> optional_text(std::string_view key) const;
+  ov::Outcome<bool> boolean(std::string_view key) const;
+  ov::Outcome<std::optional<bool>> optional_boolean(std::string_view key) const;
+  ov::Outcome<std::int32_t> int32(std::string_view key) const;
+  ov::Outcome<std::optional<std::int32_t>> optional_int32(std::string_view key) const;
+  ov::Outcome<std::uint32_t> uint32(std::string_view key) const;
+  ov::Outcome<std::int64_t> int64(std::string_view key) const;
+  ov::Outcome<std::uint64_t> count(std::string_view key) const;
+  ov::Outcome<double> f64(std::string_view key) const;
   // Any JSON value, null included.
-  ArgResult<json::Value> value(std::string_view key) const;
+  ov::Outcome<json::Value> value(std::string_view key) const;
   // Any JSON value but null; null and absent give none.
-  ArgResult<std::optional<json::Value>> optional_value(std::string_view key) const;
-  ArgResult<std::vector<std::string>> text_list(std::string_view key) const;
-  ArgResult<std::optional<std::vector<std::string>>> optional_text_list(std::string_view key) const;
+  ov::Outcome<std::optional<json::Value>> optional_value(std::string_view key) const;
+  ov::Outcome<std::vector<std::string>> text_list(std::string_view key) const;
+  ov::Outcome<std::optional<std::vector<std::string>>> optional_text_list(std::string_view key) const;
 
-  // A record read from the value by `read`, a function
-  // `std::expected<T, json::Error>(const json::Value&)`; its fault text is the reason.
+  // A value read by `read`, a function
+  // `std::expected<T, json::Error>(const json::Value&)` (a record reader, or
+  // `json::from_value<T>`); its fault text is the reason.
   template <class Read>
-  auto record(std::string_view key, Read&& read) const
-      -> ArgResult<typename std::invoke_result_t<Read, const json::Value&>::value_type> {
+  auto record(std::string_view key, Read&& read) const -> ov::Outcome<ReadType<Read>> {
     auto found = find(key);
     if (!found) return std::unexpected(std::move(found.error()));
-    auto decoded = read(**found);
-    if (!decoded) return std::unexpected(refusal(key, decoded.error().text()));
-    return std::move(*decoded);
+    return decode(key, **found, read);
+  }
+  // The same for an optional key: none when absent or null.
+  template <class Read>
+  auto optional_record(std::string_view key, Read&& read) const -> ov::Outcome<std::optional<ReadType<Read>>> {
+    auto found = find_optional(key);
+    if (!found) return std::unexpected(std::move(found.error()));
+    if (!*found) return std::optional<ReadType<Read>>();
+    auto decoded = decode(key, **found, read);
+    if (!decoded) return std::unexpected(std::move(decoded.error()));
+    return std::optional<ReadType<Read>>(std::move(*decoded));
   }
 
   // The value under a required key, or the refusal for a missing key or a
   // bytes payload.
-  ArgResult<const json::Value*> find(std::string_view key) const;
+  ov::Outcome<const json::Value*> find(std::string_view key) const;
   // The value under an optional key: none when absent or null; a bytes
   // payload still refuses.
-  ArgResult<const json::Value*> find_optional(std::string_view key) const;
+  ov::Outcome<const json::Value*> find_optional(std::string_view key) const;
   // "invalid args `<key>` for command `<name>`: <reason>"
   std::string refusal(std::string_view key, std::string_view reason) const;
 
  private:
+  template <class Read>
+  ov::Outcome<ReadType<Read>> decode(std::string_view key, const json::Value& value, Read& read) const {
+    auto decoded = read(value);
+    if (!decoded) return std::unexpected(refusal(key, decoded.error().text()));
+    return std::move(*decoded);
+  }
+
   std::string_view command_;
   const Payload& payload_;
 };

@@ -1,43 +1,44 @@
-#include "main/collection_commands.h"
-
 #include "base/try.h"
-#include "database/collections_commands.h"
+#include "database/collection_edits.h"
+#include "main/command_bodies.h"
 
 namespace app::commands {
 
-Reply create_collection(const CommandContext& c) {
+ov::Outcome<std::string> create_collection(const CommandContext& c) {
   OV_TRY(auto name, c.args.text("name"));
   OV_TRY(auto description, c.args.optional_text("description"));
   return reply(db::create_collection_record(c.db(), std::move(name), std::move(description)));
 }
 
-Reply list_collections(const CommandContext& c) { return reply(db::list_collections_command(c.db())); }
-
-Reply delete_collection(const CommandContext& c) {
-  OV_TRY(auto id, c.args.text("id"));
-  return reply(db::delete_collection_command(c.db(), id));
+ov::Outcome<std::string> list_collections(const CommandContext& c) {
+  return reply(ov::with_prefix("Failed to list collections: ", c.db().list_collections()));
 }
 
-Reply create_collection_item(const CommandContext& c) {
+ov::Outcome<std::string> delete_collection(const CommandContext& c) {
+  OV_TRY(auto id, c.args.text("id"));
+  return reply(ov::with_prefix("Failed to delete collection: ", c.db().delete_collection(id)));
+}
+
+ov::Outcome<std::string> create_collection_item(const CommandContext& c) {
   OV_TRY(auto collection_id, c.args.text("collectionId"));
   OV_TRY(auto values, c.args.value("values"));
   return reply(db::create_collection_item_record(c.db(), std::move(collection_id), std::move(values)));
 }
 
-Reply update_collection_item(const CommandContext& c) {
+ov::Outcome<std::string> update_collection_item(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   OV_TRY(auto values, c.args.value("values"));
   return reply(db::apply_collection_item_update(c.db(), id, std::move(values)));
 }
 
-Reply delete_collection_item(const CommandContext& c) {
+ov::Outcome<std::string> delete_collection_item(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  return reply(db::delete_collection_item_command(c.db(), id));
+  return reply(ov::with_prefix("Failed to delete collection item: ", c.db().delete_collection_item(id)));
 }
 
-Reply get_collection_items(const CommandContext& c) {
+ov::Outcome<std::string> get_collection_items(const CommandContext& c) {
   OV_TRY(auto collection_id, c.args.text("collectionId"));
-  return reply(db::get_collection_items_command(c.db(), collection_id));
+  return reply(ov::with_prefix("Failed to get collection items: ", c.db().list_collection_items(collection_id)));
 }
 
 }  // namespace app::commands

@@ -1,11 +1,29 @@
-#include "main/collection_commands.h"
-
 #include "main/command_test_fixture.h"
 
 namespace app {
 namespace {
 
-class CollectionCommands : public CommandTest {};
+class CollectionCommands : public CommandTest {
+ protected:
+  std::string collection(const std::string& name) {
+    return text_of(ok("create_collection", R"({"name":")" + name + R"("})"), "id");
+  }
+  std::string item(const std::string& collection_id, std::string_view values) {
+    return text_of(ok("create_collection_item",
+                      R"({"collectionId":")" + collection_id + R"(","values":)" + std::string(values) + "}"),
+                   "id");
+  }
+  std::vector<std::string> item_values(const std::string& collection_id) {
+    const json::Value listed = ok("get_collection_items", R"({"collectionId":")" + collection_id + R"("})");
+    std::vector<std::string> out;
+    if (!listed.is_array()) return out;
+    for (const auto& i : listed.as_array()) out.push_back(json::to_text(*i.find("values")));
+    return out;
+  }
+  static std::string update_args(const std::string& id, std::string_view values) {
+    return R"({"id":")" + id + R"(","values":)" + std::string(values) + "}";
+  }
+};
 
 TEST_F(CollectionCommands, CollectionsAndTheirItems) {
   // The answer's own text: records keep their field order.
@@ -49,6 +67,17 @@ TEST_F(CollectionCommands, CollectionsAndTheirItems) {
   EXPECT_EQ(call("list_collections"), R"({"ok":[]})");
 }
 
+TEST_F(CollectionCommands, NumbersAreStoredAsTheReaderTookThem) {
+  const std::string id = text_of(ok("create_collection", R"({"name":"n"})"), "id");
+  // "-0" is the integer 0; a whole number beyond 64 bits is kept as a float.
+  ok("create_collection_item",
+     R"({"collectionId":")" + id + R"(","values":{"zero":-0,"minus":-0.0,"big":18446744073709551616,"max":18446744073709551615}})");
+  const json::Value items = ok("get_collection_items", R"({"collectionId":")" + id + R"("})");
+  ASSERT_EQ(items.as_array().size(), 1u);
+  EXPECT_EQ(json::to_text(*items.as_array()[0].find("values")),
+            R"({"big":1.8446744073709552e19,"max":18446744073709551615,"minus":-0.0,"zero":0})");
+}
+
 TEST_F(CollectionCommands, StorageFailuresCarryTheirPrefixes) {
   state_->db->locked([](db::Connection& conn) {
     return conn.execute_batch("DROP TABLE collection_items; DROP TABLE collections;");
@@ -64,6 +93,45 @@ TEST_F(CollectionCommands, StorageFailuresCarryTheirPrefixes) {
             "Failed to delete collection item: no such table: collection_items");
   EXPECT_EQ(err("get_collection_items", R"({"collectionId":"a"})"),
             "Failed to get collection items: no such table: collection_items");
+}
+
+TEST_F(CollectionCommands, AFailedCollectionDeleteKeepsItsItems) {
+  const std::string c = collection("c");
+  item(c, "1");
+  sql("CREATE TRIGGER keep_collections BEFORE DELETE ON collections BEGIN SELECT RAISE(ABORT, 'kept'); END");
+  EXPECT_EQ(err("delete_collection", id_args("id", c)), "Failed to delete collection: kept");
+  EXPECT_EQ(item_values(c), (std::vector<std::string>{"1"}));
+  // The failed delete left no transaction open behind it.
+  ok("create_collection", R"({"name":"after"})");
+}
+
+TEST_F(CollectionCommands, MissingItemsAndStorageFailures) {
+  EXPECT_EQ(err("update_collection_item", update_args("nope", "{}")), "Item not found");
+
+  const std::string c = collection("c");
+  const std::string made = item(c, "{}");
+  sql("UPDATE collection_items SET created_at = X'00' WHERE id = ?1", {made});
+  const std::string cause = "Invalid column type Blob at index: 3, name: created_at";
+  EXPECT_EQ(err("update_collection_item", update_args(made, "{}")), "Failed to get item: " + cause);
+  EXPECT_EQ(err("get_collection_items", R"({"collectionId":")" + c + R"("})"),
+            "Failed to get collection items: " + cause);
+
+  sql("UPDATE collections SET updated_at = X'00' WHERE id = ?1", {c});
+  EXPECT_EQ(err("list_collections"),
+            "Failed to list collections: Invalid column type Blob at index: 5, name: updated_at");
+
+  sql("UPDATE collection_items SET created_at = 't' WHERE id = ?1", {made});
+  sql("CREATE TRIGGER refuse_item_change BEFORE UPDATE ON collection_items BEGIN SELECT RAISE(ABORT, 'frozen'); END;"
+      "CREATE TRIGGER refuse_item_delete BEFORE DELETE ON collection_items BEGIN SELECT RAISE(ABORT, 'kept'); END;"
+      "CREATE TRIGGER refuse_item_insert BEFORE INSERT ON collection_items BEGIN SELECT RAISE(ABORT, 'full'); END;"
+      "CREATE TRIGGER refuse_collection_insert BEFORE INSERT ON collections BEGIN SELECT RAISE(ABORT, 'no room'); "
+      "END;");
+  EXPECT_EQ(err("update_collection_item", update_args(made, "{}")), "Failed to update collection item: frozen");
+  EXPECT_EQ(err("delete_collection_item", id_args("id", made)), "Failed to delete collection item: kept");
+  EXPECT_EQ(err("delete_collection", id_args("id", c)), "Failed to delete collection: kept");
+  EXPECT_EQ(err("create_collection_item", R"({"collectionId":")" + c + R"(","values":{}})"),
+            "Failed to create collection item: full");
+  EXPECT_EQ(err("create_collection", R"({"name":"x"})"), "Failed to create collection: no room");
 }
 
 }  // namespace

@@ -2,9 +2,17 @@
 
 #include <mutex>
 
+#include "base/outcome.h"
+#include "json/reader.h"
 #include "json/writer.h"
 
 namespace app {
+
+ov::Outcome<Payload> json_arguments(std::string_view text) {
+  auto parsed = json::parse(text);
+  if (!parsed) return ov::prefixed_failure("The arguments are not JSON: ", parsed.error());
+  return Payload(std::move(*parsed));
+}
 
 std::string Answer::envelope() const {
   std::string out = ok ? R"({"ok":)" : R"({"err":)";

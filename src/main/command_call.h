@@ -2,11 +2,14 @@
 // bytes which no command accepts) and the one-shot slot that takes its answer.
 #pragma once
 
+#include <expected>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 
+#include "base/outcome.h"
 #include "json/value.h"
 
 namespace app {
@@ -17,6 +20,10 @@ struct BytesPayload {
 };
 
 using Payload = std::variant<json::Value, BytesPayload>;
+
+// Arguments the page sent as JSON text, read the same way by both shells: the
+// value, or the message the call is answered with when the text is not JSON.
+ov::Outcome<Payload> json_arguments(std::string_view text);
 
 // One outcome: ok with the result's JSON text, or an error with a JSON value
 // (here always a JSON string). `json` is JSON text in both cases.

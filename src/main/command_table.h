@@ -1,32 +1,58 @@
-// The one command table: every command of the system as {name, kind, body}.
-// A body reads its arguments with the typed readers of `Args`, calls its
-// operation and returns the result's JSON text or the final message; the
-// steps around it (state, answer, faults) are the dispatcher's.
+// The one command table: every command of the system as
+// {name, runs, access, body}. A body reads its arguments with the typed
+// readers of `Args`, calls one operation and returns the result's JSON text or
+// the final message; the steps around it (the access check, state, answer,
+// faults) are the dispatcher's.
 #pragma once
 
 #include <span>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "main/app_state.h"
 #include "main/args.h"
 #include "main/reply.h"
+#include "profiles/profile_records.h"
 
 namespace app {
 
 enum class Runs { Sync, Task };
 
+// Who may call a command. The dispatcher reads it before the body runs.
+enum class Access {
+  // Answers with nobody signed in.
+  Public,
+  // A signed-in profile that still exists, checked before the arguments are
+  // read: "Sign in first." and the other refusals of the sign-in guard.
+  SignedIn,
+  // As SignedIn, and the profile is an administrator's. The body reads its
+  // arguments first and then takes the administrator step, `admin()`, so an
+  // argument refusal comes before "Only an admin can do that.".
+  Admin,
+};
+
 struct CommandContext {
   AppState& state;
   const Args& args;
+  Access access;
+  // The signed-in profile as the dispatcher read it before the body ran; none
+  // for a public command.
+  const profiles::Profile* profile;
 
   db::Database& db() const { return *state.db; }
+  // The signed-in profile of a command that is not public.
+  const profiles::Profile& signed_in() const;
+  // The administrator step of an administrator's command: the signed-in
+  // profile, or "Only an admin can do that.".
+  ov::Outcome<profiles::Profile> admin() const;
 };
 
-using CommandBody = Reply (*)(const CommandContext&);
+using CommandBody = ov::Outcome<std::string> (*)(const CommandContext&);
 
 struct Command {
   std::string_view name;
   Runs runs;
+  Access access;
   CommandBody body;
 };
 

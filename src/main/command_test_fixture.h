@@ -69,6 +69,26 @@ class CommandTest : public ::testing::Test {
     return value && value->is_string() ? value->as_string() : std::string();
   }
 
+  db::Database& db() { return *state_->db; }
+
+  // A new empty note made by the command; its id.
+  std::string new_note(const std::string& title) {
+    return text_of(ok("create_document", R"({"title":")" + title + R"(","templateId":""})"), "id");
+  }
+
+  // {"<key>":"<id>"}
+  static std::string id_args(std::string_view key, const std::string& id) {
+    return "{\"" + std::string(key) + "\":\"" + id + "\"}";
+  }
+
+  // Runs statements of the test's own on the state's database.
+  void sql(const std::string& statement, db::Params params = {}) {
+    auto ran = state_->db->locked([&](db::Connection& conn) {
+      return params.empty() ? conn.execute_batch(statement) : conn.run(statement, params);
+    });
+    ASSERT_TRUE(ran) << ran.error().text();
+  }
+
   static std::string text_of(const json::Value& v, std::string_view key) {
     const json::Value* field = v.find(key);
     return field && field->is_string() ? field->as_string() : std::string();

@@ -1,7 +1,8 @@
-// The command dispatcher: finds the command by its exact name, applies the
-// sign-in gate, then runs the command's steps at once (synchronous commands,
-// on the calling thread) or as a task on the task pool. Every call it takes
-// is answered exactly once; a fault inside a command answers an error.
+// The command dispatcher: finds the command by its exact name, checks the
+// access its row names (the signed-in profile, read once and handed to the
+// body), then runs the command's steps at once (synchronous commands, on the
+// calling thread) or as a task on the task pool. Every call it takes is
+// answered exactly once; a fault inside a command answers an error.
 #pragma once
 
 #include <memory>
@@ -17,8 +18,8 @@ namespace app {
 // True: the call was taken over and is answered, now or by its task.
 bool dispatch_command(const std::shared_ptr<AppState>& state, CommandCall&& call);
 
-// The dispatcher's steps for a command already found: the gate, then the
-// command's steps at once or as a task.
+// The dispatcher's steps for a command already found: the access check, then
+// the command's steps at once or as a task.
 void run_command(const Command& command, const std::shared_ptr<AppState>& state, CommandCall call);
 
 // What a shell does with every call of the page: the "plugin:" refusal of

@@ -10,7 +10,6 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "main/command_table.h"
-#include "main/sign_in_gate.h"
 #include "shell/embedded/embedded_files.h"
 #include "testing/serve_process.h"
 
@@ -62,7 +61,7 @@ TEST_F(DispatcherOverHttp, NamesThatAreNoCommandAreNotFound) {
 
 TEST_F(DispatcherOverHttp, SignedOutEveryGatedCommandAnswersSignInFirstBeforeItsArguments) {
   for (const Command& command : command_table()) {
-    if (answers_signed_out(command.name)) continue;
+    if (command.access == Access::Public) continue;
     const std::string name(command.name);
     EXPECT_EQ(serve().call(name, "{}"), R"({"err":"Sign in first."})") << name;
     EXPECT_EQ(serve().call(name, R"({"id":null,"documentId":5})"), R"({"err":"Sign in first."})") << name;
@@ -72,10 +71,9 @@ TEST_F(DispatcherOverHttp, SignedOutEveryGatedCommandAnswersSignInFirstBeforeIts
   }
 }
 
-TEST_F(DispatcherOverHttp, ArgumentsThatAreNoJsonAreRefusedByTheTransport) {
-  auto result = serve().post("list_documents", "{not json");
-  ASSERT_TRUE(result);
-  EXPECT_EQ(result->status, 400);
+TEST_F(DispatcherOverHttp, ArgumentsThatAreNoJsonAreAnsweredWithTheReadersFault) {
+  EXPECT_EQ(serve().call("list_documents", "{not json"),
+            R"({"err":"The arguments are not JSON: key must be a string at line 1 column 2"})");
 }
 
 TEST_F(DispatcherOverHttp, ArgumentRefusalsWithTheirExactTexts) {

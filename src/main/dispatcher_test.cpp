@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/outcome.h"
 #include "json/reader.h"
 #include "main/task_runtime.h"
 #include "profiles/testing_profiles.h"
@@ -113,15 +114,15 @@ TEST_F(DispatcherTest, SynchronousCommandsAnswerOnceBeforeReturning) {
   EXPECT_EQ(dispatch_now("trash_document", R"({"id":"nope"})"), R"({"ok":null})");
 }
 
-Reply throwing_body(const CommandContext&) { throw std::runtime_error("lock poisoned"); }
-Reply slow_body(const CommandContext& c) {
+ov::Outcome<std::string> throwing_body(const CommandContext&) { throw std::runtime_error("lock poisoned"); }
+ov::Outcome<std::string> slow_body(const CommandContext& c) {
   auto wait = c.args.int32("ms");
   if (!wait) return std::unexpected(wait.error());
   std::this_thread::sleep_for(std::chrono::milliseconds(*wait));
   return std::string("\"slow\"");
 }
-Reply blocking_fault_body(const CommandContext&) {
-  auto outcome = run_blocking("The sign-in could not run: ", []() -> std::expected<int, std::string> {
+ov::Outcome<std::string> blocking_fault_body(const CommandContext&) {
+  auto outcome = run_blocking("The sign-in could not run: ", []() -> ov::Outcome<int> {
     throw std::runtime_error("key \"derivation\" failed");
   });
   if (!outcome) return std::unexpected(outcome.error());
@@ -130,8 +131,8 @@ Reply blocking_fault_body(const CommandContext&) {
 
 TEST_F(DispatcherTest, AFaultInsideACommandAnswersAnError) {
   sign_in();
-  static constexpr Command sync_fault{"fault_sync", Runs::Sync, throwing_body};
-  static constexpr Command task_fault{"fault_task", Runs::Task, throwing_body};
+  static constexpr Command sync_fault{"fault_sync", Runs::Sync, Access::SignedIn, throwing_body};
+  static constexpr Command task_fault{"fault_task", Runs::Task, Access::SignedIn, throwing_body};
   for (const Command* command : {&sync_fault, &task_fault}) {
     Pending pending;
     run_command(*command, state_, pending.call(std::string(command->name), args("{}")));
@@ -144,7 +145,7 @@ TEST_F(DispatcherTest, AFaultInsideACommandAnswersAnError) {
 
 TEST_F(DispatcherTest, BlockingJobFaultGivesTheJoinFailureText) {
   sign_in();
-  static constexpr Command command{"blocking_fault", Runs::Task, blocking_fault_body};
+  static constexpr Command command{"blocking_fault", Runs::Task, Access::SignedIn, blocking_fault_body};
   Pending pending;
   run_command(command, state_, pending.call("blocking_fault", args("{}")));
   ASSERT_EQ(pending.future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
@@ -155,7 +156,7 @@ TEST_F(DispatcherTest, BlockingJobFaultGivesTheJoinFailureText) {
 
 TEST_F(DispatcherTest, ATaskAnswersLaterAndItsArgumentRefusalComesFromTheTask) {
   sign_in();
-  static constexpr Command slow{"slow_task", Runs::Task, slow_body};
+  static constexpr Command slow{"slow_task", Runs::Task, Access::SignedIn, slow_body};
   Pending task;
   run_command(slow, state_, task.call("slow_task", args(R"({"ms":300})")));
   EXPECT_FALSE(task.answered());

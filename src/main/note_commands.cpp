@@ -1,56 +1,33 @@
-#include "main/note_commands.h"
-
 #include "base/try.h"
-#include "database/block_edits.h"
-#include "database/command_failure.h"
 #include "database/create_document.h"
 #include "database/document_update.h"
-#include "database/duplicate_commands.h"
-#include "database/links.h"
-#include "database/split_merge_commands.h"
-#include "database/version_commands.h"
+#include "database/relinked_edits.h"
+#include "main/command_bodies.h"
 
 namespace app::commands {
 
-Reply list_documents(const CommandContext& c) {
+ov::Outcome<std::string> list_documents(const CommandContext& c) {
   OV_TRY(auto folder_id, c.args.optional_text("folderId"));
-  return reply(db::with_prefix("Failed to list documents: ", c.db().list_documents(folder_id)));
+  // The whole vault can be listed: the answer is written from the rows as
+  // they are read.
+  std::string answer;
+  OV_CHECK(ov::with_prefix("Failed to list documents: ", c.db().write_documents_json(answer, folder_id)));
+  return answer;
 }
 
-Reply get_document(const CommandContext& c) {
+ov::Outcome<std::string> get_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  return reply(db::with_prefix("Failed to get document: ", c.db().get_document(id)));
+  return reply(ov::with_prefix("Failed to get document: ", c.db().get_document(id)));
 }
 
-Reply delete_document(const CommandContext& c) {
-  OV_TRY(auto id, c.args.text("id"));
-  return reply(db::with_prefix("Failed to delete document: ", c.db().delete_document(id)));
-}
-
-Reply get_document_blocks(const CommandContext& c) {
-  OV_TRY(auto document_id, c.args.text("documentId"));
-  return reply(db::with_prefix("Failed to get blocks: ", c.db().load_blocks(document_id)));
-}
-
-Reply trash_document(const CommandContext& c) {
-  OV_TRY(auto id, c.args.text("id"));
-  return reply(db::with_prefix("Failed to move document to the trash: ", c.db().trash_document(id)));
-}
-
-Reply restore_document(const CommandContext& c) {
-  OV_TRY(auto id, c.args.text("id"));
-  OV_CHECK(db::with_prefix("Failed to restore document: ", c.db().restore_document(id)));
-  return reply(db::rebuild_document_links(c.db(), id));
-}
-
-Reply create_document(const CommandContext& c) {
+ov::Outcome<std::string> create_document(const CommandContext& c) {
   OV_TRY(auto title, c.args.text("title"));
   OV_TRY(auto folder_id, c.args.optional_text("folderId"));
   OV_TRY(auto template_id, c.args.text("templateId"));
   return reply(db::create_document_from_template(c.db(), title, folder_id, template_id));
 }
 
-Reply update_document(const CommandContext& c) {
+ov::Outcome<std::string> update_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   db::DocumentUpdate update;
   OV_TRY(update.title, c.args.optional_text("title"));
@@ -64,92 +41,58 @@ Reply update_document(const CommandContext& c) {
   return reply(db::apply_document_update(c.db(), id, update));
 }
 
-Reply create_note_from_link(const CommandContext& c) {
+ov::Outcome<std::string> delete_document(const CommandContext& c) {
+  OV_TRY(auto id, c.args.text("id"));
+  return reply(ov::with_prefix("Failed to delete document: ", c.db().delete_document(id)));
+}
+
+ov::Outcome<std::string> create_note_from_link(const CommandContext& c) {
   OV_TRY(auto source_id, c.args.text("sourceId"));
   OV_TRY(auto title, c.args.text("title"));
   return reply(c.db().create_note_from_link(source_id, title));
 }
 
-Reply create_block(const CommandContext& c) {
-  OV_TRY(auto document_id, c.args.text("documentId"));
-  OV_TRY(auto block_type, c.args.text("blockType"));
-  OV_TRY(auto content, c.args.text("content"));
-  OV_TRY(auto position, c.args.int32("position"));
-  OV_TRY(auto parent_id, c.args.optional_text("parentId"));
-  return reply(db::add_block_to_document(c.db(), document_id, block_type, content, position, parent_id));
-}
-
-Reply update_block(const CommandContext& c) {
-  OV_TRY(auto id, c.args.text("id"));
-  db::BlockUpdate update;
-  OV_TRY(update.block_type, c.args.optional_text("blockType"));
-  OV_TRY(update.content, c.args.optional_text("content"));
-  OV_TRY(update.position, c.args.optional_int32("position"));
-  OV_TRY(update.props, c.args.optional_value("props"));
-  return reply(db::apply_block_update(c.db(), id, update));
-}
-
-Reply delete_block(const CommandContext& c) {
-  OV_TRY(auto id, c.args.text("id"));
-  return reply(db::delete_block_and_relink(c.db(), id));
-}
-
-Reply refresh_document_links(const CommandContext& c) {
-  OV_TRY(auto document_id, c.args.text("documentId"));
-  return reply(db::rebuild_document_links(c.db(), document_id));
-}
-
-Reply list_trashed_documents(const CommandContext& c) {
-  return reply(db::with_prefix("Failed to list the trash: ", c.db().list_trashed_documents()));
-}
-
-Reply empty_trash(const CommandContext& c) {
-  return reply(db::with_prefix("Failed to empty the trash: ", c.db().empty_trash()));
-}
-
-Reply move_document(const CommandContext& c) {
+ov::Outcome<std::string> move_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   OV_TRY(auto folder_id, c.args.optional_text("folderId"));
   return reply(c.db().move_document(id, folder_id));
 }
 
-Reply duplicate_document(const CommandContext& c) {
+ov::Outcome<std::string> duplicate_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  return reply(db::duplicate_document_command(c.db(), id));
+  return reply(db::duplicate_document_and_relink(c.db(), id));
 }
 
-Reply split_document(const CommandContext& c) {
+ov::Outcome<std::string> split_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   OV_TRY(auto block_id, c.args.text("blockId"));
   OV_TRY(auto keep_link, c.args.optional_boolean("keepLink"));
-  return reply(db::split_document_command(c.db(), id, block_id, keep_link));
+  // Absent or null keeps a link to the new note in the split one.
+  return reply(db::split_document_and_relink(c.db(), id, block_id, keep_link.value_or(true)));
 }
 
-Reply merge_documents(const CommandContext& c) {
+ov::Outcome<std::string> merge_documents(const CommandContext& c) {
   OV_TRY(auto source_id, c.args.text("sourceId"));
   OV_TRY(auto target_id, c.args.text("targetId"));
-  return reply(db::merge_documents_command(c.db(), source_id, target_id));
+  return reply(db::merge_documents_and_relink(c.db(), source_id, target_id));
 }
 
-Reply snapshot_document(const CommandContext& c) {
+ov::Outcome<std::string> trash_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  OV_TRY(auto reason, c.args.optional_text("reason"));
-  return reply(db::snapshot_document_command(c.db(), id, reason));
+  return reply(ov::with_prefix("Failed to move document to the trash: ", c.db().trash_document(id)));
 }
 
-Reply list_document_versions(const CommandContext& c) {
-  OV_TRY(auto document_id, c.args.text("documentId"));
-  return reply(db::list_document_versions_command(c.db(), document_id));
+ov::Outcome<std::string> list_trashed_documents(const CommandContext& c) {
+  return reply(ov::with_prefix("Failed to list the trash: ", c.db().list_trashed_documents()));
 }
 
-Reply restore_document_version(const CommandContext& c) {
+ov::Outcome<std::string> empty_trash(const CommandContext& c) {
+  return reply(ov::with_prefix("Failed to empty the trash: ", c.db().empty_trash()));
+}
+
+ov::Outcome<std::string> restore_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  return reply(db::restore_document_version_command(c.db(), id));
-}
-
-Reply delete_document_version(const CommandContext& c) {
-  OV_TRY(auto id, c.args.text("id"));
-  return reply(db::delete_document_version_command(c.db(), id));
+  return reply(db::restore_document_and_relink(c.db(), id));
 }
 
 }  // namespace app::commands

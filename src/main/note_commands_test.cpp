@@ -1,19 +1,13 @@
-#include "main/note_commands.h"
-
+#include "database/note_test_fixtures.h"
+#include "database/rewrite_test_support.h"
 #include "main/command_test_fixture.h"
 
 namespace app {
 namespace {
 
-class NoteCommands : public CommandTest {
- protected:
-  std::string new_note(const std::string& title) {
-    return text_of(ok("create_document", R"({"title":")" + title + R"(","templateId":""})"), "id");
-  }
-  std::string id_args(std::string_view key, const std::string& id) {
-    return "{\"" + std::string(key) + "\":\"" + id + "\"}";
-  }
-};
+using namespace db::test_support;
+
+class NoteCommands : public CommandTest {};
 
 TEST_F(NoteCommands, CreateReadUpdateAndList) {
   const json::Value note = ok("create_document", R"({"title":"Alpha","folderId":null,"templateId":""})");
@@ -155,37 +149,69 @@ TEST_F(NoteCommands, MoveDuplicateSplitAndMerge) {
   EXPECT_FALSE(ok("get_document", id_args("id", created)).find("deleted_at")->is_null());  // the source is trashed
 }
 
-TEST_F(NoteCommands, VersionsStoreListRestoreAndDelete) {
-  const std::string id = new_note("Plan");
-  const json::Value stored = ok("snapshot_document", id_args("id", id));
-  EXPECT_EQ(text_of(stored, "reason"), "edit");
-  EXPECT_EQ(call("snapshot_document", R"({"id":")" + id + R"(","reason":null})"), R"({"ok":null})");  // nothing changed
-  EXPECT_EQ(call("snapshot_document", R"({"id":"none"})"), R"({"ok":null})");
-  EXPECT_EQ(err("snapshot_document", R"({"id":")" + id + R"(","reason":7})"),
-            "invalid args `reason` for command `snapshot_document`: invalid type: integer `7`, expected a string");
+class SplitMergeCommands : public CommandTest {
+ protected:
+  SplitMergeCommands() {
+    must(db().insert_document(note("s", "Plan")));
+    must(db().insert_document(note("t", "Target")));
+    must(db().insert_block(block("b0", "s", "Intro", 0)));
+    must(db().insert_block(block("b1", "s", "See [[Target]]", 1)));
+  }
+  std::vector<std::string> link_targets(std::string_view id) { return note_fixtures::link_targets(db(), id); }
+};
 
-  EXPECT_EQ(call("update_document", R"({"id":")" + id + R"(","title":"Plan B"})"), R"({"ok":null})");
-  const json::Value second = ok("snapshot_document", R"({"id":")" + id + R"(","reason":"checkpoint"})");
-  EXPECT_EQ(text_of(second, "reason"), "checkpoint");
+TEST_F(SplitMergeCommands, SplitKeepsTheLinkUnlessToldNotAndRelinksBothNotes) {
+  // No keepLink: the split note keeps a link to the new one.
+  const json::Value kept = ok("split_document", R"({"id":"s","blockId":"b1"})");
+  const std::string kept_id = text_of(*kept.find("created"), "id");
+  EXPECT_EQ(link_targets("s"), std::vector<std::string>{kept_id});
+  EXPECT_EQ(link_targets(kept_id), std::vector<std::string>{"t"});
+
+  const std::string first = must(db().load_blocks(kept_id))[0].id;
+  const json::Value without =
+      ok("split_document", R"({"id":")" + kept_id + R"(","blockId":")" + first + R"(","keepLink":false})");
+  EXPECT_TRUE(must(db().load_blocks(kept_id)).empty());
+  EXPECT_TRUE(link_targets(kept_id).empty());
+  EXPECT_EQ(link_targets(text_of(*without.find("created"), "id")), std::vector<std::string>{"t"});
+
+  EXPECT_EQ(err("split_document", R"({"id":"s","blockId":"nope","keepLink":true})"),
+            "That block is no longer in this note.");
+}
+
+TEST_F(NoteCommands, PropsTooDeepToBeKeptInAVersionAreRefusedSoEveryVersionRestores) {
+  const std::string id = new_note("Deep");
+  const std::string block = text_of(ok("get_document_blocks", id_args("documentId", id)).as_array()[0], "id");
+  auto nested = [](int levels) {
+    std::string text;
+    for (int i = 1; i < levels; ++i) text += R"({"k":)";
+    return text + "{}" + std::string(levels - 1, '}');
+  };
+  auto set_props = [&](int levels) { return R"({"id":")" + block + R"(","props":)" + nested(levels) + "}"; };
+
+  // 127 levels fit in the call, whose arguments object makes 128, but a
+  // version keeps props two levels deeper than that: refused, nothing written.
+  EXPECT_EQ(err("update_block", set_props(127)),
+            "Failed to update block: JSON nested more than 126 levels deep cannot be stored");
+  EXPECT_EQ(json::to_text(*ok("get_document_blocks", id_args("documentId", id)).as_array()[0].find("props")), "{}");
+
+  EXPECT_EQ(call("update_block", set_props(126)), R"({"ok":null})");
+  const json::Value version = ok("snapshot_document", id_args("id", id));
   const json::Value listed = ok("list_document_versions", id_args("documentId", id));
-  ASSERT_EQ(listed.as_array().size(), 2u);
-  EXPECT_EQ(text_of(listed.as_array()[0], "id"), text_of(second, "id"));  // newest first
-  EXPECT_EQ(call("list_document_versions", R"({"documentId":"none"})"), R"({"ok":[]})");
+  ASSERT_EQ(listed.as_array().size(), 1u);
+  EXPECT_EQ(listed.as_array()[0].find("block_count")->as_uint(), 1u);
 
-  const json::Value restored = ok("restore_document_version", id_args("id", text_of(stored, "id")));
-  EXPECT_EQ(text_of(restored, "id"), id);
-  EXPECT_EQ(text_of(restored, "title"), "Plan");
-  EXPECT_EQ(err("restore_document_version", R"({"id":"none"})"), "That version no longer exists.");
-
-  EXPECT_EQ(call("delete_document_version", id_args("id", text_of(second, "id"))), R"({"ok":1})");
-  EXPECT_EQ(call("delete_document_version", id_args("id", text_of(second, "id"))), R"({"ok":0})");
-
-  state_->db->locked([](db::Connection& conn) { return conn.execute_batch("DROP TABLE document_versions;"); });
-  EXPECT_EQ(err("snapshot_document", id_args("id", id)), "Failed to save a version: no such table: document_versions");
-  EXPECT_EQ(err("list_document_versions", id_args("documentId", id)),
-            "Failed to list versions: no such table: document_versions");
-  EXPECT_EQ(err("delete_document_version", R"({"id":"v"})"),
-            "Failed to delete that version: no such table: document_versions");
+  EXPECT_EQ(call("update_block", R"({"id":")" + block + R"(","props":{},"content":"changed"})"), R"({"ok":null})");
+  ok("restore_document_version", id_args("id", text_of(version, "id")));
+  // The answer holds the props three levels down, past what this test reads: look at its text.
+  const std::string blocks = call("get_document_blocks", id_args("documentId", id));
+  EXPECT_NE(blocks.find(R"("content":"","position":0,"parent_id":null,"props":)" + nested(126) + "}]}"),
+            std::string::npos)
+      << blocks;
+  // The "before restore" version reads back as well.
+  const json::Value after = ok("list_document_versions", id_args("documentId", id));
+  ASSERT_EQ(after.as_array().size(), 2u);
+  EXPECT_EQ(text_of(after.as_array()[0], "reason"), "before restore");
+  EXPECT_EQ(after.as_array()[0].find("block_count")->as_uint(), 1u);
 }
 
 }  // namespace

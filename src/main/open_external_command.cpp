@@ -1,12 +1,11 @@
-#include "main/open_external_command.h"
-
 #include "base/try.h"
+#include "main/command_bodies.h"
 #include "shell/launcher/launcher.h"
 
 namespace app::commands {
 
-// Reads no state of its own: the sign-in gate in front of it is its only use.
-Reply open_external(const CommandContext& c) {
+// Reads no state of its own: the sign-in check in front of it is its only use.
+ov::Outcome<std::string> open_external(const CommandContext& c) {
   OV_TRY(auto url, c.args.text("url"));
   return reply(shell::open_external(url));
 }

@@ -1,9 +1,10 @@
-#include "main/profile_commands.h"
-
 #include "base/try.h"
 #include "json/record_reader.h"
+#include "main/command_bodies.h"
 #include "main/task_runtime.h"
-#include "profiles/profile_commands.h"
+#include "profiles/administration.h"
+#include "profiles/bootstrap.h"
+#include "profiles/profile_jobs.h"
 
 namespace app::commands {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 // The profile bodies hand their key derivation to this: one job on the
 // blocking pool. A job that does not complete gives the runtime's
 // description, behind which the body puts its own join-failure text.
-std::expected<profiles::ProfileOutcome, std::string> run_profile_job(profiles::ProfileJob job) {
+ov::Outcome<ov::Outcome<profiles::Profile>> run_profile_job(profiles::ProfileJob job) {
   return run_blocking("", std::move(job));
 }
 
@@ -22,62 +23,73 @@ const profiles::BlockingRunner& blocking_pool_runner() {
 
 }  // namespace
 
-Reply profiles_bootstrap(const CommandContext& c) { return reply(profiles::run_profiles_bootstrap(c.db())); }
-
-Reply profile_session(const CommandContext& c) {
-  return reply(profiles::run_profile_session(c.state.session, c.db()));
+ov::Outcome<std::string> profiles_bootstrap(const CommandContext& c) {
+  return reply(profiles::read_profiles_bootstrap(c.db()));
 }
 
-Reply profile_login(const CommandContext& c) {
+ov::Outcome<std::string> profile_session(const CommandContext& c) {
+  return reply(profiles::session_profile(c.state.session, c.db()));
+}
+
+ov::Outcome<std::string> profile_login(const CommandContext& c) {
   OV_TRY(auto username, c.args.text("username"));
   OV_TRY(auto password, c.args.text("password"));
-  return reply(profiles::run_profile_login(c.state.db, c.state.session, profiles::SignInThrottle::process(), username,
-                                           password, blocking_pool_runner()));
+  return reply(profiles::sign_in_to_session(c.state.db, c.state.session, profiles::SignInThrottle::process(), username,
+                                            password, blocking_pool_runner()));
 }
 
-Reply profile_logout(const CommandContext& c) {
-  profiles::run_profile_logout(c.state.session);
-  return reply(std::expected<void, std::string>());
+ov::Outcome<std::string> profile_logout(const CommandContext& c) {
+  // No database row is read or written.
+  c.state.session.clear();
+  return reply(ov::Outcome<void>());
 }
 
-Reply profile_list(const CommandContext& c) { return reply(profiles::run_profile_list(c.state.session, c.db())); }
+ov::Outcome<std::string> profile_list(const CommandContext& c) {
+  OV_CHECK(c.admin());
+  return reply(profiles::list_profiles(c.db()));
+}
 
-Reply profile_create(const CommandContext& c) {
+ov::Outcome<std::string> profile_create(const CommandContext& c) {
   OV_TRY(auto profile, c.args.record("profile", json::from_value<profiles::NewProfile>));
-  return reply(profiles::run_profile_create(c.state.db, c.state.session, profile, c.state.initial_password,
-                                            blocking_pool_runner()));
+  OV_CHECK(c.admin());
+  return reply(profiles::create_profile_in_job(c.state.db, profile, c.state.initial_password, blocking_pool_runner()));
 }
 
-Reply profile_update(const CommandContext& c) {
+ov::Outcome<std::string> profile_update(const CommandContext& c) {
   OV_TRY(auto id, c.args.int64("id"));
   OV_TRY(auto display_name, c.args.text("displayName"));
   OV_TRY(auto role, c.args.text("role"));
   OV_TRY(auto features, c.args.optional_text_list("features"));
-  return reply(profiles::run_profile_update(c.state.session, c.db(), id, display_name, role, features));
+  OV_CHECK(c.admin());
+  return reply(profiles::update_profile(c.db(), id, display_name, role, features));
 }
 
-Reply profile_delete(const CommandContext& c) {
+ov::Outcome<std::string> profile_delete(const CommandContext& c) {
   OV_TRY(auto id, c.args.int64("id"));
-  return reply(profiles::run_profile_delete(c.state.session, c.db(), id));
+  OV_TRY(const profiles::Profile admin, c.admin());
+  return reply(profiles::delete_other_profile(c.db(), admin.id, id));
 }
 
-Reply profile_set_features(const CommandContext& c) {
+ov::Outcome<std::string> profile_set_features(const CommandContext& c) {
   OV_TRY(auto features, c.args.text_list("features"));
-  return reply(profiles::run_profile_set_features(c.state.session, c.db(), features));
+  // A feature list is an access right: an administrator chooses their own.
+  OV_TRY(const profiles::Profile admin, c.admin());
+  return reply(profiles::set_profile_features(c.db(), admin.id, features));
 }
 
-Reply profile_change_password(const CommandContext& c) {
+ov::Outcome<std::string> profile_change_password(const CommandContext& c) {
   OV_TRY(auto current, c.args.text("currentPassword"));
   OV_TRY(auto new_password, c.args.text("newPassword"));
-  return reply(profiles::run_profile_change_password(c.state.db, c.state.session, current, new_password,
-                                                     c.state.initial_password, blocking_pool_runner()));
+  return reply(profiles::change_own_password_in_job(c.state.db, c.signed_in().id, current, new_password,
+                                                    c.state.initial_password, blocking_pool_runner()));
 }
 
-Reply profile_reset_password(const CommandContext& c) {
+ov::Outcome<std::string> profile_reset_password(const CommandContext& c) {
   OV_TRY(auto id, c.args.int64("id"));
   OV_TRY(auto new_password, c.args.text("newPassword"));
-  return reply(profiles::run_profile_reset_password(c.state.db, c.state.session, id, new_password,
-                                                    c.state.initial_password, blocking_pool_runner()));
+  OV_CHECK(c.admin());
+  return reply(
+      profiles::reset_password_in_job(c.state.db, id, new_password, c.state.initial_password, blocking_pool_runner()));
 }
 
 }  // namespace app::commands

@@ -1,4 +1,4 @@
-#include "main/profile_commands.h"
+#include <set>
 
 #include "main/command_test_fixture.h"
 
@@ -12,6 +12,26 @@ class ProfileCommands : public CommandTest {
   }
   static std::int64_t id_of(const json::Value& profile) { return static_cast<std::int64_t>(profile.find("id")->as_uint()); }
   std::optional<std::int64_t> signed_in() const { return state_->session.profile_id(); }
+
+  struct Call {
+    const char* name;
+    std::string args;
+  };
+  // A call of each administrator's command whose arguments all read: the
+  // member `member` made an administrator, the fixture's administrator
+  // deleted and reset, a feature list, a new profile.
+  std::vector<Call> administrator_calls(std::int64_t member) const {
+    const std::string admin = std::to_string(admin_id_);
+    return {
+        {"profile_list", "{}"},
+        {"profile_update", R"({"id":)" + std::to_string(member) + R"(,"displayName":"A","role":"admin"})"},
+        {"profile_delete", R"({"id":)" + admin + "}"},
+        {"profile_set_features", R"({"features":["notes"]})"},
+        {"profile_reset_password", R"({"id":)" + admin + R"(,"newPassword":"new password"})"},
+        {"profile_create", R"({"profile":{"username":"bob","display_name":"","password":"good password",)"
+                           R"("role":"member","features":null}})"},
+    };
+  }
 };
 
 TEST_F(ProfileCommands, SignedOutOnlyTheThreeOpenCommandsAnswer) {
@@ -163,6 +183,53 @@ TEST_F(ProfileCommands, AProfilesTableThatCannotBeReadAnswersTheReadersMessages)
   // The gate reloads the signed-in profile and answers its reader's message.
   EXPECT_EQ(err("profile_list"), "Could not read that profile: no such table: profiles");
   EXPECT_EQ(err("list_documents"), "Could not read that profile: no such table: profiles");
+}
+
+// The profile commands' access: the dispatcher's sign-in check, then the
+// administrator step of the administrators' commands.
+TEST_F(ProfileCommands, OnlyBootstrapSessionAndLoginAnswerBeforeSignIn) {
+  const std::int64_t member = add_profile("amy", "member", "Amy-pass-1234");
+  state_->session.clear();
+  EXPECT_EQ(call("profiles_bootstrap"), R"({"ok":{"first_run":true,"profile_count":2}})");
+  EXPECT_EQ(call("profile_session"), R"({"ok":null})");
+  std::vector<Call> calls = administrator_calls(member);
+  calls.push_back({"profile_change_password", R"({"currentPassword":"a","newPassword":"b"})"});
+  for (const auto& c : calls) EXPECT_EQ(err(c.name, c.args), "Sign in first.") << c.name;
+}
+
+TEST_F(ProfileCommands, AdministratorCommandsRefuseMembers) {
+  const std::int64_t member = add_profile("amy", "member", "Amy-pass-1234");
+  state_->session.store(member);
+  for (const auto& c : administrator_calls(member)) {
+    EXPECT_EQ(err(c.name, c.args), "Only an admin can do that.") << c.name;
+  }
+  EXPECT_EQ(state_->db->count_profiles().value(), 2);
+  EXPECT_EQ(state_->db->get_profile(member).value()->features, std::nullopt);
+}
+
+// The calls above reach every administrator's row: a row marked so whose body
+// did not take its administrator step would answer them.
+TEST_F(ProfileCommands, TheCallsReachEveryAdministratorsRow) {
+  std::set<std::string> rows;
+  for (const Command& command : command_table()) {
+    if (command.access == Access::Admin) rows.insert(std::string(command.name));
+  }
+  std::set<std::string> called;
+  for (const auto& c : administrator_calls(admin_id_)) called.insert(c.name);
+  EXPECT_EQ(called, rows);
+}
+
+TEST_F(ProfileCommands, UpdateIsForAdministratorsOnly) {
+  const std::int64_t member = add_profile("amy", "member", "Amy-pass-1234");
+  const std::string update = R"({"id":)" + std::to_string(member) + R"(,"displayName":"A","role":"admin"})";
+  state_->session.clear();
+  EXPECT_EQ(err("profile_update", R"({"id":)" + std::to_string(member) + R"(,"displayName":"A","role":"member"})"),
+            "Sign in first.");
+  state_->session.store(member);
+  EXPECT_EQ(err("profile_update", update), "Only an admin can do that.");
+  EXPECT_EQ(state_->db->get_profile(member).value()->role, "member");
+  state_->session.store(admin_id_);
+  EXPECT_EQ(text_of(ok("profile_update", update), "role"), "admin");
 }
 
 }  // namespace

@@ -13,13 +13,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/outcome.h"
+#include "json/list_writer.h"
 #include "json/value.h"
 #include "json/writer.h"
 
 namespace app {
-
-// What a command's steps give back: ok with JSON text, or the error message.
-using Reply = std::expected<std::string, std::string>;
 
 namespace result_detail {
 
@@ -47,14 +46,7 @@ template <class T>
 void write_result(std::string& out, const std::optional<T>& value);
 template <class T>
 void write_result(std::string& out, const std::vector<T>& list) {
-  out.push_back('[');
-  bool first = true;
-  for (const auto& item : list) {
-    if (!first) out.push_back(',');
-    first = false;
-    write_result(out, item);
-  }
-  out.push_back(']');
+  json::write_list(out, list, [](std::string& o, const T& item) { write_result(o, item); });
 }
 template <class T>
 void write_result(std::string& out, const std::optional<T>& value) {
@@ -75,7 +67,7 @@ std::string result_text(const T& value) {
 }
 
 template <class T>
-Reply reply(std::expected<T, std::string> outcome) {
+ov::Outcome<std::string> reply(ov::Outcome<T> outcome) {
   if (!outcome) return std::unexpected(std::move(outcome.error()));
   if constexpr (std::is_void_v<T>) {
     return std::string("null");

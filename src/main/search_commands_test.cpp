@@ -1,5 +1,3 @@
-#include "main/search_commands.h"
-
 #include "database/links.h"
 #include "json/writer.h"
 #include "main/command_test_fixture.h"
@@ -9,7 +7,6 @@ namespace {
 
 class SearchCommands : public CommandTest {
  protected:
-  db::Database& db() { return *state_->db; }
   void note(const std::string& id, const std::string& title, const std::vector<std::string>& blocks,
             const std::string& updated_at = "2026-01-01T00:00:00Z") {
     db::Document d;

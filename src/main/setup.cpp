@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/outcome.h"
 #include "main/app_dirs.h"
 #include "profiles/bootstrap.h"
 
@@ -12,27 +13,27 @@ namespace {
 // The installation setting, read once: the environment variable, else the
 // file in the configuration folder. Reading removes the variable from the
 // environment, so no child process inherits it.
-std::expected<profiles::InitialPassword, std::string> read_initial_password() {
+ov::Outcome<profiles::InitialPassword> read_initial_password() {
   auto config_dir = resolve_config_dir();
-  if (!config_dir) return std::unexpected("no configuration folder: " + config_dir.error());
+  if (!config_dir) return ov::prefixed_failure("no configuration folder: ", config_dir.error());
   return profiles::read_initial_admin_password(*config_dir);
 }
 
 }  // namespace
 
-std::expected<std::shared_ptr<AppState>, std::string> setup_app() {
+ov::Outcome<std::shared_ptr<AppState>> setup_app() {
   auto data_dir = resolve_data_dir();
-  if (!data_dir) return std::unexpected("Failed to get app data dir: " + data_dir.error());
+  if (!data_dir) return ov::prefixed_failure("Failed to get app data dir: ", data_dir.error());
   if (auto made = create_private_dirs(*data_dir); !made) {
-    return std::unexpected("Failed to set up the application: " + made.error());
+    return ov::prefixed_failure("Failed to set up the application: ", made.error());
   }
   auto database = db::Database::open(*data_dir);
-  if (!database) return std::unexpected("Failed to initialize database: " + database.error().text());
+  if (!database) return ov::prefixed_failure("Failed to initialize database: ", database.error());
   constexpr std::string_view admin_failed = "Failed to prepare the admin profile: ";
   auto initial = read_initial_password();
-  if (!initial) return std::unexpected(std::string(admin_failed) + initial.error());
+  if (!initial) return ov::prefixed_failure(admin_failed, initial.error());
   if (auto admin = profiles::ensure_admin_profile(**database, *initial); !admin) {
-    return std::unexpected(std::string(admin_failed) + admin.error());
+    return ov::prefixed_failure(admin_failed, admin.error());
   }
   // Searches use the index once its reading in the background is done.
   (*database)->prepare_search_index();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/outcome.h"
 #include "main/app_state.h"
 
 namespace app {
@@ -16,7 +17,7 @@ namespace app {
 // shell writes to standard error before it ends the process with exit
 // status 101. The initial administrator password is read here, once, and
 // its environment variable removed.
-std::expected<std::shared_ptr<AppState>, std::string> setup_app();
+ov::Outcome<std::shared_ptr<AppState>> setup_app();
 
 // Writes `message` and a line feed to standard error and ends the process
 // with exit status 101.

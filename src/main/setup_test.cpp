@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "testing/serve_process.h"
 #include "testing/temp_dir.h"
 
 namespace app {
@@ -57,6 +59,18 @@ TEST_F(SetupTest, ReadsTheInitialPasswordOnceAndTakesItOutOfTheEnvironment) {
   ASSERT_TRUE(again) << again.error();
   EXPECT_FALSE((*again)->initial_password.given());
   EXPECT_EQ((*again)->db->count_profiles(), 1);
+}
+
+TEST(SetupProcess, TheInitialPasswordIsGoneFromTheProcessEnvironmentBlock) {
+  // The running program, started with the password in its environment.
+  testing_support::ServeProcess serve;
+  std::ifstream file("/proc/" + std::to_string(serve.pid()) + "/environ", std::ios::binary);
+  ASSERT_TRUE(file) << "cannot read the program's environment";
+  const std::string environment((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(environment.find("XDG_DATA_HOME="), std::string::npos);
+  EXPECT_EQ(environment.find(testing_support::kAdminPassword), std::string::npos);
+  // It still signed the administrator up with it.
+  EXPECT_NE(serve.sign_in_as_admin().find(R"({"ok":)"), std::string::npos);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/outcome.h"
+
 namespace app {
 
 // Threads made on demand up to a limit; an idle thread waits a while for more
@@ -61,10 +63,10 @@ std::uint64_t next_job_number();
 // as it is; a job that threw or was cancelled gives the join-failure text
 // `join_failure` followed by the runtime's description.
 template <class F>
-auto run_blocking(std::string_view join_failure, F&& job) -> std::expected<std::invoke_result_t<F>, std::string> {
+auto run_blocking(std::string_view join_failure, F&& job) -> ov::Outcome<std::invoke_result_t<F>> {
   using R = std::invoke_result_t<F>;
   const std::uint64_t number = next_job_number();
-  auto promise = std::make_shared<std::promise<std::expected<R, std::string>>>();
+  auto promise = std::make_shared<std::promise<ov::Outcome<R>>>();
   auto future = promise->get_future();
   const std::string prefix(join_failure);
   blocking_pool().submit(

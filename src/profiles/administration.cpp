@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/outcome.h"
 #include "base/try.h"
 #include "profiles/feature_ids.h"
 #include "profiles/password_hash.h"
@@ -25,11 +26,11 @@ bool is_username_char(char c) {
 }
 
 // The normalised user name, or the first rule it breaks.
-std::expected<std::string, std::string> checked_username(std::string_view username) {
+ov::Outcome<std::string> checked_username(std::string_view username) {
   std::string name = normalize_username(username);
   const std::size_t chars = text::count_scalars(name);
   if (chars < MIN_USERNAME_CHARS) return std::unexpected(std::string("Usernames need at least 3 characters."));
-  if (chars > MAX_USERNAME_CHARS) return std::unexpected(std::string("Keep usernames under 32 characters."));
+  if (chars > MAX_USERNAME_CHARS) return std::unexpected(std::string(USERNAME_TOO_LONG));
   if (!std::all_of(name.begin(), name.end(), is_username_char)) {
     return std::unexpected(std::string("Use letters, numbers, dots, dashes or underscores only."));
   }
@@ -38,8 +39,7 @@ std::expected<std::string, std::string> checked_username(std::string_view userna
 
 // The trimmed display name (the user name when nothing is left), at most 60
 // characters.
-std::expected<std::string, std::string> checked_display_name(std::string_view display_name,
-                                                             std::string_view username) {
+ov::Outcome<std::string> checked_display_name(std::string_view display_name, std::string_view username) {
   const std::string_view trimmed = text::trim(display_name);
   std::string name(trimmed.empty() ? username : trimmed);
   if (text::count_scalars(name) > MAX_DISPLAY_NAME_CHARS) {
@@ -48,7 +48,7 @@ std::expected<std::string, std::string> checked_display_name(std::string_view di
   return name;
 }
 
-std::expected<void, std::string> checked_role(std::string_view role) {
+ov::Outcome<void> checked_role(std::string_view role) {
   if (role != "admin" && role != "member") {
     return std::unexpected(std::string("A profile is either an admin or a member."));
   }
@@ -62,8 +62,7 @@ std::optional<std::string> encoded_features(const std::optional<std::vector<std:
 
 }  // namespace
 
-std::expected<Profile, std::string> create_profile(db::Database& db, const NewProfile& profile,
-                                                   const InitialPassword& initial) {
+ov::Outcome<Profile> create_profile(db::Database& db, const NewProfile& profile, const InitialPassword& initial) {
   OV_TRY(const std::string username, checked_username(profile.username));
   OV_TRY(const std::string display_name, checked_display_name(profile.display_name, username));
   OV_CHECK(checked_role(profile.role));
@@ -73,19 +72,18 @@ std::expected<Profile, std::string> create_profile(db::Database& db, const NewPr
   if (existing) return std::unexpected(ov::format("There is already a profile called \u201c{}\u201d.", username));
 
   auto record = make_password_record(profile.password);
-  if (!record) return std::unexpected(std::string(SAVE_FAILED) + record.error());
+  if (!record) return ov::prefixed_failure(SAVE_FAILED, record.error());
   const std::optional<std::string> features = encoded_features(profile.features);
   const std::string created_at = text::now_rfc3339();
 
   auto id = db.insert_profile(username, display_name, profile.role, features, record->password_hash,
                               record->password_salt, created_at);
-  if (!id) return std::unexpected(std::string(SAVE_FAILED) + id.error().text());
+  if (!id) return ov::prefixed_failure(SAVE_FAILED, id.error());
   return load_existing_profile(db, *id, "The new profile could not be read back.");
 }
 
-std::expected<Profile, std::string> update_profile(db::Database& db, std::int64_t id, std::string_view display_name,
-                                                   std::string_view role,
-                                                   const std::optional<std::vector<std::string>>& features) {
+ov::Outcome<Profile> update_profile(db::Database& db, std::int64_t id, std::string_view display_name,
+                                    std::string_view role, const std::optional<std::vector<std::string>>& features) {
   OV_TRY(const Profile stored, load_existing_profile(db, id, PROFILE_GONE));
   OV_TRY(const std::string name, checked_display_name(display_name, stored.username));
   OV_CHECK(checked_role(role));
@@ -95,31 +93,35 @@ std::expected<Profile, std::string> update_profile(db::Database& db, std::int64_
   }
   // A row removed in between changes nothing here and is caught by the reload.
   auto updated = db.update_profile_row(id, name, role, encoded_features(features));
-  if (!updated) return std::unexpected(std::string(SAVE_FAILED) + updated.error().text());
+  if (!updated) return ov::prefixed_failure(SAVE_FAILED, updated.error());
   return load_existing_profile(db, id, PROFILE_GONE);
 }
 
-std::expected<void, std::string> delete_profile(db::Database& db, std::int64_t id) {
+ov::Outcome<void> delete_profile(db::Database& db, std::int64_t id) {
   OV_TRY(const Profile stored, load_existing_profile(db, id, PROFILE_GONE));
   if (stored.role == "admin") {
     OV_TRY(const std::int64_t admins, count_admin_profiles(db));
     if (admins <= 1) return std::unexpected(std::string("This is the only admin, so it cannot be deleted."));
   }
   auto deleted = db.delete_profile_row(id);
-  if (!deleted) return std::unexpected("Could not delete the profile: " + deleted.error().text());
+  if (!deleted) return ov::prefixed_failure("Could not delete the profile: ", deleted.error());
   return {};
 }
 
-std::expected<std::vector<Profile>, std::string> list_profiles(db::Database& db) {
+ov::Outcome<void> delete_other_profile(db::Database& db, std::int64_t signed_in_id, std::int64_t id) {
+  if (signed_in_id == id) return std::unexpected(std::string("You cannot delete the profile you are signed in with."));
+  return delete_profile(db, id);
+}
+
+ov::Outcome<std::vector<Profile>> list_profiles(db::Database& db) {
   auto rows = db.list_profile_rows();
-  if (!rows) return std::unexpected(std::string(READ_FAILED) + rows.error().text());
+  if (!rows) return ov::prefixed_failure(READ_FAILED, rows.error());
   return std::move(*rows);
 }
 
-std::expected<Profile, std::string> set_profile_features(db::Database& db, std::int64_t id,
-                                                         const std::vector<std::string>& features) {
+ov::Outcome<Profile> set_profile_features(db::Database& db, std::int64_t id, const std::vector<std::string>& features) {
   auto changed = db.write_profile_features(id, normalize_feature_ids(features));
-  if (!changed) return std::unexpected("Could not save the chosen features: " + changed.error().text());
+  if (!changed) return ov::prefixed_failure("Could not save the chosen features: ", changed.error());
   if (*changed == 0) return std::unexpected(std::string(PROFILE_GONE));
   return load_existing_profile(db, id, PROFILE_GONE);
 }

@@ -1,5 +1,6 @@
 #include "profiles/bootstrap.h"
 
+#include "base/outcome.h"
 #include "profiles/password_hash.h"
 
 namespace profiles {
@@ -9,25 +10,25 @@ constexpr std::string_view READ_FAILED = "Could not read the profiles: ";
 
 }  // namespace
 
-std::expected<void, std::string> ensure_admin_profile(db::Database& db, const InitialPassword& initial) {
+ov::Outcome<void> ensure_admin_profile(db::Database& db, const InitialPassword& initial) {
   auto total = db.count_profiles();
-  if (!total) return std::unexpected(std::string(READ_FAILED) + total.error().text());
+  if (!total) return ov::prefixed_failure(READ_FAILED, total.error());
   if (*total > 0) return {};
   if (!initial.given()) return std::unexpected(std::string(MISSING_INITIAL_PASSWORD));
 
   constexpr std::string_view create_failed = "Could not create the admin profile: ";
   auto record = make_password_record(initial.text());
-  if (!record) return std::unexpected(std::string(create_failed) + record.error());
+  if (!record) return ov::prefixed_failure(create_failed, record.error());
   auto inserted = db.insert_bootstrap_admin(record->password_hash, record->password_salt);
-  if (!inserted) return std::unexpected(std::string(create_failed) + inserted.error().text());
+  if (!inserted) return ov::prefixed_failure(create_failed, inserted.error());
   return {};
 }
 
-std::expected<ProfilesBootstrap, std::string> read_profiles_bootstrap(db::Database& db) {
+ov::Outcome<ProfilesBootstrap> read_profiles_bootstrap(db::Database& db) {
   auto total = db.count_profiles();
-  if (!total) return std::unexpected(std::string(READ_FAILED) + total.error().text());
+  if (!total) return ov::prefixed_failure(READ_FAILED, total.error());
   auto signed_in = db.count_signed_in_profiles();
-  if (!signed_in) return std::unexpected(std::string(READ_FAILED) + signed_in.error().text());
+  if (!signed_in) return ov::prefixed_failure(READ_FAILED, signed_in.error());
   return ProfilesBootstrap{*signed_in == 0, *total};
 }
 

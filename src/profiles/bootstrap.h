@@ -5,6 +5,7 @@
 #include <expected>
 #include <string>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "profiles/initial_password.h"
 #include "profiles/profile_records.h"
@@ -17,9 +18,9 @@ namespace profiles {
 // password it creates nothing and fails with MISSING_INITIAL_PASSWORD.
 // Messages: "Could not read the profiles: {}", "Could not create the admin
 // profile: {}" (the setup step puts its own prefix in front).
-std::expected<void, std::string> ensure_admin_profile(db::Database& db, const InitialPassword& initial);
+ov::Outcome<void> ensure_admin_profile(db::Database& db, const InitialPassword& initial);
 
 // first_run while no profile has ever signed in; profile_count every row.
-std::expected<ProfilesBootstrap, std::string> read_profiles_bootstrap(db::Database& db);
+ov::Outcome<ProfilesBootstrap> read_profiles_bootstrap(db::Database& db);
 
 }  // namespace profiles

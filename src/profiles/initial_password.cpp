@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/outcome.h"
 #include "text/case.h"
 
 namespace profiles {
@@ -66,14 +67,20 @@ void drop_line_end(std::string& contents) {
 std::string from_environment() {
   const std::string name(INITIAL_PASSWORD_VARIABLE);
   std::string value;
-  if (const char* set = getenv(name.c_str())) value = set;
+  if (char* set = getenv(name.c_str())) {
+    value = set;
+    // Unsetting only drops the pointer: the text stays in the environment
+    // block the process started with, which /proc/<pid>/environ shows.
+    // Overwrite it where it stands first.
+    OPENSSL_cleanse(set, strlen(set));
+  }
   unsetenv(name.c_str());
   return value;
 }
 
 }  // namespace
 
-std::expected<InitialPassword, std::string> read_initial_admin_password(const std::filesystem::path& config_dir) {
+ov::Outcome<InitialPassword> read_initial_admin_password(const std::filesystem::path& config_dir) {
   std::string value = from_environment();
   if (!value.empty()) return InitialPassword(std::move(value));
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
+
 namespace profiles {
 
 inline constexpr std::string_view INITIAL_PASSWORD_VARIABLE = "OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD";
@@ -40,10 +42,12 @@ class InitialPassword {
 // Reads the setting once, at start: the environment variable
 // OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD when it is set and not empty, else the
 // file "initial_admin_password" in `config_dir` (its text less one trailing
-// LF or CR LF); none when neither gives a value. The variable is removed from
-// the environment in every case, so no child process inherits it. A file that
+// LF or CR LF); none when neither gives a value. The variable's value is
+// overwritten where it stands and the variable removed from the environment
+// in every case, so no child process inherits it and /proc/<pid>/environ no
+// longer shows it. A file that
 // exists but cannot be read is an error (its path and the system's reason).
-std::expected<InitialPassword, std::string> read_initial_admin_password(const std::filesystem::path& config_dir);
+ov::Outcome<InitialPassword> read_initial_admin_password(const std::filesystem::path& config_dir);
 
 // The sentence start-up stops with when the administrator must be created
 // and no value was supplied.

@@ -1,5 +1,6 @@
 #include "profiles/password_change.h"
 
+#include "base/outcome.h"
 #include "base/try.h"
 #include "profiles/password_hash.h"
 #include "profiles/password_rules.h"
@@ -8,15 +9,14 @@
 
 namespace profiles {
 
-std::expected<Profile, std::string> change_own_password(db::Database& db, std::int64_t id, std::string_view current,
-                                                        std::string_view new_password,
-                                                        const InitialPassword& initial) {
+ov::Outcome<Profile> change_own_password(db::Database& db, std::int64_t id, std::string_view current,
+                                         std::string_view new_password, const InitialPassword& initial) {
   OV_TRY(const Profile profile, load_existing_profile(db, id, PROFILE_GONE));
   OV_TRY(const auto record, read_login_record(db, profile.username));
   if (!record) return std::unexpected(std::string(PROFILE_GONE));
 
   auto check = verify_password(*record, current);
-  if (!check) return std::unexpected("Could not check the password: " + check.error());
+  if (!check) return ov::prefixed_failure("Could not check the password: ", check.error());
   if (*check == PasswordCheck::damaged) return std::unexpected(std::string(DAMAGED_PASSWORD_RECORD));
   if (*check == PasswordCheck::wrong) return std::unexpected(std::string("Your current password is not right."));
 
@@ -28,9 +28,8 @@ std::expected<Profile, std::string> change_own_password(db::Database& db, std::i
   return load_existing_profile(db, id, PROFILE_GONE);
 }
 
-std::expected<Profile, std::string> reset_profile_password(db::Database& db, std::int64_t id,
-                                                           std::string_view new_password,
-                                                           const InitialPassword& initial) {
+ov::Outcome<Profile> reset_profile_password(db::Database& db, std::int64_t id, std::string_view new_password,
+                                            const InitialPassword& initial) {
   OV_TRY(const Profile profile, load_existing_profile(db, id, PROFILE_GONE));
   OV_CHECK(check_password_rules(new_password, profile.username, initial));
   OV_CHECK(store_profile_password(db, id, new_password, true));

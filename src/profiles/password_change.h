@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "profiles/initial_password.h"
 #include "profiles/profile_records.h"
@@ -18,13 +19,11 @@ namespace profiles {
 
 // Checks the current password first, then the rules, then that the new one
 // differs byte for byte; writes nothing before every check has passed.
-std::expected<Profile, std::string> change_own_password(db::Database& db, std::int64_t id, std::string_view current,
-                                                        std::string_view new_password,
-                                                        const InitialPassword& initial);
+ov::Outcome<Profile> change_own_password(db::Database& db, std::int64_t id, std::string_view current,
+                                         std::string_view new_password, const InitialPassword& initial);
 
 // Reads no password record, so it also repairs a damaged one.
-std::expected<Profile, std::string> reset_profile_password(db::Database& db, std::int64_t id,
-                                                           std::string_view new_password,
-                                                           const InitialPassword& initial);
+ov::Outcome<Profile> reset_profile_password(db::Database& db, std::int64_t id, std::string_view new_password,
+                                            const InitialPassword& initial);
 
 }  // namespace profiles

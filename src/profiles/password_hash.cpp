@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/outcome.h"
 #include "text/random_bytes.h"
 
 namespace profiles {
@@ -44,9 +45,8 @@ OSSL_PARAM octet_param(const char* key, std::string_view bytes) {
 
 }  // namespace
 
-std::expected<std::vector<unsigned char>, std::string> pbkdf2_hmac_sha256(std::string_view password,
-                                                                          std::string_view salt,
-                                                                          std::uint32_t rounds, std::size_t length) {
+ov::Outcome<std::vector<unsigned char>> pbkdf2_hmac_sha256(std::string_view password, std::string_view salt,
+                                                           std::uint32_t rounds, std::size_t length) {
   EVP_KDF* kdf = pbkdf2_kdf();
   if (!kdf) return std::unexpected(openssl_failure("PBKDF2 is not available"));
   std::unique_ptr<EVP_KDF_CTX, KdfCtxFree> ctx(EVP_KDF_CTX_new(kdf));
@@ -73,13 +73,13 @@ std::expected<std::vector<unsigned char>, std::string> pbkdf2_hmac_sha256(std::s
   return key;
 }
 
-std::expected<std::string, std::string> make_password_salt() {
+ov::Outcome<std::string> make_password_salt() {
   auto bytes = text::random_bytes(PASSWORD_SALT_BYTES);
   if (!bytes) return std::unexpected(std::move(bytes.error()));
   return hex_encode(*bytes);
 }
 
-std::expected<PasswordRecord, std::string> make_password_record(std::string_view password) {
+ov::Outcome<PasswordRecord> make_password_record(std::string_view password) {
   auto salt = make_password_salt();
   if (!salt) return std::unexpected(std::move(salt.error()));
   auto key = pbkdf2_hmac_sha256(password, *salt, PASSWORD_ROUNDS, PASSWORD_KEY_LENGTH);
@@ -87,7 +87,7 @@ std::expected<PasswordRecord, std::string> make_password_record(std::string_view
   return PasswordRecord{hex_encode(*key), std::move(*salt)};
 }
 
-std::expected<PasswordCheck, std::string> verify_password(const LoginRecord& record, std::string_view password) {
+ov::Outcome<PasswordCheck> verify_password(const LoginRecord& record, std::string_view password) {
   const auto stored = hex_decode(record.password_hash);
   if (!stored || stored->empty()) return PasswordCheck::damaged;
   auto key = pbkdf2_hmac_sha256(password, record.password_salt, record.password_rounds, stored->size());

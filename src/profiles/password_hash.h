@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "text/hex.h"
 
 #include "profiles/profile_records.h"
@@ -22,9 +23,8 @@ inline constexpr std::size_t PASSWORD_SALT_BYTES = 16;
 
 // Exactly `length` bytes. A round count of 0 counts as 1. Fails only when the
 // crypto library does.
-std::expected<std::vector<unsigned char>, std::string> pbkdf2_hmac_sha256(std::string_view password,
-                                                                          std::string_view salt,
-                                                                          std::uint32_t rounds, std::size_t length);
+ov::Outcome<std::vector<unsigned char>> pbkdf2_hmac_sha256(std::string_view password, std::string_view salt,
+                                                           std::uint32_t rounds, std::size_t length);
 
 // The stored hash and salt are hexadecimal text.
 using text::hex_decode;
@@ -32,7 +32,7 @@ using text::hex_encode;
 
 // 16 bytes from the operating system's random source, as 32 lower-case
 // hexadecimal digits.
-std::expected<std::string, std::string> make_password_salt();
+ov::Outcome<std::string> make_password_salt();
 
 struct PasswordRecord {
   std::string password_hash;  // 64 lower-case hexadecimal digits
@@ -41,7 +41,7 @@ struct PasswordRecord {
 
 // A new salt and the 32-byte key of PASSWORD_ROUNDS rounds. The error is the
 // cause only; callers put their own message in front.
-std::expected<PasswordRecord, std::string> make_password_record(std::string_view password);
+ov::Outcome<PasswordRecord> make_password_record(std::string_view password);
 
 enum class PasswordCheck { right, wrong, damaged };
 
@@ -51,6 +51,6 @@ inline constexpr std::string_view DAMAGED_PASSWORD_RECORD =
 
 // Derives with the record's own salt text, round count and hash length and
 // compares every byte. A hash that is empty or not hexadecimal is damaged.
-std::expected<PasswordCheck, std::string> verify_password(const LoginRecord& record, std::string_view password);
+ov::Outcome<PasswordCheck> verify_password(const LoginRecord& record, std::string_view password);
 
 }  // namespace profiles

@@ -1,14 +1,15 @@
 #include "profiles/password_rules.h"
 
 #include "base/format.h"
+#include "base/outcome.h"
 #include "profiles/username.h"
 #include "text/case.h"
 #include "text/utf8.h"
 
 namespace profiles {
 
-std::expected<void, std::string> check_password_rules(std::string_view password, std::string_view username,
-                                                      const InitialPassword& initial) {
+ov::Outcome<void> check_password_rules(std::string_view password, std::string_view username,
+                                       const InitialPassword& initial) {
   const std::size_t chars = text::count_scalars(password);
   if (chars < MIN_PASSWORD_CHARS) {
     return std::unexpected(

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "profiles/initial_password.h"
 
 namespace profiles {
@@ -17,7 +18,7 @@ inline constexpr std::size_t MAX_PASSWORD_CHARS = 200;
 // 8 to 200 characters (Unicode scalar values); not the initial password in
 // any ASCII letter case; not the normalised username, nor it followed by "1"
 // or "123", once lower-cased (skipped for a blank username).
-std::expected<void, std::string> check_password_rules(std::string_view password, std::string_view username,
-                                                      const InitialPassword& initial);
+ov::Outcome<void> check_password_rules(std::string_view password, std::string_view username,
+                                       const InitialPassword& initial);
 
 }  // namespace profiles

@@ -1,17 +1,18 @@
 #include "profiles/password_store.h"
 
+#include "base/outcome.h"
 #include "profiles/password_hash.h"
 #include "profiles/profile_readers.h"
 
 namespace profiles {
 
-std::expected<void, std::string> store_profile_password(db::Database& db, std::int64_t id, std::string_view password,
-                                                        bool must_change) {
+ov::Outcome<void> store_profile_password(db::Database& db, std::int64_t id, std::string_view password,
+                                         bool must_change) {
   constexpr std::string_view failure = "Could not save the new password: ";
   auto record = make_password_record(password);
-  if (!record) return std::unexpected(std::string(failure) + record.error());
+  if (!record) return ov::prefixed_failure(failure, record.error());
   auto changed = db.write_profile_password(id, record->password_hash, record->password_salt, must_change);
-  if (!changed) return std::unexpected(std::string(failure) + changed.error().text());
+  if (!changed) return ov::prefixed_failure(failure, changed.error());
   if (*changed == 0) return std::unexpected(std::string(PROFILE_GONE));
   return {};
 }

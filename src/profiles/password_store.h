@@ -7,13 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "database/database.h"
 
 namespace profiles {
 
 // "Could not save the new password: " and the cause, or "That profile no
 // longer exists." when no row has the id.
-std::expected<void, std::string> store_profile_password(db::Database& db, std::int64_t id, std::string_view password,
-                                                        bool must_change);
+ov::Outcome<void> store_profile_password(db::Database& db, std::int64_t id, std::string_view password,
+                                         bool must_change);
 
 }  // namespace profiles

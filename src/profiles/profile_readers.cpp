@@ -1,28 +1,29 @@
 #include "profiles/profile_readers.h"
 
+#include "base/outcome.h"
 #include "profiles/username.h"
 
 namespace profiles {
 
-std::expected<std::optional<LoginRecord>, std::string> read_login_record(db::Database& db, std::string_view username) {
+ov::Outcome<std::optional<LoginRecord>> read_login_record(db::Database& db, std::string_view username) {
   auto record = db.get_login_record(normalize_username(username));
-  if (!record) return std::unexpected("Could not read that profile: " + record.error().text());
+  if (!record) return ov::prefixed_failure("Could not read that profile: ", record.error());
   return std::move(*record);
 }
 
-std::expected<std::int64_t, std::string> count_admin_profiles(db::Database& db) {
+ov::Outcome<std::int64_t> count_admin_profiles(db::Database& db) {
   auto admins = db.count_admins();
-  if (!admins) return std::unexpected("Could not read the profiles: " + admins.error().text());
+  if (!admins) return ov::prefixed_failure("Could not read the profiles: ", admins.error());
   return *admins;
 }
 
-std::expected<std::optional<Profile>, std::string> load_profile(db::Database& db, std::int64_t id) {
+ov::Outcome<std::optional<Profile>> load_profile(db::Database& db, std::int64_t id) {
   auto profile = db.get_profile(id);
-  if (!profile) return std::unexpected("Could not read that profile: " + profile.error().text());
+  if (!profile) return ov::prefixed_failure("Could not read that profile: ", profile.error());
   return std::move(*profile);
 }
 
-std::expected<Profile, std::string> load_existing_profile(db::Database& db, std::int64_t id, std::string_view missing) {
+ov::Outcome<Profile> load_existing_profile(db::Database& db, std::int64_t id, std::string_view missing) {
   auto profile = load_profile(db, id);
   if (!profile) return std::unexpected(std::move(profile.error()));
   if (!*profile) return std::unexpected(std::string(missing));

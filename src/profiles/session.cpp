@@ -1,5 +1,6 @@
 #include "profiles/session.h"
 
+#include "base/outcome.h"
 #include "profiles/profile_readers.h"
 
 namespace profiles {
@@ -19,17 +20,21 @@ void Session::clear() {
   profile_id_.reset();
 }
 
-std::expected<Profile, std::string> require_signed_in(const Session& session, db::Database& db) {
+ov::Outcome<Profile> require_signed_in(const Session& session, db::Database& db) {
   const auto id = session.profile_id();  // the session lock is released here
   if (!id) return std::unexpected(std::string(SIGN_IN_FIRST));
   return load_existing_profile(db, *id, PROFILE_GONE);
 }
 
-std::expected<Profile, std::string> require_admin(const Session& session, db::Database& db) {
-  auto profile = require_signed_in(session, db);
-  if (!profile) return profile;
-  if (profile->role != "admin") return std::unexpected(std::string(ADMIN_ONLY));
+ov::Outcome<Profile> require_admin(const Profile& profile) {
+  if (profile.role != "admin") return std::unexpected(std::string(ADMIN_ONLY));
   return profile;
+}
+
+ov::Outcome<std::optional<Profile>> session_profile(const Session& session, db::Database& db) {
+  const auto id = session.profile_id();
+  if (!id) return std::optional<Profile>();
+  return load_profile(db, *id);
 }
 
 }  // namespace profiles

@@ -1,6 +1,7 @@
 // The signed-in session: the id of one signed-in profile, in memory only,
-// behind its own lock (held only to copy, replace or clear the id), and the
-// two guards that reload that profile for every command that needs one.
+// behind its own lock (held only to copy, replace or clear the id); the guard
+// that reloads that profile for a command that needs one, and the
+// administrator check of the profile it gave.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "profiles/profile_records.h"
 
@@ -37,10 +39,14 @@ inline constexpr std::string_view ADMIN_ONLY = "Only an admin can do that.";
 // The signed-in profile as stored now: "Sign in first." with nobody signed
 // in, "That profile no longer exists." when its row is gone, or the reader's
 // "Could not read that profile: {}".
-std::expected<Profile, std::string> require_signed_in(const Session& session, db::Database& db);
+ov::Outcome<Profile> require_signed_in(const Session& session, db::Database& db);
 
-// `require_signed_in`, then the role must be exactly "admin", else
+// The signed-in profile when its role is exactly "admin", else
 // "Only an admin can do that.".
-std::expected<Profile, std::string> require_admin(const Session& session, db::Database& db);
+ov::Outcome<Profile> require_admin(const Profile& profile);
+
+// The signed-in profile as stored now, or none when nobody is signed in or
+// its row is gone (the session is left as it is).
+ov::Outcome<std::optional<Profile>> session_profile(const Session& session, db::Database& db);
 
 }  // namespace profiles

@@ -45,23 +45,23 @@ class Guards : public test_support::ProfilesFixture {
 
 TEST_F(Guards, NobodySignedIn) {
   EXPECT_EQ(require_signed_in(session, *db).error(), "Sign in first.");
-  EXPECT_EQ(require_admin(session, *db).error(), "Sign in first.");
+  EXPECT_EQ(test_support::signed_in_admin(session, *db).error(), "Sign in first.");
 }
 
 TEST_F(Guards, ReloadTheSignedInProfileEachTime) {
   const std::int64_t id = add_profile("amy", "admin", "x");
   session.store(id);
   EXPECT_EQ(require_signed_in(session, *db).value().display_name, "amy");
-  EXPECT_EQ(require_admin(session, *db).value().id, id);
+  EXPECT_EQ(test_support::signed_in_admin(session, *db).value().id, id);
   // A change of role shows at the next check.
   sql("UPDATE profiles SET role = 'member', display_name = 'Amy' WHERE id = 1");
   EXPECT_EQ(require_signed_in(session, *db).value().display_name, "Amy");
-  EXPECT_EQ(require_admin(session, *db).error(), "Only an admin can do that.");
+  EXPECT_EQ(test_support::signed_in_admin(session, *db).error(), "Only an admin can do that.");
 }
 
 TEST_F(Guards, OnlyTheExactRoleAdminIsAnAdministrator) {
   session.store(add_profile("amy", "Admin", "x"));
-  EXPECT_EQ(require_admin(session, *db).error(), "Only an admin can do that.");
+  EXPECT_EQ(test_support::signed_in_admin(session, *db).error(), "Only an admin can do that.");
 }
 
 TEST_F(Guards, AProfileThatIsGone) {
@@ -69,7 +69,7 @@ TEST_F(Guards, AProfileThatIsGone) {
   session.store(id);
   ASSERT_EQ(db->delete_profile_row(id).value(), 1u);
   EXPECT_EQ(require_signed_in(session, *db).error(), "That profile no longer exists.");
-  EXPECT_EQ(require_admin(session, *db).error(), "That profile no longer exists.");
+  EXPECT_EQ(test_support::signed_in_admin(session, *db).error(), "That profile no longer exists.");
   // The guards never change the session.
   EXPECT_EQ(session.profile_id(), id);
 }

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include "profiles/testing_profiles.h"
 #include "text/clock.h"
@@ -99,6 +104,54 @@ TEST_F(SignIn, ADamagedRecordIsNeverAWrongPassword) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(attempt(name, "anything" + std::to_string(i)), DAMAGED) << hash;
     EXPECT_EQ(throttle.locked_seconds(name), std::nullopt);
   }
+}
+
+TEST_F(SignIn, NamesLongerThanAnyProfilesAreRefusedBeforeTheThrottle) {
+  const std::string long_name(33, 'a');
+  const struct {
+    std::string username;
+    std::string expected;
+  } cases[] = {
+      {long_name, "Keep usernames under 32 characters."},
+      {std::string(1 << 20, 'x'), "Keep usernames under 32 characters."},
+      {" " + std::string(32, 'a') + "\t", NO_MATCH},  // trimmed first
+      {[] {
+         std::string e;
+         for (int i = 0; i < 32; ++i) e += "\u00c9";
+         return e;
+       }(),
+       NO_MATCH},  // counted in characters, not bytes
+  };
+  for (const auto& c : cases) EXPECT_EQ(attempt(c.username, "password1"), c.expected) << c.username.size();
+  EXPECT_EQ(throttle.size(), 2u);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(attempt(long_name, "password1"), "Keep usernames under 32 characters.");
+  EXPECT_EQ(throttle.size(), 2u);
+}
+
+TEST_F(SignIn, ParallelWrongPasswordsAreCheckedNoMoreThanFiveTimes) {
+  // Key derivation at full cost, so the attempts really overlap.
+  add_profile("amy", "member", "password1", PASSWORD_ROUNDS);
+  constexpr int kWrong = 59;
+  std::vector<std::string> answers(kWrong);
+  std::latch start(kWrong);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kWrong; ++i) {
+    threads.emplace_back([&, i] {
+      start.arrive_and_wait();
+      answers[i] = attempt("amy", "wrong" + std::to_string(i));
+    });
+  }
+  // The right password, once the burst has locked the name, is refused too.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!throttle.locked_seconds("amy") && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  ASSERT_TRUE(throttle.locked_seconds("amy")) << "the burst did not lock amy";
+  const std::string right = attempt("amy", "password1");
+  for (auto& thread : threads) thread.join();
+
+  EXPECT_EQ(right, "Too many wrong passwords. Try again in 61 seconds.");
+  EXPECT_EQ(std::count(answers.begin(), answers.end(), NO_MATCH), 5);
+  EXPECT_EQ(std::count(answers.begin(), answers.end(), "Too many wrong passwords. Try again in 61 seconds."),
+            kWrong - 5);
 }
 
 TEST_F(SignIn, ASuccessRecordsTheSignInInTheAnsweredProfile) {

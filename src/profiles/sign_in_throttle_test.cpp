@@ -13,8 +13,20 @@ class Throttle : public ::testing::Test {
   std::uint64_t now = 1'700'000'000'000;
   SignInThrottle throttle{[this] { return now; }};
 
+  using Outcome = SignInThrottle::Outcome;
+
+  // Attempts checked and found wrong, one after another.
   void fail(std::string_view name, int times) {
-    for (int i = 0; i < times; ++i) throttle.note_failed_sign_in(name);
+    for (int i = 0; i < times; ++i) {
+      auto attempt = throttle.reserve_attempt(name);
+      ASSERT_TRUE(attempt) << name << " is locked";
+      throttle.settle(*attempt, Outcome::Wrong);
+    }
+  }
+  void succeed(std::string_view name) {
+    auto attempt = throttle.reserve_attempt(name);
+    ASSERT_TRUE(attempt) << name << " is locked";
+    throttle.settle(*attempt, Outcome::Right);
   }
 };
 
@@ -45,9 +57,10 @@ TEST_F(Throttle, AfterALockTheCountStartsAgain) {
   EXPECT_EQ(throttle.locked_seconds("amy"), 61u);
 }
 
-TEST_F(Throttle, ClearingForgetsTheCount) {
+TEST_F(Throttle, ASuccessForgetsTheCount) {
   fail("amy", 4);
-  throttle.clear_failed_sign_ins("amy");
+  succeed("amy");
+  EXPECT_EQ(throttle.size(), 0u);
   fail("amy", 4);
   EXPECT_EQ(throttle.locked_seconds("amy"), std::nullopt);
   fail("amy", 1);
@@ -61,17 +74,56 @@ TEST_F(Throttle, NamesAreCountedApartAndComparedByteForByte) {
   EXPECT_EQ(throttle.locked_seconds("Amy"), std::nullopt);
   EXPECT_EQ(throttle.locked_seconds("amy "), std::nullopt);
   EXPECT_EQ(throttle.locked_seconds("amy"), 61u);
-  // Clearing one name keeps the others where they were.
-  throttle.clear_failed_sign_ins("amy");
+  // A success of one name keeps the others where they were.
+  now += 60000;
+  succeed("amy");
   fail("Amy", 1);
   EXPECT_EQ(throttle.locked_seconds("Amy"), 61u);
 }
 
 TEST_F(Throttle, ConcurrentFailuresAllCount) {
   std::vector<std::thread> threads;
-  for (int i = 0; i < 5; ++i) threads.emplace_back([this] { throttle.note_failed_sign_in("amy"); });
+  for (int i = 0; i < 5; ++i) threads.emplace_back([this] { fail("amy", 1); });
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(throttle.locked_seconds("amy"), 61u);
+}
+
+TEST_F(Throttle, AnAttemptCountsFromItsReservationUntilItIsSettled) {
+  // Five attempts under way: the fifth locks the name before any is checked.
+  std::vector<SignInThrottle::Attempt> pending;
+  for (int i = 0; i < 5; ++i) pending.push_back(throttle.reserve_attempt("amy").value());
+  EXPECT_EQ(throttle.reserve_attempt("amy").error(), 61u);
+
+  // Taken back, the fifth lifts its lock: four stay counted.
+  throttle.settle(pending[4], Outcome::NotCounted);
+  EXPECT_EQ(throttle.locked_seconds("amy"), std::nullopt);
+  pending[4] = throttle.reserve_attempt("amy").value();
+  EXPECT_EQ(throttle.locked_seconds("amy"), 61u);
+
+  // A right password while others are still checked takes back only itself.
+  throttle.settle(pending[0], Outcome::Right);
+  EXPECT_EQ(throttle.locked_seconds("amy"), 61u);
+  for (int i = 1; i < 5; ++i) throttle.settle(pending[i], Outcome::Wrong);
+  EXPECT_EQ(throttle.locked_seconds("amy"), 61u);
+
+  // Attempts that count nothing leave no entry behind.
+  throttle.settle(throttle.reserve_attempt("bob").value(), Outcome::NotCounted);
+  EXPECT_EQ(throttle.size(), 1u);
+}
+
+TEST_F(Throttle, TheTableStaysBoundedAndKeepsLocksInForce) {
+  fail("admin", 5);
+  fail("amy", 4);
+  for (std::size_t i = 0; i < 3 * SignInThrottle::MAX_ENTRIES; ++i) fail("name" + std::to_string(i), 1);
+  EXPECT_EQ(throttle.size(), SignInThrottle::MAX_ENTRIES);
+  // The oldest counts go first; a name locked stays locked.
+  EXPECT_EQ(throttle.locked_seconds("admin"), 61u);
+  fail("amy", 4);
+  EXPECT_EQ(throttle.locked_seconds("amy"), std::nullopt);
+  // Once its lock has run out, a name holds nothing and makes room first.
+  now += 60000;
+  fail("newcomer", 1);
+  EXPECT_EQ(throttle.size(), SignInThrottle::MAX_ENTRIES);
 }
 
 TEST(ThrottleClock, ReadsTheWallClockInMilliseconds) {

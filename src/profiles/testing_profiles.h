@@ -13,17 +13,24 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "profiles/password_hash.h"
+#include "profiles/session.h"
 #include "testing/temp_dir.h"
 
 namespace profiles::test_support {
 
-// Runs the job inline, as the blocking pool would run it.
-inline std::expected<std::expected<Profile, std::string>, std::string> run_inline(
-    std::function<std::expected<Profile, std::string>()> job) {
-  return job();
+// The checks in front of an administrator's command, in their order: the
+// sign-in guard, then the administrator check of the profile it gave.
+inline ov::Outcome<Profile> signed_in_admin(const Session& session, db::Database& db) {
+  auto profile = require_signed_in(session, db);
+  if (!profile) return profile;
+  return require_admin(*profile);
 }
+
+// Runs the job inline, as the blocking pool would run it.
+inline ov::Outcome<ov::Outcome<Profile>> run_inline(std::function<ov::Outcome<Profile>()> job) { return job(); }
 
 // Stores a profile row with the given password record as it stands; its id.
 inline std::int64_t add_raw_test_profile(db::Database& db, std::string_view username, std::string_view role,

@@ -8,7 +8,6 @@
 
 #include "database/database.h"
 #include "search/note_search.h"
-#include "search/search_commands.h"
 #include "search/search_test_printers.h"
 #include "search/search_query.h"
 #include "testing/temp_dir.h"
@@ -108,7 +107,6 @@ TEST_P(NoteSearch, EmptyQueriesAnswerNothingWithoutReading) {
   auto failed = search("plan");
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error().text(), "no such table: documents");
-  EXPECT_EQ(search_notes_command(*f, "plan").error(), "Failed to search: no such table: documents");
 }
 
 TEST_P(NoteSearch, FiltersAloneListEveryPassingNoteNewestFirst) {

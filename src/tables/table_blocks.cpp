@@ -1,4 +1,5 @@
 // Reading and saving the table of a table block.
+#include "base/outcome.h"
 #include "database/database.h"
 #include "tables/table_props.h"
 #include "tables/table_shape.h"
@@ -8,9 +9,9 @@ namespace {
 
 // The block with that id, when it exists and is a table block (the type
 // compared byte for byte, so "Table" is not one).
-std::expected<Block, std::string> load_table_block(Database& database, std::string_view block_id) {
+ov::Outcome<Block> load_table_block(Database& database, std::string_view block_id) {
   auto block = database.get_block(block_id);
-  if (!block) return std::unexpected("Failed to load the table: " + block.error().text());
+  if (!block) return ov::prefixed_failure("Failed to load the table: ", block.error());
   if (!*block) return std::unexpected(std::string("That table no longer exists."));
   if ((*block)->block_type != "table") return std::unexpected(std::string("That block is not a table."));
   return std::move(**block);
@@ -18,14 +19,13 @@ std::expected<Block, std::string> load_table_block(Database& database, std::stri
 
 }  // namespace
 
-std::expected<tables::TableData, std::string> Database::get_table_data(std::string_view block_id) {
+ov::Outcome<tables::TableData> Database::get_table_data(std::string_view block_id) {
   auto block = load_table_block(*this, block_id);
   if (!block) return std::unexpected(std::move(block.error()));
   return tables::table_data_from_props(block->props);
 }
 
-std::expected<Block, std::string> Database::set_table_data(std::string_view block_id,
-                                                           const tables::TableData& table) {
+ov::Outcome<Block> Database::set_table_data(std::string_view block_id, const tables::TableData& table) {
   auto block = load_table_block(*this, block_id);
   if (!block) return std::unexpected(std::move(block.error()));
   auto shaped = tables::normalize_table_data(table);
@@ -34,7 +34,7 @@ std::expected<Block, std::string> Database::set_table_data(std::string_view bloc
   // The whole row goes back as it was read, with the new props; the note's
   // updated_at, links, versions and activity are left alone.
   if (auto written = write_block(*block); !written) {
-    return std::unexpected("Failed to save the table: " + written.error().text());
+    return ov::prefixed_failure("Failed to save the table: ", written.error());
   }
   return std::move(*block);
 }

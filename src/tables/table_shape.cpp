@@ -1,6 +1,7 @@
 #include "tables/table_shape.h"
 
 #include "base/format.h"
+#include "base/outcome.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 
@@ -22,7 +23,7 @@ std::vector<std::string> fit_table_row(const std::vector<std::string>& row, std:
   return fitted;
 }
 
-std::expected<TableData, std::string> normalize_table_data(const TableData& table) {
+ov::Outcome<TableData> normalize_table_data(const TableData& table) {
   // The limits test the counts received; cleaning never changes a count.
   if (table.columns.size() > MAX_TABLE_COLUMNS) {
     return std::unexpected(ov::format("A table can have at most {} columns.", MAX_TABLE_COLUMNS));

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "tables/table_data.h"
 
 namespace tables {
@@ -27,7 +28,7 @@ std::vector<std::string> fit_table_row(const std::vector<std::string>& row, std:
 // The table in shape: 1 to 12 named columns, 1 to 200 rows each as long as the
 // column list, every text cleaned, the header flag kept. More than 12 columns
 // or more than 200 rows fail with the limit's sentence (columns tested first).
-std::expected<TableData, std::string> normalize_table_data(const TableData& table);
+ov::Outcome<TableData> normalize_table_data(const TableData& table);
 
 // Columns "Column 1" and "Column 2", one row of two empty cells, header true.
 TableData default_table_data();

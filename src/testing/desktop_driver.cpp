@@ -203,14 +203,23 @@ json::Value DriverSession::set_window_size(int width, int height) {
                  R"({"width":)" + std::to_string(width) + R"(,"height":)" + std::to_string(height) + "}");
 }
 
-void DriverSession::click(const std::string& css) {
+std::string DriverSession::element(const std::string& css) {
   std::string body = R"({"using":"css selector","value":)";
   json::write_string(body, css);
   body += "}";
-  const json::Value element = command("POST", "/element", body);
-  const json::Value* id = element.find("element-6066-11e4-a52e-4f735466cecf");
+  const json::Value found = command("POST", "/element", body);
+  const json::Value* id = found.find("element-6066-11e4-a52e-4f735466cecf");
   if (!id || !id->is_string()) throw std::runtime_error("no element " + css);
-  command("POST", "/element/" + id->as_string() + "/click");
+  return id->as_string();
+}
+
+void DriverSession::click(const std::string& css) { command("POST", "/element/" + element(css) + "/click"); }
+
+void DriverSession::type(const std::string& css, const std::string& text) {
+  std::string body = R"({"text":)";
+  json::write_string(body, text);
+  body += "}";
+  command("POST", "/element/" + element(css) + "/value", body);
 }
 
 std::string DriverSession::screenshot() { return base64_decode(command("GET", "/screenshot").as_string()); }

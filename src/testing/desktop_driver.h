@@ -56,12 +56,17 @@ class DriverSession {
   json::Value set_window_size(int width, int height);
   // A real click (a user gesture) on the first element matching `css`.
   void click(const std::string& css);
+  // Real key presses: `text` typed into the first element matching `css`.
+  void type(const std::string& css, const std::string& text);
   // PNG bytes of the view.
   std::string screenshot();
   // Ends the session: the driver closes the window and the program ends.
   void close();
 
  private:
+  // The driver's id of the first element matching `css`.
+  std::string element(const std::string& css);
+
   httplib::Client& client_;
   std::string id_;
   bool closed_ = false;

@@ -44,6 +44,7 @@ class ServeProcess {
   ~ServeProcess();
 
   const std::filesystem::path& home() const { return home_; }
+  pid_t pid() const { return pid_; }
   std::filesystem::path data_dir() const { return home_ / "data" / "com.ostravellium.pro"; }
   int port() const { return port_; }
   const std::string& key() const { return key_; }

@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/outcome.h"
+
 namespace text {
 
-std::expected<std::vector<unsigned char>, std::string> random_bytes(std::size_t count) {
+ov::Outcome<std::vector<unsigned char>> random_bytes(std::size_t count) {
   std::vector<unsigned char> bytes(count);
   std::size_t filled = 0;
   while (filled < bytes.size()) {

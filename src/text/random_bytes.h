@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/outcome.h"
+
 namespace text {
 
 // `count` random bytes, or the system's reason when the source fails.
-std::expected<std::vector<unsigned char>, std::string> random_bytes(std::size_t count);
+ov::Outcome<std::vector<unsigned char>> random_bytes(std::size_t count);
 
 }  // namespace text

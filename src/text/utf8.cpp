@@ -140,6 +140,14 @@ std::size_t scalar_offset(std::string_view s, std::size_t n) {
   return i;
 }
 
+std::string to_valid_utf8(std::string_view bytes) {
+  const auto fault = find_utf8_fault(bytes);
+  if (!fault) return std::string(bytes);
+  std::string out(bytes.substr(0, fault->valid_up_to));
+  for (std::size_t i = fault->valid_up_to; i < bytes.size();) append_utf8(out, next_scalar(bytes, i));
+  return out;
+}
+
 std::size_t count_scalars(std::string_view s) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < s.size(); ++count) next_scalar(s, i);

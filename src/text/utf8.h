@@ -31,6 +31,9 @@ std::string utf8_fault_text(const Utf8Fault& fault);
 char32_t next_scalar(std::string_view s, std::size_t& i);
 // Appends `c` as UTF-8; a surrogate or a value above U+10FFFF is written as U+FFFD.
 void append_utf8(std::string& out, char32_t c);
+// `bytes` as valid UTF-8: each maximal invalid subpart becomes one U+FFFD,
+// as `next_scalar` reads it; valid text comes back unchanged.
+std::string to_valid_utf8(std::string_view bytes);
 
 std::size_t count_scalars(std::string_view s);
 // The first `n` scalar values of `s` (all of it when shorter).

@@ -191,5 +191,24 @@ TEST(Utf8Scalars, InvalidBytesAreStillWalkedToTheEnd) {
   EXPECT_EQ(i, s.size());
 }
 
+TEST(Utf8Repair, EachMaximalInvalidSubpartBecomesOneReplacement) {
+  const std::string r = "\xEF\xBF\xBD";
+  const struct {
+    std::string bytes;
+    std::string valid;
+  } cases[] = {
+      {"", ""},
+      {"plain \xC3\xA9", "plain \xC3\xA9"},
+      {"\xFF\xFE", r + r},
+      {"a\xE2\x82\x41\xF0\x9F", "a" + r + "A" + r},
+      {"\xED\xA0\x80", r + r + r},  // a surrogate: no subpart is a prefix of a scalar value
+      {"\xC0\xAF", r + r},           // an overlong form
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(to_valid_utf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
+    EXPECT_TRUE(is_valid_utf8(to_valid_utf8(c.bytes)));
+  }
+}
+
 }  // namespace
 }  // namespace text

@@ -87,8 +87,9 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const searchField = useRef<HTMLInputElement>(null);
 
   const saves = useMemo(() => {
-    const save = blockTextSaver(invoke, (id) => useDocumentStore.getState().autoSnapshotNote(id));
-    return new PendingSaves<BlockTextSave>((blockId, value) => void save(blockId, value));
+    const store = useDocumentStore.getState();
+    const save = blockTextSaver(invoke, (id) => store.autoSnapshotNote(id), () => store.markSaved());
+    return new PendingSaves<BlockTextSave>((blockId, value) => save(blockId, value));
   }, []);
 
   // Every pending save is sent when the note changes or the editor closes.

@@ -21,6 +21,8 @@ export function FootnotesPanel({ documentId, open, onClose }: { documentId: stri
     try {
       setReport(await invoke("get_document_footnotes", { documentId }));
     } catch (failure) {
+      // An earlier report is not shown beside the failure as if it were current.
+      setReport(null);
       setError(errorText(failure));
     } finally {
       setLoading(false);

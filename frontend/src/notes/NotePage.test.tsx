@@ -6,7 +6,8 @@ import { createDocumentStore, useDocumentStore } from "../shell/documentStore";
 import { fakeBridge } from "../shell/testBridge";
 import { pathNow, renderAt, resetPage, setWindowWidth } from "../shell/testDom";
 import { markdownFileName, mergeCandidates, NotePage } from "./NotePage";
-import { block, memoryBackEnd, note, settle } from "./testNotes";
+import { saveOnLeave } from "./saveOnLeave";
+import { block, memoryBackEnd, note, settle, typeInto } from "./testNotes";
 
 function Page({ path }: { path: string }) {
   return renderAt(
@@ -72,6 +73,59 @@ describe("opening a note", () => {
   });
 });
 
+describe("leaving the page", () => {
+  afterEach(() => {
+    Reflect.deleteProperty(document, "visibilityState");
+  });
+
+  it.each([
+    ["the page goes away", () => window.dispatchEvent(new Event("pagehide"))],
+    [
+      "the page is hidden",
+      () => {
+        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+        document.dispatchEvent(new Event("visibilitychange"));
+      },
+    ],
+  ])("when %s, a block and a title typed within their quiet time are sent at once", async (_when, leave) => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    const stop = saveOnLeave();
+    const back = memoryBackEnd([note("n1", { title: "Old" })], [block("a", "text", "", 0)]);
+    Page({ path: "/documents/n1" });
+    await act(() => vi.advanceTimersByTimeAsync(10));
+    fireEvent.change(titleField(), { target: { value: "New title" } });
+    typeInto("a", "last words");
+    fireEvent.change(titleField(), { target: { value: "New title, longer" } });
+    act(leave);
+    await settle();
+    stop();
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: "last words" }]);
+    expect(back.sent("update_document")).toEqual([{ id: "n1", title: "New title, longer" }]);
+  });
+
+  it("the desktop window's question is answered once the pending saves are stored, links and version included", async () => {
+    const stop = saveOnLeave();
+    let store: () => void = () => {};
+    const back = memoryBackEnd([note("n1", { title: "Old" })], [block("a", "text", "", 0)], {
+      refresh_document_links: () => new Promise<null>((resolve) => (store = () => resolve(null))),
+    });
+    Page({ path: "/documents/n1" });
+    await screen.findByDisplayValue("Old");
+    await settle();
+    typeInto("a", "kept");
+    let answered = false;
+    void window.__OSTRAVELLIUM_SAVE_PENDING__?.().then(() => (answered = true));
+    await settle();
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: "kept" }]);
+    expect(answered).toBe(false);
+    await act(async () => store());
+    await settle();
+    expect(answered).toBe(true);
+    stop();
+    expect(window.__OSTRAVELLIUM_SAVE_PENDING__).toBeUndefined();
+  });
+});
+
 describe("the title", () => {
   it("is saved 400 ms after the last key, exactly as typed", async () => {
     vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
@@ -95,6 +149,19 @@ describe("the title", () => {
     expect(back.sent("update_document")).toEqual([{ id: "n1", title: "Quick" }]);
   });
 
+  it("wraps in a field of its own height and takes no line breaks, typed or pasted", async () => {
+    const back = memoryBackEnd([note("n1", { title: "Old" })], []);
+    Page({ path: "/documents/n1" });
+    await screen.findByDisplayValue("Old");
+    expect(titleField().tagName).toBe("TEXTAREA");
+    const enter = fireEvent.keyDown(titleField(), { key: "Enter" });
+    expect(enter).toBe(false);
+    fireEvent.change(titleField(), { target: { value: "Two\nlines\r\n" } });
+    fireEvent.blur(titleField());
+    await settle();
+    expect(back.sent("update_document")).toEqual([{ id: "n1", title: "Twolines" }]);
+  });
+
   it("an empty title is stored empty and the field shows its placeholder", async () => {
     const back = memoryBackEnd([note("n1", { title: "Old" })], []);
     Page({ path: "/documents/n1" });
@@ -104,6 +171,18 @@ describe("the title", () => {
     await settle();
     expect(back.sent("update_document")).toEqual([{ id: "n1", title: "" }]);
     expect(titleField().placeholder).toBe("Untitled");
+  });
+});
+
+describe("the header's Saved", () => {
+  it("says Saved once a block's text is stored", async () => {
+    memoryBackEnd([note("n1", { title: "Old" })], [block("a", "text", "", 0)]);
+    Page({ path: "/documents/n1" });
+    await screen.findByDisplayValue("Old");
+    expect(screen.queryByText(/^Saved /)).toBeNull();
+    typeInto("a", "stored");
+    fireEvent.blur(document.querySelector("[data-block-input]") as HTMLElement);
+    expect(await screen.findByText(/^Saved /)).toBeTruthy();
   });
 });
 
@@ -168,6 +247,23 @@ describe("actions", () => {
     expect(back.sent("export_document_to_markdown")).toEqual([{ id: "n1" }]);
   });
 
+  it("a failed export downloads nothing and is logged with its failure", async () => {
+    memoryBackEnd([note("n1", { title: "Plan" })], [], {
+      export_document_to_markdown: () => {
+        throw "Document not found";
+      },
+    });
+    const logged = vi.spyOn(console, "error").mockImplementation(() => {});
+    const click = vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(() => {});
+    Page({ path: "/documents/n1" });
+    await screen.findByDisplayValue("Plan");
+    const button = screen.getByRole("button", { name: "Export to Markdown" });
+    fireEvent.click(button);
+    await waitFor(() => expect(logged).toHaveBeenCalledWith("Failed to export:", "Document not found"));
+    expect(click).not.toHaveBeenCalled();
+    await waitFor(() => expect(button).toHaveProperty("disabled", false));
+  });
+
   it("trash asks first and goes back to the notes", async () => {
     const back = memoryBackEnd([note("n1")], [], { trash_document: null });
     const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(false).mockReturnValueOnce(true);
@@ -198,6 +294,22 @@ describe("actions", () => {
     await settle();
     expect(prompt).toHaveBeenLastCalledWith("Word goal for this note (0 clears it)", "12");
     expect(back.sent("update_document")[1]).toEqual({ id: "n1", properties: { status: "draft" } });
+  });
+});
+
+describe("the word goal's place", () => {
+  it("a new goal keeps the property where it stands; a text goal is none and the prompt suggests 500", async () => {
+    const back = memoryBackEnd([note("n1", { properties: { goal: "300", status: "draft" } })], [block("a", "text", "one two", 0)]);
+    const prompt = vi.spyOn(window, "prompt").mockReturnValue("40");
+    Page({ path: "/documents/n1" });
+    await screen.findByDisplayValue("Note n1");
+    expect(screen.queryByRole("progressbar")).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Goal" }));
+    expect(prompt).toHaveBeenCalledWith("Word goal for this note (0 clears it)", "500");
+    await settle();
+    const sent = back.sent("update_document")[0]?.properties;
+    expect(JSON.stringify(sent)).toBe('{"goal":40,"status":"draft"}');
+    expect(screen.getByText("38 words to go · 5%")).toBeTruthy();
   });
 });
 
@@ -255,5 +367,32 @@ describe("a note that is not the one the route names", () => {
     Page({ path: "/documents/n1" });
     expect(await screen.findByDisplayValue("Wanted")).toBeTruthy();
     expect(screen.queryByDisplayValue("Note other")).toBeNull();
+  });
+});
+
+describe("the links to this page", () => {
+  it("says there are none only once the list has been read, never before its answer or after a failure", async () => {
+    let answer: (list: unknown[]) => void = () => {};
+    memoryBackEnd([note("n1", { title: "Lonely" })], [], { get_backlinks: () => new Promise((resolve) => (answer = resolve)) });
+    Page({ path: "/documents/n1" });
+    await screen.findByDisplayValue("Lonely");
+    await settle();
+    expect(screen.queryByText("No other documents link to this page yet.")).toBeNull();
+    await act(async () => answer([]));
+    expect(await screen.findByText("No other documents link to this page yet.")).toBeTruthy();
+  });
+
+  it("a failed read shows no sentence and no count", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    memoryBackEnd([note("n1", { title: "Lonely" })], [], {
+      get_backlinks: () => {
+        throw "Failed to get backlinks: database is locked";
+      },
+    });
+    Page({ path: "/documents/n1" });
+    await screen.findByDisplayValue("Lonely");
+    await settle();
+    expect(screen.queryByText("No other documents link to this page yet.")).toBeNull();
+    expect(screen.getByRole("button", { name: /Links to this page/ }).textContent).toBe("Links to this page");
   });
 });

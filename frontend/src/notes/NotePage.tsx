@@ -32,8 +32,9 @@ import type { NoteTemplate } from "./noteTemplates";
 import { OutlinePanel } from "./OutlinePanel";
 import { goalOf } from "./outline";
 import { PendingSaves } from "./pendingSaves";
-import { withoutProperty } from "./properties";
+import { withoutProperty, withProperty } from "./properties";
 import { PropertiesPanel } from "./PropertiesPanel";
+import { TitleField } from "./TitleField";
 import { VersionHistoryPanel } from "./VersionHistoryPanel";
 import { wrapSelection } from "./wrapSelection";
 import { notePath } from "../shell/notePath";
@@ -89,7 +90,8 @@ export function NotePage() {
   const [historyOpen, setHistoryOpen] = useState(false);
   const [mergeOpen, setMergeOpen] = useState(false);
   const [mergeSearch, setMergeSearch] = useState("");
-  const [backlinks, setBacklinks] = useState<NoteSnippet[]>([]);
+  // None until the links have been read: "no links" is said only after a successful read.
+  const [backlinks, setBacklinks] = useState<NoteSnippet[] | null>(null);
   const [mentions, setMentions] = useState<NoteSnippet[]>([]);
   const [backlinksExpanded, setBacklinksExpanded] = useState(true);
   const [exporting, setExporting] = useState(false);
@@ -103,7 +105,7 @@ export function NotePage() {
   const titleSaves = useMemo(
     () =>
       new PendingSaves<{ id: string; title: string }>(
-        (_key, { id: target, title }) => void actions.updateDocument(target, { title }).catch(() => {}),
+        (_key, { id: target, title }) => actions.updateDocument(target, { title }).catch(() => {}),
       ),
     [actions],
   );
@@ -133,7 +135,7 @@ export function NotePage() {
     return () => {
       titleSaves.flushAll();
       setPendingTitle(null);
-      setBacklinks([]);
+      setBacklinks(null);
       setMentions([]);
       actions.setCurrentDocument(null);
     };
@@ -150,7 +152,8 @@ export function NotePage() {
     try {
       const markdown = await actions.exportToMarkdown(open.id);
       if (markdown !== "") offerDownload(new Blob([markdown], { type: "text/markdown" }), markdownFileName(open.title));
-      else console.error("Failed to export:", "the note gave no Markdown");
+    } catch (failure) {
+      console.error("Failed to export:", failure);
     } finally {
       setExporting(false);
     }
@@ -247,8 +250,7 @@ export function NotePage() {
   };
 
   const setGoal = (goal: number) => {
-    const rest = withoutProperty(properties, "goal");
-    const next = goal > 0 ? { ...rest, goal } : rest;
+    const next = goal > 0 ? withProperty(properties, "goal", goal) : withoutProperty(properties, "goal");
     actions.setProperties(note.id, next).catch((failure: unknown) => console.error("Failed to set the word goal:", failure));
   };
 
@@ -376,14 +378,7 @@ export function NotePage() {
       <div className="mx-auto flex w-full max-w-6xl flex-1 gap-8 px-6 py-6">
         <main className="flex min-w-0 flex-1 flex-col gap-4">
           <div className="flex flex-col gap-1">
-            <input
-              value={pendingTitle ?? note.title}
-              placeholder="Untitled"
-              aria-label="Title"
-              onChange={(event) => changeTitle(event.target.value)}
-              onBlur={() => titleSaves.flush("title")}
-              className="w-full bg-transparent text-4xl font-bold outline-none placeholder:text-white/30"
-            />
+            <TitleField value={pendingTitle ?? note.title} onChange={changeTitle} onBlur={() => titleSaves.flush("title")} />
             <p className="text-sm text-muted-foreground">
               {noteDateText(note.updated_at)}
               {note.tags.length > 0 ? ` · ${note.tags.join(", ")}` : ""}
@@ -402,9 +397,11 @@ export function NotePage() {
             >
               {backlinksExpanded ? <ChevronDown className="h-4 w-4" aria-hidden /> : <ChevronRight className="h-4 w-4" aria-hidden />}
               <h2 className="font-semibold">Links to this page</h2>
-              <span className="rounded-full bg-white/10 px-2 text-xs tabular-nums text-muted-foreground">{backlinks.length}</span>
+              {backlinks ? (
+                <span className="rounded-full bg-white/10 px-2 text-xs tabular-nums text-muted-foreground">{backlinks.length}</span>
+              ) : null}
             </button>
-            {backlinksExpanded ? (
+            {backlinksExpanded && backlinks ? (
               <div className="flex flex-col gap-1 border-t border-white/10 p-2">
                 {backlinks.length === 0 ? (
                   <p className="px-2 py-1.5 text-sm text-muted-foreground">No other documents link to this page yet.</p>

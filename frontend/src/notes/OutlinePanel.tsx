@@ -81,8 +81,8 @@ export function OutlinePanel({ blocks, goal, onGoal }: { blocks: Block[]; goal: 
             </p>
           </div>
         ) : null}
-        <p className="mt-2 text-xs text-muted-foreground">{readingTimeText(words)}</p>
       </section>
+      <p className="-mt-2 px-1 text-xs text-muted-foreground">{readingTimeText(words)}</p>
       <section className="text-sm">
         <h2 className="mb-1 text-xs font-semibold uppercase tracking-wide text-muted-foreground">Outline</h2>
         {outline.length === 0 ? (

@@ -14,6 +14,8 @@ export function VersionHistoryPanel({ documentId, open, onClose }: { documentId:
   const restoreVersion = useDocumentStore((s) => s.restoreVersion);
   const deleteVersion = useDocumentStore((s) => s.deleteVersion);
   const [versions, setVersions] = useState<DocumentVersionSummary[]>([]);
+  // Whether the shown list is the answer of a successful read: only then may "no versions" be said.
+  const [listed, setListed] = useState(false);
   const [loading, setLoading] = useState(false);
   const [running, setRunning] = useState<string | null>(null);
   const [error, setError] = useState("");
@@ -21,7 +23,9 @@ export function VersionHistoryPanel({ documentId, open, onClose }: { documentId:
 
   const load = useCallback(async () => {
     setLoading(true);
-    setVersions(await loadVersions(documentId));
+    const answer = await loadVersions(documentId);
+    setVersions(answer ?? []);
+    setListed(answer !== null);
     setLoading(false);
   }, [documentId, loadVersions]);
 
@@ -29,6 +33,8 @@ export function VersionHistoryPanel({ documentId, open, onClose }: { documentId:
     if (!open) return;
     setError("");
     setStatus("");
+    setVersions([]);
+    setListed(false);
     void load();
   }, [open, load]);
 
@@ -100,7 +106,9 @@ export function VersionHistoryPanel({ documentId, open, onClose }: { documentId:
           <Loader2 className="h-5 w-5 animate-spin text-muted-foreground" aria-label="Loading versions" />
         </div>
       ) : versions.length === 0 ? (
-        <p className="text-sm text-muted-foreground">No versions yet. Save one before a big edit, or wait for the first autosave.</p>
+        listed ? (
+          <p className="text-sm text-muted-foreground">No versions yet. Save one before a big edit, or wait for the first autosave.</p>
+        ) : null
       ) : (
         <ul className="flex flex-col gap-2">
           {versions.map((version, index) => (

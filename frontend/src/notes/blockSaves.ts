@@ -1,5 +1,6 @@
 // Saving one block's text: the text, then the note's links, then an
-// automatic version, in that order. A failure anywhere is written to the
+// automatic version, in that order. Once the text is stored `saved` is told
+// (the header's "Saved" follows it). A failure anywhere is written to the
 // console and ends the chain; the page keeps the typed text.
 import type { Invoke } from "../shell/invoke";
 
@@ -8,10 +9,11 @@ export interface BlockTextSave {
   text: string;
 }
 
-export function blockTextSaver(call: Invoke, autoSnapshot: (noteId: string) => Promise<unknown>) {
+export function blockTextSaver(call: Invoke, autoSnapshot: (noteId: string) => Promise<unknown>, saved: () => void = () => {}) {
   return async (blockId: string, { noteId, text }: BlockTextSave): Promise<void> => {
     try {
       await call("update_block", { id: blockId, content: text });
+      saved();
       await call("refresh_document_links", { documentId: noteId });
       await autoSnapshot(noteId);
     } catch (failure) {

@@ -110,9 +110,10 @@ describe("outline and counts", () => {
     expect(goalFromAnswer(answer)).toBe(goal);
   });
 
-  it("reads the goal property as a number", () => {
+  it("reads the goal property only when it is a number; a text of digits is no goal", () => {
     expect(goalOf({ goal: 750 })).toBe(750);
-    expect(goalOf({ goal: "300" })).toBe(300);
+    expect(goalOf({ goal: "300" })).toBe(0);
+    expect(goalOf({ goal: "500" })).toBe(0);
     expect(goalOf({ goal: "lots" })).toBe(0);
     expect(goalOf({ goal: true })).toBe(0);
     expect(goalOf({})).toBe(0);

@@ -81,9 +81,8 @@ export function goalFromAnswer(answer: string | null): number | null {
   return value;
 }
 
-/** The note's goal: the property "goal" read as a number, 0 when absent or not a number. */
+/** The note's goal: the property "goal" when it is a number (a text such as "500" is none), else 0. */
 export function goalOf(properties: Record<string, unknown> | null | undefined): number {
   const value = properties?.goal;
-  const number = typeof value === "number" ? value : typeof value === "string" && value.trim() !== "" ? Number(value) : NaN;
-  return Number.isFinite(number) ? number : 0;
+  return typeof value === "number" && Number.isFinite(value) ? value : 0;
 }

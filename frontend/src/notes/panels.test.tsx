@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { useDocumentStore } from "../shell/documentStore";
 import type { DocumentVersionSummary, FootnoteReport, JsonObject } from "../shell/records";
@@ -162,6 +162,30 @@ describe("VersionHistoryPanel", () => {
     await waitFor(() => expect(screen.getByRole("status").textContent).toBe("That version could not be restored."));
   });
 
+  it("says there are no versions only once the list has been read, never before its answer or after a failure", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    let answer: (list: DocumentVersionSummary[]) => void = () => {};
+    let refuse = false;
+    installFakeIpc({
+      list_document_versions: () => {
+        if (refuse) throw "Failed to load versions: database is locked";
+        return new Promise((resolve) => (answer = resolve));
+      },
+    });
+    const none = "No versions yet. Save one before a big edit, or wait for the first autosave.";
+    const view = render(<VersionHistoryPanel documentId="n1" open onClose={() => {}} />);
+    await settle();
+    expect(screen.queryByText(none)).toBeNull();
+    await act(async () => answer([]));
+    expect(await screen.findByText(none)).toBeTruthy();
+    refuse = true;
+    view.rerender(<VersionHistoryPanel documentId="n1" open={false} onClose={() => {}} />);
+    view.rerender(<VersionHistoryPanel documentId="n1" open onClose={() => {}} />);
+    await settle();
+    expect(screen.queryByText(none)).toBeNull();
+    expect(screen.queryByLabelText("Loading versions")).toBeNull();
+  });
+
   it("with no versions says how to get one; closed it shows nothing", async () => {
     installFakeIpc({ list_document_versions: [] });
     const view = render(<VersionHistoryPanel documentId="n1" open={false} onClose={() => {}} />);
@@ -189,6 +213,22 @@ describe("FootnotesPanel", () => {
     expect(screen.getByText("No definition for [^gap]")).toBeTruthy();
     expect(screen.getByText("Never referenced: [^x], [^y]")).toBeTruthy();
     expect(screen.getByText("Defined more than once (first wins): [^1]")).toBeTruthy();
+  });
+
+  it("a failed refresh does not keep showing the earlier report as if it were current", async () => {
+    let fail = false;
+    installFakeIpc({
+      get_document_footnotes: () => {
+        if (fail) throw "Failed to load blocks for footnotes: database is locked";
+        return { notes: [], missing: [], unused: [], duplicates: [] };
+      },
+    });
+    render(<FootnotesPanel documentId="n1" open onClose={() => {}} />);
+    expect(await screen.findByText(/No footnotes yet\. Type/)).toBeTruthy();
+    fail = true;
+    fireEvent.click(screen.getByTitle("Re-read the note"));
+    expect((await screen.findByRole("alert")).textContent).toBe("Failed to load blocks for footnotes: database is locked");
+    expect(screen.queryByText(/No footnotes yet/)).toBeNull();
   });
 
   it("shows a failure as an error; an empty report explains the syntax", async () => {
@@ -219,6 +259,15 @@ describe("OutlinePanel", () => {
     expect(entry.style.paddingLeft).toBe("16px");
     view.rerender(<OutlinePanel blocks={[]} goal={0} onGoal={() => {}} />);
     expect(screen.getByText("Empty note")).toBeTruthy();
+  });
+
+  it("the reading time stands under the stats card, not in it", () => {
+    render(<OutlinePanel blocks={[block("a", "text", "a few words", 0)]} goal={0} onGoal={() => {}} />);
+    const reading = screen.getByText("1 min read");
+    const card = screen.getByRole("heading", { name: "Stats" }).closest("section") as HTMLElement;
+    expect(card.contains(reading)).toBe(false);
+    expect(card.compareDocumentPosition(reading) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+    expect(reading.compareDocumentPosition(screen.getByRole("heading", { name: "Outline" })) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
   });
 
   it("a goal of 500 with 750 words is reached with +250 and a full bar", () => {

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createDocumentStore } from "../shell/documentStore";
 import { fakeBridge } from "../shell/testBridge";
 import { blockTextSaver, type BlockTextSave } from "./blockSaves";
-import { PendingSaves, SAVE_DELAY_MS } from "./pendingSaves";
+import { PendingSaves, SAVE_DELAY_MS, sendAllPendingSaves } from "./pendingSaves";
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -47,6 +47,43 @@ describe("PendingSaves", () => {
   });
 });
 
+describe("sendAllPendingSaves", () => {
+  it("sends every instance's waiting values at once and resolves when they and earlier sends are answered", async () => {
+    const answers: Array<() => void> = [];
+    const sent: string[] = [];
+    const answered = (key: string, value: string) => {
+      sent.push(`${key}=${value}`);
+      return new Promise<void>((resolve) => answers.push(resolve));
+    };
+    const titles = new PendingSaves<string>(answered);
+    const blocks = new PendingSaves<string>(answered);
+    blocks.sendNow("b0", "sent before");
+    titles.schedule("t", "title");
+    blocks.schedule("b1", "text");
+    let done = false;
+    void sendAllPendingSaves().then(() => (done = true));
+    expect(sent).toEqual(["b0=sent before", "b1=text", "t=title"]);
+    await vi.advanceTimersByTimeAsync(SAVE_DELAY_MS * 2);
+    expect(sent).toHaveLength(3);
+    answers[1]?.();
+    answers[2]?.();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(done).toBe(false);
+    answers[0]?.();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(done).toBe(true);
+    // With nothing left, it sends nothing and answers at once.
+    await sendAllPendingSaves();
+    expect(sent).toHaveLength(3);
+  });
+
+  it("a refused send still counts as answered", async () => {
+    const saves = new PendingSaves<string>(() => Promise.reject(new Error("refused")));
+    saves.schedule("a", "x");
+    await expect(sendAllPendingSaves()).resolves.toBeUndefined();
+  });
+});
+
 describe("saving a block's text", () => {
   it("typing in two blocks gives two saves, each text then links then one version", async () => {
     const bridge = fakeBridge({ update_block: null, refresh_document_links: null, snapshot_document: null });
@@ -65,6 +102,16 @@ describe("saving a block's text", () => {
       { name: "update_block", args: { id: "b2", content: "second" } },
       { name: "refresh_document_links", args: { documentId: "n1" } },
     ]);
+  });
+
+  it("tells that the text is stored once update_block answered, before links and version", async () => {
+    const order: string[] = [];
+    const bridge = fakeBridge({
+      update_block: () => order.push("update_block") && null,
+      refresh_document_links: () => order.push("refresh_document_links") && null,
+    });
+    await blockTextSaver(bridge.call, async () => order.push("version"), () => order.push("saved"))("b", { noteId: "n", text: "t" });
+    expect(order).toEqual(["update_block", "saved", "refresh_document_links", "version"]);
   });
 
   it("a refused save is logged and ends the chain", async () => {

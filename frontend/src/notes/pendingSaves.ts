@@ -1,6 +1,11 @@
 // Saves that wait for a quiet moment: one pending value and one timer per
 // key (a block, a table, a note's title). A new change restarts its key's
 // timer; a flush sends the pending value at once; a drop forgets it.
+//
+// Every instance with work in hand (a value waiting, or a send whose answer
+// has not come) is known to `sendAllPendingSaves`, which the page runs when
+// it is hidden or goes away, so no typed text waits on a timer that will
+// never fire.
 
 /** Quiet time before a title, a block's text or a table is saved. */
 export const SAVE_DELAY_MS = 400;
@@ -15,12 +20,20 @@ const browserTimers: Timers = {
   clear: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
 };
 
+/** The instances holding a pending value or a send in flight. */
+const busy = new Set<PendingSaves<never>>();
+
 export class PendingSaves<T> {
   private readonly pending = new Map<string, T>();
   private readonly timers = new Map<string, unknown>();
+  private readonly inFlight = new Set<Promise<unknown>>();
 
+  /**
+   * `send` may answer a promise: until it settles the save counts as in
+   * flight, and `settled` waits for it.
+   */
   constructor(
-    private readonly send: (key: string, value: T) => void,
+    private readonly send: (key: string, value: T) => unknown,
     private readonly delay = SAVE_DELAY_MS,
     private readonly clock: Timers = browserTimers,
   ) {}
@@ -28,6 +41,7 @@ export class PendingSaves<T> {
   /** Records the value and restarts the key's timer. */
   schedule(key: string, value: T): void {
     this.pending.set(key, value);
+    this.track();
     this.stopTimer(key);
     this.timers.set(
       key,
@@ -47,7 +61,19 @@ export class PendingSaves<T> {
     if (!this.pending.has(key)) return;
     const value = this.pending.get(key) as T;
     this.pending.delete(key);
-    this.send(key, value);
+    const sent = this.send(key, value);
+    if (sent instanceof Promise) {
+      const running = sent.then(
+        () => undefined,
+        () => undefined,
+      );
+      this.inFlight.add(running);
+      void running.then(() => {
+        this.inFlight.delete(running);
+        this.track();
+      });
+    }
+    this.track();
   }
 
   flushAll(): void {
@@ -58,10 +84,22 @@ export class PendingSaves<T> {
   drop(key: string): void {
     this.stopTimer(key);
     this.pending.delete(key);
+    this.track();
   }
 
   has(key: string): boolean {
     return this.pending.has(key);
+  }
+
+  /** Resolves once every send made so far has been answered (nothing is sent here). */
+  async settled(): Promise<void> {
+    while (this.inFlight.size > 0) await Promise.all(Array.from(this.inFlight));
+  }
+
+  private track(): void {
+    const self = this as unknown as PendingSaves<never>;
+    if (this.pending.size > 0 || this.inFlight.size > 0) busy.add(self);
+    else busy.delete(self);
   }
 
   private stopTimer(key: string): void {
@@ -69,4 +107,14 @@ export class PendingSaves<T> {
     if (handle !== undefined) this.clock.clear(handle);
     this.timers.delete(key);
   }
+}
+
+/**
+ * Sends every pending value of every instance at once, and resolves when
+ * those sends and the ones already in flight have been answered.
+ */
+export async function sendAllPendingSaves(): Promise<void> {
+  const holding = Array.from(busy);
+  for (const saves of holding) saves.flushAll();
+  await Promise.all(holding.map((saves) => saves.settled()));
 }

@@ -86,6 +86,14 @@ export function applyPropertyForm(
   return { properties: next };
 }
 
+/** The map with `name` set to `value`: in its place when present, else last. */
+export function withProperty(properties: JsonObject, name: string, value: JsonValue): JsonObject {
+  const next: JsonObject = {};
+  for (const [key, old] of Object.entries(properties)) setEntry(next, key, key === name ? value : old);
+  if (!Object.prototype.hasOwnProperty.call(properties, name)) setEntry(next, name, value);
+  return next;
+}
+
 export function withoutProperty(properties: JsonObject, name: string): JsonObject {
   const next: JsonObject = {};
   for (const [key, value] of Object.entries(properties)) {

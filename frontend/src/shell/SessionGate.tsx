@@ -1,4 +1,5 @@
 import { useEffect, useRef, type ReactNode } from "react";
+import { useNavigate } from "react-router-dom";
 import { FeatureSetupScreen } from "./FeatureSetupScreen";
 import { isAdmin } from "./features";
 import { PasswordChangeScreen } from "./PasswordChangeScreen";
@@ -24,12 +25,25 @@ export function SessionGate({ children }: { children: ReactNode }) {
   const error = useSessionStore((s) => s.error);
   const load = useSessionStore((s) => s.load);
   const loaded = useRef(false);
+  const navigate = useNavigate();
+  const wasSignedIn = useRef(false);
 
   useEffect(() => {
     if (loaded.current) return;
     loaded.current = true;
     void load();
   }, [load]);
+
+  // A sign-out leaves the address at the home path: whoever signs in next
+  // starts on their own first screen, not on the one the last profile left.
+  useEffect(() => {
+    if (profile) {
+      wasSignedIn.current = true;
+    } else if (wasSignedIn.current) {
+      wasSignedIn.current = false;
+      navigate("/", { replace: true });
+    }
+  }, [profile, navigate]);
 
   switch (gateView({ ready, profile, bootstrap, error })) {
     case "splash":

@@ -46,6 +46,8 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
   const [expanded, setExpanded] = useState<Set<string>>(() => new Set());
   const [addingFolder, setAddingFolder] = useState(false);
   const [folderName, setFolderName] = useState("");
+  // Why the last folder deletion was refused, until the next folder change.
+  const [folderRefusal, setFolderRefusal] = useState<string | null>(null);
   const loaded = useRef(false);
 
   useEffect(() => {
@@ -73,6 +75,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
   const addFolder = async () => {
     const name = folderName.trim();
     if (name === "") return;
+    setFolderRefusal(null);
     await createFolder(name);
     setFolderName("");
     setAddingFolder(false);
@@ -80,7 +83,9 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
 
   const removeFolder = (event: MouseEvent, id: string) => {
     event.stopPropagation();
-    if (window.confirm("Delete this folder and all its contents?")) void deleteFolder(id);
+    if (!window.confirm("Delete this folder and all its contents?")) return;
+    setFolderRefusal(null);
+    void deleteFolder(id).then(setFolderRefusal);
   };
 
   const removeNote = (event: MouseEvent, id: string) => {
@@ -202,6 +207,11 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
                 <Plus className="h-3.5 w-3.5" aria-hidden />
               </button>
             </div>
+            {folderRefusal ? (
+              <p role="alert" className="mx-2 mb-1 rounded-md border border-destructive/40 bg-destructive/10 px-2 py-1 text-xs text-red-200">
+                {folderRefusal}
+              </p>
+            ) : null}
             {addingFolder ? (
               <div className="flex items-center gap-1 px-2 pb-1">
                 <input

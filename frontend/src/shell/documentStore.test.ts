@@ -158,6 +158,21 @@ describe("note changes", () => {
   });
 });
 
+describe("exporting a note", () => {
+  it("exportToMarkdown logs a failure and rejects with it", async () => {
+    const logged = vi.spyOn(console, "error").mockImplementation(() => {});
+    const store = createDocumentStore({
+      call: fakeBridge({
+        export_document_to_markdown: () => {
+          throw "Document not found";
+        },
+      }).call,
+    });
+    await expect(store.getState().exportToMarkdown("gone")).rejects.toBe("Document not found");
+    expect(logged).toHaveBeenCalledWith("Failed to export document:", "Document not found");
+  });
+});
+
 describe("blocks, folders and tasks", () => {
   it("createBlock appends at the end by default with no parent", async () => {
     const made = { id: "b2", document_id: "n", block_type: "text", content: "", position: 1, parent_id: null, props: {} };
@@ -167,6 +182,20 @@ describe("blocks, folders and tasks", () => {
     await store.getState().createBlock("n", "text");
     expect(bridge.calls[0]?.args).toEqual({ documentId: "n", blockType: "text", content: "", position: 1, parentId: null });
     expect(store.getState().currentBlocks.map((b) => b.id)).toEqual(["b1", "b2"]);
+  });
+
+  it("deleteFolder answers the refusal's text, and null when the folder went", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const store = createDocumentStore({
+      call: fakeBridge({
+        delete_folder: ({ id }: Record<string, unknown>) => {
+          if (id === "kept") throw "Failed to delete folder: FOREIGN KEY constraint failed";
+          return null;
+        },
+      }).call,
+    });
+    expect(await store.getState().deleteFolder("kept")).toBe("Failed to delete folder: FOREIGN KEY constraint failed");
+    expect(await store.getState().deleteFolder("gone")).toBeNull();
   });
 
   it("deleteFolder keeps a folder the back-end refused to delete", async () => {
@@ -230,5 +259,26 @@ describe("graph answers", () => {
     const store = createDocumentStore({ call: bridge.call });
     expect(await store.getState().getGraphView()).toEqual({ nodes: [], links: [], total_nodes: 0, total_links: 0 });
     expect(bridge.calls[0]?.args).toEqual({ filter: null });
+  });
+});
+
+describe("reads that tell a failure from an empty answer", () => {
+  it.each([
+    ["getBacklinks", "get_backlinks", (store: ReturnType<typeof createDocumentStore>) => store.getState().getBacklinks("n")],
+    ["loadVersions", "list_document_versions", (store: ReturnType<typeof createDocumentStore>) => store.getState().loadVersions("n")],
+  ])("%s answers the list, or null when it could not be read", async (_action, command, read) => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    let refuse = false;
+    const store = createDocumentStore({
+      call: fakeBridge({
+        [command]: () => {
+          if (refuse) throw "database is locked";
+          return [];
+        },
+      }).call,
+    });
+    expect(await read(store)).toEqual([]);
+    refuse = true;
+    expect(await read(store)).toBeNull();
   });
 });

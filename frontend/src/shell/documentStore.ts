@@ -67,12 +67,14 @@ export interface DocumentActions {
   splitDocument(id: string, blockId: string, keepLink?: boolean): Promise<SplitResult>;
   mergeDocuments(sourceId: string, targetId: string): Promise<Document>;
   importMarkdown(title: string, markdown: string, folderId?: string | null): Promise<Document | null>;
+  /** The note's Markdown; rejects with the failure, which it has logged. */
   exportToMarkdown(id: string): Promise<string>;
   exportAllAsZip(): Promise<number>;
 
   snapshotNote(id: string, reason?: string): Promise<DocumentVersionSummary | null>;
   autoSnapshotNote(id: string): Promise<DocumentVersionSummary | null>;
-  loadVersions(documentId: string): Promise<DocumentVersionSummary[]>;
+  /** The note's versions; null when they could not be read. */
+  loadVersions(documentId: string): Promise<DocumentVersionSummary[] | null>;
   restoreVersion(id: string): Promise<Document | null>;
   deleteVersion(id: string): Promise<void>;
 
@@ -93,16 +95,20 @@ export interface DocumentActions {
   createBlock(documentId: string, blockType: string, position?: number, content?: string): Promise<Block | null>;
   updateBlock(id: string, changes: BlockChanges): Promise<void>;
   deleteBlock(id: string): Promise<void>;
+  /** Records a change stored by a screen's own command (a block's text): `lastSaved` = now. */
+  markSaved(): void;
 
   loadFolders(): Promise<void>;
   createFolder(name: string, parentId?: string | null): Promise<Folder | null>;
-  deleteFolder(id: string): Promise<void>;
+  /** Answers the refusal's text when the back-end kept the folder, else null. */
+  deleteFolder(id: string): Promise<string | null>;
   loadTasks(completed?: boolean): Promise<void>;
   createTask(title: string, options?: TaskOptions): Promise<Task | null>;
   completeTask(id: string, completed: boolean): Promise<void>;
   deleteTask(id: string): Promise<void>;
 
-  getBacklinks(documentId: string): Promise<NoteSnippet[]>;
+  /** The notes linking here; null when they could not be read. */
+  getBacklinks(documentId: string): Promise<NoteSnippet[] | null>;
   getUnlinkedMentions(documentId: string): Promise<NoteSnippet[]>;
   linkMention(sourceDocumentId: string, targetDocumentId: string): Promise<boolean>;
   summarizeDocument(id: string): Promise<string>;
@@ -324,7 +330,7 @@ export function createDocumentStore(options: DocumentStoreOptions = {}): UseBoun
           return await call("export_document_to_markdown", { id });
         } catch (failure) {
           log("Failed to export document:", failure);
-          return "";
+          throw failure;
         }
       },
 
@@ -360,7 +366,7 @@ export function createDocumentStore(options: DocumentStoreOptions = {}): UseBoun
         } catch (failure) {
           log("Failed to load versions:", failure);
           fail(failure);
-          return [];
+          return null;
         }
       },
 
@@ -550,6 +556,10 @@ export function createDocumentStore(options: DocumentStoreOptions = {}): UseBoun
         }
       },
 
+      markSaved() {
+        set({ lastSaved: now() });
+      },
+
       async loadFolders() {
         try {
           const folders = await call("list_folders", { parentId: null });
@@ -574,8 +584,10 @@ export function createDocumentStore(options: DocumentStoreOptions = {}): UseBoun
         try {
           await call("delete_folder", { id });
           set((state) => ({ folders: state.folders.filter((folder) => folder.id !== id) }));
+          return null;
         } catch (failure) {
           log("Failed to delete folder:", failure);
+          return errorText(failure);
         }
       },
 
@@ -635,7 +647,7 @@ export function createDocumentStore(options: DocumentStoreOptions = {}): UseBoun
           return await call("get_backlinks", { documentId });
         } catch (failure) {
           log("Failed to get backlinks:", failure);
-          return [];
+          return null;
         }
       },
 

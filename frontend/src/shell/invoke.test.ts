@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { BRIDGE_KEY_STORAGE, captureBridgeKey, insideDesktopShell, invoke, readEnvelope } from "./invoke";
+import { BRIDGE_KEY_STORAGE, captureBridgeKey, insideDesktopShell, invoke, OUTLIVING_BODY_LIMIT, outlivingThePage, readEnvelope } from "./invoke";
 
 describe("readEnvelope", () => {
   it.each([
@@ -105,6 +105,19 @@ describe("invoke", () => {
     vi.stubGlobal("fetch", fetched);
     await expect(invoke("plugin:shell|open" as "profile_list")).rejects.toBe("The back-end refused the call (HTTP 403).");
     expect(fetched.mock.calls[0]![0]).toBe("/ipc/plugin%3Ashell%7Copen");
+  });
+
+  it("calls started inside outlivingThePage outlive the page, up to the browser's size limit", async () => {
+    const fetched = vi.fn(async (_url: string, _init: RequestInit) => new Response('{"ok":null}', { status: 200 }));
+    vi.stubGlobal("fetch", fetched);
+    const big = "é".repeat(OUTLIVING_BODY_LIMIT / 2);
+    const answers = outlivingThePage(() => [
+      invoke("update_block", { id: "b", content: "last keys" }),
+      invoke("update_block", { id: "b", content: big }),
+    ]);
+    const later = invoke("update_block", { id: "b", content: "after" });
+    await Promise.all([...answers, later]);
+    expect(fetched.mock.calls.map(([, init]) => init.keepalive)).toEqual([true, false, false]);
   });
 
   it("a network failure rejects with its message", async () => {

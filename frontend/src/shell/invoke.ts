@@ -82,15 +82,43 @@ function failureText(failure: unknown): string {
   return String(failure);
 }
 
+/**
+ * The browser carries a request past the page's end only up to this many
+ * bytes of body (all such requests together); a larger one is sent plainly.
+ */
+export const OUTLIVING_BODY_LIMIT = 64 * 1024;
+
+let outliving = 0;
+
+/**
+ * Runs `send`; the calls it starts before it returns are sent as requests
+ * that the browser completes even when the page is being unloaded. For what
+ * the page sends as it goes away (its pending saves).
+ */
+export function outlivingThePage<T>(send: () => T): T {
+  outliving += 1;
+  try {
+    return send();
+  } finally {
+    outliving -= 1;
+  }
+}
+
+function bodySize(body: string | ArrayBuffer | Uint8Array): number {
+  return typeof body === "string" ? new TextEncoder().encode(body).length : body.byteLength;
+}
+
 async function overHttp(name: string, payload: Payload): Promise<string> {
   const bytes = payload instanceof ArrayBuffer || payload instanceof Uint8Array;
+  const body = bytes ? payload : JSON.stringify(payload);
   const response = await fetch(`/ipc/${encodeURIComponent(name)}`, {
     method: "POST",
     headers: {
       "Content-Type": bytes ? "application/octet-stream" : "application/json",
       "X-Ostravellium-Key": bridgeKey(),
     },
-    body: bytes ? (payload as BodyInit) : JSON.stringify(payload),
+    body: body as BodyInit,
+    keepalive: outliving > 0 && bodySize(body) <= OUTLIVING_BODY_LIMIT,
   });
   if (!response.ok) {
     throw `The back-end refused the call (HTTP ${response.status}).`;

@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AppLayout } from "./AppLayout";
 import { useDocumentStore } from "./documentStore";
 import type { Document, Folder } from "./records";
+import { SessionGate } from "./SessionGate";
 import { useSessionStore } from "./sessionStore";
 import { installFakeIpc, pathNow, renderAt, resetPage, setWindowWidth, signedIn } from "./testDom";
 import { profileOf } from "./testProfiles";
@@ -147,6 +148,29 @@ describe("sidebar", () => {
     expect(screen.getAllByText("Note a")).toHaveLength(1);
   });
 
+  it("a refused folder deletion shows the back-end's message in the sidebar until the next folder change", async () => {
+    folders = [folder("f1", "Full"), folder("f2", "Empty")];
+    documents = [note("a", { folder_id: "f1" })];
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    vi.spyOn(window, "confirm").mockReturnValue(true);
+    backEnd({
+      delete_folder: (args: Record<string, unknown>) => {
+        if (args.id === "f1") throw "Failed to delete folder: FOREIGN KEY constraint failed";
+        return null;
+      },
+    });
+    signedIn(profileOf());
+    renderAt("/dashboard", <AppLayout />);
+    const sidebar = within(screen.getByRole("complementary", { name: "Sidebar" }));
+    const row = (name: string) => sidebar.getByText(name).closest("[role=button]") as HTMLElement;
+    await sidebar.findByText("Full");
+    fireEvent.click(within(row("Full")).getByRole("button", { name: "Delete folder" }));
+    expect((await sidebar.findByRole("alert")).textContent).toBe("Failed to delete folder: FOREIGN KEY constraint failed");
+    fireEvent.click(within(row("Empty")).getByRole("button", { name: "Delete folder" }));
+    await waitFor(() => expect(sidebar.queryByText("Empty")).toBeNull());
+    expect(sidebar.queryByRole("alert")).toBeNull();
+  });
+
   it("creates a folder from the trimmed name; a blank name does nothing", async () => {
     const ipc = backEnd({ create_folder: (args: Record<string, unknown>) => folder("n", String(args.name)) });
     signedIn(profileOf());
@@ -175,6 +199,38 @@ describe("sidebar", () => {
     await waitFor(() => expect(useSessionStore.getState().profile).toBeNull());
     expect(ipc.names()).toContain("profile_logout");
     expect(ipc.names()).toContain("profiles_bootstrap");
+  });
+});
+
+describe("signing out", () => {
+  it("leaves the address at home, so the next profile starts on its own first screen", async () => {
+    const admin = profileOf({ id: 1, username: "admin", role: "admin", features: ["dashboard"] });
+    const member = profileOf({ id: 2, username: "sam", role: "member", features: ["dashboard", "documents"] });
+    let session: typeof admin | null = admin;
+    backEnd({
+      profiles_bootstrap: { first_run: false, profile_count: 2 },
+      profile_session: () => session,
+      profile_list: () => [admin, member],
+      profile_logout: () => (session = null),
+      profile_login: () => (session = member),
+    });
+    signedIn(admin);
+    renderAt(
+      "/profiles",
+      <SessionGate>
+        <AppLayout />
+      </SessionGate>,
+    );
+    await screen.findByRole("heading", { name: "Profiles" });
+    fireEvent.click(screen.getByRole("button", { name: "Lock the vault" }));
+    await screen.findByRole("heading", { name: "Who is using this vault?" });
+    await waitFor(() => expect(pathNow()).toBe("/"));
+    await act(async () => {
+      await useSessionStore.getState().signIn("sam", "Sam-Writes-Daily-88");
+    });
+    expect(await screen.findByRole("heading", { name: "Dashboard" })).toBeTruthy();
+    expect(pathNow()).toBe("/dashboard");
+    expect(screen.queryByRole("heading", { name: "Profiles are an admin screen" })).toBeNull();
   });
 });
 

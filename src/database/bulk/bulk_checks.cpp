@@ -3,12 +3,13 @@
 #include <unordered_set>
 
 #include "base/format.h"
+#include "base/outcome.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 
 namespace db {
 
-std::expected<std::vector<std::string>, std::string> check_bulk_ids(const std::vector<std::string>& ids) {
+ov::Outcome<std::vector<std::string>> check_bulk_ids(const std::vector<std::string>& ids) {
   std::vector<std::string> kept;
   std::unordered_set<std::string_view> seen;
   for (const auto& id : ids) {
@@ -23,7 +24,7 @@ std::expected<std::vector<std::string>, std::string> check_bulk_ids(const std::v
   return kept;
 }
 
-std::expected<std::string, std::string> validate_bulk_tag(std::string_view tag) {
+ov::Outcome<std::string> validate_bulk_tag(std::string_view tag) {
   std::string_view cleaned = text::trim(tag);
   while (cleaned.starts_with('#')) cleaned.remove_prefix(1);
   cleaned = text::trim(cleaned);

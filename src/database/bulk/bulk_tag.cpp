@@ -1,6 +1,7 @@
 // Adding or removing one tag on many notes in one transaction.
 #include <algorithm>
 
+#include "base/outcome.h"
 #include "database/bulk/bulk_checks.h"
 #include "database/bulk/bulk_transaction.h"
 #include "database/database.h"
@@ -41,8 +42,8 @@ StorageResult<std::size_t> tag_one_document(Connection& conn, const std::string&
 
 }  // namespace
 
-std::expected<std::int64_t, std::string> Database::bulk_tag_documents(const std::vector<std::string>& ids,
-                                                                      std::string_view tag, bool add) {
+ov::Outcome<std::int64_t> Database::bulk_tag_documents(const std::vector<std::string>& ids, std::string_view tag,
+                                                       bool add) {
   OV_TRY(const auto selected, check_bulk_ids(ids));
   OV_TRY(const auto cleaned, validate_bulk_tag(tag));
   const std::string now = text::now_rfc3339();
@@ -52,7 +53,7 @@ std::expected<std::int64_t, std::string> Database::bulk_tag_documents(const std:
     });
   });
   if (!count) {
-    return std::unexpected((add ? "Failed to add the tag: " : "Failed to remove the tag: ") + count.error().text());
+    return ov::prefixed_failure(add ? "Failed to add the tag: " : "Failed to remove the tag: ", count.error());
   }
   return *count;
 }

@@ -1,4 +1,5 @@
 // Moving many notes to the trash in one transaction.
+#include "base/outcome.h"
 #include "database/bulk/bulk_checks.h"
 #include "database/bulk/bulk_transaction.h"
 #include "database/database.h"
@@ -6,7 +7,7 @@
 
 namespace db {
 
-std::expected<std::int64_t, std::string> Database::bulk_trash_documents(const std::vector<std::string>& ids) {
+ov::Outcome<std::int64_t> Database::bulk_trash_documents(const std::vector<std::string>& ids) {
   OV_TRY(const auto selected, check_bulk_ids(ids));
   const std::string now = text::now_rfc3339();
   auto count = locked([&](Connection& conn) {
@@ -14,7 +15,7 @@ std::expected<std::int64_t, std::string> Database::bulk_trash_documents(const st
       return c.execute("UPDATE documents SET deleted_at = ?2, updated_at = ?2 WHERE id = ?1", {id, now});
     });
   });
-  if (!count) return std::unexpected("Failed to move the notes to the trash: " + count.error().text());
+  if (!count) return ov::prefixed_failure("Failed to move the notes to the trash: ", count.error());
   return *count;
 }
 

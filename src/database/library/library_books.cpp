@@ -1,6 +1,7 @@
 // The reading library's store: save (insert or replace) a book, list the
 // books newest first, delete one.
 #include "base/format.h"
+#include "base/outcome.h"
 #include "database/database.h"
 #include "database/library/library_cleaning.h"
 #include "text/clock.h"
@@ -8,7 +9,7 @@
 
 namespace db {
 
-std::expected<LibraryBook, std::string> Database::save_library_book(const LibraryBook& book) {
+ov::Outcome<LibraryBook> Database::save_library_book(const LibraryBook& book) {
   LibraryBook cleaned = clean_library_book(book);
   if (cleaned.id.empty()) return std::unexpected(std::string("A book needs an id."));
   // A creation time that holds anything but white space is kept exactly as sent.
@@ -27,7 +28,7 @@ std::expected<LibraryBook, std::string> Database::save_library_book(const Librar
         {cleaned.id, cleaned.title, cleaned.author, cleaned.file_type, cleaned.color, chapters, cleaned.created_at},
         [](const Row& row) { return row.text(0); });
   });
-  if (!stored_created_at) return std::unexpected("Failed to add the book: " + stored_created_at.error().text());
+  if (!stored_created_at) return ov::prefixed_failure("Failed to add the book: ", stored_created_at.error());
   cleaned.created_at = std::move(*stored_created_at);
   return cleaned;
 }
@@ -38,14 +39,14 @@ StorageResult<std::vector<LibraryBook>> Database::list_library_books() {
   return locked([&](Connection& conn) { return conn.query(sql, {}, map_library_book_row); });
 }
 
-std::expected<bool, std::string> Database::delete_library_book(std::string_view id) {
+ov::Outcome<bool> Database::delete_library_book(std::string_view id) {
   // Unlike a save, the delete trims only: NUL characters stay part of the id.
   const std::string_view trimmed = text::trim(id);
   if (trimmed.empty()) return std::unexpected(std::string("A book needs an id."));
   auto deleted = locked([&](Connection& conn) {
     return conn.execute("DELETE FROM library_books WHERE id = ?1", {trimmed});
   });
-  if (!deleted) return std::unexpected("Failed to remove the book: " + deleted.error().text());
+  if (!deleted) return ov::prefixed_failure("Failed to remove the book: ", deleted.error());
   return *deleted > 0;
 }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "database/library/library_cleaning.h"
-#include "database/library/library_commands.h"
 #include "testing/temp_dir.h"
 #include "text/clock.h"
 
@@ -59,7 +58,7 @@ TEST(CleanLibraryBook, DefaultsAndCase) {
 class Library : public ::testing::Test {
  protected:
   std::vector<std::string> listed_ids() {
-    auto books = list_library_books(*f);
+    auto books = f->list_library_books();
     EXPECT_TRUE(books);
     std::vector<std::string> ids;
     for (const auto& b : *books) ids.push_back(b.id);
@@ -70,12 +69,12 @@ class Library : public ::testing::Test {
 
 TEST_F(Library, SaveStoresAndAnswersTheCleanedBook) {
   LibraryBook raw{"  b1 ", "", " Herbert ", "EPUB ", " ", {{"", "  body  ", 3}}, " given time "};
-  auto saved = add_library_book(*f, raw);
+  auto saved = f->save_library_book(raw);
   ASSERT_TRUE(saved) << saved.error();
   const LibraryBook expected{"b1", "Untitled book", "Herbert", "epub", "", {{"Chapter 1", "  body  ", 3}},
                              " given time "};
   EXPECT_EQ(*saved, expected);
-  auto books = list_library_books(*f);
+  auto books = f->list_library_books();
   ASSERT_TRUE(books);
   EXPECT_EQ(*books, std::vector<LibraryBook>{expected});
 }
@@ -83,7 +82,7 @@ TEST_F(Library, SaveStoresAndAnswersTheCleanedBook) {
 TEST_F(Library, BlankCreationTimeTakesNow) {
   for (const std::string& blank : {std::string(""), std::string("  ")}) {
     const std::string id = "b" + std::to_string(blank.size());
-    auto saved = add_library_book(*f, book(id, blank));
+    auto saved = f->save_library_book(book(id, blank));
     ASSERT_TRUE(saved);
     EXPECT_TRUE(text::parse_rfc3339(saved->created_at)) << saved->created_at;
     EXPECT_TRUE(saved->created_at.ends_with("+00:00"));
@@ -92,54 +91,54 @@ TEST_F(Library, BlankCreationTimeTakesNow) {
 
 TEST_F(Library, IdsThatAreBlank) {
   for (const std::string& id : {std::string(""), std::string("  "), std::string("\0\0", 2), std::string(" \0 ", 3)}) {
-    auto saved = add_library_book(*f, book(id));
+    auto saved = f->save_library_book(book(id));
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error(), "A book needs an id.");
   }
   EXPECT_TRUE(listed_ids().empty());
   for (const char* id : {"", " \t"}) {
-    auto deleted = delete_library_book(*f, id);
+    auto deleted = f->delete_library_book(id);
     ASSERT_FALSE(deleted);
     EXPECT_EQ(deleted.error(), "A book needs an id.");
   }
 }
 
 TEST_F(Library, SavingAgainReplacesAllButTheCreationTime) {
-  ASSERT_TRUE(add_library_book(*f, book("b", "2026-01-01T00:00:00+00:00")));
+  ASSERT_TRUE(f->save_library_book(book("b", "2026-01-01T00:00:00+00:00")));
   LibraryBook second{"b", "New", "Other", "md", "green", {{"Two", "more", 1}, {"Three", "", 2}},
                      "2026-09-09T00:00:00+00:00"};
-  auto saved = add_library_book(*f, second);
+  auto saved = f->save_library_book(second);
   ASSERT_TRUE(saved);
   // The answer carries the creation time that is stored, as the list does.
   second.created_at = "2026-01-01T00:00:00+00:00";
   EXPECT_EQ(*saved, second);
-  auto books = list_library_books(*f);
+  auto books = f->list_library_books();
   ASSERT_TRUE(books);
   EXPECT_EQ(*books, std::vector<LibraryBook>{second});
 
-  auto blank_time = add_library_book(*f, book("b", ""));
+  auto blank_time = f->save_library_book(book("b", ""));
   ASSERT_TRUE(blank_time);
   EXPECT_EQ(blank_time->created_at, "2026-01-01T00:00:00+00:00");
 }
 
 TEST_F(Library, ListOrder) {
-  ASSERT_TRUE(add_library_book(*f, book("m", "2026-01-02T00:00:00+00:00")));
-  ASSERT_TRUE(add_library_book(*f, book("z", "2026-05-01T00:00:00+00:00")));
-  ASSERT_TRUE(add_library_book(*f, book("b", "2026-01-02T00:00:00+00:00")));
-  ASSERT_TRUE(add_library_book(*f, book("a", "2025-12-31T00:00:00+00:00")));
+  ASSERT_TRUE(f->save_library_book(book("m", "2026-01-02T00:00:00+00:00")));
+  ASSERT_TRUE(f->save_library_book(book("z", "2026-05-01T00:00:00+00:00")));
+  ASSERT_TRUE(f->save_library_book(book("b", "2026-01-02T00:00:00+00:00")));
+  ASSERT_TRUE(f->save_library_book(book("a", "2025-12-31T00:00:00+00:00")));
   // Newest first as text; equal times by id.
   EXPECT_EQ(listed_ids(), (std::vector<std::string>{"z", "b", "m", "a"}));
 }
 
 TEST_F(Library, Delete) {
-  ASSERT_TRUE(add_library_book(*f, book("b")));
-  ASSERT_TRUE(add_library_book(*f, book("c")));
-  EXPECT_EQ(delete_library_book(*f, "nope"), false);
-  EXPECT_EQ(delete_library_book(*f, "  b\t"), true);  // trimmed
+  ASSERT_TRUE(f->save_library_book(book("b")));
+  ASSERT_TRUE(f->save_library_book(book("c")));
+  EXPECT_EQ(f->delete_library_book("nope"), false);
+  EXPECT_EQ(f->delete_library_book("  b\t"), true);  // trimmed
   EXPECT_EQ(listed_ids(), (std::vector<std::string>{"c"}));
-  EXPECT_EQ(delete_library_book(*f, "b"), false);
+  EXPECT_EQ(f->delete_library_book("b"), false);
   // Unlike a save, the delete keeps NUL characters: "c\0" is not "c".
-  EXPECT_EQ(delete_library_book(*f, std::string("c\0", 2)), false);
+  EXPECT_EQ(f->delete_library_book(std::string("c\0", 2)), false);
   EXPECT_EQ(listed_ids(), (std::vector<std::string>{"c"}));
 }
 
@@ -149,7 +148,7 @@ TEST_F(Library, StorageFailures) {
         "CREATE TRIGGER refuse_books BEFORE INSERT ON library_books BEGIN SELECT RAISE(ABORT, 'full'); END;"
         "CREATE TRIGGER refuse_deletes BEFORE DELETE ON library_books BEGIN SELECT RAISE(ABORT, 'locked'); END;");
   }));
-  auto saved = add_library_book(*f, book("b"));
+  auto saved = f->save_library_book(book("b"));
   ASSERT_FALSE(saved);
   EXPECT_EQ(saved.error(), "Failed to add the book: full");
 
@@ -157,15 +156,10 @@ TEST_F(Library, StorageFailures) {
     return conn.execute_batch(
         "DROP TRIGGER refuse_books; INSERT INTO library_books VALUES ('b', 'T', 'A', 'txt', '', '[]', 'c')");
   }));
-  auto deleted = delete_library_book(*f, "b");
+  auto deleted = f->delete_library_book("b");
   ASSERT_FALSE(deleted);
   EXPECT_EQ(deleted.error(), "Failed to remove the book: locked");
   EXPECT_EQ(listed_ids(), (std::vector<std::string>{"b"}));
-
-  ASSERT_TRUE(f->locked([](Connection& conn) { return conn.execute_batch("DROP TABLE library_books"); }));
-  auto books = list_library_books(*f);
-  ASSERT_FALSE(books);
-  EXPECT_EQ(books.error(), "Failed to load the library: no such table: library_books");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "main/command_table.h"
+#include "shell/gtk/close_request.h"
 #include "shell/gtk/desktop_window.h"
 #include "shell/launcher/launcher.h"
 #include "testing/desktop_driver.h"
@@ -93,6 +94,20 @@ class DesktopWindowTest : public ::testing::Test {
   std::string sign_in() {
     return call("profile_login",
                 std::string(R"({"username":"admin","password":")") + testing_support::kAdminPassword + "\"}");
+  }
+  // Whether the program ended (its window closed) within 20 s: the driver
+  // then answers no more commands of the session.
+  bool program_ended() {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      try {
+        session_->execute("return true;");
+      } catch (const std::exception&) {
+        return true;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
   }
   // Waits for the page's script to have rendered into #root.
   bool page_rendered() {
@@ -415,6 +430,75 @@ TEST_F(DesktopWindowTest, DownloadsGoToTheDownloadFolderUnderSafeNamesThatNeverO
   EXPECT_EQ(names, (std::set<std::string>{"notes.md", "notes (1).md", "escape_d.txt", "download"}));
   EXPECT_EQ(read_file(download_dir() / "escape_d.txt"), "escaped");
   EXPECT_FALSE(std::filesystem::exists(home_.path() / "escape_d.txt"));
+}
+
+// Text typed within the editor's quiet time is still waiting in the page when
+// the window is asked to close; the window goes only once the page sent it.
+// The page asks itself (window.close(), the view's close request, which takes
+// the same road as the window's close button): the driver's own close ends
+// the program outright.
+TEST_F(DesktopWindowTest, ClosingTheWindowRightAfterTypingKeepsWhatWasTyped) {
+  if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
+  const std::string ok = R"({"ok":)";
+  const std::string password = "Closing-Keeps-Every-Key-26";
+  ASSERT_TRUE(sign_in().starts_with(ok));
+  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
+                                                  R"(","newPassword":")" + password + R"("})")
+                  .starts_with(ok));
+  ASSERT_TRUE(call("profile_set_features", R"({"features":["documents"]})").starts_with(ok));
+  const auto created = json::parse(call("create_document", R"({"title":"Before closing","templateId":""})"));
+  ASSERT_TRUE(created && created->find("ok") && created->find("ok")->find("id"));
+  const std::string id = created->find("ok")->find("id")->as_string();
+
+  // The note's address replaces the first one and the page is reloaded there
+  // (signed in now): the window's history holds one page, so the page may
+  // close its own window.
+  session_->execute("history.replaceState(null, '', " + js_string("/documents/" + id) + "); return true;");
+  session_->command("POST", "/refresh");
+  ASSERT_TRUE(session_
+                  ->execute_async(R"(const start = Date.now();
+(function check() {
+  if (document.querySelector('[data-block-input]')) done(true);
+  else if (Date.now() - start > 15000) done(false);
+  else setTimeout(check, 50);
+})();)")
+                  .as_bool())
+      << "the note's first block did not show";
+  const std::string typed = "typed just before the window closed";
+  session_->type("[data-block-input]", typed);
+  EXPECT_EQ(session_
+                ->execute("setTimeout(() => window.close(), 0);"
+                          "return document.querySelector('[data-block-input]').textContent;")
+                .as_string(),
+            typed);
+  EXPECT_TRUE(program_ended()) << "the window did not close";
+  session_->close();
+
+  session_.reset();
+  start();
+  ASSERT_TRUE(call("profile_login", R"({"username":"admin","password":")" + password + R"("})").starts_with(ok));
+  std::string stored;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto blocks = json::parse(call("get_document_blocks", R"({"documentId":")" + id + R"("})"));
+    const json::Value* list = blocks ? blocks->find("ok") : nullptr;
+    const json::Value* first = list && list->is_array() && !list->as_array().empty() ? &list->as_array()[0] : nullptr;
+    stored = first && first->find("content") ? first->find("content")->as_string() : "";
+    if (stored == typed) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(stored, typed);
+}
+
+// A page that never answers cannot keep the window open: it closes after its
+// bounded wait.
+TEST_F(DesktopWindowTest, AWindowWhosePageNeverAnswersClosesAnyway) {
+  ASSERT_TRUE(page_rendered());
+  // The answer it could give stays within reach, as a save waiting on a reply would.
+  session_->execute(std::string("window.") + kSavePendingFunction +
+                    " = () => new Promise((answer) => { window.unusedAnswer = answer; });"
+                    " setTimeout(() => window.close(), 0); return true;");
+  EXPECT_TRUE(program_ended()) << "the window stayed open";
 }
 
 TEST(DesktopStart, AFileWhereTheDataFolderShouldBeEndsTheProgramWithExit101) {

@@ -5,6 +5,7 @@
 
 #include "app_config.h"
 #include "shell/gtk/app_scheme.h"
+#include "shell/gtk/close_request.h"
 #include "shell/gtk/downloads.h"
 #include "shell/gtk/navigation_policy.h"
 #include "shell/gtk/navigation_rules.h"
@@ -49,10 +50,10 @@ GtkWidget* make_window(WebKitWebView* view) {
   gtk_window_set_icon(GTK_WINDOW(window), icon);
   g_object_unref(icon);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-  // Closing the window ends the program (the driver closes it through the
-  // view's "close").
+  // Closing the window ends the program, once the page has sent its pending
+  // saves (the driver closes it through the view's "close").
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
+  close_after_page_saves(window, view);
   return window;
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "base/outcome.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 
@@ -90,8 +91,7 @@ std::string sanitise_download_name(std::string_view suggested) {
   return name;
 }
 
-std::expected<std::filesystem::path, std::string> reserve_download_file(const std::filesystem::path& folder,
-                                                                        const std::string& name) {
+ov::Outcome<std::filesystem::path> reserve_download_file(const std::filesystem::path& folder, const std::string& name) {
   for (int n = 0; n <= kMaxNumberedTries; ++n) {
     const std::filesystem::path candidate = folder / (n == 0 ? name : numbered(name, n));
     const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);

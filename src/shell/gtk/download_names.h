@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
+
 namespace shell {
 
 // The last path part of `suggested` (after any "/" or "\"), with control
@@ -19,7 +21,6 @@ std::string sanitise_download_name(std::string_view suggested);
 // Creates an empty file for `name` in `folder`, or for "stem (1).ext",
 // "stem (2).ext" ... when that name is taken, atomically, so nothing existing
 // is ever overwritten. The path made, or the system's error text.
-std::expected<std::filesystem::path, std::string> reserve_download_file(const std::filesystem::path& folder,
-                                                                        const std::string& name);
+ov::Outcome<std::filesystem::path> reserve_download_file(const std::filesystem::path& folder, const std::string& name);
 
 }  // namespace shell

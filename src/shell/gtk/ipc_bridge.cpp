@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "json/reader.h"
+#include "base/outcome.h"
 #include "main/command_call.h"
 #include "main/dispatcher.h"
 #include "shell/gtk/bridge_script.h"
@@ -43,7 +43,7 @@ class Property {
 
 // The arguments of a call: JSON text, or an ArrayBuffer as a bytes payload.
 // A page that posts by hand may send any value; it is read as JSON.
-std::expected<app::Payload, std::string> read_arguments(JSCValue* args) {
+ov::Outcome<app::Payload> read_arguments(JSCValue* args) {
   if (!args || jsc_value_is_undefined(args) || jsc_value_is_null(args)) return app::Payload(json::Value());
   if (jsc_value_is_array_buffer(args)) {
     gsize size = 0;
@@ -61,9 +61,7 @@ std::expected<app::Payload, std::string> read_arguments(JSCValue* args) {
     text = chars;
     g_free(chars);
   }
-  auto parsed = json::parse(text);
-  if (!parsed) return std::unexpected("The arguments are not JSON: " + parsed.error().text());
-  return app::Payload(std::move(*parsed));
+  return app::json_arguments(text);
 }
 
 // One answer on its way to the page. The reply and its context are touched

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/outcome.h"
 #include "shell/launcher/web_address.h"
 
 extern char** environ;
@@ -74,7 +75,7 @@ std::string launcher_program() {
   return "xdg-open";
 }
 
-std::expected<pid_t, std::string> start_launcher(std::string_view address) {
+ov::Outcome<pid_t> start_launcher(std::string_view address) {
   SpawnSettings settings;
   if (int e = settings.prepare()) return std::unexpected(system_text(e));
   std::string program = launcher_program();
@@ -93,10 +94,10 @@ std::expected<pid_t, std::string> start_launcher(std::string_view address) {
   return child;
 }
 
-std::expected<void, std::string> open_external(std::string_view address) {
+ov::Outcome<void> open_external(std::string_view address) {
   if (auto checked = check_web_address(address); !checked) return checked;
   auto started = start_launcher(address);
-  if (!started) return std::unexpected("The browser could not be opened: " + started.error());
+  if (!started) return ov::prefixed_failure("The browser could not be opened: ", started.error());
   return {};
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
+
 namespace shell {
 
 // The environment variable that names another program to start in place of
@@ -23,10 +25,10 @@ std::string launcher_program();
 // closed, a clear signal mask and default signal dispositions. One detached
 // thread waits for its end, so it never lingers as a zombie. The child's
 // process id, or the system's error text.
-std::expected<pid_t, std::string> start_launcher(std::string_view address);
+ov::Outcome<pid_t> start_launcher(std::string_view address);
 
 // The command's steps after the sign-in gate and the argument: the address
 // checks, then the launcher. The error is the whole answer text.
-std::expected<void, std::string> open_external(std::string_view address);
+ov::Outcome<void> open_external(std::string_view address);
 
 }  // namespace shell

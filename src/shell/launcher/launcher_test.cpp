@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <set>
+#include "base/outcome.h"
 #include "testing/recording_launcher.h"
 
 namespace shell {
@@ -141,7 +142,7 @@ TEST(Launcher, StartsWithQuietStreamsNoInheritedDescriptorsAndDefaultSignals) {
   ASSERT_GE(leaked, 3);
 
   // The loopback shell blocks SIGINT and SIGTERM and ignores SIGPIPE.
-  std::expected<pid_t, std::string> started;
+  ov::Outcome<pid_t> started;
   std::thread caller([&] {
     sigset_t blocked;
     sigemptyset(&blocked);

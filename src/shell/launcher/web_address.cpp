@@ -1,5 +1,6 @@
 #include "shell/launcher/web_address.h"
 
+#include "base/outcome.h"
 #include "text/case.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
@@ -16,7 +17,7 @@ bool forbidden_in_address(char32_t c) {
 
 }  // namespace
 
-std::expected<void, std::string> check_web_address(std::string_view address) {
+ov::Outcome<void> check_web_address(std::string_view address) {
   if (address.empty() || address.size() > kMaxAddressBytes) {
     return std::unexpected(std::string("That link is not a usable address."));
   }

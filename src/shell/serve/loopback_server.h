@@ -10,18 +10,16 @@
 
 #include "main/app_state.h"
 #include "shell/embedded/embedded_files.h"
+#include "shell/serve/http_limits.h"
+#include "shell/serve/http_server.h"
 #include "shell/serve/main_loop.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace shell {
 
 class LoopbackServer {
  public:
-  LoopbackServer(std::shared_ptr<app::AppState> state, MainLoop& loop, std::span<const EmbeddedFile> files);
-  ~LoopbackServer();
+  LoopbackServer(std::shared_ptr<app::AppState> state, MainLoop& loop, std::span<const EmbeddedFile> files,
+                 ServeLimits limits = {});
 
   // Binds 127.0.0.1:`port` (0 picks a free port); the bound port, or none.
   std::optional<int> bind(int port);
@@ -33,14 +31,16 @@ class LoopbackServer {
   int port() const { return port_; }
 
  private:
-  void install_handlers();
+  std::optional<HttpAnswer> screen(const RequestHead& head) const;
+  void serve(HttpRequest request, AnswerSink answer);
+  void call(HttpRequest request, AnswerSink answer);
 
   std::shared_ptr<app::AppState> state_;
   MainLoop& loop_;
   std::span<const EmbeddedFile> files_;
   std::string key_;
   int port_ = 0;
-  std::unique_ptr<httplib::Server> server_;
+  HttpServer server_;
 };
 
 }  // namespace shell

@@ -29,6 +29,16 @@ std::string new_run_key() {
   return text::hex_encode(*bytes);
 }
 
+std::optional<CallHeaders> call_headers(const RequestHead& head) {
+  const auto hosts = head.values("Host");
+  const auto origins = head.values("Origin");
+  if (hosts.size() > 1 || origins.size() > 1) return std::nullopt;
+  const auto only = [](const std::vector<std::string_view>& values) {
+    return values.empty() ? std::nullopt : std::optional(values.front());
+  };
+  return CallHeaders{head.first("X-Ostravellium-Key"), only(hosts), only(origins)};
+}
+
 bool call_allowed(const CallHeaders& headers, std::string_view run_key, int port) {
   if (!headers.key || !same_key(*headers.key, run_key)) return false;
   if (!headers.host || !our_host(*headers.host, port)) return false;

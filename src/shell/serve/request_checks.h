@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/serve/http_message.h"
+
 namespace shell {
 
 // 64 lower-case hex digits from 32 random bytes.
@@ -19,6 +21,10 @@ struct CallHeaders {
   std::optional<std::string_view> host;    // Host
   std::optional<std::string_view> origin;  // Origin
 };
+
+// The checked headers of a request; none when it sends Host or Origin more
+// than once, since which of them counts is then anyone's guess.
+std::optional<CallHeaders> call_headers(const RequestHead& head);
 
 // True when the call may run: the key equals `run_key` (compared in constant
 // time), the Host is "127.0.0.1:<port>" or "localhost:<port>", and an Origin,

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "main/setup.h"
 #include "shell/embedded/embedded_files.h"
+#include "shell/serve/http_limits.h"
 #include "shell/serve/loopback_server.h"
 #include "shell/serve/main_loop.h"
 
@@ -40,6 +42,19 @@ int parse_port(int argc, char** argv) {
   return port;
 }
 
+// The limits, with the request deadline a test may have shortened.
+shell::ServeLimits serve_limits() {
+  shell::ServeLimits limits;
+  const char* deadline = std::getenv(shell::kTestRequestDeadlineVariable);
+  const std::string_view text = deadline ? deadline : "";
+  int ms = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
+  if (!text.empty() && error == std::errc() && end == text.data() + text.size() && ms > 0) {
+    limits.request_deadline = std::chrono::milliseconds(ms);
+  }
+  return limits;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,7 +73,7 @@ int main(int argc, char** argv) {
   if (!state) app::stop_program(state.error());
 
   shell::MainLoop loop;
-  shell::LoopbackServer server(*state, loop, shell::embedded_files());
+  shell::LoopbackServer server(*state, loop, shell::embedded_files(), serve_limits());
   const auto port = server.bind(requested_port);
   if (!port) {
     app::stop_program("Failed to start the loopback server: cannot listen on 127.0.0.1:" +

@@ -3,17 +3,27 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "database/database.h"
 #include "profiles/initial_password.h"
+#include "shell/serve/http_limits.h"
 #include "shell/serve/request_checks.h"
+#include "testing/loopback_socket.h"
 #include "testing/serve_process.h"
+#include "text/utf8.h"
 
 namespace {
 
+using testing_support::LoopbackSocket;
 using testing_support::ProgramExit;
 using testing_support::ServeProcess;
 using testing_support::TempDir;
@@ -210,6 +220,11 @@ TEST(Serve, WrongKeyForeignHostOrOriginAreForbidden) {
   expect_forbidden(serve, {{"Origin", "http://evil.example"}}, "foreign origin");
   expect_forbidden(serve, {{"Origin", "https://127.0.0.1:" + port}}, "other scheme");
   expect_forbidden(serve, {{"Origin", "null"}}, "null origin");
+  // The first of two headers is ours: neither may be chosen, so both refuse.
+  expect_forbidden(serve, {{"Host", "127.0.0.1:" + port}, {"Host", "evil.example"}}, "second host");
+  expect_forbidden(serve, {{"Host", "127.0.0.1:" + port}, {"Host", "localhost:" + port}}, "two of our hosts");
+  expect_forbidden(serve, {{"Origin", "http://127.0.0.1:" + port}, {"Origin", "http://evil.example"}},
+                   "second origin");
 
   httplib::Client bare("127.0.0.1", serve.port());
   auto keyless = bare.Post("/ipc/profile_logout", "{}", "application/json");
@@ -271,6 +286,238 @@ TEST(Serve, FilesAreServedByTheLookupRules) {
     EXPECT_EQ(result->get_header_value("Content-Type"), "text/javascript") << same;
   }
   EXPECT_FALSE(script->has_header("Content-Security-Policy"));
+}
+
+// The head of a call written by hand, with the run's key and our Host.
+std::string call_head(const ServeProcess& serve, std::string_view name, std::size_t content_length) {
+  return "POST /ipc/" + std::string(name) + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(serve.port()) +
+         "\r\nX-Ostravellium-Key: " + serve.key() + "\r\nContent-Type: application/json\r\nContent-Length: " +
+         std::to_string(content_length) + "\r\n\r\n";
+}
+
+std::string call_request(const ServeProcess& serve, std::string_view name, std::string_view body) {
+  return call_head(serve, name, body.size()) + std::string(body);
+}
+
+std::string titled(int n) { return R"({"title":"Piped )" + std::to_string(n) + R"(","templateId":""})"; }
+
+TEST(Serve, PipelinedCallsOnOneConnectionAreAllAnsweredInOrder) {
+  ServeProcess serve;
+  ASSERT_TRUE(serve.sign_in_as_admin().starts_with(R"({"ok":{)"));
+  LoopbackSocket socket(serve.port());
+  std::string five;
+  for (int n = 1; n <= 5; ++n) five += call_request(serve, "create_document", titled(n));
+  ASSERT_TRUE(socket.send(five));  // one write
+  const auto answers = socket.answers(5);
+  ASSERT_EQ(answers.size(), 5u) << socket.received();
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(answers[n - 1].status, 200);
+    EXPECT_EQ(answers[n - 1].headers.at("content-type"), "application/json");
+    EXPECT_NE(answers[n - 1].body.find(R"("title":"Piped )" + std::to_string(n) + "\""), std::string::npos)
+        << answers[n - 1].body;
+  }
+
+  // The connection stays open, and all five notes were stored.
+  ASSERT_TRUE(socket.send(call_request(serve, "list_documents", "{}")));
+  const auto listed = socket.answers(6);
+  ASSERT_EQ(listed.size(), 6u) << socket.received();
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_NE(listed[5].body.find(R"("title":"Piped )" + std::to_string(n) + "\""), std::string::npos) << n;
+  }
+}
+
+TEST(Serve, EveryCallIsAnsweredWithTheEnvelopeInValidUtf8) {
+  ServeProcess serve;
+  const struct {
+    const char* name;
+    std::string body;
+    const char* content_type;
+    const char* envelope;
+  } cases[] = {
+      {"profiles_bootstrap", "{not json", "application/json",
+       R"({"err":"The arguments are not JSON: key must be a string at line 1 column 2"})"},
+      {"profiles_bootstrap", "--b\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n--b--\r\n",
+       "multipart/form-data; boundary=b",
+       R"({"err":"The arguments are not JSON: invalid number at line 1 column 2"})"},
+      // Bytes that are no UTF-8 in the name are answered as U+FFFD.
+      {"%ff%fe", "{}", "application/json", "{\"err\":\"Command \xEF\xBF\xBD\xEF\xBF\xBD not found\"}"},
+      {"get%C3", "{}", "application/json", "{\"err\":\"Command get\xEF\xBF\xBD not found\"}"},
+  };
+  for (const auto& c : cases) {
+    auto result = serve.post(c.name, c.body, c.content_type);
+    ASSERT_TRUE(result) << c.name;
+    EXPECT_EQ(result->status, 200) << c.name << " " << c.content_type;
+    EXPECT_EQ(result->get_header_value("Content-Type"), "application/json") << c.name;
+    EXPECT_EQ(result->body, c.envelope) << c.name << " " << c.content_type;
+    EXPECT_TRUE(text::is_valid_utf8(result->body)) << c.name;
+  }
+}
+
+TEST(Serve, AnOversizedHeadIsRefusedWith431AndAnOversizedBodyWith413BeforeItIsRead) {
+  ServeProcess serve;
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(serve.port()) + "\r\n";
+  const std::string endless(shell::kMaxHeadBytes + 1, 'a');
+  std::string many_lines;
+  while (many_lines.size() <= shell::kMaxHeadBytes) many_lines += "X-Line: a\r\n";
+  const struct {
+    const char* what;
+    std::string request;
+    int status;
+  } cases[] = {
+      {"a request line that never ends", "GET /" + endless, 431},
+      {"a header that never ends", "POST /ipc/list_documents HTTP/1.1\r\n" + host + "X-Filler: " + endless, 431},
+      {"too many header lines", "GET / HTTP/1.1\r\n" + host + many_lines + "\r\n", 431},
+      // Only the head is sent: the answer must come before any body byte.
+      {"a body over the limit", call_head(serve, "list_documents", shell::kMaxBodyBytes + 1), 413},
+  };
+  for (const auto& c : cases) {
+    LoopbackSocket socket(serve.port());
+    socket.send(c.request);
+    const auto answers = socket.answers(1);
+    ASSERT_EQ(answers.size(), 1u) << c.what << ": " << socket.received();
+    EXPECT_EQ(answers[0].status, c.status) << c.what;
+    EXPECT_TRUE(socket.closed_by_peer()) << c.what;
+  }
+  EXPECT_EQ(serve.call("profiles_bootstrap"), R"({"ok":{"first_run":true,"profile_count":1}})");
+}
+
+TEST(Serve, RequestsAreFramedByTheirLengthAndTheConnectionKeptAsAsked) {
+  ServeProcess serve;
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(serve.port()) + "\r\n";
+  const std::string call = call_request(serve, "profiles_bootstrap", "{}");
+  const std::string bootstrap = R"({"ok":{"first_run":true,"profile_count":1}})";
+  const struct {
+    const char* what;
+    std::string request;
+    std::vector<int> statuses;
+    bool closed;  // by the server, after the last answer
+  } cases[] = {
+      {"two calls and a page, kept alive", call + call + "GET / HTTP/1.1\r\n" + host + "\r\n", {200, 200, 200}, false},
+      {"HTTP/1.0 ends after its answer", "GET / HTTP/1.0\r\n\r\n", {200}, true},
+      {"HTTP/1.0 kept alive when asked", "GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n" + call, {200, 200}, false},
+      {"Connection: close", "GET / HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n" + call, {200}, true},
+      {"a refusal without a body keeps the connection", "DELETE / HTTP/1.1\r\n" + host + "\r\n" + call, {405, 200}, false},
+      {"a refusal of a body ends it", "POST /other HTTP/1.1\r\n" + host + "Content-Length: 2\r\n\r\n{}" + call, {404}, true},
+      {"lengths that disagree", "POST /ipc/x HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}", {400}, true},
+      {"a chunked body", "POST /ipc/x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", {501}, true},
+      {"no request line", "GET /\r\n\r\n", {400}, true},
+  };
+  for (const auto& c : cases) {
+    LoopbackSocket socket(serve.port());
+    ASSERT_TRUE(socket.send(c.request)) << c.what;
+    const auto answers = socket.answers(c.statuses.size());
+    std::vector<int> statuses;
+    for (const auto& a : answers) statuses.push_back(a.status);
+    EXPECT_EQ(statuses, c.statuses) << c.what << ": " << socket.received();
+    if (!answers.empty() && answers[0].status == 200 && answers[0].headers.at("content-type") == "application/json") {
+      EXPECT_EQ(answers[0].body, bootstrap) << c.what;
+    }
+    if (c.closed) {
+      EXPECT_TRUE(socket.closed_by_peer()) << c.what;
+      EXPECT_EQ(socket.received().size(), [&] {
+        std::size_t used = 0;
+        testing_support::parse_answers(socket.received(), &used);
+        return used;
+      }()) << c.what << ": nothing after the last answer";
+    } else {
+      ASSERT_TRUE(socket.send(call)) << c.what;
+      EXPECT_EQ(socket.answers(c.statuses.size() + 1).size(), c.statuses.size() + 1) << c.what << ": still open";
+    }
+  }
+
+  // A page asked for its head only: its length and no body; the next answer follows at once.
+  auto page = serve.client().Get("/");
+  ASSERT_TRUE(page);
+  LoopbackSocket socket(serve.port());
+  ASSERT_TRUE(socket.send("HEAD / HTTP/1.1\r\n" + host + "\r\n" + call));
+  ASSERT_TRUE(socket.received_text(bootstrap)) << socket.received();
+  const std::string& both = socket.received();
+  const auto head_end = both.find("\r\n\r\n") + 4;
+  EXPECT_NE(both.substr(0, head_end).find("Content-Length: " + std::to_string(page->body.size()) + "\r\n"),
+            std::string::npos) << both;
+  EXPECT_TRUE(both.substr(head_end).starts_with("HTTP/1.1 200 OK\r\n")) << both;
+
+  // A client that waits for leave to send its body gets it, then the answer.
+  LoopbackSocket waiting(serve.port());
+  const std::string head = call_head(serve, "profiles_bootstrap", 2);
+  ASSERT_TRUE(waiting.send(head.substr(0, head.size() - 2) + "Expect: 100-continue\r\n\r\n"));
+  const auto leave = waiting.answers(1);
+  ASSERT_EQ(leave.size(), 1u) << waiting.received();
+  EXPECT_EQ(leave[0].status, 100);
+  ASSERT_TRUE(waiting.send("{}"));
+  const auto answered = waiting.answers(2);
+  ASSERT_EQ(answered.size(), 2u) << waiting.received();
+  EXPECT_EQ(answered[1].body, bootstrap);
+}
+
+// Sends one byte at a time, a few each second, until the server closes the
+// connection or the wait's deadline passes; true when the server closed it.
+bool trickle_until_closed(LoopbackSocket& socket, std::string_view start) {
+  if (!socket.send(start)) return true;
+  const auto deadline = std::chrono::steady_clock::now() + testing_support::kSocketDeadline;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!socket.send("a")) return !socket.open() || socket.closed_by_peer();
+    if (!socket.pump(std::chrono::milliseconds(50))) return true;
+  }
+  return false;
+}
+
+TEST(Serve, ARequestThatTricklesIsCutOffAtItsDeadline) {
+  TempDir home;
+  auto env = testing_support::serve_environment(home.path());
+  env[shell::kTestRequestDeadlineVariable] = "300";
+  ServeProcess serve(home.path(), env);
+  const struct {
+    const char* what;
+    std::string start;
+  } cases[] = {
+      {"its head", "POST /ipc/profiles_bootstrap HTTP/1.1\r\nX-Slow: "},
+      {"its body", call_head(serve, "profiles_bootstrap", 1000)},
+  };
+  for (const auto& c : cases) {
+    LoopbackSocket socket(serve.port());
+    EXPECT_TRUE(trickle_until_closed(socket, c.start)) << c.what;
+    const auto answers = testing_support::parse_answers(socket.received());
+    ASSERT_EQ(answers.size(), 1u) << c.what << ": " << socket.received();
+    EXPECT_EQ(answers[0].status, 408) << c.what;
+  }
+  // A call sent whole is not hurried by the short deadline.
+  EXPECT_EQ(serve.call("profiles_bootstrap"), R"({"ok":{"first_run":true,"profile_count":1}})");
+}
+
+TEST(Serve, ACallIsAnsweredWhileStrangersTrickleOrSitIdle) {
+  ServeProcess serve;
+  std::vector<std::unique_ptr<LoopbackSocket>> idle;
+  for (int i = 0; i < 640; ++i) idle.push_back(std::make_unique<LoopbackSocket>(serve.port()));
+  std::vector<std::unique_ptr<LoopbackSocket>> slow;
+  for (int i = 0; i < 64; ++i) {
+    slow.push_back(std::make_unique<LoopbackSocket>(serve.port()));
+    slow.back()->send("POST /ipc/profiles_bootstrap HTTP/1.1\r\nX-Slow: ");
+  }
+  std::mutex mutex;
+  std::condition_variable stop;
+  bool stopping = false;
+  std::thread trickler([&] {
+    std::unique_lock lock(mutex);
+    // A byte from each slow client, ten times a second, until the call is in.
+    while (!stop.wait_for(lock, std::chrono::milliseconds(100), [&] { return stopping; })) {
+      for (auto& socket : slow) socket->send("a");
+    }
+  });
+
+  httplib::Client client("127.0.0.1", serve.port());
+  client.set_connection_timeout(testing_support::kSocketDeadline);
+  client.set_read_timeout(testing_support::kSocketDeadline);
+  auto result = client.Post("/ipc/profiles_bootstrap", {{"X-Ostravellium-Key", serve.key()}}, "{}", "application/json");
+  {
+    std::lock_guard guard(mutex);
+    stopping = true;
+  }
+  stop.notify_one();
+  trickler.join();
+  ASSERT_TRUE(result) << "no answer while strangers held connections";
+  EXPECT_EQ(result->status, 200);
+  EXPECT_EQ(result->body, R"({"ok":{"first_run":true,"profile_count":1}})");
 }
 
 }  // namespace

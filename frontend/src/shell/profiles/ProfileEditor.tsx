@@ -8,7 +8,7 @@ import { invoke } from "../invoke";
 import type { Profile } from "../records";
 import { RevealToggle } from "../PasswordField";
 import { cn } from "../cn";
-import { profileFormProblem } from "./profileForm";
+import { firstPasswordNote, profileFormProblem } from "./profileForm";
 
 interface ProfileEditorProps {
   profile?: Profile;
@@ -127,7 +127,7 @@ export function ProfileEditor({ profile, onSaved, onCancel }: ProfileEditorProps
           </div>
           <p className="flex items-center gap-1.5 text-xs text-muted-foreground/80">
             <Check className="h-3.5 w-3.5 text-emerald" aria-hidden />
-            Hand this password over yourself; they can change it from the Profiles screen once they are in.
+            {firstPasswordNote(role)}
           </p>
         </div>
       ) : null}

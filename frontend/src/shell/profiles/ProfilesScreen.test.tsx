@@ -73,6 +73,17 @@ describe("ProfilesScreen", () => {
     expect(ipc.names().filter((n) => n === "profile_list")).toHaveLength(2);
   });
 
+  it("a new member is not said to change the password on the Profiles screen, which members cannot open", async () => {
+    open([admin]);
+    await card("admin");
+    fireEvent.click(screen.getByRole("button", { name: "New profile" }));
+    const note = () => screen.getByText(/^Hand this password over yourself/).textContent;
+    expect(note()).not.toMatch(/they can change it from the Profiles screen/);
+    expect(note()).toMatch(/Members cannot open the Profiles screen/);
+    fireEvent.change(screen.getByRole("combobox"), { target: { value: "admin" } });
+    expect(note()).toBe("Hand this password over yourself; they can change it from the Profiles screen once they are in.");
+  });
+
   it("saving the signed-in profile refreshes the session so the sidebar follows", async () => {
     const ipc = open([admin], {
       profile_update: (args: Record<string, unknown>) => ({ ...admin, features: args.features }),

@@ -1,4 +1,4 @@
-// The profile editor's checks and the screen's status sentences.
+// The profile editor's checks and sentences, and the screen's status sentences.
 import { profileDisplayName } from "../features";
 import { checkPassword, checkUsername } from "../passwordRules";
 import type { Profile } from "../records";
@@ -26,3 +26,13 @@ export const savedStatus = (profile: Profile) => `Saved ${profileDisplayName(pro
 export const resetStatus = (profile: Profile) => `${profileDisplayName(profile)} must choose a new password at their next sign-in.`;
 export const deletedStatus = (profile: Profile) => `Deleted ${profileDisplayName(profile)}.`;
 export const deleteQuestion = (profile: Profile) => `Delete the profile “${profileDisplayName(profile)}”? Their notes stay in the vault.`;
+
+/**
+ * The note under a new profile's first password. Only administrators can open
+ * the Profiles screen, so a member is never sent there to change it.
+ */
+export function firstPasswordNote(role: string): string {
+  return role === "admin"
+    ? "Hand this password over yourself; they can change it from the Profiles screen once they are in."
+    : "Hand this password over yourself. Members cannot open the Profiles screen: when they need a new password, set one for them there with “Password”, and they choose their own at their next sign-in.";
+}

@@ -1,0 +1,99 @@
+// The bodies the command table names, by the file that holds them. Each reads
+// its arguments, calls one operation and answers its value or the final
+// message (see command_table.h).
+#pragma once
+
+#include "main/command_table.h"
+
+namespace app::commands {
+
+// note_commands.cpp: notes, their folder, copies, splits and merges, and the trash
+ov::Outcome<std::string> list_documents(const CommandContext& c);
+ov::Outcome<std::string> get_document(const CommandContext& c);
+ov::Outcome<std::string> create_document(const CommandContext& c);
+ov::Outcome<std::string> update_document(const CommandContext& c);
+ov::Outcome<std::string> delete_document(const CommandContext& c);
+ov::Outcome<std::string> create_note_from_link(const CommandContext& c);
+ov::Outcome<std::string> move_document(const CommandContext& c);
+ov::Outcome<std::string> duplicate_document(const CommandContext& c);
+ov::Outcome<std::string> split_document(const CommandContext& c);
+ov::Outcome<std::string> merge_documents(const CommandContext& c);
+ov::Outcome<std::string> trash_document(const CommandContext& c);
+ov::Outcome<std::string> list_trashed_documents(const CommandContext& c);
+ov::Outcome<std::string> empty_trash(const CommandContext& c);
+ov::Outcome<std::string> restore_document(const CommandContext& c);
+
+// block_commands.cpp
+ov::Outcome<std::string> get_document_blocks(const CommandContext& c);
+ov::Outcome<std::string> create_block(const CommandContext& c);
+ov::Outcome<std::string> update_block(const CommandContext& c);
+ov::Outcome<std::string> delete_block(const CommandContext& c);
+
+// version_commands.cpp
+ov::Outcome<std::string> snapshot_document(const CommandContext& c);
+ov::Outcome<std::string> list_document_versions(const CommandContext& c);
+ov::Outcome<std::string> restore_document_version(const CommandContext& c);
+ov::Outcome<std::string> delete_document_version(const CommandContext& c);
+
+// link_commands.cpp: the link rebuild, backlinks and unlinked mentions
+ov::Outcome<std::string> refresh_document_links(const CommandContext& c);
+ov::Outcome<std::string> get_backlinks(const CommandContext& c);
+ov::Outcome<std::string> get_unlinked_mentions(const CommandContext& c);
+ov::Outcome<std::string> link_unlinked_mention(const CommandContext& c);
+
+// search_commands.cpp
+ov::Outcome<std::string> search_notes(const CommandContext& c);
+ov::Outcome<std::string> search_documents(const CommandContext& c);
+
+// folder_commands.cpp
+ov::Outcome<std::string> create_folder(const CommandContext& c);
+ov::Outcome<std::string> list_folders(const CommandContext& c);
+ov::Outcome<std::string> delete_folder(const CommandContext& c);
+
+// task_commands.cpp
+ov::Outcome<std::string> create_task(const CommandContext& c);
+ov::Outcome<std::string> update_task(const CommandContext& c);
+ov::Outcome<std::string> delete_task(const CommandContext& c);
+ov::Outcome<std::string> get_task(const CommandContext& c);
+ov::Outcome<std::string> list_tasks(const CommandContext& c);
+
+// collection_commands.cpp
+ov::Outcome<std::string> create_collection(const CommandContext& c);
+ov::Outcome<std::string> list_collections(const CommandContext& c);
+ov::Outcome<std::string> delete_collection(const CommandContext& c);
+ov::Outcome<std::string> create_collection_item(const CommandContext& c);
+ov::Outcome<std::string> update_collection_item(const CommandContext& c);
+ov::Outcome<std::string> delete_collection_item(const CommandContext& c);
+ov::Outcome<std::string> get_collection_items(const CommandContext& c);
+
+// table_commands.cpp
+ov::Outcome<std::string> set_table_data(const CommandContext& c);
+ov::Outcome<std::string> get_table_data(const CommandContext& c);
+
+// library_commands.cpp
+ov::Outcome<std::string> list_library_books(const CommandContext& c);
+ov::Outcome<std::string> add_library_book(const CommandContext& c);
+ov::Outcome<std::string> delete_library_book(const CommandContext& c);
+
+// bulk_commands.cpp
+ov::Outcome<std::string> bulk_move_documents(const CommandContext& c);
+ov::Outcome<std::string> bulk_tag_documents(const CommandContext& c);
+ov::Outcome<std::string> bulk_trash_documents(const CommandContext& c);
+
+// profile_commands.cpp
+ov::Outcome<std::string> profiles_bootstrap(const CommandContext& c);
+ov::Outcome<std::string> profile_session(const CommandContext& c);
+ov::Outcome<std::string> profile_login(const CommandContext& c);
+ov::Outcome<std::string> profile_logout(const CommandContext& c);
+ov::Outcome<std::string> profile_list(const CommandContext& c);
+ov::Outcome<std::string> profile_create(const CommandContext& c);
+ov::Outcome<std::string> profile_update(const CommandContext& c);
+ov::Outcome<std::string> profile_delete(const CommandContext& c);
+ov::Outcome<std::string> profile_set_features(const CommandContext& c);
+ov::Outcome<std::string> profile_change_password(const CommandContext& c);
+ov::Outcome<std::string> profile_reset_password(const CommandContext& c);
+
+// open_external_command.cpp
+ov::Outcome<std::string> open_external(const CommandContext& c);
+
+}  // namespace app::commands

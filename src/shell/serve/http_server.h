@@ -1,0 +1,109 @@
+// The loopback shell's HTTP/1.1 server: one I/O thread over epoll with
+// non-blocking sockets, so a connection that sends slowly, or nothing at all,
+// costs a little memory and no thread. It reads each request within the
+// limits of `ServeLimits`, hands it over whole, and writes the answers of one
+// connection in the order its requests came (pipelined requests included);
+// answers may be given from any thread and reach the I/O thread through an
+// eventfd.
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "shell/serve/http_limits.h"
+#include "shell/serve/http_message.h"
+
+namespace shell {
+
+struct HttpAnswer {
+  int status = 200;
+  std::string content_type;  // no Content-Type field when empty
+  std::string body;
+};
+
+struct HttpRequest {
+  RequestHead head;
+  std::string body;
+};
+
+// Takes the one answer of a request; any thread may call it, once.
+using AnswerSink = std::function<void(HttpAnswer)>;
+
+class HttpServer {
+ public:
+  struct Handlers {
+    // On the I/O thread when a head has arrived, before any of its body is
+    // read: an answer refuses the request and its body is never read.
+    std::function<std::optional<HttpAnswer>(const RequestHead&)> screen;
+    // On the I/O thread when the whole request has arrived. It must not
+    // block: the answer may be given later, from another thread.
+    std::function<void(HttpRequest, AnswerSink)> serve;
+  };
+
+  HttpServer(Handlers handlers, ServeLimits limits);
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Binds 127.0.0.1:`port` (0 picks a free port); the bound port, or none.
+  std::optional<int> bind(int port);
+  // Serves on the calling thread until `stop`; call after `bind`.
+  void run();
+  // From any thread.
+  void stop();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  struct Connection;
+  struct Completions;
+  enum class Phase;
+
+  void accept_ready();
+  bool evict_one();
+  void on_event(Connection& c, std::uint32_t events);
+  void on_readable(Connection& c);
+  void advance(Connection& c);
+  void dispatch(Connection& c);
+  void answer(Connection& c, HttpAnswer answer, bool keep_alive);
+  void write_out(Connection& c);
+  void finish_answer(Connection& c);
+  void linger_close(Connection& c);
+  void close_connection(Connection& c);
+  void take_completions();
+  void expire();
+  void enter(Connection& c, Phase phase, std::optional<std::chrono::milliseconds> deadline);
+  void watch(Connection& c, std::uint32_t events);
+  void set_accepting(bool on);
+  int next_timeout() const;
+
+  Handlers handlers_;
+  ServeLimits limits_;
+  int listen_fd_ = -1;
+  int epoll_fd_ = -1;
+  bool accepting_ = true;
+  std::shared_ptr<Completions> completions_;
+  std::atomic<bool> stopping_{false};
+  std::unique_ptr<char[]> read_buffer_;
+  std::uint64_t next_id_;
+  std::size_t open_count_ = 0;
+  std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
+  // Connections closed during one turn of the loop, let go at its end.
+  std::vector<std::uint64_t> closed_;
+  // Connections whose next request had arrived before their answer was out.
+  std::vector<std::uint64_t> resume_;
+  // The connections that have a deadline, soonest first.
+  std::set<std::pair<Clock::time_point, std::uint64_t>> deadlines_;
+};
+
+}  // namespace shell

@@ -262,12 +262,14 @@ int run_size(std::size_t notes, int runs) {
   }
   std::vector<double> quiet_ready_ms;
   for (int run = 0; run < start_runs; ++run) {
-    // The same with no calls meanwhile but a look every few milliseconds.
+    // The same with no calls meanwhile.
     database.reset();
     const auto opened_at = Clock::now();
     database = checked(db::Database::open(dir), "open");
-    while (!database->prepare_search_index()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    database->prepare_search_index();
+    database->wait_for_search_index();
     quiet_ready_ms.push_back(ms_since(opened_at));
+    if (!database->prepare_search_index()) fail("the index was not ready after its reading");
   }
   {
     // The heap the index holds: a handle that has searched the plain way

@@ -225,6 +225,9 @@ class Database {
   // start), brings it up to date, and answers whether searches use it now.
   // Never waits for the reading; searches meanwhile go the plain way.
   bool prepare_search_index();
+  // For tests and benchmarks: waits, holding the lock, until that reading
+  // (when one is under way) has ended, and takes it in.
+  void wait_for_search_index();
   // (backlinks.cpp, unlinked_mentions.cpp, mention_to_link.cpp) Other live
   // notes that link to the note, and those that spell out its title without
   // linking, newest first; and the conversion of the first plain mention of

@@ -111,6 +111,14 @@ StorageResult<std::vector<search::SearchHit>> Database::search_notes(std::string
   });
 }
 
+void Database::wait_for_search_index() {
+  locked([&](Connection& conn) {
+    if (!search_index_) return;
+    search_index_->wait_for_reading();
+    search_index_->refresh(conn);
+  });
+}
+
 bool Database::prepare_search_index() {
   return locked([&](Connection& conn) {
     if (!search_index_) search_index_ = std::make_shared<search::SearchIndex>();

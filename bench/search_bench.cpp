@@ -3,7 +3,11 @@
 // a median of repeated runs. Not a test: run it by hand after changing the
 // search.
 //
-//   bench_search_bench [--sizes 10000,100000] [--runs N]
+//   bench_search_bench [--sizes 10000,100000] [--runs N] [--shape linked|search]
+//
+// The vault's shape is that of a writer's notes (about 4.5 KB a note in 6 or
+// 7 blocks, links, tags, aliases), or with `--shape search` the denser text
+// of the search's own tests.
 //
 // Rows:
 // - the first search after start (a fresh handle on the file, its index read
@@ -147,12 +151,14 @@ struct Vault {
   std::size_t block_bytes = 0;
 };
 
-Vault generate(const std::filesystem::path& dir, std::size_t notes) {
+Vault generate(const std::filesystem::path& dir, std::size_t notes, search::VaultShape shape) {
   auto database = checked(db::Database::open(dir), "open");
   Vault vault;
   const auto start = Clock::now();
-  vault.sample = checked(search::write_sample_vault(*database, {.notes = notes, .block_text_bytes = 4000, .seed = 7}),
-                         "generating");
+  const std::size_t bytes = shape == search::VaultShape::linked_notes ? 4500 : 4000;
+  vault.sample = checked(
+      search::write_sample_vault(*database, {.notes = notes, .block_text_bytes = bytes, .seed = 7, .shape = shape}),
+      "generating");
   const double generate_ms = ms_since(start);
   checked(database->locked([&](db::Connection& conn) -> db::StorageResult<void> {
     const auto count = conn.query_one("SELECT max(rowid) FROM blocks", {}, [](const db::Row& r) { return r.int64(0); });
@@ -191,7 +197,8 @@ Vault generate(const std::filesystem::path& dir, std::size_t notes) {
   for (auto& [id, text] : by_note) vault.folded_note_texts.push_back(std::move(text));
   vault.notes = checked(database->list_documents(std::nullopt), "listing the notes");
   std::erase_if(vault.notes, [](const db::Document& d) { return d.deleted_at.has_value(); });
-  std::printf("%zu notes (%zu blocks, %.1f MB of block text), generated in %.0f ms\n", notes,
+  std::printf("%zu notes, %s (%zu blocks, %.1f MB of block text), generated in %.0f ms\n", notes,
+              shape == search::VaultShape::linked_notes ? "a writer's notes" : "dense search text",
               vault.block_texts.size(), static_cast<double>(vault.block_bytes) / 1e6, generate_ms);
   return vault;
 }
@@ -201,11 +208,11 @@ struct SearchCase {
   std::string query;
 };
 
-int run_size(std::size_t notes, int runs) {
+int run_size(std::size_t notes, int runs, search::VaultShape shape) {
   std::string pattern = (std::filesystem::temp_directory_path() / "ostravellium-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return 1;
   const std::filesystem::path dir = pattern;
-  const Vault vault = generate(dir, notes);
+  const Vault vault = generate(dir, notes, shape);
   const auto& w = vault.sample.words;
 
   const std::string text_file = (dir / "blocks.txt").string();
@@ -354,16 +361,20 @@ int run_size(std::size_t notes, int runs) {
 int main(int argc, char** argv) {
   std::vector<std::size_t> sizes = {1000, 10000};
   int runs = 5;
+  search::VaultShape shape = search::VaultShape::linked_notes;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--sizes") {
       sizes = parse_sizes(argv[i + 1]);
     } else if (flag == "--runs") {
       runs = std::max(1, std::atoi(argv[i + 1]));
+    } else if (flag == "--shape") {
+      shape = std::string_view(argv[i + 1]) == "search" ? search::VaultShape::search_mix
+                                                        : search::VaultShape::linked_notes;
     }
   }
   for (const std::size_t n : sizes) {
-    if (run_size(n, runs) != 0) return 1;
+    if (run_size(n, runs, shape) != 0) return 1;
   }
   return 0;
 }

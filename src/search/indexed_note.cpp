@@ -145,8 +145,4 @@ void IndexedNote::add_searched_texts(TrigramCollector& collector) const {
   for (std::size_t i = 0; i < block_count_; ++i) collector.add(block(i));
 }
 
-std::size_t IndexedNote::memory_bytes() const {
-  return sizeof(IndexedNote) + (data_ ? (std::size_t{text_size_} + 3) / 4 * 4 + 4 * std::size_t{mark_count_} : 0);
-}
-
 }  // namespace search

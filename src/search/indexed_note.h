@@ -61,7 +61,6 @@ class IndexedNote {
   // Every text a search word may be found in: title, tags, property text,
   // content and blocks.
   void add_searched_texts(TrigramCollector& collector) const;
-  std::size_t memory_bytes() const;
 
  private:
   // `data_` holds the text, the fields back to back, then (from a 4-byte

@@ -4,15 +4,6 @@
 #include <iterator>
 
 namespace search {
-namespace {
-
-// A hash node holds its value and a link, and the table a bucket per node.
-template <class Map>
-std::size_t hash_map_bytes(const Map& map) {
-  return map.size() * (sizeof(typename Map::value_type) + 2 * sizeof(void*));
-}
-
-}  // namespace
 
 std::uint32_t FolderTable::place(const std::optional<std::string>& folder_id) {
   if (!folder_id) return 0;
@@ -21,11 +12,6 @@ std::uint32_t FolderTable::place(const std::optional<std::string>& folder_id) {
   return at->second;
 }
 
-std::size_t FolderTable::memory_bytes() const {
-  std::size_t bytes = hash_map_bytes(places_) + ids_.capacity() * sizeof(std::string);
-  for (const std::string& id : ids_) bytes += 2 * id.capacity();
-  return bytes;
-}
 
 void VaultSlice::add(IndexedNote note, std::span<const Trigram> trigrams) {
   builder_.add(static_cast<std::uint32_t>(notes_.size()), trigrams);
@@ -104,15 +90,6 @@ std::vector<std::uint32_t> IndexedVault::candidates(std::span<const Trigram> tri
     std::ranges::stable_sort(places, {}, [&](std::uint32_t p) { return notes_[p].rowid(); });
   }
   return places;
-}
-
-std::size_t IndexedVault::memory_bytes() const {
-  std::size_t bytes = sizeof(IndexedVault) + (notes_.capacity() - notes_.size()) * sizeof(IndexedNote) +
-                      changed_.capacity() * sizeof(std::uint32_t) + hash_map_bytes(place_of_) +
-                      folders_.memory_bytes();
-  for (const Slice& slice : slices_) bytes += sizeof(Slice) + slice.postings.memory_bytes();
-  for (const IndexedNote& note : notes_) bytes += note.memory_bytes();
-  return bytes;
 }
 
 }  // namespace search

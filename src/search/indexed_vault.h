@@ -25,7 +25,6 @@ class FolderTable {
   std::uint32_t place(const std::optional<std::string>& folder_id);
   // The folder id of a place; null for 0.
   const std::string* id(std::uint32_t place) const { return place == 0 ? nullptr : &ids_[place - 1]; }
-  std::size_t memory_bytes() const;
 
  private:
   std::vector<std::string> ids_;
@@ -71,7 +70,6 @@ class IndexedVault {
 
   std::size_t note_count() const { return place_of_.size(); }
   std::size_t changed_count() const { return changed_.size(); }
-  std::size_t memory_bytes() const;
 
  private:
   struct Slice {

@@ -221,8 +221,6 @@ void SearchIndex::wait_for_reading() {
   reading_->finished.wait(lock, [&] { return reading_->done; });
 }
 
-std::size_t SearchIndex::memory_bytes() const { return vault_ ? vault_->memory_bytes() : 0; }
-
 db::StorageResult<std::vector<SearchHit>> SearchIndex::search(db::Connection& conn, const SearchQuery& query) const {
   return search_vault(conn, *vault_, query);
 }

@@ -5,20 +5,21 @@
 // and so answers exactly what the plain search answers (note_search.h): the
 // same hits, scores, order and snippets.
 //
-// The vault is read in the background, on a connection of the index's own, a
-// range of notes at a time; until that reading is done, searches are answered
-// the plain way and never wait for it. From the moment a reading starts, the
-// index follows every write to `documents` and `blocks` on the caller's
-// connection through its pre-update hook, which sees each row before it
-// changes (rows removed by a cascade, a REPLACE or a blob write included):
-// the notes written are read again at the next search, so a write made while
-// the vault is being read is not lost. A commit by another connection to the
-// same file ("PRAGMA data_version"), a replaced hook, more written rows than
-// are worth following one by one, or more changed notes than the trigram
-// lists are worth keeping for make it read everything again. It is used only
-// outside a transaction, so a rollback can never leave it holding rows that
-// were undone. The index owns the connection's pre-update hook; nothing else
-// in the system sets one.
+// The vault is read in the background (vault_reading.h: in slices side by
+// side, each on a connection of its own, a range of notes at a time); until
+// that reading is done, searches are answered the plain way and never wait
+// for it, and the reading gives way while they run. From the moment a
+// reading starts, the index follows every write to `documents` and `blocks`
+// on the caller's connection through its pre-update hook, which sees each
+// row before it changes (rows removed by a cascade, a REPLACE or a blob write
+// included): the notes written are read again at the next search, so a write
+// made while the vault is being read is not lost. A commit by another
+// connection to the same file ("PRAGMA data_version"), a replaced hook, more
+// written rows than are worth following one by one, or more changed notes
+// than the trigram lists are worth keeping for make it read everything again.
+// It is used only outside a transaction, so a rollback can never leave it
+// holding rows that were undone. The index owns the connection's pre-update
+// hook; nothing else in the system sets one.
 #pragma once
 
 #include <atomic>
@@ -93,8 +94,6 @@ class SearchIndex {
   void wait_for_reading();
   // How often a reading of the whole vault began.
   std::uint64_t full_reads() const { return full_reads_; }
-  // The bytes the index holds (0 while it holds no vault).
-  std::size_t memory_bytes() const;
 
   // From the pre-update hook: a row of `table` in `database` is about to
   // change (`before` and `after` are its rowids, as the hook gives them).

@@ -282,8 +282,4 @@ std::optional<std::vector<std::uint32_t>> TrigramPostings::notes_holding(std::sp
   return notes;
 }
 
-std::size_t TrigramPostings::memory_bytes() const {
-  return entries_.capacity() * sizeof(Entry) + gaps_.capacity() + bits_.capacity() * sizeof(std::uint64_t);
-}
-
 }  // namespace search

@@ -74,7 +74,6 @@ class TrigramPostings {
   std::optional<std::vector<std::uint32_t>> notes_holding(std::span<const Trigram> trigrams) const;
   // The notes covered: those below this number.
   std::uint32_t note_count() const { return note_count_; }
-  std::size_t memory_bytes() const;
 
  private:
   enum class Form : std::uint8_t { Gaps, Bitmap, Common };

@@ -201,6 +201,14 @@ class Database {
   // search answers the hits' notes as stored now, in hit order.
   StorageResult<std::vector<search::SearchHit>> search_notes(std::string_view query);
   StorageResult<std::vector<Document>> search_documents(std::string_view query);
+  // Starts reading the note search's index in the background when it must
+  // be read (the setup step calls it, so the index is ready soon after
+  // start), brings it up to date, and answers whether searches use it now.
+  // Never waits for the reading; searches meanwhile go the plain way.
+  bool prepare_search_index();
+  // For tests and benchmarks: waits, holding the lock, until that reading
+  // (when one is under way) has ended, and takes it in.
+  void wait_for_search_index();
   // (backlinks.cpp, unlinked_mentions.cpp, mention_to_link.cpp) Other live
   // notes that link to the note, and those that spell out its title without
   // linking, newest first; and the conversion of the first plain mention of
@@ -211,9 +219,9 @@ class Database {
   StorageResult<bool> convert_mention_to_link(std::string_view source_id, std::string_view target_id);
 
  private:
-  // The note search's in-memory index (search/search_index.h), made on the
-  // first search. Declared before the connection, so the connection (which
-  // holds the index's pre-update hook) closes first.
+  // The note search's in-memory index (search/search_index.h), made at
+  // start or on the first search. Declared before the connection, so the
+  // connection (which holds the index's pre-update hook) closes first.
   std::shared_ptr<search::SearchIndex> search_index_;
 
  private:

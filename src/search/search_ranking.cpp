@@ -14,7 +14,7 @@ namespace search {
 void keep_best_hits(std::vector<ScoredNote>& scored) {
   std::ranges::stable_sort(scored, [](const ScoredNote& a, const ScoredNote& b) {
     if (a.score != b.score) return a.score > b.score;
-    return *a.updated_at > *b.updated_at;
+    return a.updated_at > b.updated_at;
   });
   if (scored.size() > MAX_SEARCH_HITS) scored.resize(MAX_SEARCH_HITS);
 }

@@ -1,35 +1,77 @@
-// Times the note search on generated vaults and, in the same run, a plain
-// case-insensitive substring scan over the same block text held in memory,
-// and the search computed without its index (every note and matching block
-// read afresh). Not a test: run it by hand after changing the search.
+// Times the note search on generated vaults, each row beside a plain
+// baseline run in the same loop, with the ratio and its goal. Every figure is
+// a median of repeated runs. Not a test: run it by hand after changing the
+// search.
 //
-// The first search of a run reads the whole vault into the index; it is shown
-// apart from the median of the repeated searches.
+//   bench_search_bench [--sizes 10000,100000] [--runs N] [--shape linked|search]
 //
-//   bench_search_bench [--sizes 1000,10000,100000] [--runs N]
+// The vault's shape is that of a writer's notes (about 4.5 KB a note in 6 or
+// 7 blocks, links, tags, aliases), or with `--shape search` the denser text
+// of the search's own tests.
+//
+// Rows:
+// - the first search after start (a fresh handle on the file, its index read
+//   in the background from that moment) beside one read of all block text;
+//   the longest write while the index is read beside a write without; the
+//   time until the index is ready; the heap the index holds beside the size
+//   of the block text;
+// - one-word searches (a rare word, an uncommon one, one in half the notes,
+//   one in every note) beside `grep -c -i -F` of the word over the same
+//   block text in a file;
+// - three words beside a scan of every note's text for all three, and a
+//   filter-only query beside a pass over the note records held in memory.
+// Each search row also shows the plain computation (every note and matching
+// block read afresh) for reference.
 //
 // The default sizes are 1,000 and 10,000 notes; the 100,000-note vault takes a
 // while to generate, so it is asked for explicitly.
+#include <fcntl.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
+#include "base/format.h"
 #include "database/database.h"
 #include "search/note_search.h"
 #include "search/search_query.h"
-#include "testing/fresh_database.h"
 #include "testing/sample_vault.h"
+#include "testing/temp_dir.h"
+#include "text/case.h"
+
+extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A word the generator never writes, put into a few notes by this benchmark.
+constexpr std::string_view kRareWord = "zyzzyvaquill";
+constexpr std::size_t kRareNotes = 8;
+
 double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
+
+// The value that `share` of the values are at most (0.5: the median).
+double quantile(std::vector<double> values, double share) {
+  std::ranges::sort(values);
+  return values[std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())))];
+}
+
+double median(std::vector<double> values) { return quantile(std::move(values), 0.5); }
 
 template <class F>
 double median_ms(int runs, F&& f) {
@@ -39,31 +81,57 @@ double median_ms(int runs, F&& f) {
     f();
     times.push_back(ms_since(start));
   }
-  std::ranges::sort(times);
-  return times[times.size() / 2];
+  return median(times);
 }
 
-char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool contains_ignoring_case(std::string_view text, std::string_view word) {
-  return std::search(text.begin(), text.end(), word.begin(), word.end(),
-                     [](char a, char b) { return fold(a) == fold(b); }) != text.end();
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
+  std::exit(1);
 }
 
-// The plain scan: how many texts hold every word.
-std::size_t scan(const std::vector<std::string>& texts, const std::vector<std::string>& words) {
-  std::size_t found = 0;
-  for (const std::string& text : texts) {
-    if (std::ranges::all_of(words, [&](const std::string& w) { return contains_ignoring_case(text, w); })) ++found;
-  }
-  return found;
+template <class T>
+T checked(db::StorageResult<T> result, const char* what) {
+  if (!result) fail(ov::format("{} failed: {}", what, result.error().text()));
+  if constexpr (!std::is_void_v<T>) return std::move(*result);
 }
 
-struct Case {
-  std::string label;
-  std::string query;
-  std::vector<std::string> scan_words;
-};
+std::size_t heap_in_use() { return mallinfo2().uordblks; }
+
+// `grep -c -i -F -- word file` in the C locale, its count written to
+// `out` (not /dev/null, where grep stops at the first match).
+void run_grep(const std::string& word, const std::string& file, const std::string& out) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> args = {"grep", "-c", "-i", "-F", "--", word, file};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env_text = {"LC_ALL=C", "PATH=/usr/bin:/bin"};
+  std::vector<char*> env;
+  for (std::string& e : env_text) env.push_back(e.data());
+  env.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "grep", &actions, nullptr, argv.data(), env.data()) != 0) fail("grep could not start");
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  // 1: no line matched.
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) fail("grep failed");
+}
+
+bool holds_all(std::string_view folded_text, const std::vector<std::string>& words) {
+  return std::ranges::all_of(words, [&](const std::string& w) {
+    return memmem(folded_text.data(), folded_text.size(), w.data(), w.size()) != nullptr;
+  });
+}
+
+void print_row(std::string_view what, double value, std::string_view unit, std::string_view baseline_what,
+               double baseline, std::string_view goal) {
+  std::printf("  %-44s %10.1f %-3s | %-34s %10.1f %-3s | %6.2fx  %s\n", std::string(what).c_str(), value,
+              std::string(unit).c_str(), std::string(baseline_what).c_str(), baseline, std::string(unit).c_str(),
+              value / baseline, std::string(goal).c_str());
+}
 
 std::vector<std::size_t> parse_sizes(const char* list) {
   std::vector<std::size_t> sizes;
@@ -76,67 +144,213 @@ std::vector<std::size_t> parse_sizes(const char* list) {
   return sizes;
 }
 
-int run_size(std::size_t notes, int runs) {
-  testing_support::FreshDatabase fresh;
-  db::Database& database = *fresh;
+struct Vault {
+  testing_support::SampleVault sample;
+  std::vector<std::string> block_texts;          // of the live notes
+  std::vector<std::string> folded_note_texts;    // each live note's blocks, A to Z folded
+  std::vector<db::Document> notes;               // the live notes' records
+  std::size_t block_bytes = 0;
+};
 
-  const auto generate_start = Clock::now();
-  auto vault = testing_support::write_sample_vault(database, {.notes = notes, .block_text_bytes = 4000, .seed = 7});
-  if (!vault) {
-    std::fprintf(stderr, "generating failed: %s\n", vault.error().text().c_str());
-    return 1;
+Vault generate(const std::filesystem::path& dir, std::size_t notes, testing_support::VaultShape shape) {
+  auto database = checked(db::Database::open(dir), "open");
+  Vault vault;
+  const auto start = Clock::now();
+  const std::size_t bytes = shape == testing_support::VaultShape::linked_notes ? 4500 : 4000;
+  vault.sample = checked(testing_support::write_sample_vault(
+                             *database, {.notes = notes, .block_text_bytes = bytes, .seed = 7, .shape = shape}),
+                         "generating");
+  const double generate_ms = ms_since(start);
+  checked(database->locked([&](db::Connection& conn) -> db::StorageResult<void> {
+    const auto count = conn.query_one("SELECT max(rowid) FROM blocks", {}, [](const db::Row& r) { return r.int64(0); });
+    if (!count) return std::unexpected(count.error());
+    for (std::size_t i = 0; i < kRareNotes; ++i) {
+      const std::int64_t rowid = 1 + static_cast<std::int64_t>(i) * (*count / static_cast<std::int64_t>(kRareNotes));
+      auto done = conn.run("UPDATE blocks SET content = content || ' ' || ?2 WHERE rowid = ?1", {rowid, kRareWord});
+      if (!done) return done;
+    }
+    return {};
+  }), "adding the rare word");
+
+  struct Row {
+    std::string note;
+    std::string content;
+  };
+  auto blocks = checked(database->locked([](db::Connection& conn) {
+    return conn.query("SELECT document_id, content FROM blocks "
+                      "WHERE document_id IN (SELECT id FROM documents WHERE deleted_at IS NULL)",
+                      {}, [](const db::Row& row) -> db::StorageResult<Row> {
+                        auto note = row.text(0);
+                        if (!note) return std::unexpected(note.error());
+                        auto content = row.text(1);
+                        if (!content) return std::unexpected(content.error());
+                        return Row{std::move(*note), std::move(*content)};
+                      });
+  }), "reading the block text");
+  std::map<std::string, std::string> by_note;
+  for (Row& row : blocks) {
+    vault.block_bytes += row.content.size();
+    std::string& text = by_note[row.note];
+    text += text::ascii_lower(row.content);
+    text.push_back('\n');
+    vault.block_texts.push_back(std::move(row.content));
   }
-  const double generate_ms = ms_since(generate_start);
+  for (auto& [id, text] : by_note) vault.folded_note_texts.push_back(std::move(text));
+  vault.notes = checked(database->list_documents(std::nullopt), "listing the notes");
+  std::erase_if(vault.notes, [](const db::Document& d) { return d.deleted_at.has_value(); });
+  std::printf("%zu notes, %s (%zu blocks, %.1f MB of block text), generated in %.0f ms\n", notes,
+              shape == testing_support::VaultShape::linked_notes ? "a writer's notes" : "dense search text",
+              vault.block_texts.size(), static_cast<double>(vault.block_bytes) / 1e6, generate_ms);
+  return vault;
+}
 
-  // The block text of the live notes, held in memory for the plain scan.
-  auto texts = database.locked([](db::Connection& conn) {
-    return conn.query(
-        "SELECT content FROM blocks WHERE document_id IN (SELECT id FROM documents WHERE deleted_at IS NULL)", {},
-        [](const db::Row& row) { return row.text(0); });
-  });
-  if (!texts) return 1;
-  std::size_t bytes = 0;
-  for (const auto& t : *texts) bytes += t.size();
+struct SearchCase {
+  std::string label;
+  std::string query;
+};
 
-  const auto& w = vault->words;
-  const std::vector<Case> cases = {
-      {"one word", w[400], {w[400]}},
-      {"three words", w[60] + " " + w[700] + " " + w[2000], {w[60], w[700], w[2000]}},
-      {"filter", "tag:research is:fav", {"research"}},
-      {"common word", w[0], {w[0]}},
+int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
+  const testing_support::TempDir temp;
+  const std::filesystem::path& dir = temp.path();
+  const Vault vault = generate(dir, notes, shape);
+  const auto& w = vault.sample.words;
+
+  const std::string text_file = (dir / "blocks.txt").string();
+  {
+    std::ofstream out(text_file, std::ios::binary);
+    for (const std::string& text : vault.block_texts) out << text << '\n';
+  }
+
+  // Start: a fresh handle on the file, the index read in the background.
+  const std::string first_query = w[400];
+  const int start_runs = std::max(1, std::min(runs, 5));
+  std::vector<double> first_ms, read_ms, ready_ms, write_during_ms, write_after_ms;
+  double longest_write_during = 0;
+  double longest_write_after = 0;
+  std::size_t index_heap = 0;
+  std::unique_ptr<db::Database> database;
+  for (int run = 0; run < start_runs; ++run) {
+    database.reset();
+    const auto opened_at = Clock::now();
+    database = checked(db::Database::open(dir), "open");
+    database->prepare_search_index();
+    const auto first_at = Clock::now();
+    checked(database->search_notes(first_query), "the first search");
+    first_ms.push_back(ms_since(first_at));
+    // Writes while the index is read, a block written back as it is every
+    // few milliseconds, as a user typing fast would.
+    const db::Block block = checked(database->get_block("block-7-3"), "reading a block").value();
+    while (!database->prepare_search_index()) {
+      const auto write_at = Clock::now();
+      checked(database->write_block(block), "a write");
+      const double took = ms_since(write_at);
+      write_during_ms.push_back(took);
+      longest_write_during = std::max(longest_write_during, took);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ready_ms.push_back(ms_since(opened_at));
+    // As many writes once it is read, for the longest a write takes anyway.
+    const std::size_t writes_after = std::max<std::size_t>(20, write_during_ms.size() - write_after_ms.size());
+    for (std::size_t i = 0; i < writes_after; ++i) {
+      const auto write_at = Clock::now();
+      checked(database->write_block(block), "a write");
+      const double took = ms_since(write_at);
+      write_after_ms.push_back(took);
+      longest_write_after = std::max(longest_write_after, took);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    read_ms.push_back(median_ms(1, [&] {
+      checked(database->locked([](db::Connection& conn) {
+        return conn.query("SELECT content FROM blocks "
+                          "WHERE document_id IN (SELECT id FROM documents WHERE deleted_at IS NULL)",
+                          {}, [](const db::Row& row) { return row.text(0); });
+      }), "reading the block text");
+    }));
+  }
+  std::vector<double> quiet_ready_ms;
+  for (int run = 0; run < start_runs; ++run) {
+    // The same with no calls meanwhile.
+    database.reset();
+    const auto opened_at = Clock::now();
+    database = checked(db::Database::open(dir), "open");
+    database->prepare_search_index();
+    database->wait_for_search_index();
+    quiet_ready_ms.push_back(ms_since(opened_at));
+    if (!database->prepare_search_index()) fail("the index was not ready after its reading");
+  }
+  {
+    // The heap the index holds: a handle that has searched the plain way
+    // (its own caches filled), before and after its index is read.
+    database.reset();
+    database = checked(db::Database::open(dir), "open");
+    const search::SearchQuery query = search::parse_search_query(first_query);
+    checked(database->locked([&](db::Connection& conn) { return search::search_notes_uncached(conn, query); }),
+            "the plain search");
+    const std::size_t heap_before = heap_in_use();
+    while (!database->prepare_search_index()) {
+      checked(database->search_notes(first_query), "a search");
+    }
+    index_heap = heap_in_use() - heap_before;
+  }
+  std::printf("  %-44s %14s | %-34s %14s | %7s  %s\n", "", "", "baseline", "", "ratio", "goal");
+  print_row(ov::format("first search after start ({})", first_query), median(first_ms), "ms",
+            "one read of all block text", median(read_ms), "at most 2x");
+  print_row("longest write while the index is read", longest_write_during, "ms", "the longest once it is read",
+            longest_write_after, "no wait over 100 ms");
+  print_row("99th percentile write while it is read", quantile(write_during_ms, 0.99), "ms",
+            "the same once it is read", quantile(write_after_ms, 0.99), "");
+  print_row("median write while the index is read", median(write_during_ms), "ms", "the median once it is read",
+            median(write_after_ms), "");
+  std::printf("  %-44s %10.1f ms   (%zu writes in %d readings)\n", "index ready after start, writes meanwhile",
+              median(ready_ms), write_during_ms.size(), start_runs);
+  std::printf("  %-44s %10.1f ms\n", "index ready after start, no calls meanwhile", median(quiet_ready_ms));
+  print_row("heap held by the index", static_cast<double>(index_heap) / 1e6, "MB", "block text",
+            static_cast<double>(vault.block_bytes) / 1e6, "at most 1.2x");
+
+  const auto plain_ms = [&](const std::string& line) {
+    const search::SearchQuery query = search::parse_search_query(line);
+    return median_ms(std::min(runs, 3), [&] {
+      checked(database->locked([&](db::Connection& conn) { return search::search_notes_uncached(conn, query); }),
+              "the plain search");
+    });
+  };
+  const auto search_row = [&](const std::string& label, const std::string& line, std::string_view baseline_what,
+                              double baseline, std::string_view goal) {
+    std::size_t hits = 0;
+    const double search_ms = median_ms(runs, [&] { hits = checked(database->search_notes(line), "search").size(); });
+    print_row(ov::format("{} '{}' ({} hits)", label, line, hits), search_ms, "ms", baseline_what, baseline, goal);
+    std::printf("  %-44s %10.1f ms\n", "    the plain computation of it", plain_ms(line));
   };
 
-  std::printf("%zu notes (%zu blocks, %.1f MB of block text), generated in %.0f ms\n", notes, texts->size(),
-              static_cast<double>(bytes) / 1e6, generate_ms);
-  std::printf("  %-12s %-34s %6s %10s %10s %7s %11s %12s\n", "case", "query", "hits", "search ms", "scan ms", "ratio",
-              "first ms", "unindexed ms");
-  for (const Case& c : cases) {
-    std::size_t hits = 0;
-    bool failed = false;
-    // The first search of the run builds the index; later ones use it.
-    const auto first_start = Clock::now();
-    (void)database.search_notes(c.query);
-    const double first_ms = ms_since(first_start);
-    const double search_ms = median_ms(runs, [&] {
-      auto found = database.search_notes(c.query);
-      if (!found) {
-        failed = true;
-        std::fprintf(stderr, "%s\n", found.error().text().c_str());
-      } else {
-        hits = found->size();
-      }
-    });
-    volatile std::size_t scanned = 0;  // kept, so the scan is not optimised away
-    const double scan_ms = median_ms(runs, [&] { scanned = scan(*texts, c.scan_words); });
-    const search::SearchQuery query = search::parse_search_query(c.query);
-    const double plain_ms = median_ms(std::min(runs, 3), [&] {
-      auto found = database.locked([&](db::Connection& conn) { return search::search_notes_uncached(conn, query); });
-      if (!found) failed = true;
-    });
-    if (failed) std::printf("  search failed\n");
-    std::printf("  %-12s %-34s %6zu %10.1f %10.1f %7.2f %11.1f %12.1f\n", c.label.c_str(), c.query.c_str(), hits,
-                search_ms, scan_ms, search_ms / scan_ms, first_ms, plain_ms);
+  const std::vector<std::pair<std::string, std::string>> one_words = {
+      {"rare word", std::string(kRareWord)}, {"uncommon word", w[2999]}, {"one word", w[400]}, {"word in every note", w[0]}};
+  for (const auto& [label, word] : one_words) {
+    const double grep_ms = median_ms(runs, [&] { run_grep(word, text_file, (dir / "grep.out").string()); });
+    const std::string goal = label == "rare word" ? "at most 0.1x" : label == "word in every note" ? "at most 1x" : "";
+    search_row(label, word, "grep -c -i -F over the block text", grep_ms, goal);
   }
+
+  const std::vector<std::string> three = {w[60], w[700], w[2000]};
+  volatile std::size_t kept = 0;  // so the scans are not optimised away
+  const double scan_ms = median_ms(runs, [&] {
+    std::size_t n = 0;
+    for (const std::string& text : vault.folded_note_texts) n += holds_all(text, three);
+    kept = n;
+  });
+  search_row("three words", three[0] + " " + three[1] + " " + three[2], "notes' text scanned for all three", scan_ms, "");
+
+  const double records_ms = median_ms(runs, [&] {
+    std::size_t n = 0;
+    for (const db::Document& note : vault.notes) {
+      n += note.is_favorite && std::ranges::any_of(note.tags, [](const std::string& tag) {
+             return text::to_lower(tag) == "research";
+           });
+    }
+    kept = n;
+  });
+  search_row("filter", "tag:research is:fav", "note records passed over in memory", records_ms, "");
+
+  database.reset();
   return 0;
 }
 
@@ -145,16 +359,20 @@ int run_size(std::size_t notes, int runs) {
 int main(int argc, char** argv) {
   std::vector<std::size_t> sizes = {1000, 10000};
   int runs = 5;
+  testing_support::VaultShape shape = testing_support::VaultShape::linked_notes;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--sizes") {
       sizes = parse_sizes(argv[i + 1]);
     } else if (flag == "--runs") {
       runs = std::max(1, std::atoi(argv[i + 1]));
+    } else if (flag == "--shape") {
+      shape = std::string_view(argv[i + 1]) == "search" ? testing_support::VaultShape::search_mix
+                                                        : testing_support::VaultShape::linked_notes;
     }
   }
   for (const std::size_t n : sizes) {
-    if (run_size(n, runs) != 0) return 1;
+    if (run_size(n, runs, shape) != 0) return 1;
   }
   return 0;
 }

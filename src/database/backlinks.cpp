@@ -6,8 +6,8 @@
 #include "database/note_titles.h"
 
 namespace db {
-StorageResult<std::vector<search::NoteSnippet>> Database::list_backlinks(std::string_view document_id) {
-  return locked([&](Connection& conn) -> StorageResult<std::vector<search::NoteSnippet>> {
+StorageResult<std::vector<NoteSnippet>> Database::list_backlinks(std::string_view document_id) {
+  return locked([&](Connection& conn) -> StorageResult<std::vector<NoteSnippet>> {
     OV_TRY(const LinkTitle title, read_link_title(conn, document_id));
     const std::string id_pattern = "doc:" + std::string(document_id);
     OV_TRY(const auto sources,
@@ -15,7 +15,7 @@ StorageResult<std::vector<search::NoteSnippet>> Database::list_backlinks(std::st
                       "(SELECT source_document_id FROM links WHERE target_document_id = ?1) "
                       "ORDER BY updated_at DESC",
                       {document_id}, map_note_ref));
-    std::vector<search::NoteSnippet> backlinks;
+    std::vector<NoteSnippet> backlinks;
     backlinks.reserve(sources.size());
     for (const NoteRef& source : sources) {
       OV_TRY(const auto block,

@@ -7,15 +7,18 @@
 
 #include "database/database.h"
 #include "database/links.h"
-#include "search/search_test_printers.h"
+#include "json/list_writer.h"
 #include "testing/fresh_database.h"
 #include "testing/note_builders.h"
 #include "testing/sql.h"
 
 namespace db {
+
+// Readable failures: the test framework would print the record's bytes.
+inline void PrintTo(const NoteSnippet& snippet, std::ostream* os) { *os << json::record_text(snippet); }
+
 namespace {
 
-using search::NoteSnippet;
 using testing_support::FreshDatabase;
 using testing_support::ids;
 using testing_support::run_sql;

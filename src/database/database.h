@@ -26,20 +26,25 @@
 #include "database/collection_records.h"
 #include "database/connection.h"
 #include "database/folder_records.h"
-#include "database/library/library_records.h"
 #include "database/note_records.h"
+#include "database/note_snippet.h"
 #include "database/storage_error.h"
 #include "database/task_records.h"
 #include "database/version_records.h"
-#include "profiles/profile_records.h"
-#include "search/search_records.h"
-#include "tables/table_data.h"
 
+// The layers above fill in these operations; the handle names their records
+// without including them, so the store knows nothing of the layers that use it.
 namespace search {
 class SearchIndex;
-}
+struct SearchHit;
+}  // namespace search
+namespace tables {
+struct TableData;
+}  // namespace tables
 
 namespace db {
+
+struct LibraryBook;
 
 class Database {
  public:
@@ -189,35 +194,6 @@ class Database {
                                                 const std::optional<std::string>& folder_id);
   ov::Outcome<std::int64_t> bulk_trash_documents(const std::vector<std::string>& ids);
 
-  // ---- Profiles -----------------------------------------------------------
-  // Single statements on the profiles table (src/profiles/profile_store.cpp).
-  // Only get_login_record reads the password columns; only insert_profile,
-  // insert_bootstrap_admin and write_profile_password write them, always with
-  // the round count PASSWORD_ROUNDS. No matching row is none or a count of 0.
-  StorageResult<std::optional<profiles::Profile>> get_profile(std::int64_t id);
-  StorageResult<std::optional<profiles::LoginRecord>> get_login_record(std::string_view username);
-  // Administrators (role exactly 'admin') first, then by username, binary order.
-  StorageResult<std::vector<profiles::Profile>> list_profile_rows();
-  StorageResult<std::size_t> write_profile_features(std::int64_t id, const std::vector<std::string>& features);
-  StorageResult<std::size_t> write_profile_password(std::int64_t id, std::string_view password_hash,
-                                                    std::string_view password_salt, bool must_change);
-  StorageResult<std::size_t> set_last_login(std::int64_t id, std::string_view last_login_at);
-  // Answers the new row's id, read under the same hold of the lock.
-  StorageResult<std::int64_t> insert_profile(std::string_view username, std::string_view display_name,
-                                             std::string_view role, const std::optional<std::string>& features,
-                                             std::string_view password_hash, std::string_view password_salt,
-                                             std::string_view created_at);
-  // The first administrator: "admin" / "Administrator", must change password.
-  StorageResult<void> insert_bootstrap_admin(std::string_view password_hash, std::string_view password_salt);
-  StorageResult<std::size_t> delete_profile_row(std::int64_t id);
-  // A features text of none keeps the stored column.
-  StorageResult<std::size_t> update_profile_row(std::int64_t id, std::string_view display_name, std::string_view role,
-                                                const std::optional<std::string>& features);
-  StorageResult<std::int64_t> count_profiles();
-  StorageResult<std::int64_t> count_admins();
-  StorageResult<std::int64_t> count_signed_in_profiles();
-
-
   // ---- Search, backlinks and mentions -------------------------------------
   // (src/search/note_search.cpp, document_search.cpp) The live notes that
   // pass the query line's filters and hold all its words, best first, at most
@@ -225,19 +201,27 @@ class Database {
   // search answers the hits' notes as stored now, in hit order.
   StorageResult<std::vector<search::SearchHit>> search_notes(std::string_view query);
   StorageResult<std::vector<Document>> search_documents(std::string_view query);
+  // Starts reading the note search's index in the background when it must
+  // be read (the setup step calls it, so the index is ready soon after
+  // start), brings it up to date, and answers whether searches use it now.
+  // Never waits for the reading; searches meanwhile go the plain way.
+  bool prepare_search_index();
+  // For tests and benchmarks: waits, holding the lock, until that reading
+  // (when one is under way) has ended, and takes it in.
+  void wait_for_search_index();
   // (backlinks.cpp, unlinked_mentions.cpp, mention_to_link.cpp) Other live
   // notes that link to the note, and those that spell out its title without
   // linking, newest first; and the conversion of the first plain mention of
   // the target's title in the source note into a wiki link (true when a block
   // changed). Links are not rebuilt here.
-  StorageResult<std::vector<search::NoteSnippet>> list_backlinks(std::string_view document_id);
-  StorageResult<std::vector<search::NoteSnippet>> list_unlinked_mentions(std::string_view document_id);
+  StorageResult<std::vector<NoteSnippet>> list_backlinks(std::string_view document_id);
+  StorageResult<std::vector<NoteSnippet>> list_unlinked_mentions(std::string_view document_id);
   StorageResult<bool> convert_mention_to_link(std::string_view source_id, std::string_view target_id);
 
  private:
-  // The note search's in-memory index (search/search_index.h), made on the
-  // first search. Declared before the connection, so the connection (which
-  // holds the index's pre-update hook) closes first.
+  // The note search's in-memory index (search/search_index.h), made at
+  // start or on the first search. Declared before the connection, so the
+  // connection (which holds the index's pre-update hook) closes first.
   std::shared_ptr<search::SearchIndex> search_index_;
 
  private:

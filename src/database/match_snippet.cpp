@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 
@@ -19,7 +19,7 @@ std::vector<std::string> lowered_characters(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     const std::size_t at = i;
     text::next_scalar(s, i);
-    out.push_back(search::lower_case(s.substr(at, i - at)));
+    out.push_back(text::lower_case(s.substr(at, i - at)));
   }
   return out;
 }

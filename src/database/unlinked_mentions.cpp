@@ -9,13 +9,13 @@
 
 namespace db {
 
-StorageResult<std::vector<search::NoteSnippet>> Database::list_unlinked_mentions(std::string_view document_id) {
-  return locked([&](Connection& conn) -> StorageResult<std::vector<search::NoteSnippet>> {
+StorageResult<std::vector<NoteSnippet>> Database::list_unlinked_mentions(std::string_view document_id) {
+  return locked([&](Connection& conn) -> StorageResult<std::vector<NoteSnippet>> {
     OV_TRY(const LinkTitle title, read_link_title(conn, document_id));
-    if (title.link.empty()) return std::vector<search::NoteSnippet>{};
+    if (title.link.empty()) return std::vector<NoteSnippet>{};
     OV_TRY(const auto candidates,
            conn.query(UNLINKED_MENTION_CANDIDATES_SQL, {document_id, title.link}, map_note_ref));
-    std::vector<search::NoteSnippet> mentions;
+    std::vector<NoteSnippet> mentions;
     for (const NoteRef& candidate : candidates) {
       OV_TRY(const auto linked,
              conn.query_optional("SELECT 1 FROM blocks WHERE document_id = ?1 AND instr(content, ?2) > 0 LIMIT 1",

@@ -1,16 +1,24 @@
 // The one application state every command shares: the data folder, the
 // shared database handle, the session (the id of the signed-in profile) and
-// the installation's initial administrator password, read once at start.
+// the installation's initial administrator password, read once at start, and
+// the way out to the user's browser that the running shell provides.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string_view>
 
+#include "base/outcome.h"
 #include "database/database.h"
 #include "profiles/initial_password.h"
 #include "profiles/session.h"
 
 namespace app {
+
+// Opens a web address outside the program; the error is the whole answer
+// text. The command layer knows no launcher: each shell puts its own here.
+using OpenExternal = std::function<ov::Outcome<void>(std::string_view address)>;
 
 struct AppState {
   std::filesystem::path data_dir;
@@ -18,6 +26,10 @@ struct AppState {
   profiles::Session session;
   // Held in memory only; the password rules refuse it as a new password.
   profiles::InitialPassword initial_password;
+  // Until a shell sets it, a state has no way out and says so.
+  OpenExternal open_external = [](std::string_view) -> ov::Outcome<void> {
+    return std::unexpected("Links cannot be opened from here.");
+  };
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "main/command_test_fixture.h"
+#include "profiles/profile_store.h"
 #include "testing/sql.h"
 
 namespace app {
@@ -206,8 +207,8 @@ TEST_F(ProfileCommands, AdministratorCommandsRefuseMembers) {
   for (const auto& c : administrator_calls(member)) {
     EXPECT_EQ(err(c.name, c.args), "Only an admin can do that.") << c.name;
   }
-  EXPECT_EQ(state_->db->count_profiles().value(), 2);
-  EXPECT_EQ(state_->db->get_profile(member).value()->features, std::nullopt);
+  EXPECT_EQ(profiles::count_profiles(*state_->db).value(), 2);
+  EXPECT_EQ(profiles::get_profile(*state_->db, member).value()->features, std::nullopt);
 }
 
 // The calls above reach every administrator's row: a row marked so whose body
@@ -230,7 +231,7 @@ TEST_F(ProfileCommands, UpdateIsForAdministratorsOnly) {
             "Sign in first.");
   state_->session.store(member);
   EXPECT_EQ(err("profile_update", update), "Only an admin can do that.");
-  EXPECT_EQ(state_->db->get_profile(member).value()->role, "member");
+  EXPECT_EQ(profiles::get_profile(*state_->db, member).value()->role, "member");
   state_->session.store(admin_id_);
   EXPECT_EQ(text_of(ok("profile_update", update), "role"), "admin");
 }

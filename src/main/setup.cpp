@@ -35,6 +35,8 @@ ov::Outcome<std::shared_ptr<AppState>> setup_app() {
   if (auto admin = profiles::ensure_admin_profile(**database, *initial); !admin) {
     return ov::prefixed_failure(admin_failed, admin.error());
   }
+  // Searches use the index once its reading in the background is done.
+  (*database)->prepare_search_index();
   auto state = std::make_shared<AppState>();
   state->data_dir = *data_dir;
   state->db = std::shared_ptr<db::Database>(std::move(*database));

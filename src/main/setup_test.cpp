@@ -11,6 +11,7 @@
 
 #include "testing/serve_process.h"
 #include "testing/temp_dir.h"
+#include "profiles/profile_store.h"
 
 namespace app {
 namespace {
@@ -51,14 +52,14 @@ TEST_F(SetupTest, ReadsTheInitialPasswordOnceAndTakesItOutOfTheEnvironment) {
   EXPECT_TRUE((*state)->initial_password.matches_ignoring_ascii_case("Setup-Initial-42"));
   EXPECT_EQ((*state)->data_dir, home_.path() / "data" / "com.ostravellium.pro");
   EXPECT_EQ((*state)->session.profile_id(), std::nullopt);
-  EXPECT_EQ((*state)->db->count_profiles(), 1);
+  EXPECT_EQ(profiles::count_profiles(*(*state)->db), 1);
 
   // The second start finds the administrator; the setting is then optional.
   state->reset();
   auto again = setup_app();
   ASSERT_TRUE(again) << again.error();
   EXPECT_FALSE((*again)->initial_password.given());
-  EXPECT_EQ((*again)->db->count_profiles(), 1);
+  EXPECT_EQ(profiles::count_profiles(*(*again)->db), 1);
 }
 
 TEST(SetupProcess, TheInitialPasswordIsGoneFromTheProcessEnvironmentBlock) {

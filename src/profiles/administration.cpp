@@ -13,6 +13,7 @@
 #include "text/clock.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
+#include "profiles/profile_store.h"
 
 namespace profiles {
 namespace {
@@ -76,7 +77,7 @@ ov::Outcome<Profile> create_profile(db::Database& db, const NewProfile& profile,
   const std::optional<std::string> features = encoded_features(profile.features);
   const std::string created_at = text::now_rfc3339();
 
-  auto id = db.insert_profile(username, display_name, profile.role, features, record->password_hash,
+  auto id = profiles::insert_profile(db, username, display_name, profile.role, features, record->password_hash,
                               record->password_salt, created_at);
   if (!id) return ov::prefixed_failure(SAVE_FAILED, id.error());
   return load_existing_profile(db, *id, "The new profile could not be read back.");
@@ -92,7 +93,7 @@ ov::Outcome<Profile> update_profile(db::Database& db, std::int64_t id, std::stri
     if (admins <= 1) return std::unexpected(std::string("This is the only admin, so it has to stay an admin."));
   }
   // A row removed in between changes nothing here and is caught by the reload.
-  auto updated = db.update_profile_row(id, name, role, encoded_features(features));
+  auto updated = profiles::update_profile_row(db, id, name, role, encoded_features(features));
   if (!updated) return ov::prefixed_failure(SAVE_FAILED, updated.error());
   return load_existing_profile(db, id, PROFILE_GONE);
 }
@@ -103,7 +104,7 @@ ov::Outcome<void> delete_profile(db::Database& db, std::int64_t id) {
     OV_TRY(const std::int64_t admins, count_admin_profiles(db));
     if (admins <= 1) return std::unexpected(std::string("This is the only admin, so it cannot be deleted."));
   }
-  auto deleted = db.delete_profile_row(id);
+  auto deleted = profiles::delete_profile_row(db, id);
   if (!deleted) return ov::prefixed_failure("Could not delete the profile: ", deleted.error());
   return {};
 }
@@ -114,13 +115,13 @@ ov::Outcome<void> delete_other_profile(db::Database& db, std::int64_t signed_in_
 }
 
 ov::Outcome<std::vector<Profile>> list_profiles(db::Database& db) {
-  auto rows = db.list_profile_rows();
+  auto rows = profiles::list_profile_rows(db);
   if (!rows) return ov::prefixed_failure(READ_FAILED, rows.error());
   return std::move(*rows);
 }
 
 ov::Outcome<Profile> set_profile_features(db::Database& db, std::int64_t id, const std::vector<std::string>& features) {
-  auto changed = db.write_profile_features(id, normalize_feature_ids(features));
+  auto changed = profiles::write_profile_features(db, id, normalize_feature_ids(features));
   if (!changed) return ov::prefixed_failure("Could not save the chosen features: ", changed.error());
   if (*changed == 0) return std::unexpected(std::string(PROFILE_GONE));
   return load_existing_profile(db, id, PROFILE_GONE);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "profiles/profile_store.h"
 #include "profiles/sign_in.h"
 #include "profiles/testing_profiles.h"
 #include "testing/failing_writes.h"
@@ -56,7 +57,7 @@ TEST_F(Administration, CreateChecksItsRulesInOrder) {
       {new_profile("amy", std::string(61, 'x'), "x", "boss"), "Keep the display name under 60 characters."},
   };
   for (const Case& c : cases) EXPECT_EQ(create(c.profile), c.expected) << c.profile.username;
-  EXPECT_EQ(db->count_profiles().value(), 0);
+  EXPECT_EQ(profiles::count_profiles(*db).value(), 0);
 }
 
 TEST_F(Administration, CreateStoresTheNormalisedProfile) {
@@ -68,7 +69,7 @@ TEST_F(Administration, CreateStoresTheNormalisedProfile) {
   EXPECT_EQ(made.features, std::nullopt);
   EXPECT_FALSE(made.must_change_password);
   EXPECT_EQ(made.last_login_at, std::nullopt);
-  EXPECT_EQ(db->get_profile(made.id).value(), made);
+  EXPECT_EQ(profiles::get_profile(*db, made.id).value(), made);
   EXPECT_EQ(int_column(made.id, "password_rounds"), 120000);
   EXPECT_EQ(text_column(made.id, "features"), std::nullopt);
 
@@ -90,7 +91,7 @@ TEST_F(Administration, CreateNamesAndLengths) {
 TEST_F(Administration, CreateRefusesATakenNameInAnyCase) {
   add_profile("amy", "member", "x");
   EXPECT_EQ(create(new_profile("  AMY ")), "There is already a profile called \u201camy\u201d.");
-  EXPECT_EQ(db->count_profiles().value(), 1);
+  EXPECT_EQ(profiles::count_profiles(*db).value(), 1);
 }
 
 TEST_F(Administration, CreateStoresTheNormalisedFeatureList) {
@@ -122,7 +123,7 @@ TEST_F(Administration, CreateReportsANewRowThatCannotBeReadBack) {
 
 TEST_F(Administration, UpdateChangesDisplayNameRoleAndFeatures) {
   const std::int64_t id = add_profile("amy", "member", "x");
-  ASSERT_EQ(db->write_profile_features(id, {"notes"}).value(), 1u);
+  ASSERT_EQ(profiles::write_profile_features(*db, id, {"notes"}).value(), 1u);
 
   Profile p = update_profile(*db, id, "  Amy Lee ", "admin", std::nullopt).value();
   EXPECT_EQ(p.display_name, "Amy Lee");
@@ -148,7 +149,7 @@ TEST_F(Administration, UpdateMessages) {
             "A profile is either an admin or a member.");
   EXPECT_EQ(update_profile(*db, admin, "Ann", "member", std::nullopt).error(),
             "This is the only admin, so it has to stay an admin.");
-  EXPECT_EQ(db->get_profile(admin).value()->role, "admin");
+  EXPECT_EQ(profiles::get_profile(*db, admin).value()->role, "admin");
   // With a second administrator, either may be demoted.
   ASSERT_TRUE(update_profile(*db, member, "Amy", "admin", std::nullopt).has_value());
   EXPECT_EQ(update_profile(*db, admin, "Ann", "member", std::nullopt).value().role, "member");
@@ -172,7 +173,7 @@ TEST_F(Administration, DeleteKeepsTheLastAdministrator) {
   const std::int64_t zed = add_profile("zed", "admin", "x");
   EXPECT_TRUE(delete_profile(*db, ann).has_value());
   EXPECT_EQ(delete_profile(*db, zed).error(), "This is the only admin, so it cannot be deleted.");
-  EXPECT_EQ(db->count_profiles().value(), 1);
+  EXPECT_EQ(profiles::count_profiles(*db).value(), 1);
 }
 
 TEST_F(Administration, DeleteReportsStorageFailures) {
@@ -200,7 +201,7 @@ TEST_F(Administration, SetFeaturesStoresTheNormalisedList) {
             (List{"notes", "tasks"}));
   EXPECT_EQ(text_column(id, "features"), R"(["notes","tasks"])");
   EXPECT_EQ(set_profile_features(*db, id, {}).value().features, List{});
-  ASSERT_EQ(db->delete_profile_row(id).value(), 1u);
+  ASSERT_EQ(profiles::delete_profile_row(*db, id).value(), 1u);
   EXPECT_EQ(set_profile_features(*db, id, {"notes"}).error(), "That profile no longer exists.");
   run_sql(*db, "DROP TABLE profiles");
   EXPECT_EQ(set_profile_features(*db, id, {"notes"}).error(),

@@ -2,6 +2,7 @@
 
 #include "base/outcome.h"
 #include "profiles/password_hash.h"
+#include "profiles/profile_store.h"
 
 namespace profiles {
 namespace {
@@ -11,7 +12,7 @@ constexpr std::string_view READ_FAILED = "Could not read the profiles: ";
 }  // namespace
 
 ov::Outcome<void> ensure_admin_profile(db::Database& db, const InitialPassword& initial) {
-  auto total = db.count_profiles();
+  auto total = profiles::count_profiles(db);
   if (!total) return ov::prefixed_failure(READ_FAILED, total.error());
   if (*total > 0) return {};
   if (!initial.given()) return std::unexpected(std::string(MISSING_INITIAL_PASSWORD));
@@ -19,15 +20,15 @@ ov::Outcome<void> ensure_admin_profile(db::Database& db, const InitialPassword& 
   constexpr std::string_view create_failed = "Could not create the admin profile: ";
   auto record = make_password_record(initial.text());
   if (!record) return ov::prefixed_failure(create_failed, record.error());
-  auto inserted = db.insert_bootstrap_admin(record->password_hash, record->password_salt);
+  auto inserted = profiles::insert_bootstrap_admin(db, record->password_hash, record->password_salt);
   if (!inserted) return ov::prefixed_failure(create_failed, inserted.error());
   return {};
 }
 
 ov::Outcome<ProfilesBootstrap> read_profiles_bootstrap(db::Database& db) {
-  auto total = db.count_profiles();
+  auto total = profiles::count_profiles(db);
   if (!total) return ov::prefixed_failure(READ_FAILED, total.error());
-  auto signed_in = db.count_signed_in_profiles();
+  auto signed_in = profiles::count_signed_in_profiles(db);
   if (!signed_in) return ov::prefixed_failure(READ_FAILED, signed_in.error());
   return ProfilesBootstrap{*signed_in == 0, *total};
 }

@@ -4,6 +4,7 @@
 
 #include "profiles/initial_password.h"
 #include "profiles/password_rules.h"
+#include "profiles/profile_store.h"
 #include "profiles/sign_in.h"
 #include "profiles/testing_profiles.h"
 #include "testing/failing_writes.h"
@@ -23,9 +24,9 @@ class Bootstrap : public test_support::ProfilesFixture {
 
 TEST_F(Bootstrap, ANewDatabaseGetsOneAdministratorWhoMustChangeThePassword) {
   ASSERT_TRUE(ensure_admin_profile(*db, initial).has_value());
-  ASSERT_EQ(db->count_profiles().value(), 1);
+  ASSERT_EQ(profiles::count_profiles(*db).value(), 1);
 
-  const Profile admin = db->get_profile(1).value().value();
+  const Profile admin = profiles::get_profile(*db, 1).value().value();
   EXPECT_EQ(admin.username, "admin");
   EXPECT_EQ(admin.display_name, "Administrator");
   EXPECT_EQ(admin.role, "admin");
@@ -70,7 +71,7 @@ TEST_F(Bootstrap, ALaterStartChangesNothing) {
   const std::string hash = text_column(1, "password_hash").value();
   ASSERT_TRUE(ensure_admin_profile(*db, InitialPassword(std::string("Another-Value"))).has_value());
   ASSERT_TRUE(ensure_admin_profile(*db, InitialPassword()).has_value());
-  EXPECT_EQ(db->count_profiles().value(), 1);
+  EXPECT_EQ(profiles::count_profiles(*db).value(), 1);
   EXPECT_EQ(text_column(1, "created_at"), created_at);
   EXPECT_EQ(text_column(1, "password_hash"), hash);
 }
@@ -78,8 +79,8 @@ TEST_F(Bootstrap, ALaterStartChangesNothing) {
 TEST_F(Bootstrap, ProfilesWithoutAnAdministratorGetNone) {
   add_profile("amy", "member", "x");
   ASSERT_TRUE(ensure_admin_profile(*db, initial).has_value());
-  EXPECT_EQ(db->count_profiles().value(), 1);
-  EXPECT_EQ(db->count_admins().value(), 0);
+  EXPECT_EQ(profiles::count_profiles(*db).value(), 1);
+  EXPECT_EQ(profiles::count_admins(*db).value(), 0);
   EXPECT_EQ(read_profiles_bootstrap(*db).value(), (ProfilesBootstrap{true, 1}));
 }
 
@@ -89,7 +90,7 @@ TEST_F(Bootstrap, WithoutAnInitialPasswordNothingIsCreated) {
   EXPECT_EQ(made.error(), MISSING_INITIAL_PASSWORD);
   EXPECT_NE(made.error().find("OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD"), std::string::npos);
   EXPECT_NE(made.error().find("initial_admin_password"), std::string::npos);
-  EXPECT_EQ(db->count_profiles().value(), 0);
+  EXPECT_EQ(profiles::count_profiles(*db).value(), 0);
   // An empty value is none.
   EXPECT_FALSE(ensure_admin_profile(*db, InitialPassword(std::string())).has_value());
   EXPECT_EQ(read_profiles_bootstrap(*db).value(), (ProfilesBootstrap{true, 0}));
@@ -99,9 +100,9 @@ TEST_F(Bootstrap, FirstRunLastsUntilSomeoneSignsInAndReturnsWhenTheyAreGone) {
   const std::int64_t amy = add_profile("amy", "member", "x");
   add_profile("bob", "admin", "x");
   EXPECT_EQ(read_profiles_bootstrap(*db).value(), (ProfilesBootstrap{true, 2}));
-  ASSERT_EQ(db->set_last_login(amy, text::now_rfc3339()).value(), 1u);
+  ASSERT_EQ(profiles::set_last_login(*db, amy, text::now_rfc3339()).value(), 1u);
   EXPECT_EQ(read_profiles_bootstrap(*db).value(), (ProfilesBootstrap{false, 2}));
-  ASSERT_EQ(db->delete_profile_row(amy).value(), 1u);
+  ASSERT_EQ(profiles::delete_profile_row(*db, amy).value(), 1u);
   EXPECT_EQ(read_profiles_bootstrap(*db).value(), (ProfilesBootstrap{true, 1}));
 }
 
@@ -116,7 +117,7 @@ TEST_F(Bootstrap, AFailedInsertIsReportedAndLeavesTheTableEmpty) {
   fail_writes(*db, "profiles", "INSERT", "1", "disk says no");
   EXPECT_EQ(ensure_admin_profile(*db, initial).error(), "Could not create the admin profile: disk says no");
   run_sql(*db, "DROP TRIGGER injected_INSERT_profiles");
-  EXPECT_EQ(db->count_profiles().value(), 0);
+  EXPECT_EQ(profiles::count_profiles(*db).value(), 0);
 }
 
 }  // namespace

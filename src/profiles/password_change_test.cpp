@@ -4,6 +4,7 @@
 
 #include "profiles/bootstrap.h"
 #include "profiles/password_store.h"
+#include "profiles/profile_store.h"
 #include "profiles/sign_in.h"
 #include "profiles/testing_profiles.h"
 #include "testing/failing_writes.h"
@@ -87,7 +88,7 @@ TEST_F(PasswordChange, ADamagedRecordCannotBeChangedButCanBeReset) {
 TEST_F(PasswordChange, MissingProfiles) {
   EXPECT_EQ(change_own_password(*db, 5, "old password", "new password", initial).error(), GONE);
   EXPECT_EQ(reset_profile_password(*db, 5, "new password", initial).error(), GONE);
-  EXPECT_EQ(db->count_profiles().value(), 0);
+  EXPECT_EQ(profiles::count_profiles(*db).value(), 0);
 }
 
 TEST_F(PasswordChange, ResetSetsMustChangeAndAFreshSaltEachTime) {
@@ -108,7 +109,7 @@ TEST_F(PasswordChange, ResetSetsMustChangeAndAFreshSaltEachTime) {
 
 TEST_F(PasswordChange, StoringForAMissingIdWritesNothing) {
   EXPECT_EQ(store_profile_password(*db, 77, "new password", false).error(), GONE);
-  EXPECT_EQ(db->count_profiles().value(), 0);
+  EXPECT_EQ(profiles::count_profiles(*db).value(), 0);
 }
 
 TEST_F(PasswordChange, StorageFailuresAreReported) {

@@ -3,6 +3,7 @@
 #include "base/outcome.h"
 #include "profiles/password_hash.h"
 #include "profiles/profile_readers.h"
+#include "profiles/profile_store.h"
 
 namespace profiles {
 
@@ -11,7 +12,7 @@ ov::Outcome<void> store_profile_password(db::Database& db, std::int64_t id, std:
   constexpr std::string_view failure = "Could not save the new password: ";
   auto record = make_password_record(password);
   if (!record) return ov::prefixed_failure(failure, record.error());
-  auto changed = db.write_profile_password(id, record->password_hash, record->password_salt, must_change);
+  auto changed = profiles::write_profile_password(db, id, record->password_hash, record->password_salt, must_change);
   if (!changed) return ov::prefixed_failure(failure, changed.error());
   if (*changed == 0) return std::unexpected(std::string(PROFILE_GONE));
   return {};

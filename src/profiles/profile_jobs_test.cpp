@@ -10,6 +10,7 @@
 #include "json/list_writer.h"
 #include "profiles/administration.h"
 #include "profiles/bootstrap.h"
+#include "profiles/profile_store.h"
 #include "profiles/testing_profiles.h"
 #include "testing/sql.h"
 
@@ -73,7 +74,7 @@ TEST_F(ProfileCommands, LoginStoresTheSessionAndSessionAnswersTheStoredProfile) 
 
 TEST_F(ProfileCommands, SessionOfARemovedProfileIsNullAndStays) {
   session.store(member);
-  ASSERT_EQ(db->delete_profile_row(member).value(), 1u);
+  ASSERT_EQ(profiles::delete_profile_row(*db, member).value(), 1u);
   EXPECT_EQ(session_profile(session, *db).value(), std::nullopt);
   EXPECT_EQ(session.profile_id(), member);
   run_sql(*db, "DROP TABLE profiles");
@@ -123,12 +124,12 @@ TEST_F(ProfileCommands, DeleteRefusesOnesOwnProfile) {
   EXPECT_TRUE(delete_other_profile(*db, *session.profile_id(), zed).has_value());
   EXPECT_TRUE(delete_other_profile(*db, *session.profile_id(), member).has_value());
   EXPECT_EQ(delete_other_profile(*db, *session.profile_id(), member).error(), "That profile no longer exists.");
-  EXPECT_EQ(db->count_profiles().value(), 1);
+  EXPECT_EQ(profiles::count_profiles(*db).value(), 1);
 }
 
 TEST_F(ProfileCommands, UpdateByAnAdministratorKeepsOrReplacesFeatures) {
   session.store(admin);
-  ASSERT_EQ(db->write_profile_features(member, {"notes"}).value(), 1u);
+  ASSERT_EQ(profiles::write_profile_features(*db, member, {"notes"}).value(), 1u);
   EXPECT_EQ(update_profile(*db, member, "Amy", "member", std::nullopt).value().features, List{"notes"});
   EXPECT_EQ(update_profile(*db, member, "Amy", "member", List{}).value().features, List{});
   // Demoting oneself works while another administrator exists; the next admin command is refused.
@@ -144,7 +145,7 @@ TEST_F(ProfileCommands, SetFeaturesChangesTheAdministratorsOwnProfile) {
   EXPECT_EQ(changed.id, admin);
   EXPECT_EQ(changed.features, (List{"notes", "graph"}));
   EXPECT_EQ(set_profile_features(*db, *session.profile_id(), {}).value().features, List{});
-  EXPECT_EQ(db->get_profile(member).value()->features, std::nullopt);
+  EXPECT_EQ(profiles::get_profile(*db, member).value()->features, std::nullopt);
 }
 
 TEST_F(ProfileCommands, ChangePasswordIsForTheSignedInProfile) {

@@ -2,23 +2,24 @@
 
 #include "base/outcome.h"
 #include "profiles/username.h"
+#include "profiles/profile_store.h"
 
 namespace profiles {
 
 ov::Outcome<std::optional<LoginRecord>> read_login_record(db::Database& db, std::string_view username) {
-  auto record = db.get_login_record(normalize_username(username));
+  auto record = profiles::get_login_record(db, normalize_username(username));
   if (!record) return ov::prefixed_failure("Could not read that profile: ", record.error());
   return std::move(*record);
 }
 
 ov::Outcome<std::int64_t> count_admin_profiles(db::Database& db) {
-  auto admins = db.count_admins();
+  auto admins = profiles::count_admins(db);
   if (!admins) return ov::prefixed_failure("Could not read the profiles: ", admins.error());
   return *admins;
 }
 
 ov::Outcome<std::optional<Profile>> load_profile(db::Database& db, std::int64_t id) {
-  auto profile = db.get_profile(id);
+  auto profile = profiles::get_profile(db, id);
   if (!profile) return ov::prefixed_failure("Could not read that profile: ", profile.error());
   return std::move(*profile);
 }

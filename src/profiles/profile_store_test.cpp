@@ -4,6 +4,7 @@
 
 #include "json/list_writer.h"
 #include "profiles/profile_readers.h"
+#include "profiles/profile_store.h"
 #include "profiles/testing_profiles.h"
 #include "testing/sql.h"
 
@@ -22,29 +23,29 @@ std::vector<std::string> usernames(const std::vector<Profile>& list) {
 }
 
 TEST_F(ProfileStore, MissingRowsAreNoneNotErrors) {
-  auto profile = db->get_profile(42);
+  auto profile = profiles::get_profile(*db, 42);
   ASSERT_TRUE(profile.has_value());
   EXPECT_FALSE(profile->has_value());
-  auto record = db->get_login_record("nobody");
+  auto record = profiles::get_login_record(*db, "nobody");
   ASSERT_TRUE(record.has_value());
   EXPECT_FALSE(record->has_value());
-  auto list = db->list_profile_rows();
+  auto list = profiles::list_profile_rows(*db);
   ASSERT_TRUE(list.has_value());
   EXPECT_TRUE(list->empty());
 }
 
 TEST_F(ProfileStore, ChangesOnAMissingIdAnswerZero) {
-  EXPECT_EQ(db->write_profile_password(7, "00", "salt", true).value(), 0u);
-  EXPECT_EQ(db->set_last_login(7, "2026-01-01T00:00:00+00:00").value(), 0u);
-  EXPECT_EQ(db->write_profile_features(7, {"notes"}).value(), 0u);
-  EXPECT_EQ(db->update_profile_row(7, "X", "member", std::nullopt).value(), 0u);
-  EXPECT_EQ(db->delete_profile_row(7).value(), 0u);
+  EXPECT_EQ(profiles::write_profile_password(*db, 7, "00", "salt", true).value(), 0u);
+  EXPECT_EQ(profiles::set_last_login(*db, 7, "2026-01-01T00:00:00+00:00").value(), 0u);
+  EXPECT_EQ(profiles::write_profile_features(*db, 7, {"notes"}).value(), 0u);
+  EXPECT_EQ(profiles::update_profile_row(*db, 7, "X", "member", std::nullopt).value(), 0u);
+  EXPECT_EQ(profiles::delete_profile_row(*db, 7).value(), 0u);
 }
 
 TEST_F(ProfileStore, CountsOnAnEmptyTableAreZero) {
-  EXPECT_EQ(db->count_profiles().value(), 0);
-  EXPECT_EQ(db->count_admins().value(), 0);
-  EXPECT_EQ(db->count_signed_in_profiles().value(), 0);
+  EXPECT_EQ(profiles::count_profiles(*db).value(), 0);
+  EXPECT_EQ(profiles::count_admins(*db).value(), 0);
+  EXPECT_EQ(profiles::count_signed_in_profiles(*db).value(), 0);
 }
 
 TEST_F(ProfileStore, ListsAdministratorsFirstThenByUsername) {
@@ -54,16 +55,16 @@ TEST_F(ProfileStore, ListsAdministratorsFirstThenByUsername) {
   add_profile("ann", "admin", "x");
   // A role spelled otherwise is not an administrator, for the order and the count.
   add_profile("aaron", "Admin", "x");
-  EXPECT_EQ(usernames(db->list_profile_rows().value()), (List{"ann", "zed", "aaron", "amy", "bob"}));
-  EXPECT_EQ(db->count_admins().value(), 2);
-  EXPECT_EQ(db->count_profiles().value(), 5);
+  EXPECT_EQ(usernames(profiles::list_profile_rows(*db).value()), (List{"ann", "zed", "aaron", "amy", "bob"}));
+  EXPECT_EQ(profiles::count_admins(*db).value(), 2);
+  EXPECT_EQ(profiles::count_profiles(*db).value(), 5);
 }
 
 TEST_F(ProfileStore, InsertAnswersTheNewIdAndStoresTheFixedColumns) {
   const std::int64_t first =
-      db->insert_profile("eve", "Eve", "member", std::nullopt, "ab", "cd", "2026-02-03T04:05:06+00:00").value();
+      profiles::insert_profile(*db, "eve", "Eve", "member", std::nullopt, "ab", "cd", "2026-02-03T04:05:06+00:00").value();
   const std::int64_t second =
-      db->insert_profile("fay", "Fay", "admin", std::string("[]"), "ab", "cd", "2026-02-03T04:05:06+00:00").value();
+      profiles::insert_profile(*db, "fay", "Fay", "admin", std::string("[]"), "ab", "cd", "2026-02-03T04:05:06+00:00").value();
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 2);
   EXPECT_EQ(int_column(first, "password_rounds"), 120000);
@@ -72,67 +73,67 @@ TEST_F(ProfileStore, InsertAnswersTheNewIdAndStoresTheFixedColumns) {
   EXPECT_EQ(text_column(second, "features"), "[]");
   EXPECT_EQ(text_column(first, "last_login_at"), std::nullopt);
 
-  const Profile eve = db->get_profile(first).value().value();
+  const Profile eve = profiles::get_profile(*db, first).value().value();
   EXPECT_EQ(eve, (Profile{first, "eve", "Eve", "member", std::nullopt, false, "2026-02-03T04:05:06+00:00",
                           std::nullopt}));
 }
 
 TEST_F(ProfileStore, InsertingATakenUsernameFailsOnTheUniqueConstraint) {
-  ASSERT_TRUE(db->insert_profile("eve", "Eve", "member", std::nullopt, "ab", "cd", "t").has_value());
-  auto again = db->insert_profile("eve", "Other", "member", std::nullopt, "ab", "cd", "t");
+  ASSERT_TRUE(profiles::insert_profile(*db, "eve", "Eve", "member", std::nullopt, "ab", "cd", "t").has_value());
+  auto again = profiles::insert_profile(*db, "eve", "Other", "member", std::nullopt, "ab", "cd", "t");
   ASSERT_FALSE(again.has_value());
   EXPECT_EQ(again.error().message, "UNIQUE constraint failed: profiles.username");
 }
 
 TEST_F(ProfileStore, UpdateKeepsFeaturesWhenNoneAndReplacesThemOtherwise) {
   const std::int64_t id = add_profile("amy", "member", "x");
-  ASSERT_EQ(db->write_profile_features(id, {"notes", "tasks"}).value(), 1u);
+  ASSERT_EQ(profiles::write_profile_features(*db, id, {"notes", "tasks"}).value(), 1u);
   EXPECT_EQ(text_column(id, "features"), R"(["notes","tasks"])");
 
-  ASSERT_EQ(db->update_profile_row(id, "Amy", "admin", std::nullopt).value(), 1u);
-  const Profile kept = db->get_profile(id).value().value();
+  ASSERT_EQ(profiles::update_profile_row(*db, id, "Amy", "admin", std::nullopt).value(), 1u);
+  const Profile kept = profiles::get_profile(*db, id).value().value();
   EXPECT_EQ(kept.display_name, "Amy");
   EXPECT_EQ(kept.role, "admin");
   EXPECT_EQ(kept.features, (List{"notes", "tasks"}));
 
-  ASSERT_EQ(db->update_profile_row(id, "Amy", "admin", std::string("[]")).value(), 1u);
-  EXPECT_EQ(db->get_profile(id).value()->features, List{});
+  ASSERT_EQ(profiles::update_profile_row(*db, id, "Amy", "admin", std::string("[]")).value(), 1u);
+  EXPECT_EQ(profiles::get_profile(*db, id).value()->features, List{});
   EXPECT_EQ(text_column(id, "features"), "[]");
 
-  ASSERT_EQ(db->write_profile_features(id, {}).value(), 1u);
+  ASSERT_EQ(profiles::write_profile_features(*db, id, {}).value(), 1u);
   EXPECT_EQ(text_column(id, "features"), "[]");
 }
 
 TEST_F(ProfileStore, WritePasswordAlwaysStoresTheFixedRoundCount) {
   const std::int64_t id = add_profile("amy", "member", "x", 3);
-  ASSERT_EQ(db->write_profile_password(id, "aa", "bb", true).value(), 1u);
+  ASSERT_EQ(profiles::write_profile_password(*db, id, "aa", "bb", true).value(), 1u);
   EXPECT_EQ(text_column(id, "password_hash"), "aa");
   EXPECT_EQ(text_column(id, "password_salt"), "bb");
   EXPECT_EQ(int_column(id, "password_rounds"), 120000);
   EXPECT_EQ(int_column(id, "must_change_password"), 1);
-  ASSERT_EQ(db->write_profile_password(id, "aa", "bb", false).value(), 1u);
+  ASSERT_EQ(profiles::write_profile_password(*db, id, "aa", "bb", false).value(), 1u);
   EXPECT_EQ(int_column(id, "must_change_password"), 0);
 }
 
 TEST_F(ProfileStore, SignedInCountFollowsLastLogin) {
   const std::int64_t id = add_profile("amy", "member", "x");
   add_profile("bob", "member", "x");
-  ASSERT_EQ(db->set_last_login(id, "2026-03-04T05:06:07+00:00").value(), 1u);
-  EXPECT_EQ(db->count_signed_in_profiles().value(), 1);
-  EXPECT_EQ(db->get_profile(id).value()->last_login_at, "2026-03-04T05:06:07+00:00");
+  ASSERT_EQ(profiles::set_last_login(*db, id, "2026-03-04T05:06:07+00:00").value(), 1u);
+  EXPECT_EQ(profiles::count_signed_in_profiles(*db).value(), 1);
+  EXPECT_EQ(profiles::get_profile(*db, id).value()->last_login_at, "2026-03-04T05:06:07+00:00");
 }
 
 TEST_F(ProfileStore, MapsOddStoredValues) {
   const std::int64_t id = add_profile("amy", "member", "x");
   run_sql(*db, "UPDATE profiles SET must_change_password = 2, features = 'garbage' WHERE id = 1");
-  Profile p = db->get_profile(id).value().value();
+  Profile p = profiles::get_profile(*db, id).value().value();
   EXPECT_TRUE(p.must_change_password);
   EXPECT_EQ(p.features, List{});
 
   run_sql(*db,
           "UPDATE profiles SET must_change_password = 1099511627776, "
           "features = '[\"notes\",\"notes\",\"Notes\",\" padded \"]' WHERE id = 1");
-  p = db->get_profile(id).value().value();
+  p = profiles::get_profile(*db, id).value().value();
   EXPECT_TRUE(p.must_change_password);
   EXPECT_EQ(p.features, (List{"notes", "padded"}));
 }
@@ -142,7 +143,7 @@ TEST_F(ProfileStore, AnUnmappableRowFailsTheReadAndTheWholeList) {
   add_profile("bob", "member", "x");
   // TEXT affinity turns a number into text, so a blob stands for a value of another type.
   run_sql(*db, "UPDATE profiles SET display_name = X'00' WHERE username = 'bob'");
-  auto list = db->list_profile_rows();
+  auto list = profiles::list_profile_rows(*db);
   ASSERT_FALSE(list.has_value());
   EXPECT_EQ(list.error().message, "Invalid column type Blob at index: 2, name: display_name");
 }
@@ -150,20 +151,20 @@ TEST_F(ProfileStore, AnUnmappableRowFailsTheReadAndTheWholeList) {
 TEST_F(ProfileStore, LoginRecordRejectsABlobHashAndRoundsOutOfRange) {
   const std::int64_t id = add_profile("amy", "member", "x");
   run_sql(*db, "UPDATE profiles SET password_hash = X'05' WHERE id = 1");
-  auto record = db->get_login_record("amy");
+  auto record = profiles::get_login_record(*db, "amy");
   ASSERT_FALSE(record.has_value());
   EXPECT_EQ(record.error().message, "Invalid column type Blob at index: 1, name: password_hash");
 
   run_sql(*db, "UPDATE profiles SET password_hash = 'ab', password_rounds = 4294967296 WHERE id = 1");
-  record = db->get_login_record("amy");
+  record = profiles::get_login_record(*db, "amy");
   ASSERT_FALSE(record.has_value());
   EXPECT_EQ(record.error().message, "Integer 4294967296 out of range");
 
   run_sql(*db, "UPDATE profiles SET password_rounds = -1 WHERE id = 1");
-  EXPECT_EQ(db->get_login_record("amy").error().message, "Integer -1 out of range");
+  EXPECT_EQ(profiles::get_login_record(*db, "amy").error().message, "Integer -1 out of range");
 
   run_sql(*db, "UPDATE profiles SET password_rounds = 4294967295 WHERE id = 1");
-  const LoginRecord max = db->get_login_record("amy").value().value();
+  const LoginRecord max = profiles::get_login_record(*db, "amy").value().value();
   EXPECT_EQ(max.id, id);
   EXPECT_EQ(max.password_rounds, 4294967295u);
 }

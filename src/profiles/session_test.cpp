@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "profiles/profile_store.h"
 #include "profiles/testing_profiles.h"
 #include "testing/sql.h"
 
@@ -70,7 +71,7 @@ TEST_F(Guards, OnlyTheExactRoleAdminIsAnAdministrator) {
 TEST_F(Guards, AProfileThatIsGone) {
   const std::int64_t id = add_profile("amy", "admin", "x");
   session.store(id);
-  ASSERT_EQ(db->delete_profile_row(id).value(), 1u);
+  ASSERT_EQ(profiles::delete_profile_row(*db, id).value(), 1u);
   EXPECT_EQ(require_signed_in(session, *db).error(), "That profile no longer exists.");
   EXPECT_EQ(test_support::signed_in_admin(session, *db).error(), "That profile no longer exists.");
   // The guards never change the session.

@@ -7,6 +7,7 @@
 #include "profiles/username.h"
 #include "text/clock.h"
 #include "text/utf8.h"
+#include "profiles/profile_store.h"
 
 namespace profiles {
 namespace {
@@ -52,7 +53,7 @@ ov::Outcome<Profile> sign_in(db::Database& db, SignInThrottle& throttle, std::st
   throttle.settle(*attempt, Outcome::Right);
 
   const std::int64_t id = (*record)->id;
-  auto recorded = db.set_last_login(id, text::now_rfc3339());
+  auto recorded = profiles::set_last_login(db, id, text::now_rfc3339());
   if (!recorded) return ov::prefixed_failure("Could not record the sign-in: ", recorded.error());
   return load_existing_profile(db, id, "That profile disappeared while signing in.");
 }

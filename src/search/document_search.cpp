@@ -3,6 +3,7 @@
 // in between is skipped and one trashed in between is still answered.
 #include "base/try.h"
 #include "database/database.h"
+#include "search/search_records.h"
 
 namespace db {
 

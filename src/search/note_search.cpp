@@ -79,7 +79,7 @@ db::StorageResult<std::vector<SearchHit>> search_notes_uncached(db::Connection& 
     const auto blocks = candidates.find(note.id);
     bodies[i] = blocks != candidates.end() ? join_lines(blocks->second) : note.content;
     const auto score = score_search_candidate(query, note.title, note.tags, note.properties, bodies[i]);
-    if (score) scored.push_back(ScoredNote{*score, &note.updated_at, i});
+    if (score) scored.push_back(ScoredNote{*score, note.updated_at, i});
   }
 
   keep_best_hits(scored);
@@ -100,13 +100,29 @@ StorageResult<std::vector<search::SearchHit>> Database::search_notes(std::string
   if (query.empty()) return std::vector<search::SearchHit>{};
   return locked([&](Connection& conn) {
     if (!search_index_) search_index_ = std::make_shared<search::SearchIndex>();
-    // A query the index cannot take exactly, or an index that could not be
-    // built (an unreadable row, say), goes the plain way, which then answers
-    // what it answers.
+    // A query the index cannot take exactly, an index still being read, or
+    // one that could not be read (an unreadable row, say) goes the plain
+    // way, which then answers what it answers.
     if (search::SearchIndex::serves(conn, query) && search_index_->refresh(conn)) {
       return search_index_->search(conn, query);
     }
+    const auto held = search_index_->hold_reading();
     return search::search_notes_uncached(conn, query);
+  });
+}
+
+void Database::wait_for_search_index() {
+  locked([&](Connection& conn) {
+    if (!search_index_) return;
+    search_index_->wait_for_reading();
+    search_index_->refresh(conn);
+  });
+}
+
+bool Database::prepare_search_index() {
+  return locked([&](Connection& conn) {
+    if (!search_index_) search_index_ = std::make_shared<search::SearchIndex>();
+    return search_index_->refresh(conn);
   });
 }
 

@@ -56,7 +56,12 @@ class NoteSearch : public ::testing::TestWithParam<Path> {
     run_sql(*f, "INSERT INTO folders (id, name, parent_id, created_at) VALUES (?1, ?2, ?3, 't')", {id, name, parent});
   }
   db::StorageResult<std::vector<SearchHit>> search(std::string_view line) {
-    if (GetParam() == Path::Index) return f->search_notes(line);
+    if (GetParam() == Path::Index) {
+      // The index is read in the background: once it is read, the search uses it.
+      f->prepare_search_index();
+      f->wait_for_search_index();
+      return f->search_notes(line);
+    }
     const SearchQuery query = parse_search_query(line);
     if (query.empty()) return std::vector<SearchHit>{};
     return f->locked([&](db::Connection& conn) { return search_notes_uncached(conn, query); });

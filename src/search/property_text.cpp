@@ -1,7 +1,7 @@
 #include "search/property_text.h"
 
 #include "json/writer.h"
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 
 namespace search {
 
@@ -40,7 +40,7 @@ std::string lowered_property_text(const json::Value& properties) {
     if (!joined.empty()) joined.push_back('\n');
     joined += entry;
   }
-  return lower_case(joined);
+  return text::lower_case(joined);
 }
 
 }  // namespace search

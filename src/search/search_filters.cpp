@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "database/folder_paths.h"
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 #include "search/property_text.h"
 
 namespace search {
 namespace {
 
-bool has_tag(const std::vector<std::string>& lowered_tags, const std::string& tag) {
+bool has_tag(std::span<const std::string_view> lowered_tags, std::string_view tag) {
   return std::ranges::find(lowered_tags, tag) != lowered_tags.end();
 }
 
@@ -17,32 +17,48 @@ bool passes_property_filter(const json::Value& properties, const PropertyFilter&
   if (!properties.is_object()) return false;
   // The first key, in byte order, that lower-cases to the name.
   for (const auto& [key, value] : properties.as_object()) {
-    if (lower_case(key) != filter.name) continue;
+    if (text::lower_case(key) != filter.name) continue;
     if (!filter.value) return true;
     const auto value_text = property_value_text(value);
-    return value_text && lower_case(*value_text).find(*filter.value) != std::string::npos;
+    return value_text && text::lower_case(*value_text).find(*filter.value) != std::string::npos;
   }
   return false;
+}
+
+std::string joined_tags(const LoweredNote& note) {
+  std::string out;
+  for (std::size_t i = 0; i < note.tags.size(); ++i) {
+    if (i > 0) out.push_back(' ');
+    out += note.tags[i];
+  }
+  return out;
 }
 
 // Title, tags joined by blanks, property text and body, one per line.
 std::string combined_text(const LoweredNote& note) {
   std::string out(note.title);
   out.push_back('\n');
-  for (std::size_t i = 0; i < note.tags.size(); ++i) {
-    if (i > 0) out.push_back(' ');
-    out += note.tags[i];
-  }
+  out += joined_tags(note);
   out.push_back('\n');
   out += note.property_text;
   out.push_back('\n');
-  out += note.body;
+  note.body.append_to(out);
   return out;
+}
+
+// Whether the combined text holds `word`. A word without a line feed lies
+// within one of its lines' texts, so the body need not be copied to find it.
+bool combined_text_holds(const LoweredNote& note, std::string_view word) {
+  if (word.empty() || word.find('\n') != std::string_view::npos) {
+    return combined_text(note).find(word) != std::string::npos;
+  }
+  const auto holds = [&](std::string_view text) { return text.find(word) != std::string_view::npos; };
+  return holds(note.title) || holds(joined_tags(note)) || holds(note.property_text) || note.body.contains(word);
 }
 
 }  // namespace
 
-bool matches_search_filters(const db::Document& note, const SearchQuery& query, const FolderPaths& folder_paths) {
+bool matches_search_filters(const NoteFlags& note, const SearchQuery& query, const FolderPaths& folder_paths) {
   if (query.favourites_only && !note.is_favorite) return false;
   if (query.daily_only && !note.is_daily) return false;
   if (query.unfiled_only && note.folder_id) return false;
@@ -52,6 +68,11 @@ bool matches_search_filters(const db::Document& note, const SearchQuery& query, 
     if (path == folder_paths.end() || !db::path_has_segment(path->second, *query.folder)) return false;
   }
   return true;
+}
+
+bool matches_search_filters(const db::Document& note, const SearchQuery& query, const FolderPaths& folder_paths) {
+  return matches_search_filters(
+      NoteFlags{note.is_favorite, note.is_daily, note.folder_id ? &*note.folder_id : nullptr}, query, folder_paths);
 }
 
 bool passes_note_tests(const SearchQuery& query, const LoweredNote& note) {
@@ -64,11 +85,8 @@ bool passes_note_tests(const SearchQuery& query, const LoweredNote& note) {
   for (const PropertyFilter& filter : query.properties) {
     if (!passes_property_filter(note.properties, filter)) return false;
   }
-  if (!query.excluded_words.empty()) {
-    const std::string combined = combined_text(note);
-    for (const std::string& word : query.excluded_words) {
-      if (combined.find(word) != std::string::npos) return false;
-    }
+  for (const std::string& word : query.excluded_words) {
+    if (combined_text_holds(note, word)) return false;
   }
   return true;
 }

@@ -2,13 +2,14 @@
 // note record, and the note tests on its lower-cased texts.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "database/note_records.h"
 #include "json/value.h"
+#include "search/note_body.h"
 #include "search/search_query.h"
 
 namespace search {
@@ -16,17 +17,25 @@ namespace search {
 // Folder id -> that folder's path, lower-cased.
 using FolderPaths = std::unordered_map<std::string, std::string>;
 
+// What the flag and folder test reads of a note.
+struct NoteFlags {
+  bool is_favorite = false;
+  bool is_daily = false;
+  const std::string* folder_id = nullptr;  // none: the note is in no folder
+};
+
 // Favourites, daily notes, unfiled notes and the folder segment, in that
 // order. `folder_paths` matters only when the query names a folder.
+bool matches_search_filters(const NoteFlags& note, const SearchQuery& query, const FolderPaths& folder_paths);
 bool matches_search_filters(const db::Document& note, const SearchQuery& query, const FolderPaths& folder_paths);
 
 // A note's texts as the note tests and the scoring read them: title, tags,
 // property text and body lower-cased, the properties as stored.
 struct LoweredNote {
   std::string_view title;
-  const std::vector<std::string>& tags;
+  std::span<const std::string_view> tags;
   std::string_view property_text;
-  std::string_view body;
+  NoteBody body;
   const json::Value& properties;
 };
 

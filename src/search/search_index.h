@@ -1,108 +1,139 @@
-// The search's in-memory index: every live note with its block texts already
-// folded and lower-cased, so that a search scans memory instead of reading
-// and lower-casing the whole vault again.
+// The search's in-memory index: every live note with its texts lower-cased
+// (indexed_note.h) and, for every trigram of those texts, the notes that hold
+// it (trigram_postings.h). A search looks up the trigrams of its words,
+// checks the few notes that hold them all exactly as the plain search would,
+// and so answers exactly what the plain search answers (note_search.h): the
+// same hits, scores, order and snippets.
 //
-// It answers exactly what the plain search answers (note_search.h): it holds
-// the rows that search would read, in the order it would read them. It
-// follows every write to `documents` and `blocks` through the connection's
-// pre-update hook, which sees each row before it changes (rows removed by a
-// cascade, a REPLACE or a blob write included): the written rows are read
-// again at the next search. A commit by another connection to the same file
-// ("PRAGMA data_version"), a replaced hook, or more written rows than are
-// worth following one by one make it read everything again. It is used only
-// outside a transaction, so a rollback can never leave it holding rows that
-// were undone. The index owns the connection's pre-update hook; nothing else
-// in the system sets one.
-//
-// It costs memory: about the block text once more (its folded form), and
-// again for blocks whose full lower-casing differs from the folded form
-// (capitals beyond A to Z). Its first search reads the whole vault.
+// The vault is read in the background (vault_reading.h: in slices side by
+// side, each on a connection of its own, a range of notes at a time); until
+// that reading is done, searches are answered the plain way and never wait
+// for it, and the reading gives way while they run. From the moment a
+// reading starts, the index follows every write to `documents` and `blocks`
+// on the caller's connection through its pre-update hook, which sees each
+// row before it changes (rows removed by a cascade, a REPLACE or a blob write
+// included): the notes written are read again at the next search, so a write
+// made while the vault is being read is not lost. A commit by another
+// connection to the same file ("PRAGMA data_version"), a replaced hook, more
+// written rows than are worth following one by one, or more changed notes
+// than the trigram lists are worth keeping for make it read everything again.
+// It is used only outside a transaction, so a rollback can never leave it
+// holding rows that were undone. The index owns the connection's pre-update
+// hook; nothing else in the system sets one.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
-#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <thread>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "database/connection.h"
-#include "database/note_records.h"
+#include "search/indexed_vault.h"
 #include "search/search_query.h"
 #include "search/search_records.h"
+#include "search/vault_reading.h"
 
 namespace search {
-
-struct IndexedBlock {
-  std::int64_t rowid = 0;
-  // The content with A to Z folded: what the store's LIKE compares, up to
-  // `like_size` bytes (the LIKE operator ends a text at its first NUL).
-  std::string folded;
-  std::size_t like_size = 0;
-  // The full lower-case mapping of the content, when it differs from `folded`.
-  std::string lowered_if_different;
-
-  std::string_view like_text() const { return std::string_view(folded).substr(0, like_size); }
-  std::string_view lowered() const {
-    return lowered_if_different.empty() ? std::string_view(folded) : std::string_view(lowered_if_different);
-  }
-};
-
-struct IndexedNote {
-  db::Document note;
-  std::string title;                 // lower-cased
-  std::vector<std::string> tags;     // lower-cased
-  std::string property_text;         // lower-cased, as scoring reads it
-  std::string content;               // lower-cased `content`
-  std::vector<IndexedBlock> blocks;  // by rowid
-};
 
 class SearchIndex {
  public:
   SearchIndex() = default;
+  explicit SearchIndex(VaultReadOptions reading) : reading_options_(std::move(reading)) {}
+  // Stops a reading under way and waits for it to end.
+  ~SearchIndex();
   SearchIndex(const SearchIndex&) = delete;
   SearchIndex& operator=(const SearchIndex&) = delete;
 
   // Whether the plain search's block statement takes the query's words as
   // plain substring tests: no NUL in a word, each pattern within the store's
-  // LIKE length limit, and few enough words for one statement.
+  // LIKE length limit, few enough words for one statement, and each word
+  // lower-cased all through.
   static bool serves(db::Connection& conn, const SearchQuery& query);
 
-  // Brings the index up to date on the caller's locked connection. False when
-  // it cannot be used now (inside a transaction, or a row could not be read:
-  // the next refresh reads everything again); the caller then searches the
-  // plain way.
+  // Brings the index up to date on the caller's locked connection, and
+  // starts reading the vault in the background when it must be read. False
+  // when the index cannot be used now: inside a transaction, while the vault
+  // is being read, or after a row could not be read (it is read again once
+  // something was written); the caller then searches the plain way.
   bool refresh(db::Connection& conn);
 
   // The search over the index; `query` is not empty, `serves(query)` and
   // `refresh` just answered true.
   db::StorageResult<std::vector<SearchHit>> search(db::Connection& conn, const SearchQuery& query) const;
 
-  // How often the whole vault has been read, for tests and the benchmark.
+  // While the returned hold lives, a reading under way waits between two of
+  // its ranges: the caller answers a search the plain way meanwhile, and the
+  // reading should not slow that answer down. Taken and dropped within one
+  // hold of the caller's lock.
+  class ReadingHold {
+   public:
+    explicit ReadingHold(ReadingControl* control) : control_(control) {
+      if (control_) control_->hold();
+    }
+    ~ReadingHold() {
+      if (control_) control_->release();
+    }
+    ReadingHold(const ReadingHold&) = delete;
+    ReadingHold& operator=(const ReadingHold&) = delete;
+
+   private:
+    ReadingControl* control_;
+  };
+  [[nodiscard]] ReadingHold hold_reading() { return ReadingHold(reading_ ? &reading_->control : nullptr); }
+
+  // For tests and the benchmark: waits until a reading under way has ended
+  // (the next `refresh` takes it in).
+  void wait_for_reading();
+  // How often a reading of the whole vault began.
   std::uint64_t full_reads() const { return full_reads_; }
 
-  // From the pre-update hook: a row of `table` in the main database is about
-  // to change.
-  void saw_write(std::string_view database, std::string_view table, std::int64_t rowid);
+  // From the pre-update hook: a row of `table` in `database` is about to
+  // change (`before` and `after` are its rowids, as the hook gives them).
+  void saw_write(sqlite3* db, int operation, std::string_view database, std::string_view table,
+                 std::int64_t before, std::int64_t after);
 
  private:
-  db::StorageResult<void> rebuild(db::Connection& conn);
-  db::StorageResult<void> reload_note(db::Connection& conn, std::int64_t rowid);
-  db::StorageResult<void> reload_block(db::Connection& conn, std::int64_t rowid);
-  void drop_note(std::int64_t rowid);
-  void drop_block(std::int64_t rowid);
+  // A reading of the whole vault on a thread of its own.
+  struct Reading {
+    std::pair<std::uint64_t, std::int64_t> started_at;  // writes seen, data version
+    ReadingControl control;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;  // under `mutex`
+    std::optional<db::StorageResult<IndexedVault>> result;
+    std::thread thread;
+  };
 
-  // The live notes in the order the plain search reads them (by rowid).
-  std::map<std::int64_t, IndexedNote> notes_;
-  std::unordered_map<std::string, std::int64_t> note_by_id_;
-  std::unordered_map<std::int64_t, std::int64_t> block_owner_;  // block rowid -> note rowid
-  std::unordered_set<std::int64_t> written_notes_;
-  std::unordered_set<std::int64_t> written_blocks_;
-  bool complete_ = false;  // false: everything is read again
+  void hook_into(db::Connection& conn);
+  void forget_writes();
+  void start_reading(db::Connection& conn, std::int64_t version);
+  void take_reading(std::int64_t version);
+  // Reads the written notes again; false when they were too many to follow.
+  db::StorageResult<bool> follow_writes(db::Connection& conn);
+
+  VaultReadOptions reading_options_;
+  std::unique_ptr<IndexedVault> vault_;  // none: the vault must be read
   std::int64_t data_version_ = 0;
-  // Rows written since the index was opened, and where the last failed
+  std::unique_ptr<Reading> reading_;
+  bool reading_missed_writes_ = false;
+
+  // What was written since the vault was read: rowids of note rows, ids of
+  // the notes that blocks were written away from, rowids of blocks written.
+  std::unordered_set<std::int64_t> written_notes_;
+  std::unordered_set<std::string> written_owners_;
+  std::unordered_set<std::int64_t> written_blocks_;
+  bool too_many_written_ = false;
+  int document_id_column_ = -1;  // of `blocks`, for the hook
+
+  // Rows written since the index was made, and where the last failed
   // reading stood: an unreadable vault is not read again until it changes.
   std::uint64_t writes_ = 0;
   std::optional<std::pair<std::uint64_t, std::int64_t>> failed_at_;

@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <random>
 
 #include "base/format.h"
 #include "database/database.h"
 #include "search/note_search.h"
 #include "search/search_test_printers.h"
+#include "search/vault_reading.h"
 #include "testing/fresh_database.h"
 #include "testing/note_builders.h"
 #include "testing/sample_vault.h"
@@ -47,6 +52,13 @@ class IndexMatchesPlainSearch : public ::testing::Test {
         "in:work",     "in:projects " + w[4],        "in:clients/work", "prop:status",
         "prop:status=prog " + w[0],    "prop:done=tru", "prop:priority=3", "prop:score=2.5",
         "-" + w[0],    "nothing-like-this-anywhere", "e", "a b c d e f",
+        // Shorter than a trigram, and letters whose lower-casing changes
+        // them (or their length) where the store's LIKE leaves them.
+        "ka",          "é",            "kelvin",      "istanbul",    "i̇stanbul",   "σοφιας",
+        "σοφιασ",      "kelvin plan",
+        // A word that only the joined body holds, across two blocks.
+        "tailword headword \"tailword\nheadword\"",   "\"tailword\nheadword\"",
+        "tailword headword -\"tailword\nheadword\"",  "tie",
     };
     for (std::size_t i = 0; i < vault.tags.size(); i += 6) q.push_back("tag:\"" + vault.tags[i] + "\"");
     for (std::size_t i = 0; i < 4; ++i) q.push_back(vault.titles[i * 7]);
@@ -73,18 +85,35 @@ class IndexMatchesPlainSearch : public ::testing::Test {
     }
   }
 
+  bool refresh(SearchIndex& through) {
+    return f->locked([&](db::Connection& conn) { return through.refresh(conn); });
+  }
+
+  // Brings this test's index up to date, waiting for the reading of the
+  // whole vault that it may start.
+  bool catch_up() {
+    if (refresh(index)) return true;
+    index.wait_for_reading();
+    return refresh(index);
+  }
+
+  // Searches through `through`, which must be up to date.
+  auto searches(SearchIndex& through) {
+    return [&](std::string_view, const SearchQuery& query) {
+      return f->locked([&](db::Connection& conn) -> db::StorageResult<std::vector<SearchHit>> {
+        if (!SearchIndex::serves(conn, query)) return search_notes_uncached(conn, query);
+        return through.search(conn, query);
+      });
+    };
+  }
+
   // The same through this test's own index, which must be usable; `reads`
   // is how many times it may read the whole vault to catch up.
   void expect_index_matches(std::string_view when, std::uint64_t reads = 0) {
     const std::uint64_t before = index.full_reads();
-    ASSERT_TRUE(f->locked([&](db::Connection& conn) { return index.refresh(conn); })) << when;
+    ASSERT_TRUE(catch_up()) << when;
     EXPECT_EQ(index.full_reads() - before, reads) << when;
-    expect_same_answers(when, [&](std::string_view, const SearchQuery& query) {
-      return f->locked([&](db::Connection& conn) -> db::StorageResult<std::vector<SearchHit>> {
-        if (!SearchIndex::serves(conn, query)) return search_notes_uncached(conn, query);
-        return index.search(conn, query);
-      });
-    });
+    expect_same_answers(when, searches(index));
   }
 
   std::string random_text(std::size_t words) {
@@ -98,7 +127,8 @@ class IndexMatchesPlainSearch : public ::testing::Test {
 
   FreshDatabase f;
   SampleVault vault;
-  SearchIndex index;
+  // Read in slices and small ranges, as a large vault is.
+  SearchIndex index{VaultReadOptions{.slices = 3, .notes_per_read = 16}};
   std::mt19937_64 rng{5};
 };
 
@@ -111,6 +141,21 @@ TEST_F(IndexMatchesPlainSearch, OnAGeneratedVault) {
 TEST_F(IndexMatchesPlainSearch, AfterEachKindOfWrite) {
   expect_index_matches("before writes", 1);
   const auto& ids = vault.note_ids;
+
+  // The Kelvin sign lower-cases to k, İ to i and a dot, É to é: the store's
+  // LIKE sees none of them so; a word may also occur both ways in a block.
+  run_sql(*f, "UPDATE blocks SET content = ?1 WHERE rowid = 40",
+          {"\u212Aelvin \u00C9COLE \u0130stanbul \u03A3\u039F\u03A6\u0399\u0391\u03A3 plan"});
+  run_sql(*f, "UPDATE blocks SET content = ?1 WHERE rowid = 41", {"\u212Aelvin then kelvin and KELVIN"});
+  run_sql(*f, "UPDATE documents SET content = ?1 WHERE id = ?2", {"KELVIN \u212A \u0130STANBUL \u00C9cole", ids[42]});
+  const auto two_blocks = f->locked([&](db::Connection& c) {
+    return c.query("SELECT rowid FROM blocks WHERE document_id = ?1 ORDER BY rowid LIMIT 2", {ids[43]},
+                   [](const db::Row& row) { return row.int64(0); });
+  });
+  ASSERT_TRUE(two_blocks && two_blocks->size() == 2);
+  run_sql(*f, "UPDATE blocks SET content = 'text that ends in tailword' WHERE rowid = ?1", {(*two_blocks)[0]});
+  run_sql(*f, "UPDATE blocks SET content = 'headword begins this one' WHERE rowid = ?1", {(*two_blocks)[1]});
+  expect_index_matches("letters that lower-case differently, a word across blocks");
 
   run_sql(*f, "UPDATE blocks SET content = ?1 WHERE rowid = 3", {random_text(40)});
   expect_index_matches("block text changed");
@@ -151,6 +196,16 @@ TEST_F(IndexMatchesPlainSearch, AfterEachKindOfWrite) {
 
   run_sql(*f, "UPDATE blocks SET document_id = ?1 WHERE rowid = 20", {ids[0]});
   expect_index_matches("block moved to another note");
+
+  // Equal hits keep the order of the notes' rowids, also for a note written
+  // after the index was read at a rowid below the newest.
+  for (const auto& [rowid, id] : {std::pair<std::int64_t, std::string>{100000, "tie-high"}, {13, "tie-low"}}) {
+    run_sql(*f,
+            "INSERT INTO documents (rowid, id, title, content, tags, created_at, updated_at) "
+            "VALUES (?1, ?2, 'Tie note', 'tie text', '[]', '2026-01-01T00:00:00Z', '2026-01-01T00:00:00Z')",
+            {rowid, id});
+    expect_index_matches("notes written at rowids out of order");
+  }
 
   run_sql(*f,
           "INSERT OR REPLACE INTO blocks (id, document_id, block_type, content, position) "
@@ -222,6 +277,97 @@ TEST_F(IndexMatchesPlainSearch, AfterEachKindOfWrite) {
   expect_index_matches("every note deleted");
 }
 
+// Holds a reading after its first range until opened, and tells when a
+// reading got there.
+class RangeGate {
+ public:
+  void operator()() {
+    std::unique_lock lock(mutex_);
+    reached_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return open_; });
+  }
+  bool wait_until_reached() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kDeadline, [&] { return reached_; });
+  }
+  void open() {
+    std::lock_guard guard(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+
+  // The one deadline of these tests: generous, for a slow machine.
+  static constexpr std::chrono::seconds kDeadline{60};
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool reached_ = false;
+  bool open_ = false;
+};
+
+// Refreshes `index` on another thread: it must answer while its reading is
+// held at the gate (it never waits for a reading), else the gate is opened so
+// that the test can end.
+bool refresh_while_held(FreshDatabase& f, SearchIndex& index, RangeGate& gate) {
+  auto answered = std::async(std::launch::async, [&] {
+    return f->locked([&](db::Connection& conn) { return index.refresh(conn); });
+  });
+  if (answered.wait_for(RangeGate::kDeadline) != std::future_status::ready) {
+    gate.open();
+    ADD_FAILURE() << "refresh did not answer while the reading was held";
+  }
+  return answered.get();
+}
+
+TEST_F(IndexMatchesPlainSearch, WritesWhileTheVaultIsReadAreFollowed) {
+  RangeGate gate;
+  SearchIndex reading_index{
+      VaultReadOptions{.slices = 2, .notes_per_read = 16, .after_range = [&gate] { gate(); }}};
+  EXPECT_FALSE(refresh(reading_index));
+  ASSERT_TRUE(gate.wait_until_reached()) << "the reading's first range";
+
+  // Each slice has read its first notes; the others are still to come.
+  const auto& ids = vault.note_ids;
+  run_sql(*f, "UPDATE blocks SET content = 'plan read already' WHERE document_id = ?1", {ids[0]});
+  run_sql(*f, "UPDATE blocks SET content = 'plan not read yet' WHERE document_id = ?1", {ids[150]});
+  run_sql(*f, "UPDATE blocks SET document_id = ?1 WHERE rowid = (SELECT min(rowid) FROM blocks WHERE document_id = ?2)",
+          {ids[160], ids[2]});
+  ASSERT_TRUE(f->delete_document(ids[1]));
+  ASSERT_TRUE(f->trash_document(ids[120]));
+  const db::Document added = testing_support::note("added-while-read", "Plan added while read", "2026-06-01T00:00:00Z");
+  ASSERT_TRUE(f->insert_document(added));
+  ASSERT_TRUE(f->insert_block(testing_support::block("added-block", added.id, "plan e", 0)));
+  EXPECT_FALSE(refresh_while_held(f, reading_index, gate)) << "an index still being read is not used";
+
+  gate.open();
+  reading_index.wait_for_reading();
+  ASSERT_TRUE(refresh(reading_index));
+  EXPECT_EQ(reading_index.full_reads(), 1u);
+  expect_same_answers("written while read", searches(reading_index));
+}
+
+TEST_F(IndexMatchesPlainSearch, ACommitElsewhereWhileTheVaultIsReadMeansReadingAgain) {
+  RangeGate gate;
+  SearchIndex reading_index{
+      VaultReadOptions{.slices = 2, .notes_per_read = 16, .after_range = [&gate] { gate(); }}};
+  EXPECT_FALSE(refresh(reading_index));
+  ASSERT_TRUE(gate.wait_until_reached()) << "the reading's first range";
+  {
+    auto other = open_database(f.dir.path());
+    // A note the reading has read already.
+    run_sql(*other, "UPDATE blocks SET content = 'other connection plan' WHERE document_id = ?1", {vault.note_ids[0]});
+  }
+  gate.open();
+  reading_index.wait_for_reading();
+  EXPECT_FALSE(refresh(reading_index)) << "a reading that may have missed a commit is not used";
+  reading_index.wait_for_reading();
+  ASSERT_TRUE(refresh(reading_index));
+  EXPECT_EQ(reading_index.full_reads(), 2u);
+  expect_same_answers("committed elsewhere while read", searches(reading_index));
+}
+
 TEST(SearchIndexServes, LeavesQueriesTheStatementWouldTakeDifferentlyToThePlainSearch) {
   FreshDatabase f;
   f->locked([](db::Connection& conn) {
@@ -233,6 +379,10 @@ TEST(SearchIndexServes, LeavesQueriesTheStatementWouldTakeDifferentlyToThePlainS
     std::string many;
     for (int i = 0; i < 101; ++i) many += "w" + std::to_string(i) + " ";
     EXPECT_FALSE(SearchIndex::serves(conn, parse_search_query(many)));
+    // A word is looked up in lower-cased text: one that lower-casing would
+    // change (parsing never gives one) is not.
+    EXPECT_FALSE(SearchIndex::serves(conn, SearchQuery{.words = {"\u00C9cole"}}));
+    EXPECT_TRUE(SearchIndex::serves(conn, SearchQuery{.words = {"\u00E9cole"}}));
     return 0;
   });
 }

@@ -4,7 +4,7 @@
 
 #include "base/try.h"
 #include "database/folder_paths.h"
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 #include "search/note_search.h"
 #include "search/search_snippet.h"
 #include "text/whitespace.h"
@@ -14,7 +14,7 @@ namespace search {
 void keep_best_hits(std::vector<ScoredNote>& scored) {
   std::ranges::stable_sort(scored, [](const ScoredNote& a, const ScoredNote& b) {
     if (a.score != b.score) return a.score > b.score;
-    return *a.updated_at > *b.updated_at;
+    return a.updated_at > b.updated_at;
   });
   if (scored.size() > MAX_SEARCH_HITS) scored.resize(MAX_SEARCH_HITS);
 }
@@ -37,7 +37,7 @@ db::StorageResult<FolderPaths> load_folder_paths(db::Connection& conn) {
   FolderPaths paths;
   for (const std::string& id : ids) {
     OV_TRY(const std::string path, db::folder_path(conn, id));
-    paths.emplace(id, lower_case(path));
+    paths.emplace(id, text::lower_case(path));
   }
   return paths;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/connection.h"
@@ -17,7 +18,7 @@ namespace search {
 // caller's list of notes.
 struct ScoredNote {
   double score = 0;
-  const std::string* updated_at = nullptr;
+  std::string_view updated_at;
   std::size_t note = 0;
 };
 

@@ -17,8 +17,4 @@ void write_json(std::string& out, const SearchHit& hit) {
       .end();
 }
 
-void write_json(std::string& out, const NoteSnippet& snippet) {
-  json::ObjectWriter(out).field("id", snippet.id).field("title", snippet.title).field("snippet", snippet.snippet).end();
-}
-
 }  // namespace search

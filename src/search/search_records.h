@@ -1,9 +1,11 @@
-// The records that search, backlinks and mentions answer with.
+// The records that search answers with.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "database/note_snippet.h"
 
 namespace search {
 
@@ -21,17 +23,9 @@ struct SearchHit {
   bool operator==(const SearchHit&) const = default;
 };
 
-// A note that links to or mentions another note, with the context of the
-// first block where it does.
-struct NoteSnippet {
-  std::string id;
-  std::string title;
-  std::string snippet;
-
-  bool operator==(const NoteSnippet&) const = default;
-};
+// Backlinks and mentions answer the note domain's record.
+using db::NoteSnippet;
 
 void write_json(std::string& out, const SearchHit& hit);
-void write_json(std::string& out, const NoteSnippet& snippet);
 
 }  // namespace search

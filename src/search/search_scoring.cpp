@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 #include "search/property_text.h"
 
 namespace search {
@@ -26,20 +26,10 @@ double title_score(std::string_view title, std::string_view word) {
   return 0;
 }
 
-double tag_score(const std::vector<std::string>& tags, std::string_view word) {
+double tag_score(std::span<const std::string_view> tags, std::string_view word) {
   if (std::ranges::find(tags, word) != tags.end()) return kTagEquals;
-  if (std::ranges::any_of(tags, [&](const std::string& tag) { return contains(tag, word); })) return kTagContains;
+  if (std::ranges::any_of(tags, [&](std::string_view tag) { return contains(tag, word); })) return kTagContains;
   return 0;
-}
-
-// Occurrences from the left without overlaps, counted up to the cap.
-int body_occurrences(std::string_view body, std::string_view word) {
-  int count = 0;
-  for (std::size_t at = body.find(word); at != std::string_view::npos && count < kMaxBodyOccurrences;
-       at = body.find(word, at + word.size())) {
-    ++count;
-  }
-  return count;
 }
 
 }  // namespace
@@ -51,7 +41,7 @@ std::optional<double> score_lowered_candidate(const SearchQuery& query, const Lo
     const double title = title_score(note.title, word);
     const double tags = tag_score(note.tags, word);
     const double property = contains(note.property_text, word) ? kPropertyContains : 0;
-    const double body = kPerBodyOccurrence * body_occurrences(note.body, word);
+    const double body = kPerBodyOccurrence * note.body.occurrences(word, kMaxBodyOccurrences);
     if (title == 0 && tags == 0 && property == 0 && body == 0) return std::nullopt;
     score += title + tags + property + body;
   }
@@ -61,14 +51,16 @@ std::optional<double> score_lowered_candidate(const SearchQuery& query, const Lo
 std::optional<double> score_search_candidate(const SearchQuery& query, std::string_view title,
                                              const std::vector<std::string>& tags, const json::Value& properties,
                                              std::string_view body) {
-  const std::string lowered_title = lower_case(title);
+  const std::string lowered_title = text::lower_case(title);
   std::vector<std::string> lowered_tags;
   lowered_tags.reserve(tags.size());
-  for (const std::string& tag : tags) lowered_tags.push_back(lower_case(tag));
+  for (const std::string& tag : tags) lowered_tags.push_back(text::lower_case(tag));
+  const std::vector<std::string_view> tag_views(lowered_tags.begin(), lowered_tags.end());
   const std::string property_text = lowered_property_text(properties);
-  const std::string lowered_body = lower_case(body);
-  return score_lowered_candidate(
-      query, LoweredNote{lowered_title, lowered_tags, property_text, lowered_body, properties});
+  const std::string lowered_body = text::lower_case(body);
+  const std::string_view body_text = lowered_body;
+  return score_lowered_candidate(query, LoweredNote{lowered_title, tag_views, property_text,
+                                                    NoteBody(std::span(&body_text, 1)), properties});
 }
 
 }  // namespace search

@@ -1,6 +1,6 @@
 #include "search/search_snippet.h"
 
-#include "search/lower_case.h"
+#include "text/lower_case.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 
@@ -22,7 +22,7 @@ std::size_t position_in_original(std::string_view collapsed, std::size_t lowered
   for (std::size_t i = 0; i < collapsed.size(); ++index) {
     const std::size_t at = i;
     text::next_scalar(collapsed, i);
-    seen += text::count_scalars(lower_case(collapsed.substr(at, i - at)));
+    seen += text::count_scalars(text::lower_case(collapsed.substr(at, i - at)));
     if (seen > lowered_pos) return index;
   }
   return index;
@@ -33,7 +33,7 @@ std::size_t position_in_original(std::string_view collapsed, std::size_t lowered
 std::string make_search_snippet(std::string_view text, const std::vector<std::string>& words, std::size_t max_chars) {
   const std::string collapsed = text::collapse_white_space(text);
   if (collapsed.empty()) return "";
-  const std::string lowered = lower_case(collapsed);
+  const std::string lowered = text::lower_case(collapsed);
 
   std::size_t hit_byte = std::string::npos;
   for (const std::string& word : words) {

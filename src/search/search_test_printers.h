@@ -10,6 +10,5 @@
 namespace search {
 
 inline void PrintTo(const SearchHit& hit, std::ostream* os) { *os << json::record_text(hit); }
-inline void PrintTo(const NoteSnippet& snippet, std::ostream* os) { *os << json::record_text(snippet); }
 
 }  // namespace search

@@ -50,9 +50,15 @@ async function editAtEnd(page, locator) {
   await page.keyboard.press("Control+End");
 }
 
-/** The id of the block row holding the caret, or null. */
+/**
+ * The place (0-based) of the block row holding the caret, or null. A place, not
+ * an id: a new block's row takes its stored id once the back-end answers.
+ */
 function caretRow(page) {
-  return page.evaluate(() => document.activeElement?.closest('[id^="block-"]')?.id ?? null);
+  return page.evaluate(() => {
+    const row = document.activeElement?.closest('[id^="block-"]');
+    return row ? [...document.querySelectorAll('[id^="block-"]')].indexOf(row) : null;
+  });
 }
 
 /**
@@ -61,15 +67,15 @@ function caretRow(page) {
  * for a block of text, holds the caret again).
  */
 async function turnInto(page, filter, type) {
-  const row = await eventually("a block holding the caret", () => caretRow(page), (id) => id !== null);
+  const row = await eventually("a block holding the caret", () => caretRow(page), (place) => place !== null);
   await page.keyboard.type(`/${filter}`);
   await visible(page.getByRole("listbox", { name: "Blocks" }));
   await page.keyboard.press("Enter");
   await eventually(
     `the block turned into ${type}${type === "table" ? "" : ", holding the caret"}`,
     () =>
-      page.evaluate((id) => {
-        const element = document.getElementById(id);
+      page.evaluate((place) => {
+        const element = document.querySelectorAll('[id^="block-"]')[place];
         const input = document.activeElement;
         return {
           type: element?.getAttribute("data-block-type") ?? null,

@@ -11,6 +11,7 @@
 #include "main/setup.h"
 #include "shell/embedded/embedded_files.h"
 #include "shell/gtk/desktop_window.h"
+#include "shell/launcher/launcher.h"
 
 int main() {
   signal(SIGPIPE, SIG_IGN);
@@ -32,6 +33,7 @@ int main() {
 
   auto state = app::setup_app();
   if (!state) app::stop_program(state.error());
+  (*state)->open_external = shell::open_external;
   window.serve(*state);
 
   gtk_main();

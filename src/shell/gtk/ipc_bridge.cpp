@@ -7,7 +7,7 @@
 #include "main/command_call.h"
 #include "main/dispatcher.h"
 #include "shell/gtk/bridge_script.h"
-#include "shell/serve/request_checks.h"
+#include "shell/run_key/run_key.h"
 
 namespace shell {
 namespace {

@@ -3,6 +3,7 @@
 #include "base/outcome.h"
 #include "main/command_call.h"
 #include "main/dispatcher.h"
+#include "shell/run_key/run_key.h"
 #include "shell/serve/free_memory.h"
 #include "shell/serve/request_checks.h"
 #include "text/utf8.h"

@@ -1,10 +1,8 @@
 #include "shell/serve/request_checks.h"
 
-#include <cstdlib>
 #include <string>
 
-#include "text/hex.h"
-#include "text/random_bytes.h"
+#include "shell/run_key/run_key.h"
 
 namespace shell {
 namespace {
@@ -15,19 +13,6 @@ bool our_host(std::string_view host, int port) {
 }
 
 }  // namespace
-
-bool same_key(std::string_view given, std::string_view run_key) {
-  if (given.size() != run_key.size()) return false;
-  unsigned char difference = 0;
-  for (std::size_t i = 0; i < given.size(); ++i) difference |= static_cast<unsigned char>(given[i] ^ run_key[i]);
-  return difference == 0;
-}
-
-std::string new_run_key() {
-  auto bytes = text::random_bytes(32);
-  if (!bytes) std::abort();  // no randomness: nothing safe to do
-  return text::hex_encode(*bytes);
-}
 
 std::optional<CallHeaders> call_headers(const RequestHead& head) {
   const auto hosts = head.values("Host");

@@ -1,5 +1,5 @@
-// The checks in front of every call of the loopback shell: the per-run key,
-// the Host header and the Origin header.
+// The checks in front of every call of the loopback shell: the per-run key
+// (shell/run_key), the Host header and the Origin header.
 #pragma once
 
 #include <optional>
@@ -9,12 +9,6 @@
 #include "shell/serve/http_message.h"
 
 namespace shell {
-
-// 64 lower-case hex digits from 32 random bytes.
-std::string new_run_key();
-
-// True when `given` equals `run_key`, compared in constant time.
-bool same_key(std::string_view given, std::string_view run_key);
 
 struct CallHeaders {
   std::optional<std::string_view> key;     // X-Ostravellium-Key

@@ -14,6 +14,7 @@
 
 #include "main/setup.h"
 #include "shell/embedded/embedded_files.h"
+#include "shell/launcher/launcher.h"
 #include "shell/serve/http_limits.h"
 #include "shell/serve/loopback_server.h"
 #include "shell/serve/main_loop.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
 
   auto state = app::setup_app();
   if (!state) app::stop_program(state.error());
+  (*state)->open_external = shell::open_external;
 
   shell::MainLoop loop;
   shell::LoopbackServer server(*state, loop, shell::embedded_files(), serve_limits());

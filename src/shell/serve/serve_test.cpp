@@ -20,6 +20,7 @@
 #include "testing/loopback_socket.h"
 #include "testing/serve_process.h"
 #include "text/utf8.h"
+#include "profiles/profile_store.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ std::int64_t profile_count(const std::filesystem::path& data_dir) {
   auto database = db::Database::open(data_dir);
   EXPECT_TRUE(database.has_value());
   if (!database) return -1;
-  auto count = (*database)->count_profiles();
+  auto count = profiles::count_profiles(*(*database));
   EXPECT_TRUE(count.has_value());
   return count ? static_cast<std::int64_t>(*count) : -1;
 }

@@ -1,10 +1,12 @@
-// The open_external row: its argument, the sign-in gate in front of it and
-// its answer. The address checks themselves are the launcher's tests.
+// The open_external row with the launcher a shell puts in the state: its
+// argument, the sign-in gate in front of it and its answer. The address
+// checks themselves are the launcher's tests.
 #include <gtest/gtest.h>
 
 #include "main/command_test_fixture.h"
 #include <set>
 
+#include "shell/launcher/launcher.h"
 #include "testing/recording_launcher.h"
 
 namespace app {
@@ -12,6 +14,8 @@ namespace {
 
 class OpenExternalCommand : public CommandTest {
  protected:
+  OpenExternalCommand() { state_->open_external = shell::open_external; }
+
   testing_support::RecordingLauncher launcher_;
 };
 

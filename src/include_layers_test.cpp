@@ -1,0 +1,136 @@
+// Layers point down: no file under src/ or app-config/ may include a file of
+// a higher layer, and the two shells never include each other. The test
+// reads every file's includes and answers the ones that point up.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kRoot = OSTRAVELLIUM_SOURCE_DIR;
+
+struct Layer {
+  std::string_view place;  // a folder under src/, or a file's path without its extension
+  int rank;                // a file includes only lower ranks, and its own rank where `peers` allows
+  std::string_view why;
+};
+
+// The longest place that holds a path decides its layer.
+constexpr Layer kLayers[] = {
+    {"text", 0, "UTF-8, white space, letter case, the clock, ids: depends on nothing of ours"},
+    {"base", 0, "the formatter, Outcome, early returns, SipHash"},
+    {"json", 1, "values, reader, writer and record readers over text"},
+    {"database/storage_error", 2, "the store core: the error of every storage step"},
+    {"database/row", 2, "the store core: reading a result row"},
+    {"database/connection", 2, "the store core: statements on one SQLite connection"},
+    {"database/schema", 2, "the store core: the tables"},
+    {"database/json_columns", 2, "the store core: JSON held in a column"},
+    {"template_vars", 3,
+     "below the note domain: template variables use only text, and creating a note fills them in"},
+    {"templates", 3, "below the note domain: the built-in templates are data that creating a note reads"},
+    {"database", 4, "the note domain: the Database handle, notes, blocks, links, folders, tasks, versions"},
+    {"database/bulk", 4, "the note domain: bulk edits of notes"},
+    {"search", 5, "search reads the notes"},
+    {"profiles", 5, "profiles keep their rows in the database"},
+    {"tables", 5, "table blocks are blocks of notes"},
+    {"database/library", 5, "the reading library keeps its books in the database"},
+    {"main", 6, "the commands: setup, state, dispatcher, the command table and bodies"},
+    {"app-config", 6, "the application configuration, read by the commands and the shells"},
+    {"app_config", 6, "app-config/app_config.h, as its includers name it"},
+    {"shell/embedded", 7, "what both shells share: the embedded page"},
+    {"shell/launcher", 7, "what both shells share: opening web addresses"},
+    {"shell/run_key", 7, "what both shells share: the run key"},
+    {"shell/serve", 8, "a shell: the loopback HTTP server"},
+    {"shell/gtk", 8, "a shell: the desktop window"},
+    {"testing", 9, "the test kit: test code alone includes it"},
+    {"include_layers_test", 9, "this test, which reads the others"},
+};
+
+// Ranks whose places must not include one another: the two shells.
+constexpr int kSeparatePeers = 8;
+
+std::optional<Layer> layer_of(std::string_view path) {
+  std::optional<Layer> best;
+  for (const Layer& layer : kLayers) {
+    const std::string_view place = layer.place;
+    if (!path.starts_with(place)) continue;
+    if (path.size() > place.size() && path[place.size()] != '/' && path[place.size()] != '.') continue;
+    if (!best || place.size() > best->place.size()) best = layer;
+  }
+  return best;
+}
+
+bool is_test_code(const fs::path& file) { return file.filename().string().find("test") != std::string::npos; }
+
+struct Source {
+  fs::path file;
+  std::string name;  // relative to src/, or "app-config/" and its name
+};
+
+std::vector<Source> sources() {
+  std::vector<Source> found;
+  for (const auto& entry : fs::recursive_directory_iterator(kRoot / "src")) {
+    const auto ext = entry.path().extension();
+    if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h")) {
+      found.push_back({entry.path(), fs::relative(entry.path(), kRoot / "src").string()});
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(kRoot / "app-config")) {
+    const auto ext = entry.path().extension();
+    if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h")) {
+      found.push_back({entry.path(), "app-config/" + entry.path().filename().string()});
+    }
+  }
+  return found;
+}
+
+std::vector<std::string> includes_of(const fs::path& file) {
+  static const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
+  std::ifstream in(file);
+  std::vector<std::string> names;
+  std::string line;
+  std::smatch m;
+  while (std::getline(in, line)) {
+    if (std::regex_search(line, m, include)) names.push_back(m[1]);
+  }
+  return names;
+}
+
+// "from -> to" for each include that points up, sideways between the
+// shells, or into the test kit from product code.
+std::vector<std::string> upward_includes() {
+  std::vector<std::string> found;
+  for (const Source& source : sources()) {
+    const auto from = layer_of(source.name);
+    for (const std::string& name : includes_of(source.file)) {
+      const auto to = layer_of(name);
+      if (!from || !to) {
+        found.push_back(source.name + " -> " + name + " (no layer)");
+        continue;
+      }
+      const bool into_test_kit = to->place == "testing";
+      const bool up = to->rank > from->rank && !(into_test_kit && is_test_code(source.file));
+      const bool across = to->rank == from->rank && to->rank == kSeparatePeers && to->place != from->place;
+      if (up || across) found.push_back(source.name + " -> " + name);
+    }
+  }
+  return found;
+}
+
+TEST(IncludeLayers, EveryFileHasALayer) {
+  for (const Source& source : sources()) EXPECT_TRUE(layer_of(source.name)) << source.name;
+}
+
+TEST(IncludeLayers, NoIncludePointsUp) { EXPECT_THAT(upward_includes(), ::testing::IsEmpty()); }
+
+}  // namespace

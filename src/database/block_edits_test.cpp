@@ -140,7 +140,9 @@ TEST_F(BlockEdits, DeletingAParentIsRefusedAndNothingIsRelinked) {
 // The blocks of a note as (content, position) in the order they are read.
 std::vector<std::pair<std::string, std::int32_t>> order_of(Database& database, std::string_view note_id) {
   std::vector<std::pair<std::string, std::int32_t>> order;
-  for (const Block& block : *database.load_blocks(note_id)) order.emplace_back(block.content, block.position);
+  const auto blocks = database.load_blocks(note_id);
+  EXPECT_TRUE(blocks.has_value()) << note_id;
+  for (const Block& block : blocks.value_or(std::vector<Block>{})) order.emplace_back(block.content, block.position);
   return order;
 }
 

@@ -41,9 +41,14 @@ describe("opening a note", () => {
     expect(await screen.findByDisplayValue("Garden")).toBeTruthy();
     expect(screen.getByText("Mar 5, 2025 · home, spring")).toBeTruthy();
     expect(document.getElementById("block-b")?.querySelector("strong")?.textContent).toBe("beans");
+    // The backlinks arrive after the note itself: wait for them.
     const links = screen.getByRole("button", { name: /Links to this page/ });
-    expect(links.textContent).toBe("Links to this page1");
-    const backlink = document.querySelector("[data-backlink='n2']") as HTMLElement;
+    await waitFor(() => expect(links.textContent).toBe("Links to this page1"));
+    const backlink = await waitFor(() => {
+      const shown = document.querySelector("[data-backlink='n2']");
+      expect(shown).toBeTruthy();
+      return shown as HTMLElement;
+    });
     expect(backlink.textContent).toBe("Untitledsee [[Garden]]");
     fireEvent.click(backlink);
     expect(pathNow()).toBe("/documents/n2");

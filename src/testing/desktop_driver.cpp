@@ -63,7 +63,8 @@ std::string script_body(const std::string& script) {
 }  // namespace
 
 pid_t spawn_under_xvfb(const std::vector<std::string>& command, const std::map<std::string, std::string>& env,
-                       const std::filesystem::path& out_path, const std::filesystem::path& err_path) {
+                       const std::filesystem::path& out_path, const std::filesystem::path& err_path,
+                       const std::filesystem::path& auth_path) {
   const auto xvfb_run = find_program("xvfb-run");
   if (!xvfb_run) throw std::runtime_error("xvfb-run is missing");
   // xvfb-run -a takes the first display number without a lock file from its
@@ -71,8 +72,11 @@ pid_t spawn_under_xvfb(const std::vector<std::string>& command, const std::map<s
   // them seldom race for one number (the driver retries when they do).
   static std::atomic<int> started{0};
   const int first_display = 100 + static_cast<int>((getpid() * 7 + started++ * 131) % 20000);
-  std::vector<std::string> args = {xvfb_run->string(), "-a", "-n", std::to_string(first_display), "-s",
-                                   "-screen 0 1920x1080x24"};
+  // The authority file is the caller's: without one, xvfb-run makes a folder
+  // of its own and, at its end, answers 5 in place of the command's status
+  // when removing that folder fails, as it now and then does on a busy machine.
+  std::vector<std::string> args = {xvfb_run->string(), "-a", "-n", std::to_string(first_display), "-f",
+                                   auth_path.string(), "-s", "-screen 0 1920x1080x24"};
   args.insert(args.end(), command.begin(), command.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -114,7 +118,8 @@ int end_group(pid_t group, std::chrono::milliseconds grace) {
 ProgramExit run_under_xvfb(const std::string& program, const std::map<std::string, std::string>& env,
                            std::chrono::milliseconds limit) {
   TempDir dir;
-  const pid_t group = spawn_under_xvfb({program}, env, dir.path() / "out", dir.path() / "err");
+  const pid_t group =
+      spawn_under_xvfb({program}, env, dir.path() / "out", dir.path() / "err", dir.path() / "Xauthority");
   ProgramExit result;
   if (const auto status = wait_for_child(group, limit)) {
     result.status = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
@@ -230,7 +235,7 @@ DesktopDriver::DesktopDriver(const std::map<std::string, std::string>& env) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     port_ = free_port();
     group_ = spawn_under_xvfb({driver->string(), "--port=" + std::to_string(port_)}, env, dir_.path() / "driver.log",
-                              dir_.path() / "driver.log");
+                              dir_.path() / "driver.log", dir_.path() / ("Xauthority-" + std::to_string(attempt)));
     client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
     client_->set_connection_timeout(5, 0);
     client_->set_read_timeout(kRequestLimit);

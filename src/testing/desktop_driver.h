@@ -27,10 +27,12 @@ namespace testing_support {
 std::optional<std::filesystem::path> find_program(const std::string& name);
 
 // Starts `command` under xvfb-run (screen 1920 x 1080) in a new process
-// group, with `env` laid over this process's environment and its output in
-// the two files (one file for both when they are the same). The group's id.
+// group, with `env` laid over this process's environment, its output in the
+// two files (one file for both when they are the same) and the X authority
+// in `auth_path`. The group's id.
 pid_t spawn_under_xvfb(const std::vector<std::string>& command, const std::map<std::string, std::string>& env,
-                       const std::filesystem::path& out_path, const std::filesystem::path& err_path);
+                       const std::filesystem::path& out_path, const std::filesystem::path& err_path,
+                       const std::filesystem::path& auth_path);
 // SIGTERM to the group, SIGKILL after `grace`; the leader's exit status.
 int end_group(pid_t group, std::chrono::milliseconds grace);
 // Runs `program` under xvfb-run to its end; past `limit` the test fails,

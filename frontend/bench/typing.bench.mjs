@@ -10,7 +10,7 @@
 // Key to painted text: from the key event's time stamp to a task queued by the
 // first animation frame after the page handled the key, which runs once that
 // frame is painted. "Handling" is the part spent in the page's own handlers.
-import { openBrowser, startServe } from "../tests/browser/harness.mjs";
+import { invokeBackEnd, openBrowser, startServe } from "../tests/browser/harness.mjs";
 import { firstSignIn } from "../tests/browser/vault.mjs";
 
 const BLOCKS = Number(process.argv[2] ?? 1000);
@@ -19,26 +19,15 @@ const INITIAL = "Bench-Installer-Password-1";
 const PASSWORD = "Bench-Writer-Password-22";
 const KEY_GAP_MS = 60;
 
-async function call(serve, name, args) {
-  const reply = await fetch(`${serve.origin}/ipc/${encodeURIComponent(name)}`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Ostravellium-Key": serve.key },
-    body: JSON.stringify(args),
-  });
-  const envelope = await reply.json();
-  if ("err" in envelope) throw new Error(`${name}: ${envelope.err}`);
-  return envelope.ok;
-}
-
 /** A note of `count` text blocks at positions 0 to count - 1, made through the loopback shell. */
 async function longNote(serve, count) {
-  const note = await call(serve, "create_document", { title: `${count} blocks`, folderId: null, templateId: "" });
-  const [first] = await call(serve, "get_document_blocks", { documentId: note.id });
-  await call(serve, "update_block", { id: first.id, content: "Block 0 of a long note, with a few words in it." });
+  const note = await invokeBackEnd(serve, "create_document", { title: `${count} blocks`, folderId: null, templateId: "" });
+  const [first] = await invokeBackEnd(serve, "get_document_blocks", { documentId: note.id });
+  await invokeBackEnd(serve, "update_block", { id: first.id, content: "Block 0 of a long note, with a few words in it." });
   for (let i = 1; i < count; i += 1) {
     const content = i % 10 === 0 ? `Heading ${i}` : `Block ${i} of a long note, with **a few** words in it.`;
     const blockType = i % 10 === 0 ? "heading2" : "text";
-    await call(serve, "create_block", { documentId: note.id, blockType, content, position: i, parentId: null });
+    await invokeBackEnd(serve, "create_block", { documentId: note.id, blockType, content, position: i, parentId: null });
   }
   return note.id;
 }
@@ -151,12 +140,12 @@ async function moveFigures(page, watch) {
 
 /** What one command costs on the same note: a text change of its middle block, sent straight to the loopback shell. */
 async function oneCommandFigure(serve, noteId) {
-  const blocks = await call(serve, "get_document_blocks", { documentId: noteId });
+  const blocks = await invokeBackEnd(serve, "get_document_blocks", { documentId: noteId });
   const middle = blocks[Math.floor(blocks.length / 2)];
   const times = [];
   for (let i = 0; i < 5; i += 1) {
     const started = Date.now();
-    await call(serve, "update_block", { id: middle.id, content: middle.content });
+    await invokeBackEnd(serve, "update_block", { id: middle.id, content: middle.content });
     times.push(Date.now() - started);
   }
   return times.sort((a, b) => a - b)[2];

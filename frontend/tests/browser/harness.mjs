@@ -1,5 +1,6 @@
 // Browser-test helpers: a fresh ostravellium-serve with its own data and
 // configuration folders, and Debian's chromium driven by playwright-core.
+import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -87,6 +88,17 @@ export async function invokeBackEnd(serve, name, args = {}) {
   const envelope = await callBackEnd(serve, name, args);
   if (envelope && "ok" in envelope) return envelope.ok;
   throw new Error(`${name} answered ${JSON.stringify(envelope)}`);
+}
+
+/**
+ * The common end of a suite: its browser closed, its ostravellium-serve ended
+ * with status 0 on SIGTERM, and no uncaught error seen on its page.
+ */
+export async function endSuite({ serve, browser, errors }) {
+  await browser?.close();
+  const result = await serve?.stop();
+  assert.equal(result?.code, 0, "ostravellium-serve ends with status 0 on SIGTERM");
+  assert.deepEqual(errors ?? [], [], "no uncaught errors on the page");
 }
 
 const CHROMIUM_FLAGS = [

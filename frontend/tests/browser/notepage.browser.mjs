@@ -3,10 +3,10 @@
 // a reload; a wiki link and the backlink it makes; a rename that rewrites the
 // link; an earlier version restored; the outline and the word count
 // following the text.
-import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { firstSignIn, shownNoteId } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-17";
 const PASSWORD = "Notes-Keeper-of-2026";
@@ -120,7 +120,6 @@ async function openNote(page, origin, id) {
   await visible(page.getByRole("textbox", { name: "Title" }));
 }
 
-const noteId = (page) => decodeURIComponent(new URL(page.url()).pathname.split("/").pop());
 
 export default {
   async setup() {
@@ -135,28 +134,13 @@ export default {
     return { serve, browser, page, errors, notes: {} };
   },
 
-  async teardown({ serve, browser, errors }) {
-    await browser?.close();
-    const result = await serve?.stop();
-    assert.equal(result?.code, 0, "ostravellium-serve ends with status 0 on SIGTERM");
-    assert.deepEqual(errors ?? [], [], "no uncaught errors on the page");
-  },
+  teardown: endSuite,
 
   tests: [
     [
       "the administrator signs in and reaches the layout",
       async ({ serve, page }) => {
-        await page.goto(serve.url);
-        await visible(page.getByRole("heading", { name: "Who is using this vault?" }));
-        await page.getByLabel("Password", { exact: true }).fill(INITIAL);
-        await page.getByRole("button", { name: "Sign in" }).click();
-        await visible(page.getByRole("heading", { name: "Choose your own password" }));
-        await page.getByLabel("Current password", { exact: true }).fill(INITIAL);
-        await page.getByLabel("New password", { exact: true }).fill(PASSWORD);
-        await page.getByLabel("New password again", { exact: true }).fill(PASSWORD);
-        await page.getByRole("button", { name: "Save password and continue" }).click();
-        await page.getByRole("button", { name: /^Save and open with \d+ features$/ }).click();
-        await visible(page.getByRole("navigation", { name: "Features" }));
+        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
       },
     ],
     [
@@ -167,7 +151,7 @@ export default {
         await page.screenshot({ path: join(shots, "note-template-chooser.png") });
         await page.locator("[data-template=meeting]").click();
         await page.waitForURL(/\/documents\/(?!new)[^/]+$/);
-        notes.meeting = noteId(page);
+        notes.meeting = shownNoteId(page);
         const title = await visible(page.getByRole("textbox", { name: "Title" }));
         await eventually("the title of the note from the template", () => title.inputValue(), "Meeting Notes");
         await eventually("the template's blocks", () => rowTypes(page), function sixteenBlocksWithHeadingsTasksAndAList(types) {
@@ -194,7 +178,7 @@ export default {
         await page.goto(`${serve.origin}/documents/new`);
         await page.getByRole("button", { name: "Start Blank" }).click();
         await page.waitForURL(/\/documents\/(?!new)[^/]+$/);
-        notes.field = noteId(page);
+        notes.field = shownNoteId(page);
         const title = await visible(page.getByRole("textbox", { name: "Title" }));
         await title.fill("Field notes");
         await title.press("Tab");
@@ -271,7 +255,7 @@ export default {
         await page.goto(`${serve.origin}/documents/new`);
         await page.getByRole("button", { name: "Start Blank" }).click();
         await page.waitForURL(/\/documents\/(?!new)[^/]+$/);
-        notes.second = noteId(page);
+        notes.second = shownNoteId(page);
         const title = await visible(page.getByRole("textbox", { name: "Title" }));
         await title.fill("Second note");
         await title.press("Tab");
@@ -399,7 +383,7 @@ export default {
         await quote.hover();
         await quote.getByRole("button", { name: "Split here: move this block and everything after it into a new note" }).click();
         await page.waitForURL((url) => !url.pathname.endsWith(notes.field));
-        const part = noteId(page);
+        const part = shownNoteId(page);
         const partTitle = await visible(page.getByRole("textbox", { name: "Title" }));
         await eventually("the new part's title", () => partTitle.inputValue(), "Field notes (part 2)");
         const moved = before.slice(before.indexOf("quote"));

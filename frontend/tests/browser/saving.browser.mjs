@@ -5,42 +5,21 @@
 // folder deletion that says why, and a sign-out after which the next profile
 // starts on its own first screen.
 import assert from "node:assert/strict";
-import { eventually, openBrowser, startServe, visible } from "./harness.mjs";
+import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
+import { blankNote, firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-31";
 const PASSWORD = "Saves-Everything-2026";
 const MEMBER = { username: "sam", password: "Sam-Writes-Daily-88" };
 
-/** One command sent straight to the back-end, as the page's bridge sends it; answers its result. */
-async function backEnd(serve, name, args = {}) {
-  const response = await fetch(`${serve.origin}/ipc/${encodeURIComponent(name)}`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Ostravellium-Key": serve.key },
-    body: JSON.stringify(args),
-  });
-  const envelope = await response.json();
-  if ("err" in envelope) throw new Error(`${name}: ${envelope.err}`);
-  return envelope.ok;
-}
-
 const title = (page) => page.getByRole("textbox", { name: "Title" });
 const inputs = (page) => page.locator("[data-block-input]");
-const noteId = (page) => decodeURIComponent(new URL(page.url()).pathname.split("/").pop());
 
 async function signIn(page, username, password) {
   await visible(page.getByRole("heading", { name: "Who is using this vault?" }));
   await page.getByLabel("Username", { exact: true }).fill(username);
   await page.getByLabel("Password", { exact: true }).fill(password);
   await page.getByRole("button", { name: "Sign in" }).click();
-}
-
-/** A blank note made through the page; resolves with its id once its first block shows. */
-async function blankNote(serve, page) {
-  await page.goto(`${serve.origin}/documents/new`);
-  await page.getByRole("button", { name: "Start Blank" }).click();
-  await page.waitForURL(/\/documents\/(?!new)[^/]+$/);
-  await visible(inputs(page));
-  return noteId(page);
 }
 
 export default {
@@ -58,32 +37,19 @@ export default {
     return { serve, browser, page, errors, dialogs };
   },
 
-  async teardown({ serve, browser, errors }) {
-    await browser?.close();
-    const result = await serve?.stop();
-    assert.equal(result?.code, 0, "ostravellium-serve ends with status 0 on SIGTERM");
-    assert.deepEqual(errors ?? [], [], "no uncaught errors on the page");
-  },
+  teardown: endSuite,
 
   tests: [
     [
       "the administrator signs in",
       async ({ serve, page }) => {
-        await page.goto(serve.url);
-        await signIn(page, "admin", INITIAL);
-        await visible(page.getByRole("heading", { name: "Choose your own password" }));
-        await page.getByLabel("Current password", { exact: true }).fill(INITIAL);
-        await page.getByLabel("New password", { exact: true }).fill(PASSWORD);
-        await page.getByLabel("New password again", { exact: true }).fill(PASSWORD);
-        await page.getByRole("button", { name: "Save password and continue" }).click();
-        await page.getByRole("button", { name: /^Save and open with \d+ features$/ }).click();
-        await visible(page.getByRole("navigation", { name: "Features" }));
+        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
       },
     ],
     [
       "a reload right after typing keeps every character of a block and of a title",
       async ({ serve, page }) => {
-        const id = await blankNote(serve, page);
+        const id = await blankNote(page, serve.origin);
         // The field typed in last still holds the keys when the page goes: nothing left
         // it, so only the page's own leaving can send them.
         const cases = [
@@ -91,14 +57,14 @@ export default {
             what: "the block",
             field: () => inputs(page).first(),
             typed: "Every key counts, even the last 21 ones",
-            stored: async () => (await backEnd(serve, "get_document_blocks", { documentId: id }))[0]?.content,
+            stored: async () => (await invokeBackEnd(serve, "get_document_blocks", { documentId: id }))[0]?.content,
             shown: async () => (await visible(inputs(page))).textContent(),
           },
           {
             what: "the title",
             field: () => title(page),
             typed: "A title typed in one breath",
-            stored: async () => (await backEnd(serve, "get_document", { id }))?.title,
+            stored: async () => (await invokeBackEnd(serve, "get_document", { id }))?.title,
             shown: async () => (await visible(title(page))).inputValue(),
           },
         ];
@@ -115,27 +81,27 @@ export default {
     [
       "a title typed with a pause on a namesake's name leaves the namesake's links alone",
       async ({ serve, page }) => {
-        const alpha = await backEnd(serve, "create_document", { title: "Alpha", templateId: "blank" });
-        const linking = await backEnd(serve, "create_document", { title: "Points at Alpha", templateId: "blank" });
-        const [linkBlock] = await backEnd(serve, "get_document_blocks", { documentId: linking.id });
-        await backEnd(serve, "update_block", { id: linkBlock.id, content: "See [[Alpha]] for the plan" });
-        await backEnd(serve, "refresh_document_links", { documentId: linking.id });
+        const alpha = await invokeBackEnd(serve, "create_document", { title: "Alpha", templateId: "blank" });
+        const linking = await invokeBackEnd(serve, "create_document", { title: "Points at Alpha", templateId: "blank" });
+        const [linkBlock] = await invokeBackEnd(serve, "get_document_blocks", { documentId: linking.id });
+        await invokeBackEnd(serve, "update_block", { id: linkBlock.id, content: "See [[Alpha]] for the plan" });
+        await invokeBackEnd(serve, "refresh_document_links", { documentId: linking.id });
         const backlinksOfAlpha = async () =>
-          (await backEnd(serve, "get_backlinks", { documentId: alpha.id })).map((snippet) => snippet.id);
+          (await invokeBackEnd(serve, "get_backlinks", { documentId: alpha.id })).map((snippet) => snippet.id);
         await eventually("the real Alpha's backlink", backlinksOfAlpha, [linking.id]);
 
         // A new note whose title is typed as a person does: a pause after "Alpha"
         // (saved as a rename), then the rest of the word.
-        const id = await blankNote(serve, page);
+        const id = await blankNote(page, serve.origin);
         await title(page).click();
         await page.keyboard.press("Control+A");
         await page.keyboard.type("Alpha");
-        await eventually("the half-typed title stored", async () => (await backEnd(serve, "get_document", { id }))?.title, "Alpha");
+        await eventually("the half-typed title stored", async () => (await invokeBackEnd(serve, "get_document", { id }))?.title, "Alpha");
         await page.keyboard.type("bet");
-        await eventually("the whole title stored", async () => (await backEnd(serve, "get_document", { id }))?.title, "Alphabet");
+        await eventually("the whole title stored", async () => (await invokeBackEnd(serve, "get_document", { id }))?.title, "Alphabet");
         await eventually(
           "the link that means the real Alpha, unchanged",
-          async () => (await backEnd(serve, "get_document_blocks", { documentId: linking.id }))[0]?.content,
+          async () => (await invokeBackEnd(serve, "get_document_blocks", { documentId: linking.id }))[0]?.content,
           "See [[Alpha]] for the plan",
         );
         await eventually("the real Alpha's backlink, kept", backlinksOfAlpha, [linking.id]);
@@ -144,7 +110,7 @@ export default {
     [
       "the header says Saved once a block's text is stored",
       async ({ serve, page }) => {
-        const id = await blankNote(serve, page);
+        const id = await blankNote(page, serve.origin);
         // A fresh page: nothing has been saved through it yet.
         await page.reload();
         await visible(inputs(page));
@@ -154,7 +120,7 @@ export default {
         await visible(page.getByText(/^Saved /));
         await eventually(
           "the block's text stored",
-          async () => (await backEnd(serve, "get_document_blocks", { documentId: id }))[0]?.content,
+          async () => (await invokeBackEnd(serve, "get_document_blocks", { documentId: id }))[0]?.content,
           "Stored on its own",
         );
       },
@@ -162,7 +128,7 @@ export default {
     [
       "a long title wraps onto more lines instead of being cut off",
       async ({ serve, page }) => {
-        await blankNote(serve, page);
+        await blankNote(page, serve.origin);
         const long = "A title long enough to need more than one line in the main column of the note page, however wide it is";
         await title(page).fill(long);
         const field = await visible(title(page));
@@ -181,7 +147,7 @@ export default {
     [
       "a folder that still holds a note is not deleted, and the sidebar says why",
       async ({ serve, page, dialogs }) => {
-        await blankNote(serve, page);
+        await blankNote(page, serve.origin);
         const sidebar = page.getByRole("complementary", { name: "Sidebar" });
         await sidebar.getByRole("button", { name: "New folder" }).click();
         await page.getByPlaceholder("Folder name...").fill("Keeps a note");
@@ -203,7 +169,7 @@ export default {
     [
       "after signing out, the next profile starts on its own first screen",
       async ({ serve, page }) => {
-        await backEnd(serve, "profile_create", {
+        await invokeBackEnd(serve, "profile_create", {
           profile: { username: MEMBER.username, display_name: "Sam", password: MEMBER.password, role: "member", features: ["dashboard", "documents"] },
         });
         await page.goto(`${serve.origin}/profiles`);

@@ -3,8 +3,7 @@
 // text, a nested page keeps the block's text, a new table has its two
 // columns, and a drag over a block's text selects it for the toolbar. What
 // the back-end stored is read back through the loopback shell.
-import assert from "node:assert/strict";
-import { eventually, openBrowser, startServe, visible } from "./harness.mjs";
+import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
 import { blankNote, firstSignIn, shownNoteId } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-58";
@@ -15,21 +14,9 @@ const inputs = (page) => page.locator("[data-block-input]");
 const rowTypes = (page) => page.locator('[id^="block-"]').evaluateAll((rows) => rows.map((row) => row.getAttribute("data-block-type")));
 const shownTexts = (page) => inputs(page).evaluateAll((all) => all.map((input) => input.textContent));
 
-/** A command sent straight to the loopback shell, as the page sends it. */
-async function call(serve, name, args) {
-  const reply = await fetch(`${serve.origin}/ipc/${encodeURIComponent(name)}`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Ostravellium-Key": serve.key },
-    body: JSON.stringify(args),
-  });
-  const envelope = await reply.json();
-  if ("err" in envelope) throw new Error(`${name}: ${envelope.err}`);
-  return envelope.ok;
-}
-
 /** The note's stored blocks as [type, text] in their stored order. */
 async function storedBlocks(serve, documentId) {
-  const blocks = await call(serve, "get_document_blocks", { documentId });
+  const blocks = await invokeBackEnd(serve, "get_document_blocks", { documentId });
   return blocks.map((block) => [block.block_type, block.content]);
 }
 
@@ -57,12 +44,7 @@ export default {
     return { serve, browser, page, errors };
   },
 
-  async teardown({ serve, browser, errors }) {
-    await browser?.close();
-    const result = await serve?.stop();
-    assert.equal(result?.code, 0, "ostravellium-serve ends with status 0 on SIGTERM");
-    assert.deepEqual(errors ?? [], [], "no uncaught errors on the page");
-  },
+  teardown: endSuite,
 
   tests: [
     [
@@ -165,8 +147,8 @@ export default {
         });
         const fresh = { size: "1 × 2", names: ["Column 1", "Column 2"], cells: ["", ""] };
         await eventually("the new table's shape", shape, fresh);
-        await eventually("the table the back-end reads", () => call(serve, "get_document_blocks", { documentId: id }).then(
-          (blocks) => call(serve, "get_table_data", { blockId: blocks[0].id }),
+        await eventually("the table the back-end reads", () => invokeBackEnd(serve, "get_document_blocks", { documentId: id }).then(
+          (blocks) => invokeBackEnd(serve, "get_table_data", { blockId: blocks[0].id }),
         ), { columns: ["Column 1", "Column 2"], rows: [["", ""]], header: true });
         await page.reload();
         await visible(page.locator("[data-table-block]"));

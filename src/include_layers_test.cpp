@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -94,14 +93,33 @@ std::vector<Source> sources() {
   return found;
 }
 
+// The quoted name of a line `#include "name"` (white space allowed around
+// the '#'), or nothing for any other line.
+std::optional<std::string> quoted_include(std::string_view line) {
+  const auto skip_blanks = [&] {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  };
+  skip_blanks();
+  if (!line.starts_with('#')) return std::nullopt;
+  line.remove_prefix(1);
+  skip_blanks();
+  if (!line.starts_with("include")) return std::nullopt;
+  line.remove_prefix(std::string_view("include").size());
+  const std::size_t before = line.size();
+  skip_blanks();
+  if (line.size() == before || !line.starts_with('"')) return std::nullopt;
+  line.remove_prefix(1);
+  const std::size_t end = line.find('"');
+  if (end == 0 || end == std::string_view::npos) return std::nullopt;
+  return std::string(line.substr(0, end));
+}
+
 std::vector<std::string> includes_of(const fs::path& file) {
-  static const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
   std::ifstream in(file);
   std::vector<std::string> names;
   std::string line;
-  std::smatch m;
   while (std::getline(in, line)) {
-    if (std::regex_search(line, m, include)) names.push_back(m[1]);
+    if (auto name = quoted_include(line)) names.push_back(std::move(*name));
   }
   return names;
 }
@@ -132,5 +150,14 @@ TEST(IncludeLayers, EveryFileHasALayer) {
 }
 
 TEST(IncludeLayers, NoIncludePointsUp) { EXPECT_THAT(upward_includes(), ::testing::IsEmpty()); }
+
+TEST(IncludeLayers, OnlyQuotedIncludesAreRead) {
+  EXPECT_EQ(quoted_include(R"(#include "database/links.h")"), "database/links.h");
+  EXPECT_EQ(quoted_include(" \t#  include\t\"text/utf8.h\" // why"), "text/utf8.h");
+  for (std::string_view other : {"#include <vector>", "// #include \"main/app_state.h\"", "#includes \"x.h\"",
+                                 "#include\"x.h\"", "#include \"\"", "#include \"open", "#define include \"x.h\""}) {
+    EXPECT_EQ(quoted_include(other), std::nullopt) << other;
+  }
+}
 
 }  // namespace

@@ -180,6 +180,44 @@ describe("keys in a block", () => {
     ]);
   });
 
+  it("a type chosen and text typed before the new block is stored are both kept, the type first", async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "Plain", 0)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    act(() => blockInput("a").focus());
+    const answer = back.hold("create_block");
+    pressKey("a", "Enter");
+    const local = (document.activeElement as HTMLElement).getAttribute("data-block-input") as string;
+    pressKey(local, "/");
+    typeInto(local, "/heading1");
+    pressKey(local, "Enter");
+    typeInto(local, "Findings");
+    // The text's quiet time passes while the block is still being made.
+    await act(() => vi.advanceTimersByTimeAsync(1000));
+    answer();
+    await settle();
+    expect(back.sent("update_block")).toEqual([
+      { id: "new1", blockType: "heading1", content: "" },
+      { id: "new1", content: "Findings" },
+    ]);
+    expect(back.blocks.find((b) => b.id === "new1")).toMatchObject({ block_type: "heading1", content: "Findings" });
+  });
+
+  it("a block's next write is sent only once the one before it is answered", async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "", 0)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    const answer = back.hold("update_block");
+    typeInto("a", "first");
+    act(() => blockInput("a").blur());
+    typeInto("a", "first and second");
+    act(() => blockInput("a").blur());
+    await settle();
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: "first" }]);
+    answer();
+    await settle();
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: "first" }, { id: "a", content: "first and second" }]);
+    expect(back.blocks[0]?.content).toBe("first and second");
+  });
+
   it("a block the back-end refuses to make goes again, and nothing is sent for it", async () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     const back = memoryBackEnd(docs, [block("a", "text", "one", 0)], {
@@ -319,6 +357,29 @@ describe("the block menu and the link pickers", () => {
     expect(back.sent("get_table_data")).toEqual([]);
     expect(screen.getByText("1 × 2")).toBeTruthy();
     expect(screen.getByRole("textbox", { name: "Column 2 name" })).toBeTruthy();
+  });
+
+  it("a table edited while its type change is unanswered is stored after it", async () => {
+    const tables: unknown[] = [];
+    const back = memoryBackEnd(docs, [block("a", "text", "", 0)], {
+      set_table_data: (args: Record<string, unknown>) => {
+        tables.push(args);
+        return { ...block(String(args.blockId), "table", "", 0), props: { table: args.table } };
+      },
+    });
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    act(() => blockInput("a").focus());
+    const answer = back.hold("update_block");
+    pressKey("a", "/");
+    typeInto("a", "/table");
+    pressKey("a", "Enter");
+    fireEvent.change(screen.getByRole("textbox", { name: "Row 1, Column 1" }), { target: { value: "Beans" } });
+    await act(() => vi.advanceTimersByTimeAsync(1000));
+    expect(tables).toEqual([]);
+    answer();
+    await settle();
+    expect(back.ipc.names().filter((n) => n === "update_block" || n === "set_table_data")).toEqual(["update_block", "set_table_data"]);
+    expect(tables).toMatchObject([{ blockId: "a", table: { rows: [["Beans", ""]] } }]);
   });
 
   it("the mention picker writes a mention and saves at once", async () => {

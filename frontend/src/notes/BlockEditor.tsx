@@ -121,14 +121,12 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const searchField = useRef<HTMLInputElement>(null);
   const ids = useMemo(() => new LocalBlockIds(), []);
 
-  // A block's text waits for the block's stored id (for a stored block it is
-  // sent at once); the save counts as in flight from the start, waiting included.
+  // A block's text is one of the block's writes, sent in turn once the block
+  // is stored; the save counts as in flight from the start, waiting included.
   const saves = useMemo(() => {
     const store = useDocumentStore.getState();
     const save = blockTextSaver(invoke, (id) => store.autoSnapshotNote(id), () => store.markSaved());
-    return new PendingSaves<BlockTextSave>(
-      (key, value) => new Promise<void>((done) => ids.whenStored(key, (id) => void save(id, value).then(done), done)),
-    );
+    return new PendingSaves<BlockTextSave>((key, value) => ids.write(key, (id) => save(id, value)));
   }, [ids]);
 
   // Every pending save is sent when the note changes or the editor closes.
@@ -254,12 +252,11 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     const noteId = documentId;
     saves.drop(id);
     const index = blocksRef.current.findIndex((block) => ids.same(id, block.id));
-    const stored = await ids.stored(id);
     try {
-      if (stored !== null) {
+      await ids.write(id, (stored) => {
         saves.drop(stored);
-        await invoke("delete_block", { id: stored });
-      }
+        return invoke("delete_block", { id: stored });
+      });
       if (noteRef.current !== noteId) return;
       const remaining = blocksRef.current.filter((block) => !ids.same(id, block.id));
       const previous = remaining[index - 1];
@@ -287,10 +284,10 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     // A new table is stored with the default table, which it shows at once.
     const props = entry.type === "table" ? propsWithDefaultTable(block.props) : null;
     replaceBlock(block.id, { block_type: entry.type, content: text, ...(props ? { props } : {}) });
-    const stored = await ids.stored(block.id);
-    if (stored === null) return;
     try {
-      await invoke("update_block", { id: stored, blockType: entry.type, content: text, ...(props ? { props } : {}) });
+      await ids.write(block.id, (stored) =>
+        invoke("update_block", { id: stored, blockType: entry.type, content: text, ...(props ? { props } : {}) }),
+      );
     } catch (failure) {
       console.error("Failed to change block type:", failure);
     }
@@ -395,10 +392,8 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     if (!block) return;
     const completed = block.props.completed !== true;
     replaceBlock(block.id, { props: { completed } });
-    const stored = await ids.stored(block.id);
-    if (stored === null) return;
     try {
-      await invoke("update_block", { id: stored, content: block.content, props: { completed } });
+      await ids.write(block.id, (stored) => invoke("update_block", { id: stored, content: block.content, props: { completed } }));
     } catch (failure) {
       console.error("Failed to update block:", failure);
     }
@@ -519,6 +514,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     addBelow: (id) => addBlock(id),
     nestedPage: (id) => void createNestedPage(id),
     split: (id) => ids.whenStored(id, (stored) => onSplit?.(stored)),
+    write: (id, send) => ids.write(id, send),
     dragStart: (event, id) => {
       dragged.current = id;
       event.dataTransfer.setData("text/plain", id);

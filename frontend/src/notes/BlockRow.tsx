@@ -44,6 +44,8 @@ export interface RowActions {
   dragOver(event: DragEvent, id: string): void;
   dragLeave(id: string): void;
   drop(event: DragEvent, id: string): void;
+  /** Sends a write for the block in turn with its other writes (see LocalBlockIds.write). */
+  write<T>(id: string, send: (stored: string) => Promise<T>): Promise<T | undefined>;
 }
 
 export type SearchMark = "none" | "match" | "current";
@@ -102,7 +104,7 @@ function BlockView({ block, search, expanded, actions }: Pick<BlockRowProps, "bl
         />
       );
     case "table":
-      return <TableBlockEditor block={block} />;
+      return <TableBlockEditor block={block} write={(send) => actions.write(id, send)} />;
     case "embed":
       return <EmbedView target={embedTarget(block.content) ?? ""} onRemove={() => onText("")} />;
     case "editable": {

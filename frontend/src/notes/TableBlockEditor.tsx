@@ -35,7 +35,10 @@ function moveFocusTo(input: HTMLInputElement): void {
   input.select();
 }
 
-export function TableBlockEditor({ block }: { block: Pick<Block, "id" | "props"> }) {
+/** Sends a write for the table's block, in turn with the block's other writes, with its stored id. */
+export type BlockWrite = <T>(send: (stored: string) => Promise<T>) => Promise<T | undefined>;
+
+export function TableBlockEditor({ block, write }: { block: Pick<Block, "id" | "props">; write?: BlockWrite }) {
   const [table, setTable] = useState<TableData>(() => tableFromProps(block.props));
   const [status, setStatus] = useState<SaveStatus>("idle");
   const [error, setError] = useState("");
@@ -45,14 +48,21 @@ export function TableBlockEditor({ block }: { block: Pick<Block, "id" | "props">
   tableRef.current = table;
   const inputs = useRef(new Map<string, HTMLInputElement>());
   const blockId = block.id;
+  const writeRef = useRef<BlockWrite>((send) => send(blockId));
+  if (write) writeRef.current = write;
 
   const saves = useRef<PendingSaves<TableData> | null>(null);
   if (saves.current === null) {
-    saves.current = new PendingSaves<TableData>((id, pending) => {
+    saves.current = new PendingSaves<TableData>((_key, pending) => {
       const scheduled = edits.current;
       setStatus("saving");
-      invoke("set_table_data", { blockId: id, table: pending })
+      return writeRef
+        .current((stored) => invoke("set_table_data", { blockId: stored, table: pending }))
         .then((stored) => {
+          if (!stored) {
+            setStatus("idle");
+            return;
+          }
           if (edits.current !== scheduled) return;
           setTable(tableFromProps(stored.props));
           setStatus("saved");

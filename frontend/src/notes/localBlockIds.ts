@@ -4,6 +4,13 @@
 // block meanwhile (its text, a type change, its deletion) waits for that answer
 // through `whenStored`, and its row keeps the key it was first shown under, so
 // the element being typed into is never replaced.
+//
+// Writes to one block go through `write`, one after another in the order they
+// were asked for: each is sent once the block is stored and the write before
+// it has been answered. Sent side by side, two writes could reach the
+// back-end in either order (each call may travel on its own connection), and
+// a type change chosen before the text was typed could land after it and
+// store the older text.
 
 const LOCAL_PREFIX = "local-block-";
 
@@ -14,6 +21,7 @@ export class LocalBlockIds {
   private readonly waiting = new Map<string, Waiter[]>();
   private readonly storedOf = new Map<string, string | null>();
   private readonly localOf = new Map<string, string>();
+  private readonly writes = new Map<string, Promise<void>>();
 
   /** A new local id for a block being made. */
   begin(): string {
@@ -68,6 +76,29 @@ export class LocalBlockIds {
   /** The same as a promise: the stored id, or null for a refused block. */
   stored(id: string): Promise<string | null> {
     return new Promise((done) => this.whenStored(id, done, () => done(null)));
+  }
+
+  /**
+   * Queues a write to a block: `send` runs with the block's stored id once
+   * every write queued before it for the same block has settled (never for a
+   * refused block). The answer is `send`'s own, so the caller sees its failure.
+   */
+  write<T>(id: string, send: (stored: string) => Promise<T>): Promise<T | undefined> {
+    const key = this.rowKey(this.current(id));
+    const before = this.writes.get(key) ?? Promise.resolve();
+    const sent = before.then(async () => {
+      const stored = await this.stored(id);
+      return stored === null ? undefined : send(stored);
+    });
+    const done = sent.then(
+      () => undefined,
+      () => undefined,
+    );
+    this.writes.set(key, done);
+    void done.then(() => {
+      if (this.writes.get(key) === done) this.writes.delete(key);
+    });
+    return sent;
   }
 
   /** The key of a block's row: the local id it was first shown under, else its own. */

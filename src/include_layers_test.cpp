@@ -42,6 +42,7 @@ constexpr Layer kLayers[] = {
     {"search", 5, "search reads the notes"},
     {"profiles", 5, "profiles keep their rows in the database"},
     {"tables", 5, "table blocks are blocks of notes"},
+    {"insights", 5, "vault insights read the notes, links and tasks"},
     {"database/library", 5, "the reading library keeps its books in the database"},
     {"main", 6, "the commands: setup, state, dispatcher, the command table and bodies"},
     {"app-config", 6, "the application configuration, read by the commands and the shells"},

@@ -1,0 +1,114 @@
+// The vault-health report: counters over the live notes and the lists of
+// broken wiki links, orphans, empty notes and shared titles. The text of each
+// note is scanned for "[[target]]" and resolved against titles and aliases by
+// rules of the report's own (full Unicode lower-casing, a title before any
+// alias, the first note read keeping a shared key), then the `links` rows are
+// added. Trashed notes take no part.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "database/database.h"
+
+namespace insights {
+
+struct HealthNote {
+  std::string id;
+  std::string title;
+  std::vector<std::string> aliases;
+  std::string updated_at;
+};
+
+struct DuplicateTitleGroup {
+  std::string title;  // the stored title of the group's first note by id
+  std::vector<HealthNote> notes;
+};
+
+struct BrokenLink {
+  std::string source_id;
+  std::string source_title;
+  std::string target;  // as written, cut at "|" and "#", trimmed
+  std::uint64_t occurrences = 0;
+};
+
+struct HealthStats {
+  std::uint64_t notes = 0;
+  std::uint64_t words = 0;
+  std::uint64_t links = 0;  // distinct ordered pairs of different live notes
+  std::uint64_t broken_links = 0;
+  std::uint64_t orphans = 0;
+  std::uint64_t empty = 0;
+  std::uint64_t duplicates = 0;
+  std::uint64_t tags = 0;
+};
+
+struct VaultHealthReport {
+  HealthStats stats;
+  std::vector<BrokenLink> broken;
+  std::vector<HealthNote> orphans;
+  std::vector<HealthNote> empty;
+  std::vector<DuplicateTitleGroup> duplicates;
+};
+
+void write_json(std::string& out, const HealthNote& note);
+void write_json(std::string& out, const DuplicateTitleGroup& group);
+void write_json(std::string& out, const BrokenLink& link);
+void write_json(std::string& out, const HealthStats& stats);
+void write_json(std::string& out, const VaultHealthReport& report);
+
+// One live note as the report reads it.
+struct VaultNote {
+  std::string id;
+  std::string title;
+  std::vector<std::string> aliases;
+  std::vector<std::string> tags;
+  std::string text;  // the blocks' contents in order, joined by line feeds
+  std::string updated_at;
+};
+
+// Builds the report in three steps, so that a note's text can be handed over
+// and dropped as soon as it is whole: every note first (in input order), then
+// each note's text once, then the link rows.
+class VaultHealthBuilder {
+ public:
+  // Titles and aliases resolve only once every note is known.
+  void add_note(VaultNote note);
+  // The whole text of the note added `index`-th (0 first); at most once a note.
+  void add_text(std::size_t index, std::string_view text);
+  void add_link(std::string_view source, std::string_view target);
+  VaultHealthReport finish();
+
+  // The input position of the live note with this id.
+  std::optional<std::size_t> find(const std::string& id) const;
+
+ private:
+  void prepare_keys();
+  void resolve(std::size_t index, std::string_view target);
+
+  std::vector<HealthNote> notes_;
+  std::vector<std::vector<std::string>> tags_;
+  std::vector<bool> has_text_;
+  std::unordered_map<std::string, std::size_t> index_of_;
+  std::unordered_map<std::string, std::size_t> titles_;
+  std::unordered_map<std::string, std::size_t> aliases_;
+  bool keys_ready_ = false;
+  std::unordered_set<std::uint64_t> pairs_;  // source index << 32 | target index
+  std::unordered_map<std::size_t, std::unordered_map<std::string, std::uint64_t>> broken_;
+  std::uint64_t words_ = 0;
+};
+
+// The report of notes in input order and link rows, all in memory.
+VaultHealthReport compute_vault_health(std::vector<VaultNote> notes,
+                                       const std::vector<std::pair<std::string, std::string>>& links);
+
+// Reads the live notes (table order), their block texts and the link rows
+// under one hold of the lock and answers the report.
+db::StorageResult<VaultHealthReport> load_vault_health(db::Database& database);
+
+}  // namespace insights

@@ -1,6 +1,8 @@
 #include "insights/vault_health.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "json/list_writer.h"
 #include "json/writer.h"
@@ -13,44 +15,68 @@ namespace {
 
 std::string key_of(std::string_view name) { return text::lower_case(text::trim(name)); }
 
-// Maximal runs of characters that are not white space.
+constexpr std::array<bool, 128> kAsciiWhite = [] {
+  std::array<bool, 128> white{};
+  for (const char c : std::string_view("\t\n\v\f\r ")) white[static_cast<unsigned char>(c)] = true;
+  return white;
+}();
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// The high bit of each byte of `x` that is zero, and no other bit.
+constexpr std::uint64_t zero_bytes(std::uint64_t x) {
+  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+  return ~(((x & low7) + low7) | x | low7);
+}
+
+// Maximal runs of characters that are not white space. Eight bytes are taken
+// at a time while none of them leads a character beyond ASCII that could be
+// white space (only 0xC2 and 0xE1 to 0xE3 do; 0xE0 is taken with them for a
+// cheaper test): then each ASCII byte is white or not by itself and every
+// other byte belongs to a character that is not white. The text is valid UTF-8.
 std::uint64_t count_words(std::string_view s) {
+  const char* bytes = s.data();
   std::uint64_t words = 0;
-  bool in_word = false;
+  std::uint64_t after_white = 1;  // the character before is white space, or there is none
   std::size_t i = 0;
   while (i < s.size()) {
-    const unsigned char byte = static_cast<unsigned char>(s[i]);
-    bool white;
-    if (byte < 0x80) {
-      white = byte == ' ' || (byte >= '\t' && byte <= '\r');
-      ++i;
-    } else {
-      white = text::is_white_space(text::next_scalar(s, i));
+    if (s.size() - i >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, bytes + i, 8);
+      const std::uint64_t leads = zero_bytes(x ^ (0xC2 * kOnes)) | zero_bytes((x & (0xFC * kOnes)) ^ (0xE0 * kOnes));
+      if (leads == 0) {
+        const std::uint64_t seven = x | kHighBits;  // subtracting below borrows across no byte
+        const std::uint64_t from_tab = (seven - '\t' * kOnes) & kHighBits;
+        const std::uint64_t to_return = ~(seven - ('\r' + 1) * kOnes) & kHighBits;
+        const std::uint64_t white = (zero_bytes(x ^ (' ' * kOnes)) | (from_tab & to_return)) & ~x & kHighBits;
+        const std::uint64_t white_before = (white << 8) | (after_white << 7);
+        // One high bit per word start: their sum gathers in the top byte.
+        words += (((~white & kHighBits & white_before) >> 7) * kOnes) >> 56;
+        after_white = white >> 63;
+        i += 8;
+        continue;
+      }
     }
-    if (!white && !in_word) ++words;
-    in_word = !white;
+    const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+    bool white;
+    if (byte == 0xC2 || (byte >= 0xE0 && byte <= 0xE3)) {
+      white = text::is_white_space(text::next_scalar(s, i));
+    } else {
+      white = byte < 0x80 && kAsciiWhite[byte];
+      ++i;
+    }
+    words += !white && after_white;
+    after_white = white;
   }
   return words;
 }
 
-// Calls `found(target)` for each wiki-link target of `s`: the text between
-// "[[" and the first "]]" after it, cut at "|" and then at "#", trimmed, when
-// not empty. An opener without a closer after it ends the scan.
-template <class Found>
-void scan_targets(std::string_view s, Found&& found) {
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t open = s.find("[[", from);
-    if (open == std::string_view::npos) return;
-    const std::size_t close = s.find("]]", open + 2);
-    if (close == std::string_view::npos) return;
-    std::string_view inner = s.substr(open + 2, close - open - 2);
-    inner = inner.substr(0, inner.find('|'));
-    inner = inner.substr(0, inner.find('#'));
-    inner = text::trim(inner);
-    if (!inner.empty()) found(inner);
-    from = close + 2;
-  }
+// The target of a wiki link's inner text: cut at "|", then at "#", trimmed.
+std::string_view target_of(std::string_view inner) {
+  inner = inner.substr(0, inner.find('|'));
+  inner = inner.substr(0, inner.find('#'));
+  return text::trim(inner);
 }
 
 }  // namespace
@@ -108,10 +134,12 @@ void VaultHealthBuilder::add_note(VaultNote note) {
   index_of_.emplace(note.id, index);
   tags_.push_back(std::move(note.tags));
   has_text_.push_back(false);
+  needs_order_.push_back(false);
+  targets_.emplace_back();
   notes_.push_back({std::move(note.id), std::move(note.title), std::move(note.aliases), std::move(note.updated_at)});
 }
 
-std::optional<std::size_t> VaultHealthBuilder::find(const std::string& id) const {
+std::optional<std::size_t> VaultHealthBuilder::find(std::string_view id) const {
   const auto found = index_of_.find(id);
   if (found == index_of_.end()) return std::nullopt;
   return found->second;
@@ -142,22 +170,78 @@ void VaultHealthBuilder::resolve(std::size_t index, std::string_view target) {
   }
 }
 
-void VaultHealthBuilder::add_text(std::size_t index, std::string_view text) {
-  prepare_keys();
-  scan_targets(text, [&](std::string_view target) { resolve(index, target); });
-  words_ += count_words(text);
-  has_text_[index] = !text::is_blank(text);
+// A target is the text between "[[" and the first "]]" after it; the scan
+// goes on after that "]]" and ends at an opener that nothing closes, whose
+// text it answers. The markers never straddle two blocks (a line feed joins
+// them), so a block whose every opener is closed gives the same targets
+// wherever it stands in its note.
+std::optional<std::string_view> VaultHealthBuilder::scan(std::size_t index, std::string_view text, std::size_t from) {
+  for (;;) {
+    const std::size_t opener = text.find("[[", from);
+    if (opener == std::string_view::npos) return std::nullopt;
+    const std::size_t closer = text.find("]]", opener + 2);
+    if (closer == std::string_view::npos) return text.substr(opener + 2);
+    if (const std::string_view target = target_of(text.substr(opener + 2, closer - opener - 2)); !target.empty()) {
+      targets_[index].emplace_back(target);
+    }
+    from = closer + 2;
+  }
+}
+
+void VaultHealthBuilder::add_block(std::size_t index, std::string_view content) {
+  words_ += count_words(content);
+  if (!has_text_[index] && !text::is_blank(content)) has_text_[index] = true;
+  // An opener left open makes the note's targets depend on its block order.
+  if (scan(index, content, 0)) needs_order_[index] = true;
+}
+
+std::vector<std::string> VaultHealthBuilder::notes_to_reread() const {
+  std::vector<std::string> ids;
+  for (std::size_t i = 0; i < notes_.size(); ++i) {
+    if (needs_order_[i]) ids.push_back(notes_[i].id);
+  }
+  return ids;
+}
+
+void VaultHealthBuilder::add_ordered_block(std::size_t index, std::string_view content) {
+  if (reading_ != index) {
+    reading_ = index;
+    started_ = false;
+    open_.reset();
+    targets_[index].clear();
+  }
+  if (!started_) {
+    // Empty contents before the first text add nothing, not even a line feed.
+    if (content.empty()) return;
+    started_ = true;
+  } else if (open_) {
+    const std::size_t closer = content.find("]]");
+    open_->push_back('\n');
+    if (closer == std::string_view::npos) {
+      open_->append(content);
+      return;
+    }
+    open_->append(content.substr(0, closer));
+    if (const std::string_view target = target_of(*open_); !target.empty()) targets_[index].emplace_back(target);
+    open_.reset();
+    if (const auto left = scan(index, content, closer + 2)) open_.emplace(*left);
+    return;
+  }
+  if (const auto left = scan(index, content, 0)) open_.emplace(*left);
 }
 
 void VaultHealthBuilder::add_link(std::string_view source, std::string_view target) {
-  const auto from = index_of_.find(std::string(source));
-  const auto to = index_of_.find(std::string(target));
+  const auto from = index_of_.find(source);
+  const auto to = index_of_.find(target);
   if (from == index_of_.end() || to == index_of_.end() || from->second == to->second) return;
   pairs_.insert(static_cast<std::uint64_t>(from->second) << 32 | to->second);
 }
 
 VaultHealthReport VaultHealthBuilder::finish() {
   prepare_keys();
+  for (std::size_t i = 0; i < notes_.size(); ++i) {
+    for (const std::string& target : targets_[i]) resolve(i, target);
+  }
   VaultHealthReport report;
 
   std::vector<bool> linked(notes_.size(), false);
@@ -230,7 +314,11 @@ VaultHealthReport compute_vault_health(std::vector<VaultNote> notes,
     texts.push_back(std::move(note.text));
     builder.add_note(std::move(note));
   }
-  for (std::size_t i = 0; i < texts.size(); ++i) builder.add_text(i, texts[i]);
+  for (std::size_t i = 0; i < texts.size(); ++i) builder.add_block(i, texts[i]);
+  for (const std::string& id : builder.notes_to_reread()) {
+    const std::size_t i = *builder.find(id);
+    builder.add_ordered_block(i, texts[i]);
+  }
   for (const auto& [source, target] : links) builder.add_link(source, target);
   return builder.finish();
 }

@@ -72,35 +72,59 @@ struct VaultNote {
   std::string updated_at;
 };
 
-// Builds the report in three steps, so that a note's text can be handed over
-// and dropped as soon as it is whole: every note first (in input order), then
-// each note's text once, then the link rows.
+// Builds the report from every note first (in input order; its `text` is not
+// read), then the blocks' contents, then the link rows. The blocks may come in
+// any order, so they can be read as the table holds them and none kept: a
+// note's text is its blocks' contents in position order joined by line feeds,
+// and only a note where a "[[" is left open in some block has targets that
+// depend on that order. Such notes are named by `notes_to_reread`, and their
+// blocks are given again, in order, to `add_ordered_block`.
 class VaultHealthBuilder {
  public:
-  // Titles and aliases resolve only once every note is known.
   void add_note(VaultNote note);
-  // The whole text of the note added `index`-th (0 first); at most once a note.
-  void add_text(std::size_t index, std::string_view text);
+  // A block's content of the note added `index`-th (0 first); a whole text
+  // counts as one block.
+  void add_block(std::size_t index, std::string_view content);
+  std::vector<std::string> notes_to_reread() const;
+  // The blocks of each such note again, one note after the other, each in
+  // position order; they replace the note's link targets.
+  void add_ordered_block(std::size_t index, std::string_view content);
   void add_link(std::string_view source, std::string_view target);
   VaultHealthReport finish();
 
   // The input position of the live note with this id.
-  std::optional<std::size_t> find(const std::string& id) const;
+  std::optional<std::size_t> find(std::string_view id) const;
 
  private:
+  // Titles and aliases resolve only once every note is known.
   void prepare_keys();
   void resolve(std::size_t index, std::string_view target);
+  // Adds the targets of `text` from `from` to the note's; the text after an
+  // opener that no closer follows, if any.
+  std::optional<std::string_view> scan(std::size_t index, std::string_view text, std::size_t from);
 
   std::vector<HealthNote> notes_;
   std::vector<std::vector<std::string>> tags_;
   std::vector<bool> has_text_;
-  std::unordered_map<std::string, std::size_t> index_of_;
+  std::vector<bool> needs_order_;
+  std::vector<std::vector<std::string>> targets_;  // per note, in order of appearance
+  // Looked up by the views that rows give, without a copy.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> index_of_;
   std::unordered_map<std::string, std::size_t> titles_;
   std::unordered_map<std::string, std::size_t> aliases_;
   bool keys_ready_ = false;
   std::unordered_set<std::uint64_t> pairs_;  // source index << 32 | target index
   std::unordered_map<std::size_t, std::unordered_map<std::string, std::uint64_t>> broken_;
   std::uint64_t words_ = 0;
+  // The note whose ordered blocks are being read, whether its text has begun,
+  // and the text after its "[[" that no "]]" has closed yet.
+  std::optional<std::size_t> reading_;
+  bool started_ = false;
+  std::optional<std::string> open_;
 };
 
 // The report of notes in input order and link rows, all in memory.

@@ -1,11 +1,14 @@
-// Reading the vault for its health report: the live notes in table order, the
-// block texts of each note in position order (inserted order among equal
-// positions) and every link row, all under one hold of the lock. Each note's
-// text is joined in one reused buffer and handed to the report as soon as it
-// is whole, so the vault's text is never held in memory at once.
+// Reading the vault for its health report under one hold of the lock: the
+// live notes in table order, every block as the table holds it (no sort, no
+// text kept), the blocks of the few notes whose links depend on their order
+// once more in position order (insertion order among equal positions), and
+// every link row. The blocks of trashed notes are read and passed over (the
+// builder does not know their notes): a join to pick them out would cost a
+// lookup per block.
 #include "base/try.h"
 #include "database/json_columns.h"
 #include "insights/vault_health.h"
+#include "json/writer.h"
 
 namespace insights {
 namespace {
@@ -20,6 +23,9 @@ db::StorageResult<std::vector<std::string>> decode_list(const db::Row& row, int 
 db::StorageResult<VaultHealthReport> load_vault_health(db::Database& database) {
   return database.locked([](db::Connection& conn) -> db::StorageResult<VaultHealthReport> {
     VaultHealthBuilder builder;
+    std::string note_id;
+    std::optional<std::size_t> note;
+    bool seen = false;
     OV_CHECK(conn.each_row("SELECT id, title, aliases, tags, updated_at FROM documents WHERE deleted_at IS NULL", {},
                            [&](const db::Row& row) -> db::StorageResult<void> {
                              VaultNote note;
@@ -32,27 +38,32 @@ db::StorageResult<VaultHealthReport> load_vault_health(db::Database& database) {
                              return {};
                            }));
 
-    std::optional<std::string> current;
-    std::string text;
-    auto flush = [&] {
-      if (auto index = builder.find(*current)) builder.add_text(*index, text);
-      text.clear();
+    // Every block as the table holds it, the note looked up when it changes;
+    // then, in order, the blocks of the few notes whose links need it.
+    const auto blocks_to = [&](auto&& add) {
+      return [&, add](const db::Row& row) mutable -> db::StorageResult<void> {
+        OV_TRY(const std::string_view id, row.text_view(0));
+        if (!seen || id != note_id) {
+          seen = true;
+          note_id.assign(id);
+          note = builder.find(note_id);
+        }
+        if (!note) return {};
+        OV_TRY(const std::string_view content, row.text_view(1));
+        add(*note, content);
+        return {};
+      };
     };
-    OV_CHECK(conn.each_row(
-        "SELECT b.document_id, b.content FROM blocks b JOIN documents d ON d.id = b.document_id "
-        "WHERE d.deleted_at IS NULL ORDER BY b.document_id, b.position, b.rowid",
-        {}, [&](const db::Row& row) -> db::StorageResult<void> {
-          OV_TRY(const std::string_view id, row.text_view(0));
-          OV_TRY(const std::string_view content, row.text_view(1));
-          if (current != id) {
-            if (current) flush();
-            current.emplace(id);
-          }
-          if (!text.empty()) text.push_back('\n');
-          text.append(content);
-          return {};
-        }));
-    if (current) flush();
+    OV_CHECK(conn.each_row("SELECT document_id, content FROM blocks", {},
+                           blocks_to([&](std::size_t i, std::string_view content) { builder.add_block(i, content); })));
+    if (const std::vector<std::string> reread = builder.notes_to_reread(); !reread.empty()) {
+      seen = false;
+      const std::string ids = json::string_list_text(reread);
+      OV_CHECK(conn.each_row(
+          "SELECT document_id, content FROM blocks WHERE document_id IN (SELECT value FROM json_each(?1)) "
+          "ORDER BY document_id, position, rowid",
+          {ids}, blocks_to([&](std::size_t i, std::string_view content) { builder.add_ordered_block(i, content); })));
+    }
 
     OV_CHECK(conn.each_row("SELECT source_document_id, target_document_id FROM links", {},
                            [&](const db::Row& row) -> db::StorageResult<void> {

@@ -387,6 +387,17 @@ TEST_F(InsightCommands, HealthListsAndCounts) {
   EXPECT_EQ(err("get_vault_health"), "Failed to inspect the vault: no such table: links");
 }
 
+TEST_F(InsightCommands, HealthJoinsANotesBlocksInPositionOrder) {
+  add("goals", {.title = "Goals", .blocks = {"text"}});
+  add("src", {.title = "Source"});
+  // Stored out of order: the text is "start [[" then "Goals]] end".
+  ASSERT_TRUE(db().insert_block(testing_support::block("second", "src", "Goals]] end", 1)));
+  ASSERT_TRUE(db().insert_block(testing_support::block("first", "src", "start [[", 0)));
+  const json::Value report = ok("get_vault_health");
+  EXPECT_EQ(json::to_text(*report.find("stats")),
+            R"({"broken_links":0,"duplicates":0,"empty":0,"links":1,"notes":2,"orphans":0,"tags":0,"words":5})");
+}
+
 // ---- Tags, this day, trash ------------------------------------------------
 
 TEST_F(InsightCommands, RenameATagAcrossNotesAndTasks) {

@@ -34,6 +34,7 @@ constexpr Layer kLayers[] = {
     {"database/connection", 2, "the store core: statements on one SQLite connection"},
     {"database/schema", 2, "the store core: the tables"},
     {"database/json_columns", 2, "the store core: JSON held in a column"},
+    {"database/sql_functions", 2, "the store core: functions of our own the statements call"},
     {"template_vars", 3,
      "below the note domain: template variables use only text, and creating a note fills them in"},
     {"templates", 3, "below the note domain: the built-in templates are data that creating a note reads"},

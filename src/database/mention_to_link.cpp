@@ -69,7 +69,7 @@ StorageResult<bool> Database::convert_mention_to_link(std::string_view source_id
     OV_TRY(const LinkTitle title, read_link_title(conn, target_id));
     if (title.link.empty()) return false;
     OV_TRY(const auto blocks, conn.query("SELECT id, content FROM blocks WHERE document_id = ?1 "
-                                         "AND instr(lower(content), lower(?2)) > 0 AND instr(content, ?3) = 0 "
+                                         "AND contains_folded(content, ?2) AND instr(content, ?3) = 0 "
                                          "ORDER BY position, rowid",
                                          {source_id, title.link, title.wiki}, map_mention_block));
     for (const MentionBlock& block : blocks) {

@@ -271,12 +271,12 @@ VaultHealthReport VaultHealthBuilder::finish() {
   for (const auto& [key, i] : order) sorted.push_back(std::move(report.broken[i]));
   report.broken = std::move(sorted);
 
-  std::unordered_map<std::string, std::vector<HealthNote>> groups;
+  std::unordered_map<std::string, std::vector<std::size_t>> groups;  // by title key, the notes in input order
   std::unordered_set<std::string> tag_keys;
   for (std::size_t i = 0; i < notes_.size(); ++i) {
     if (!linked[i]) report.orphans.push_back(notes_[i]);
     if (!has_text_[i]) report.empty.push_back(notes_[i]);
-    if (std::string key = key_of(notes_[i].title); !key.empty()) groups[std::move(key)].push_back(notes_[i]);
+    if (std::string key = key_of(notes_[i].title); !key.empty()) groups[std::move(key)].push_back(i);
     for (const std::string& tag : tags_[i]) {
       std::string_view name = text::trim(tag);
       while (name.starts_with('#')) name.remove_prefix(1);
@@ -285,8 +285,10 @@ VaultHealthReport VaultHealthBuilder::finish() {
   }
 
   std::vector<std::pair<std::string, DuplicateTitleGroup>> shared;
-  for (auto& [key, members] : groups) {
-    if (members.size() < 2) continue;
+  for (auto& [key, indexes] : groups) {
+    if (indexes.size() < 2) continue;
+    std::vector<HealthNote> members;
+    for (const std::size_t i : indexes) members.push_back(notes_[i]);
     std::ranges::sort(members, {}, &HealthNote::id);
     DuplicateTitleGroup group{members.front().title, std::move(members)};
     shared.emplace_back(text::lower_case(group.title), std::move(group));

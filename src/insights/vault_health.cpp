@@ -130,8 +130,8 @@ void write_json(std::string& out, const VaultHealthReport& report) {
 }
 
 void VaultHealthBuilder::add_note(VaultNote note) {
+  id_slots_.clear();  // made again when next asked
   const std::size_t index = notes_.size();
-  index_of_.emplace(note.id, index);
   tags_.push_back(std::move(note.tags));
   has_text_.push_back(false);
   needs_order_.push_back(false);
@@ -139,16 +139,38 @@ void VaultHealthBuilder::add_note(VaultNote note) {
   notes_.push_back({std::move(note.id), std::move(note.title), std::move(note.aliases), std::move(note.updated_at)});
 }
 
+void VaultHealthBuilder::index_ids() const {
+  std::size_t size = 16;
+  while (size < 2 * notes_.size()) size *= 2;
+  id_slots_.assign(size, {0, 0});
+  for (std::size_t i = 0; i < notes_.size(); ++i) {
+    const std::uint64_t hash = std::hash<std::string_view>{}(notes_[i].id);
+    std::size_t slot = hash & (size - 1);
+    while (id_slots_[slot].second != 0) slot = (slot + 1) & (size - 1);
+    id_slots_[slot] = {hash, static_cast<std::uint32_t>(i + 1)};
+  }
+}
+
 std::optional<std::size_t> VaultHealthBuilder::find(std::string_view id) const {
-  const auto found = index_of_.find(id);
-  if (found == index_of_.end()) return std::nullopt;
-  return found->second;
+  if (id_slots_.empty()) index_ids();
+  const std::uint64_t hash = std::hash<std::string_view>{}(id);
+  const std::size_t mask = id_slots_.size() - 1;
+  for (std::size_t slot = hash & mask; id_slots_[slot].second != 0; slot = (slot + 1) & mask) {
+    const auto [stored, position] = id_slots_[slot];
+    if (stored == hash && notes_[position - 1].id == id) return position - 1;
+  }
+  return std::nullopt;
 }
 
 void VaultHealthBuilder::prepare_keys() {
   if (keys_ready_) return;
   keys_ready_ = true;
-  for (std::size_t i = 0; i < notes_.size(); ++i) titles_.try_emplace(key_of(notes_[i].title), i);
+  titles_.reserve(notes_.size());
+  for (std::size_t i = 0; i < notes_.size(); ++i) {
+    // A title shared with an earlier note joins that note's group.
+    const auto [owner, first] = titles_.try_emplace(key_of(notes_[i].title), i);
+    if (!first && !owner->first.empty()) title_groups_[owner->second].push_back(i);
+  }
   // A title always wins over an alias.
   for (std::size_t i = 0; i < notes_.size(); ++i) {
     for (const std::string& alias : notes_[i].aliases) {
@@ -166,7 +188,7 @@ void VaultHealthBuilder::resolve(std::size_t index, std::string_view target) {
   if (found == aliases_.end()) {
     ++broken_[index][std::string(target)];
   } else if (found->second != index) {
-    pairs_.insert(static_cast<std::uint64_t>(index) << 32 | found->second);
+    pairs_.push_back(static_cast<std::uint64_t>(index) << 32 | found->second);
   }
 }
 
@@ -231,10 +253,13 @@ void VaultHealthBuilder::add_ordered_block(std::size_t index, std::string_view c
 }
 
 void VaultHealthBuilder::add_link(std::string_view source, std::string_view target) {
-  const auto from = index_of_.find(source);
-  const auto to = index_of_.find(target);
-  if (from == index_of_.end() || to == index_of_.end() || from->second == to->second) return;
-  pairs_.insert(static_cast<std::uint64_t>(from->second) << 32 | to->second);
+  // A note's rows come together (its links are written at once), so the
+  // source found for the row before usually serves again.
+  if (!last_source_ || last_source_->first != source) last_source_.emplace(source, find(source));
+  const std::optional<std::size_t> from = last_source_->second;
+  const std::optional<std::size_t> to = find(target);
+  if (!from || !to || *from == *to) return;
+  pairs_.push_back(static_cast<std::uint64_t>(*from) << 32 | *to);
 }
 
 VaultHealthReport VaultHealthBuilder::finish() {
@@ -244,6 +269,8 @@ VaultHealthReport VaultHealthBuilder::finish() {
   }
   VaultHealthReport report;
 
+  std::ranges::sort(pairs_);
+  pairs_.erase(std::unique(pairs_.begin(), pairs_.end()), pairs_.end());
   std::vector<bool> linked(notes_.size(), false);
   for (const std::uint64_t pair : pairs_) {
     linked[pair >> 32] = true;
@@ -271,12 +298,10 @@ VaultHealthReport VaultHealthBuilder::finish() {
   for (const auto& [key, i] : order) sorted.push_back(std::move(report.broken[i]));
   report.broken = std::move(sorted);
 
-  std::unordered_map<std::string, std::vector<std::size_t>> groups;  // by title key, the notes in input order
   std::unordered_set<std::string> tag_keys;
   for (std::size_t i = 0; i < notes_.size(); ++i) {
     if (!linked[i]) report.orphans.push_back(notes_[i]);
     if (!has_text_[i]) report.empty.push_back(notes_[i]);
-    if (std::string key = key_of(notes_[i].title); !key.empty()) groups[std::move(key)].push_back(i);
     for (const std::string& tag : tags_[i]) {
       std::string_view name = text::trim(tag);
       while (name.starts_with('#')) name.remove_prefix(1);
@@ -285,10 +310,9 @@ VaultHealthReport VaultHealthBuilder::finish() {
   }
 
   std::vector<std::pair<std::string, DuplicateTitleGroup>> shared;
-  for (auto& [key, indexes] : groups) {
-    if (indexes.size() < 2) continue;
-    std::vector<HealthNote> members;
-    for (const std::size_t i : indexes) members.push_back(notes_[i]);
+  for (const auto& [owner, others] : title_groups_) {
+    std::vector<HealthNote> members{notes_[owner]};
+    for (const std::size_t i : others) members.push_back(notes_[i]);
     std::ranges::sort(members, {}, &HealthNote::id);
     DuplicateTitleGroup group{members.front().title, std::move(members)};
     shared.emplace_back(text::lower_case(group.title), std::move(group));

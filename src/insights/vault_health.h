@@ -108,16 +108,20 @@ class VaultHealthBuilder {
   std::vector<bool> has_text_;
   std::vector<bool> needs_order_;
   std::vector<std::vector<std::string>> targets_;  // per note, in order of appearance
-  // Looked up by the views that rows give, without a copy.
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> index_of_;
+  // The note positions by id: an open-addressing table of (hash, position + 1),
+  // made when first asked after a note was added; small enough to stay in the
+  // caches, where a map of nodes is not.
+  void index_ids() const;
+  mutable std::vector<std::pair<std::uint64_t, std::uint32_t>> id_slots_;
+  // The source of the link row before, and its position.
+  std::optional<std::pair<std::string, std::optional<std::size_t>>> last_source_;
   std::unordered_map<std::string, std::size_t> titles_;
   std::unordered_map<std::string, std::size_t> aliases_;
   bool keys_ready_ = false;
-  std::unordered_set<std::uint64_t> pairs_;  // source index << 32 | target index
+  // Source index << 32 | target index, repeats included until `finish`.
+  std::vector<std::uint64_t> pairs_;
+  // The first note of each title key held by others too, and those others.
+  std::unordered_map<std::size_t, std::vector<std::size_t>> title_groups_;
   std::unordered_map<std::size_t, std::unordered_map<std::string, std::uint64_t>> broken_;
   std::uint64_t words_ = 0;
   // The note whose ordered blocks are being read, whether its text has begun,

@@ -65,5 +65,18 @@ TEST(VaultHealthLinks, ATargetMayRunAcrossBlocks) {
   EXPECT_EQ(broken_targets(builder.finish()), (std::vector<std::string>{"One\n\nTwox1", "Threex1"}));
 }
 
+TEST(VaultHealthLinks, RowsCountOncePerPairOfLiveNotes) {
+  VaultHealthBuilder builder;
+  for (const char* id : {"a", "b", "c", "d"}) builder.add_note({.id = id, .title = id, .text = ""});
+  const std::pair<const char*, const char*> rows[] = {
+      {"a", "b"}, {"a", "c"}, {"a", "b"}, {"gone", "a"}, {"gone", "b"}, {"b", "a"}, {"c", "c"}, {"c", "gone"},
+  };
+  for (const auto& [source, target] : rows) builder.add_link(source, target);
+  const VaultHealthReport report = builder.finish();
+  EXPECT_EQ(report.stats.links, 3u);
+  ASSERT_EQ(report.orphans.size(), 1u);
+  EXPECT_EQ(report.orphans[0].id, "d");
+}
+
 }  // namespace
 }  // namespace insights

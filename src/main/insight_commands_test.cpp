@@ -23,7 +23,7 @@ using testing_support::instant;
 using testing_support::run_sql;
 using testing_support::texts;
 
-struct NoteSpec {
+struct NoteFields {
   std::string title;
   std::optional<std::string> folder = std::nullopt;
   std::vector<std::string> tags = {};
@@ -37,18 +37,18 @@ struct NoteSpec {
 
 class InsightCommands : public CommandTest {
  protected:
-  void add(const std::string& id, const NoteSpec& spec) {
-    db::Document d = testing_support::note(id, spec.title, spec.updated_at);
-    d.folder_id = spec.folder;
-    d.tags = spec.tags;
-    d.is_favorite = spec.favorite;
-    d.created_at = spec.created_at;
-    d.aliases = spec.aliases;
+  void add(const std::string& id, const NoteFields& fields) {
+    db::Document d = testing_support::note(id, fields.title, fields.updated_at);
+    d.folder_id = fields.folder;
+    d.tags = fields.tags;
+    d.is_favorite = fields.favorite;
+    d.created_at = fields.created_at;
+    d.aliases = fields.aliases;
     ASSERT_TRUE(db().insert_document(d));
-    if (spec.deleted_at) run_sql(db(), "UPDATE documents SET deleted_at = ?2 WHERE id = ?1", {id, *spec.deleted_at});
-    for (std::size_t i = 0; i < spec.blocks.size(); ++i) {
+    if (fields.deleted_at) run_sql(db(), "UPDATE documents SET deleted_at = ?2 WHERE id = ?1", {id, *fields.deleted_at});
+    for (std::size_t i = 0; i < fields.blocks.size(); ++i) {
       ASSERT_TRUE(db().insert_block(
-          testing_support::block(id + "-" + std::to_string(i), id, spec.blocks[i], static_cast<std::int32_t>(i))));
+          testing_support::block(id + "-" + std::to_string(i), id, fields.blocks[i], static_cast<std::int32_t>(i))));
     }
   }
   void link(const std::string& source, const std::string& target) {

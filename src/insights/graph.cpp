@@ -46,9 +46,11 @@ struct FolderRow {
   std::optional<std::string> parent_id;
 };
 
-// The folder and every folder below it. An id no folder has is still in
-// the set; a cycle in the parent links ends the walk without repeats.
-db::StorageResult<std::unordered_set<std::string>> folder_subtree(db::Database& database, const std::string& root) {
+// The folder and every folder below it, into `subtree`. An id no folder has
+// is still in the set; a cycle in the parent links ends the walk without
+// repeats.
+db::StorageResult<void> folder_subtree(db::Database& database, const std::string& root,
+                                       std::unordered_set<std::string>& subtree) {
   OV_TRY(const auto folders, database.locked([](db::Connection& conn) {
            return conn.query("SELECT id, parent_id FROM folders", {},
                              [](const db::Row& row) -> db::StorageResult<FolderRow> {
@@ -62,7 +64,7 @@ db::StorageResult<std::unordered_set<std::string>> folder_subtree(db::Database& 
   for (const FolderRow& f : folders) {
     if (f.parent_id) children[*f.parent_id].push_back(f.id);
   }
-  std::unordered_set<std::string> subtree{root};
+  subtree = {root};
   std::vector<std::string> walk{root};
   for (std::size_t i = 0; i < walk.size(); ++i) {
     const auto found = children.find(walk[i]);
@@ -71,7 +73,7 @@ db::StorageResult<std::unordered_set<std::string>> folder_subtree(db::Database& 
       if (subtree.emplace(child).second) walk.emplace_back(child);
     }
   }
-  return subtree;
+  return {};
 }
 
 bool has_wanted_tag(const GraphNode& node, const std::unordered_set<std::string>& wanted) {
@@ -145,9 +147,10 @@ ov::Outcome<GraphView> build_graph_view(db::Database& database, const std::optio
   view.total_links = links.size();
   const GraphFilter filter = given.value_or(GraphFilter{});
 
-  std::optional<std::unordered_set<std::string>> folders;
-  if (filter.folder_id && !filter.folder_id->empty()) {
-    OV_TRY(folders, ov::with_prefix("Failed to resolve the folder: ", folder_subtree(database, *filter.folder_id)));
+  const bool by_folder = filter.folder_id && !filter.folder_id->empty();
+  std::unordered_set<std::string> folders;
+  if (by_folder) {
+    OV_CHECK(ov::with_prefix("Failed to resolve the folder: ", folder_subtree(database, *filter.folder_id, folders)));
   }
   std::unordered_set<std::string> wanted_tags;
   for (const std::string& tag : filter.tags) wanted_tags.insert(text::to_lower(tag));
@@ -162,7 +165,7 @@ ov::Outcome<GraphView> build_graph_view(db::Database& database, const std::optio
   std::erase_if(nodes, [&](const GraphNode& node) {
     if (filter.favorites_only && !node.is_favorite) return true;
     if (!wanted_tags.empty() && !has_wanted_tag(node, wanted_tags)) return true;
-    if (folders && !(node.folder_id && folders->contains(*node.folder_id))) return true;
+    if (by_folder && !(node.folder_id && folders.contains(*node.folder_id))) return true;
     return filter.orphans_only && linked.contains(node.id);
   });
 

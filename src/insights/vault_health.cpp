@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "json/list_writer.h"
 #include "json/writer.h"
@@ -21,43 +24,38 @@ constexpr std::array<bool, 128> kAsciiWhite = [] {
   return white;
 }();
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-
-// The high bit of each byte of `x` that is zero, and no other bit.
-constexpr std::uint64_t zero_bytes(std::uint64_t x) {
-  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
-  return ~(((x & low7) + low7) | x | low7);
-}
-
-// Maximal runs of characters that are not white space. Eight bytes are taken
-// at a time while none of them leads a character beyond ASCII that could be
-// white space (only 0xC2 and 0xE1 to 0xE3 do; 0xE0 is taken with them for a
-// cheaper test): then each ASCII byte is white or not by itself and every
-// other byte belongs to a character that is not white. The text is valid UTF-8.
+// Maximal runs of characters that are not white space. Sixteen bytes are
+// taken at a time (SSE2, which every x86-64 processor has) while none of them
+// leads a character beyond ASCII that could be white space (only 0xC2 and 0xE1
+// to 0xE3 do; 0xE0 is taken with them for a cheaper test): then each ASCII
+// byte is white or not by itself and every other byte belongs to a character
+// that is not white. The text is valid UTF-8.
 std::uint64_t count_words(std::string_view s) {
   const char* bytes = s.data();
   std::uint64_t words = 0;
-  std::uint64_t after_white = 1;  // the character before is white space, or there is none
+  unsigned after_white = 1;  // the character before is white space, or there is none
   std::size_t i = 0;
   while (i < s.size()) {
-    if (s.size() - i >= 8) {
-      std::uint64_t x;
-      std::memcpy(&x, bytes + i, 8);
-      const std::uint64_t leads = zero_bytes(x ^ (0xC2 * kOnes)) | zero_bytes((x & (0xFC * kOnes)) ^ (0xE0 * kOnes));
-      if (leads == 0) {
-        const std::uint64_t seven = x | kHighBits;  // subtracting below borrows across no byte
-        const std::uint64_t from_tab = (seven - '\t' * kOnes) & kHighBits;
-        const std::uint64_t to_return = ~(seven - ('\r' + 1) * kOnes) & kHighBits;
-        const std::uint64_t white = (zero_bytes(x ^ (' ' * kOnes)) | (from_tab & to_return)) & ~x & kHighBits;
-        const std::uint64_t white_before = (white << 8) | (after_white << 7);
-        // One high bit per word start: their sum gathers in the top byte.
-        words += (((~white & kHighBits & white_before) >> 7) * kOnes) >> 56;
-        after_white = white >> 63;
-        i += 8;
+#if defined(__SSE2__)
+    if (s.size() - i >= 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      const __m128i leads =
+          _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xC2))),
+                       _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xFC))),
+                                      _mm_set1_epi8(static_cast<char>(0xE0))));
+      if (_mm_movemask_epi8(leads) == 0) {
+        // Tab to carriage return: x - 9 below 5 unsigned, as a signed test.
+        const __m128i control = _mm_cmplt_epi8(_mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(9 + 128))),
+                                               _mm_set1_epi8(static_cast<char>(5 - 128)));
+        const auto white = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), control)));
+        words += static_cast<unsigned>(__builtin_popcount(~white & ((white << 1) | after_white) & 0xFFFFu));
+        after_white = (white >> 15) & 1u;
+        i += 16;
         continue;
       }
     }
+#endif
     const unsigned char byte = static_cast<unsigned char>(bytes[i]);
     bool white;
     if (byte == 0xC2 || (byte >= 0xE0 && byte <= 0xE3)) {
@@ -130,8 +128,7 @@ void write_json(std::string& out, const VaultHealthReport& report) {
 }
 
 void VaultHealthBuilder::add_note(VaultNote note) {
-  id_slots_.clear();  // made again when next asked
-  const std::size_t index = notes_.size();
+  ids_.clear();  // made again when next asked
   tags_.push_back(std::move(note.tags));
   has_text_.push_back(false);
   needs_order_.push_back(false);
@@ -139,56 +136,44 @@ void VaultHealthBuilder::add_note(VaultNote note) {
   notes_.push_back({std::move(note.id), std::move(note.title), std::move(note.aliases), std::move(note.updated_at)});
 }
 
-void VaultHealthBuilder::index_ids() const {
-  std::size_t size = 16;
-  while (size < 2 * notes_.size()) size *= 2;
-  id_slots_.assign(size, {0, 0});
-  for (std::size_t i = 0; i < notes_.size(); ++i) {
-    const std::uint64_t hash = std::hash<std::string_view>{}(notes_[i].id);
-    std::size_t slot = hash & (size - 1);
-    while (id_slots_[slot].second != 0) slot = (slot + 1) & (size - 1);
-    id_slots_[slot] = {hash, static_cast<std::uint32_t>(i + 1)};
-  }
-}
-
 std::optional<std::size_t> VaultHealthBuilder::find(std::string_view id) const {
-  if (id_slots_.empty()) index_ids();
-  const std::uint64_t hash = std::hash<std::string_view>{}(id);
-  const std::size_t mask = id_slots_.size() - 1;
-  for (std::size_t slot = hash & mask; id_slots_[slot].second != 0; slot = (slot + 1) & mask) {
-    const auto [stored, position] = id_slots_[slot];
-    if (stored == hash && notes_[position - 1].id == id) return position - 1;
+  if (ids_.empty()) {
+    for (std::size_t i = 0; i < notes_.size(); ++i) ids_.insert(notes_[i].id, static_cast<std::uint32_t>(i));
   }
-  return std::nullopt;
+  return ids_.find(id);
 }
 
 void VaultHealthBuilder::prepare_keys() {
   if (keys_ready_) return;
   keys_ready_ = true;
-  titles_.reserve(notes_.size());
+  title_keys_.reserve(notes_.size());
+  for (const HealthNote& note : notes_) title_keys_.push_back(key_of(note.title));
   for (std::size_t i = 0; i < notes_.size(); ++i) {
     // A title shared with an earlier note joins that note's group.
-    const auto [owner, first] = titles_.try_emplace(key_of(notes_[i].title), i);
-    if (!first && !owner->first.empty()) title_groups_[owner->second].push_back(i);
+    const auto owner = titles_.insert(title_keys_[i], static_cast<std::uint32_t>(i));
+    if (owner && !title_keys_[i].empty()) title_groups_[*owner].push_back(i);
   }
   // A title always wins over an alias.
+  std::vector<std::size_t> owners;
   for (std::size_t i = 0; i < notes_.size(); ++i) {
     for (const std::string& alias : notes_[i].aliases) {
       std::string key = key_of(alias);
       if (key.empty() || titles_.contains(key)) continue;
-      aliases_.try_emplace(std::move(key), i);
+      alias_keys_.push_back(std::move(key));
+      owners.push_back(i);
     }
   }
+  for (std::size_t k = 0; k < alias_keys_.size(); ++k) aliases_.insert(alias_keys_[k], static_cast<std::uint32_t>(owners[k]));
 }
 
 void VaultHealthBuilder::resolve(std::size_t index, std::string_view target) {
   const std::string key = text::lower_case(target);
-  auto found = titles_.find(key);
-  if (found == titles_.end()) found = aliases_.find(key);
-  if (found == aliases_.end()) {
+  std::optional<std::uint32_t> found = titles_.find(key);
+  if (!found) found = aliases_.find(key);
+  if (!found) {
     ++broken_[index][std::string(target)];
-  } else if (found->second != index) {
-    pairs_.push_back(static_cast<std::uint64_t>(index) << 32 | found->second);
+  } else if (*found != index) {
+    pairs_.push_back(static_cast<std::uint64_t>(index) << 32 | *found);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "database/database.h"
+#include "insights/position_index.h"
 
 namespace insights {
 
@@ -108,16 +109,17 @@ class VaultHealthBuilder {
   std::vector<bool> has_text_;
   std::vector<bool> needs_order_;
   std::vector<std::vector<std::string>> targets_;  // per note, in order of appearance
-  // The note positions by id: an open-addressing table of (hash, position + 1),
-  // made when first asked after a note was added; small enough to stay in the
-  // caches, where a map of nodes is not.
-  void index_ids() const;
-  mutable std::vector<std::pair<std::uint64_t, std::uint32_t>> id_slots_;
+  // Positions by id, made when first asked after a note was added; by title
+  // key (its note's, the first note of a key kept); by alias key. The keys
+  // are `title_keys_` and `alias_keys_`, filled before they are indexed.
+  mutable PositionIndex ids_;
+  std::vector<std::string> title_keys_;
+  std::vector<std::string> alias_keys_;
+  PositionIndex titles_;
+  PositionIndex aliases_;
+  bool keys_ready_ = false;
   // The source of the link row before, and its position.
   std::optional<std::pair<std::string, std::optional<std::size_t>>> last_source_;
-  std::unordered_map<std::string, std::size_t> titles_;
-  std::unordered_map<std::string, std::size_t> aliases_;
-  bool keys_ready_ = false;
   // Source index << 32 | target index, repeats included until `finish`.
   std::vector<std::uint64_t> pairs_;
   // The first note of each title key held by others too, and those others.

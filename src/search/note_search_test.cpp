@@ -1,6 +1,6 @@
-// The note search through both of its paths: the index (what
-// Database::search_notes uses) and the plain computation. Every case here
-// must hold for both.
+// The note search through both of its paths: the index (what search_notes
+// on the database uses) and the plain computation. Every case here must hold
+// for both.
 #include <gtest/gtest.h>
 
 #include <algorithm>

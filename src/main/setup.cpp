@@ -6,6 +6,7 @@
 #include "base/outcome.h"
 #include "main/app_dirs.h"
 #include "profiles/bootstrap.h"
+#include "search/note_search.h"
 
 namespace app {
 ov::Outcome<std::shared_ptr<AppState>> setup_app() {
@@ -29,7 +30,7 @@ ov::Outcome<std::shared_ptr<AppState>> setup_app() {
     return ov::prefixed_failure(admin_failed, admin.error());
   }
   // Searches use the index once its reading in the background is done.
-  (*database)->prepare_search_index();
+  search::prepare_search_index(**database);
   auto state = std::make_shared<AppState>();
   state->data_dir = *data_dir;
   state->db = std::shared_ptr<db::Database>(std::move(*database));

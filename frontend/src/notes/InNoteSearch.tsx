@@ -6,6 +6,7 @@ import { ChevronDown, ChevronUp, Search, X } from "lucide-react";
 import type { Block } from "../shell/records";
 import type { SearchMark } from "./BlockRow";
 import { scrollToBlock } from "./blockRows";
+import { IconButton } from "../shell/IconButton";
 
 interface SearchState {
   open: boolean;
@@ -95,15 +96,15 @@ export function useInNoteSearch(blocks: MutableRefObject<Block[]>): InNoteSearch
       {search.matches.length > 0 ? (
         <span className="text-xs tabular-nums text-muted-foreground">{`${search.current + 1} / ${search.matches.length}`}</span>
       ) : null}
-      <button type="button" title="Previous match (Shift+Enter)" aria-label="Previous match (Shift+Enter)" onClick={() => stepSearch(-1)} className="rounded p-1 hover:bg-white/10">
+      <IconButton label="Previous match (Shift+Enter)" onClick={() => stepSearch(-1)} look="bare" className="rounded p-1 hover:bg-white/10">
         <ChevronUp className="h-4 w-4" aria-hidden />
-      </button>
-      <button type="button" title="Next match (Enter)" aria-label="Next match (Enter)" onClick={() => stepSearch(1)} className="rounded p-1 hover:bg-white/10">
+      </IconButton>
+      <IconButton label="Next match (Enter)" onClick={() => stepSearch(1)} look="bare" className="rounded p-1 hover:bg-white/10">
         <ChevronDown className="h-4 w-4" aria-hidden />
-      </button>
-      <button type="button" title="Close (Esc)" aria-label="Close (Esc)" onClick={() => setSearch(closedSearch)} className="rounded p-1 hover:bg-white/10">
+      </IconButton>
+      <IconButton label="Close (Esc)" onClick={() => setSearch(closedSearch)} look="bare" className="rounded p-1 hover:bg-white/10">
         <X className="h-4 w-4" aria-hidden />
-      </button>
+      </IconButton>
     </div>
   ) : null;
 

@@ -2,7 +2,7 @@
 // properties and blocks, the links to it (NoteLinks.tsx), its actions (the
 // merge picker in MergePicker.tsx) and side panels; with the id "new", the
 // template chooser.
-import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useNavigate, useParams } from "react-router-dom";
 import {
   ArrowLeft,
@@ -38,31 +38,13 @@ import { TitleField } from "./TitleField";
 import { VersionHistoryPanel } from "./VersionHistoryPanel";
 import { wrapSelection } from "./wrapSelection";
 import { notePath } from "../shell/notePath";
+import { IconButton } from "../shell/IconButton";
 
 const NO_ALIASES: string[] = [];
 const NO_PROPERTIES: JsonObject = {};
 
 /** The file name of a note's Markdown download. */
 export const markdownFileName = (title: string) => `${title === "" ? "untitled" : title}.md`;
-
-function HeaderButton(props: { label: string; onClick(): void; pressed?: boolean; disabled?: boolean; children: ReactNode }) {
-  return (
-    <button
-      type="button"
-      title={props.label}
-      aria-label={props.label}
-      aria-pressed={props.pressed}
-      disabled={props.disabled}
-      onClick={props.onClick}
-      className={cn(
-        "rounded-md p-1.5 text-muted-foreground transition hover:bg-white/10 hover:text-foreground disabled:opacity-40",
-        props.pressed && "bg-electric-blue/15 text-electric-blue",
-      )}
-    >
-      {props.children}
-    </button>
-  );
-}
 
 export function NotePage() {
   const { id = "" } = useParams();
@@ -248,16 +230,17 @@ export function NotePage() {
   return (
     <div className="flex min-h-full flex-col">
       <header className="sticky top-0 z-20 flex items-center gap-1 border-b border-white/10 bg-background/90 px-4 py-2 backdrop-blur">
-        <HeaderButton label="Back" onClick={() => navigate("/documents")}>
+        <IconButton look="toolbar" label="Back" onClick={() => navigate("/documents")}>
           <ArrowLeft className="h-4 w-4" aria-hidden />
-        </HeaderButton>
-        <HeaderButton
+        </IconButton>
+        <IconButton
+          look="toolbar"
           label={note.is_favorite ? "Remove from favourites" : "Add to favourites"}
           pressed={note.is_favorite}
           onClick={() => void actions.updateDocument(note.id, { is_favorite: !note.is_favorite }).catch(() => {})}
         >
           <Star className={cn("h-4 w-4", note.is_favorite && "fill-sun text-sun")} aria-hidden />
-        </HeaderButton>
+        </IconButton>
         <select
           title="Move this note to a folder"
           aria-label="Move this note to a folder"
@@ -274,27 +257,27 @@ export function NotePage() {
         </select>
         <div className="ml-auto flex items-center gap-1">
           {lastSaved ? <span className="mr-2 text-xs text-muted-foreground">{`Saved ${savedTimeText(lastSaved)}`}</span> : null}
-          <HeaderButton label="Outline and word count" pressed={outlineOn} onClick={() => setOutlineOn(!outlineOn)}>
+          <IconButton look="toolbar" label="Outline and word count" pressed={outlineOn} onClick={() => setOutlineOn(!outlineOn)}>
             <ListTree className="h-4 w-4" aria-hidden />
-          </HeaderButton>
-          <HeaderButton label="Footnotes" pressed={footnotesOpen} onClick={() => setFootnotesOpen(!footnotesOpen)}>
+          </IconButton>
+          <IconButton look="toolbar" label="Footnotes" pressed={footnotesOpen} onClick={() => setFootnotesOpen(!footnotesOpen)}>
             <StickyNote className="h-4 w-4" aria-hidden />
-          </HeaderButton>
-          <HeaderButton label="Version history" onClick={() => setHistoryOpen(true)}>
+          </IconButton>
+          <IconButton look="toolbar" label="Version history" onClick={() => setHistoryOpen(true)}>
             <History className="h-4 w-4" aria-hidden />
-          </HeaderButton>
-          <HeaderButton label="Merge this note into another" pressed={mergeOpen} onClick={() => setMergeOpen(!mergeOpen)}>
+          </IconButton>
+          <IconButton look="toolbar" label="Merge this note into another" pressed={mergeOpen} onClick={() => setMergeOpen(!mergeOpen)}>
             <GitMerge className="h-4 w-4" aria-hidden />
-          </HeaderButton>
-          <HeaderButton label="Duplicate this document" onClick={() => void duplicate()}>
+          </IconButton>
+          <IconButton look="toolbar" label="Duplicate this document" onClick={() => void duplicate()}>
             <Copy className="h-4 w-4" aria-hidden />
-          </HeaderButton>
-          <HeaderButton label="Export to Markdown" disabled={exporting} onClick={() => void exportNote()}>
+          </IconButton>
+          <IconButton look="toolbar" label="Export to Markdown" disabled={exporting} onClick={() => void exportNote()}>
             <Download className="h-4 w-4" aria-hidden />
-          </HeaderButton>
-          <HeaderButton label="Move this document to the trash" onClick={() => void trash()}>
+          </IconButton>
+          <IconButton look="toolbar" label="Move this document to the trash" onClick={() => void trash()}>
             <Trash2 className="h-4 w-4" aria-hidden />
-          </HeaderButton>
+          </IconButton>
         </div>
       </header>
 

@@ -1,0 +1,51 @@
+// A button that shows only an icon. Its label is its accessible name and,
+// unless told otherwise, its tooltip; a look gives the usual styles, which a
+// class name may extend or replace.
+import type { MouseEvent, ReactNode } from "react";
+import { cn } from "./cn";
+
+const LOOKS = {
+  /** Beside content: muted, lit on hover. */
+  plain: "rounded p-1 text-muted-foreground hover:bg-white/10 hover:text-foreground",
+  /** Removes something: turns red on hover. */
+  danger: "rounded p-1 text-muted-foreground hover:bg-destructive/20 hover:text-destructive",
+  /** In a toolbar: a little larger; shown lit while it is pressed. */
+  toolbar: "rounded-md p-1.5 text-muted-foreground transition hover:bg-white/10 hover:text-foreground disabled:opacity-40",
+  /** Over a picture's top right corner, shown while the picture is hovered or the button focused. */
+  corner:
+    "absolute right-2 top-2 z-10 rounded-full bg-black/70 p-1.5 text-white/80 opacity-0 transition hover:text-white group-hover/media:opacity-100 focus:opacity-100",
+  /** No style of its own: the class name gives all of it. */
+  bare: "",
+} as const;
+
+export interface IconButtonProps {
+  label: string;
+  /** The tooltip: the label unless given; null for none. */
+  title?: string | null;
+  /** The icon, hidden from assistive technology (`aria-hidden`). */
+  children: ReactNode;
+  look?: keyof typeof LOOKS;
+  /** For a button that switches something on and off. */
+  pressed?: boolean;
+  disabled?: boolean;
+  className?: string;
+  onClick(event: MouseEvent<HTMLButtonElement>): void;
+  onMouseDown?(event: MouseEvent<HTMLButtonElement>): void;
+}
+
+export function IconButton({ label, title, children, look = "plain", pressed, disabled, className, onClick, onMouseDown }: IconButtonProps) {
+  return (
+    <button
+      type="button"
+      title={title === undefined ? label : (title ?? undefined)}
+      aria-label={label}
+      aria-pressed={pressed}
+      disabled={disabled}
+      onClick={onClick}
+      onMouseDown={onMouseDown}
+      className={cn(LOOKS[look], pressed && "bg-electric-blue/15 text-electric-blue", className)}
+    >
+      {children}
+    </button>
+  );
+}

@@ -59,7 +59,6 @@ export function AliasesPanel({ documentId, aliases }: { documentId: string; alia
               label={`Remove alias ${alias}`}
               title={null}
               onClick={() => void save(shown.filter((entry) => entry !== alias))}
-              look="bare"
               className="rounded-full p-0.5 text-muted-foreground hover:bg-white/10 hover:text-foreground"
             >
               <X className="h-3 w-3" aria-hidden />

@@ -270,21 +270,16 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     }
   };
 
-  const chooseMention = (id: string, doc: Document) => {
+  /** A picker's choice: the block's text takes it, saved at once, and the picker closes. */
+  const writeChoice = (id: string, insert: (text: string) => string, close: () => void) => {
     const block = find(id);
     if (!block) return;
-    const text = rewriteText(block, (old) => insertMention(old, doc));
-    pickers.closeMention();
+    const text = rewriteText(block, insert);
+    close();
     changeText(block.id, text, { now: true });
   };
-
-  const chooseWikiLink = (id: string, title: string) => {
-    const block = find(id);
-    if (!block) return;
-    const text = rewriteText(block, (old) => insertWikiLink(old, title));
-    pickers.closeWiki();
-    changeText(block.id, text, { now: true });
-  };
+  const chooseMention = (id: string, doc: Document) => writeChoice(id, (old) => insertMention(old, doc), pickers.closeMention);
+  const chooseWikiLink = (id: string, title: string) => writeChoice(id, (old) => insertWikiLink(old, title), pickers.closeWiki);
 
   const onBlockInput = (id: string, text: string) => {
     if (slashMenu && ids.same(slashMenu.blockId, id)) {

@@ -214,7 +214,6 @@ export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
             label={collapsed ? "Expand" : "Collapse"}
             title={null}
             onClick={() => actions.toggleCollapsed(id)}
-            look="bare"
             className="text-muted-foreground"
           >
             {collapsed ? <ChevronRight className="h-4 w-4" aria-hidden /> : <ChevronDown className="h-4 w-4" aria-hidden />}
@@ -228,17 +227,17 @@ export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
         <Menus {...props} />
       </div>
       <div className="invisible flex shrink-0 items-center gap-0.5 pt-1 group-focus-within/row:visible group-hover/row:visible">
-        <IconButton label="Add block below" onClick={() => actions.addBelow(id)}>
+        <IconButton look="plain" label="Add block below" onClick={() => actions.addBelow(id)}>
           <Plus className="h-4 w-4" aria-hidden />
         </IconButton>
-        <IconButton label="Create nested page" onClick={() => actions.nestedPage(id)}>
+        <IconButton look="plain" label="Create nested page" onClick={() => actions.nestedPage(id)}>
           <FilePlus2 className="h-4 w-4" aria-hidden />
         </IconButton>
-        <IconButton label="Copy to another document" onClick={() => actions.openDialog(id, "copy")}>
+        <IconButton look="plain" label="Copy to another document" onClick={() => actions.openDialog(id, "copy")}>
           <Copy className="h-4 w-4" aria-hidden />
         </IconButton>
         {props.canSplit ? (
-          <IconButton label="Split here: move this block and everything after it into a new note" onClick={() => actions.split(id)}>
+          <IconButton look="plain" label="Split here: move this block and everything after it into a new note" onClick={() => actions.split(id)}>
             <Scissors className="h-4 w-4" aria-hidden />
           </IconButton>
         ) : null}

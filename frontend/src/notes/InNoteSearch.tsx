@@ -96,13 +96,13 @@ export function useInNoteSearch(blocks: MutableRefObject<Block[]>): InNoteSearch
       {search.matches.length > 0 ? (
         <span className="text-xs tabular-nums text-muted-foreground">{`${search.current + 1} / ${search.matches.length}`}</span>
       ) : null}
-      <IconButton label="Previous match (Shift+Enter)" onClick={() => stepSearch(-1)} look="bare" className="rounded p-1 hover:bg-white/10">
+      <IconButton label="Previous match (Shift+Enter)" onClick={() => stepSearch(-1)} className="rounded p-1 hover:bg-white/10">
         <ChevronUp className="h-4 w-4" aria-hidden />
       </IconButton>
-      <IconButton label="Next match (Enter)" onClick={() => stepSearch(1)} look="bare" className="rounded p-1 hover:bg-white/10">
+      <IconButton label="Next match (Enter)" onClick={() => stepSearch(1)} className="rounded p-1 hover:bg-white/10">
         <ChevronDown className="h-4 w-4" aria-hidden />
       </IconButton>
-      <IconButton label="Close (Esc)" onClick={() => setSearch(closedSearch)} look="bare" className="rounded p-1 hover:bg-white/10">
+      <IconButton label="Close (Esc)" onClick={() => setSearch(closedSearch)} className="rounded p-1 hover:bg-white/10">
         <X className="h-4 w-4" aria-hidden />
       </IconButton>
     </div>

@@ -252,23 +252,10 @@ export function NestedPageCard(props: { onOpen(): void; onMove(): void; onDelete
         <p className="text-xs text-muted-foreground">Click to open the linked page</p>
       </div>
       <div className="flex gap-1 opacity-0 transition group-hover/card:opacity-100">
-        <IconButton
-          label="Move to another document"
-          onClick={(event) => {
-            event.stopPropagation();
-            props.onMove();
-          }}
-        >
+        <IconButton look="plain" label="Move to another document" onClick={(event) => { event.stopPropagation(); props.onMove(); }}>
           <MoveRight className="h-4 w-4" aria-hidden />
         </IconButton>
-        <IconButton
-          label="Delete block"
-          onClick={(event) => {
-            event.stopPropagation();
-            props.onDelete();
-          }}
-          look="danger"
-        >
+        <IconButton label="Delete block" onClick={(event) => { event.stopPropagation(); props.onDelete(); }} look="danger">
           <Trash2 className="h-4 w-4" aria-hidden />
         </IconButton>
       </div>

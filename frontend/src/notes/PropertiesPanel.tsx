@@ -117,7 +117,6 @@ export function PropertiesPanel(props: { properties: JsonObject; onChange(proper
             <IconButton
               label={`Edit ${name}`}
               onClick={() => open(formFor(name, value))}
-              look="bare"
               className="rounded p-0.5 text-muted-foreground hover:text-foreground"
             >
               <Pencil className="h-3 w-3" aria-hidden />
@@ -125,7 +124,6 @@ export function PropertiesPanel(props: { properties: JsonObject; onChange(proper
             <IconButton
               label={`Remove ${name}`}
               onClick={() => void remove(name)}
-              look="bare"
               className="rounded p-0.5 text-muted-foreground hover:text-destructive"
             >
               <X className="h-3 w-3" aria-hidden />

@@ -58,6 +58,7 @@ export function SelectionToolbar() {
     >
       {selectionFormats.map((entry) => (
         <IconButton
+          look="plain"
           key={entry.format}
           label={entry.label}
           onMouseDown={keepFocus}

@@ -32,10 +32,7 @@ export function SidePanel(props: {
           <span className="rounded-full bg-white/10 px-2 text-xs tabular-nums text-muted-foreground">{props.count}</span>
           <div className="ml-auto flex items-center gap-1">
             {props.actions}
-            <IconButton
-              label={props.closeLabel}
-              onClick={props.onClose}
-            >
+            <IconButton look="plain" label={props.closeLabel} onClick={props.onClose}>
               <X className="h-4 w-4" aria-hidden />
             </IconButton>
           </div>

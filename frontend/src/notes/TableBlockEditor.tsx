@@ -277,7 +277,6 @@ export function TableBlockEditor({ block, write }: { block: Pick<Block, "id" | "
                   <IconButton
                     label="Remove this column"
                     onClick={() => change(removeTableColumn(tableRef.current, column))}
-                    look="bare"
                     className="absolute right-1 top-1/2 -translate-y-1/2 rounded p-0.5 text-muted-foreground opacity-0 hover:text-destructive group-hover/col:opacity-100"
                   >
                     <X className="h-3.5 w-3.5" aria-hidden />
@@ -307,7 +306,6 @@ export function TableBlockEditor({ block, write }: { block: Pick<Block, "id" | "
                   <IconButton
                     label="Remove this row"
                     onClick={() => change(removeTableRow(tableRef.current, row))}
-                    look="bare"
                     className="rounded p-0.5 text-muted-foreground opacity-0 hover:text-destructive group-hover/row:opacity-100"
                   >
                     <Trash2 className="h-3.5 w-3.5" aria-hidden />

@@ -141,7 +141,6 @@ export function VersionHistoryPanel({ documentId, open, onClose }: { documentId:
                   label="Delete this version"
                   disabled={running !== null}
                   onClick={() => void remove(version)}
-                  look="bare"
                   className="rounded-md px-2 py-1 text-xs text-muted-foreground hover:bg-destructive/10 hover:text-destructive disabled:opacity-50"
                 >
                   <Trash2 className="h-3.5 w-3.5" aria-hidden />

@@ -83,8 +83,7 @@ export function AppLayout() {
           label="Open menu"
           title={null}
           onClick={() => setSidebarOpen(true)}
-          look="bare"
-          className="fixed bottom-5 left-5 z-20 rounded-full bg-gradient-primary p-3 text-white shadow-glow-blue"
+          look="primary" className="fixed bottom-5 left-5 z-20 rounded-full p-3"
         >
           <Menu className="h-5 w-5" aria-hidden />
         </IconButton>

@@ -50,13 +50,7 @@ export function PasswordField({ label, value, onChange, reveal, autoComplete, au
 export function RevealToggle({ reveal, onToggle, plural }: { reveal: boolean; onToggle: () => void; plural?: boolean }) {
   const noun = plural ? "passwords" : "password";
   return (
-    <IconButton
-      label={reveal ? `Hide ${noun}` : `Show ${noun}`}
-      title={null}
-      onClick={onToggle}
-      look="bare"
-      className="rounded-md p-1.5 text-muted-foreground transition hover:bg-electric-blue/10 hover:text-electric-blue"
-    >
+    <IconButton label={reveal ? `Hide ${noun}` : `Show ${noun}`} title={null} onClick={onToggle} look="accent" className="p-1.5">
       <EyeIcon open={reveal} />
     </IconButton>
   );

@@ -135,8 +135,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
           <IconButton
             label="New Document"
             onClick={() => navigate("/documents/new")}
-            look="bare"
-            className="rounded-md bg-gradient-primary p-2 text-white shadow-glow-blue transition hover:scale-105"
+            look="primary" className="rounded-md p-2 transition hover:scale-105"
           >
             <Plus className="h-4 w-4" aria-hidden />
           </IconButton>
@@ -198,13 +197,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
           <section className="mt-5">
             <div className="flex items-center justify-between px-3 pb-1">
               <h2 className="text-xs font-semibold uppercase tracking-wider text-muted-foreground/60">📁 Folders</h2>
-              <IconButton
-                label="New folder"
-                title={null}
-                onClick={() => setAddingFolder(true)}
-                look="bare"
-                className="rounded p-0.5 text-muted-foreground transition hover:bg-electric-blue/10 hover:text-electric-blue"
-              >
+              <IconButton label="New folder" title={null} onClick={() => setAddingFolder(true)} look="accent" className="rounded p-0.5">
                 <Plus className="h-3.5 w-3.5" aria-hidden />
               </IconButton>
             </div>
@@ -226,13 +219,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
                   }}
                   className="min-w-0 flex-1 rounded-md border border-border bg-card px-2 py-1 text-sm outline-none focus:border-electric-blue/60"
                 />
-                <IconButton
-                  label="Create folder"
-                  title={null}
-                  onClick={() => void addFolder()}
-                  look="bare"
-                  className="rounded-md p-1 text-electric-blue transition hover:bg-electric-blue/10"
-                >
+                <IconButton label="Create folder" title={null} onClick={() => void addFolder()} look="accent" className="p-1 text-electric-blue">
                   <Plus className="h-4 w-4" aria-hidden />
                 </IconButton>
               </div>
@@ -257,13 +244,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
                     )}
                     <span className="flex-1 truncate">{folder.name}</span>
                     <span className="text-xs text-muted-foreground/60">{inside.length}</span>
-                    <IconButton
-                      label="Delete folder"
-                      title={null}
-                      onClick={(event) => removeFolder(event, folder.id)}
-                      look="bare"
-                      className="hidden rounded p-0.5 text-destructive/70 hover:bg-destructive/10 group-hover:block"
-                    >
+                    <IconButton look="rowDelete" label="Delete folder" title={null} onClick={(event) => removeFolder(event, folder.id)}>
                       <Trash2 className="h-3.5 w-3.5" aria-hidden />
                     </IconButton>
                   </div>
@@ -283,13 +264,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
                         >
                           <FileText className="h-3.5 w-3.5 shrink-0" aria-hidden />
                           <span className="flex-1 truncate">{noteTitle(doc)}</span>
-                          <IconButton
-                            label="Move to the trash"
-                            title={null}
-                            onClick={(event) => removeNote(event, doc.id)}
-                            look="bare"
-                            className="hidden rounded p-0.5 text-destructive/70 hover:bg-destructive/10 group-hover:block"
-                          >
+                          <IconButton look="rowDelete" label="Move to the trash" title={null} onClick={(event) => removeNote(event, doc.id)}>
                             <Trash2 className="h-3.5 w-3.5" aria-hidden />
                           </IconButton>
                         </div>
@@ -314,13 +289,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
             <div className="truncate text-sm font-medium">{profileDisplayName(profile)}</div>
             <div className="text-xs text-muted-foreground/70">{isAdmin(profile) ? "Admin" : "Member"}</div>
           </div>
-          <IconButton
-            label="Lock the vault"
-            title="Lock the vault (sign out)"
-            onClick={() => void lock()}
-            look="bare"
-            className="rounded-md p-2 text-muted-foreground transition hover:bg-electric-blue/10 hover:text-electric-blue"
-          >
+          <IconButton label="Lock the vault" title="Lock the vault (sign out)" onClick={() => void lock()} look="accent" className="p-2">
             <LogOut className="h-4 w-4" aria-hidden />
           </IconButton>
         </div>

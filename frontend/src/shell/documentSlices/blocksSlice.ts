@@ -49,12 +49,7 @@ export const blocksSlice: Slice<BlockActions> = ({ call }) => (set, get) => {
 
     updateBlock: (id, changes) =>
       attempt("logged", "Failed to update block:", async () => {
-        await call("update_block", {
-          id,
-          blockType: changes.block_type,
-          content: changes.content,
-          position: changes.position,
-        });
+        await call("update_block", { id, blockType: changes.block_type, content: changes.content, position: changes.position });
         set((state) => ({
           currentBlocks: state.currentBlocks.map((block) => (block.id === id ? { ...block, ...changes } : block)),
           lastSaved: now(),

@@ -61,13 +61,7 @@ export function ProfileEditor({ profile, onSaved, onCancel }: ProfileEditorProps
       <div className="flex items-center gap-2">
         {isNew ? <UserPlus className="h-5 w-5 text-electric-blue" aria-hidden /> : <Save className="h-5 w-5 text-electric-blue" aria-hidden />}
         <h3 className="flex-1 text-lg font-semibold">{heading}</h3>
-        <IconButton
-          label="Close"
-          title={null}
-          onClick={onCancel}
-          look="bare"
-          className="rounded-md p-1 text-muted-foreground hover:bg-white/5"
-        >
+        <IconButton label="Close" title={null} onClick={onCancel} className="rounded-md p-1 text-muted-foreground hover:bg-white/5">
           <X className="h-4 w-4" aria-hidden />
         </IconButton>
       </div>

@@ -22,6 +22,9 @@ const PEDI: Readonly<Record<Exclude<Pedigree, "birth">, string>> = {
   guardian: "_GUARDIAN",
 };
 
+/** The TYPE of an "other" fact that has no label. */
+export const UNLABELLED = "Other";
+
 const QUAY = { high: "3", normal: "2", low: "1" } as const;
 
 const MONTHS = ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"];
@@ -163,7 +166,8 @@ export function exportGedcom(tree: FamilyTree, now: Date = new Date()): string {
       lines.value(1, role, personXref.get(partner.id) ?? "");
     }
     for (const child of family.children) lines.value(1, "CHIL", personXref.get(child) ?? "");
-    if (recorded(family.marriage.date, family.marriage.place)) {
+    // A marriage is written even without its date or place, so the family comes back married.
+    if (family.type === "marriage" || recorded(family.marriage.date, family.marriage.place)) {
       lines.bare(1, "MARR");
       datePlace(2, family.marriage.date, family.marriage.place);
     }
@@ -223,7 +227,7 @@ function writePerson(
   lines.value(1, "OCCU", person.occupation);
   for (const fact of person.events) {
     lines.bare(1, FACT_TAG[fact.type] ?? "EVEN");
-    if (fact.type === "other") lines.value(2, "TYPE", oneLine(fact.label) || "Other");
+    if (fact.type === "other") lines.value(2, "TYPE", oneLine(fact.label) || UNLABELLED);
     datePlace(2, fact.date, fact.place);
     lines.text(2, "NOTE", fact.note);
     citations(2, fact.citations);

@@ -1,5 +1,6 @@
 // Makes a tree from a GEDCOM 5.5.1 file as other genealogy programs write it.
 // Cross-reference ids from the file are looked up in maps only.
+import { UNLABELLED } from "./gedcomExport";
 import { readGedcomLines, type GedcomLine } from "./gedcomLines";
 import { normaliseTree } from "./normaliseTree";
 import { refuse, type Outcome } from "./outcome";
@@ -152,15 +153,14 @@ export function importGedcom(text: string, fallbackName = ""): Outcome<FamilyTre
   const familyByXref = new Map<string, TreeFamily>();
   for (const record of records) {
     if (record.tag !== "FAM") continue;
+    // Partners in the order of their lines: a couple of one sex written as WIFE and HUSB comes back
+    // in the order it was written, so a round trip does not swap them.
     const partners: string[] = [];
-    for (const tag of ["HUSB", "WIFE"]) {
-      for (const child of record.children) {
-        if (child.tag !== tag) continue;
-        const id = personByXref.get(child.value)?.id;
-        if (id !== undefined && !partners.includes(id)) partners.push(id);
-      }
+    for (const child of record.children) {
+      if (child.tag !== "HUSB" && child.tag !== "WIFE") continue;
+      const id = personByXref.get(child.value)?.id;
+      if (id !== undefined && !partners.includes(id) && partners.length < 2) partners.push(id);
     }
-    partners.splice(2);
     const children: string[] = [];
     const seen = new Set(partners);
     for (const child of record.children) {
@@ -253,8 +253,9 @@ function readPerson(record: GedcomLine, citationsOf: (line: GedcomLine) => TreeC
       if (fact.date === "" && fact.place === "" && fact.note === "") continue;
     }
     if (kind === "other") {
+      // "Other" is what the export writes for a fact without a label.
       const type = first(line, "TYPE");
-      fact.label = type ? type.value : line.value === "Y" ? "" : line.value;
+      fact.label = type ? (type.value === UNLABELLED ? "" : type.value) : line.value === "Y" ? "" : line.value;
     }
     events.push(fact);
   }

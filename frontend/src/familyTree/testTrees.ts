@@ -31,19 +31,20 @@ export function family(
   children: string[] = [],
   fields: Partial<Omit<TreeFamily, "childTypes">> & { childTypes?: Record<string, Pedigree> } = {},
 ): TreeFamily {
+  const { childTypes: pedigrees, ...rest } = fields;
   const childTypes = emptyChildTypes();
-  Object.assign(childTypes, fields.childTypes ?? {});
+  Object.assign(childTypes, pedigrees ?? {});
   return {
     id,
     partners,
     children,
+    childTypes,
     type: "unknown",
     marriage: { date: "", place: "" },
     divorce: { date: "", place: "" },
     notes: "",
     citations: [],
-    ...fields,
-    childTypes,
+    ...rest,
   };
 }
 

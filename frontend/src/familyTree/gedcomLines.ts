@@ -1,6 +1,6 @@
 // Reads GEDCOM text into its records: each line a level, an optional
 // cross-reference id, a tag and a value, nested under the nearest earlier
-// line of a smaller level. One pass over the text; no recursion, so however
+// line of a smaller level. One pass over the lines; no recursion, so however
 // deep a file nests, reading it cannot run out of stack.
 import { refuse, succeed, type Outcome } from "./outcome";
 
@@ -25,28 +25,24 @@ export const levelJump = (line: number, from: number, to: number) =>
   `This is not a GEDCOM file: line ${line} jumps from level ${from} to ${to}.`;
 export const badStartLevel = (line: number, level: number) => `This is not a GEDCOM file: line ${line} starts at level ${level}.`;
 
+/** Shared by every line until it gets a line below it: most lines have none. */
+const NO_CHILDREN: GedcomLine[] = [];
+
 /** The records (level-0 lines) of the text, with their lines below them. */
 export function readGedcomLines(text: string): Outcome<GedcomLine[]> {
   const records: GedcomLine[] = [];
   // stack[n] is the open line of level n.
   const stack: GedcomLine[] = [];
-  let start = text.charCodeAt(0) === 0xfeff ? 1 : 0;
-  let number = 0;
-  while (start <= text.length) {
-    let end = start;
-    while (end < text.length && text.charCodeAt(end) !== 10 && text.charCodeAt(end) !== 13) end += 1;
-    number += 1;
-    const line = text.slice(start, end);
-    start = end + (text.charCodeAt(end) === 13 && text.charCodeAt(end + 1) === 10 ? 2 : 1);
-    if (line.trim() === "") {
-      if (end >= text.length) break;
-      continue;
-    }
+  const lines = (text.charCodeAt(0) === 0xfeff ? text.slice(1) : text).split(/\r\n|\r|\n/);
+  for (let at = 0; at < lines.length; at += 1) {
+    const line = lines[at]!;
+    if (line.trim() === "") continue;
+    const number = at + 1;
     const match = LINE.exec(line.trimStart());
     if (!match) return refuse(notGedcomLine(number));
     const level = Number(match[1]);
     const raw = match[4] ?? "";
-    const parsed: GedcomLine = { tag: match[3]!.toUpperCase(), xref: match[2] ?? "", value: raw.trim(), raw, children: [] };
+    const parsed: GedcomLine = { tag: match[3]!.toUpperCase(), xref: match[2] ?? "", value: raw.trim(), raw, children: NO_CHILDREN };
     if (level === 0) {
       records.push(parsed);
     } else if (stack.length === 0) {
@@ -54,11 +50,12 @@ export function readGedcomLines(text: string): Outcome<GedcomLine[]> {
     } else if (level > stack.length) {
       return refuse(levelJump(number, stack.length - 1, level));
     } else {
-      stack[level - 1]!.children.push(parsed);
+      const parent = stack[level - 1]!;
+      if (parent.children === NO_CHILDREN) parent.children = [];
+      parent.children.push(parsed);
     }
     stack.length = Math.min(stack.length, level);
     stack.push(parsed);
-    if (end >= text.length) break;
   }
   return succeed(records);
 }

@@ -1,7 +1,7 @@
 // Searching and sorting the people list.
 import { displayName, nameSortKey, yearOf } from "./names";
 import type { FamilyTree, TreePerson } from "./records";
-import { compareText } from "./textOrder";
+import { textRanks } from "./textOrder";
 
 export type PeopleOrder = "name" | "birth" | "death" | "recent";
 
@@ -57,8 +57,12 @@ export function searchPeople(tree: FamilyTree, query: string): TreePerson[] {
 export function sortPeople(people: readonly TreePerson[], order: PeopleOrder): TreePerson[] {
   const keyed = people.map((person) => ({ person, name: nameSortKey(person) }));
   if (order === "recent") {
-    keyed.sort((a, b) => compareText(b.person.id, a.person.id));
-  } else if (order === "birth" || order === "death") {
+    const ids = textRanks(keyed.map((entry) => entry.person.id));
+    return keyed.map((entry) => entry.person).sort((a, b) => ids.get(b.id)! - ids.get(a.id)!);
+  }
+  const names = textRanks(keyed.map((entry) => entry.name));
+  const byName = (a: (typeof keyed)[number], b: (typeof keyed)[number]) => names.get(a.name)! - names.get(b.name)!;
+  if (order === "birth" || order === "death") {
     const years = new Map(keyed.map((entry) => [entry, yearOf(entry.person[order].date)]));
     keyed.sort((a, b) => {
       const ya = years.get(a) ?? null;
@@ -66,10 +70,10 @@ export function sortPeople(people: readonly TreePerson[], order: PeopleOrder): T
       if (ya !== null && yb !== null && ya !== yb) return ya - yb;
       if (ya === null && yb !== null) return 1;
       if (ya !== null && yb === null) return -1;
-      return compareText(a.name, b.name);
+      return byName(a, b);
     });
   } else {
-    keyed.sort((a, b) => compareText(a.name, b.name));
+    keyed.sort(byName);
   }
   return keyed.map((entry) => entry.person);
 }

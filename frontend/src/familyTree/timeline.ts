@@ -2,7 +2,7 @@
 import { displayName, fullLabel, yearOf } from "./names";
 import { FACT_LABELS, type FamilyTree } from "./records";
 import { personById } from "./relations";
-import { compareText } from "./textOrder";
+import { textRanks } from "./textOrder";
 
 export type TimelineKind = "birth" | "death" | "event" | "marriage" | "divorce";
 
@@ -18,38 +18,51 @@ export interface TimelineEntry {
   year: number | null;
 }
 
+/** One entry, always built in the same shape (entries are many: one per dated fact). */
+function entryOf(
+  id: string,
+  personId: string,
+  personName: string,
+  kind: TimelineKind,
+  label: string,
+  date: string,
+  place: string,
+  note: string,
+): TimelineEntry {
+  return { id, personId, personName, kind, label, date, place, note, year: yearOf(date) };
+}
+
 export function buildTimeline(tree: FamilyTree): TimelineEntry[] {
   const entries: TimelineEntry[] = [];
-  const add = (entry: Omit<TimelineEntry, "year">) => entries.push({ ...entry, year: yearOf(entry.date) });
   for (const person of tree.people) {
-    const personName = fullLabel(person);
-    const base = { personId: person.id, personName };
-    if (person.birth.date !== "" || person.birth.place !== "") {
-      add({ ...base, id: `${person.id}-birth`, kind: "birth", label: "Born", ...person.birth, note: "" });
+    const name = fullLabel(person);
+    const { birth, death } = person;
+    if (birth.date !== "" || birth.place !== "") {
+      entries.push(entryOf(`${person.id}-birth`, person.id, name, "birth", "Born", birth.date, birth.place, ""));
     }
-    if (person.death.date !== "" || person.death.place !== "") {
-      add({ ...base, id: `${person.id}-death`, kind: "death", label: "Died", ...person.death, note: "" });
+    if (death.date !== "" || death.place !== "") {
+      entries.push(entryOf(`${person.id}-death`, person.id, name, "death", "Died", death.date, death.place, ""));
     }
     for (const fact of person.events) {
       const label = fact.type === "other" ? fact.label.trim() || "Other event" : FACT_LABELS[fact.type];
-      add({ ...base, id: fact.id, kind: "event", label, date: fact.date, place: fact.place, note: fact.note });
+      entries.push(entryOf(fact.id, person.id, name, "event", label, fact.date, fact.place, fact.note));
     }
   }
   for (const family of tree.families) {
     const partners = family.partners.map((id) => personById(tree, id)).filter((person) => person !== null);
     if (partners.length === 0) continue;
-    const base = { personId: family.partners[0]!, personName: partners.map(displayName).join(" & ") };
-    if (family.marriage.date !== "" || family.marriage.place !== "") {
-      add({ ...base, id: `${family.id}-marriage`, kind: "marriage", label: "Married", ...family.marriage, note: family.notes });
+    const first = family.partners[0]!;
+    const name = partners.map(displayName).join(" & ");
+    const { marriage, divorce } = family;
+    if (marriage.date !== "" || marriage.place !== "") {
+      entries.push(entryOf(`${family.id}-marriage`, first, name, "marriage", "Married", marriage.date, marriage.place, family.notes));
     }
-    if (family.divorce.date !== "" || family.divorce.place !== "") {
-      add({ ...base, id: `${family.id}-divorce`, kind: "divorce", label: "Divorced", ...family.divorce, note: "" });
+    if (divorce.date !== "" || divorce.place !== "") {
+      entries.push(entryOf(`${family.id}-divorce`, first, name, "divorce", "Divorced", divorce.date, divorce.place, ""));
     }
   }
-  return entries.sort((a, b) => {
-    if (a.year !== null && b.year !== null) return a.year - b.year || compareText(a.personName, b.personName);
-    if (a.year !== null) return -1;
-    if (b.year !== null) return 1;
-    return compareText(a.personName, b.personName);
-  });
+  // One number per entry: the year (entries without one after every year), then the name's place.
+  const names = textRanks(entries.map((entry) => entry.personName));
+  const keyed = entries.map((entry) => ({ entry, key: (entry.year ?? 10000) * names.size + names.get(entry.personName)! }));
+  return keyed.sort((a, b) => a.key - b.key).map(({ entry }) => entry);
 }

@@ -4,40 +4,23 @@
 // real store module into the signed-in page (bundled from the sources, with
 // the session store it watches and the bridge it signs in through).
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { build } from "vite";
-import { endSuite, eventually, invokeBackEnd, openBrowser, repoRoot, startServe, visible } from "./harness.mjs";
+import { bundleSources } from "./bundle.mjs";
+import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-57";
 const PASSWORD = "Roots-And-Branches-2026";
 
 /** The store, its session store and the edit operations as one script that sets `familyTrees`. */
-async function storeScript() {
-  const folder = mkdtempSync(join(tmpdir(), "ostravellium-family-tree-"));
-  try {
-    const sources = join(repoRoot, "frontend", "src");
-    const entry = join(folder, "entry.ts");
-    writeFileSync(
-      entry,
-      [
-        `export { useSessionStore } from ${JSON.stringify(join(sources, "shell", "sessionStore.ts"))};`,
-        `export { useFamilyTreeStore } from ${JSON.stringify(join(sources, "familyTree", "treeStore.ts"))};`,
-        `export { createPerson, addNewChild } from ${JSON.stringify(join(sources, "familyTree", "editOperations.ts"))};`,
-      ].join("\n"),
-    );
-    const built = await build({
-      configFile: false,
-      logLevel: "silent",
-      define: { "process.env.NODE_ENV": JSON.stringify("production") },
-      build: { write: false, minify: false, lib: { entry, formats: ["iife"], name: "familyTrees", fileName: "family-trees" } },
-    });
-    return (Array.isArray(built) ? built[0] : built).output[0].code;
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
+function storeScript() {
+  return bundleSources(
+    {
+      "shell/sessionStore.ts": ["useSessionStore"],
+      "familyTree/treeStore.ts": ["useFamilyTreeStore"],
+      "familyTree/editOperations.ts": ["createPerson", "addNewChild"],
+    },
+    { format: "iife", name: "familyTrees" },
+  );
 }
 
 /** Loads the store into the page and answers what it holds once the signed-in profile's trees are read. */

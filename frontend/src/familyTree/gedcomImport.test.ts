@@ -160,6 +160,7 @@ describe("importGedcom", () => {
     ["a JSON text", '{"people": []}', "This is not a GEDCOM file: line 1 does not start with a level and a tag."],
     ["only a header and trailer", "0 HEAD\r\n1 CHAR UTF-8\r\n0 TRLR\r\n", NO_FAMILY_RECORDS],
     ["nothing at all", "", NO_FAMILY_RECORDS],
+    ["a million line breaks", "\r\n".repeat(500000) + "\r".repeat(250000) + "\n".repeat(250000), NO_FAMILY_RECORDS],
   ])("refuses %s", (_, file, refusal) => {
     expect(message(importGedcom(file))).toBe(refusal);
   });

@@ -185,11 +185,21 @@ export function importGedcom(text: string, fallbackName = ""): Outcome<FamilyTre
     if (record.xref && !familyByXref.has(record.xref)) familyByXref.set(record.xref, family);
   }
 
+  // The children of each family as a set: a family of many children, each with FAMC lines, stays linear.
+  const childrenOf = new Map<TreeFamily, Set<string>>();
+  const isChild = (family: TreeFamily, personId: string) => {
+    let children = childrenOf.get(family);
+    if (!children) {
+      children = new Set(family.children);
+      childrenOf.set(family, children);
+    }
+    return children.has(personId);
+  };
   for (const { record, person } of individuals) {
     for (const famc of record.children) {
       if (famc.tag !== "FAMC") continue;
       const family = familyByXref.get(famc.value);
-      if (!family || !family.children.includes(person.id)) continue;
+      if (!family || !isChild(family, person.id)) continue;
       const pedi = first(famc, "PEDI") ?? first(famc, "_PEDI");
       if (!pedi) continue;
       const pedigree = PEDIGREES.get(pedi.value.trim().toLowerCase()) ?? "birth";

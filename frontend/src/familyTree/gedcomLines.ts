@@ -33,11 +33,16 @@ export function readGedcomLines(text: string): Outcome<GedcomLine[]> {
   const records: GedcomLine[] = [];
   // stack[n] is the open line of level n.
   const stack: GedcomLine[] = [];
-  const lines = (text.charCodeAt(0) === 0xfeff ? text.slice(1) : text).split(/\r\n|\r|\n/);
-  for (let at = 0; at < lines.length; at += 1) {
-    const line = lines[at]!;
+  const body = text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
+  // Line ends are found one after the other, so a file of nothing but line breaks holds no list of them.
+  const ends = /\r\n|\r|\n/g;
+  let next = 0;
+  for (let number = 1; next <= body.length; number += 1) {
+    const found = ends.exec(body);
+    const end = found ? found.index : body.length;
+    const line = body.slice(next, end);
+    next = found ? end + found[0].length : body.length + 1;
     if (line.trim() === "") continue;
-    const number = at + 1;
     const match = LINE.exec(line.trimStart());
     if (!match) return refuse(notGedcomLine(number));
     const level = Number(match[1]);

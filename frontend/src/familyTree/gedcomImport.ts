@@ -1,6 +1,6 @@
 // Makes a tree from a GEDCOM 5.5.1 file as other genealogy programs write it.
 // Cross-reference ids from the file are looked up in maps only.
-import { UNLABELLED } from "./gedcomExport";
+import { FACT_TAG, UNLABELLED } from "./gedcomExport";
 import { readGedcomLines, type GedcomLine } from "./gedcomLines";
 import { normaliseTree } from "./normaliseTree";
 import { refuse, type Outcome } from "./outcome";
@@ -23,19 +23,11 @@ import {
 
 export const NO_FAMILY_RECORDS = "This file has no INDI or FAM records, so it is not a GEDCOM family file.";
 
-/** The fact tags read, with the kind each gives (BIRT and DEAT are read apart). */
+/** The fact tags read: those the export writes, and two more (BIRT and DEAT are read apart). */
 const FACT_TAGS: ReadonlyMap<string, FactKind> = new Map([
-  ["RESI", "residence"],
-  ["OCCU", "occupation"],
-  ["EDUC", "education"],
-  ["CHR", "baptism"],
+  ...(Object.entries(FACT_TAG) as Array<[FactKind, string]>).map(([kind, tag]): [string, FactKind] => [tag, kind]),
   ["BAPM", "baptism"],
-  ["BURI", "burial"],
-  ["MILI", "military"],
-  ["IMMI", "immigration"],
   ["EMIG", "immigration"],
-  ["CENS", "census"],
-  ["EVEN", "other"],
 ]);
 
 const PEDIGREES: ReadonlyMap<string, Pedigree> = new Map([

@@ -78,6 +78,15 @@ describe("relationship queries", () => {
     expect(generationRange(tree, "nobody")).toEqual({ min: 0, max: 0, rows: 0 });
   });
 
+  it("takes fathers before mothers, so a person reached both ways keeps the father's number", () => {
+    // x is a child of the father and, in imported data, also a parent of the mother.
+    const tree = treeOf(
+      [person("s"), person("mum", { sex: "F" }), person("dad", { sex: "M" }), person("x")],
+      [family("f1", ["mum", "dad"], ["s"]), family("f2", ["dad"], ["x"]), family("f3", ["x"], ["mum"])],
+    );
+    expect(generationMap(tree, "s").get("x")).toBe(0);
+  });
+
   it("looks records up by id even when the id names an object member", () => {
     const tree = treeOf([person("__proto__", { given: "Odd" }), person("constructor")]);
     expect(personById(tree, "__proto__")?.given).toBe("Odd");

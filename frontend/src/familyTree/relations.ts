@@ -180,12 +180,17 @@ export function generationMap(tree: FamilyTree, startId: string): Map<string, nu
     generations.set(id, generation);
     queue.push(id);
   };
+  // The same order as parentsOf, childrenOf and partnersOf, without their records: a person
+  // met twice keeps the first number anyway.
   for (let next = 0; next < queue.length; next += 1) {
     const id = queue[next]!;
     const generation = generations.get(id)!;
-    for (const parent of parentsOf(tree, id)) reach(parent.personId, generation - 1);
-    for (const child of childrenOf(tree, id)) reach(child.personId, generation + 1);
-    for (const partner of partnersOf(tree, id)) reach(partner.personId, generation);
+    const parents = parentIds(tree, id);
+    if (parents.length > 1) parents.sort((a, b) => sexRank(tree, a) - sexRank(tree, b));
+    for (const parent of parents) reach(parent, generation - 1);
+    const own = familiesAsPartner(tree, id);
+    for (const family of own) for (const child of family.children) if (child !== id) reach(child, generation + 1);
+    for (const family of own) for (const partner of family.partners) if (partner !== id) reach(partner, generation);
   }
   return generations;
 }

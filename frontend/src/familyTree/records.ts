@@ -139,11 +139,9 @@ export const FAMILY_TYPE_LABELS: Readonly<Record<FamilyType, string>> = {
 
 export const CONFIDENCE_LABELS: Readonly<Record<Confidence, string>> = { low: "Low", normal: "Normal", high: "High" };
 
-const SEXES = new Set<string>(Object.keys(SEX_LABELS));
 const PEDIGREES = new Set<string>(Object.keys(PEDIGREE_LABELS));
 const FACTS = new Set<string>(FACT_KINDS);
 
-export const isSex = (value: string): value is Sex => SEXES.has(value);
 export const isPedigree = (value: string): value is Pedigree => PEDIGREES.has(value);
 export const isFactKind = (value: string): value is FactKind => FACTS.has(value);
 

@@ -137,6 +137,26 @@ describe("sources and citations", () => {
   });
 });
 
+describe("citations given with other changes", () => {
+  it("keep only citations of sources the tree holds", () => {
+    const tree = treeOf(
+      [person("a", { events: [{ id: "e1", type: "census", label: "", date: "", place: "", note: "", citations: [] }] })],
+      [family("f1", ["a"])],
+      [source("s1")],
+    );
+    const citations = [
+      { sourceId: "s1", page: "1", confidence: "normal" as const },
+      { sourceId: "gone", page: "2", confidence: "high" as const },
+    ];
+    const kept = [citations[0]];
+    expect(value(ops.updatePerson(tree, "a", { citations })).people[0]!.citations).toEqual(kept);
+    expect(value(ops.updateFact(tree, "a", "e1", { citations })).people[0]!.events[0]!.citations).toEqual(kept);
+    expect(value(ops.updateFamily(tree, "f1", { citations })).families[0]!.citations).toEqual(kept);
+    const added = value(ops.addFact(tree, "a", { type: "burial", label: "", date: "", place: "", note: "", citations }));
+    expect(added.people[0]!.events[1]!.citations).toEqual(kept);
+  });
+});
+
 describe("facts", () => {
   it("adds, updates and removes a fact", () => {
     const tree = treeOf([person("a")], [], [source("s1")]);

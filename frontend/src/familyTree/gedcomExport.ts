@@ -45,7 +45,8 @@ export function gedcomDate(when: Date): string {
  * own in the file (a forged record), so each run of them becomes a blank.
  */
 function oneLine(value: string): string {
-  return value.replace(/[\r\n]+/g, " ").trim();
+  const text = value.includes("\n") || value.includes("\r") ? value.replace(/[\r\n]+/g, " ") : value;
+  return text.trim();
 }
 
 /** The text cut into pieces of at most PIECE characters, never between the halves of a surrogate pair. */

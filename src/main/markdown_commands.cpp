@@ -1,0 +1,25 @@
+#include "base/try.h"
+#include "main/command_bodies.h"
+#include "markdown/document_export.h"
+#include "markdown/markdown_import.h"
+#include "markdown/vault_export.h"
+
+namespace app::commands {
+
+ov::Outcome<std::string> import_markdown(const CommandContext& c) {
+  OV_TRY(auto title, c.args.text("title"));
+  OV_TRY(auto markdown, c.args.text("markdown"));
+  OV_TRY(auto folder_id, c.args.optional_text("folderId"));
+  return reply(markdown::import_markdown_and_link(c.db(), title, markdown, folder_id));
+}
+
+ov::Outcome<std::string> export_document_to_markdown(const CommandContext& c) {
+  OV_TRY(auto id, c.args.text("id"));
+  return reply(markdown::export_document_markdown(c.db(), id));
+}
+
+ov::Outcome<std::string> export_all_markdown(const CommandContext& c) {
+  return reply(ov::with_prefix("Failed to export the vault: ", markdown::export_notes_markdown(c.db())));
+}
+
+}  // namespace app::commands

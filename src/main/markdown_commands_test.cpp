@@ -419,5 +419,82 @@ TEST_F(MarkdownCommands, ImportLinksTheNewNote) {
             std::vector<std::string>{"target"});
 }
 
+// What comes back when a note is exported and imported again: the vault
+// export (front matter) imported under the note's title, and the single-note
+// export (title line) imported with no title, give the same blocks.
+TEST_F(MarkdownCommands, ExportThenImportRoundTrip) {
+  const std::string table = R"({"table":{"columns":["A","B"],"header":true,"rows":[["1","2"]]}})";
+  struct Case {
+    const char* what;
+    std::vector<Typed> blocks;
+    std::vector<Typed> back;
+  };
+  const Case cases[] = {
+      {"headings; trailing # signs are lost", {{"heading1", "One"}, {"heading2", "Two"}, {"heading3", "Three ##"}},
+       {{"heading1", "One"}, {"heading2", "Two"}, {"heading3", "Three"}}},
+      {"list items; numbers restart", {{"bulletList", "a"}, {"numberedList", "x"}, {"numberedList", "y"}},
+       {{"bulletList", "a"}, {"numberedList", "x"}, {"numberedList", "y"}}},
+      {"tasks; only a JSON true is checked",
+       {{"task", "done", R"({"completed":true})"}, {"task", "open", R"({"completed":false})"},
+        {"task", "text", R"({"completed":"true"})"}},
+       {{"task", "done", R"({"completed":true})"}, {"task", "open", R"({"completed":false})"},
+        {"task", "text", R"({"completed":false})"}}},
+      {"a quote, then text", {{"quote", "q"}, {"text", "t"}}, {{"quote", "q"}, {"text", "t"}}},
+      {"a callout comes back a quote, merged with the quote before it", {{"quote", "q"}, {"callout", "c"}},
+       {{"quote", "q c"}}},
+      {"code keeps its lines but not its language", {{"code", "x = 1\n\n  y", R"({"language":"py"})"}},
+       {{"code", "x = 1\n\n  y"}}},
+      {"code holding a fence line ends there", {{"code", "a\n```\nb"}}, {{"code", "a"}, {"text", "b"}, {"code", ""}}},
+      {"a divider loses its content", {{"divider", "x"}}, {{"divider", ""}}},
+      {"a table", {{"table", "", table}}, {{"table", "| A | B |\n| --- | --- |\n| 1 | 2 |", table}}},
+      {"texts merge and line breaks become blanks", {{"text", "a"}, {"text", "b"}, {"text", "line\nbreak"}},
+       {{"text", "a b line break"}}},
+      {"an empty text vanishes, parting the texts around it", {{"text", "a"}, {"text", ""}, {"text", "b"}},
+       {{"text", "a"}, {"text", "b"}}},
+      {"text that reads as markup becomes that markup",
+       {{"text", "- item"}, {"text", "> quoted"}, {"text", "2. second"}, {"text", "---"}},
+       {{"bulletList", "item"}, {"quote", "quoted"}, {"numberedList", "second"}, {"divider", ""}}},
+      {"a bullet starting [ ] becomes a task", {{"bulletList", "[ ] later"}},
+       {{"task", "later", R"({"completed":false})"}}},
+      {"other types come back as text, or as what they look like", {{"image", "pic.png"}, {"embed", "# Big"}},
+       {{"text", "pic.png"}, {"heading1", "Big"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run_sql(db(), "DELETE FROM blocks; DELETE FROM documents");
+    note("n", "Round trip", c.blocks);
+    const std::vector<std::string> expected = lines(c.back);
+
+    const json::Value from_vault = import("Round trip", vault().at("Round trip.md"));
+    EXPECT_EQ(text_of(from_vault, "title"), "Round trip");
+    EXPECT_EQ(blocks_of(text_of(from_vault, "id")), expected);
+
+    const json::Value from_note = import("", ok("export_document_to_markdown", id_args("id", "n")).as_string());
+    EXPECT_EQ(text_of(from_note, "title"), "Round trip");
+    EXPECT_EQ(blocks_of(text_of(from_note, "id")), expected);
+  }
+}
+
+TEST_F(MarkdownCommands, ExportThenImportRoundTripOfTheNoteFields) {
+  db::Document d = testing_support::note("n", R"(A "q" \ b)");
+  d.tags = {"kept"};
+  d.aliases = {"One", "Two, Three"};
+  d.properties = testing_support::parsed(
+      R"({"n":7,"f":2.5,"big":1e20,"s":"say \"x\" \\ y","b":false,"nul":null,"list":[1],"obj":{},)"
+      R"("multi":"first\nsecond","Title":"dropped","k:ey":1,"aliases":"Extra"})");
+  stored(d);
+  add_blocks("n", {{"text", "body"}});
+  const json::Value back = import(d.title, vault().at("A -q- - b.md"));
+  EXPECT_EQ(text_of(back, "title"), d.title);
+  EXPECT_EQ(json::to_text(*back.find("tags")), "[]");
+  EXPECT_EQ(json::to_text(*back.find("aliases")), R"(["One","Two","Three","Extra"])");
+  EXPECT_EQ(json::to_text(*back.find("properties")),
+            R"({"aliases":"Extra","b":false,"big":1e20,"f":2.5,"k":"ey\": 1","multi":"\"first","n":7,)"
+            R"("s":"say \"x\" \\ y"})");
+  EXPECT_NE(text_of(back, "created_at"), d.created_at);
+  EXPECT_NE(text_of(back, "id"), "n");
+  EXPECT_EQ(blocks_of(text_of(back, "id")), std::vector<std::string>{"text|body|{}"});
+}
+
 }  // namespace
 }  // namespace app

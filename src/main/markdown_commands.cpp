@@ -1,4 +1,5 @@
 #include "base/try.h"
+#include "json/list_writer.h"
 #include "main/command_bodies.h"
 #include "markdown/document_export.h"
 #include "markdown/markdown_import.h"
@@ -19,7 +20,15 @@ ov::Outcome<std::string> export_document_to_markdown(const CommandContext& c) {
 }
 
 ov::Outcome<std::string> export_all_markdown(const CommandContext& c) {
-  return reply(ov::with_prefix("Failed to export the vault: ", markdown::export_notes_markdown(c.db())));
+  OV_TRY(const auto entries, ov::with_prefix("Failed to export the vault: ", markdown::export_notes_markdown(c.db())));
+  // The answer of a large vault runs to hundreds of megabytes: room for it
+  // is made once (the texts and a little for their escapes and keys).
+  std::size_t size = 2;
+  for (const auto& entry : entries) size += entry.markdown.size() + entry.markdown.size() / 16 + entry.path.size() + 96;
+  std::string out;
+  out.reserve(size);
+  json::write_json_list(out, entries);
+  return out;
 }
 
 }  // namespace app::commands

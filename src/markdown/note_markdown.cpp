@@ -103,6 +103,9 @@ void append_block(std::string& out, const db::Block& block) {
 
 std::string render_note_markdown(const db::Document& document, const std::vector<db::Block>& blocks, Head head) {
   std::string out;
+  std::size_t size = document.title.size() + 256;
+  for (const db::Block& block : blocks) size += block.content.size() + 16;
+  out.reserve(size);
   if (head == Head::FrontMatter) {
     append_front_matter(out, document);
   } else {

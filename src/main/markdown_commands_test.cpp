@@ -1,4 +1,5 @@
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,13 @@ body
   note("kinds", "Kinds", kEveryKind);
   const std::string markdown = vault().at("Kinds.md");
   EXPECT_TRUE(markdown.ends_with("---\n\n" + kEveryKindMarkdown)) << markdown;
+
+  // Blocks by position, equal positions in the order they were stored.
+  note("order", "Order", {});
+  for (const auto& [id, content, position] : {std::tuple{"o1", "c", 2}, {"o2", "a", 0}, {"o3", "b1", 1}, {"o4", "b2", 1}}) {
+    ASSERT_TRUE(db().insert_block(testing_support::block(id, "order", content, position)));
+  }
+  EXPECT_TRUE(vault().at("Order.md").ends_with("---\n\na\nb1\nb2\nc\n"));
 }
 
 TEST_F(MarkdownCommands, ExportPathsFollowFoldersAreFileSafeAndNeverClash) {

@@ -138,6 +138,7 @@ TEST_F(MarkdownCommands, ExportsOneNoteUnderItsTitleLine) {
 }
 
 TEST_F(MarkdownCommands, ExportsTheVaultWithFrontMatter) {
+  note("empty", "empty", {});  // stored first, exported second
   db::Document full = testing_support::note("full", R"(A "quoted" \ title)", "2026-02-03T04:05:06Z");
   full.updated_at = "2026-03-04T05:06:07Z";
   full.tags = {"work", "two words"};
@@ -147,7 +148,6 @@ TEST_F(MarkdownCommands, ExportsTheVaultWithFrontMatter) {
       R"("k\"ey":1,"z":false})");
   stored(full);
   add_blocks("full", {{"text", "body"}});
-  note("empty", "empty", {});
   note("gone", "Gone", {{"text", "x"}});
   testing_support::trash(db(), "gone");
 

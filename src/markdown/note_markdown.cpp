@@ -69,49 +69,53 @@ void append_front_matter(std::string& out, const db::Document& note) {
   out.append("---\n\n");
 }
 
-bool is_completed_task(const db::Block& block) {
-  const json::Value* completed = block.props.find("completed");
+bool is_completed_task(const json::Value& props) {
+  const json::Value* completed = props.find("completed");
   return completed && completed->is_bool() && completed->as_bool();
 }
 
-std::string_view line_prefix(const db::Block& block) {
-  const std::string_view type = block.block_type;
+std::string_view line_prefix(std::string_view type, const json::Value& props) {
   if (type == "heading1") return "# ";
   if (type == "heading2") return "## ";
   if (type == "heading3") return "### ";
   if (type == "bulletList") return "- ";
   if (type == "numberedList") return "1. ";
-  if (type == "task") return is_completed_task(block) ? "- [x] " : "- [ ] ";
+  if (type == "task") return is_completed_task(props) ? "- [x] " : "- [ ] ";
   if (type == "quote" || type == "callout") return "> ";
   return "";
 }
 
-void append_block(std::string& out, const db::Block& block) {
-  if (block.block_type == "code") {
-    out.append("```\n").append(block.content).append("\n```\n");
-  } else if (block.block_type == "divider") {
-    out.append("---\n");
-  } else if (block.block_type == "table") {
-    out.append(text::trim_end(tables::markdown_table_from_table_data(tables::table_data_from_props(block.props))));
-    out.push_back('\n');
+}  // namespace
+
+void append_note_head(std::string& out, const db::Document& document, Head head) {
+  if (head == Head::FrontMatter) {
+    append_front_matter(out, document);
   } else {
-    out.append(line_prefix(block)).append(block.content).push_back('\n');
+    out.append("# ").append(document.title).append("\n\n");
   }
 }
 
-}  // namespace
+void append_block_markdown(std::string& out, std::string_view block_type, std::string_view content,
+                           const json::Value& props) {
+  if (block_type == "code") {
+    out.append("```\n").append(content).append("\n```\n");
+  } else if (block_type == "divider") {
+    out.append("---\n");
+  } else if (block_type == "table") {
+    out.append(text::trim_end(tables::markdown_table_from_table_data(tables::table_data_from_props(props))));
+    out.push_back('\n');
+  } else {
+    out.append(line_prefix(block_type, props)).append(content).push_back('\n');
+  }
+}
 
 std::string render_note_markdown(const db::Document& document, const std::vector<db::Block>& blocks, Head head) {
   std::string out;
   std::size_t size = document.title.size() + 256;
   for (const db::Block& block : blocks) size += block.content.size() + 16;
   out.reserve(size);
-  if (head == Head::FrontMatter) {
-    append_front_matter(out, document);
-  } else {
-    out.append("# ").append(document.title).append("\n\n");
-  }
-  for (const db::Block& block : blocks) append_block(out, block);
+  append_note_head(out, document, head);
+  for (const db::Block& block : blocks) append_block_markdown(out, block.block_type, block.content, block.props);
   return out;
 }
 

@@ -367,6 +367,13 @@ TEST_F(MarkdownCommands, ImportSurvivesBadInput) {
   for (int i = 0; i < 50000; ++i) many_alias_items += "- a" + std::to_string(i) + "\n";
   many_alias_items += "---\n";
   const std::string ten_mb(10 * 1024 * 1024, 'x');
+  const auto repeated = [](std::string_view piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  std::string many_nested_items;
+  for (std::size_t i = 0; i < 50000; ++i) many_nested_items += std::string(i % 40, ' ') + "- [ ] deeper\n";
   struct Case {
     const char* what;
     std::string markdown;
@@ -385,7 +392,12 @@ TEST_F(MarkdownCommands, ImportSurvivesBadInput) {
       {"50,000 pipe lines that are no table", many_pipes, 1},
       {"50,000 key lines of unterminated front matter", many_keys, 2},
       {"50,000 alias items", many_alias_items, 1},
-      {"50,000 fences", std::string(50000 * 4, '`'), 1},
+      {"200,000 backticks on one line", std::string(200000, '`'), 1},
+      {"50,000 fence lines", repeated("```\n", 50000), 25000},
+      {"quotes nested 100,000 deep", repeated("> ", 100000) + "x", 1},
+      {"list items nested 50,000 deep", many_nested_items, 50000},
+      {"a front-matter value nested 100,000 deep", "---\nk: " + std::string(100000, '[') + "\naliases: " +
+                                                        std::string(100000, '{') + "\n---\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

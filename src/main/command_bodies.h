@@ -97,4 +97,15 @@ ov::Outcome<std::string> profile_reset_password(const CommandContext& c);
 // open_external_command.cpp
 ov::Outcome<std::string> open_external(const CommandContext& c);
 
+// embed_commands.cpp
+ov::Outcome<std::string> resolve_embed(const CommandContext& c);
+
+// footnote_commands.cpp
+ov::Outcome<std::string> get_document_footnotes(const CommandContext& c);
+
+// markdown_commands.cpp: one note or the whole vault as Markdown, and a note from Markdown
+ov::Outcome<std::string> export_document_to_markdown(const CommandContext& c);
+ov::Outcome<std::string> export_all_markdown(const CommandContext& c);
+ov::Outcome<std::string> import_markdown(const CommandContext& c);
+
 }  // namespace app::commands

@@ -121,6 +121,9 @@ std::expected<ParsedHandle, std::string> parse_handle(std::string_view url) {
 // What the transfer's callbacks gather.
 struct Transfer {
   HttpReply reply;
+  const HttpRequest* request = nullptr;
+  CURL* easy = nullptr;
+  std::size_t received = 0;  // body bytes so far
   std::size_t max_reply_bytes = 0;
   bool head_done = false;  // the final reply's head arrived whole
   bool too_large = false;
@@ -145,9 +148,15 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const size_t bytes = size * count;
-  if (bytes > transfer.max_reply_bytes - std::min(transfer.max_reply_bytes, transfer.reply.body.size())) {
+  if (bytes > transfer.max_reply_bytes - std::min(transfer.max_reply_bytes, transfer.received)) {
     transfer.too_large = true;
     return 0;  // aborts the transfer
+  }
+  transfer.received += bytes;
+  if (transfer.request->body_sink) {
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    return transfer.request->body_sink(static_cast<int>(status), std::string_view(data, bytes)) ? bytes : 0;
   }
   transfer.reply.body.append(data, bytes);
   return bytes;
@@ -229,6 +238,8 @@ std::expected<HttpReply, HttpError> perform(const HttpRequest& request) {
   HeaderHandle headers(raw_headers);
 
   Transfer transfer;
+  transfer.request = &request;
+  transfer.easy = e;
   transfer.max_reply_bytes = request.max_reply_bytes;
   char error_buffer[CURL_ERROR_SIZE] = {};
 
@@ -245,6 +256,10 @@ std::expected<HttpReply, HttpError> perform(const HttpRequest& request) {
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_reply_bytes));
+  if (request.follow_redirects) {
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+  }
   if (request.total_limit.count() > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_limit.count()));
   if (request.connect_limit.count() > 0) {
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_limit.count()));

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <expected>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,12 @@ struct HttpRequest {
   std::chrono::milliseconds connect_limit{0};
   // A reply body longer than this aborts the transfer.
   std::size_t max_reply_bytes = 16 * 1024 * 1024;
+  // When set, the reply's body goes here piece by piece as it arrives, with
+  // the reply's status, instead of into `HttpReply::body`, so a large body is
+  // never held whole; answering false stops the transfer (a Receive error).
+  std::function<bool(int status, std::string_view bytes)> body_sink;
+  // Follows redirects (at most 10, to http and https addresses only).
+  bool follow_redirects = false;
 };
 
 struct HttpReply {

@@ -44,6 +44,8 @@ constexpr Layer kLayers[] = {
     {"profiles", 5, "profiles keep their rows in the database"},
     {"tables", 5, "table blocks are blocks of notes"},
     {"database/library", 5, "the reading library keeps its books in the database"},
+    {"speech", 5, "the speech engine and reading aloud: files under the data folder and a child process"},
+    {"discord", 5, "the Discord bot's settings keep their rows in the database"},
     {"main", 6, "the commands: setup, state, dispatcher, the command table and bodies"},
     {"app-config", 6, "the application configuration, read by the commands and the shells"},
     {"app_config", 6, "app-config/app_config.h, as its includers name it"},

@@ -13,8 +13,7 @@ namespace {
 // The installation setting, read once: the environment variable, else the
 // file in the configuration folder. Reading removes the variable from the
 // environment, so no child process inherits it.
-ov::Outcome<profiles::InitialPassword> read_initial_password() {
-  auto config_dir = resolve_config_dir();
+ov::Outcome<profiles::InitialPassword> read_initial_password(const ov::Outcome<std::filesystem::path>& config_dir) {
   if (!config_dir) return ov::prefixed_failure("no configuration folder: ", config_dir.error());
   return profiles::read_initial_admin_password(*config_dir);
 }
@@ -30,7 +29,8 @@ ov::Outcome<std::shared_ptr<AppState>> setup_app() {
   auto database = db::Database::open(*data_dir);
   if (!database) return ov::prefixed_failure("Failed to initialize database: ", database.error());
   constexpr std::string_view admin_failed = "Failed to prepare the admin profile: ";
-  auto initial = read_initial_password();
+  const auto config_dir = resolve_config_dir();
+  auto initial = read_initial_password(config_dir);
   if (!initial) return ov::prefixed_failure(admin_failed, initial.error());
   if (auto admin = profiles::ensure_admin_profile(**database, *initial); !admin) {
     return ov::prefixed_failure(admin_failed, admin.error());
@@ -39,6 +39,7 @@ ov::Outcome<std::shared_ptr<AppState>> setup_app() {
   (*database)->prepare_search_index();
   auto state = std::make_shared<AppState>();
   state->data_dir = *data_dir;
+  state->config_dir = *config_dir;
   state->db = std::shared_ptr<db::Database>(std::move(*database));
   state->initial_password = std::move(*initial);
   return state;

@@ -44,6 +44,9 @@ ov::Outcome<json::Value> discord_get(std::string_view api_base, std::string_view
   request.max_reply_bytes = kReplyLimit;
   auto reply = net::perform(request);
   if (!reply) {
+    if (reply.error().stage == net::HttpStage::Setup) {
+      return std::unexpected(ov::format("Could not start the Discord request: {}", reply.error().description));
+    }
     if (reply.error().stage == net::HttpStage::Receive) {
       return std::unexpected("Discord sent a reply this app could not read.");
     }

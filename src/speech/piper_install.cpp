@@ -23,7 +23,8 @@ constexpr std::uint64_t kEngineArchiveLimit = 128ull << 20;
 constexpr std::uint64_t kVoiceConfigLimit = 16ull << 20;
 
 // Installs run one at a time in the process: two downloads to one file would
-// mix their bytes, and a second install finds the first one's files.
+// mix their bytes, and a second install finds the first one's files. What is
+// installed already is answered without waiting for the lock.
 std::mutex& install_mutex() {
   static std::mutex* mutex = new std::mutex;
   return *mutex;
@@ -106,6 +107,8 @@ ov::Outcome<void> install_engine_locked(const fs::path& base, const SpeechSource
 }  // namespace
 
 ov::Outcome<void> install_piper_engine(const fs::path& base, const SpeechSources& sources) {
+  // What is installed is answered at once, even while another install runs.
+  if (path_exists(piper_engine_path(base))) return {};
   std::lock_guard guard(install_mutex());
   return install_engine_locked(base, sources);
 }
@@ -113,11 +116,13 @@ ov::Outcome<void> install_piper_engine(const fs::path& base, const SpeechSources
 ov::Outcome<void> install_piper_voice(const fs::path& base, std::string_view voice_id, const SpeechSources& sources) {
   const auto voice = find_catalogue_voice(voice_id);
   if (!voice) return std::unexpected(not_an_offered_voice(voice_id));
-  std::lock_guard guard(install_mutex());
-  if (auto engine = install_engine_locked(base, sources); !engine) return engine;
   const fs::path model = piper_voice_model_path(base, voice->id);
   const fs::path config = piper_voice_config_path(base, voice->id);
-  if (path_exists(model) && path_exists(config)) return {};
+  const auto voice_installed = [&] { return path_exists(model) && path_exists(config); };
+  if (path_exists(piper_engine_path(base)) && voice_installed()) return {};
+  std::lock_guard guard(install_mutex());
+  if (auto engine = install_engine_locked(base, sources); !engine) return engine;
+  if (voice_installed()) return {};
   remove_quietly(model);
   remove_quietly(config);
   const std::string address = ov::format("{}/{}/{}", sources.voice_repository_url, voice->path, voice->id);

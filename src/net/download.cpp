@@ -123,8 +123,10 @@ ov::Outcome<void> download_file(std::string_view url, const fs::path& destinatio
     }
   }
   if (!successful(reply->status)) {
-    return std::unexpected(ov::format("The download at {} answered {} {}; the voice catalogue may be out of date.", url,
-                                      reply->status, reason_phrase(reply->status)));
+    const std::string_view phrase = reason_phrase(reply->status);
+    const std::string status = phrase.empty() ? std::to_string(reply->status) : ov::format("{} {}", reply->status, phrase);
+    return std::unexpected(
+        ov::format("The download at {} answered {}; the voice catalogue may be out of date.", url, status));
   }
   if (auto finished = part.finish(); !finished) {
     return std::unexpected(ov::format("The download stopped early: {}", finished.error()));

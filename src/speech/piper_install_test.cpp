@@ -78,6 +78,12 @@ TEST_F(PiperInstall, TheEngineIsUnpackedIntoPlaceOnceAndThenLeftAlone) {
   EXPECT_EQ(targets(), std::vector<std::string>{"/release.tar.gz"});
 }
 
+TEST_F(PiperInstall, ADataFolderWithAQuoteInItsNameInstallsLikeAnyOther) {
+  const fs::path quoted = base() / "O'Neil" / "data";
+  ASSERT_TRUE(install_piper_engine(quoted, sources()));
+  EXPECT_TRUE(read_piper_status(quoted).engine_installed);
+}
+
 TEST_F(PiperInstall, AnArchiveThatIsNotTheReleaseOrNotWholeIsNeverUnpacked) {
   struct Case {
     const char* what;

@@ -1,7 +1,8 @@
-// The one application state every command shares: the data folder, the
-// shared database handle, the session (the id of the signed-in profile) and
-// the installation's initial administrator password, read once at start, and
-// the way out to the user's browser that the running shell provides.
+// The one application state every command shares: the data and configuration
+// folders, the shared database handle, the session (the id of the signed-in
+// profile) and the installation's initial administrator password, read once
+// at start, and the way out to the user's browser that the running shell
+// provides.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +23,8 @@ using OpenExternal = std::function<ov::Outcome<void>(std::string_view address)>;
 
 struct AppState {
   std::filesystem::path data_dir;
+  // The configuration folder: the installation's files and the user's secret key.
+  std::filesystem::path config_dir;
   std::shared_ptr<db::Database> db;
   profiles::Session session;
   // Held in memory only; the password rules refuse it as a new password.

@@ -108,4 +108,15 @@ ov::Outcome<std::string> export_document_to_markdown(const CommandContext& c);
 ov::Outcome<std::string> export_all_markdown(const CommandContext& c);
 ov::Outcome<std::string> import_markdown(const CommandContext& c);
 
+// speech_commands.cpp: the speech engine, its voices and reading aloud
+ov::Outcome<std::string> piper_status(const CommandContext& c);
+ov::Outcome<std::string> piper_install_engine(const CommandContext& c);
+ov::Outcome<std::string> piper_install_voice(const CommandContext& c);
+ov::Outcome<std::string> piper_speech(const CommandContext& c);
+
+// discord_commands.cpp: the Discord bot's settings and their check
+ov::Outcome<std::string> get_discord_settings(const CommandContext& c);
+ov::Outcome<std::string> save_discord_settings(const CommandContext& c);
+ov::Outcome<std::string> check_discord_setup(const CommandContext& c);
+
 }  // namespace app::commands

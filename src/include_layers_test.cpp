@@ -29,6 +29,7 @@ constexpr Layer kLayers[] = {
     {"text", 0, "UTF-8, white space, letter case, the clock, ids: depends on nothing of ours"},
     {"base", 0, "the formatter, Outcome, early returns, SipHash"},
     {"json", 1, "values, reader, writer and record readers over text"},
+    {"net", 1, "one HTTP exchange over libcurl: depends on nothing of ours"},
     {"database/storage_error", 2, "the store core: the error of every storage step"},
     {"database/row", 2, "the store core: reading a result row"},
     {"database/connection", 2, "the store core: statements on one SQLite connection"},

@@ -153,6 +153,12 @@ TEST_F(SemanticCommands, SearchAndQuestionsSayWhyTheyCannotAnswer) {
   EXPECT_THAT(err("ask_notes", args("question", "q")),
               StartsWith("Could not reach " + stopped_url + "/api/embed — is Ollama running? ("));
   EXPECT_THAT(err("list_local_models"), StartsWith("Could not reach " + stopped_url + "/v1/models — is the server running? ("));
+
+  testing_support::run_sql(db(), "ALTER TABLE app_settings RENAME TO gone");
+  EXPECT_EQ(err("semantic_search", args("query", " ")), "Could not read the embedding model: no such table: app_settings");
+  EXPECT_EQ(err("ask_notes", args("question", " ")), "Could not read the model server address: no such table: app_settings");
+  EXPECT_EQ(err("reindex_semantic"), "Could not read the embedding model: no such table: app_settings");
+  EXPECT_EQ(err("get_agent_settings"), "Failed to read agent settings: no such table: app_settings");
 }
 
 TEST_F(SemanticCommands, AskSendsTheNumberedExcerptsUnderTheRulesAndAnswersWithSources) {

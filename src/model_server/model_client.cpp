@@ -138,15 +138,14 @@ ov::Outcome<std::vector<Vector>> request_embeddings(std::string_view base_url, s
 
 ov::Outcome<std::vector<std::string>> run_list_local_models(db::Database& database,
                                                             const std::optional<std::string>& base_url) {
-  std::string base;
-  if (base_url && !text::is_blank(*base_url)) {
-    base = *base_url;
-  } else {
-    auto settings = read_agent_settings(database);
-    if (!settings) return ov::prefixed_failure("Failed to read agent settings: ", settings.error());
-    base = settings->base_url;
-  }
-  const std::string url = join_api_url(base, "models");
+  if (base_url && !text::is_blank(*base_url)) return request_model_list(*base_url);
+  auto settings = read_agent_settings(database);
+  if (!settings) return ov::prefixed_failure("Failed to read agent settings: ", settings.error());
+  return request_model_list(settings->base_url);
+}
+
+ov::Outcome<std::vector<std::string>> request_model_list(std::string_view base_url) {
+  const std::string url = join_api_url(base_url, "models");
   const auto reply = net::perform({.url = url,
                                    .total_limit = request_limits().chat,
                                    .max_reply_bytes = request_limits().max_reply_bytes});

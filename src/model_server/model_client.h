@@ -41,8 +41,11 @@ ov::Outcome<std::string> request_chat_completion(const AgentSettings& settings, 
 ov::Outcome<std::vector<Vector>> request_embeddings(std::string_view base_url, std::string_view model,
                                                     const std::vector<std::string>& inputs);
 
-// The model names the server offers, sorted by their bytes. The address is
-// `base_url` when given and not blank, else the stored one.
+// The model names the server at `base_url` offers, sorted by their bytes.
+ov::Outcome<std::vector<std::string>> request_model_list(std::string_view base_url);
+
+// The model list of the server at `base_url` when given and not blank, else
+// at the stored address.
 ov::Outcome<std::vector<std::string>> run_list_local_models(db::Database& database,
                                                             const std::optional<std::string>& base_url);
 

@@ -232,6 +232,10 @@ TEST_F(ModelClient, ModelListIsSortedByBytesAndUsesTheStoredAddressWhenNoneIsGiv
   const std::string gone = gone_base_url();
   EXPECT_THAT(run_list_local_models(*database, gone).error(),
               StartsWith("Could not reach " + gone + "/models — is the server running? ("));
+  testing_support::run_sql(*database, "ALTER TABLE app_settings RENAME TO gone");
+  EXPECT_EQ(run_list_local_models(*database, std::nullopt).error(), "Failed to read agent settings: no such table: app_settings");
+  server.on_models(answering(reply(200, R"({"data":[{"id":"m"}]})")));
+  EXPECT_EQ(run_list_local_models(*database, server.base_url()), (std::vector<std::string>{"m"}));
 }
 
 TEST(AgentSettings, DefaultsOnlyForMissingRows) {

@@ -66,6 +66,15 @@ TEST(ModelServerAddresses, JoinAndEmbedEndpointFollowTheBaseAddress) {
   for (const auto& [base, endpoint] : embed_cases) EXPECT_EQ(embed_endpoint_url(base), endpoint) << base;
 }
 
+TEST(ModelServerLimits, ShipWithTheirFullTimesAndOnlyTestsShortenThem) {
+  unsetenv("OSTRAVELLIUM_TEST_MODEL_SERVER_TIME_LIMIT_MS");
+  EXPECT_EQ(request_limits().chat, std::chrono::seconds(600));
+  EXPECT_EQ(request_limits().embeddings, std::chrono::seconds(120));
+  ShortTimeLimits short_limits;
+  EXPECT_EQ(request_limits().chat, std::chrono::milliseconds(300));
+  EXPECT_EQ(request_limits().embeddings, std::chrono::milliseconds(300));
+}
+
 TEST_F(ModelClient, SendsTheChatAndEmbeddingBodiesByteForByte) {
   server.on_chat(answering(reply(200, FakeModelServer::chat_reply("  Hello there.\n"))));
   EXPECT_EQ(request_chat_completion({server.base_url() + "/", "  llama3 "}, {{"system", "Be brief."}, {"user", "Say \"hi\"\n"}}),

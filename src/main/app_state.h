@@ -14,6 +14,7 @@
 #include "database/database.h"
 #include "profiles/initial_password.h"
 #include "profiles/session.h"
+#include "semantic/chunk_cache.h"
 
 namespace app {
 
@@ -30,6 +31,8 @@ struct AppState {
   // Held in memory only; the password rules refuse it as a new password.
   profiles::InitialPassword initial_password;
   // Until a shell sets it, a state has no way out and says so.
+  // The semantic index's stored chunks as searches and questions last read them.
+  std::shared_ptr<semantic::ChunkCache> chunk_cache = std::make_shared<semantic::ChunkCache>();
   OpenExternal open_external = [](std::string_view) -> ov::Outcome<void> {
     return std::unexpected("Links cannot be opened from here.");
   };

@@ -119,4 +119,18 @@ ov::Outcome<std::string> get_discord_settings(const CommandContext& c);
 ov::Outcome<std::string> save_discord_settings(const CommandContext& c);
 ov::Outcome<std::string> check_discord_setup(const CommandContext& c);
 
+// model_server_commands.cpp: the model-server settings and its model list
+ov::Outcome<std::string> get_agent_settings(const CommandContext& c);
+ov::Outcome<std::string> set_agent_settings(const CommandContext& c);
+ov::Outcome<std::string> list_local_models(const CommandContext& c);
+
+// semantic_commands.cpp: the semantic index, search by meaning and questions over the notes
+ov::Outcome<std::string> get_semantic_settings(const CommandContext& c);
+ov::Outcome<std::string> set_semantic_settings(const CommandContext& c);
+ov::Outcome<std::string> semantic_index_status(const CommandContext& c);
+ov::Outcome<std::string> clear_semantic_index(const CommandContext& c);
+ov::Outcome<std::string> reindex_semantic(const CommandContext& c);
+ov::Outcome<std::string> semantic_search(const CommandContext& c);
+ov::Outcome<std::string> ask_notes(const CommandContext& c);
+
 }  // namespace app::commands

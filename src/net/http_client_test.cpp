@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "testing/loopback_http_server.h"
+#include "testing/loopback_tls_listener.h"
 
 namespace net {
 namespace {
@@ -121,6 +122,16 @@ TEST(HttpClient, TellsTheStageAndCauseOfEachFailure) {
   const auto fits = perform({.url = big.base_url() + "/", .max_reply_bytes = 1 << 20});
   ASSERT_TRUE(fits) << fits.error().description;
   EXPECT_EQ(fits->body.size(), 1u << 20);
+}
+
+TEST(HttpClient, RefusesAServerWhoseCertificateTheSystemDoesNotTrust) {
+  testing_support::LoopbackTlsListener listener;
+  const auto reply = perform({.url = "https://127.0.0.1:" + std::to_string(listener.port()) + "/", .total_limit = std::chrono::seconds(60)});
+  ASSERT_FALSE(reply);
+  EXPECT_EQ(reply.error().stage, HttpStage::Send);
+  EXPECT_FALSE(reply.error().timed_out);
+  EXPECT_NE(reply.error().description.find("certificate"), std::string::npos) << reply.error().description;
+  EXPECT_TRUE(listener.handshake_refused());
 }
 
 TEST(HttpClient, ServesManyThreadsAtOnce) {

@@ -158,6 +158,11 @@ export default {
         await tab(page, "Formatting").click();
         await visible(page.getByRole("heading", { name: "Book Formatting" }));
         await page.screenshot({ path: join(shots, "journals-formatting.png") });
+        await page.getByRole("button", { name: "Settings" }).click();
+        const dialog = await visible(page.getByRole("dialog", { name: "Advanced Settings" }));
+        await page.screenshot({ path: join(shots, "journals-settings.png") });
+        await dialog.getByRole("button", { name: "Done" }).click();
+        await eventually("the settings dialog closed", () => page.getByRole("dialog").count(), 0);
 
         await save(page, dialogs, "Book saved successfully!");
         await eventually("Start Writing hidden once the note is bound", () => page.getByRole("button", { name: "Start Writing" }).count(), 0);
@@ -202,6 +207,13 @@ export default {
         const yours = page.getByRole("region", { name: "Your journals" });
         await visible(yours.getByRole("button", { name: /River days/ }));
         await eventually("only the journal listed", () => yours.getByRole("button").count(), 1);
+        await page.getByPlaceholder("Search journal methods...").fill("letter");
+        await eventually(
+          "the two letter methods and no outlines",
+          () => page.locator("section[aria-label] h3").allTextContents(),
+          ["Your journals", "Emotional Health", "Manifestation"],
+        );
+        await page.screenshot({ path: join(shots, "journals-continue.png") });
         await yours.getByRole("button", { name: /River days/ }).click();
         const today = new Date();
         await eventually("today's page selected", () => pageTitle(page).inputValue(), entryTitle(today));

@@ -85,7 +85,7 @@ export function BookCreatorScreen() {
                 aria-selected={book.view === tab.view}
                 onClick={() => book.setView(tab.view)}
                 className={cn(
-                  "border-b-2 px-3 py-2 text-sm transition",
+                  "border-b-2 px-3 py-2 text-sm",
                   book.view === tab.view ? "border-electric-blue text-foreground" : "border-transparent text-muted-foreground hover:text-foreground",
                 )}
               >

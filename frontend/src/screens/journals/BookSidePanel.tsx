@@ -76,7 +76,9 @@ export function BookSidePanel({ book }: { book: BookCreator }) {
               onClick={() => book.setSelected(index)}
               className={cn(
                 "flex min-w-0 flex-1 items-center gap-2 rounded-md px-2 py-1.5 text-left text-sm transition",
-                index === book.selected ? "bg-electric-blue/15 text-foreground" : "text-muted-foreground hover:bg-white/5",
+                index === book.selected
+                  ? "bg-electric-blue/20 text-foreground ring-1 ring-inset ring-electric-blue/60"
+                  : "text-muted-foreground hover:bg-white/5",
               )}
             >
               <span className={cn("flex h-5 w-6 shrink-0 items-center justify-center rounded text-xs", rowMark(page.title))}>{index + 1}</span>

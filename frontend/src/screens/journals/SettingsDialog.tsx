@@ -12,7 +12,7 @@ export function SettingsDialog(props: { settings: BookSettings; onChange(next: P
   );
   return (
     <div className="fixed inset-0 z-40 flex items-center justify-center bg-black/60 p-4">
-      <div role="dialog" aria-modal="true" aria-label="Advanced Settings" className="glass-panel flex w-full max-w-md flex-col gap-4 rounded-xl border border-white/10 p-6">
+      <div role="dialog" aria-modal="true" aria-label="Advanced Settings" className="flex w-full max-w-md flex-col gap-4 rounded-xl border border-white/10 bg-card p-6 shadow-xl">
         <div className="flex items-center justify-between">
           <h2 className="text-lg font-semibold">Advanced Settings</h2>
           <IconButton label="Close" look="plain" onClick={props.onClose}>

@@ -35,8 +35,8 @@ export function TemplateChooser(props: {
 
   return (
     <div className="flex flex-col gap-6">
-      <div className="flex flex-wrap items-start justify-between gap-4">
-        <div className="flex flex-col gap-2">
+      <div className="flex items-start justify-between gap-4">
+        <div className="flex min-w-0 flex-1 flex-col gap-2">
           <span className="w-fit rounded-full border border-electric-blue/40 bg-electric-blue/10 px-3 py-1 text-xs text-electric-blue">
             {journalMethods.length} methods · {journalGroups.length} benefits
           </span>
@@ -48,7 +48,7 @@ export function TemplateChooser(props: {
         <button
           type="button"
           onClick={props.onBack}
-          className="flex items-center gap-2 rounded-md border border-white/10 px-3 py-1.5 text-sm text-muted-foreground transition hover:border-white/30 hover:text-foreground"
+          className="flex shrink-0 items-center gap-2 rounded-md border border-white/10 px-3 py-1.5 text-sm text-muted-foreground transition hover:border-white/30 hover:text-foreground"
         >
           <ArrowLeft className="h-4 w-4" aria-hidden />
           Back to writing

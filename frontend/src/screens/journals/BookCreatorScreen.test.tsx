@@ -112,6 +112,27 @@ describe("the book creator", () => {
     expect(bridge.names().filter((n) => n === "create_document")).toHaveLength(1);
   });
 
+  it("asks before replacing written pages, and going back to today's page writes nothing", async () => {
+    backEnd();
+    show();
+    await chooseMethod(/^Worry & Concerns Journal/);
+    fireEvent.click(screen.getByRole("button", { name: /^2\s*Right Now/ }));
+    expect((screen.getByRole("textbox", { name: "Page title" }) as HTMLInputElement).value).toBe("Right Now");
+    fireEvent.click(screen.getByRole("button", { name: "Today" }));
+    expect((screen.getByRole("textbox", { name: "Page title" }) as HTMLInputElement).value).toBe("Mon, 5 Jan 2026");
+    await chooseMethod(/^Dream Journal/);
+    expect(window.confirm).not.toHaveBeenCalled();
+
+    fireEvent.change(screen.getByRole("textbox", { name: "Page text" }), { target: { value: "A house by the sea" } });
+    vi.mocked(window.confirm).mockReturnValue(false);
+    tab("Templates");
+    fireEvent.click(await screen.findByRole("button", { name: /^Travel Journal/ }));
+    expect(window.confirm).toHaveBeenCalledWith("This replaces the pages you have already written. Continue?");
+    expect(screen.getByRole("heading", { name: "Choose a journal" })).toBeTruthy();
+    tab("Chapters");
+    expect((screen.getByRole("textbox", { name: "Page text" }) as HTMLTextAreaElement).value).toBe("A house by the sea");
+  });
+
   it("counts the words and pages of the novel outline", async () => {
     backEnd();
     show();

@@ -101,8 +101,14 @@ export function useBookCreator() {
     if (at >= 0) setSelected(at);
   };
 
+  /** Selects the day's page, writing one first when the day has none. */
   const writeDay = (key: string) => {
     if (!journalMode) return;
+    const existing = pages.findIndex((p) => p.date === key);
+    if (existing >= 0) {
+      setSelected(existing);
+      return;
+    }
     const at = insertEntryForDay(pages, key, templateId);
     if (at) changed(at);
   };

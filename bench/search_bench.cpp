@@ -233,14 +233,14 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
     database.reset();
     const auto opened_at = Clock::now();
     database = checked(db::Database::open(dir), "open");
-    database->prepare_search_index();
+    search::prepare_search_index(*database);
     const auto first_at = Clock::now();
-    checked(database->search_notes(first_query), "the first search");
+    checked(search::search_notes(*database, first_query), "the first search");
     first_ms.push_back(ms_since(first_at));
     // Writes while the index is read, a block written back as it is every
     // few milliseconds, as a user typing fast would.
     const db::Block block = checked(database->get_block("block-7-3"), "reading a block").value();
-    while (!database->prepare_search_index()) {
+    while (!search::prepare_search_index(*database)) {
       const auto write_at = Clock::now();
       checked(database->write_block(block), "a write");
       const double took = ms_since(write_at);
@@ -273,10 +273,10 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
     database.reset();
     const auto opened_at = Clock::now();
     database = checked(db::Database::open(dir), "open");
-    database->prepare_search_index();
-    database->wait_for_search_index();
+    search::prepare_search_index(*database);
+    search::wait_for_search_index(*database);
     quiet_ready_ms.push_back(ms_since(opened_at));
-    if (!database->prepare_search_index()) fail("the index was not ready after its reading");
+    if (!search::prepare_search_index(*database)) fail("the index was not ready after its reading");
   }
   {
     // The heap the index holds: a handle that has searched the plain way
@@ -287,8 +287,8 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
     checked(database->locked([&](db::Connection& conn) { return search::search_notes_uncached(conn, query); }),
             "the plain search");
     const std::size_t heap_before = heap_in_use();
-    while (!database->prepare_search_index()) {
-      checked(database->search_notes(first_query), "a search");
+    while (!search::prepare_search_index(*database)) {
+      checked(search::search_notes(*database, first_query), "a search");
     }
     index_heap = heap_in_use() - heap_before;
   }
@@ -317,7 +317,7 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
   const auto search_row = [&](const std::string& label, const std::string& line, std::string_view baseline_what,
                               double baseline, std::string_view goal) {
     std::size_t hits = 0;
-    const double search_ms = median_ms(runs, [&] { hits = checked(database->search_notes(line), "search").size(); });
+    const double search_ms = median_ms(runs, [&] { hits = checked(search::search_notes(*database, line), "search").size(); });
     print_row(ov::format("{} '{}' ({} hits)", label, line, hits), search_ms, "ms", baseline_what, baseline, goal);
     std::printf("  %-44s %10.1f ms\n", "    the plain computation of it", plain_ms(line));
   };

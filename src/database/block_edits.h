@@ -2,12 +2,6 @@
 // note's `updated_at` moves to now, today's writing activity is recorded, and
 // the note's links are rebuilt after a block is added or deleted (not after a
 // block is changed: the front-end asks for `refresh_document_links`).
-//
-// Command bodies:
-//   create_block  -> add_block_to_document   (answers the new block)
-//   update_block  -> apply_block_update      (answers null on success)
-//   delete_block  -> delete_block_and_relink (answers null on success)
-//   reorder_blocks -> reorder_document_blocks (answers null on success)
 #pragma once
 
 #include <cstdint>

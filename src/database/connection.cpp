@@ -33,13 +33,58 @@ StorageResult<void> Connection::execute_batch(std::string_view sql) {
   return {};
 }
 
+namespace {
+
+bool is_blank_or_semicolon(char c) {
+  return c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_blank_or_semicolon(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank_or_semicolon(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Prepares the first statement of `text` from `at` on that is not empty
+// (SQLite answers none for white space, a comment or a lone semicolon) and
+// moves `at` past it; none, with `at` at the end, when no statement is left.
+int prepare_next(sqlite3* handle, std::string_view text, std::size_t& at, sqlite3_stmt** raw) {
+  *raw = nullptr;
+  while (!trimmed(text.substr(at)).empty()) {
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(handle, text.data() + at, static_cast<int>(text.size() - at), raw, &tail);
+    if (rc != SQLITE_OK) return rc;
+    const std::size_t next = tail ? static_cast<std::size_t>(tail - text.data()) : text.size();
+    if (*raw || next <= at) {
+      at = next;
+      return rc;
+    }
+    at = next;
+  }
+  at = text.size();
+  return SQLITE_OK;
+}
+
+}  // namespace
+
 StorageResult<Connection::Statement> Connection::prepare(std::string_view sql, std::span<const Param> params) {
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(handle_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK) {
-    return std::unexpected(last_error());
-  }
+  std::size_t at = 0;
+  if (prepare_next(handle_, sql, at, &raw) != SQLITE_OK) return std::unexpected(last_error());
   Statement stmt(raw);
   if (!raw) return stmt;  // only white space or a comment
+  // Every caller passes one statement with its parameters (several without
+  // parameters go through execute_batch): a second one is refused before
+  // the first runs, never left out in silence.
+  const std::size_t second_at = at;
+  sqlite3_stmt* second = nullptr;
+  const int second_rc = prepare_next(handle_, sql, at, &second);
+  if (second) sqlite3_finalize(second);
+  if (second_rc != SQLITE_OK || second) {
+    // One that does not prepare is named with all that follows.
+    const std::string_view named = second ? sql.substr(second_at, at - second_at) : sql.substr(second_at);
+    return storage_failure("a second statement follows the first: " + std::string(trimmed(named)));
+  }
   for (std::size_t i = 0; i < params.size(); ++i) {
     const int index = static_cast<int>(i) + 1;
     int rc = SQLITE_OK;

@@ -48,6 +48,8 @@ class Connection {
   // Runs statements separated by semicolons, with no parameters.
   StorageResult<void> execute_batch(std::string_view sql);
   // Runs one statement to completion; answers the number of rows it changed.
+  // This and every helper below take a text of one statement: one with a
+  // second statement after the first is refused, naming it, and runs nothing.
   StorageResult<std::size_t> execute(std::string_view sql, std::span<const Param> params = {});
   StorageResult<std::size_t> execute(std::string_view sql, std::initializer_list<Param> params) {
     return execute(sql, std::span<const Param>(params.begin(), params.size()));

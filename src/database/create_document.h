@@ -1,7 +1,4 @@
 // Creating a note, empty or from a built-in template.
-//
-// Command bodies:
-//   create_document  -> create_document_from_template (answers the new note)
 #pragma once
 
 #include <expected>

@@ -1,7 +1,8 @@
 // The one handle to "ostravellium.db": the single connection behind a lock,
-// and every storage operation as a method. Each method takes the lock for its
-// whole run; steps that run inside another operation are free functions on the
-// already locked `Connection`.
+// and every storage operation of the note domain as a method (the layers
+// above keep theirs as free functions taking the handle). Each method takes
+// the lock for its whole run; steps that run inside another operation are free
+// functions on the already locked `Connection`.
 //
 // Threads: any thread may call any method (the command thread, the task pool's
 // workers, the shells' start-up), one at a time through the lock. A thread that
@@ -20,6 +21,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "base/outcome.h"
@@ -32,19 +35,7 @@
 #include "database/task_records.h"
 #include "database/version_records.h"
 
-// The layers above fill in these operations; the handle names their records
-// without including them, so the store knows nothing of the layers that use it.
-namespace search {
-class SearchIndex;
-struct SearchHit;
-}  // namespace search
-namespace tables {
-struct TableData;
-}  // namespace tables
-
 namespace db {
-
-struct LibraryBook;
 
 class Database {
  public:
@@ -169,23 +160,7 @@ class Database {
                                            std::string_view source_title, std::string_view now);
   StorageResult<Document> duplicate_document(std::string_view document_id);
 
-  // ---- Tables, library and bulk operations --------------------------------
-  // The block's table in shape, or a message ("That table no longer exists.",
-  // "That block is not a table.", "Failed to load the table: " + cause).
-  ov::Outcome<tables::TableData> get_table_data(std::string_view block_id);
-  // Shapes the table, stores it under "table" of the block's props (other
-  // members kept) and answers the block as written, or a message.
-  ov::Outcome<Block> set_table_data(std::string_view block_id, const tables::TableData& table);
-
-  // Inserts the cleaned book, or replaces the texts and chapters of the book
-  // stored with that id (its creation time stays); answers the cleaned book
-  // with the stored creation time, or a message.
-  ov::Outcome<LibraryBook> save_library_book(const LibraryBook& book);
-  // All books, newest `created_at` first, equal ones by id.
-  StorageResult<std::vector<LibraryBook>> list_library_books();
-  // Whether a book had the trimmed id, or a message.
-  ov::Outcome<bool> delete_library_book(std::string_view id);
-
+  // ---- Bulk operations -----------------------------------------------
   // Each changes the live notes among the ids in one transaction (all or
   // none) and answers how many it wrote, or a message.
   ov::Outcome<std::int64_t> bulk_tag_documents(const std::vector<std::string>& ids, std::string_view tag, bool add);
@@ -194,21 +169,7 @@ class Database {
                                                 const std::optional<std::string>& folder_id);
   ov::Outcome<std::int64_t> bulk_trash_documents(const std::vector<std::string>& ids);
 
-  // ---- Search, backlinks and mentions -------------------------------------
-  // (src/search/note_search.cpp, document_search.cpp) The live notes that
-  // pass the query line's filters and hold all its words, best first, at most
-  // 100; an empty query answers nothing without reading. The documents
-  // search answers the hits' notes as stored now, in hit order.
-  StorageResult<std::vector<search::SearchHit>> search_notes(std::string_view query);
-  StorageResult<std::vector<Document>> search_documents(std::string_view query);
-  // Starts reading the note search's index in the background when it must
-  // be read (the setup step calls it, so the index is ready soon after
-  // start), brings it up to date, and answers whether searches use it now.
-  // Never waits for the reading; searches meanwhile go the plain way.
-  bool prepare_search_index();
-  // For tests and benchmarks: waits, holding the lock, until that reading
-  // (when one is under way) has ended, and takes it in.
-  void wait_for_search_index();
+  // ---- Backlinks and mentions -------------------------------------------
   // (backlinks.cpp, unlinked_mentions.cpp, mention_to_link.cpp) Other live
   // notes that link to the note, and those that spell out its title without
   // linking, newest first; and the conversion of the first plain mention of
@@ -218,15 +179,31 @@ class Database {
   StorageResult<std::vector<NoteSnippet>> list_unlinked_mentions(std::string_view document_id);
   StorageResult<bool> convert_mention_to_link(std::string_view source_id, std::string_view target_id);
 
- private:
-  // The note search's in-memory index (search/search_index.h), made at
-  // start or on the first search. Declared before the connection, so the
-  // connection (which holds the index's pre-update hook) closes first.
-  std::shared_ptr<search::SearchIndex> search_index_;
+  // ---- State kept beside the store --------------------------------------
+  // One object of type T kept with the handle for its whole life: how a
+  // layer above keeps state beside the store it reads (the note search keeps
+  // its in-memory index so) while the handle knows nothing of it. Both take
+  // the held connection, so only a caller inside `locked` reaches the
+  // objects. `attached` makes the object on first use; `find_attached`
+  // answers none until then.
+  template <class T>
+  T& attached(Connection&) {
+    std::shared_ptr<void>& slot = attached_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+  template <class T>
+  T* find_attached(Connection&) {
+    const auto found = attached_.find(std::type_index(typeid(T)));
+    return found == attached_.end() ? nullptr : static_cast<T*>(found->second.get());
+  }
 
  private:
   explicit Database(Connection conn) : conn_(std::move(conn)) {}
 
+  // Declared before the connection, so the connection (which may hold hooks
+  // into these objects, as the search index's pre-update hook) closes first.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> attached_;
   std::mutex mutex_;
 #ifndef NDEBUG
   std::atomic<std::thread::id> holder_;  // the thread inside `locked`, for the re-entry check

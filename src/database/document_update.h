@@ -1,7 +1,4 @@
 // Changing a note's fields, with the upkeep a change needs.
-//
-// Command bodies:
-//   update_document  -> apply_document_update (answers null on success)
 #pragma once
 
 #include <expected>

@@ -1,8 +1,5 @@
 // The link rebuild: a note's outgoing rows of `links`, derived from the wiki
 // links and mentions in its blocks' text (the forms are in link_forms.h).
-//
-// Command bodies:
-//   refresh_document_links  -> rebuild_document_links (answers null on success)
 #pragma once
 
 #include <expected>

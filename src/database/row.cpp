@@ -21,6 +21,16 @@ const char* storage_class_name(int type) {
   }
 }
 
+// None for NULL, else what `read` answers: the one rule of every optional
+// column.
+template <class T>
+StorageResult<std::optional<T>> unless_null(const Row& row, int index, StorageResult<T> (Row::*read)(int) const) {
+  if (row.is_null(index)) return std::optional<T>();
+  auto value = (row.*read)(index);
+  if (!value) return std::unexpected(value.error());
+  return std::optional<T>(std::move(*value));
+}
+
 }  // namespace
 
 bool Row::is_null(int index) const { return sqlite3_column_type(stmt_, index) == SQLITE_NULL; }
@@ -44,10 +54,7 @@ StorageResult<std::string_view> Row::text_view(int index) const {
 }
 
 StorageResult<std::optional<std::string_view>> Row::optional_text_view(int index) const {
-  if (is_null(index)) return std::optional<std::string_view>();
-  auto value = text_view(index);
-  if (!value) return std::unexpected(value.error());
-  return std::optional<std::string_view>(*value);
+  return unless_null(*this, index, &Row::text_view);
 }
 
 StorageResult<std::string> Row::text(int index) const {
@@ -57,10 +64,7 @@ StorageResult<std::string> Row::text(int index) const {
 }
 
 StorageResult<std::optional<std::string>> Row::optional_text(int index) const {
-  auto value = optional_text_view(index);
-  if (!value) return std::unexpected(value.error());
-  if (!*value) return std::optional<std::string>();
-  return std::optional<std::string>(std::string(**value));
+  return unless_null(*this, index, &Row::text);
 }
 
 StorageResult<std::int64_t> Row::int64(int index) const {
@@ -69,10 +73,7 @@ StorageResult<std::int64_t> Row::int64(int index) const {
 }
 
 StorageResult<std::optional<std::int64_t>> Row::optional_int64(int index) const {
-  if (is_null(index)) return std::optional<std::int64_t>();
-  auto value = int64(index);
-  if (!value) return std::unexpected(value.error());
-  return std::optional<std::int64_t>(*value);
+  return unless_null(*this, index, &Row::int64);
 }
 
 StorageResult<std::int32_t> Row::int32(int index) const {
@@ -97,12 +98,18 @@ StorageResult<double> Row::real(int index) const {
   return std::unexpected(invalid_type(index));
 }
 
-StorageResult<std::vector<unsigned char>> Row::blob(int index) const {
+StorageResult<std::span<const unsigned char>> Row::blob_view(int index) const {
   const int type = sqlite3_column_type(stmt_, index);
   if (type != SQLITE_BLOB) return std::unexpected(invalid_type(index));
   const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, index));
   const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index));
-  return std::vector<unsigned char>(bytes, bytes + size);
+  return std::span<const unsigned char>(bytes, bytes ? size : 0);
+}
+
+StorageResult<std::vector<unsigned char>> Row::blob(int index) const {
+  auto bytes = blob_view(index);
+  if (!bytes) return std::unexpected(bytes.error());
+  return std::vector<unsigned char>(bytes->begin(), bytes->end());
 }
 
 }  // namespace db

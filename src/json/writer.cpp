@@ -204,15 +204,6 @@ ObjectWriter& ObjectWriter::field(std::string_view key, std::string_view text) {
   return *this;
 }
 
-ObjectWriter& ObjectWriter::field(std::string_view key, const std::optional<std::string>& text) {
-  if (text) {
-    write_string(this->key(key), *text);
-  } else {
-    this->key(key).append("null");
-  }
-  return *this;
-}
-
 ObjectWriter& ObjectWriter::field(std::string_view key, bool value) {
   this->key(key).append(value ? "true" : "false");
   return *this;
@@ -225,15 +216,6 @@ ObjectWriter& ObjectWriter::field(std::string_view key, std::int64_t value) {
 
 ObjectWriter& ObjectWriter::field(std::string_view key, std::uint64_t value) {
   write_uint(this->key(key), value);
-  return *this;
-}
-
-ObjectWriter& ObjectWriter::field(std::string_view key, const std::optional<std::int64_t>& value) {
-  if (value) {
-    write_int(this->key(key), *value);
-  } else {
-    this->key(key).append("null");
-  }
   return *this;
 }
 

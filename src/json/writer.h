@@ -32,12 +32,19 @@ class ObjectWriter {
   ObjectWriter& field(std::string_view key, std::string_view text);
   ObjectWriter& field(std::string_view key, const std::string& text) { return field(key, std::string_view(text)); }
   ObjectWriter& field(std::string_view key, const char* text) { return field(key, std::string_view(text)); }
-  ObjectWriter& field(std::string_view key, const std::optional<std::string>& text);
   ObjectWriter& field(std::string_view key, bool value);
   ObjectWriter& field(std::string_view key, int value) { return field(key, static_cast<std::int64_t>(value)); }
   ObjectWriter& field(std::string_view key, std::int64_t value);
   ObjectWriter& field(std::string_view key, std::uint64_t value);
-  ObjectWriter& field(std::string_view key, const std::optional<std::int64_t>& value);
+  // The value as its own type writes it, or null when there is none.
+  template <class T>
+  ObjectWriter& field(std::string_view key, const std::optional<T>& value) {
+    if (!value) {
+      this->key(key).append("null");
+      return *this;
+    }
+    return field(key, *value);
+  }
   ObjectWriter& field(std::string_view key, const Value& value);
   ObjectWriter& field(std::string_view key, const std::vector<std::string>& list);
   ObjectWriter& field_f64(std::string_view key, double value);

@@ -6,21 +6,9 @@
 #include "base/outcome.h"
 #include "main/app_dirs.h"
 #include "profiles/bootstrap.h"
+#include "search/note_search.h"
 
 namespace app {
-namespace {
-
-// The installation setting, read once: the environment variable, else the
-// file in the configuration folder. Reading removes the variable from the
-// environment, so no child process inherits it.
-ov::Outcome<profiles::InitialPassword> read_initial_password() {
-  auto config_dir = resolve_config_dir();
-  if (!config_dir) return ov::prefixed_failure("no configuration folder: ", config_dir.error());
-  return profiles::read_initial_admin_password(*config_dir);
-}
-
-}  // namespace
-
 ov::Outcome<std::shared_ptr<AppState>> setup_app() {
   auto data_dir = resolve_data_dir();
   if (!data_dir) return ov::prefixed_failure("Failed to get app data dir: ", data_dir.error());
@@ -30,15 +18,22 @@ ov::Outcome<std::shared_ptr<AppState>> setup_app() {
   auto database = db::Database::open(*data_dir);
   if (!database) return ov::prefixed_failure("Failed to initialize database: ", database.error());
   constexpr std::string_view admin_failed = "Failed to prepare the admin profile: ";
-  auto initial = read_initial_password();
+  auto config_dir = resolve_config_dir();
+  if (!config_dir) return ov::prefixed_failure(admin_failed, "no configuration folder: " + config_dir.error());
+  // The installation setting, read once: the environment variable, else the
+  // file in the configuration folder. Reading removes the variable from the
+  // environment, so no child process inherits it.
+  auto initial = profiles::read_initial_admin_password(*config_dir);
   if (!initial) return ov::prefixed_failure(admin_failed, initial.error());
-  if (auto admin = profiles::ensure_admin_profile(**database, *initial); !admin) {
+  const auto password_file = profiles::initial_password_file(*config_dir);
+  if (auto admin = profiles::ensure_admin_profile(**database, *initial, password_file); !admin) {
     return ov::prefixed_failure(admin_failed, admin.error());
   }
   // Searches use the index once its reading in the background is done.
-  (*database)->prepare_search_index();
+  search::prepare_search_index(**database);
   auto state = std::make_shared<AppState>();
   state->data_dir = *data_dir;
+  state->config_dir = *config_dir;
   state->db = std::shared_ptr<db::Database>(std::move(*database));
   state->initial_password = std::move(*initial);
   return state;

@@ -11,11 +11,12 @@ constexpr std::string_view READ_FAILED = "Could not read the profiles: ";
 
 }  // namespace
 
-ov::Outcome<void> ensure_admin_profile(db::Database& db, const InitialPassword& initial) {
+ov::Outcome<void> ensure_admin_profile(db::Database& db, const InitialPassword& initial,
+                                       const std::filesystem::path& password_file) {
   auto total = profiles::count_profiles(db);
   if (!total) return ov::prefixed_failure(READ_FAILED, total.error());
   if (*total > 0) return {};
-  if (!initial.given()) return std::unexpected(std::string(MISSING_INITIAL_PASSWORD));
+  if (!initial.given()) return std::unexpected(missing_initial_password(password_file));
 
   constexpr std::string_view create_failed = "Could not create the admin profile: ";
   auto record = make_password_record(initial.text());

@@ -20,10 +20,11 @@ using testing_support::run_sql;
 class Bootstrap : public test_support::ProfilesFixture {
  protected:
   const InitialPassword initial{std::string("First-Start-Pass")};
+  const std::filesystem::path password_file = "/home/amy/.config/com.ostravellium.pro/initial_admin_password";
 };
 
 TEST_F(Bootstrap, ANewDatabaseGetsOneAdministratorWhoMustChangeThePassword) {
-  ASSERT_TRUE(ensure_admin_profile(*db, initial).has_value());
+  ASSERT_TRUE(ensure_admin_profile(*db, initial, password_file).has_value());
   ASSERT_EQ(profiles::count_profiles(*db).value(), 1);
 
   const Profile admin = profiles::get_profile(*db, 1).value().value();
@@ -55,7 +56,7 @@ TEST_F(Bootstrap, ANewDatabaseGetsOneAdministratorWhoMustChangeThePassword) {
 }
 
 TEST_F(Bootstrap, SigningInWithTheInitialPasswordWorksAndEndsTheFirstRun) {
-  ASSERT_TRUE(ensure_admin_profile(*db, initial).has_value());
+  ASSERT_TRUE(ensure_admin_profile(*db, initial, password_file).has_value());
   SignInThrottle throttle;
   const Profile admin = sign_in(*db, throttle, "admin", "First-Start-Pass").value();
   EXPECT_TRUE(admin.must_change_password);
@@ -66,11 +67,11 @@ TEST_F(Bootstrap, SigningInWithTheInitialPasswordWorksAndEndsTheFirstRun) {
 }
 
 TEST_F(Bootstrap, ALaterStartChangesNothing) {
-  ASSERT_TRUE(ensure_admin_profile(*db, initial).has_value());
+  ASSERT_TRUE(ensure_admin_profile(*db, initial, password_file).has_value());
   const std::string created_at = text_column(1, "created_at").value();
   const std::string hash = text_column(1, "password_hash").value();
-  ASSERT_TRUE(ensure_admin_profile(*db, InitialPassword(std::string("Another-Value"))).has_value());
-  ASSERT_TRUE(ensure_admin_profile(*db, InitialPassword()).has_value());
+  ASSERT_TRUE(ensure_admin_profile(*db, InitialPassword(std::string("Another-Value")), password_file).has_value());
+  ASSERT_TRUE(ensure_admin_profile(*db, InitialPassword(), password_file).has_value());
   EXPECT_EQ(profiles::count_profiles(*db).value(), 1);
   EXPECT_EQ(text_column(1, "created_at"), created_at);
   EXPECT_EQ(text_column(1, "password_hash"), hash);
@@ -78,21 +79,22 @@ TEST_F(Bootstrap, ALaterStartChangesNothing) {
 
 TEST_F(Bootstrap, ProfilesWithoutAnAdministratorGetNone) {
   add_profile("amy", "member", "x");
-  ASSERT_TRUE(ensure_admin_profile(*db, initial).has_value());
+  ASSERT_TRUE(ensure_admin_profile(*db, initial, password_file).has_value());
   EXPECT_EQ(profiles::count_profiles(*db).value(), 1);
   EXPECT_EQ(profiles::count_admins(*db).value(), 0);
   EXPECT_EQ(read_profiles_bootstrap(*db).value(), (ProfilesBootstrap{true, 1}));
 }
 
 TEST_F(Bootstrap, WithoutAnInitialPasswordNothingIsCreated) {
-  auto made = ensure_admin_profile(*db, InitialPassword());
+  auto made = ensure_admin_profile(*db, InitialPassword(), password_file);
   ASSERT_FALSE(made.has_value());
-  EXPECT_EQ(made.error(), MISSING_INITIAL_PASSWORD);
-  EXPECT_NE(made.error().find("OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD"), std::string::npos);
-  EXPECT_NE(made.error().find("initial_admin_password"), std::string::npos);
+  EXPECT_EQ(made.error(),
+            "No initial admin password was supplied; set the environment variable OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD "
+            "or write the password to the file /home/amy/.config/com.ostravellium.pro/initial_admin_password, then "
+            "start the program again and sign in as \"admin\" with it.");
   EXPECT_EQ(profiles::count_profiles(*db).value(), 0);
   // An empty value is none.
-  EXPECT_FALSE(ensure_admin_profile(*db, InitialPassword(std::string())).has_value());
+  EXPECT_FALSE(ensure_admin_profile(*db, InitialPassword(std::string()), password_file).has_value());
   EXPECT_EQ(read_profiles_bootstrap(*db).value(), (ProfilesBootstrap{true, 0}));
 }
 
@@ -108,14 +110,14 @@ TEST_F(Bootstrap, FirstRunLastsUntilSomeoneSignsInAndReturnsWhenTheyAreGone) {
 
 TEST_F(Bootstrap, StorageFailuresBecomeMessages) {
   run_sql(*db, "DROP TABLE profiles");
-  EXPECT_EQ(ensure_admin_profile(*db, initial).error(), "Could not read the profiles: no such table: profiles");
+  EXPECT_EQ(ensure_admin_profile(*db, initial, password_file).error(), "Could not read the profiles: no such table: profiles");
   EXPECT_EQ(read_profiles_bootstrap(*db).error(), "Could not read the profiles: no such table: profiles");
 }
 
 TEST_F(Bootstrap, AFailedInsertIsReportedAndLeavesTheTableEmpty) {
   // A trigger stands in for a failing insert.
   fail_writes(*db, "profiles", "INSERT", "1", "disk says no");
-  EXPECT_EQ(ensure_admin_profile(*db, initial).error(), "Could not create the admin profile: disk says no");
+  EXPECT_EQ(ensure_admin_profile(*db, initial, password_file).error(), "Could not create the admin profile: disk says no");
   run_sql(*db, "DROP TRIGGER injected_INSERT_profiles");
   EXPECT_EQ(profiles::count_profiles(*db).value(), 0);
 }

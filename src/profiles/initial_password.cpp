@@ -80,11 +80,21 @@ std::string from_environment() {
 
 }  // namespace
 
+std::filesystem::path initial_password_file(const std::filesystem::path& config_dir) {
+  return config_dir / INITIAL_PASSWORD_FILE;
+}
+
+std::string missing_initial_password(const std::filesystem::path& password_file) {
+  return "No initial admin password was supplied; set the environment variable " +
+         std::string(INITIAL_PASSWORD_VARIABLE) + " or write the password to the file " + password_file.string() +
+         ", then start the program again and sign in as \"admin\" with it.";
+}
+
 ov::Outcome<InitialPassword> read_initial_admin_password(const std::filesystem::path& config_dir) {
   std::string value = from_environment();
   if (!value.empty()) return InitialPassword(std::move(value));
 
-  const std::filesystem::path file = config_dir / INITIAL_PASSWORD_FILE;
+  const std::filesystem::path file = initial_password_file(config_dir);
   std::error_code status_error;
   const auto status = std::filesystem::status(file, status_error);
   if (status.type() == std::filesystem::file_type::not_found) return InitialPassword();

@@ -49,10 +49,13 @@ class InitialPassword {
 // exists but cannot be read is an error (its path and the system's reason).
 ov::Outcome<InitialPassword> read_initial_admin_password(const std::filesystem::path& config_dir);
 
+// Where the setting's file is looked for: "initial_admin_password" in the
+// configuration folder.
+std::filesystem::path initial_password_file(const std::filesystem::path& config_dir);
+
 // The sentence start-up stops with when the administrator must be created
-// and no value was supplied.
-inline constexpr std::string_view MISSING_INITIAL_PASSWORD =
-    "No initial admin password was supplied; set the environment variable OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD "
-    "or write it to the file initial_admin_password in the configuration folder.";
+// and no value was supplied: the variable, and the file by its whole path, so
+// that someone who installed the program knows where to put it.
+std::string missing_initial_password(const std::filesystem::path& password_file);
 
 }  // namespace profiles

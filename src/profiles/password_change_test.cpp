@@ -69,7 +69,7 @@ TEST_F(PasswordChange, ANewPasswordDifferingOnlyInCaseIsAccepted) {
 }
 
 TEST_F(PasswordChange, TheBootstrapAdministratorCannotKeepTheInitialPassword) {
-  ASSERT_TRUE(ensure_admin_profile(*db, initial).has_value());
+  ASSERT_TRUE(ensure_admin_profile(*db, initial, "initial_admin_password").has_value());
   // The rules come before the sameness test.
   EXPECT_EQ(change_own_password(*db, 1, "Initial-Pass-1", "Initial-Pass-1", initial).error(),
             "That password is the default and cannot be kept. Choose something else.");

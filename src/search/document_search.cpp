@@ -1,21 +1,19 @@
-// The documents of a note search: each hit's note read afresh by id, in hit
-// order. The search and each read hold the lock separately, so a note deleted
-// in between is skipped and one trashed in between is still answered.
+#include "search/document_search.h"
+
 #include "base/try.h"
-#include "database/database.h"
-#include "search/search_records.h"
+#include "search/note_search.h"
 
-namespace db {
+namespace search {
 
-StorageResult<std::vector<Document>> Database::search_documents(std::string_view query) {
-  OV_TRY(const auto hits, search_notes(query));
-  std::vector<Document> documents;
+db::StorageResult<std::vector<db::Document>> search_documents(db::Database& database, std::string_view query) {
+  OV_TRY(const auto hits, search_notes(database, query));
+  std::vector<db::Document> documents;
   documents.reserve(hits.size());
-  for (const search::SearchHit& hit : hits) {
-    OV_TRY(auto document, get_document(hit.id));
+  for (const SearchHit& hit : hits) {
+    OV_TRY(auto document, database.get_document(hit.id));
     if (document) documents.push_back(std::move(*document));
   }
   return documents;
 }
 
-}  // namespace db
+}  // namespace search

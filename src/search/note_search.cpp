@@ -91,39 +91,31 @@ db::StorageResult<std::vector<SearchHit>> search_notes_uncached(db::Connection& 
   return hits;
 }
 
-}  // namespace search
-
-namespace db {
-
-StorageResult<std::vector<search::SearchHit>> Database::search_notes(std::string_view line) {
-  const search::SearchQuery query = search::parse_search_query(line);
-  if (query.empty()) return std::vector<search::SearchHit>{};
-  return locked([&](Connection& conn) {
-    if (!search_index_) search_index_ = std::make_shared<search::SearchIndex>();
+db::StorageResult<std::vector<SearchHit>> search_notes(db::Database& database, std::string_view line) {
+  const SearchQuery query = parse_search_query(line);
+  if (query.empty()) return std::vector<SearchHit>{};
+  return database.locked([&](db::Connection& conn) {
+    SearchIndex& index = database.attached<SearchIndex>(conn);
     // A query the index cannot take exactly, an index still being read, or
     // one that could not be read (an unreadable row, say) goes the plain
     // way, which then answers what it answers.
-    if (search::SearchIndex::serves(conn, query) && search_index_->refresh(conn)) {
-      return search_index_->search(conn, query);
-    }
-    const auto held = search_index_->hold_reading();
-    return search::search_notes_uncached(conn, query);
+    if (SearchIndex::serves(conn, query) && index.refresh(conn)) return index.search(conn, query);
+    const auto held = index.hold_reading();
+    return search_notes_uncached(conn, query);
   });
 }
 
-void Database::wait_for_search_index() {
-  locked([&](Connection& conn) {
-    if (!search_index_) return;
-    search_index_->wait_for_reading();
-    search_index_->refresh(conn);
+void wait_for_search_index(db::Database& database) {
+  database.locked([&](db::Connection& conn) {
+    SearchIndex* index = database.find_attached<SearchIndex>(conn);
+    if (!index) return;
+    index->wait_for_reading();
+    index->refresh(conn);
   });
 }
 
-bool Database::prepare_search_index() {
-  return locked([&](Connection& conn) {
-    if (!search_index_) search_index_ = std::make_shared<search::SearchIndex>();
-    return search_index_->refresh(conn);
-  });
+bool prepare_search_index(db::Database& database) {
+  return database.locked([&](db::Connection& conn) { return database.attached<SearchIndex>(conn).refresh(conn); });
 }
 
-}  // namespace db
+}  // namespace search

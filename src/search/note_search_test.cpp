@@ -1,6 +1,6 @@
-// The note search through both of its paths: the index (what
-// Database::search_notes uses) and the plain computation. Every case here
-// must hold for both.
+// The note search through both of its paths: the index (what search_notes
+// on the database uses) and the plain computation. Every case here must hold
+// for both.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,9 +58,9 @@ class NoteSearch : public ::testing::TestWithParam<Path> {
   db::StorageResult<std::vector<SearchHit>> search(std::string_view line) {
     if (GetParam() == Path::Index) {
       // The index is read in the background: once it is read, the search uses it.
-      f->prepare_search_index();
-      f->wait_for_search_index();
-      return f->search_notes(line);
+      prepare_search_index(*f);
+      wait_for_search_index(*f);
+      return search_notes(*f, line);
     }
     const SearchQuery query = parse_search_query(line);
     if (query.empty()) return std::vector<SearchHit>{};

@@ -134,7 +134,7 @@ class IndexMatchesPlainSearch : public ::testing::Test {
 
 TEST_F(IndexMatchesPlainSearch, OnAGeneratedVault) {
   expect_same_answers("through the database",
-                      [&](std::string_view line, const SearchQuery&) { return f->search_notes(line); });
+                      [&](std::string_view line, const SearchQuery&) { return search_notes(*f, line); });
   expect_index_matches("fresh vault", 1);
 }
 
@@ -254,7 +254,7 @@ TEST_F(IndexMatchesPlainSearch, AfterEachKindOfWrite) {
   // plain way and answers what it answers.
   EXPECT_FALSE(f->locked([&](db::Connection& conn) { return index.refresh(conn); }));
   expect_same_answers("unreadable block",
-                      [&](std::string_view line, const SearchQuery&) { return f->search_notes(line); });
+                      [&](std::string_view line, const SearchQuery&) { return search_notes(*f, line); });
   run_sql(*f, "UPDATE blocks SET content = 'readable again' WHERE rowid = 60");
   expect_index_matches("readable again", 1);
 
@@ -393,10 +393,10 @@ TEST(SearchIndexServes, QueriesLeftToThePlainSearchStillAnswer) {
   ASSERT_TRUE(f->insert_block(testing_support::block("b", "a", "w5 w77", 0)));
   std::string many;
   for (int i = 0; i < 101; ++i) many += "w" + std::to_string(i) + " ";
-  auto found = f->search_notes(many);
+  auto found = search_notes(*f, many);
   ASSERT_TRUE(found) << found.error().text();
   EXPECT_TRUE(found->empty());  // not every word occurs
-  auto long_word = f->search_notes(std::string(50000, 'x'));
+  auto long_word = search_notes(*f, std::string(50000, 'x'));
   ASSERT_FALSE(long_word);
   EXPECT_EQ(long_word.error().text(), "LIKE or GLOB pattern too complex");
 }

@@ -1,11 +1,13 @@
-// Reading and saving the table of a table block.
-#include "base/outcome.h"
-#include "database/database.h"
+#include "tables/table_blocks.h"
+
 #include "tables/table_props.h"
 #include "tables/table_shape.h"
 
-namespace db {
+namespace tables {
 namespace {
+
+using db::Block;
+using db::Database;
 
 // The block with that id, when it exists and is a table block (the type
 // compared byte for byte, so "Table" is not one).
@@ -19,24 +21,24 @@ ov::Outcome<Block> load_table_block(Database& database, std::string_view block_i
 
 }  // namespace
 
-ov::Outcome<tables::TableData> Database::get_table_data(std::string_view block_id) {
-  auto block = load_table_block(*this, block_id);
+ov::Outcome<TableData> get_table_data(Database& database, std::string_view block_id) {
+  auto block = load_table_block(database, block_id);
   if (!block) return std::unexpected(std::move(block.error()));
-  return tables::table_data_from_props(block->props);
+  return table_data_from_props(block->props);
 }
 
-ov::Outcome<Block> Database::set_table_data(std::string_view block_id, const tables::TableData& table) {
-  auto block = load_table_block(*this, block_id);
+ov::Outcome<Block> set_table_data(Database& database, std::string_view block_id, const TableData& table) {
+  auto block = load_table_block(database, block_id);
   if (!block) return std::unexpected(std::move(block.error()));
-  auto shaped = tables::normalize_table_data(table);
+  auto shaped = normalize_table_data(table);
   if (!shaped) return std::unexpected(std::move(shaped.error()));
-  block->props = tables::store_table_in_props(block->props, *shaped);
+  block->props = store_table_in_props(block->props, *shaped);
   // The whole row goes back as it was read, with the new props; the note's
   // updated_at, links, versions and activity are left alone.
-  if (auto written = write_block(*block); !written) {
+  if (auto written = database.write_block(*block); !written) {
     return ov::prefixed_failure("Failed to save the table: ", written.error());
   }
   return std::move(*block);
 }
 
-}  // namespace db
+}  // namespace tables

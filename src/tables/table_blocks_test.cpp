@@ -5,6 +5,7 @@
 
 #include "json/reader.h"
 #include "json/writer.h"
+#include "tables/table_blocks.h"
 #include "tables/table_data.h"
 #include "tables/table_shape.h"
 #include "tables/table_test_blocks.h"
@@ -34,7 +35,7 @@ class TableBlocks : public ::testing::Test {
 };
 
 TEST_F(TableBlocks, SetStoresTheShapedTableAndAnswersTheBlock) {
-  auto block = f->set_table_data("t1", TableData{{"Name", " "}, {{"a\r\nb"}}, false});
+  auto block = set_table_data(*f, "t1", TableData{{"Name", " "}, {{"a\r\nb"}}, false});
   ASSERT_TRUE(block) << block.error();
   EXPECT_EQ(block->id, "t1");
   EXPECT_EQ(block->content, "unused text");
@@ -45,7 +46,7 @@ TEST_F(TableBlocks, SetStoresTheShapedTableAndAnswersTheBlock) {
   EXPECT_EQ(stored_props("t1"), expected);
   EXPECT_EQ(note_updated_at(), "2026-01-01T00:00:00+00:00");
 
-  auto read = f->get_table_data("t1");
+  auto read = get_table_data(*f, "t1");
   ASSERT_TRUE(read);
   EXPECT_EQ(*read, (TableData{{"Name", "Column 2"}, {{"a  b", ""}}, false}));
 }
@@ -65,7 +66,7 @@ TEST_F(TableBlocks, GetAnswersATableInShape) {
   for (const auto& c : cases) {
     const std::string id = "g" + std::to_string(n++);
     add_block(id, "table", c.props);
-    auto read = f->get_table_data(id);
+    auto read = get_table_data(*f, id);
     ASSERT_TRUE(read) << c.props;
     EXPECT_EQ(*read, c.expected) << c.props;
     EXPECT_EQ(stored_props(id), json::to_text(*json::parse(c.props)));  // nothing written back
@@ -74,17 +75,17 @@ TEST_F(TableBlocks, GetAnswersATableInShape) {
 
 TEST_F(TableBlocks, PropsThatAreNoObjectAreReplaced) {
   run_sql(*f, "UPDATE blocks SET props = '[1,2]' WHERE id = 't1'");
-  ASSERT_TRUE(f->set_table_data("t1", TableData{{"A"}, {{"1"}}, true}));
+  ASSERT_TRUE(set_table_data(*f, "t1", TableData{{"A"}, {{"1"}}, true}));
   EXPECT_EQ(stored_props("t1"), R"({"table":{"columns":["A"],"header":true,"rows":[["1"]]}})");
 }
 
 TEST_F(TableBlocks, EveryReadShapesAgain) {
   const std::string cell = std::string(499, 'x') + " tail";
-  auto saved = f->set_table_data("t1", TableData{{"A"}, {{cell}}, true});
+  auto saved = set_table_data(*f, "t1", TableData{{"A"}, {{cell}}, true});
   ASSERT_TRUE(saved);
   const std::string kept = std::string(499, 'x') + " ";
   EXPECT_EQ(saved->props.find("table")->find("rows")->as_array()[0].as_array()[0].as_string(), kept);
-  auto read = f->get_table_data("t1");
+  auto read = get_table_data(*f, "t1");
   ASSERT_TRUE(read);
   EXPECT_EQ(read->rows[0][0], std::string(499, 'x'));
 }

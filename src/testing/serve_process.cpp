@@ -28,8 +28,8 @@ std::vector<std::string> environment_lines(const std::map<std::string, std::stri
 }
 
 // Starts the program with stdout and stderr on pipes.
-pid_t spawn_serve(const std::map<std::string, std::string>& env, int& out_fd, int& err_fd,
-                  const std::vector<std::string>& args = {}) {
+pid_t spawn_serve(const std::filesystem::path& program, const std::map<std::string, std::string>& env, int& out_fd,
+                  int& err_fd, const std::vector<std::string>& args = {}) {
   int out_pipe[2];
   int err_pipe[2];
   if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -37,7 +37,7 @@ pid_t spawn_serve(const std::map<std::string, std::string>& env, int& out_fd, in
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
-  std::vector<std::string> argv_text{OSTRAVELLIUM_SERVE_PATH};
+  std::vector<std::string> argv_text{program.string()};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argv_text) argv.push_back(a.data());
@@ -47,7 +47,7 @@ pid_t spawn_serve(const std::map<std::string, std::string>& env, int& out_fd, in
   for (auto& l : lines) envp.push_back(l.data());
   envp.push_back(nullptr);
   pid_t pid = -1;
-  const int rc = posix_spawn(&pid, OSTRAVELLIUM_SERVE_PATH, &actions, nullptr, argv.data(), envp.data());
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out_pipe[1]);
   close(err_pipe[1]);
@@ -87,10 +87,11 @@ std::map<std::string, std::string> serve_environment(const std::filesystem::path
   return env;
 }
 
-ProgramExit run_serve_to_exit(const std::map<std::string, std::string>& env, std::chrono::milliseconds limit) {
+ProgramExit run_serve_to_exit(const std::map<std::string, std::string>& env, std::chrono::milliseconds limit,
+                              const std::filesystem::path& program) {
   int out_fd = -1;
   int err_fd = -1;
-  const pid_t pid = spawn_serve(env, out_fd, err_fd);
+  const pid_t pid = spawn_serve(program, env, out_fd, err_fd);
   ProgramExit result;
   std::thread out_reader([&] { result.out = read_all(out_fd); });
   std::thread err_reader([&] { result.err = read_all(err_fd); });
@@ -111,7 +112,8 @@ ProgramExit run_serve_to_exit(const std::map<std::string, std::string>& env, std
 }
 
 ServeProcess::ServeProcess(std::optional<std::filesystem::path> home,
-                           std::optional<std::map<std::string, std::string>> env) {
+                           std::optional<std::map<std::string, std::string>> env,
+                           const std::filesystem::path& program) {
   if (home) {
     home_ = *home;
   } else {
@@ -119,7 +121,7 @@ ServeProcess::ServeProcess(std::optional<std::filesystem::path> home,
     home_ = own_home_->path();
   }
   int err_fd = -1;
-  pid_ = spawn_serve(env ? *env : serve_environment(home_), stdout_fd_, err_fd);
+  pid_ = spawn_serve(program, env ? *env : serve_environment(home_), stdout_fd_, err_fd);
   // Standard error is drained by a detached reader so the child never blocks on it.
   std::thread([err_fd] {
     std::string ignored = read_all(err_fd);

@@ -32,18 +32,23 @@ std::map<std::string, std::string> current_environment();
 // `home`, and the initial administrator password is set unless removed.
 std::map<std::string, std::string> serve_environment(const std::filesystem::path& home);
 
+// The program tests start: the one built beside them.
+inline const std::filesystem::path kBuiltServe = OSTRAVELLIUM_SERVE_PATH;
+
 // Runs the program to its end (for start-up failures); past `limit` the test
 // fails, naming the wait, and the program is killed.
 ProgramExit run_serve_to_exit(const std::map<std::string, std::string>& env,
-                              std::chrono::milliseconds limit = kDeadline);
+                              std::chrono::milliseconds limit = kDeadline,
+                              const std::filesystem::path& program = kBuiltServe);
 
 class ServeProcess {
  public:
-  // Starts the program in `home` (a fresh temporary folder when none) and
+  // Starts `program` in `home` (a fresh temporary folder when none) and
   // waits for its one output line. Throws when it does not start, or prints
   // nothing by the deadline.
   explicit ServeProcess(std::optional<std::filesystem::path> home = std::nullopt,
-                        std::optional<std::map<std::string, std::string>> env = std::nullopt);
+                        std::optional<std::map<std::string, std::string>> env = std::nullopt,
+                        const std::filesystem::path& program = kBuiltServe);
   ~ServeProcess();
 
   const std::filesystem::path& home() const { return home_; }

@@ -14,8 +14,8 @@ namespace testing_support {
 
 // Runs statements separated by semicolons.
 void run_sql(db::Database& database, std::string_view sql);
-// Runs one statement with its ?N parameters. Only the first statement of the
-// text runs, as the connection prepares it: several go in the form above.
+// Runs one statement with its ?N parameters; a text with a second statement
+// fails, as the connection refuses it: several go in the form above.
 void run_sql(db::Database& database, std::string_view sql, const db::Params& params);
 
 // The integer in the first column of the first row (a count, a comparison).

@@ -4,6 +4,7 @@ import { useEffect, useRef, useState } from "react";
 import { Plus, X } from "lucide-react";
 import { useDocumentStore } from "../shell/documentStore";
 import { errorText } from "../shell/errorText";
+import { IconButton } from "../shell/IconButton";
 
 export function AliasesPanel({ documentId, aliases }: { documentId: string; aliases: string[] }) {
   const updateDocument = useDocumentStore((s) => s.updateDocument);
@@ -54,14 +55,14 @@ export function AliasesPanel({ documentId, aliases }: { documentId: string; alia
         {shown.map((alias, index) => (
           <span key={`${index}:${alias}`} className="flex items-center gap-1 rounded-full border border-electric-violet/40 bg-electric-violet/10 py-0.5 pl-2.5 pr-1 text-xs">
             {alias}
-            <button
-              type="button"
-              aria-label={`Remove alias ${alias}`}
+            <IconButton
+              label={`Remove alias ${alias}`}
+              title={null}
               onClick={() => void save(shown.filter((entry) => entry !== alias))}
               className="rounded-full p-0.5 text-muted-foreground hover:bg-white/10 hover:text-foreground"
             >
               <X className="h-3 w-3" aria-hidden />
-            </button>
+            </IconButton>
           </span>
         ))}
         {editing ? (

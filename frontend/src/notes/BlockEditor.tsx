@@ -1,37 +1,31 @@
 // The body of one note: its ordered blocks, each shown by its view, with
-// debounced saves, the "/" menu, the "@" and "[[" pickers, keyboard movement,
-// drag to reorder, copy or move to another note, nested pages, the in-note
-// search and the selection toolbar.
+// debounced saves, the "/" menu, the "@" and "[[" pickers (linkPickers.ts),
+// keyboard movement, drag to reorder (blockDrag.ts), copy or move to another
+// note, nested pages, the in-note search (InNoteSearch.tsx) and the selection
+// toolbar.
 //
 // Two things keep typing instant however long the note: each row is a
 // memoised `BlockRow` that renders again only when its own block or state
 // changes, and a block the editor makes is shown and focused at once under a
 // local id (`LocalBlockIds`), so the keys that follow Enter land in it before
 // the back-end has answered. A new order is stored with one `reorder_blocks`.
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type DragEvent, type KeyboardEvent } from "react";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { useNavigate } from "react-router-dom";
-import { ChevronDown, ChevronUp, Plus, Search, X } from "lucide-react";
+import { Plus } from "lucide-react";
 import { useDocumentStore } from "../shell/documentStore";
 import { invoke } from "../shell/invoke";
 import type { Block, Document } from "../shell/records";
-import {
-  blockMenuFilter,
-  filterBlockMenu,
-  insertMention,
-  insertWikiLink,
-  openWikiLinkQuery,
-  opensBlockMenu,
-  textAfterLast,
-  textBeforeSlash,
-  type BlockMenuEntry,
-} from "./blockMenu";
+import { blockMenuFilter, filterBlockMenu, insertMention, insertWikiLink, opensBlockMenu, textBeforeSlash, type BlockMenuEntry } from "./blockMenu";
+import { useBlockDrag } from "./blockDrag";
 import { insertAt, moveTo, orderIsStored, withPlaces } from "./blockOrder";
-import { BlockRow, type RowActions, type SearchMark } from "./BlockRow";
-import { firstFieldOf, scrollToBlock } from "./blockRows";
+import { BlockRow, type RowActions } from "./BlockRow";
+import { firstFieldOf } from "./blockRows";
 import { blockTextSaver, type BlockTextSave } from "./blockSaves";
 import { nestedPageId, nestedPageLink } from "./blockViews";
 import { CopyMoveDialog } from "./CopyMoveDialog";
 import type { EditableHandle } from "./EditableBlock";
+import { useInNoteSearch } from "./InNoteSearch";
+import { useLinkPickers } from "./linkPickers";
 import { LocalBlockIds } from "./localBlockIds";
 import { PendingSaves } from "./pendingSaves";
 import { SelectionToolbar } from "./SelectionToolbar";
@@ -46,20 +40,7 @@ export interface BlockEditorProps {
   onSplit?(blockId: string): void;
 }
 
-type Picker = { blockId: string; query: string } | null;
-interface SearchState {
-  open: boolean;
-  query: string;
-  matches: Array<{ blockId: string; index: number }>;
-  current: number;
-}
-const closedSearch: SearchState = { open: false, query: "", matches: [], current: 0 };
 const noDocuments: readonly Document[] = [];
-
-/** Whether a key event is the in-note search's own key: Ctrl or Cmd with "f", no other modifier. */
-export function isSearchKey(event: Pick<globalThis.KeyboardEvent, "key" | "ctrlKey" | "metaKey" | "shiftKey" | "altKey">): boolean {
-  return (event.ctrlKey || event.metaKey) && !event.shiftKey && !event.altKey && event.key.toLowerCase() === "f";
-}
 
 /** Runs `run` once the next frame has been painted; answers a function that cancels it. */
 function afterPaint(run: () => void): () => void {
@@ -93,13 +74,9 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const loadDocuments = useDocumentStore((s) => s.loadDocuments);
 
   const [slashMenu, setSlashMenu] = useState<{ blockId: string; filter: string } | null>(null);
-  const [mentionPicker, setMentionPicker] = useState<Picker>(null);
-  const [wikiPicker, setWikiPicker] = useState<Picker>(null);
   const [activeBlock, setActiveBlock] = useState<string | null>(null);
   const [collapsed, setCollapsed] = useState<Set<string>>(() => new Set());
   const [expanded, setExpanded] = useState<Set<string>>(() => new Set());
-  const [search, setSearch] = useState<SearchState>(closedSearch);
-  const [dropTarget, setDropTarget] = useState<string | null>(null);
   const [dialog, setDialog] = useState<{ blockId: string; mode: "copy" | "move" } | null>(null);
 
   // The editor's latest list: the page's, with the text typed since the last hand-up laid over it.
@@ -117,9 +94,9 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   noteRef.current = documentId;
   const handles = useRef(new Map<string, EditableHandle>());
   const focusNext = useRef<string | null>(null);
-  const dragged = useRef<string | null>(null);
-  const searchField = useRef<HTMLInputElement>(null);
   const ids = useMemo(() => new LocalBlockIds(), []);
+  const pickers = useLinkPickers(ids);
+  const search = useInNoteSearch(blocksRef);
 
   // A block's text is one of the block's writes, sent in turn once the block
   // is stored; the save counts as in flight from the start, waiting included.
@@ -293,33 +270,23 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     }
   };
 
-  const chooseMention = (id: string, doc: Document) => {
+  /** A picker's choice: the block's text takes it, saved at once, and the picker closes. */
+  const writeChoice = (id: string, insert: (text: string) => string, close: () => void) => {
     const block = find(id);
     if (!block) return;
-    const text = rewriteText(block, (old) => insertMention(old, doc));
-    setMentionPicker(null);
+    const text = rewriteText(block, insert);
+    close();
     changeText(block.id, text, { now: true });
   };
-
-  const chooseWikiLink = (id: string, title: string) => {
-    const block = find(id);
-    if (!block) return;
-    const text = rewriteText(block, (old) => insertWikiLink(old, title));
-    setWikiPicker(null);
-    changeText(block.id, text, { now: true });
-  };
+  const chooseMention = (id: string, doc: Document) => writeChoice(id, (old) => insertMention(old, doc), pickers.closeMention);
+  const chooseWikiLink = (id: string, title: string) => writeChoice(id, (old) => insertWikiLink(old, title), pickers.closeWiki);
 
   const onBlockInput = (id: string, text: string) => {
-    const anyOpen = slashMenu !== null || mentionPicker !== null || wikiPicker !== null;
     if (slashMenu && ids.same(slashMenu.blockId, id)) {
       const filter = blockMenuFilter(text);
       setSlashMenu(filter === null ? null : { blockId: id, filter });
     }
-    if (mentionPicker && ids.same(mentionPicker.blockId, id)) setMentionPicker({ blockId: id, query: textAfterLast(text, "@") });
-    const wikiQuery = openWikiLinkQuery(text);
-    // The "[[" picker closes once its text is no longer a link being typed.
-    if (wikiPicker && ids.same(wikiPicker.blockId, id)) setWikiPicker(wikiQuery === null ? null : { blockId: id, query: wikiQuery });
-    if (!anyOpen && wikiQuery !== null) setWikiPicker({ blockId: id, query: wikiQuery });
+    pickers.input(id, text, slashMenu !== null);
     changeText(id, text, { typed: true });
   };
 
@@ -337,18 +304,10 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
         return;
       }
     }
-    if (key === "Escape" && ((mentionPicker && ids.same(mentionPicker.blockId, id)) || (wikiPicker && ids.same(wikiPicker.blockId, id)))) {
-      setMentionPicker(null);
-      setWikiPicker(null);
-      return;
-    }
+    if (pickers.key(id, key)) return;
     if (key === "/" && slashMenu === null) {
       const text = handle.text();
       if (opensBlockMenu(text, handle.selectionStart() ?? text.length)) setSlashMenu({ blockId: id, filter: "" });
-      return;
-    }
-    if (key === "@" && mentionPicker === null) {
-      setMentionPicker({ blockId: id, query: "" });
       return;
     }
     if (key === "Enter" && !event.shiftKey) {
@@ -383,8 +342,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
 
   const closeMenusOf = (id: string) => {
     setSlashMenu((menu) => (menu && ids.same(menu.blockId, id) ? null : menu));
-    setMentionPicker((picker) => (picker && ids.same(picker.blockId, id) ? null : picker));
-    setWikiPicker((picker) => (picker && ids.same(picker.blockId, id) ? null : picker));
+    pickers.closeFor(id);
   };
 
   const toggleTask = async (id: string) => {
@@ -434,54 +392,14 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   };
 
   // Drag to reorder: the new order is shown at once and stored in one call.
-  const onDrop = (event: DragEvent, targetId: string) => {
-    event.preventDefault();
-    setDropTarget(null);
-    const source = dragged.current;
-    dragged.current = null;
+  const drag = useBlockDrag((source, targetId) => {
     const list = blocksRef.current;
     const from = list.findIndex((block) => block.id === source);
     const to = list.findIndex((block) => block.id === targetId);
-    if (source === null || from < 0 || to < 0 || from === to) return;
+    if (from < 0 || to < 0 || from === to) return;
     handUp(moveTo(list, from, to));
     storeOrder();
-  };
-
-  // In-note search.
-  const runSearch = (query: string) => {
-    const wanted = query.toLowerCase();
-    const matches =
-      query.trim() === ""
-        ? []
-        : blocksRef.current
-            .map((block, index) => ({ blockId: block.id, index, hit: block.content.toLowerCase().includes(wanted) }))
-            .filter((match) => match.hit)
-            .map(({ blockId, index }) => ({ blockId, index }));
-    setSearch({ open: true, query, matches, current: 0 });
-    if (matches[0]) scrollToBlock(matches[0].blockId, "center");
-  };
-  const stepSearch = (step: number) =>
-    setSearch((state) => {
-      if (state.matches.length === 0) return state;
-      const current = (state.current + step + state.matches.length) % state.matches.length;
-      const match = state.matches[current];
-      if (match) scrollToBlock(match.blockId, "center");
-      return { ...state, current };
-    });
-
-  useEffect(() => {
-    const onKey = (event: globalThis.KeyboardEvent) => {
-      if (isSearchKey(event)) {
-        event.preventDefault();
-        setSearch((state) => ({ ...state, open: true }));
-        requestAnimationFrame(() => searchField.current?.focus());
-        return;
-      }
-      if (event.key === "Escape") setSearch((state) => (state.open ? closedSearch : state));
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, []);
+  });
 
   const actions = useStableActions<RowActions>({
     text: (id, text) => changeText(id, text),
@@ -515,62 +433,12 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     nestedPage: (id) => void createNestedPage(id),
     split: (id) => ids.whenStored(id, (stored) => onSplit?.(stored)),
     write: (id, send) => ids.write(id, send),
-    dragStart: (event, id) => {
-      dragged.current = id;
-      event.dataTransfer.setData("text/plain", id);
-      event.dataTransfer.effectAllowed = "move";
-    },
-    dragEnd: () => {
-      dragged.current = null;
-      setDropTarget(null);
-    },
-    dragOver: (event, id) => {
-      if (dragged.current === null) return;
-      event.preventDefault();
-      setDropTarget((target) => (target === id ? target : id));
-    },
-    dragLeave: (id) => setDropTarget((target) => (target === id ? null : target)),
-    drop: onDrop,
+    dragStart: drag.dragStart,
+    dragEnd: drag.dragEnd,
+    dragOver: drag.dragOver,
+    dragLeave: drag.dragLeave,
+    drop: drag.drop,
   });
-
-  const marks = useMemo(() => {
-    const byBlock = new Map<string, SearchMark>();
-    search.matches.forEach((match, index) => byBlock.set(match.blockId, index === search.current ? "current" : "match"));
-    return byBlock;
-  }, [search.matches, search.current]);
-  const searchText = search.open ? search.query : "";
-
-  const searchBar = search.open ? (
-    <div className="sticky top-0 z-20 mb-3 flex items-center gap-2 rounded-lg border border-white/10 bg-card/95 p-2 shadow-lg backdrop-blur">
-      <Search className="h-4 w-4 text-muted-foreground" aria-hidden />
-      <input
-        ref={searchField}
-        value={search.query}
-        placeholder="Search in document..."
-        aria-label="Search in document"
-        onChange={(event) => runSearch(event.target.value)}
-        onKeyDown={(event) => {
-          if (event.key === "Enter") {
-            event.preventDefault();
-            stepSearch(event.shiftKey ? -1 : 1);
-          }
-        }}
-        className="min-w-0 flex-1 bg-transparent text-sm outline-none"
-      />
-      {search.matches.length > 0 ? (
-        <span className="text-xs tabular-nums text-muted-foreground">{`${search.current + 1} / ${search.matches.length}`}</span>
-      ) : null}
-      <button type="button" title="Previous match (Shift+Enter)" aria-label="Previous match (Shift+Enter)" onClick={() => stepSearch(-1)} className="rounded p-1 hover:bg-white/10">
-        <ChevronUp className="h-4 w-4" aria-hidden />
-      </button>
-      <button type="button" title="Next match (Enter)" aria-label="Next match (Enter)" onClick={() => stepSearch(1)} className="rounded p-1 hover:bg-white/10">
-        <ChevronDown className="h-4 w-4" aria-hidden />
-      </button>
-      <button type="button" title="Close (Esc)" aria-label="Close (Esc)" onClick={() => setSearch(closedSearch)} className="rounded p-1 hover:bg-white/10">
-        <X className="h-4 w-4" aria-hidden />
-      </button>
-    </div>
-  ) : null;
 
   const list = blocksRef.current;
   const dialogBlock = dialog ? find(dialog.blockId) : undefined;
@@ -578,7 +446,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
 
   return (
     <div className="relative" data-block-editor={documentId}>
-      {searchBar}
+      {search.bar}
       {list.length === 0 ? (
         <div className="flex flex-col items-start gap-3 rounded-lg border border-dashed border-white/15 p-6 text-muted-foreground">
           <p>Press Enter to start typing</p>
@@ -592,16 +460,16 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
         </div>
       ) : null}
       {list.map((block) => {
-        const mentionQuery = mentionPicker && openFor(mentionPicker, block.id) ? mentionPicker.query : null;
-        const wikiQuery = wikiPicker && openFor(wikiPicker, block.id) ? wikiPicker.query : null;
+        const mentionQuery = pickers.mention && openFor(pickers.mention, block.id) ? pickers.mention.query : null;
+        const wikiQuery = pickers.wiki && openFor(pickers.wiki, block.id) ? pickers.wiki.query : null;
         return (
           <BlockRow
             key={ids.rowKey(block.id)}
             block={block}
             active={activeBlock !== null && ids.same(activeBlock, block.id)}
-            dropTarget={dropTarget === block.id}
-            mark={marks.get(block.id) ?? "none"}
-            search={searchText}
+            dropTarget={drag.dropTarget === block.id}
+            mark={search.marks.get(block.id) ?? "none"}
+            search={search.text}
             collapsed={collapsed.has(block.id)}
             expanded={expanded.has(block.id)}
             slashFilter={slashMenu && openFor(slashMenu, block.id) ? slashMenu.filter : null}

@@ -2,7 +2,7 @@
 // block's view with its menus, and the row's buttons on the right. A row
 // renders again only when its own block or its own part of the editor's state
 // changes, so a key typed in one block of a long note renders that row alone.
-import { memo, type DragEvent, type KeyboardEvent, type ReactNode } from "react";
+import { memo, type DragEvent, type KeyboardEvent } from "react";
 import { ChevronDown, ChevronRight, Copy, FilePlus2, GripVertical, Plus, Scissors, Trash2 } from "lucide-react";
 import { cn } from "../shell/cn";
 import type { Block, Document } from "../shell/records";
@@ -16,6 +16,7 @@ import { EmbedView } from "./EmbedView";
 import { AttachmentCard, AudioBlock, GalleryBlock, GroupHeader, NestedPageCard, VideoBlock } from "./MediaBlocks";
 import { ownEntry } from "./ownEntry";
 import { TableBlockEditor } from "./TableBlockEditor";
+import { IconButton } from "../shell/IconButton";
 
 /** What a row asks of the editor; the same object for every row and every render. */
 export interface RowActions {
@@ -162,23 +163,6 @@ function Menus({ block, slashFilter, mentionQuery, wikiQuery, documents, actions
   );
 }
 
-function RowButton(props: { label: string; onClick(): void; danger?: boolean; children: ReactNode }) {
-  return (
-    <button
-      type="button"
-      title={props.label}
-      aria-label={props.label}
-      onClick={props.onClick}
-      className={cn(
-        "rounded p-1 text-muted-foreground hover:bg-white/10 hover:text-foreground",
-        props.danger && "hover:bg-destructive/20 hover:text-destructive",
-      )}
-    >
-      {props.children}
-    </button>
-  );
-}
-
 export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
   const { block, actions, collapsed } = props;
   const id = block.id;
@@ -226,14 +210,14 @@ export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
           />
         ) : null}
         {block.block_type === "toggle" ? (
-          <button
-            type="button"
-            aria-label={collapsed ? "Expand" : "Collapse"}
+          <IconButton
+            label={collapsed ? "Expand" : "Collapse"}
+            title={null}
             onClick={() => actions.toggleCollapsed(id)}
             className="text-muted-foreground"
           >
             {collapsed ? <ChevronRight className="h-4 w-4" aria-hidden /> : <ChevronDown className="h-4 w-4" aria-hidden />}
-          </button>
+          </IconButton>
         ) : null}
       </div>
       <div className="relative min-w-0 flex-1">
@@ -243,23 +227,23 @@ export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
         <Menus {...props} />
       </div>
       <div className="invisible flex shrink-0 items-center gap-0.5 pt-1 group-focus-within/row:visible group-hover/row:visible">
-        <RowButton label="Add block below" onClick={() => actions.addBelow(id)}>
+        <IconButton look="plain" label="Add block below" onClick={() => actions.addBelow(id)}>
           <Plus className="h-4 w-4" aria-hidden />
-        </RowButton>
-        <RowButton label="Create nested page" onClick={() => actions.nestedPage(id)}>
+        </IconButton>
+        <IconButton look="plain" label="Create nested page" onClick={() => actions.nestedPage(id)}>
           <FilePlus2 className="h-4 w-4" aria-hidden />
-        </RowButton>
-        <RowButton label="Copy to another document" onClick={() => actions.openDialog(id, "copy")}>
+        </IconButton>
+        <IconButton look="plain" label="Copy to another document" onClick={() => actions.openDialog(id, "copy")}>
           <Copy className="h-4 w-4" aria-hidden />
-        </RowButton>
+        </IconButton>
         {props.canSplit ? (
-          <RowButton label="Split here: move this block and everything after it into a new note" onClick={() => actions.split(id)}>
+          <IconButton look="plain" label="Split here: move this block and everything after it into a new note" onClick={() => actions.split(id)}>
             <Scissors className="h-4 w-4" aria-hidden />
-          </RowButton>
+          </IconButton>
         ) : null}
-        <RowButton label="Delete block" danger onClick={() => actions.remove(id)}>
+        <IconButton look="danger" label="Delete block" onClick={() => actions.remove(id)}>
           <Trash2 className="h-4 w-4" aria-hidden />
-        </RowButton>
+        </IconButton>
       </div>
     </div>
   );

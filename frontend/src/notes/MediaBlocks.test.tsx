@@ -4,7 +4,8 @@ import { useState } from "react";
 import { MemoryRouter } from "react-router-dom";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { EmbedResolution } from "../shell/records";
-import { installFakeIpc, pathNow, renderAt, resetPage } from "../shell/testDom";
+import { pathNow, renderAt, resetPage } from "../shell/testDom";
+import { fakeBridge } from "../shell/testBridge";
 import { EmbedView } from "./EmbedView";
 import { AttachmentCard, AudioBlock, GalleryBlock, GroupHeader, VideoBlock } from "./MediaBlocks";
 import { block } from "./testNotes";
@@ -129,7 +130,7 @@ describe("EmbedView", () => {
   });
 
   it("shows the section's blocks as plain text and opens the source note", async () => {
-    installFakeIpc({ resolve_embed: resolution() });
+    fakeBridge({ resolve_embed: resolution() }).install();
     renderAt("/documents/here", <EmbedView target="Plan#Goals" onRemove={() => {}} />);
     expect(screen.getByText("Embedding Plan#Goals…")).toBeTruthy();
     expect(await screen.findByText("Plan › Goals")).toBeTruthy();
@@ -142,11 +143,11 @@ describe("EmbedView", () => {
   });
 
   it("a failed or missing embed says so and can be removed", async () => {
-    installFakeIpc({
+    fakeBridge({
       resolve_embed: () => {
         throw "Command resolve_embed not found";
       },
-    });
+    }).install();
     const onRemove = vi.fn();
     render(
       <MemoryRouter>
@@ -161,7 +162,7 @@ describe("EmbedView", () => {
 
   it("an answer for an older target is ignored", async () => {
     const answers: Array<(value: unknown) => void> = [];
-    installFakeIpc({ resolve_embed: () => new Promise((done) => answers.push(done)) });
+    fakeBridge({ resolve_embed: () => new Promise((done) => answers.push(done)) }).install();
     const view = render(
       <MemoryRouter>
         <EmbedView target="Old" onRemove={() => {}} />

@@ -13,25 +13,12 @@ import {
   isWebAddress,
   videoPlayerAddress,
 } from "./mediaAddresses";
+import { IconButton } from "../shell/IconButton";
 
 interface TextBlockProps {
   text: string;
   /** Changes the block's text through the editor's save queue. */
   onText(text: string): void;
-}
-
-function CornerButton({ label, onClick }: { label: string; onClick(): void }) {
-  return (
-    <button
-      type="button"
-      title={label}
-      aria-label={label}
-      onClick={onClick}
-      className="absolute right-2 top-2 z-10 rounded-full bg-black/70 p-1.5 text-white/80 opacity-0 transition hover:text-white group-hover/media:opacity-100 focus:opacity-100"
-    >
-      <X className="h-3.5 w-3.5" aria-hidden />
-    </button>
-  );
 }
 
 function AddressField(props: { value: string; placeholder: string; onText(text: string): void; children?: ReactNode }) {
@@ -64,7 +51,9 @@ export function VideoBlock({ text, onText }: TextBlockProps) {
           allowFullScreen
           className="h-full w-full border-0"
         />
-        <CornerButton label="Remove video" onClick={() => onText("")} />
+        <IconButton look="corner" label="Remove video" onClick={() => onText("")}>
+          <X className="h-3.5 w-3.5" aria-hidden />
+        </IconButton>
       </div>
     );
   }
@@ -89,7 +78,9 @@ export function AudioBlock({ text, onText }: TextBlockProps) {
     return (
       <div className="group/media relative rounded-lg border border-white/10 bg-white/[0.03] p-3 pr-10">
         <audio controls src={source} className="w-full" />
-        <CornerButton label="Remove audio" onClick={() => onText("")} />
+        <IconButton look="corner" label="Remove audio" onClick={() => onText("")}>
+          <X className="h-3.5 w-3.5" aria-hidden />
+        </IconButton>
       </div>
     );
   }
@@ -161,7 +152,9 @@ export function GalleryBlock({ text, onText }: TextBlockProps) {
   return (
     <div className="group/media relative">
       {grid}
-      <CornerButton label="Clear gallery" onClick={() => onText("")} />
+      <IconButton look="corner" label="Clear gallery" onClick={() => onText("")}>
+        <X className="h-3.5 w-3.5" aria-hidden />
+      </IconButton>
     </div>
   );
 }
@@ -233,7 +226,9 @@ export function AttachmentCard({ text, onText }: TextBlockProps) {
           Open
         </a>
       ) : null}
-      <CornerButton label="Remove attachment" onClick={() => onText("")} />
+      <IconButton look="corner" label="Remove attachment" onClick={() => onText("")}>
+        <X className="h-3.5 w-3.5" aria-hidden />
+      </IconButton>
     </div>
   );
 }
@@ -257,30 +252,12 @@ export function NestedPageCard(props: { onOpen(): void; onMove(): void; onDelete
         <p className="text-xs text-muted-foreground">Click to open the linked page</p>
       </div>
       <div className="flex gap-1 opacity-0 transition group-hover/card:opacity-100">
-        <button
-          type="button"
-          title="Move to another document"
-          aria-label="Move to another document"
-          onClick={(event) => {
-            event.stopPropagation();
-            props.onMove();
-          }}
-          className="rounded p-1 text-muted-foreground hover:bg-white/10 hover:text-foreground"
-        >
+        <IconButton look="plain" label="Move to another document" onClick={(event) => { event.stopPropagation(); props.onMove(); }}>
           <MoveRight className="h-4 w-4" aria-hidden />
-        </button>
-        <button
-          type="button"
-          title="Delete block"
-          aria-label="Delete block"
-          onClick={(event) => {
-            event.stopPropagation();
-            props.onDelete();
-          }}
-          className="rounded p-1 text-muted-foreground hover:bg-destructive/20 hover:text-destructive"
-        >
+        </IconButton>
+        <IconButton label="Delete block" onClick={(event) => { event.stopPropagation(); props.onDelete(); }} look="danger">
           <Trash2 className="h-4 w-4" aria-hidden />
-        </button>
+        </IconButton>
       </div>
     </div>
   );

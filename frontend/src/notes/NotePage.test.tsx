@@ -5,7 +5,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createDocumentStore, useDocumentStore } from "../shell/documentStore";
 import { fakeBridge } from "../shell/testBridge";
 import { pathNow, renderAt, resetPage, setWindowWidth } from "../shell/testDom";
-import { markdownFileName, mergeCandidates, NotePage } from "./NotePage";
+import { mergeCandidates } from "./MergePicker";
+import { markdownFileName, NotePage } from "./NotePage";
 import { saveOnLeave } from "./saveOnLeave";
 import { block, memoryBackEnd, note, settle, typeInto } from "./testNotes";
 

@@ -1,12 +1,11 @@
 // The screen behind "/documents/:id": one note with its title, aliases,
-// properties and blocks, the links to it, its actions and side panels; with
-// the id "new", the template chooser.
-import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+// properties and blocks, the links to it (NoteLinks.tsx), its actions (the
+// merge picker in MergePicker.tsx) and side panels; with the id "new", the
+// template chooser.
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useNavigate, useParams } from "react-router-dom";
 import {
   ArrowLeft,
-  ChevronDown,
-  ChevronRight,
   Copy,
   Download,
   GitMerge,
@@ -20,14 +19,15 @@ import { cn } from "../shell/cn";
 import { useDocumentStore } from "../shell/documentStore";
 import { errorText } from "../shell/errorText";
 import { offerDownload } from "../shell/offerDownload";
-import type { Block, Document, JsonObject, NoteSnippet } from "../shell/records";
-import { noteTitle } from "../shell/sidebarLists";
+import type { Block, JsonObject } from "../shell/records";
 import { AliasesPanel } from "./AliasesPanel";
 import { BlockEditor } from "./BlockEditor";
 import { FootnotesPanel } from "./FootnotesPanel";
+import { MergePicker } from "./MergePicker";
 import { NewDocumentChooser } from "./NewDocumentChooser";
 import { NoteAssistantPanel } from "./NoteAssistantPanel";
 import { noteDateText, savedTimeText } from "./noteDates";
+import { NoteLinksSection, useNoteLinks } from "./NoteLinks";
 import type { NoteTemplate } from "./noteTemplates";
 import { OutlinePanel } from "./OutlinePanel";
 import { goalOf } from "./outline";
@@ -38,45 +38,17 @@ import { TitleField } from "./TitleField";
 import { VersionHistoryPanel } from "./VersionHistoryPanel";
 import { wrapSelection } from "./wrapSelection";
 import { notePath } from "../shell/notePath";
+import { IconButton } from "../shell/IconButton";
 
-export const MERGE_PICKER_SIZE = 30;
 const NO_ALIASES: string[] = [];
 const NO_PROPERTIES: JsonObject = {};
-
-/** The notes the merge picker offers: not this one, title holding the search, at most 30. */
-export function mergeCandidates(documents: readonly Document[], currentId: string, search: string): Document[] {
-  const wanted = search.toLowerCase();
-  return documents
-    .filter((doc) => doc.id !== currentId && noteTitle(doc).toLowerCase().includes(wanted))
-    .slice(0, MERGE_PICKER_SIZE);
-}
 
 /** The file name of a note's Markdown download. */
 export const markdownFileName = (title: string) => `${title === "" ? "untitled" : title}.md`;
 
-function HeaderButton(props: { label: string; onClick(): void; pressed?: boolean; disabled?: boolean; children: ReactNode }) {
-  return (
-    <button
-      type="button"
-      title={props.label}
-      aria-label={props.label}
-      aria-pressed={props.pressed}
-      disabled={props.disabled}
-      onClick={props.onClick}
-      className={cn(
-        "rounded-md p-1.5 text-muted-foreground transition hover:bg-white/10 hover:text-foreground disabled:opacity-40",
-        props.pressed && "bg-electric-blue/15 text-electric-blue",
-      )}
-    >
-      {props.children}
-    </button>
-  );
-}
-
 export function NotePage() {
   const { id = "" } = useParams();
   const navigate = useNavigate();
-  const documents = useDocumentStore((s) => s.documents);
   const currentDocument = useDocumentStore((s) => s.currentDocument);
   const currentBlocks = useDocumentStore((s) => s.currentBlocks);
   const folders = useDocumentStore((s) => s.folders);
@@ -90,10 +62,6 @@ export function NotePage() {
   const [historyOpen, setHistoryOpen] = useState(false);
   const [mergeOpen, setMergeOpen] = useState(false);
   const [mergeSearch, setMergeSearch] = useState("");
-  // None until the links have been read: "no links" is said only after a successful read.
-  const [backlinks, setBacklinks] = useState<NoteSnippet[] | null>(null);
-  const [mentions, setMentions] = useState<NoteSnippet[]>([]);
-  const [backlinksExpanded, setBacklinksExpanded] = useState(true);
   const [exporting, setExporting] = useState(false);
   const [chooserShown, setChooserShown] = useState(id === "new");
   const [category, setCategory] = useState("all");
@@ -110,15 +78,6 @@ export function NotePage() {
     [actions],
   );
 
-  const loadLinks = useCallback(
-    async (target: string) => {
-      const [linking, mentioning] = await Promise.all([actions.getBacklinks(target), actions.getUnlinkedMentions(target)]);
-      setBacklinks(linking);
-      setMentions(mentioning);
-    },
-    [actions],
-  );
-
   useEffect(() => {
     void actions.loadFolders();
   }, [actions]);
@@ -130,16 +89,15 @@ export function NotePage() {
     } else {
       setChooserShown(false);
       void actions.loadDocument(id);
-      void loadLinks(id);
     }
     return () => {
       titleSaves.flushAll();
       setPendingTitle(null);
-      setBacklinks(null);
-      setMentions([]);
       actions.setCurrentDocument(null);
     };
-  }, [id, actions, loadLinks, titleSaves]);
+  }, [id, actions, titleSaves]);
+  // Read after the note itself, and again when the route names another.
+  const links = useNoteLinks(id);
 
   useEffect(() => {
     if (noteId) void actions.autoSnapshotNote(noteId).catch(() => {});
@@ -254,18 +212,6 @@ export function NotePage() {
     actions.setProperties(note.id, next).catch((failure: unknown) => console.error("Failed to set the word goal:", failure));
   };
 
-  const chooseMergeTarget = async (target: Document) => {
-    setMergeOpen(false);
-    const name = target.title === "" ? "that note" : target.title;
-    if (!window.confirm(`Append this note's blocks to “${name}” and move it to the trash? You can restore it afterwards.`)) return;
-    try {
-      await actions.mergeDocuments(note.id, target.id);
-      navigate(notePath(target.id));
-    } catch (failure) {
-      window.alert(errorText(failure));
-    }
-  };
-
   const duplicate = async () => {
     const copy = await actions.duplicateDocument(note.id);
     if (!copy) return;
@@ -279,26 +225,22 @@ export function NotePage() {
     navigate("/documents");
   };
 
-  const link = async (source: string) => {
-    if (await actions.linkMention(source, note.id)) await loadLinks(note.id);
-  };
-
-  const candidates = mergeCandidates(documents, note.id, mergeSearch);
   const open = (target: string) => navigate(notePath(target));
 
   return (
     <div className="flex min-h-full flex-col">
       <header className="sticky top-0 z-20 flex items-center gap-1 border-b border-white/10 bg-background/90 px-4 py-2 backdrop-blur">
-        <HeaderButton label="Back" onClick={() => navigate("/documents")}>
+        <IconButton look="toolbar" label="Back" onClick={() => navigate("/documents")}>
           <ArrowLeft className="h-4 w-4" aria-hidden />
-        </HeaderButton>
-        <HeaderButton
+        </IconButton>
+        <IconButton
+          look="toolbar"
           label={note.is_favorite ? "Remove from favourites" : "Add to favourites"}
           pressed={note.is_favorite}
           onClick={() => void actions.updateDocument(note.id, { is_favorite: !note.is_favorite }).catch(() => {})}
         >
           <Star className={cn("h-4 w-4", note.is_favorite && "fill-sun text-sun")} aria-hidden />
-        </HeaderButton>
+        </IconButton>
         <select
           title="Move this note to a folder"
           aria-label="Move this note to a folder"
@@ -315,65 +257,31 @@ export function NotePage() {
         </select>
         <div className="ml-auto flex items-center gap-1">
           {lastSaved ? <span className="mr-2 text-xs text-muted-foreground">{`Saved ${savedTimeText(lastSaved)}`}</span> : null}
-          <HeaderButton label="Outline and word count" pressed={outlineOn} onClick={() => setOutlineOn(!outlineOn)}>
+          <IconButton look="toolbar" label="Outline and word count" pressed={outlineOn} onClick={() => setOutlineOn(!outlineOn)}>
             <ListTree className="h-4 w-4" aria-hidden />
-          </HeaderButton>
-          <HeaderButton label="Footnotes" pressed={footnotesOpen} onClick={() => setFootnotesOpen(!footnotesOpen)}>
+          </IconButton>
+          <IconButton look="toolbar" label="Footnotes" pressed={footnotesOpen} onClick={() => setFootnotesOpen(!footnotesOpen)}>
             <StickyNote className="h-4 w-4" aria-hidden />
-          </HeaderButton>
-          <HeaderButton label="Version history" onClick={() => setHistoryOpen(true)}>
+          </IconButton>
+          <IconButton look="toolbar" label="Version history" onClick={() => setHistoryOpen(true)}>
             <History className="h-4 w-4" aria-hidden />
-          </HeaderButton>
-          <HeaderButton label="Merge this note into another" pressed={mergeOpen} onClick={() => setMergeOpen(!mergeOpen)}>
+          </IconButton>
+          <IconButton look="toolbar" label="Merge this note into another" pressed={mergeOpen} onClick={() => setMergeOpen(!mergeOpen)}>
             <GitMerge className="h-4 w-4" aria-hidden />
-          </HeaderButton>
-          <HeaderButton label="Duplicate this document" onClick={() => void duplicate()}>
+          </IconButton>
+          <IconButton look="toolbar" label="Duplicate this document" onClick={() => void duplicate()}>
             <Copy className="h-4 w-4" aria-hidden />
-          </HeaderButton>
-          <HeaderButton label="Export to Markdown" disabled={exporting} onClick={() => void exportNote()}>
+          </IconButton>
+          <IconButton look="toolbar" label="Export to Markdown" disabled={exporting} onClick={() => void exportNote()}>
             <Download className="h-4 w-4" aria-hidden />
-          </HeaderButton>
-          <HeaderButton label="Move this document to the trash" onClick={() => void trash()}>
+          </IconButton>
+          <IconButton look="toolbar" label="Move this document to the trash" onClick={() => void trash()}>
             <Trash2 className="h-4 w-4" aria-hidden />
-          </HeaderButton>
+          </IconButton>
         </div>
       </header>
 
-      {mergeOpen ? (
-        <div className="mx-auto mt-3 w-full max-w-3xl px-6">
-          <div className="glass-panel rounded-lg border border-white/10 p-3">
-            <input
-              autoFocus
-              value={mergeSearch}
-              placeholder="Merge this note into…"
-              aria-label="Find the note to merge into"
-              onChange={(event) => setMergeSearch(event.target.value)}
-              onKeyDown={(event) => {
-                if (event.key === "Escape") setMergeOpen(false);
-              }}
-              className="w-full rounded-md border border-white/10 bg-black/30 px-3 py-1.5 text-sm outline-none"
-            />
-            <ul className="mt-2 flex max-h-64 flex-col overflow-y-auto">
-              {candidates.length === 0 ? (
-                <li className="px-2 py-1.5 text-sm text-muted-foreground">No other notes match. A merge needs a target note.</li>
-              ) : (
-                candidates.map((doc) => (
-                  <li key={doc.id}>
-                    <button
-                      type="button"
-                      onClick={() => void chooseMergeTarget(doc)}
-                      className="w-full rounded-md px-2 py-1.5 text-left text-sm hover:bg-white/10"
-                    >
-                      {noteTitle(doc)}
-                    </button>
-                  </li>
-                ))
-              )}
-            </ul>
-            <p className="mt-2 text-xs text-muted-foreground">This note’s blocks are appended to the chosen note; this one moves to the trash.</p>
-          </div>
-        </div>
-      ) : null}
+      {mergeOpen ? <MergePicker noteId={note.id} search={mergeSearch} onSearch={setMergeSearch} onClose={() => setMergeOpen(false)} /> : null}
 
       <div className="mx-auto flex w-full max-w-6xl flex-1 gap-8 px-6 py-6">
         <main className="flex min-w-0 flex-1 flex-col gap-4">
@@ -388,67 +296,7 @@ export function NotePage() {
           <PropertiesPanel properties={properties} onChange={(next) => actions.setProperties(note.id, next)} />
           <BlockEditor documentId={note.id} blocks={currentBlocks} onChange={onBlocks} onSplit={(blockId) => void onSplit(blockId)} />
 
-          <section className="mt-6 rounded-lg border border-white/10 bg-white/[0.02]">
-            <button
-              type="button"
-              aria-expanded={backlinksExpanded}
-              onClick={() => setBacklinksExpanded(!backlinksExpanded)}
-              className="flex w-full items-center gap-2 px-4 py-3 text-left"
-            >
-              {backlinksExpanded ? <ChevronDown className="h-4 w-4" aria-hidden /> : <ChevronRight className="h-4 w-4" aria-hidden />}
-              <h2 className="font-semibold">Links to this page</h2>
-              {backlinks ? (
-                <span className="rounded-full bg-white/10 px-2 text-xs tabular-nums text-muted-foreground">{backlinks.length}</span>
-              ) : null}
-            </button>
-            {backlinksExpanded && backlinks ? (
-              <div className="flex flex-col gap-1 border-t border-white/10 p-2">
-                {backlinks.length === 0 ? (
-                  <p className="px-2 py-1.5 text-sm text-muted-foreground">No other documents link to this page yet.</p>
-                ) : (
-                  backlinks.map((entry) => (
-                    <button
-                      key={entry.id}
-                      type="button"
-                      data-backlink={entry.id}
-                      onClick={() => open(entry.id)}
-                      className="flex flex-col rounded-md px-2 py-1.5 text-left hover:bg-white/[0.05]"
-                    >
-                      <span className="text-sm font-medium text-electric-blue">{noteTitle(entry)}</span>
-                      <span className="line-clamp-2 text-xs text-muted-foreground">{entry.snippet}</span>
-                    </button>
-                  ))
-                )}
-              </div>
-            ) : null}
-          </section>
-          {mentions.length > 0 ? (
-            <section className="rounded-lg border border-white/10 bg-white/[0.02]">
-              <div className="flex items-center gap-2 px-4 py-3">
-                <h2 className="font-semibold">Unlinked mentions</h2>
-                <span className="rounded-full bg-white/10 px-2 text-xs tabular-nums text-muted-foreground">{mentions.length}</span>
-              </div>
-              <div className="flex flex-col gap-1 border-t border-white/10 p-2">
-                {mentions.map((entry) => (
-                  <div key={entry.id} className="flex items-start gap-2 rounded-md px-2 py-1.5">
-                    <div className="min-w-0 flex-1">
-                      <button type="button" onClick={() => open(entry.id)} className="text-sm font-medium text-electric-blue hover:underline">
-                        {noteTitle(entry)}
-                      </button>
-                      <p className="line-clamp-2 text-xs text-muted-foreground">{entry.snippet}</p>
-                    </div>
-                    <button
-                      type="button"
-                      onClick={() => void link(entry.id)}
-                      className="rounded-md bg-electric-blue/15 px-2 py-1 text-xs text-electric-blue hover:bg-electric-blue/25"
-                    >
-                      Link
-                    </button>
-                  </div>
-                ))}
-              </div>
-            </section>
-          ) : null}
+          <NoteLinksSection links={links} onOpen={open} />
           <NoteAssistantPanel
             documentId={note.id}
             tags={note.tags}

@@ -17,6 +17,7 @@ import {
   type PropertyForm,
   type PropertyKind,
 } from "./properties";
+import { IconButton } from "../shell/IconButton";
 
 export function PropertyValueView({ value }: { value: JsonValue }) {
   const kind = propertyKind(value);
@@ -113,24 +114,20 @@ export function PropertiesPanel(props: { properties: JsonObject; onChange(proper
           <span key={name} className="group/chip flex items-center gap-1.5 rounded-md border border-white/10 bg-white/[0.04] px-2 py-0.5 text-xs">
             <span className="font-semibold uppercase tracking-wide text-muted-foreground [font-variant:small-caps]">{name}</span>
             <PropertyValueView value={value} />
-            <button
-              type="button"
-              title={`Edit ${name}`}
-              aria-label={`Edit ${name}`}
+            <IconButton
+              label={`Edit ${name}`}
               onClick={() => open(formFor(name, value))}
               className="rounded p-0.5 text-muted-foreground hover:text-foreground"
             >
               <Pencil className="h-3 w-3" aria-hidden />
-            </button>
-            <button
-              type="button"
-              title={`Remove ${name}`}
-              aria-label={`Remove ${name}`}
+            </IconButton>
+            <IconButton
+              label={`Remove ${name}`}
               onClick={() => void remove(name)}
               className="rounded p-0.5 text-muted-foreground hover:text-destructive"
             >
               <X className="h-3 w-3" aria-hidden />
-            </button>
+            </IconButton>
           </span>
         ))}
         {form === null ? (

@@ -7,6 +7,7 @@ import { keepFocus } from "./BlockMenus";
 import { BLOCK_ROW_PREFIX } from "./blockRows";
 import type { InlineFormat } from "./inlineSyntax";
 import { wrapSelection } from "./wrapSelection";
+import { IconButton } from "../shell/IconButton";
 
 export const selectionFormats: ReadonlyArray<{ format: InlineFormat; label: string; icon: ReactNode }> = [
   { format: "bold", label: "Bold", icon: <Bold className="h-4 w-4" aria-hidden /> },
@@ -56,20 +57,19 @@ export function SelectionToolbar() {
       className="fixed z-50 flex items-center gap-0.5 rounded-lg border border-white/10 bg-card/95 p-1 shadow-lg backdrop-blur"
     >
       {selectionFormats.map((entry) => (
-        <button
+        <IconButton
+          look="plain"
           key={entry.format}
-          type="button"
-          title={entry.label}
-          aria-label={entry.label}
+          label={entry.label}
           onMouseDown={keepFocus}
           onClick={() => {
             wrapSelection(entry.format);
             setToolbar(null);
           }}
-          className="rounded p-1.5 text-muted-foreground hover:bg-white/10 hover:text-foreground"
+          className="p-1.5"
         >
           {entry.icon}
-        </button>
+        </IconButton>
       ))}
     </div>
   );

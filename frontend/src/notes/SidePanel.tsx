@@ -3,6 +3,7 @@
 // dimmed backdrop below 1280 px that closes it.
 import type { ReactNode } from "react";
 import { X } from "lucide-react";
+import { IconButton } from "../shell/IconButton";
 
 export function SidePanel(props: {
   title: string;
@@ -31,15 +32,9 @@ export function SidePanel(props: {
           <span className="rounded-full bg-white/10 px-2 text-xs tabular-nums text-muted-foreground">{props.count}</span>
           <div className="ml-auto flex items-center gap-1">
             {props.actions}
-            <button
-              type="button"
-              title={props.closeLabel}
-              aria-label={props.closeLabel}
-              onClick={props.onClose}
-              className="rounded p-1 text-muted-foreground hover:bg-white/10 hover:text-foreground"
-            >
+            <IconButton look="plain" label={props.closeLabel} onClick={props.onClose}>
               <X className="h-4 w-4" aria-hidden />
-            </button>
+            </IconButton>
           </div>
         </header>
         <div className="flex-1 overflow-y-auto p-4">{props.children}</div>

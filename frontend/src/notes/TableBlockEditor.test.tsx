@@ -2,7 +2,8 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { JsonObject, TableData } from "../shell/records";
-import { installFakeIpc, resetPage } from "../shell/testDom";
+import { resetPage } from "../shell/testDom";
+import { fakeBridge } from "../shell/testBridge";
 import { normalizeTable } from "./tableOps";
 import { TableBlockEditor } from "./TableBlockEditor";
 
@@ -18,7 +19,7 @@ afterEach(() => {
 /** A back-end that stores the table as it would: normalised, in the props. */
 function tableBackEnd(extra: Record<string, unknown> = {}) {
   const stored: TableData[] = [];
-  const ipc = installFakeIpc({
+  const ipc = fakeBridge({
     get_table_data: { columns: ["Column 1", "Column 2"], rows: [["", ""]], header: true },
     set_table_data: ({ blockId, table }: Record<string, unknown>) => {
       const shaped = normalizeTable(table as TableData);
@@ -26,7 +27,7 @@ function tableBackEnd(extra: Record<string, unknown> = {}) {
       return { id: blockId, document_id: "n1", block_type: "table", content: "", position: 0, parent_id: null, props: { table: shaped } };
     },
     ...extra,
-  });
+  }).install();
   return { ipc, stored };
 }
 

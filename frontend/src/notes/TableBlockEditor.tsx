@@ -21,6 +21,7 @@ import {
   tableFromProps,
   toggleTableHeader,
 } from "./tableOps";
+import { IconButton } from "../shell/IconButton";
 
 type SaveStatus = "idle" | "saving" | "saved" | "error";
 type FocusTarget = { kind: "cell" | "name"; row: number; column: number; seq: number };
@@ -273,15 +274,13 @@ export function TableBlockEditor({ block, write }: { block: Pick<Block, "id" | "
                     onKeyDown={(event) => onNameKey(event, column)}
                     className="w-full bg-transparent px-2 py-1.5 pr-7 font-semibold outline-none focus:bg-electric-blue/10"
                   />
-                  <button
-                    type="button"
-                    title="Remove this column"
-                    aria-label="Remove this column"
+                  <IconButton
+                    label="Remove this column"
                     onClick={() => change(removeTableColumn(tableRef.current, column))}
                     className="absolute right-1 top-1/2 -translate-y-1/2 rounded p-0.5 text-muted-foreground opacity-0 hover:text-destructive group-hover/col:opacity-100"
                   >
                     <X className="h-3.5 w-3.5" aria-hidden />
-                  </button>
+                  </IconButton>
                 </th>
               ))}
               <th className="w-8 border-b border-white/10" />
@@ -304,15 +303,13 @@ export function TableBlockEditor({ block, write }: { block: Pick<Block, "id" | "
                   </td>
                 ))}
                 <td className="w-8 border-b border-white/10 text-center">
-                  <button
-                    type="button"
-                    title="Remove this row"
-                    aria-label="Remove this row"
+                  <IconButton
+                    label="Remove this row"
                     onClick={() => change(removeTableRow(tableRef.current, row))}
                     className="rounded p-0.5 text-muted-foreground opacity-0 hover:text-destructive group-hover/row:opacity-100"
                   >
                     <Trash2 className="h-3.5 w-3.5" aria-hidden />
-                  </button>
+                  </IconButton>
                 </td>
               </tr>
             ))}

@@ -7,6 +7,7 @@ import { errorText } from "../shell/errorText";
 import type { DocumentVersionSummary } from "../shell/records";
 import { formatVersionTime } from "./noteDates";
 import { SidePanel } from "./SidePanel";
+import { IconButton } from "../shell/IconButton";
 
 export function VersionHistoryPanel({ documentId, open, onClose }: { documentId: string; open: boolean; onClose(): void }) {
   const snapshotNote = useDocumentStore((s) => s.snapshotNote);
@@ -136,16 +137,14 @@ export function VersionHistoryPanel({ documentId, open, onClose }: { documentId:
                   {running === version.id ? <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden /> : <RotateCcw className="h-3.5 w-3.5" aria-hidden />}
                   Restore
                 </button>
-                <button
-                  type="button"
-                  title="Delete this version"
-                  aria-label="Delete this version"
+                <IconButton
+                  label="Delete this version"
                   disabled={running !== null}
                   onClick={() => void remove(version)}
                   className="rounded-md px-2 py-1 text-xs text-muted-foreground hover:bg-destructive/10 hover:text-destructive disabled:opacity-50"
                 >
                   <Trash2 className="h-3.5 w-3.5" aria-hidden />
-                </button>
+                </IconButton>
               </div>
             </li>
           ))}

@@ -3,7 +3,8 @@ import { act, fireEvent, render, screen, waitFor } from "@testing-library/react"
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { useDocumentStore } from "../shell/documentStore";
 import type { DocumentVersionSummary, FootnoteReport, JsonObject } from "../shell/records";
-import { installFakeIpc, resetPage } from "../shell/testDom";
+import { resetPage } from "../shell/testDom";
+import { fakeBridge } from "../shell/testBridge";
 import { AliasesPanel } from "./AliasesPanel";
 import { FootnotesPanel } from "./FootnotesPanel";
 import { NoteAssistantPanel } from "./NoteAssistantPanel";
@@ -19,7 +20,7 @@ afterEach(() => {
 
 describe("AliasesPanel", () => {
   it("adds a trimmed alias with Enter; blanks only close the input and save nothing", async () => {
-    const ipc = installFakeIpc({ update_document: null });
+    const ipc = fakeBridge({ update_document: null }).install();
     useDocumentStore.setState({ documents: [note("n1")] });
     render(<AliasesPanel documentId="n1" aliases={[]} />);
     expect(screen.getByText("Aliases let other notes link here by another name.")).toBeTruthy();
@@ -37,11 +38,11 @@ describe("AliasesPanel", () => {
   });
 
   it("Escape closes without saving; a refused list is taken back with its message", async () => {
-    const ipc = installFakeIpc({
+    const ipc = fakeBridge({
       update_document: () => {
         throw "Alias 'a|b' cannot contain [ ] | # or line breaks.";
       },
-    });
+    }).install();
     render(<AliasesPanel documentId="n1" aliases={["Old"]} />);
     fireEvent.click(screen.getByRole("button", { name: "Alias" }));
     fireEvent.change(screen.getByPlaceholderText("Alias, then Enter"), { target: { value: "dropped" } });
@@ -58,7 +59,7 @@ describe("AliasesPanel", () => {
   });
 
   it("removing the last alias shows the hint again", async () => {
-    installFakeIpc({ update_document: null });
+    fakeBridge({ update_document: null }).install();
     render(<AliasesPanel documentId="n1" aliases={["Only"]} />);
     fireEvent.click(screen.getByRole("button", { name: "Remove alias Only" }));
     await settle();
@@ -130,10 +131,10 @@ describe("VersionHistoryPanel", () => {
   it("saving twice without a change says it is already saved; block counts read 1 block and 2 blocks", async () => {
     let saves = 0;
     const versions = [version("v1", { block_count: 2, reason: "manual", preview: "" })];
-    installFakeIpc({
+    fakeBridge({
       snapshot_document: () => (saves++ === 0 ? version("v0") : null),
       list_document_versions: () => (saves > 0 ? [version("v0"), ...versions] : versions),
-    });
+    }).install();
     render(<VersionHistoryPanel documentId="n1" open onClose={() => {}} />);
     expect(await screen.findByText(/2 blocks · /)).toBeTruthy();
     expect(screen.getByText("No text in this version.")).toBeTruthy();
@@ -147,12 +148,12 @@ describe("VersionHistoryPanel", () => {
   });
 
   it("restore asks with the version's time and reports the outcome; cancelling changes nothing", async () => {
-    const ipc = installFakeIpc({
+    const ipc = fakeBridge({
       list_document_versions: [version("v1")],
       restore_document_version: () => {
         throw "That version no longer exists.";
       },
-    });
+    }).install();
     const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(false).mockReturnValueOnce(true);
     render(<VersionHistoryPanel documentId="n1" open onClose={() => {}} />);
     fireEvent.click(await screen.findByRole("button", { name: "Restore" }));
@@ -166,12 +167,12 @@ describe("VersionHistoryPanel", () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     let answer: (list: DocumentVersionSummary[]) => void = () => {};
     let refuse = false;
-    installFakeIpc({
+    fakeBridge({
       list_document_versions: () => {
         if (refuse) throw "Failed to load versions: database is locked";
         return new Promise((resolve) => (answer = resolve));
       },
-    });
+    }).install();
     const none = "No versions yet. Save one before a big edit, or wait for the first autosave.";
     const view = render(<VersionHistoryPanel documentId="n1" open onClose={() => {}} />);
     await settle();
@@ -187,7 +188,7 @@ describe("VersionHistoryPanel", () => {
   });
 
   it("with no versions says how to get one; closed it shows nothing", async () => {
-    installFakeIpc({ list_document_versions: [] });
+    fakeBridge({ list_document_versions: [] }).install();
     const view = render(<VersionHistoryPanel documentId="n1" open={false} onClose={() => {}} />);
     expect(view.container.textContent).toBe("");
     view.rerender(<VersionHistoryPanel documentId="n1" open onClose={() => {}} />);
@@ -207,7 +208,7 @@ describe("FootnotesPanel", () => {
       unused: ["x", "y"],
       duplicates: ["1"],
     };
-    installFakeIpc({ get_document_footnotes: report });
+    fakeBridge({ get_document_footnotes: report }).install();
     render(<FootnotesPanel documentId="n1" open onClose={() => {}} />);
     expect(await screen.findByText("First source")).toBeTruthy();
     expect(screen.getByText("No definition for [^gap]")).toBeTruthy();
@@ -217,12 +218,12 @@ describe("FootnotesPanel", () => {
 
   it("a failed refresh does not keep showing the earlier report as if it were current", async () => {
     let fail = false;
-    installFakeIpc({
+    fakeBridge({
       get_document_footnotes: () => {
         if (fail) throw "Failed to load blocks for footnotes: database is locked";
         return { notes: [], missing: [], unused: [], duplicates: [] };
       },
-    });
+    }).install();
     render(<FootnotesPanel documentId="n1" open onClose={() => {}} />);
     expect(await screen.findByText(/No footnotes yet\. Type/)).toBeTruthy();
     fail = true;
@@ -233,12 +234,12 @@ describe("FootnotesPanel", () => {
 
   it("shows a failure as an error; an empty report explains the syntax", async () => {
     let fail = true;
-    installFakeIpc({
+    fakeBridge({
       get_document_footnotes: () => {
         if (fail) throw "Command get_document_footnotes not found";
         return { notes: [], missing: [], unused: [], duplicates: [] };
       },
-    });
+    }).install();
     render(<FootnotesPanel documentId="n1" open onClose={() => {}} />);
     expect((await screen.findByRole("alert")).textContent).toBe("Command get_document_footnotes not found");
     fail = false;
@@ -288,12 +289,12 @@ describe("OutlinePanel", () => {
 
 describe("NoteAssistantPanel", () => {
   it("a summary failure shows the message; a tag the note has is checked and cannot be pressed", async () => {
-    installFakeIpc({
+    fakeBridge({
       summarize_document: () => {
         throw "No model selected. Open the agent settings and pick one.";
       },
       suggest_document_tags: ["garden", "Spring"],
-    });
+    }).install();
     const onApply = vi.fn();
     render(<NoteAssistantPanel documentId="n1" tags={["garden"]} onApply={onApply} />);
     fireEvent.click(screen.getByRole("button", { name: "Summarize note" }));
@@ -307,11 +308,11 @@ describe("NoteAssistantPanel", () => {
   });
 
   it("a failed tag suggestion shows neither suggestions nor a message", async () => {
-    installFakeIpc({
+    fakeBridge({
       suggest_document_tags: () => {
         throw "Could not reach the model server";
       },
-    });
+    }).install();
     vi.spyOn(console, "error").mockImplementation(() => {});
     render(<NoteAssistantPanel documentId="n1" tags={[]} onApply={() => {}} />);
     fireEvent.click(screen.getByRole("button", { name: "Suggest tags" }));

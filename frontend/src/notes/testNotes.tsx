@@ -2,7 +2,7 @@
 // memory behind the desktop bridge, and typing into a block.
 import { act, fireEvent } from "@testing-library/react";
 import type { Block, Document, JsonObject } from "../shell/records";
-import { installFakeIpc, type FakeIpc } from "../shell/testDom";
+import { fakeBridge, type FakeBridge } from "../shell/testBridge";
 import { setCaret } from "./editableText";
 
 export { note } from "../shell/testRecords";
@@ -15,7 +15,7 @@ type Args = Record<string, unknown>;
 type Handler = (args: Args) => unknown;
 
 export interface MemoryBackEnd {
-  ipc: FakeIpc;
+  ipc: FakeBridge;
   documents: Document[];
   blocks: Block[];
   /** The calls of one command, in order. */
@@ -79,7 +79,7 @@ export function memoryBackEnd(documents: Document[], blocks: Block[], extra: Rec
     await held.get(name);
     return typeof handler === "function" ? (handler as Handler)(args) : handler;
   };
-  const ipc = installFakeIpc(Object.fromEntries(Object.entries(handlers).map(([name, handler]) => [name, answering(name, handler)])));
+  const ipc = fakeBridge(Object.fromEntries(Object.entries(handlers).map(([name, handler]) => [name, answering(name, handler)]))).install();
   return {
     ipc,
     get documents() {

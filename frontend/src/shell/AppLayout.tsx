@@ -6,6 +6,7 @@ import { AdminGuard, FeatureGuard } from "./guards";
 import { routeTable } from "./routeTable";
 import { shortcutFor } from "./shortcuts";
 import { Sidebar } from "./Sidebar";
+import { IconButton } from "./IconButton";
 
 /** Below this width the sidebar lies over the main area and starts closed. */
 export const NARROW_WIDTH = 768;
@@ -78,14 +79,14 @@ export function AppLayout() {
         </div>
       </main>
       {!sidebarOpen && narrow ? (
-        <button
-          type="button"
-          aria-label="Open menu"
+        <IconButton
+          label="Open menu"
+          title={null}
           onClick={() => setSidebarOpen(true)}
-          className="fixed bottom-5 left-5 z-20 rounded-full bg-gradient-primary p-3 text-white shadow-glow-blue"
+          look="primary" className="fixed bottom-5 left-5 z-20 rounded-full p-3"
         >
           <Menu className="h-5 w-5" aria-hidden />
-        </button>
+        </IconButton>
       ) : null}
       {paletteOpen ? <PaletteSlot onClose={() => setPaletteOpen(false)} /> : null}
       {captureOpen ? (

@@ -2,6 +2,7 @@ import type { ReactNode } from "react";
 import { useId } from "react";
 import { Eye, EyeOff, KeyRound } from "lucide-react";
 import { cn } from "./cn";
+import { IconButton } from "./IconButton";
 
 interface PasswordFieldProps {
   label: string;
@@ -49,14 +50,9 @@ export function PasswordField({ label, value, onChange, reveal, autoComplete, au
 export function RevealToggle({ reveal, onToggle, plural }: { reveal: boolean; onToggle: () => void; plural?: boolean }) {
   const noun = plural ? "passwords" : "password";
   return (
-    <button
-      type="button"
-      onClick={onToggle}
-      aria-label={reveal ? `Hide ${noun}` : `Show ${noun}`}
-      className="rounded-md p-1.5 text-muted-foreground transition hover:bg-electric-blue/10 hover:text-electric-blue"
-    >
+    <IconButton label={reveal ? `Hide ${noun}` : `Show ${noun}`} title={null} onClick={onToggle} look="accent" className="p-1.5">
       <EyeIcon open={reveal} />
-    </button>
+    </IconButton>
   );
 }
 

@@ -22,6 +22,7 @@ import type { Document } from "./records";
 import { useSessionStore } from "./sessionStore";
 import { favoriteNotes, isActivePath, notesInFolder, noteTitle, recentNotes } from "./sidebarLists";
 import { notePath } from "./notePath";
+import { IconButton } from "./IconButton";
 
 interface SidebarProps {
   open: boolean;
@@ -131,15 +132,13 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
             <div className="font-semibold leading-tight">Ostravellium</div>
             <div className="text-xs text-muted-foreground/70">Pro Edition</div>
           </div>
-          <button
-            type="button"
-            title="New Document"
-            aria-label="New Document"
+          <IconButton
+            label="New Document"
             onClick={() => navigate("/documents/new")}
-            className="rounded-md bg-gradient-primary p-2 text-white shadow-glow-blue transition hover:scale-105"
+            look="primary" className="rounded-md p-2 transition hover:scale-105"
           >
             <Plus className="h-4 w-4" aria-hidden />
-          </button>
+          </IconButton>
         </div>
 
         <div className="flex-1 overflow-y-auto px-3 py-3">
@@ -198,14 +197,9 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
           <section className="mt-5">
             <div className="flex items-center justify-between px-3 pb-1">
               <h2 className="text-xs font-semibold uppercase tracking-wider text-muted-foreground/60">📁 Folders</h2>
-              <button
-                type="button"
-                aria-label="New folder"
-                onClick={() => setAddingFolder(true)}
-                className="rounded p-0.5 text-muted-foreground transition hover:bg-electric-blue/10 hover:text-electric-blue"
-              >
+              <IconButton label="New folder" title={null} onClick={() => setAddingFolder(true)} look="accent" className="rounded p-0.5">
                 <Plus className="h-3.5 w-3.5" aria-hidden />
-              </button>
+              </IconButton>
             </div>
             {folderRefusal ? (
               <p role="alert" className="mx-2 mb-1 rounded-md border border-destructive/40 bg-destructive/10 px-2 py-1 text-xs text-red-200">
@@ -225,14 +219,9 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
                   }}
                   className="min-w-0 flex-1 rounded-md border border-border bg-card px-2 py-1 text-sm outline-none focus:border-electric-blue/60"
                 />
-                <button
-                  type="button"
-                  aria-label="Create folder"
-                  onClick={() => void addFolder()}
-                  className="rounded-md p-1 text-electric-blue transition hover:bg-electric-blue/10"
-                >
+                <IconButton label="Create folder" title={null} onClick={() => void addFolder()} look="accent" className="p-1 text-electric-blue">
                   <Plus className="h-4 w-4" aria-hidden />
-                </button>
+                </IconButton>
               </div>
             ) : null}
             {folders.map((folder) => {
@@ -255,14 +244,9 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
                     )}
                     <span className="flex-1 truncate">{folder.name}</span>
                     <span className="text-xs text-muted-foreground/60">{inside.length}</span>
-                    <button
-                      type="button"
-                      aria-label="Delete folder"
-                      onClick={(event) => removeFolder(event, folder.id)}
-                      className="hidden rounded p-0.5 text-destructive/70 hover:bg-destructive/10 group-hover:block"
-                    >
+                    <IconButton look="rowDelete" label="Delete folder" title={null} onClick={(event) => removeFolder(event, folder.id)}>
                       <Trash2 className="h-3.5 w-3.5" aria-hidden />
-                    </button>
+                    </IconButton>
                   </div>
                   {isOpen
                     ? inside.map((doc) => (
@@ -280,14 +264,9 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
                         >
                           <FileText className="h-3.5 w-3.5 shrink-0" aria-hidden />
                           <span className="flex-1 truncate">{noteTitle(doc)}</span>
-                          <button
-                            type="button"
-                            aria-label="Move to the trash"
-                            onClick={(event) => removeNote(event, doc.id)}
-                            className="hidden rounded p-0.5 text-destructive/70 hover:bg-destructive/10 group-hover:block"
-                          >
+                          <IconButton look="rowDelete" label="Move to the trash" title={null} onClick={(event) => removeNote(event, doc.id)}>
                             <Trash2 className="h-3.5 w-3.5" aria-hidden />
-                          </button>
+                          </IconButton>
                         </div>
                       ))
                     : null}
@@ -310,15 +289,9 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
             <div className="truncate text-sm font-medium">{profileDisplayName(profile)}</div>
             <div className="text-xs text-muted-foreground/70">{isAdmin(profile) ? "Admin" : "Member"}</div>
           </div>
-          <button
-            type="button"
-            title="Lock the vault (sign out)"
-            aria-label="Lock the vault"
-            onClick={() => void lock()}
-            className="rounded-md p-2 text-muted-foreground transition hover:bg-electric-blue/10 hover:text-electric-blue"
-          >
+          <IconButton label="Lock the vault" title="Lock the vault (sign out)" onClick={() => void lock()} look="accent" className="p-2">
             <LogOut className="h-4 w-4" aria-hidden />
-          </button>
+          </IconButton>
         </div>
       </aside>
     </>

@@ -6,7 +6,8 @@ import { useDocumentStore } from "./documentStore";
 import type { Document, Folder } from "./records";
 import { SessionGate } from "./SessionGate";
 import { useSessionStore } from "./sessionStore";
-import { installFakeIpc, pathNow, renderAt, resetPage, setWindowWidth, signedIn } from "./testDom";
+import { pathNow, renderAt, resetPage, setWindowWidth, signedIn } from "./testDom";
+import { fakeBridge } from "./testBridge";
 import { profileOf } from "./testProfiles";
 import { note } from "./testRecords";
 
@@ -26,7 +27,7 @@ afterEach(() => {
 });
 
 function backEnd(extra: Record<string, unknown> = {}) {
-  return installFakeIpc({ list_documents: () => documents, list_folders: () => folders, ...extra });
+  return fakeBridge({ list_documents: () => documents, list_folders: () => folders, ...extra }).install();
 }
 
 const navLabels = () =>

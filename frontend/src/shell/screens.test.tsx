@@ -6,7 +6,8 @@ import { PasswordChangeScreen } from "./PasswordChangeScreen";
 import { SessionGate } from "./SessionGate";
 import { SignInScreen } from "./SignInScreen";
 import { useSessionStore } from "./sessionStore";
-import { installFakeIpc, renderAt, resetPage, signedIn } from "./testDom";
+import { renderAt, resetPage, signedIn } from "./testDom";
+import { fakeBridge } from "./testBridge";
 import { profileOf } from "./testProfiles";
 
 afterEach(resetPage);
@@ -36,11 +37,11 @@ describe("SignInScreen", () => {
   });
 
   it("sends the username as typed, shows the refusal, and typing clears it", async () => {
-    const ipc = installFakeIpc({
+    const ipc = fakeBridge({
       profile_login: () => {
         throw "That username and password do not match.";
       },
-    });
+    }).install();
     useSessionStore.setState({ ready: true, bootstrap: { first_run: false, profile_count: 2 } });
     renderAt("/", <SignInScreen />);
     type("Username", " Sam ");
@@ -69,7 +70,7 @@ describe("PasswordChangeScreen", () => {
   };
 
   it("refuses the username plus 123 in other letter case before sending anything", () => {
-    const ipc = installFakeIpc({});
+    const ipc = fakeBridge({}).install();
     signedIn(profileOf({ username: "jordan", must_change_password: true }));
     renderAt("/", <PasswordChangeScreen />);
     fill("initial-one", "JORDAN123", "JORDAN123");
@@ -111,7 +112,7 @@ describe("PasswordChangeScreen", () => {
 
 describe("FeatureSetupScreen", () => {
   it("counts the ticked features, disables the save with none and saves the selection's order", async () => {
-    const ipc = installFakeIpc({ profile_set_features: (args: Record<string, unknown>) => profileOf({ role: "admin", features: args.features as string[] }) });
+    const ipc = fakeBridge({ profile_set_features: (args: Record<string, unknown>) => profileOf({ role: "admin", features: args.features as string[] }) }).install();
     signedIn(profileOf({ role: "admin", features: null, display_name: "Ada" }));
     renderAt("/", <FeatureSetupScreen />);
     expect(screen.getByRole("heading", { name: "What should Ada show?" })).toBeTruthy();
@@ -127,7 +128,7 @@ describe("FeatureSetupScreen", () => {
   });
 
   it("the other button saves every feature in catalogue order", async () => {
-    const ipc = installFakeIpc({ profile_set_features: (args: Record<string, unknown>) => profileOf({ role: "admin", features: args.features as string[] }) });
+    const ipc = fakeBridge({ profile_set_features: (args: Record<string, unknown>) => profileOf({ role: "admin", features: args.features as string[] }) }).install();
     signedIn(profileOf({ role: "admin", features: ["tasks"] }));
     renderAt("/", <FeatureSetupScreen />);
     expect(screen.getByRole("checkbox", { name: /^Tasks/ }).getAttribute("aria-checked")).toBe("true");
@@ -140,12 +141,12 @@ describe("FeatureSetupScreen", () => {
 
 describe("SessionGate", () => {
   it("shows the splash, then the open-failure page when the first load fails", async () => {
-    installFakeIpc({
+    fakeBridge({
       profiles_bootstrap: () => {
         throw "Could not read the profiles: database is locked";
       },
       profile_session: null,
-    });
+    }).install();
     renderAt("/", <SessionGate>app</SessionGate>);
     expect(screen.getByText("Opening the vault…")).toBeTruthy();
     expect(await screen.findByRole("heading", { name: "The vault could not be opened" })).toBeTruthy();
@@ -153,13 +154,13 @@ describe("SessionGate", () => {
   });
 
   it("a signed-in member with every feature goes straight to the application", async () => {
-    installFakeIpc({ profiles_bootstrap: { first_run: false, profile_count: 2 }, profile_session: profileOf({ features: null }) });
+    fakeBridge({ profiles_bootstrap: { first_run: false, profile_count: 2 }, profile_session: profileOf({ features: null }) }).install();
     renderAt("/", <SessionGate>the application</SessionGate>);
     expect(await screen.findByText("the application")).toBeTruthy();
   });
 
   it("an administrator without a list is set up first, after every sign-in", async () => {
-    installFakeIpc({ profiles_bootstrap: { first_run: false, profile_count: 1 }, profile_session: profileOf({ role: "admin", features: null }) });
+    fakeBridge({ profiles_bootstrap: { first_run: false, profile_count: 1 }, profile_session: profileOf({ role: "admin", features: null }) }).install();
     renderAt("/", <SessionGate>the application</SessionGate>);
     expect(await screen.findByText("Set up this vault")).toBeTruthy();
     await act(async () => {

@@ -1,5 +1,9 @@
-// A stand-in for the back-end at the `invoke` seam: records every call and
-// answers from a table of handlers (a handler that throws is a refusal).
+// The tests' one stand-in for the back-end: it records every call and answers
+// from a table of handlers (a handler that throws is a refusal; a command the
+// table lacks is refused as the dispatcher refuses it). It stands at either
+// door of the page: `call`, handed to code that takes an `Invoke`, or, after
+// `install()`, the desktop bridge `window.__OSTRAVELLIUM_IPC__`, behind the
+// real `invoke`, answering with the bridge's envelopes.
 import type { Invoke } from "./invoke";
 
 export type Handler = (args: Record<string, unknown>) => unknown;
@@ -8,17 +12,35 @@ export interface FakeBridge {
   call: Invoke;
   calls: Array<{ name: string; args: Record<string, unknown> }>;
   names(): string[];
+  /** Stands in for the desktop bridge, so the page's own `invoke` reaches this table. */
+  install(): FakeBridge;
 }
 
 export function fakeBridge(handlers: Record<string, Handler | unknown>): FakeBridge {
   const calls: FakeBridge["calls"] = [];
-  const call = (async (name: string, args?: Record<string, unknown>) => {
-    // Undefined keys never reach the back-end; record what would be sent.
-    const sent = JSON.parse(JSON.stringify(args ?? {})) as Record<string, unknown>;
-    calls.push({ name, args: sent });
+  const answer = async (name: string, args: Record<string, unknown>) => {
+    calls.push({ name, args });
     if (!(name in handlers)) throw `Command ${name} not found`;
     const handler = handlers[name];
-    return typeof handler === "function" ? (handler as Handler)(sent) : handler;
-  }) as unknown as Invoke;
-  return { call, calls, names: () => calls.map((c) => c.name) };
+    return typeof handler === "function" ? (handler as Handler)(args) : handler;
+  };
+  // Undefined keys never reach the back-end; record what would be sent.
+  const call = (async (name: string, args?: Record<string, unknown>) =>
+    answer(name, JSON.parse(JSON.stringify(args ?? {})) as Record<string, unknown>)) as unknown as Invoke;
+  const bridge: FakeBridge = {
+    call,
+    calls,
+    names: () => calls.map((c) => c.name),
+    install() {
+      window.__OSTRAVELLIUM_IPC__ = async (name, args) => {
+        try {
+          return JSON.stringify({ ok: (await answer(name, args as Record<string, unknown>)) ?? null });
+        } catch (failure) {
+          return JSON.stringify({ err: String(failure) });
+        }
+      };
+      return bridge;
+    },
+  };
+  return bridge;
 }

@@ -3,10 +3,11 @@ import { inflateSync } from "node:zlib";
 import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
 import { flattenPath } from "./glyphs.mjs";
-import { drawTile, pictures, render } from "./draw.mjs";
+import { appIcons, drawTile, pictures, render } from "./draw.mjs";
 import { crc32, encodePng, pngHeader } from "./png.mjs";
 
 const publicDir = fileURLToPath(new URL("../../public/", import.meta.url));
+const packagingDir = fileURLToPath(new URL("../../../packaging/", import.meta.url));
 const names = JSON.parse(readFileSync(fileURLToPath(new URL("../../src/theme/artwork-names.json", import.meta.url)), "utf8"));
 
 /** The pixels of a PNG this encoder wrote (every row Paeth-filtered). */
@@ -106,5 +107,14 @@ describe("shipped pictures", () => {
 
   it("draws the same bytes every time", () => {
     expect(render(() => drawTile("zap", "sun")).equals(render(() => drawTile("zap", "sun")))).toBe(true);
+  }, 30000);
+});
+
+describe("the application's desktop icons", () => {
+  it.each([[32], [128], [256]])("the committed %i-pixel icon is the logo the script draws at that size", (size) => {
+    const [path, make] = appIcons().find(([name]) => name.startsWith(`icons/hicolor/${size}x${size}/`));
+    const committed = readFileSync(`${packagingDir}${path}`);
+    expect(pngHeader(committed)).toEqual({ width: size, height: size, bitDepth: 8, colorType: 6 });
+    expect(Buffer.from(pixelsOf(render(make))).equals(Buffer.from(pixelsOf(committed)))).toBe(true);
   }, 30000);
 });

@@ -1,14 +1,18 @@
 // Draws every picture the front-end ships, in the theme's colours, into
-// public/ (copied into dist/ by the build). Deterministic: the same sources
-// give the same pixels; no randomness, no clock, no network.
+// public/ (copied into dist/ by the build), and the application's icons for
+// the desktop into packaging/icons/ (installed beside the program).
+// Deterministic: the same sources give the same pixels; no randomness, no
+// clock, no network.
 //   node tools/artwork/draw.mjs
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 import { placedIcon } from "./glyphs.mjs";
 import { encodePng } from "./png.mjs";
 import { Canvas, hex, linear, mix, radial, solid } from "./raster.mjs";
 
 const publicDir = fileURLToPath(new URL("../../public/", import.meta.url));
+const packagingDir = fileURLToPath(new URL("../../../packaging/", import.meta.url));
 const namesFile = fileURLToPath(new URL("../../src/theme/artwork-names.json", import.meta.url));
 const names = JSON.parse(readFileSync(namesFile, "utf8"));
 
@@ -148,6 +152,12 @@ export function pictures() {
   return list;
 }
 
+/** The desktop's icons of the application, the logo at each size, as
+ * [path under packaging/, canvas maker]: laid out as the icon theme wants. */
+export function appIcons() {
+  return [32, 128, 256].map((size) => [`icons/hicolor/${size}x${size}/apps/com.ostravellium.pro.png`, () => drawLogo(size)]);
+}
+
 export function render(make) {
   const canvas = make();
   return encodePng(canvas.width, canvas.height, canvas.toBytes());
@@ -158,6 +168,11 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   let count = 0;
   for (const [path, make] of pictures()) {
     writeFileSync(`${publicDir}${path}`, render(make));
+    count += 1;
+  }
+  for (const [path, make] of appIcons()) {
+    mkdirSync(dirname(`${packagingDir}${path}`), { recursive: true });
+    writeFileSync(`${packagingDir}${path}`, render(make));
     count += 1;
   }
   console.log(`${count} pictures drawn`);

@@ -1,15 +1,13 @@
-// The reading library's store: save (insert or replace) a book, list the
-// books newest first, delete one.
+#include "database/library/library_books.h"
+
 #include "base/format.h"
-#include "base/outcome.h"
-#include "database/database.h"
 #include "database/library/library_cleaning.h"
 #include "text/clock.h"
 #include "text/whitespace.h"
 
 namespace db {
 
-ov::Outcome<LibraryBook> Database::save_library_book(const LibraryBook& book) {
+ov::Outcome<LibraryBook> save_library_book(Database& database, const LibraryBook& book) {
   LibraryBook cleaned = clean_library_book(book);
   if (cleaned.id.empty()) return std::unexpected(std::string("A book needs an id."));
   // A creation time that holds anything but white space is kept exactly as sent.
@@ -18,7 +16,7 @@ ov::Outcome<LibraryBook> Database::save_library_book(const LibraryBook& book) {
 
   // One statement: a book already stored gets the new texts and keeps its
   // creation time, and the answer carries the creation time that is stored.
-  auto stored_created_at = locked([&](Connection& conn) {
+  auto stored_created_at = database.locked([&](Connection& conn) {
     return conn.query_one(
         "INSERT INTO library_books (id, title, author, file_type, color, chapters, created_at) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
@@ -33,17 +31,17 @@ ov::Outcome<LibraryBook> Database::save_library_book(const LibraryBook& book) {
   return cleaned;
 }
 
-StorageResult<std::vector<LibraryBook>> Database::list_library_books() {
+StorageResult<std::vector<LibraryBook>> list_library_books(Database& database) {
   const std::string sql =
       ov::format("SELECT {} FROM library_books ORDER BY created_at DESC, id", LIBRARY_BOOK_COLUMNS);
-  return locked([&](Connection& conn) { return conn.query(sql, {}, map_library_book_row); });
+  return database.locked([&](Connection& conn) { return conn.query(sql, {}, map_library_book_row); });
 }
 
-ov::Outcome<bool> Database::delete_library_book(std::string_view id) {
+ov::Outcome<bool> delete_library_book(Database& database, std::string_view id) {
   // Unlike a save, the delete trims only: NUL characters stay part of the id.
   const std::string_view trimmed = text::trim(id);
   if (trimmed.empty()) return std::unexpected(std::string("A book needs an id."));
-  auto deleted = locked([&](Connection& conn) {
+  auto deleted = database.locked([&](Connection& conn) {
     return conn.execute("DELETE FROM library_books WHERE id = ?1", {trimmed});
   });
   if (!deleted) return ov::prefixed_failure("Failed to remove the book: ", deleted.error());

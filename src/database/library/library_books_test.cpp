@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "database/library/library_books.h"
 #include "database/library/library_cleaning.h"
 #include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
@@ -62,7 +63,7 @@ TEST(CleanLibraryBook, DefaultsAndCase) {
 class Library : public ::testing::Test {
  protected:
   std::vector<std::string> listed_ids() {
-    auto books = f->list_library_books();
+    auto books = list_library_books(*f);
     EXPECT_TRUE(books);
     std::vector<std::string> ids;
     for (const auto& b : *books) ids.push_back(b.id);
@@ -73,12 +74,12 @@ class Library : public ::testing::Test {
 
 TEST_F(Library, SaveStoresAndAnswersTheCleanedBook) {
   LibraryBook raw{"  b1 ", "", " Herbert ", "EPUB ", " ", {{"", "  body  ", 3}}, " given time "};
-  auto saved = f->save_library_book(raw);
+  auto saved = save_library_book(*f, raw);
   ASSERT_TRUE(saved) << saved.error();
   const LibraryBook expected{"b1", "Untitled book", "Herbert", "epub", "", {{"Chapter 1", "  body  ", 3}},
                              " given time "};
   EXPECT_EQ(*saved, expected);
-  auto books = f->list_library_books();
+  auto books = list_library_books(*f);
   ASSERT_TRUE(books);
   EXPECT_EQ(*books, std::vector<LibraryBook>{expected});
 }
@@ -86,7 +87,7 @@ TEST_F(Library, SaveStoresAndAnswersTheCleanedBook) {
 TEST_F(Library, BlankCreationTimeTakesNow) {
   for (const std::string& blank : {std::string(""), std::string("  ")}) {
     const std::string id = "b" + std::to_string(blank.size());
-    auto saved = f->save_library_book(book(id, blank));
+    auto saved = save_library_book(*f, book(id, blank));
     ASSERT_TRUE(saved);
     EXPECT_TRUE(text::parse_rfc3339(saved->created_at)) << saved->created_at;
     EXPECT_TRUE(saved->created_at.ends_with("+00:00"));
@@ -95,68 +96,68 @@ TEST_F(Library, BlankCreationTimeTakesNow) {
 
 TEST_F(Library, IdsThatAreBlank) {
   for (const std::string& id : {std::string(""), std::string("  "), std::string("\0\0", 2), std::string(" \0 ", 3)}) {
-    auto saved = f->save_library_book(book(id));
+    auto saved = save_library_book(*f, book(id));
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error(), "A book needs an id.");
   }
   EXPECT_TRUE(listed_ids().empty());
   for (const char* id : {"", " \t"}) {
-    auto deleted = f->delete_library_book(id);
+    auto deleted = delete_library_book(*f, id);
     ASSERT_FALSE(deleted);
     EXPECT_EQ(deleted.error(), "A book needs an id.");
   }
 }
 
 TEST_F(Library, SavingAgainReplacesAllButTheCreationTime) {
-  ASSERT_TRUE(f->save_library_book(book("b", "2026-01-01T00:00:00+00:00")));
+  ASSERT_TRUE(save_library_book(*f, book("b", "2026-01-01T00:00:00+00:00")));
   LibraryBook second{"b", "New", "Other", "md", "green", {{"Two", "more", 1}, {"Three", "", 2}},
                      "2026-09-09T00:00:00+00:00"};
-  auto saved = f->save_library_book(second);
+  auto saved = save_library_book(*f, second);
   ASSERT_TRUE(saved);
   // The answer carries the creation time that is stored, as the list does.
   second.created_at = "2026-01-01T00:00:00+00:00";
   EXPECT_EQ(*saved, second);
-  auto books = f->list_library_books();
+  auto books = list_library_books(*f);
   ASSERT_TRUE(books);
   EXPECT_EQ(*books, std::vector<LibraryBook>{second});
 
-  auto blank_time = f->save_library_book(book("b", ""));
+  auto blank_time = save_library_book(*f, book("b", ""));
   ASSERT_TRUE(blank_time);
   EXPECT_EQ(blank_time->created_at, "2026-01-01T00:00:00+00:00");
 }
 
 TEST_F(Library, ListOrder) {
-  ASSERT_TRUE(f->save_library_book(book("m", "2026-01-02T00:00:00+00:00")));
-  ASSERT_TRUE(f->save_library_book(book("z", "2026-05-01T00:00:00+00:00")));
-  ASSERT_TRUE(f->save_library_book(book("b", "2026-01-02T00:00:00+00:00")));
-  ASSERT_TRUE(f->save_library_book(book("a", "2025-12-31T00:00:00+00:00")));
+  ASSERT_TRUE(save_library_book(*f, book("m", "2026-01-02T00:00:00+00:00")));
+  ASSERT_TRUE(save_library_book(*f, book("z", "2026-05-01T00:00:00+00:00")));
+  ASSERT_TRUE(save_library_book(*f, book("b", "2026-01-02T00:00:00+00:00")));
+  ASSERT_TRUE(save_library_book(*f, book("a", "2025-12-31T00:00:00+00:00")));
   // Newest first as text; equal times by id.
   EXPECT_EQ(listed_ids(), (std::vector<std::string>{"z", "b", "m", "a"}));
 }
 
 TEST_F(Library, Delete) {
-  ASSERT_TRUE(f->save_library_book(book("b")));
-  ASSERT_TRUE(f->save_library_book(book("c")));
-  EXPECT_EQ(f->delete_library_book("nope"), false);
-  EXPECT_EQ(f->delete_library_book("  b\t"), true);  // trimmed
+  ASSERT_TRUE(save_library_book(*f, book("b")));
+  ASSERT_TRUE(save_library_book(*f, book("c")));
+  EXPECT_EQ(delete_library_book(*f, "nope"), false);
+  EXPECT_EQ(delete_library_book(*f, "  b\t"), true);  // trimmed
   EXPECT_EQ(listed_ids(), (std::vector<std::string>{"c"}));
-  EXPECT_EQ(f->delete_library_book("b"), false);
+  EXPECT_EQ(delete_library_book(*f, "b"), false);
   // Unlike a save, the delete keeps NUL characters: "c\0" is not "c".
-  EXPECT_EQ(f->delete_library_book(std::string("c\0", 2)), false);
+  EXPECT_EQ(delete_library_book(*f, std::string("c\0", 2)), false);
   EXPECT_EQ(listed_ids(), (std::vector<std::string>{"c"}));
 }
 
 TEST_F(Library, StorageFailures) {
   fail_writes(*f, "library_books", "INSERT", "1", "full");
   fail_writes(*f, "library_books", "DELETE", "1", "locked");
-  auto saved = f->save_library_book(book("b"));
+  auto saved = save_library_book(*f, book("b"));
   ASSERT_FALSE(saved);
   EXPECT_EQ(saved.error(), "Failed to add the book: full");
 
   run_sql(*f,
           "DROP TRIGGER injected_INSERT_library_books; "
           "INSERT INTO library_books VALUES ('b', 'T', 'A', 'txt', '', '[]', 'c')");
-  auto deleted = f->delete_library_book("b");
+  auto deleted = delete_library_book(*f, "b");
   ASSERT_FALSE(deleted);
   EXPECT_EQ(deleted.error(), "Failed to remove the book: locked");
   EXPECT_EQ(listed_ids(), (std::vector<std::string>{"b"}));

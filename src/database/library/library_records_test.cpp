@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "database/library/library_books.h"
 #include "database/library/library_record_readers.h"
 #include "json/list_writer.h"
 #include "testing/fresh_database.h"
@@ -119,7 +120,7 @@ TEST(ReadLibraryBook, FaultTexts) {
 
 class LibraryRows : public ::testing::Test {
  protected:
-  StorageResult<std::vector<LibraryBook>> list() { return f->list_library_books(); }
+  StorageResult<std::vector<LibraryBook>> list() { return list_library_books(*f); }
   testing_support::FreshDatabase f;
 };
 

@@ -27,8 +27,9 @@ std::string launcher_program();
 // process id, or the system's error text.
 ov::Outcome<pid_t> start_launcher(std::string_view address);
 
-// The command's steps after the sign-in gate and the argument: the address
-// checks, then the launcher. The error is the whole answer text.
+// What `open_external` does once the dispatcher has let a signed-in call in
+// and its argument is read: the address checks, then the launcher. The error
+// is the whole answer text.
 ov::Outcome<void> open_external(std::string_view address);
 
 }  // namespace shell

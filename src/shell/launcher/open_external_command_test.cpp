@@ -1,5 +1,5 @@
 // The open_external row with the launcher a shell puts in the state: its
-// argument, the sign-in gate in front of it and its answer. The address
+// argument, the sign-in its row asks for and its answer. The address
 // checks themselves are the launcher's tests.
 #include <gtest/gtest.h>
 

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "database/database.h"
-#include "profiles/initial_password.h"
 #include "shell/serve/http_limits.h"
 #include "shell/serve/request_checks.h"
 #include "testing/loopback_socket.h"
@@ -147,8 +146,12 @@ TEST(Serve, WithoutAnInitialPasswordAFreshStartCreatesNoAdministratorAndEndsWith
   const ProgramExit exit = testing_support::run_serve_to_exit(env);
   EXPECT_EQ(exit.status, 101);
   EXPECT_EQ(exit.out, "");
-  EXPECT_EQ(exit.err,
-            "Failed to prepare the admin profile: " + std::string(profiles::MISSING_INITIAL_PASSWORD) + "\n");
+  // The message says where the password goes, by the file's whole path.
+  const auto password_file = home.path() / "config" / "com.ostravellium.pro" / "initial_admin_password";
+  EXPECT_EQ(exit.err, "Failed to prepare the admin profile: No initial admin password was supplied; set the "
+                      "environment variable OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD or write the password to the file " +
+                          password_file.string() +
+                          ", then start the program again and sign in as \"admin\" with it.\n");
   EXPECT_EQ(profile_count(home.path() / "data" / "com.ostravellium.pro"), 0);
 
   // An empty variable counts as none.

@@ -9,6 +9,7 @@ import type { Profile } from "../records";
 import { RevealToggle } from "../PasswordField";
 import { cn } from "../cn";
 import { firstPasswordNote, profileFormProblem } from "./profileForm";
+import { IconButton } from "../IconButton";
 
 interface ProfileEditorProps {
   profile?: Profile;
@@ -60,9 +61,9 @@ export function ProfileEditor({ profile, onSaved, onCancel }: ProfileEditorProps
       <div className="flex items-center gap-2">
         {isNew ? <UserPlus className="h-5 w-5 text-electric-blue" aria-hidden /> : <Save className="h-5 w-5 text-electric-blue" aria-hidden />}
         <h3 className="flex-1 text-lg font-semibold">{heading}</h3>
-        <button type="button" aria-label="Close" onClick={onCancel} className="rounded-md p-1 text-muted-foreground hover:bg-white/5">
+        <IconButton label="Close" title={null} onClick={onCancel} className="rounded-md p-1 text-muted-foreground hover:bg-white/5">
           <X className="h-4 w-4" aria-hidden />
-        </button>
+        </IconButton>
       </div>
       <div className="grid grid-cols-1 gap-4 sm:grid-cols-2">
         <label className="flex flex-col gap-1.5 text-sm">

@@ -3,7 +3,8 @@ import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { Profile } from "../records";
 import { useSessionStore } from "../sessionStore";
-import { installFakeIpc, renderAt, resetPage, signedIn } from "../testDom";
+import { renderAt, resetPage, signedIn } from "../testDom";
+import { fakeBridge } from "../testBridge";
 import { profileOf } from "../testProfiles";
 import { ProfilesScreen } from "./ProfilesScreen";
 
@@ -16,7 +17,7 @@ const admin = profileOf({ id: 1, username: "admin", display_name: "Ada", role: "
 const sam = profileOf({ id: 2, username: "sam", display_name: "", role: "member", features: ["tasks", "zz-unknown"], must_change_password: true });
 
 function open(list: Profile[], extra: Record<string, unknown> = {}) {
-  const ipc = installFakeIpc({ profile_list: () => list, ...extra });
+  const ipc = fakeBridge({ profile_list: () => list, ...extra }).install();
   signedIn(admin);
   renderAt("/profiles", <ProfilesScreen />);
   return ipc;

@@ -1,0 +1,47 @@
+// The folders of the sidebar.
+import { errorText } from "../errorText";
+import type { Folder } from "../records";
+import { failureRules } from "./failureRules";
+import type { Slice } from "./slice";
+
+export interface FolderActions {
+  loadFolders(): Promise<void>;
+  createFolder(name: string, parentId?: string | null): Promise<Folder | null>;
+  /** Answers the refusal's text when the back-end kept the folder, else null. */
+  deleteFolder(id: string): Promise<string | null>;
+}
+
+export const foldersSlice: Slice<FolderActions> = ({ call }) => (set) => {
+  const attempt = failureRules(set);
+  return {
+    loadFolders: () =>
+      attempt("logged", "Failed to load folders:", async () => {
+        const folders = await call("list_folders", { parentId: null });
+        set({ folders });
+      }),
+
+    createFolder: (name, parentId) =>
+      attempt(
+        "logged",
+        "Failed to create folder:",
+        async () => {
+          const folder = await call("create_folder", { name, parentId, icon: null, color: null });
+          set((state) => ({ folders: [...state.folders, folder] }));
+          return folder;
+        },
+        () => null,
+      ),
+
+    deleteFolder: (id) =>
+      attempt(
+        "logged",
+        "Failed to delete folder:",
+        async () => {
+          await call("delete_folder", { id });
+          set((state) => ({ folders: state.folders.filter((folder) => folder.id !== id) }));
+          return null;
+        },
+        errorText,
+      ),
+  };
+};

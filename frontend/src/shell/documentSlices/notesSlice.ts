@@ -1,0 +1,155 @@
+// The notes: the list, the open note, their changes, copies, splits and
+// merges, and Markdown in and out.
+import type { Document, JsonObject, SplitResult } from "../records";
+import { downloadVaultArchive } from "../vaultArchive";
+import { failureRules } from "./failureRules";
+import { withNoteFields, withoutNote } from "./noteListEdits";
+import { now, type Slice } from "./slice";
+
+/** The fields of a note that `updateDocument` can change, in record form. */
+export type DocumentChanges = Partial<
+  Pick<Document, "title" | "content" | "folder_id" | "tags" | "is_favorite" | "is_daily" | "properties" | "aliases">
+>;
+
+export interface NoteActions {
+  loadDocuments(folderId?: string): Promise<void>;
+  loadDocument(id: string): Promise<void>;
+  createDocument(title: string, folderId?: string | null, templateId?: string): Promise<Document | null>;
+  updateDocument(id: string, changes: DocumentChanges): Promise<void>;
+  setProperties(id: string, properties: JsonObject): Promise<void>;
+  deleteDocument(id: string): Promise<void>;
+  duplicateDocument(id: string): Promise<Document | null>;
+  moveDocument(id: string, folderId: string | null): Promise<void>;
+  splitDocument(id: string, blockId: string, keepLink?: boolean): Promise<SplitResult>;
+  mergeDocuments(sourceId: string, targetId: string): Promise<Document>;
+  importMarkdown(title: string, markdown: string, folderId?: string | null): Promise<Document | null>;
+  /** The note's Markdown; rejects with the failure, which it has logged. */
+  exportToMarkdown(id: string): Promise<string>;
+  exportAllAsZip(): Promise<number>;
+}
+
+export const notesSlice: Slice<NoteActions> = ({ call }) => (set, get) => {
+  const attempt = failureRules(set);
+  return {
+    loadDocuments: (folderId) =>
+      attempt("loading", "Failed to load documents:", async () => {
+        const documents = await call("list_documents", { folderId });
+        set({ documents, isLoading: false });
+      }),
+
+    loadDocument: (id) =>
+      attempt("loading", "Failed to load document:", async () => {
+        const document = await call("get_document", { id });
+        if (!document) {
+          set({ isLoading: false });
+          return;
+        }
+        const blocks = await call("get_document_blocks", { documentId: id });
+        set({ currentDocument: document, currentBlocks: blocks, isLoading: false });
+      }),
+
+    createDocument: (title, folderId, templateId) =>
+      attempt(
+        "loading",
+        "Failed to create document:",
+        async () => {
+          const document = await call("create_document", {
+            title,
+            folderId: folderId ?? null,
+            templateId: templateId ?? "",
+          });
+          set((state) => ({
+            documents: [document, ...state.documents],
+            currentDocument: document,
+            isLoading: false,
+            lastSaved: now(),
+          }));
+          return document;
+        },
+        () => null,
+      ),
+
+    updateDocument: (id, changes) =>
+      attempt("shown, passed on", "Failed to update document:", async () => {
+        await call("update_document", {
+          id,
+          title: changes.title,
+          content: changes.content,
+          folderId: changes.folder_id,
+          tags: changes.tags,
+          isFavorite: changes.is_favorite,
+          isDaily: changes.is_daily,
+          properties: changes.properties,
+          aliases: changes.aliases,
+        });
+        set((state) => withNoteFields(state, id, changes));
+        set({ lastSaved: now() });
+      }),
+
+    setProperties: (id, properties) =>
+      attempt("shown, passed on", null, async () => {
+        await call("update_document", { id, properties });
+        set((state) => withNoteFields(state, id, { properties }));
+        set({ lastSaved: now() });
+      }),
+
+    deleteDocument: (id) =>
+      attempt("shown", "Failed to delete document:", async () => {
+        await call("delete_document", { id });
+        set((state) => withoutNote(state, id));
+      }),
+
+    duplicateDocument: (id) =>
+      attempt(
+        "shown",
+        "Failed to duplicate document:",
+        async () => {
+          const copy = await call("duplicate_document", { id });
+          set((state) => ({ documents: [copy, ...state.documents] }));
+          return copy;
+        },
+        () => null,
+      ),
+
+    moveDocument: (id, folderId) =>
+      attempt("shown", "Failed to move document:", async () => {
+        await call("move_document", { id, folderId });
+        set((state) => withNoteFields(state, id, { folder_id: folderId }));
+      }),
+
+    splitDocument: (id, blockId, keepLink = true) =>
+      attempt("shown, passed on", "Failed to split the note:", async () => {
+        const result = await call("split_document", { id, blockId, keepLink });
+        await get().loadDocuments();
+        return result;
+      }),
+
+    mergeDocuments: (sourceId, targetId) =>
+      attempt("shown, passed on", "Failed to merge the notes:", async () => {
+        const result = await call("merge_documents", { sourceId, targetId });
+        await get().loadDocuments();
+        return result;
+      }),
+
+    importMarkdown: (title, markdown, folderId = null) =>
+      attempt(
+        "shown",
+        "Failed to import markdown:",
+        async () => {
+          const document = await call("import_markdown", { title, markdown, folderId });
+          set((state) => ({ documents: [document, ...state.documents] }));
+          return document;
+        },
+        () => null,
+      ),
+
+    exportToMarkdown: (id) => attempt("passed on", "Failed to export document:", () => call("export_document_to_markdown", { id })),
+
+    async exportAllAsZip() {
+      const records = await call("export_all_markdown");
+      if (records.length === 0) return 0;
+      await downloadVaultArchive(records, new Date());
+      return records.length;
+    },
+  };
+};

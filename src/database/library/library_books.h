@@ -1,0 +1,23 @@
+// The reading library's store: save (insert or replace) a book, list the
+// books newest first, delete one.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "base/outcome.h"
+#include "database/database.h"
+#include "database/library/library_records.h"
+
+namespace db {
+
+// Inserts the cleaned book, or replaces the texts and chapters of the book
+// stored with that id (its creation time stays); answers the cleaned book
+// with the stored creation time, or a message.
+ov::Outcome<LibraryBook> save_library_book(Database& database, const LibraryBook& book);
+// All books, newest `created_at` first, equal ones by id.
+StorageResult<std::vector<LibraryBook>> list_library_books(Database& database);
+// Whether a book had the trimmed id, or a message.
+ov::Outcome<bool> delete_library_book(Database& database, std::string_view id);
+
+}  // namespace db

@@ -6,6 +6,7 @@
 #include "agents/agent_store.h"
 #include "model_server/agent_settings.h"
 #include "testing/error_text.h"
+#include "testing/failing_writes.h"
 #include "testing/fake_model_server.h"
 #include "testing/fresh_database.h"
 #include "testing/note_builders.h"
@@ -125,6 +126,20 @@ TEST_F(AgentConversation, AFailedModelCallTakesTheUsersMessageBackOut) {
             "No model selected. Open the agent settings and pick one.");
   EXPECT_EQ(stored_contents(), before);
   EXPECT_EQ(must(get_agent_session(*database, chat.id))->title, "New chat");
+}
+
+TEST_F(AgentConversation, StorageFailuresAfterTheChecksNameTheirStep) {
+  testing_support::fail_writes(*database, "agent_messages", "INSERT", "NEW.role = 'assistant'");
+  EXPECT_EQ(run_send_agent_message(*database, ada.id, chat.id, "hello").error(), "Failed to save the reply: injected failure");
+  EXPECT_THAT(stored_contents(), ElementsAre("user: hello"));
+  EXPECT_EQ(must(get_agent_session(*database, chat.id))->title, "New chat");
+
+  // The message and its conversation's time are stored together or not at all.
+  testing_support::fail_writes(*database, "agent_sessions", "UPDATE");
+  EXPECT_EQ(run_send_agent_message(*database, ada.id, chat.id, "again").error(),
+            "Failed to save your message: injected failure");
+  EXPECT_THAT(stored_contents(), ElementsAre("user: hello"));
+  EXPECT_EQ(server.requests_to("/v1/chat/completions").size(), 1u);
 }
 
 TEST_F(AgentConversation, RefusalsStoreNothing) {

@@ -1,4 +1,4 @@
-export function zipBytes(entries: Record<string, string>): Promise<Uint8Array>;
+export function zipBytes(entries: Record<string, string>): Promise<Uint8Array<ArrayBuffer>>;
 export interface EpubChapter {
   title?: string;
   paragraphs: string[];
@@ -11,6 +11,6 @@ export interface EpubBook {
   spineExtra?: string[];
 }
 export function epubEntries(book: EpubBook): Record<string, string>;
-export function epubBytes(book: EpubBook): Promise<Uint8Array>;
-export function pdfBytes(pages: Array<string[] | { drawing: true }>, options?: { locked?: boolean }): Uint8Array;
-export function damagedPdfBytes(): Uint8Array;
+export function epubBytes(book: EpubBook): Promise<Uint8Array<ArrayBuffer>>;
+export function pdfBytes(pages: Array<string[] | { drawing: true }>, options?: { locked?: boolean }): Uint8Array<ArrayBuffer>;
+export function damagedPdfBytes(): Uint8Array<ArrayBuffer>;

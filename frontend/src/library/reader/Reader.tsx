@@ -47,6 +47,11 @@ function scrollRange(area: HTMLElement): number {
   return area.scrollHeight - area.clientHeight;
 }
 
+function scrollRatioOf(area: HTMLElement): number {
+  const range = scrollRange(area);
+  return range > 0 ? Math.min(1, Math.max(0, area.scrollTop / range)) : 0;
+}
+
 /** Jumps there at once: the area's smooth scrolling is for the reader's own scrolling. */
 function scrollToRatio(area: HTMLElement, ratio: number): void {
   const range = scrollRange(area);
@@ -156,10 +161,7 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
     if (frame.current !== undefined) return;
     frame.current = requestAnimationFrame(() => {
       frame.current = undefined;
-      const area = scrollRef.current;
-      if (!area) return;
-      const range = scrollRange(area);
-      setRatio(range > 0 ? Math.min(1, Math.max(0, area.scrollTop / range)) : 0);
+      if (scrollRef.current) setRatio(scrollRatioOf(scrollRef.current));
     });
   };
 
@@ -175,13 +177,17 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
   );
 
   const toggleBookmark = useCallback(() => {
-    const here = { chapterIndex, ratio };
+    // The spot on screen now, also when the last scroll has not been read back yet.
+    const area = scrollRef.current;
+    const at = area ? scrollRatioOf(area) : ratio;
+    setRatio(at);
+    const here = { chapterIndex, ratio: at };
     const existing = bookmarks.find((mark) => sameSpot(mark, here));
     if (existing) {
       setBookmarks(bookmarks.filter((mark) => mark !== existing));
       showNotice("Bookmark removed");
     } else {
-      const mark: Bookmark = { id: newBookmarkId(), chapterIndex, ratio, label: bookmarkLabel(chapter, ratio), createdAt: new Date().toISOString() };
+      const mark: Bookmark = { id: newBookmarkId(), chapterIndex, ratio: at, label: bookmarkLabel(chapter, at), createdAt: new Date().toISOString() };
       setBookmarks([...bookmarks, mark]);
       showNotice("Bookmarked");
     }

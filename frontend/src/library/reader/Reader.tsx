@@ -291,7 +291,7 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
       data-reader-theme={settings.theme}
     >
       <header
-        className="absolute inset-x-0 top-0 z-10 flex items-center gap-2 border-b px-3 py-2 transition-all duration-300"
+        className="absolute inset-x-0 top-0 z-10 flex items-center gap-2 border-b px-3 py-2 transition-[transform,opacity] duration-300"
         style={{
           background: theme.page,
           borderColor: theme.border,

@@ -1,17 +1,19 @@
 // The add dialog: a drop area that is also the file picker.
 import { Upload, X } from "lucide-react";
-import type { ChangeEvent, DragEvent } from "react";
+import type { ChangeEvent, DragEvent, ReactNode } from "react";
 import { IconButton } from "../../shell/IconButton";
 
 export const ACCEPTED_BOOK_FILES = ".epub,.ibooks,.pdf,.txt,.md,.markdown,.json";
 
 interface AddBookDialogProps {
   importing: boolean;
+  /** The screen's message line, shown here while the dialog covers the screen. */
+  message: ReactNode;
   onFiles(files: File[]): void;
   onClose(): void;
 }
 
-export function AddBookDialog({ importing, onFiles, onClose }: AddBookDialogProps) {
+export function AddBookDialog({ importing, message, onFiles, onClose }: AddBookDialogProps) {
   const chosen = (event: ChangeEvent<HTMLInputElement>) => {
     const files = Array.from(event.target.files ?? []);
     // Emptied, so that choosing the same file again is a change too.
@@ -24,13 +26,14 @@ export function AddBookDialog({ importing, onFiles, onClose }: AddBookDialogProp
   };
   return (
     <div className="fixed inset-0 z-40 flex items-center justify-center bg-black/60 p-4">
-      <div role="dialog" aria-modal="true" aria-label="Add to Library" className="glass-panel w-full max-w-md rounded-lg border border-orange/30 p-6 shadow-2xl">
+      <div role="dialog" aria-modal="true" aria-label="Add to Library" className="w-full max-w-lg rounded-lg border border-orange/30 bg-[#161616] p-6 shadow-2xl">
         <div className="mb-4 flex items-center justify-between">
           <h2 className="text-lg font-semibold">Add to Library</h2>
           <IconButton label="Close" look="plain" onClick={onClose}>
             <X className="h-4 w-4" aria-hidden />
           </IconButton>
         </div>
+        {message}
         <label
           onDragOver={(event) => event.preventDefault()}
           onDrop={dropped}

@@ -6,6 +6,10 @@ import { IconButton } from "../../shell/IconButton";
 import type { ShelfSlot } from "./packShelves";
 import { clothFor, spineBands, spineLabels } from "./spineLook";
 
+// The title runs from 16% below the top to 27% above the bottom; the author
+// ends 13% above it. As a share of the column from 16% to 13%:
+const TITLE_SHARE = `${((100 - 16 - 27) / (100 - 16 - 13)) * 100}%`;
+
 interface BookSpineProps {
   slot: ShelfSlot;
   onOpen(): void;
@@ -53,19 +57,16 @@ export function BookSpine({ slot, onOpen, onRemove }: BookSpineProps) {
         {[4, 7].map((offset) => (
           <span key={`b${offset}`} aria-hidden className="absolute inset-x-1 h-px" style={rule("bottom", offset)} />
         ))}
-        <span
-          aria-hidden
-          className="absolute inset-x-0 flex items-start justify-center overflow-hidden font-serif leading-tight"
-          style={{ ...vertical, top: "16%", bottom: "27%", color: c.foil, fontSize: width < 40 ? 9 : 10.5 }}
-        >
-          {labels.title}
-        </span>
-        <span
-          aria-hidden
-          className="absolute inset-x-0 flex items-end justify-center overflow-hidden uppercase"
-          style={{ ...vertical, bottom: "13%", height: "13%", color: c.foilDim, fontSize: 7.5, letterSpacing: "0.08em" }}
-        >
-          {labels.author}
+        <span aria-hidden className="absolute inset-x-0 flex flex-col items-center gap-1.5 overflow-hidden" style={{ top: "16%", bottom: "13%" }}>
+          <span
+            className="min-h-0 overflow-hidden font-serif leading-tight"
+            style={{ ...vertical, maxHeight: TITLE_SHARE, color: c.foil, fontSize: width < 40 ? 9 : 10.5 }}
+          >
+            {labels.title}
+          </span>
+          <span className="mt-auto min-h-0 overflow-hidden whitespace-nowrap uppercase" style={{ ...vertical, color: c.foilDim, fontSize: 7.5, letterSpacing: "0.08em" }}>
+            {labels.author}
+          </span>
         </span>
         <span
           aria-hidden

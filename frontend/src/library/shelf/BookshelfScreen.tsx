@@ -91,6 +91,15 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
     [call],
   );
 
+  const messageLine = errorMessage ? (
+    <p role="alert" className="mb-4 rounded-md border border-destructive/40 bg-destructive/10 px-4 py-2 text-sm text-red-300">
+      {errorMessage}
+    </p>
+  ) : statusMessage ? (
+    <p role="status" className="mb-4 rounded-md border border-emerald/30 bg-emerald/10 px-4 py-2 text-sm text-emerald">
+      {statusMessage}
+    </p>
+  ) : null;
   const bookCount = countPhrase(books.length, "book");
   return (
     <div className="flex h-full flex-col">
@@ -115,15 +124,7 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
           </button>
         </header>
 
-        {errorMessage ? (
-          <p role="alert" className="mb-4 rounded-md border border-destructive/40 bg-destructive/10 px-4 py-2 text-sm text-red-300">
-            {errorMessage}
-          </p>
-        ) : statusMessage ? (
-          <p role="status" className="mb-4 rounded-md border border-emerald/30 bg-emerald/10 px-4 py-2 text-sm text-emerald">
-            {statusMessage}
-          </p>
-        ) : null}
+        {addOpen ? null : messageLine}
 
         {loading ? (
           <p className="py-16 text-center text-muted-foreground">Loading your shelf…</p>
@@ -159,7 +160,7 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
         )}
         <footer className="mt-10 text-center text-xs text-muted-foreground">Ostravellium Pro · Click books to read</footer>
       </div>
-      {addOpen ? <AddBookDialog importing={importing} onFiles={(files) => void addFiles(files)} onClose={() => setAddOpen(false)} /> : null}
+      {addOpen ? <AddBookDialog importing={importing} message={messageLine} onFiles={(files) => void addFiles(files)} onClose={() => setAddOpen(false)} /> : null}
       {openBook ? <Reader book={openBook} onClose={() => setOpenBook(null)} call={call} /> : null}
     </div>
   );

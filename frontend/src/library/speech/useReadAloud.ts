@@ -4,7 +4,7 @@ import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from "r
 import { type Invoke, insideDesktopShell, invoke } from "../../shell/invoke";
 import type { VoiceEntry } from "../../shell/records";
 import { type SpeechChunk, speechChunks } from "./speechChunks";
-import { SpeechPlayer } from "./speechPlayer";
+import { type PlayerHooks, SpeechPlayer } from "./speechPlayer";
 import { clampRate, loadSpeechSettings, saveSpeechSettings } from "./speechSettings";
 
 export interface Voice {
@@ -49,7 +49,10 @@ export interface ReadAloudCallbacks {
 
 const messageOf = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
-export function useReadAloud(chapterText: string, callbacks: ReadAloudCallbacks, call: Invoke = invoke) {
+/** The player's media: the page's audio element and object addresses unless given. */
+export type PlayerMedia = Pick<PlayerHooks, "createAudio" | "toAddress" | "releaseAddress">;
+
+export function useReadAloud(chapterText: string, callbacks: ReadAloudCallbacks, call: Invoke = invoke, media: PlayerMedia = {}) {
   const possible = useMemo(() => insideDesktopShell(), []);
   const chunks = useMemo(() => speechChunks(chapterText), [chapterText]);
   const [stored] = useState(loadSpeechSettings);
@@ -68,6 +71,7 @@ export function useReadAloud(chapterText: string, callbacks: ReadAloudCallbacks,
 
   const playerRef = useRef<SpeechPlayer | null>(null);
   playerRef.current ??= new SpeechPlayer(chunks, voiceId, rate, {
+    ...media,
     call,
     onChunk: (chunk) => callbacksRef.current.onChunk(chunk),
     onDone: () => callbacksRef.current.onDone(),

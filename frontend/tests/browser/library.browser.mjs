@@ -78,13 +78,15 @@ export default {
     const page = browser.page;
     const errors = [];
     const dialogs = [];
+    const requests = [];
     page.on("pageerror", (error) => errors.push(error.message));
+    page.on("request", (request) => requests.push(request.url()));
     page.on("dialog", (dialog) => {
       dialogs.push(dialog.message());
       void dialog.accept();
     });
     const scratch = mkdtempSync(join(tmpdir(), "ostravellium-books-"));
-    return { serve, browser, page, errors, dialogs, scratch };
+    return { serve, browser, page, errors, dialogs, requests, scratch };
   },
 
   async teardown(context) {
@@ -121,7 +123,7 @@ export default {
     ],
     [
       "files that are not what they claim give their messages and the page stays usable",
-      async ({ page, scratch }) => {
+      async ({ serve, page, requests, scratch }) => {
         // A file of 200 MB, made sparse on disk: refused by its size before it is read.
         const huge = join(scratch, "huge.txt");
         const descriptor = openSync(huge, "w");
@@ -146,6 +148,11 @@ export default {
         ];
         await eventually("every file's message", () => alertText(page), `Could not import ${expected.join(" · ")}`);
         await page.screenshot({ path: join(shots, "library-import-failures.png") });
+        // Four PDFs read so far: the PDF library and its worker came once, from the program itself.
+        const fetched = (pattern) => requests.filter((url) => pattern.test(new URL(url).pathname));
+        assert.deepEqual(fetched(/^\/pdf\/pdf\.worker\.min\.mjs$/).length, 1);
+        assert.deepEqual(fetched(/^\/assets\/pdf-[A-Za-z0-9_-]{8}\.js$/).length, 1);
+        assert.deepEqual(requests.filter((url) => !url.startsWith(`${serve.origin}/`) && !url.startsWith("blob:") && !url.startsWith("data:")), []);
         await page.getByLabel("Book files").setInputFiles(huge);
         await eventually("the huge file's message", () => alertText(page), "Could not import huge.txt: huge.txt is larger than 100 MB, too large to import as a book.");
         await page.getByRole("button", { name: "Close", exact: true }).click();

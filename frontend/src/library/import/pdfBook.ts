@@ -24,9 +24,22 @@ export function pageText(items: readonly TextPiece[]): string {
   return text.replace(/[ \t]+/g, " ").trim();
 }
 
+// One worker serves every PDF of the page: it is started with the first one.
+const workers = new WeakMap<PdfLibrary, InstanceType<PdfLibrary["PDFWorker"]>>();
+
+function sharedWorker(library: PdfLibrary) {
+  let worker = workers.get(library);
+  if (!worker) {
+    worker = new library.PDFWorker({ verbosity: library.VerbosityLevel.ERRORS });
+    workers.set(library, worker);
+  }
+  return worker;
+}
+
 async function pageTexts(library: PdfLibrary, bytes: Uint8Array): Promise<string[]> {
   const document = await library.getDocument({
     data: bytes,
+    worker: sharedWorker(library),
     isEvalSupported: false,
     useWorkerFetch: false,
     verbosity: library.VerbosityLevel.ERRORS,

@@ -3,6 +3,7 @@
 import type { ReactNode } from "react";
 import { BookshelfScreen } from "../library/shelf/BookshelfScreen";
 import { NotePage } from "../notes/NotePage";
+import { BookCreatorScreen } from "../screens/journals/BookCreatorScreen";
 import { ScreenPlaceholder } from "../screens/ScreenPlaceholder";
 
 export interface RouteEntry {
@@ -25,7 +26,7 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/reading", feature: "reading", element: <BookshelfScreen /> },
   { path: "/search", feature: "search", element: placeholder("search") },
   { path: "/ask", feature: "ask", element: placeholder("ask") },
-  { path: "/book-creator", feature: "book-creator", element: placeholder("book-creator") },
+  { path: "/book-creator", feature: "book-creator", element: <BookCreatorScreen /> },
   { path: "/whiteboard", feature: "whiteboard", element: placeholder("whiteboard") },
   { path: "/calendar", feature: "calendar", element: placeholder("calendar") },
   { path: "/kanban", feature: "kanban", element: placeholder("kanban") },

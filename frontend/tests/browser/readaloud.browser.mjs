@@ -63,7 +63,8 @@ export default {
         const panel = await visible(page.getByRole("dialog", { name: "Read aloud" }));
         const voices = panel.getByRole("combobox", { name: "Piper voice" });
         await eventually("the installed voice chosen", () => voices.inputValue(), VOICE);
-        await visible(panel.getByRole("option", { name: "Amy · en-US · medium · 63 MB — not downloaded" }));
+        const amy = panel.getByRole("option", { name: "Amy · en-US · medium · 63 MB — not downloaded", exact: true });
+        await eventually("a voice not downloaded listed as such", () => amy.count(), 1);
         await eventually("play offered", () => panel.getByRole("button", { name: "Play" }).isEnabled(), true);
         await visible(panel.getByText("2 sentences queued"));
         await page.screenshot({ path: join(shots, "reader-read-aloud.png") });

@@ -362,7 +362,7 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
             <p
               key={`${chapterIndex}:${paragraph.index}`}
               data-paragraph={paragraph.index}
-              className={`mb-[1em] whitespace-pre-line rounded-sm transition-colors ${position === 0 ? "first-letter:float-left first-letter:mr-2 first-letter:mt-1 first-letter:text-[3.15em] first-letter:font-semibold first-letter:leading-[0.85]" : ""}`}
+              className={`mb-[1em] whitespace-pre-line rounded-sm transition-colors ${position === 0 ? "first-letter:float-left first-letter:mr-2 first-letter:mt-1 first-letter:text-[3.15em] first-letter:font-semibold first-letter:leading-[0.85]" : "clear-left"}`}
               style={{
                 fontSize: settings.fontSize,
                 lineHeight: settings.lineHeight,

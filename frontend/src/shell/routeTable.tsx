@@ -1,6 +1,7 @@
 // The main area's routes, each guarded by its feature. Screens not built yet
 // hold their place with a placeholder.
 import type { ReactNode } from "react";
+import { BookshelfScreen } from "../library/shelf/BookshelfScreen";
 import { NotePage } from "../notes/NotePage";
 import { BookCreatorScreen } from "../screens/journals/BookCreatorScreen";
 import { ScreenPlaceholder } from "../screens/ScreenPlaceholder";
@@ -22,7 +23,7 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/daily", feature: "daily", element: placeholder("daily") },
   { path: "/collections", feature: "collections", element: placeholder("collections") },
   { path: "/family-tree", feature: "family-tree", element: placeholder("family-tree") },
-  { path: "/reading", feature: "reading", element: placeholder("reading") },
+  { path: "/reading", feature: "reading", element: <BookshelfScreen /> },
   { path: "/search", feature: "search", element: placeholder("search") },
   { path: "/ask", feature: "ask", element: placeholder("ask") },
   { path: "/book-creator", feature: "book-creator", element: <BookCreatorScreen /> },

@@ -125,14 +125,20 @@ export function missingPrerequisite() {
   return null;
 }
 
+/** The program's identifier: its data folder's name under XDG_DATA_HOME. */
+export const APP_IDENTIFIER = "com.ostravellium.pro";
+
 const ADDRESS_LINE = /^http:\/\/127\.0\.0\.1:(\d+)\/#key=([0-9a-f]{64})$/;
 
 /**
  * Starts ostravellium-serve on a free port with temporary XDG folders and the
  * given initial administrator password; resolves once it printed its address.
+ * `prepareData`, when given, is called first with the program's data folder,
+ * to place files there.
  */
-export async function startServe({ initialPassword }) {
+export async function startServe({ initialPassword, prepareData }) {
   const home = mkdtempSync(join(tmpdir(), "ostravellium-browser-"));
+  prepareData?.(join(home, "data", APP_IDENTIFIER));
   const env = {
     PATH: process.env.PATH ?? "/usr/bin:/bin",
     HOME: home,
@@ -171,6 +177,8 @@ export async function startServe({ initialPassword }) {
     origin: `http://127.0.0.1:${match[1]}`,
     key: match[2],
     stderr: () => stderr,
+    /** The program's data folder. */
+    dataDir: join(home, "data", APP_IDENTIFIER),
     async stop() {
       if (child.exitCode === null && child.signalCode === null) child.kill("SIGTERM");
       const result = await exited;

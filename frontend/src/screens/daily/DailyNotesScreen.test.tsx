@@ -8,6 +8,8 @@ import { note } from "../../shell/testRecords";
 import { isoDay } from "../dates/calendarDay";
 import { DailyNotesScreen } from "./DailyNotesScreen";
 
+type Args = Record<string, unknown>;
+
 afterEach(() => {
   resetPage();
   vi.restoreAllMocks();
@@ -18,12 +20,12 @@ const pressedDay = () => screen.getAllByRole("button", { pressed: true }).map((b
 function dailyBackEnd(stored: Document[]) {
   return fakeBridge({
     list_documents: () => stored,
-    create_document: ({ title }) => {
+    create_document: ({ title }: Args) => {
       const made = note("made", { title: String(title) });
       stored.unshift(made);
       return made;
     },
-    update_document: ({ isDaily }) => {
+    update_document: ({ isDaily }: Args) => {
       stored[0] = { ...stored[0]!, is_daily: Boolean(isDaily), content: "" };
       return stored[0];
     },

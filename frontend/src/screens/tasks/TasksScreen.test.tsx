@@ -7,6 +7,8 @@ import { renderAt, resetPage } from "../../shell/testDom";
 import { task } from "../../shell/testRecords";
 import { TasksScreen } from "./TasksScreen";
 
+type Args = Record<string, unknown>;
+
 afterEach(() => {
   resetPage();
   vi.restoreAllMocks();
@@ -16,8 +18,8 @@ afterEach(() => {
 function taskBackEnd(stored: Task[]) {
   let next = 0;
   return fakeBridge({
-    list_tasks: ({ completed }) => stored.filter((t) => completed === undefined || t.completed === completed),
-    create_task: (args) => {
+    list_tasks: ({ completed }: Args) => stored.filter((t) => completed === undefined || t.completed === completed),
+    create_task: (args: Args) => {
       const made = task(`new-${(next += 1)}`, {
         title: String(args.title),
         description: (args.description as string | null) ?? null,
@@ -27,12 +29,12 @@ function taskBackEnd(stored: Task[]) {
       stored.unshift(made);
       return made;
     },
-    update_task: ({ id, completed }) => {
+    update_task: ({ id, completed }: Args) => {
       const found = stored.find((t) => t.id === id);
       if (found) found.completed = Boolean(completed);
       return null;
     },
-    delete_task: ({ id }) => {
+    delete_task: ({ id }: Args) => {
       stored.splice(
         stored.findIndex((t) => t.id === id),
         1,

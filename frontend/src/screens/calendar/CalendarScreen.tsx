@@ -54,7 +54,7 @@ export function CalendarScreen() {
 
       <section className="grid grid-cols-7 gap-2" aria-label={monthTitle(shown)}>
         {CALENDAR_WEEKDAYS.map((name) => (
-          <div key={name} className="pb-1 text-center text-xs font-medium uppercase text-muted-foreground">
+          <div key={name} className="pb-1 text-center text-xs font-medium text-muted-foreground">
             {name}
           </div>
         ))}

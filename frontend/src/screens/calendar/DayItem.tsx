@@ -8,6 +8,7 @@ export function DayItem({ item, strikeDone = false }: { item: CalendarItem; stri
   const Icon = item.kind === "task" ? CheckCircle2 : FileText;
   return (
     <span
+      title={item.title}
       className={cn(
         "flex items-center gap-1 truncate rounded px-1 py-0.5 text-xs",
         item.kind === "task" ? "bg-emerald/15 text-emerald" : "bg-electric-blue/15 text-sky-300",

@@ -57,7 +57,7 @@ export function TimelineScreen() {
       <section className="flex flex-col gap-2" aria-label="Days">
         <div className="grid grid-cols-7 gap-2">
           {CALENDAR_WEEKDAYS.map((name) => (
-            <div key={name} className="text-center text-xs font-medium uppercase text-muted-foreground">
+            <div key={name} className="text-center text-xs font-medium text-muted-foreground">
               {name}
             </div>
           ))}

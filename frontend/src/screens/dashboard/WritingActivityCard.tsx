@@ -77,8 +77,9 @@ export function WritingActivityCard() {
             ))}
           </div>
           {columns.map((column, index) => (
-            <div key={column[0]?.day ?? index} className="flex flex-col gap-1">
-              <span className="h-3 whitespace-nowrap text-[10px] leading-3 text-muted-foreground">{labels[index]}</span>
+            <div key={column[0]?.day ?? index} className="flex w-3 shrink-0 flex-col gap-1">
+              {/* A label may be wider than its column; it runs on over the next ones. */}
+              <span className="h-3 overflow-visible whitespace-nowrap text-[10px] leading-3 text-muted-foreground">{labels[index]}</span>
               {column.map((day) => (
                 <span
                   key={day.day}

@@ -1,6 +1,7 @@
 // One note per calendar day: a Monday-first week strip around the selected
 // day, the selected day's note, and opening or making it from the "daily"
 // template.
+import { addDays } from "date-fns";
 import { CalendarDays, ChevronLeft, ChevronRight, Plus } from "lucide-react";
 import { useCallback, useEffect, useState } from "react";
 import { Link, useNavigate, useSearchParams } from "react-router-dom";
@@ -10,7 +11,6 @@ import { invoke } from "../../shell/invoke";
 import type { Document } from "../../shell/records";
 import { notePath } from "../../shell/notePath";
 import { isoDay } from "../dates/calendarDay";
-import { addDays } from "date-fns";
 import {
   dailyNotesOf,
   dailyTitle,

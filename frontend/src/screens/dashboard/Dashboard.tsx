@@ -1,6 +1,7 @@
 // An overview of the vault: counters, writing activity, the latest notes,
 // the nearest open tasks, this day in earlier years and the share of tasks
 // done. It only reads, once each time it opens.
+import { format } from "date-fns";
 import { CheckCircle2, CheckSquare, FileText, Folder, FolderOpen, Plus, Star, Tag } from "lucide-react";
 import { useEffect, useState } from "react";
 import { Link, useNavigate } from "react-router-dom";
@@ -9,7 +10,6 @@ import { invoke } from "../../shell/invoke";
 import type { Document } from "../../shell/records";
 import { notePath } from "../../shell/notePath";
 import { dayKey, localDateText, readLocalDay } from "../dates/calendarDay";
-import { format } from "date-fns";
 import { completionRate, dashboardStats, EMPTY_STATS, priorityChip, type DashboardStats } from "./dashboardStats";
 import { ProgressRing } from "./ProgressRing";
 import { WritingActivityCard } from "./WritingActivityCard";

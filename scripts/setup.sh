@@ -5,14 +5,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Each for a reason: the compilers and build tools; the libraries CMake looks
-# for; GoogleTest; the desktop window with its X server for the window's tests
+# for (libcurl for the requests to outside servers, libarchive to unpack the
+# speech engine); GoogleTest; the desktop window with its X server for the window's tests
 # and xdg-open, which opens web addresses; the browser, fonts and driver of the
 # browser and window tests and their screenshots; node for the front-end,
 # certificates for npm, python3 for the scripts; the Debian package's tools
 # and the checkers of its desktop entry and metainfo file.
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsqlite3-dev libssl-dev libicu-dev libbrotli-dev libcpp-httplib-dev
+  libsqlite3-dev libssl-dev libicu-dev libbrotli-dev libcpp-httplib-dev libcurl4-openssl-dev
+  libarchive-dev
   libgtest-dev libgmock-dev
   libwebkit2gtk-4.1-dev xvfb xauth xdg-utils
   chromium fonts-liberation fonts-noto-color-emoji webkit2gtk-driver

@@ -66,7 +66,9 @@ std::string sanitize_file_name(std::string_view name) {
     text::append_utf8(replaced, is_unsafe_in_file_name(c) ? U'-' : c);
   }
   std::string_view kept = text::trim(trim_full_stops(text::trim(replaced)));
-  if (kept.empty()) return "Untitled";
+  // Blanks between full stops survive one trim (". .. ." gives ".."), and a
+  // name of full stops alone would name the folder itself or its parent.
+  if (kept.find_first_not_of('.') == std::string_view::npos) return "Untitled";
   if (text::count_scalars(kept) > kMaxFileNameChars) kept = text::trim_end(text::take_scalars(kept, kMaxFileNameChars));
   return std::string(kept);
 }

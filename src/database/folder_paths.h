@@ -18,8 +18,8 @@ StorageResult<std::string> folder_path(Connection& conn, const std::optional<std
 
 // One name made safe as a file or folder name: the characters " * / : < > ? \ |
 // and control characters become "-"; white space and full stops are trimmed
-// from both ends; nothing left gives "Untitled"; at most 80 characters. A
-// byte sequence that is not UTF-8 comes out as U+FFFD.
+// from both ends; nothing left, or full stops alone, gives "Untitled"; at
+// most 80 characters. A byte sequence that is not UTF-8 comes out as U+FFFD.
 std::string sanitize_file_name(std::string_view name);
 
 // Whether `segment` stands in `path` as a run of whole "/"-separated components.

@@ -26,6 +26,9 @@ TEST(SanitizeFileName, ReplacesTrimsAndCuts) {
       {"   ", "Untitled"},
       {". .", "Untitled"},
       {". .a. .", ".a."},
+      {". .. .", "Untitled"},  // never a name that climbs out of its folder
+      {". . .", "Untitled"},
+      {" .\xc2\xa0.. . ", "Untitled"},
       {"a/b:c", "a-b-c"},
       {"\"*/:<>?\\|", "---------"},
       {"tab\there\nline\r", "tab-here-line-"},

@@ -98,12 +98,18 @@ StorageResult<double> Row::real(int index) const {
   return std::unexpected(invalid_type(index));
 }
 
-StorageResult<std::vector<unsigned char>> Row::blob(int index) const {
+StorageResult<std::span<const unsigned char>> Row::blob_view(int index) const {
   const int type = sqlite3_column_type(stmt_, index);
   if (type != SQLITE_BLOB) return std::unexpected(invalid_type(index));
   const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, index));
   const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index));
-  return std::vector<unsigned char>(bytes, bytes + size);
+  return std::span<const unsigned char>(bytes, bytes ? size : 0);
+}
+
+StorageResult<std::vector<unsigned char>> Row::blob(int index) const {
+  auto bytes = blob_view(index);
+  if (!bytes) return std::unexpected(bytes.error());
+  return std::vector<unsigned char>(bytes->begin(), bytes->end());
 }
 
 }  // namespace db

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,8 @@ class Row {
   StorageResult<bool> flag(int index) const;
   StorageResult<double> real(int index) const;
   StorageResult<std::vector<unsigned char>> blob(int index) const;
+  // The same bytes where the engine holds them: valid until the statement steps on.
+  StorageResult<std::span<const unsigned char>> blob_view(int index) const;
 
  private:
   StorageError invalid_type(int index) const;

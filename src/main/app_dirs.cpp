@@ -41,18 +41,4 @@ ov::Outcome<std::filesystem::path> resolve_data_dir() { return resolve_base("XDG
 
 ov::Outcome<std::filesystem::path> resolve_config_dir() { return resolve_base("XDG_CONFIG_HOME", ".config"); }
 
-ov::Outcome<void> create_private_dirs(const std::filesystem::path& dir) {
-  std::filesystem::path partial;
-  for (const auto& piece : dir) {
-    partial /= piece;
-    if (piece.empty() || piece == "/") continue;
-    if (::mkdir(partial.c_str(), 0700) == 0) continue;
-    const int error = errno;
-    struct stat info {};
-    if (error == EEXIST && ::stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
-    return std::unexpected(std::generic_category().message(error) + ": " + partial.string());
-  }
-  return {};
-}
-
 }  // namespace app

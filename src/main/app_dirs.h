@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/outcome.h"
+#include "base/private_dirs.h"
 
 namespace app {
 
@@ -17,8 +18,7 @@ ov::Outcome<std::filesystem::path> resolve_data_dir();
 // The same for $XDG_CONFIG_HOME, defaulting to ~/.config.
 ov::Outcome<std::filesystem::path> resolve_config_dir();
 
-// Creates `dir` with any missing parents; each folder made here gets mode
-// 0700. An existing folder is fine. The error is the system's text.
-ov::Outcome<void> create_private_dirs(const std::filesystem::path& dir);
+// Folders made for the program's files are private to the user.
+using ov::create_private_dirs;
 
 }  // namespace app

@@ -1,7 +1,8 @@
-// The one application state every command shares: the data folder, the
-// shared database handle, the session (the id of the signed-in profile) and
-// the installation's initial administrator password, read once at start, and
-// the way out to the user's browser that the running shell provides.
+// The one application state every command shares: the data and configuration
+// folders, the shared database handle, the session (the id of the signed-in
+// profile) and the installation's initial administrator password, read once
+// at start, and the way out to the user's browser that the running shell
+// provides.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "database/database.h"
 #include "profiles/initial_password.h"
 #include "profiles/session.h"
+#include "semantic/chunk_cache.h"
+#include "text/clock.h"
 
 namespace app {
 
@@ -22,14 +25,21 @@ using OpenExternal = std::function<ov::Outcome<void>(std::string_view address)>;
 
 struct AppState {
   std::filesystem::path data_dir;
+  // The configuration folder: the installation's files and the user's secret key.
+  std::filesystem::path config_dir;
   std::shared_ptr<db::Database> db;
   profiles::Session session;
   // Held in memory only; the password rules refuse it as a new password.
   profiles::InitialPassword initial_password;
   // Until a shell sets it, a state has no way out and says so.
+  // The semantic index's stored chunks as searches and questions last read them.
+  std::shared_ptr<semantic::ChunkCache> chunk_cache = std::make_shared<semantic::ChunkCache>();
   OpenExternal open_external = [](std::string_view) -> ov::Outcome<void> {
     return std::unexpected("Links cannot be opened from here.");
   };
+  // The current instant for the commands whose answer depends on today (the
+  // writing activity, the trash purge); tests fix it.
+  std::function<text::TimePoint()> clock = text::now;
 };
 
 }  // namespace app

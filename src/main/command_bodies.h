@@ -94,7 +94,56 @@ ov::Outcome<std::string> profile_set_features(const CommandContext& c);
 ov::Outcome<std::string> profile_change_password(const CommandContext& c);
 ov::Outcome<std::string> profile_reset_password(const CommandContext& c);
 
+// insight_commands.cpp: saved searches, the link graph, writing activity,
+// vault health, tag rename, notes of this day and the trash purge
+ov::Outcome<std::string> save_search(const CommandContext& c);
+ov::Outcome<std::string> list_saved_searches(const CommandContext& c);
+ov::Outcome<std::string> delete_saved_search(const CommandContext& c);
+ov::Outcome<std::string> get_graph_data(const CommandContext& c);
+ov::Outcome<std::string> get_graph_view(const CommandContext& c);
+ov::Outcome<std::string> get_writing_activity(const CommandContext& c);
+ov::Outcome<std::string> get_vault_health(const CommandContext& c);
+ov::Outcome<std::string> rename_tag(const CommandContext& c);
+ov::Outcome<std::string> list_on_this_day(const CommandContext& c);
+ov::Outcome<std::string> purge_old_trash(const CommandContext& c);
+
 // open_external_command.cpp
 ov::Outcome<std::string> open_external(const CommandContext& c);
+
+// embed_commands.cpp
+ov::Outcome<std::string> resolve_embed(const CommandContext& c);
+
+// footnote_commands.cpp
+ov::Outcome<std::string> get_document_footnotes(const CommandContext& c);
+
+// markdown_commands.cpp: one note or the whole vault as Markdown, and a note from Markdown
+ov::Outcome<std::string> export_document_to_markdown(const CommandContext& c);
+ov::Outcome<std::string> export_all_markdown(const CommandContext& c);
+ov::Outcome<std::string> import_markdown(const CommandContext& c);
+
+// speech_commands.cpp: the speech engine, its voices and reading aloud
+ov::Outcome<std::string> piper_status(const CommandContext& c);
+ov::Outcome<std::string> piper_install_engine(const CommandContext& c);
+ov::Outcome<std::string> piper_install_voice(const CommandContext& c);
+ov::Outcome<std::string> piper_speech(const CommandContext& c);
+
+// discord_commands.cpp: the Discord bot's settings and their check
+ov::Outcome<std::string> get_discord_settings(const CommandContext& c);
+ov::Outcome<std::string> save_discord_settings(const CommandContext& c);
+ov::Outcome<std::string> check_discord_setup(const CommandContext& c);
+
+// model_server_commands.cpp: the model-server settings and its model list
+ov::Outcome<std::string> get_agent_settings(const CommandContext& c);
+ov::Outcome<std::string> set_agent_settings(const CommandContext& c);
+ov::Outcome<std::string> list_local_models(const CommandContext& c);
+
+// semantic_commands.cpp: the semantic index, search by meaning and questions over the notes
+ov::Outcome<std::string> get_semantic_settings(const CommandContext& c);
+ov::Outcome<std::string> set_semantic_settings(const CommandContext& c);
+ov::Outcome<std::string> semantic_index_status(const CommandContext& c);
+ov::Outcome<std::string> clear_semantic_index(const CommandContext& c);
+ov::Outcome<std::string> reindex_semantic(const CommandContext& c);
+ov::Outcome<std::string> semantic_search(const CommandContext& c);
+ov::Outcome<std::string> ask_notes(const CommandContext& c);
 
 }  // namespace app::commands

@@ -33,6 +33,7 @@ ov::Outcome<std::shared_ptr<AppState>> setup_app() {
   search::prepare_search_index(**database);
   auto state = std::make_shared<AppState>();
   state->data_dir = *data_dir;
+  state->config_dir = *config_dir;
   state->db = std::shared_ptr<db::Database>(std::move(*database));
   state->initial_password = std::move(*initial);
   return state;

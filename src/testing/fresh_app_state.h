@@ -10,7 +10,8 @@
 namespace testing_support {
 
 // An application state whose data folder is `data_dir`, with the database
-// opened there; no session, no initial password.
+// opened there and its configuration folder "config" inside it (made on
+// first use); no session, no initial password.
 std::shared_ptr<app::AppState> fresh_app_state(const std::filesystem::path& data_dir);
 
 }  // namespace testing_support

@@ -219,7 +219,7 @@ export interface CommandMap {
   piper_status: { args: None; result: PiperStatus };
   piper_install_engine: { args: None; result: null };
   piper_install_voice: { args: { voiceId: string }; result: null };
-  piper_speech: { args: { text: string; voiceId: string | null; rate: number }; result: SpeechResult };
+  piper_speech: { args: { text: string; voiceId?: string | null; rate: number }; result: SpeechResult };
 
   // Agents
   list_agents: { args: None; result: Agent[] };

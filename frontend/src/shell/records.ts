@@ -208,7 +208,8 @@ export interface SemanticHit {
   document_id: string;
   title: string;
   snippet: string;
-  score: number;
+  /** The cosine similarity; null when it is not a finite number. */
+  score: number | null;
 }
 
 export interface AskAnswer {

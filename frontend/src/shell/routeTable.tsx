@@ -2,6 +2,7 @@
 // hold their place with a placeholder.
 import type { ReactNode } from "react";
 import { NotePage } from "../notes/NotePage";
+import { BookCreatorScreen } from "../screens/journals/BookCreatorScreen";
 import { ScreenPlaceholder } from "../screens/ScreenPlaceholder";
 import { CalendarScreen } from "../screens/calendar/CalendarScreen";
 import { DailyNotesScreen } from "../screens/daily/DailyNotesScreen";
@@ -30,7 +31,7 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/reading", feature: "reading", element: placeholder("reading") },
   { path: "/search", feature: "search", element: placeholder("search") },
   { path: "/ask", feature: "ask", element: placeholder("ask") },
-  { path: "/book-creator", feature: "book-creator", element: placeholder("book-creator") },
+  { path: "/book-creator", feature: "book-creator", element: <BookCreatorScreen /> },
   { path: "/whiteboard", feature: "whiteboard", element: placeholder("whiteboard") },
   { path: "/calendar", feature: "calendar", element: <CalendarScreen /> },
   { path: "/kanban", feature: "kanban", element: <KanbanScreen /> },

@@ -1,0 +1,158 @@
+// Figures for the Markdown export of the whole vault on a generated vault of
+// the "linked notes" shape (about 4.5 KB a note in 6-7 blocks, folders, tags,
+// aliases on 2 % of the notes). Each row is a median of repeated runs beside
+// one plain read of all the live notes' block text from the same database,
+// timed in the same loop, with the ratio and its goal. Not a test: it checks
+// nothing and is run by hand.
+//
+//   bench_markdown_bench [--notes 10000|100000] [--runs N]
+//
+// The rows: the export operation alone, and `export_all_markdown` through its
+// command body (the answer's JSON text included).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "database/database.h"
+#include "json/value.h"
+#include "main/args.h"
+#include "main/command_table.h"
+#include "markdown/vault_export.h"
+#include "testing/fresh_app_state.h"
+#include "testing/sample_vault.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> times) {
+  std::ranges::sort(times);
+  const std::size_t n = times.size();
+  return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+}
+
+// Times `measured` and `baseline` alternately, `runs` times each; answers the
+// two medians in milliseconds.
+std::pair<double, double> medians(int runs, const std::function<bool()>& measured,
+                                  const std::function<bool()>& baseline) {
+  std::vector<double> a, b;
+  for (int i = 0; i < runs; ++i) {
+    auto start = Clock::now();
+    if (!measured()) std::exit(1);
+    a.push_back(ms_since(start));
+    start = Clock::now();
+    if (!baseline()) std::exit(1);
+    b.push_back(ms_since(start));
+  }
+  return {median(a), median(b)};
+}
+
+std::string megabytes(std::size_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  return text;
+}
+
+void print_row(const std::string& what, double ms, const char* baseline, double base_ms, double goal) {
+  std::printf("  %-48s %10.2f ms   %-34s %10.2f ms   ratio %6.2f  (goal %.1f)\n", what.c_str(), ms, baseline,
+              base_ms, ms / base_ms, goal);
+}
+
+int run(std::size_t notes, int runs) {
+  const testing_support::TempDir temp;
+  auto state = testing_support::fresh_app_state(temp.path());
+  db::Database& database = *state->db;
+
+  const auto generate_start = Clock::now();
+  auto vault = testing_support::write_sample_vault(database, {.notes = notes,
+                                                               .block_text_bytes = 4500,
+                                                               .seed = 23,
+                                                               .shape = testing_support::VaultShape::linked_notes});
+  if (!vault) {
+    std::fprintf(stderr, "generating failed: %s\n", vault.error().text().c_str());
+    return 1;
+  }
+  const double generate_ms = ms_since(generate_start);
+
+  // The baseline: every live note's block text read into memory, as the
+  // export must read it, in one statement.
+  std::size_t text_bytes = 0, blocks = 0;
+  const auto read_all_text = [&] {
+    auto texts = database.locked([](db::Connection& conn) {
+      return conn.query(
+          "SELECT content FROM blocks WHERE document_id IN (SELECT id FROM documents WHERE deleted_at IS NULL)", {},
+          [](const db::Row& row) { return row.text(0); });
+    });
+    if (!texts) {
+      std::fprintf(stderr, "read: %s\n", texts.error().text().c_str());
+      return false;
+    }
+    text_bytes = 0;
+    for (const std::string& t : *texts) text_bytes += t.size();
+    blocks = texts->size();
+    return true;
+  };
+  read_all_text();
+  std::printf("%zu notes (%zu live blocks, %.1f MB of block text), generated in %.0f ms; medians of %d runs\n", notes,
+              blocks, static_cast<double>(text_bytes) / 1e6, generate_ms, runs);
+
+  std::size_t files = 0, markdown_bytes = 0;
+  auto [export_ms, read_ms] = medians(
+      runs,
+      [&] {
+        auto exported = markdown::export_notes_markdown(database);
+        if (!exported) {
+          std::fprintf(stderr, "export: %s\n", exported.error().text().c_str());
+          return false;
+        }
+        files = exported->size();
+        markdown_bytes = 0;
+        for (const auto& entry : *exported) markdown_bytes += entry.markdown.size();
+        return true;
+      },
+      read_all_text);
+  print_row(ov::format("export of {} notes ({} of Markdown)", files, megabytes(markdown_bytes)),
+            export_ms, "one read of all block text", read_ms, 3.0);
+
+  const app::Command* command = app::find_command("export_all_markdown");
+  const app::Payload payload{json::Value(json::Object{})};
+  const app::Args args("export_all_markdown", payload);
+  std::size_t answer_bytes = 0;
+  auto [command_ms, read_again_ms] = medians(
+      runs,
+      [&] {
+        auto answer = command->body(app::CommandContext{*state, args});
+        if (!answer) std::fprintf(stderr, "export_all_markdown: %s\n", answer.error().c_str());
+        answer_bytes = answer ? answer->size() : 0;
+        return answer.has_value();
+      },
+      read_all_text);
+  print_row(ov::format("export_all_markdown ({} answer)", megabytes(answer_bytes)), command_ms,
+            "one read of all block text", read_again_ms, 3.0);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::size_t notes = 10000;
+  int runs = 5;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (flag == "--notes") {
+      notes = std::stoul(argv[i + 1]);
+    } else if (flag == "--runs") {
+      runs = std::max(1, std::atoi(argv[i + 1]));
+    }
+  }
+  return run(notes, runs);
+}

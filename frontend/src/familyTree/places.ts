@@ -1,0 +1,40 @@
+// Every place named in a tree, with how often and for whom.
+import type { FamilyTree } from "./records";
+import { compareText } from "./textOrder";
+
+export interface PlaceEntry {
+  name: string;
+  count: number;
+  personIds: string[];
+}
+
+/** Places grouped by their exact trimmed text, sorted by name. */
+export function collectPlaces(tree: FamilyTree): PlaceEntry[] {
+  const entries = new Map<string, { entry: PlaceEntry; people: Set<string> }>();
+  const credit = (place: string, personId: string) => {
+    const name = place.trim();
+    if (name === "") return;
+    let found = entries.get(name);
+    if (!found) {
+      found = { entry: { name, count: 0, personIds: [] }, people: new Set() };
+      entries.set(name, found);
+    }
+    found.entry.count += 1;
+    if (!found.people.has(personId)) {
+      found.people.add(personId);
+      found.entry.personIds.push(personId);
+    }
+  };
+  for (const person of tree.people) {
+    credit(person.birth.place, person.id);
+    credit(person.death.place, person.id);
+    for (const fact of person.events) credit(fact.place, person.id);
+  }
+  for (const family of tree.families) {
+    const credited = family.partners[0] ?? family.children[0];
+    if (credited === undefined) continue;
+    credit(family.marriage.place, credited);
+    credit(family.divorce.place, credited);
+  }
+  return [...entries.values()].map((found) => found.entry).sort((a, b) => compareText(a.name, b.name));
+}

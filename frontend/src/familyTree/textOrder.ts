@@ -1,0 +1,24 @@
+// The one locale-aware text comparison of the family-tree lists. A collator
+// made once compares far faster than localeCompare on every pair, which
+// matters when tens of thousands of people are sorted.
+const collator = new Intl.Collator();
+
+export function compareText(a: string, b: string): number {
+  return collator.compare(a, b);
+}
+
+/**
+ * The place of each distinct text in locale order (texts that compare equal
+ * share a place), so that a long list is sorted by numbers: each distinct
+ * text is compared a few times instead of each pair of entries.
+ */
+export function textRanks(texts: Iterable<string>): Map<string, number> {
+  const distinct = [...new Set(texts)].sort(compareText);
+  const ranks = new Map<string, number>();
+  let rank = 0;
+  distinct.forEach((text, at) => {
+    if (at > 0 && compareText(distinct[at - 1]!, text) !== 0) rank += 1;
+    ranks.set(text, rank);
+  });
+  return ranks;
+}

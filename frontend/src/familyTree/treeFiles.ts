@@ -1,0 +1,55 @@
+// Trees as files: the name a tree's file is saved under, offering a text as
+// a download, and reading a file the user picked as a GEDCOM file or a JSON
+// backup.
+import { offerDownload } from "../shell/offerDownload";
+import { importGedcom } from "./gedcomImport";
+import { importJsonBackup } from "./jsonBackup";
+import { refuse, type Outcome } from "./outcome";
+import type { FamilyTree } from "./records";
+
+export const MAX_IMPORT_BYTES = 40 * 1024 * 1024;
+export const TOO_LARGE = "That file is larger than 40 MB. Export just this family from the other program, then try again.";
+
+/** What the file picker of the import offers. */
+export const IMPORT_ACCEPT = ".ged,.gedcom,.json,application/json,text/plain";
+
+export function safeFileName(name: string): string {
+  return (
+    name
+      .replace(/[^A-Za-z0-9_ \-()]+/g, "")
+      .replace(/\s+/g, " ")
+      .trim() || "family-tree"
+  );
+}
+
+export function downloadText(text: string, fileName: string, type = "text/plain"): void {
+  offerDownload(new Blob([text], { type }), fileName);
+}
+
+/** The parts of a picked file that the import reads. */
+export interface PickedFile {
+  name: string;
+  size: number;
+  arrayBuffer(): Promise<ArrayBuffer>;
+}
+
+/**
+ * The tree in a picked file. Bytes that are not UTF-8 read as replacement
+ * characters, so a file in another encoding still imports.
+ */
+export async function readTreeFile(file: PickedFile): Promise<Outcome<FamilyTree>> {
+  if (file.size > MAX_IMPORT_BYTES) return refuse(TOO_LARGE);
+  const bytes = await file.arrayBuffer();
+  if (bytes.byteLength > MAX_IMPORT_BYTES) return refuse(TOO_LARGE);
+  const text = new TextDecoder("utf-8").decode(bytes);
+  if (file.name.toLowerCase().endsWith(".json") || text.trimStart().startsWith("{")) return importJsonBackup(text);
+  const dot = file.name.lastIndexOf(".");
+  return importGedcom(text, dot >= 0 ? file.name.slice(0, dot) : file.name);
+}
+
+const counted = (count: number, one: string, many: string) => `${count} ${count === 1 ? one : many}`;
+
+/** The message shown once a tree is imported. */
+export function importedMessage(tree: FamilyTree): string {
+  return `Imported ${counted(tree.people.length, "person", "people")} and ${counted(tree.families.length, "family", "families")} into \u201c${tree.name}\u201d.`;
+}

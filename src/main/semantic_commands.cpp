@@ -1,0 +1,48 @@
+#include "ask/ask_notes.h"
+#include "base/try.h"
+#include "main/command_bodies.h"
+#include "semantic/configured_index.h"
+#include "semantic/index_store.h"
+#include "semantic/reindex.h"
+#include "semantic/semantic_search.h"
+#include "text/whitespace.h"
+
+namespace app::commands {
+
+ov::Outcome<std::string> get_semantic_settings(const CommandContext& c) {
+  auto model = ov::with_prefix("Could not read the embedding model: ", semantic::get_embedding_model(c.db()));
+  if (!model) return std::unexpected(std::move(model.error()));
+  return reply(ov::Outcome<semantic::SemanticSettings>(semantic::SemanticSettings{std::move(*model)}));
+}
+
+ov::Outcome<std::string> set_semantic_settings(const CommandContext& c) {
+  OV_TRY(auto model, c.args.text("embeddingModel"));
+  return reply(ov::with_prefix("Could not save the embedding model: ",
+                               semantic::set_embedding_model(c.db(), text::trim(model))));
+}
+
+ov::Outcome<std::string> semantic_index_status(const CommandContext& c) {
+  return reply(semantic::configured_index_status(c.db()));
+}
+
+ov::Outcome<std::string> clear_semantic_index(const CommandContext& c) {
+  return reply(semantic::clear_configured_index(c.db()));
+}
+
+ov::Outcome<std::string> reindex_semantic(const CommandContext& c) {
+  return reply(semantic::run_reindex_semantic(c.db()));
+}
+
+ov::Outcome<std::string> semantic_search(const CommandContext& c) {
+  OV_TRY(auto query, c.args.text("query"));
+  OV_TRY(auto limit, c.args.optional_count("limit"));
+  return reply(semantic::run_semantic_search(c.db(), *c.state.chunk_cache, query, limit));
+}
+
+ov::Outcome<std::string> ask_notes(const CommandContext& c) {
+  OV_TRY(auto question, c.args.text("question"));
+  OV_TRY(auto limit, c.args.optional_count("limit"));
+  return reply(ask::run_ask_notes(c.db(), *c.state.chunk_cache, question, limit));
+}
+
+}  // namespace app::commands

@@ -1,0 +1,51 @@
+#include "base/try.h"
+#include "main/command_bodies.h"
+#include "main/task_runtime.h"
+#include "speech/piper_install.h"
+#include "speech/piper_status.h"
+#include "speech/synthesis.h"
+
+namespace app::commands {
+namespace {
+
+// A blocking job's own outcome, or the join-failure text when the job did
+// not complete.
+template <class T>
+ov::Outcome<T> settled(ov::Outcome<ov::Outcome<T>> joined) {
+  if (!joined) return std::unexpected(std::move(joined.error()));
+  return std::move(*joined);
+}
+
+}  // namespace
+
+ov::Outcome<std::string> piper_status(const CommandContext& c) {
+  return reply(ov::Outcome<speech::PiperStatus>(speech::read_piper_status(c.state.data_dir)));
+}
+
+ov::Outcome<std::string> piper_install_engine(const CommandContext& c) {
+  const std::filesystem::path base = c.state.data_dir;
+  return reply(settled(run_blocking("The speech engine install failed: ", [base] {
+    return speech::install_piper_engine(base, speech::configured_speech_sources());
+  })));
+}
+
+ov::Outcome<std::string> piper_install_voice(const CommandContext& c) {
+  const std::filesystem::path base = c.state.data_dir;
+  OV_TRY(std::string voice_id, c.args.text("voiceId"));
+  return reply(settled(run_blocking("The voice install failed: ", [base, voice_id] {
+    return speech::install_piper_voice(base, voice_id, speech::configured_speech_sources());
+  })));
+}
+
+ov::Outcome<std::string> piper_speech(const CommandContext& c) {
+  const std::filesystem::path base = c.state.data_dir;
+  OV_TRY(std::string text, c.args.text("text"));
+  OV_TRY(std::optional<std::string> voice_id, c.args.optional_text("voiceId"));
+  OV_TRY(double rate, c.args.f64("rate"));
+  return reply(settled(run_blocking("Piper could not be run: ", [base, text, voice_id, rate] {
+    return speech::synthesize_speech(base, text, voice_id, rate,
+                                     speech::SynthesisSetup{speech::configured_speech_sources()});
+  })));
+}
+
+}  // namespace app::commands

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "main/command_test_fixture.h"
+#include "net/sha256.h"
+#include "testing/loopback_http_server.h"
+#include "testing/piper_stand_in.h"
+#include "text/base64.h"
+
+namespace app {
+namespace {
+
+using testing_support::CannedReply;
+using testing_support::ReceivedRequest;
+
+// The speech commands with their downloads pointed at a loopback host that
+// serves the engine stand-in's release archive and the voice files.
+class SpeechCommands : public CommandTest {
+ protected:
+  SpeechCommands() : archive_(testing_support::stand_in_engine_archive()) {
+    ::setenv("OSTRAVELLIUM_TEST_PIPER_RELEASE_URL", (server_.base_url() + "/release.tar.gz").c_str(), 1);
+    ::setenv("OSTRAVELLIUM_TEST_PIPER_ARCHIVE_SHA256", net::sha256_hex(archive_).c_str(), 1);
+    ::setenv("OSTRAVELLIUM_TEST_PIPER_VOICES_URL", (server_.base_url() + "/voices").c_str(), 1);
+  }
+  ~SpeechCommands() override {
+    for (const char* name : {"OSTRAVELLIUM_TEST_PIPER_RELEASE_URL", "OSTRAVELLIUM_TEST_PIPER_ARCHIVE_SHA256",
+                             "OSTRAVELLIUM_TEST_PIPER_VOICES_URL"}) {
+      ::unsetenv(name);
+    }
+  }
+  std::vector<std::string> targets() const {
+    std::vector<std::string> seen;
+    for (const auto& request : server_.requests()) seen.push_back(request.target);
+    return seen;
+  }
+
+  std::string archive_;
+  testing_support::LoopbackHttpServer server_{[this](const ReceivedRequest& request) {
+    if (request.target == "/release.tar.gz") return CannedReply{.body = archive_};
+    if (request.target.starts_with("/voices/")) return CannedReply{.body = "voice " + request.target};
+    return CannedReply{.status = 404};
+  }};
+};
+
+TEST_F(SpeechCommands, TheFirstReadingInstallsTheEngineAndTheVoiceThenReadsAloud) {
+  EXPECT_EQ(ok("piper_status").find("engine_installed")->as_bool(), false);
+  const json::Value spoken = ok("piper_speech", R"({"text":"  Hello there  ","voiceId":null,"rate":2})");
+  EXPECT_EQ(text_of(spoken, "content_type"), "audio/wav");
+  EXPECT_EQ(text_of(spoken, "voice"), "Lessac");
+  EXPECT_EQ(json::to_text(*spoken.find("rate")), "2.0");
+  const auto wav = text::base64_decode(text_of(spoken, "audio"));
+  ASSERT_TRUE(wav);
+  EXPECT_EQ(spoken.find("bytes")->as_uint(), wav->size());
+  EXPECT_TRUE(wav->starts_with("RIFF") && wav->ends_with("Hello there"));
+  EXPECT_EQ(targets(), (std::vector<std::string>{"/release.tar.gz",
+                                                 "/voices/en/en_US/lessac/medium/en_US-lessac-medium.onnx",
+                                                 "/voices/en/en_US/lessac/medium/en_US-lessac-medium.onnx.json"}));
+  const json::Value status = ok("piper_status");
+  EXPECT_TRUE(status.find("engine_installed")->as_bool());
+  EXPECT_TRUE(status.find("voices")->as_array()[0].find("installed")->as_bool());
+  EXPECT_FALSE(status.find("voices")->as_array()[1].find("installed")->as_bool());
+  // A second reading downloads nothing.
+  ok("piper_speech", R"({"text":"Again","rate":1})");
+  EXPECT_EQ(targets().size(), 3u);
+}
+
+TEST_F(SpeechCommands, InstallsAnswerNullOrTheInstallsOwnMessage) {
+  EXPECT_EQ(err("piper_install_voice", R"({"voiceId":"en_us-amy-medium"})"),
+            "\u201c" "en_us-amy-medium\u201d is not one of the offered voices.");
+  EXPECT_TRUE(targets().empty());
+  EXPECT_EQ(call("piper_install_engine"), R"({"ok":null})");
+  EXPECT_EQ(call("piper_install_engine"), R"({"ok":null})");
+  EXPECT_EQ(call("piper_install_voice", R"({"voiceId":"en_US-ryan-high"})"), R"({"ok":null})");
+  EXPECT_EQ(targets(), (std::vector<std::string>{"/release.tar.gz", "/voices/en/en_US/ryan/high/en_US-ryan-high.onnx",
+                                                 "/voices/en/en_US/ryan/high/en_US-ryan-high.onnx.json"}));
+  EXPECT_EQ(err("piper_speech", R"({"text":"Hi","voiceId":" en_GB-Alba-medium ","rate":1})"),
+            "\u201c" "en_GB-Alba-medium\u201d is not one of the offered voices.");
+}
+
+TEST_F(SpeechCommands, AnEngineArchiveOfAnotherDigestIsRefusedUnchanged) {
+  ::setenv("OSTRAVELLIUM_TEST_PIPER_ARCHIVE_SHA256", net::sha256_hex("not the release").c_str(), 1);
+  EXPECT_EQ(err("piper_install_engine"), "The download at " + server_.base_url() +
+                                             "/release.tar.gz does not match the expected release; it was deleted.");
+  EXPECT_EQ(ok("piper_status").find("engine_installed")->as_bool(), false);
+}
+
+TEST_F(SpeechCommands, ArgumentsAreReadInOrderAndTheCommandsNeedASignIn) {
+  EXPECT_EQ(err("piper_speech", R"({"rate":1})"),
+            "invalid args `text` for command `piper_speech`: command piper_speech missing required key text");
+  EXPECT_EQ(err("piper_speech", R"({"text":"Hi","voiceId":3})"),
+            "invalid args `voiceId` for command `piper_speech`: invalid type: integer `3`, expected a string");
+  EXPECT_EQ(err("piper_speech", R"({"text":"Hi"})"),
+            "invalid args `rate` for command `piper_speech`: command piper_speech missing required key rate");
+  EXPECT_EQ(err("piper_install_voice"),
+            "invalid args `voiceId` for command `piper_install_voice`: command piper_install_voice missing required "
+            "key voiceId");
+  call("profile_logout");
+  for (const char* name : {"piper_status", "piper_install_engine", "piper_install_voice", "piper_speech"}) {
+    EXPECT_EQ(err(name, R"({"voiceId":"en_US-amy-medium","text":"Hi","rate":1})"), "Sign in first.") << name;
+  }
+  EXPECT_TRUE(targets().empty());
+}
+
+}  // namespace
+}  // namespace app

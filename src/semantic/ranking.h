@@ -1,0 +1,40 @@
+// Ranking the stored chunks against a query vector: each note's best chunk,
+// the notes highest score first.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "database/note_records.h"
+#include "semantic/chunk_set.h"
+#include "semantic/semantic_records.h"
+
+namespace semantic {
+
+using TitleMap = std::unordered_map<std::string, std::string>;
+
+// One note chosen for a question, with its best chunk in full.
+struct RankedNote {
+  std::string document_id;
+  std::string title;
+  std::string text;
+  float score = 0;
+};
+
+// Note id to title; a later note of the same id replaces an earlier one.
+TitleMap note_titles_by_id(const std::vector<db::Document>& notes);
+
+SemanticHit make_search_hit(const std::string& document_id, const std::string& chunk, float score, const TitleMap& titles);
+RankedNote make_ranked_note(const std::string& document_id, const std::string& chunk, float score, const TitleMap& titles);
+
+// At most k notes, best first, each by its best chunk; of equal scores the
+// chunk met first in store order wins. A score that is not a number ranks
+// below every other.
+std::vector<SemanticHit> rank_chunks_for_search(const ChunkSet& chunks, std::span<const float> query,
+                                                const TitleMap& titles, std::size_t k);
+std::vector<RankedNote> rank_chunks_for_ask(const ChunkSet& chunks, std::span<const float> query,
+                                            const TitleMap& titles, std::size_t k);
+
+}  // namespace semantic

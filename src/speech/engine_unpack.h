@@ -1,0 +1,18 @@
+// Unpacking the engine's release archive (a gzip-compressed tar) into a
+// staging folder that no entry may leave: entry names that are absolute or
+// hold "..", links whose targets point out of the folder, and anything but
+// files, folders and links are refused before they are written, and
+// libarchive's own checks (no "..", nothing written through a link) guard
+// the writing. The caller removes the staging folder on a failure.
+#pragma once
+
+#include <filesystem>
+
+#include "base/outcome.h"
+
+namespace speech {
+
+// The error is the reason, for the install's "could not be unpacked" message.
+ov::Outcome<void> unpack_archive_into(const std::filesystem::path& archive, const std::filesystem::path& staging);
+
+}  // namespace speech

@@ -5,6 +5,12 @@ import { BookshelfScreen } from "../library/shelf/BookshelfScreen";
 import { NotePage } from "../notes/NotePage";
 import { BookCreatorScreen } from "../screens/journals/BookCreatorScreen";
 import { ScreenPlaceholder } from "../screens/ScreenPlaceholder";
+import { CalendarScreen } from "../screens/calendar/CalendarScreen";
+import { DailyNotesScreen } from "../screens/daily/DailyNotesScreen";
+import { Dashboard } from "../screens/dashboard/Dashboard";
+import { KanbanScreen } from "../screens/kanban/KanbanScreen";
+import { TasksScreen } from "../screens/tasks/TasksScreen";
+import { TimelineScreen } from "../screens/timeline/TimelineScreen";
 
 export interface RouteEntry {
   path: string;
@@ -19,8 +25,8 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/documents", feature: "documents", element: placeholder("documents") },
   { path: "/documents/:id", feature: "documents", element: <NotePage /> },
   { path: "/graph", feature: "graph", element: placeholder("graph") },
-  { path: "/tasks", feature: "tasks", element: placeholder("tasks") },
-  { path: "/daily", feature: "daily", element: placeholder("daily") },
+  { path: "/tasks", feature: "tasks", element: <TasksScreen /> },
+  { path: "/daily", feature: "daily", element: <DailyNotesScreen /> },
   { path: "/collections", feature: "collections", element: placeholder("collections") },
   { path: "/family-tree", feature: "family-tree", element: placeholder("family-tree") },
   { path: "/reading", feature: "reading", element: <BookshelfScreen /> },
@@ -28,10 +34,10 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/ask", feature: "ask", element: placeholder("ask") },
   { path: "/book-creator", feature: "book-creator", element: <BookCreatorScreen /> },
   { path: "/whiteboard", feature: "whiteboard", element: placeholder("whiteboard") },
-  { path: "/calendar", feature: "calendar", element: placeholder("calendar") },
-  { path: "/kanban", feature: "kanban", element: placeholder("kanban") },
-  { path: "/timeline", feature: "timeline", element: placeholder("timeline") },
-  { path: "/dashboard", feature: "dashboard", element: placeholder("dashboard") },
+  { path: "/calendar", feature: "calendar", element: <CalendarScreen /> },
+  { path: "/kanban", feature: "kanban", element: <KanbanScreen /> },
+  { path: "/timeline", feature: "timeline", element: <TimelineScreen /> },
+  { path: "/dashboard", feature: "dashboard", element: <Dashboard /> },
   { path: "/agents", feature: "agents", element: placeholder("agents") },
   { path: "/discord", feature: "discord", element: placeholder("discord") },
   { path: "/tags", feature: "tags", element: placeholder("tags") },

@@ -215,11 +215,12 @@ export async function closeSharedBrowser() {
 /**
  * A browser window of its own (a fresh context of the shared browser), with
  * one page. Every wait of Playwright itself (clicks, navigations, waitForURL)
- * has the one deadline too.
+ * has the one deadline too. `timezoneId` and `locale` set the page's own
+ * clock zone and language (for screens that show local days).
  */
-export async function openBrowser({ width = 1280, height = 800 } = {}) {
+export async function openBrowser({ width = 1280, height = 800, timezoneId, locale } = {}) {
   const browser = await sharedBrowser();
-  const context = await browser.newContext({ viewport: { width, height } });
+  const context = await browser.newContext({ viewport: { width, height }, timezoneId, locale });
   context.setDefaultTimeout(DEADLINE_MS);
   context.setDefaultNavigationTimeout(DEADLINE_MS);
   const page = await context.newPage();

@@ -2,7 +2,9 @@
 // hold their place with a placeholder.
 import type { ReactNode } from "react";
 import { NotePage } from "../notes/NotePage";
+import { AskScreen } from "../screens/ask/AskScreen";
 import { ScreenPlaceholder } from "../screens/ScreenPlaceholder";
+import { SearchScreen } from "../screens/search/SearchScreen";
 
 export interface RouteEntry {
   path: string;
@@ -22,8 +24,8 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/collections", feature: "collections", element: placeholder("collections") },
   { path: "/family-tree", feature: "family-tree", element: placeholder("family-tree") },
   { path: "/reading", feature: "reading", element: placeholder("reading") },
-  { path: "/search", feature: "search", element: placeholder("search") },
-  { path: "/ask", feature: "ask", element: placeholder("ask") },
+  { path: "/search", feature: "search", element: <SearchScreen /> },
+  { path: "/ask", feature: "ask", element: <AskScreen /> },
   { path: "/book-creator", feature: "book-creator", element: placeholder("book-creator") },
   { path: "/whiteboard", feature: "whiteboard", element: placeholder("whiteboard") },
   { path: "/calendar", feature: "calendar", element: placeholder("calendar") },

@@ -39,7 +39,7 @@ export function splitForHighlight(text: string, terms: readonly string[]): Highl
       continue;
     }
     if (at > plainStart) pieces.push({ text: text.slice(plainStart, at), marked: false });
-    const end = at + lowerTerms[hit].length;
+    const end = at + (lowerTerms[hit] ?? "").length;
     pieces.push({ text: text.slice(at, end), marked: true });
     at = end;
     plainStart = end;

@@ -144,6 +144,6 @@ describe("sorting and grouping", () => {
     const view = buildQueryView(rows, { ...spec, columns: [] }, new Set(["old", "new"]), NO_FOLDERS);
     expect(view.total).toBe(2);
     expect(view.columns).toEqual(["prop.due"]);
-    expect(view.groups[0].rows.map((r) => r.id)).toEqual(["new", "old"]);
+    expect(view.groups[0]?.rows.map((r) => r.id)).toEqual(["new", "old"]);
   });
 });

@@ -41,7 +41,7 @@ const VIEW_OPERATOR = /^(sort|group|show):([\s\S]*)$/i;
 export function normalizeViewField(name: string): string {
   const trimmed = name.trim();
   const prop = /^(?:property|prop)[.:](.+)$/is.exec(trimmed);
-  return prop ? `prop.${prop[1].trim()}` : trimmed;
+  return prop ? `prop.${(prop[1] ?? "").trim()}` : trimmed;
 }
 
 export function parseSortSpec(value: string): ViewSort | null {
@@ -55,8 +55,8 @@ export function parseSortSpec(value: string): ViewSort | null {
   } else if (rest.endsWith("+")) {
     rest = rest.slice(0, -1);
   } else if (worded) {
-    direction = worded[2].toLowerCase() as ViewSort["direction"];
-    rest = worded[1];
+    direction = (worded[2] ?? "").toLowerCase() as ViewSort["direction"];
+    rest = worded[1] ?? "";
   }
   rest = rest.trim();
   return rest ? { field: normalizeViewField(rest), direction } : null;
@@ -71,8 +71,8 @@ export function parseViewQuery(query: string): QueryViewSpec {
       rest.push(token);
       continue;
     }
-    const name = operator[1].toLowerCase();
-    const value = operator[2].trim();
+    const name = (operator[1] ?? "").toLowerCase();
+    const value = (operator[2] ?? "").trim();
     if (name === "sort") {
       spec.sort = parseSortSpec(value) ?? spec.sort;
     } else if (name === "group") {

@@ -3,6 +3,7 @@
 import type { ReactNode } from "react";
 import { NotePage } from "../notes/NotePage";
 import { AskScreen } from "../screens/ask/AskScreen";
+import { GraphScreen } from "../screens/graph/GraphScreen";
 import { ScreenPlaceholder } from "../screens/ScreenPlaceholder";
 import { SearchScreen } from "../screens/search/SearchScreen";
 
@@ -18,7 +19,7 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/templates", feature: "documents", element: placeholder("documents", "Templates") },
   { path: "/documents", feature: "documents", element: placeholder("documents") },
   { path: "/documents/:id", feature: "documents", element: <NotePage /> },
-  { path: "/graph", feature: "graph", element: placeholder("graph") },
+  { path: "/graph", feature: "graph", element: <GraphScreen /> },
   { path: "/tasks", feature: "tasks", element: placeholder("tasks") },
   { path: "/daily", feature: "daily", element: placeholder("daily") },
   { path: "/collections", feature: "collections", element: placeholder("collections") },

@@ -32,7 +32,7 @@ describe("the semantic index panel", () => {
     const ipc = fakeBridge({
       semantic_index_status: EMPTY,
       get_semantic_settings: () => ({ embedding_model: stored || "nomic-embed-text" }),
-      set_semantic_settings: ({ embeddingModel }) => {
+      set_semantic_settings: ({ embeddingModel }: Record<string, unknown>) => {
         stored = String(embeddingModel);
         return null;
       },

@@ -91,7 +91,7 @@ export function AskScreen() {
               }
             }}
             placeholder="What did I decide about pricing?   (Enter to ask, Shift+Enter for a new line)"
-            className="w-full resize-none bg-transparent outline-none placeholder:text-muted-foreground/60"
+            className="w-full resize-none bg-transparent outline-none placeholder:text-muted-foreground/60 focus-visible:shadow-none focus-visible:outline-none"
           />
           <div className="mt-2 flex items-center justify-between gap-3">
             <span className="text-xs text-muted-foreground" data-testid="ask-hint">

@@ -20,7 +20,9 @@ export function GraphScreen() {
   const [nodes, setNodes] = useState<LayoutNode[]>([]);
   const [links, setLinks] = useState<LayoutLink[]>([]);
   const [totals, setTotals] = useState({ nodes: 0, links: 0 });
-  const [loading, setLoading] = useState(true);
+  // The loading screen stands in for the page only until the first graph
+  // arrives: later loads keep the filter panel, so typing in it goes on.
+  const [loaded, setLoaded] = useState(false);
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const [zoom, setZoom] = useState(1);
   const [panelOpen, setPanelOpen] = useState(false);
@@ -37,7 +39,6 @@ export function GraphScreen() {
   const load = useCallback(async (current: GraphFilter) => {
     // Loads follow the filter as it is typed: only the latest one's answer is drawn.
     const request = ++latestLoad.current;
-    setLoading(true);
     try {
       const view = await useDocumentStore.getState().getGraphView(current);
       if (request !== latestLoad.current) return;
@@ -49,7 +50,7 @@ export function GraphScreen() {
     } catch (failure) {
       console.error("Failed to load graph data:", failure);
     } finally {
-      if (request === latestLoad.current) setLoading(false);
+      if (request === latestLoad.current) setLoaded(true);
     }
   }, []);
 
@@ -80,11 +81,11 @@ export function GraphScreen() {
       drawn.stop();
       drawing.current = null;
     };
-  }, [nodes, links, selectedId, loading]);
+  }, [nodes, links, selectedId, loaded]);
 
   useEffect(() => {
-    if (!loading && surface.current) setZoom(zoomTransform(surface.current).k);
-  }, [loading]);
+    if (loaded && surface.current) setZoom(zoomTransform(surface.current).k);
+  }, [loaded]);
 
   const merge = (change: GraphFilter) => setFilter((now) => ({ ...now, ...change }));
   const clear = () => {
@@ -96,7 +97,7 @@ export function GraphScreen() {
     void load(filter);
   };
 
-  if (loading) {
+  if (!loaded) {
     return (
       <div className="flex h-full flex-col items-center justify-center gap-3 text-muted-foreground">
         <div className="h-12 w-12 animate-pulse rounded-full bg-gradient-primary shadow-glow-blue" aria-hidden />

@@ -1,19 +1,21 @@
-// Draws the graph into an SVG element with D3: a force simulation over the
-// nodes, one line per link, zoom and pan on the surface and dragging of
-// nodes. The lines of all links are one path, so a tick writes one attribute
-// for every link instead of four, which keeps large vaults smooth.
+// Draws the graph into an SVG element with D3: one line per link, one circle
+// per node, zoom and pan on the surface and dragging of nodes. The force
+// layout runs in a worker, so the page's thread only draws, once a frame. The
+// lines of all links are one path: a redraw writes one attribute for every
+// link instead of four.
 import * as d3 from "d3";
 import type { GraphNode } from "../../shell/records";
 import { artworkImages } from "../../theme/artwork";
-import { nodeLabel } from "./graphFilter";
+import { endId, nodeLabel } from "./graphFilter";
+import type { LayoutReport, LayoutRequest } from "./layoutWorker";
 
-export type LayoutNode = GraphNode & d3.SimulationNodeDatum;
-export type LayoutLink = d3.SimulationLinkDatum<LayoutNode> & { source: string | LayoutNode; target: string | LayoutNode };
+export type LayoutNode = GraphNode & { x?: number; y?: number };
+export interface LayoutLink {
+  source: string;
+  target: string;
+}
 
 export const GRAPH_LOOK = {
-  linkDistance: 120,
-  chargeStrength: -400,
-  collisionRadius: 50,
   scaleExtent: [0.1, 4] as [number, number],
   zoomStep: 1.2,
   zoomMs: 200,
@@ -37,8 +39,6 @@ interface Options {
   onSelect(node: LayoutNode): void;
   onZoom(scale: number): void;
 }
-
-const position = (end: string | LayoutNode, axis: "x" | "y") => (typeof end === "object" ? (end[axis] ?? 0) : 0);
 
 function drawDefinitions(svg: d3.Selection<SVGSVGElement, unknown, null, undefined>, width: number, height: number) {
   const defs = svg.append("defs");
@@ -76,22 +76,35 @@ export function drawGraph(element: SVGSVGElement, { nodes, links, selectedId, on
     });
   svg.call(zoom);
 
-  const simulation = d3
-    .forceSimulation<LayoutNode>(nodes)
-    .force(
-      "link",
-      d3
-        .forceLink<LayoutNode, LayoutLink>(links)
-        .id((node) => node.id)
-        .distance(GRAPH_LOOK.linkDistance),
-    )
-    .force("charge", d3.forceManyBody().strength(GRAPH_LOOK.chargeStrength))
-    .force("center", d3.forceCenter(width / 2, height / 2))
-    .force("collision", d3.forceCollide(GRAPH_LOOK.collisionRadius));
+  // The layout runs in its worker; the latest positions it sent are drawn at the next frame.
+  const indexOf = new Map(nodes.map((node, i) => [node.id, i]));
+  const ends = new Int32Array(links.length * 2);
+  links.forEach((link, i) => {
+    ends[2 * i] = indexOf.get(endId(link.source)) ?? -1;
+    ends[2 * i + 1] = indexOf.get(endId(link.target)) ?? -1;
+  });
+  const known = links.filter((_, i) => (ends[2 * i] ?? -1) >= 0 && (ends[2 * i + 1] ?? -1) >= 0).length;
+  const pairs = new Int32Array(known * 2);
+  for (let i = 0, k = 0; i < links.length; i += 1) {
+    const a = ends[2 * i] ?? -1;
+    const b = ends[2 * i + 1] ?? -1;
+    if (a < 0 || b < 0) continue;
+    pairs[k++] = a;
+    pairs[k++] = b;
+  }
+  const start = new Float64Array(nodes.length * 2);
+  nodes.forEach((node, i) => {
+    start[2 * i] = node.x ?? Number.NaN;
+    start[2 * i + 1] = node.y ?? Number.NaN;
+  });
+  const layout = new Worker(new URL("./layoutWorker.ts", import.meta.url), { type: "module" });
+  const ask = (request: LayoutRequest) => layout.postMessage(request);
+  ask({ kind: "start", positions: start, links: pairs, width, height });
 
   const lines = content
     .append("path")
     .attr("data-graph", "links")
+    .attr("pointer-events", "none")
     .attr("fill", "none")
     .attr("stroke", "url(#link-gradient)")
     .attr("stroke-width", 2)
@@ -134,18 +147,15 @@ export function drawGraph(element: SVGSVGElement, { nodes, links, selectedId, on
     d3
       .drag<SVGGElement, LayoutNode>()
       .on("start", (event: d3.D3DragEvent<SVGGElement, LayoutNode, LayoutNode>, node) => {
-        if (!event.active) simulation.alphaTarget(GRAPH_LOOK.dragAlphaTarget).restart();
-        node.fx = node.x;
-        node.fy = node.y;
+        if (!event.active) ask({ kind: "heat", alphaTarget: GRAPH_LOOK.dragAlphaTarget });
+        ask({ kind: "pin", index: indexOf.get(node.id) ?? -1, x: node.x ?? 0, y: node.y ?? 0 });
       })
       .on("drag", (event: d3.D3DragEvent<SVGGElement, LayoutNode, LayoutNode>, node) => {
-        node.fx = event.x;
-        node.fy = event.y;
+        ask({ kind: "pin", index: indexOf.get(node.id) ?? -1, x: event.x, y: event.y });
       })
       .on("end", (event: d3.D3DragEvent<SVGGElement, LayoutNode, LayoutNode>, node) => {
-        if (!event.active) simulation.alphaTarget(0);
-        node.fx = null;
-        node.fy = null;
+        if (!event.active) ask({ kind: "heat", alphaTarget: 0 });
+        ask({ kind: "release", index: indexOf.get(node.id) ?? -1 });
       }),
   );
   groups.on("click", (event: MouseEvent, node) => {
@@ -153,17 +163,33 @@ export function drawGraph(element: SVGSVGElement, { nodes, links, selectedId, on
     onSelect(node);
   });
 
-  simulation.on("tick", () => {
+  let frame: number | null = null;
+  const redraw = () => {
+    frame = null;
     let path = "";
-    for (const link of links) {
-      path += `M${position(link.source, "x")},${position(link.source, "y")}L${position(link.target, "x")},${position(link.target, "y")}`;
+    for (let i = 0; i + 1 < pairs.length; i += 2) {
+      const a = nodes[pairs[i] ?? 0];
+      const b = nodes[pairs[i + 1] ?? 0];
+      path += `M${a?.x ?? 0},${a?.y ?? 0}L${b?.x ?? 0},${b?.y ?? 0}`;
     }
     lines.attr("d", path);
     groups.attr("transform", (node) => `translate(${node.x ?? 0},${node.y ?? 0})`);
-  });
+  };
+  layout.onmessage = (event: MessageEvent<LayoutReport>) => {
+    const { positions } = event.data;
+    nodes.forEach((node, i) => {
+      node.x = positions[2 * i] ?? 0;
+      node.y = positions[2 * i + 1] ?? 0;
+    });
+    frame ??= requestAnimationFrame(redraw);
+  };
 
   return {
-    stop: () => simulation.stop(),
+    stop: () => {
+      ask({ kind: "stop" });
+      layout.terminate();
+      if (frame !== null) cancelAnimationFrame(frame);
+    },
     zoomBy: (factor) => svg.transition().duration(GRAPH_LOOK.zoomMs).call(zoom.scaleBy, factor),
     resetZoom: () => svg.transition().duration(GRAPH_LOOK.zoomMs).call(zoom.transform, d3.zoomIdentity),
   };

@@ -146,7 +146,7 @@ export function SearchScreen() {
           placeholder={
             mode === "text" ? 'Search notes… try tag:work or "open questions"' : "Describe what you remember… e.g. how we price the plan"
           }
-          className="min-w-0 flex-1 bg-transparent text-base outline-none placeholder:text-muted-foreground/60"
+          className="min-w-0 flex-1 bg-transparent text-base outline-none placeholder:text-muted-foreground/60 focus-visible:shadow-none focus-visible:outline-none"
         />
         {query ? (
           <IconButton label="Clear search" look="plain" onClick={() => setQuery("")}>

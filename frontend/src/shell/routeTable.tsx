@@ -4,6 +4,7 @@ import type { ReactNode } from "react";
 import { NotePage } from "../notes/NotePage";
 import { AskScreen } from "../screens/ask/AskScreen";
 import { GraphScreen } from "../screens/graph/GraphScreen";
+import { BookCreatorScreen } from "../screens/journals/BookCreatorScreen";
 import { ScreenPlaceholder } from "../screens/ScreenPlaceholder";
 import { SearchScreen } from "../screens/search/SearchScreen";
 
@@ -27,7 +28,7 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/reading", feature: "reading", element: placeholder("reading") },
   { path: "/search", feature: "search", element: <SearchScreen /> },
   { path: "/ask", feature: "ask", element: <AskScreen /> },
-  { path: "/book-creator", feature: "book-creator", element: placeholder("book-creator") },
+  { path: "/book-creator", feature: "book-creator", element: <BookCreatorScreen /> },
   { path: "/whiteboard", feature: "whiteboard", element: placeholder("whiteboard") },
   { path: "/calendar", feature: "calendar", element: placeholder("calendar") },
   { path: "/kanban", feature: "kanban", element: placeholder("kanban") },

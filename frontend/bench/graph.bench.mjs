@@ -8,7 +8,8 @@
 // Prints the figures; it checks nothing.
 //
 //   node bench/graph.bench.mjs [notes=2000] [links=10000]
-import { closeSharedBrowser, openBrowser, startServe } from "../tests/browser/harness.mjs";
+import { join } from "node:path";
+import { closeSharedBrowser, openBrowser, shots, startServe } from "../tests/browser/harness.mjs";
 import { firstSignIn } from "../tests/browser/vault.mjs";
 
 const NOTES = Number(process.argv[2] ?? 2000);
@@ -101,6 +102,7 @@ try {
     const end = w.redraws[w.redraws.length - 1];
     return { frames: w.frames.slice(0, w.frames.length), longTasks: w.longTasks, ticks: w.redraws.length, layoutMs: end - w.drawnAt };
   });
+  await page.screenshot({ path: join(shots, `graph-${NOTES}-notes.png`) });
   const settling = watch.frames.filter((gap) => gap > 0).slice(0, Math.max(1, watch.ticks));
   const missed = settling.filter((gap) => gap > 34).length;
   console.log(`graph of ${NOTES} notes and ${LINKS} links`);

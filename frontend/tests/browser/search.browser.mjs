@@ -1,7 +1,8 @@
 // The search page against a fresh ostravellium-serve and a fake model server
 // on 127.0.0.1: exact wording with filters and operators, the page's own view
-// operators drawn as a table, building the semantic index and searching by
-// meaning, and asking a question whose citations open their sources.
+// operators drawn as a table, saved searches, building the semantic index and
+// searching by meaning, and asking a question whose citations open their
+// sources.
 import assert from "node:assert/strict";
 import { join } from "node:path";
 import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
@@ -49,12 +50,18 @@ export default {
     const page = browser.page;
     const errors = [];
     const sent = [];
+    // The answers typed into the page's prompt dialogs, in order; an empty list cancels.
+    const prompts = [];
+    page.on("dialog", (dialog) => {
+      const answer = prompts.shift();
+      void (answer === undefined ? dialog.dismiss() : dialog.accept(answer));
+    });
     page.on("pageerror", (error) => errors.push(error.message));
     page.on("request", (request) => {
       const path = new URL(request.url()).pathname;
       if (path.startsWith("/ipc/")) sent.push({ name: decodeURIComponent(path.slice(5)), args: request.postData() ?? "" });
     });
-    return { serve, model, browser, page, errors, sent, ids: {} };
+    return { serve, model, browser, page, errors, sent, prompts, ids: {} };
   },
 
   async teardown(context) {
@@ -124,6 +131,39 @@ export default {
         await table.getByText("Pricing decisions").click();
         await page.waitForURL(/\/documents\//);
         assert.equal(shownNoteId(page), ids["Pricing decisions"]);
+      },
+    ],
+    [
+      "a search is saved under a name, refused when the name is taken, and reused from the side list",
+      async ({ serve, page, prompts }) => {
+        await page.goto(`${serve.origin}/search`);
+        const saveButton = page.getByRole("button", { name: "Save search" });
+        await eventually("nothing to save in a blank box", () => saveButton.isDisabled(), true);
+        await queryBox(page).fill("report tag:work sort:title");
+        prompts.push("Work reports");
+        await saveButton.click();
+        const side = page.getByRole("region", { name: "Saved searches" });
+        await visible(side.getByRole("button", { name: /^Work reports/ }));
+        assert.deepEqual(
+          (await invokeBackEnd(serve, "list_saved_searches")).map(({ name, query }) => [name, query]),
+          [["Work reports", "report tag:work sort:title"]],
+        );
+
+        prompts.push("Work reports");
+        await saveButton.click();
+        await eventually("the taken name refused in the banner", () => page.getByRole("alert").textContent(), "A saved search with that name already exists.");
+        await saveButton.click();
+        await eventually("a cancelled prompt saves nothing", async () => (await invokeBackEnd(serve, "list_saved_searches")).length, 1);
+
+        await page.reload();
+        await queryBox(page).fill("");
+        await (await visible(side.getByRole("button", { name: /^Work reports/ }))).click();
+        await eventually("the saved query back in the box", () => queryBox(page).inputValue(), "report tag:work sort:title");
+        await eventually("its view drawn", () => page.getByTestId("view-header").textContent(), "2 notes · sorted by Title ↑");
+        await page.screenshot({ path: join(shots, "search-saved.png") });
+        await side.getByRole("button", { name: "Delete saved search" }).click();
+        await visible(side.getByText("Search for something, then “Save search” to pin the query here."));
+        await eventually("the saved search gone", async () => (await invokeBackEnd(serve, "list_saved_searches")).length, 0);
       },
     ],
     [

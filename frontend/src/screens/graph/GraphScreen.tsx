@@ -113,7 +113,7 @@ export function GraphScreen() {
       <svg ref={surface} className="h-full w-full cursor-grab" role="img" aria-label="Note graph" />
 
       <div className="absolute left-4 top-4 flex flex-col gap-2">
-        <div className="glass-panel flex items-center gap-1 rounded-lg border p-1">
+        <div className="glass-panel flex items-center gap-1 self-start rounded-lg border p-1">
           <IconButton label="Zoom In" look="toolbar" onClick={() => drawing.current?.zoomBy(GRAPH_LOOK.zoomStep)}>
             <ZoomIn className="h-4 w-4" aria-hidden />
           </IconButton>

@@ -3,12 +3,15 @@
 import type { ReactNode } from "react";
 import { BookshelfScreen } from "../library/shelf/BookshelfScreen";
 import { NotePage } from "../notes/NotePage";
-import { BookCreatorScreen } from "../screens/journals/BookCreatorScreen";
 import { ScreenPlaceholder } from "../screens/ScreenPlaceholder";
+import { AskScreen } from "../screens/ask/AskScreen";
 import { CalendarScreen } from "../screens/calendar/CalendarScreen";
 import { DailyNotesScreen } from "../screens/daily/DailyNotesScreen";
 import { Dashboard } from "../screens/dashboard/Dashboard";
+import { GraphScreen } from "../screens/graph/GraphScreen";
+import { BookCreatorScreen } from "../screens/journals/BookCreatorScreen";
 import { KanbanScreen } from "../screens/kanban/KanbanScreen";
+import { SearchScreen } from "../screens/search/SearchScreen";
 import { TasksScreen } from "../screens/tasks/TasksScreen";
 import { TimelineScreen } from "../screens/timeline/TimelineScreen";
 
@@ -24,14 +27,14 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/templates", feature: "documents", element: placeholder("documents", "Templates") },
   { path: "/documents", feature: "documents", element: placeholder("documents") },
   { path: "/documents/:id", feature: "documents", element: <NotePage /> },
-  { path: "/graph", feature: "graph", element: placeholder("graph") },
+  { path: "/graph", feature: "graph", element: <GraphScreen /> },
   { path: "/tasks", feature: "tasks", element: <TasksScreen /> },
   { path: "/daily", feature: "daily", element: <DailyNotesScreen /> },
   { path: "/collections", feature: "collections", element: placeholder("collections") },
   { path: "/family-tree", feature: "family-tree", element: placeholder("family-tree") },
   { path: "/reading", feature: "reading", element: <BookshelfScreen /> },
-  { path: "/search", feature: "search", element: placeholder("search") },
-  { path: "/ask", feature: "ask", element: placeholder("ask") },
+  { path: "/search", feature: "search", element: <SearchScreen /> },
+  { path: "/ask", feature: "ask", element: <AskScreen /> },
   { path: "/book-creator", feature: "book-creator", element: <BookCreatorScreen /> },
   { path: "/whiteboard", feature: "whiteboard", element: placeholder("whiteboard") },
   { path: "/calendar", feature: "calendar", element: <CalendarScreen /> },

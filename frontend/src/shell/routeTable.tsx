@@ -2,6 +2,8 @@
 // hold their place with a placeholder.
 import type { ReactNode } from "react";
 import { NotePage } from "../notes/NotePage";
+import { DiscordScreen } from "../screens/discord/DiscordScreen";
+import { WhiteboardScreen } from "../screens/whiteboard/WhiteboardScreen";
 import { ScreenPlaceholder } from "../screens/ScreenPlaceholder";
 
 export interface RouteEntry {
@@ -25,13 +27,13 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/search", feature: "search", element: placeholder("search") },
   { path: "/ask", feature: "ask", element: placeholder("ask") },
   { path: "/book-creator", feature: "book-creator", element: placeholder("book-creator") },
-  { path: "/whiteboard", feature: "whiteboard", element: placeholder("whiteboard") },
+  { path: "/whiteboard", feature: "whiteboard", element: <WhiteboardScreen /> },
   { path: "/calendar", feature: "calendar", element: placeholder("calendar") },
   { path: "/kanban", feature: "kanban", element: placeholder("kanban") },
   { path: "/timeline", feature: "timeline", element: placeholder("timeline") },
   { path: "/dashboard", feature: "dashboard", element: placeholder("dashboard") },
   { path: "/agents", feature: "agents", element: placeholder("agents") },
-  { path: "/discord", feature: "discord", element: placeholder("discord") },
+  { path: "/discord", feature: "discord", element: <DiscordScreen /> },
   { path: "/tags", feature: "tags", element: placeholder("tags") },
   { path: "/trash", feature: "trash", element: placeholder("trash") },
   { path: "/library", feature: "notes", element: placeholder("notes") },

@@ -129,9 +129,11 @@ const ADDRESS_LINE = /^http:\/\/127\.0\.0\.1:(\d+)\/#key=([0-9a-f]{64})$/;
 
 /**
  * Starts ostravellium-serve on a free port with temporary XDG folders and the
- * given initial administrator password; resolves once it printed its address.
+ * given initial administrator password (and any further variables of `env`,
+ * such as the address of a fake outside server); resolves once it printed its
+ * address.
  */
-export async function startServe({ initialPassword }) {
+export async function startServe({ initialPassword, env: extraEnv = {} }) {
   const home = mkdtempSync(join(tmpdir(), "ostravellium-browser-"));
   const env = {
     PATH: process.env.PATH ?? "/usr/bin:/bin",
@@ -139,6 +141,7 @@ export async function startServe({ initialPassword }) {
     XDG_DATA_HOME: join(home, "data"),
     XDG_CONFIG_HOME: join(home, "config"),
     OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD: initialPassword,
+    ...extraEnv,
   };
   const child = spawn(servePath(), [], { env, stdio: ["ignore", "pipe", "pipe"] });
   let stderr = "";

@@ -65,7 +65,9 @@ export function ModalDialog({ label, onClose, closeOnBackdrop = false, onKeyDown
     document.addEventListener("focusin", keepInside);
     return () => {
       document.removeEventListener("focusin", keepInside);
-      restoreFocus(back);
+      // After the commit that removes the dialog: React does not hear focus events during one,
+      // and the element given the focus back may need them (a text block starts editing on focus).
+      queueMicrotask(() => restoreFocus(back));
     };
   }, [back]);
 

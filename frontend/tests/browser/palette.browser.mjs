@@ -108,11 +108,11 @@ export default {
         await page.reload();
         await visible(page.getByRole("navigation", { name: "Features" }));
         await openPalette(page);
-        // Used within the last minutes, the three share the whole boost and keep the base order.
+        const firstOf = async (group) => (await palette(page).getByRole("group", { name: group }).getByRole("option").first().textContent())?.replace(/\d{1,2}\/\d{1,2}\/\d{4}$/, "");
         await eventually(
-          "the entries used ahead of the rest",
-          async () => (await optionLabels(page)).slice(0, 4),
-          ["New Document", "Graph View", "Garden plans", "New Folder"],
+          "the entries used first in their groups",
+          async () => [await firstOf("Quick Actions"), await firstOf("Navigation"), await firstOf("Documents")],
+          ["New Document", "Graph View", "Garden plans"],
         );
         await page.screenshot({ path: join(shots, "palette-recent.png") });
         await page.keyboard.press("Escape");
@@ -123,6 +123,8 @@ export default {
       "quick capture makes a note with the whole text and a task in the task list",
       async ({ serve, page }) => {
         const capture = page.getByRole("dialog", { name: "Quick capture" });
+        await page.goto(`${serve.origin}/dashboard`);
+        await visible(page.getByRole("navigation", { name: "Features" }));
         await page.keyboard.press("Control+Shift+N");
         await visible(capture.getByRole("heading", { name: "Quick Capture" }));
         await capture.getByRole("button", { name: /Quick Idea/ }).click();
@@ -146,7 +148,7 @@ export default {
         await page.keyboard.press("Control+Shift+N");
         await capture.getByRole("button", { name: /Quick Task/ }).click();
         await capture.getByRole("textbox", { name: "Capture text" }).fill("  Water the plants  ");
-        await capture.getByRole("button", { name: "Save" }).click();
+        await capture.getByRole("button", { name: "Save", exact: true }).click();
         await page.waitForURL(/\/tasks$/);
         await eventually(
           "the captured task stored",

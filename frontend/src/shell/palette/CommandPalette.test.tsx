@@ -18,8 +18,6 @@ function showPalette(onClose = vi.fn()) {
   return { onClose, input: screen.getByRole("textbox", { name: "Search documents and commands" }) };
 }
 
-const rows = () => screen.queryAllByRole("option").map((row) => row.textContent);
-
 describe("the command palette", () => {
   it("shows the groups in their order and runs a note with Enter, recording its use", () => {
     useDocumentStore.setState({ documents: [note("n-1", { title: "Graphite notes" })] });

@@ -1,7 +1,7 @@
 // The keyboard way around the vault: a search box over the window that ranks
 // a few actions, a few screens and every loaded note by the typed text and
 // by recent use, and runs the chosen entry.
-import { useEffect, useMemo, useState, type KeyboardEvent } from "react";
+import { useMemo, useState, type KeyboardEvent } from "react";
 import { useNavigate } from "react-router-dom";
 import { FileText, GitGraph, Search, Sparkles, X, type LucideIcon } from "lucide-react";
 import { useDocumentStore } from "../documentStore";
@@ -10,7 +10,7 @@ import { ModalDialog } from "../ModalDialog";
 import { pageStorage } from "../pageStorage";
 import { cn } from "../cn";
 import { paletteItems, type PaletteItem, type PaletteItemType } from "./paletteItems";
-import { rankPaletteItems } from "./paletteScoring";
+import { rankPaletteItems, type UsageRecord } from "./paletteScoring";
 import { readUsage, recordUsage, writeUsage } from "./paletteUsage";
 
 const GROUPS: ReadonlyArray<{ type: PaletteItemType; heading: string; icon: LucideIcon }> = [
@@ -20,20 +20,19 @@ const GROUPS: ReadonlyArray<{ type: PaletteItemType; heading: string; icon: Luci
 ];
 
 export function CommandPalette({ open, onClose }: { open: boolean; onClose(): void }) {
+  // The record of use is read once, when the layout shows the palette, and kept from then on.
+  const [usage, setUsage] = useState(() => readUsage(pageStorage()));
+  // Each opening starts afresh: an empty query with the first entry selected.
+  return open ? <OpenPalette usage={usage} onUsage={setUsage} onClose={onClose} /> : null;
+}
+
+function OpenPalette({ usage, onUsage, onClose }: { usage: UsageRecord; onUsage(next: Map<string, number>): void; onClose(): void }) {
   const navigate = useNavigate();
   const documents = useDocumentStore((state) => state.documents);
   const createDocument = useDocumentStore((state) => state.createDocument);
   const createFolder = useDocumentStore((state) => state.createFolder);
-  const [usage, setUsage] = useState(() => readUsage(pageStorage()));
   const [query, setQuery] = useState("");
   const [selected, setSelected] = useState(0);
-
-  useEffect(() => {
-    if (open) {
-      setQuery("");
-      setSelected(0);
-    }
-  }, [open]);
 
   const items = useMemo(
     () =>
@@ -49,13 +48,11 @@ export function CommandPalette({ open, onClose }: { open: boolean; onClose(): vo
   );
   const ranked = useMemo(() => rankPaletteItems(query, items, usage, Date.now()), [query, items, usage]);
 
-  if (!open) return null;
-
   const run = (item: PaletteItem | undefined) => {
     if (!item) return;
     const next = recordUsage(usage, item.id, Date.now());
     writeUsage(pageStorage(), next);
-    setUsage(next);
+    onUsage(next);
     void item.run();
   };
 

@@ -7,7 +7,7 @@ import type { DiscordSettings } from "../../shell/records";
 import { CopyButton } from "./CopyButton";
 import { buildRelayEnv, canTest, DEFAULT_MODEL_ADDRESS, maskToken, splitChannelIds } from "./discordHelpers";
 
-const INPUT = "w-full rounded-md border border-white/10 bg-black/40 px-3 py-2 text-sm outline-none focus:border-discord";
+const INPUT = "w-full rounded-md border border-white/10 bg-black/40 px-3 py-2 text-sm outline-none placeholder:text-white/30 focus:border-discord";
 
 function Field({ id, label, hint, children }: { id: string; label: string; hint: string; children: ReactNode }) {
   return (

@@ -96,7 +96,7 @@ function OpenPalette({ usage, onUsage, onClose }: { usage: UsageRecord; onUsage(
             setSelected(0);
           }}
           placeholder="Search documents, commands... (Ctrl+K)"
-          className="min-w-0 flex-1 bg-transparent text-base outline-none placeholder:text-muted-foreground"
+          className="min-w-0 flex-1 bg-transparent text-base outline-none placeholder:text-muted-foreground focus-visible:shadow-none focus-visible:outline-none"
         />
         <IconButton label="Close" look="plain" onClick={onClose}>
           <X className="h-4 w-4" aria-hidden />

@@ -46,7 +46,7 @@ function restoreFocus({ element, range }: FocusReturn): void {
 }
 
 const focusablesOf = (panel: HTMLElement) =>
-  Array.from(panel.querySelectorAll<HTMLElement>(FOCUSABLE)).filter((element) => element.getClientRects().length > 0 || element === document.activeElement);
+  Array.from(panel.querySelectorAll<HTMLElement>(FOCUSABLE)).filter((element) => !element.closest("[hidden], [inert]"));
 
 export function ModalDialog({ label, onClose, closeOnBackdrop = false, onKeyDown, layerClassName, className, children }: ModalDialogProps) {
   const panel = useRef<HTMLDivElement>(null);

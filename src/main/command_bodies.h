@@ -94,6 +94,19 @@ ov::Outcome<std::string> profile_set_features(const CommandContext& c);
 ov::Outcome<std::string> profile_change_password(const CommandContext& c);
 ov::Outcome<std::string> profile_reset_password(const CommandContext& c);
 
+// insight_commands.cpp: saved searches, the link graph, writing activity,
+// vault health, tag rename, notes of this day and the trash purge
+ov::Outcome<std::string> save_search(const CommandContext& c);
+ov::Outcome<std::string> list_saved_searches(const CommandContext& c);
+ov::Outcome<std::string> delete_saved_search(const CommandContext& c);
+ov::Outcome<std::string> get_graph_data(const CommandContext& c);
+ov::Outcome<std::string> get_graph_view(const CommandContext& c);
+ov::Outcome<std::string> get_writing_activity(const CommandContext& c);
+ov::Outcome<std::string> get_vault_health(const CommandContext& c);
+ov::Outcome<std::string> rename_tag(const CommandContext& c);
+ov::Outcome<std::string> list_on_this_day(const CommandContext& c);
+ov::Outcome<std::string> purge_old_trash(const CommandContext& c);
+
 // open_external_command.cpp
 ov::Outcome<std::string> open_external(const CommandContext& c);
 
@@ -132,5 +145,23 @@ ov::Outcome<std::string> clear_semantic_index(const CommandContext& c);
 ov::Outcome<std::string> reindex_semantic(const CommandContext& c);
 ov::Outcome<std::string> semantic_search(const CommandContext& c);
 ov::Outcome<std::string> ask_notes(const CommandContext& c);
+
+// agent_commands.cpp: agents, their conversations, messages and memories
+ov::Outcome<std::string> list_agents(const CommandContext& c);
+ov::Outcome<std::string> create_agent(const CommandContext& c);
+ov::Outcome<std::string> edit_agent(const CommandContext& c);
+ov::Outcome<std::string> delete_agent(const CommandContext& c);
+ov::Outcome<std::string> list_agent_sessions(const CommandContext& c);
+ov::Outcome<std::string> create_agent_session(const CommandContext& c);
+ov::Outcome<std::string> delete_agent_session(const CommandContext& c);
+ov::Outcome<std::string> list_agent_messages(const CommandContext& c);
+ov::Outcome<std::string> list_agent_memories(const CommandContext& c);
+ov::Outcome<std::string> delete_agent_memory(const CommandContext& c);
+ov::Outcome<std::string> send_agent_message(const CommandContext& c);
+ov::Outcome<std::string> extract_agent_memories(const CommandContext& c);
+
+// note_assistant_commands.cpp: a note's summary and tag suggestions
+ov::Outcome<std::string> summarize_document(const CommandContext& c);
+ov::Outcome<std::string> suggest_document_tags(const CommandContext& c);
 
 }  // namespace app::commands

@@ -2,6 +2,7 @@
 // hold their place with a placeholder.
 import type { ReactNode } from "react";
 import { NotePage } from "../notes/NotePage";
+import { BookCreatorScreen } from "../screens/journals/BookCreatorScreen";
 import { DiscordScreen } from "../screens/discord/DiscordScreen";
 import { WhiteboardScreen } from "../screens/whiteboard/WhiteboardScreen";
 import { ScreenPlaceholder } from "../screens/ScreenPlaceholder";
@@ -26,7 +27,7 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/reading", feature: "reading", element: placeholder("reading") },
   { path: "/search", feature: "search", element: placeholder("search") },
   { path: "/ask", feature: "ask", element: placeholder("ask") },
-  { path: "/book-creator", feature: "book-creator", element: placeholder("book-creator") },
+  { path: "/book-creator", feature: "book-creator", element: <BookCreatorScreen /> },
   { path: "/whiteboard", feature: "whiteboard", element: <WhiteboardScreen /> },
   { path: "/calendar", feature: "calendar", element: placeholder("calendar") },
   { path: "/kanban", feature: "kanban", element: placeholder("kanban") },

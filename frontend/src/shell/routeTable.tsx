@@ -2,6 +2,7 @@
 // hold their place with a placeholder.
 import type { ReactNode } from "react";
 import { NotePage } from "../notes/NotePage";
+import { FamilyTreeScreen } from "../screens/familyTree/FamilyTreeScreen";
 import { BookCreatorScreen } from "../screens/journals/BookCreatorScreen";
 import { ScreenPlaceholder } from "../screens/ScreenPlaceholder";
 
@@ -21,7 +22,7 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/tasks", feature: "tasks", element: placeholder("tasks") },
   { path: "/daily", feature: "daily", element: placeholder("daily") },
   { path: "/collections", feature: "collections", element: placeholder("collections") },
-  { path: "/family-tree", feature: "family-tree", element: placeholder("family-tree") },
+  { path: "/family-tree", feature: "family-tree", element: <FamilyTreeScreen /> },
   { path: "/reading", feature: "reading", element: placeholder("reading") },
   { path: "/search", feature: "search", element: placeholder("search") },
   { path: "/ask", feature: "ask", element: placeholder("ask") },

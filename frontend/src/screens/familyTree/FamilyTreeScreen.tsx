@@ -53,9 +53,11 @@ export function FamilyTreeScreen() {
   const tree = store.trees.find((t) => t.id === store.activeId) ?? store.trees[0] ?? null;
   const startId = tree ? (tree.rootId !== null && personById(tree, tree.rootId) ? tree.rootId : (tree.people[0]?.id ?? null)) : null;
 
+  // A selection that left the tree (an undo, a deletion, another tree) is cleared. The update
+  // reads the newest selection, so one made in the same step as the change of tree stays.
   useEffect(() => {
-    if (selectedId !== null && (!tree || !personById(tree, selectedId))) setSelectedId(null);
-  }, [tree, selectedId]);
+    setSelectedId((now) => (now !== null && (!tree || !personById(tree, now)) ? null : now));
+  }, [tree]);
 
   const apply: ApplyStep = useCallback((operation) => {
     const outcome = useFamilyTreeStore.getState().apply(operation);
@@ -139,7 +141,7 @@ export function FamilyTreeScreen() {
     );
   }
 
-  const selected = selectedId;
+  const selected = selectedId !== null && personById(tree, selectedId) ? selectedId : null;
 
   const mainArea = () => {
     if (tree.people.length === 0) {

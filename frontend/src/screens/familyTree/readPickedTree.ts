@@ -26,5 +26,6 @@ export function readPickedTree(file: File): Promise<Outcome<FamilyTree>> {
       worker.terminate();
       void readTreeFile(file).then(done);
     };
+    worker.postMessage(file);
   });
 }

@@ -54,7 +54,7 @@ export function StatisticsTab({ tree, onSelect }: { tree: FamilyTree; onSelect(p
       <div className="grid gap-3 sm:grid-cols-2 xl:grid-cols-4">
         {cards.map(([title, value, hint]) => (
           <section key={title} aria-label={title} className={BOX}>
-            <h3 className="text-xs font-medium uppercase tracking-wide text-muted-foreground">{title}</h3>
+            <h3 className="break-words text-xs font-medium uppercase tracking-wide text-muted-foreground">{title}</h3>
             <p className="text-2xl font-semibold">{value}</p>
             {hint && <p className="text-xs text-muted-foreground">{hint}</p>}
           </section>

@@ -9,6 +9,7 @@ import { CalendarScreen } from "../screens/calendar/CalendarScreen";
 import { DailyNotesScreen } from "../screens/daily/DailyNotesScreen";
 import { Dashboard } from "../screens/dashboard/Dashboard";
 import { DiscordScreen } from "../screens/discord/DiscordScreen";
+import { FamilyTreeScreen } from "../screens/familyTree/FamilyTreeScreen";
 import { GraphScreen } from "../screens/graph/GraphScreen";
 import { BookCreatorScreen } from "../screens/journals/BookCreatorScreen";
 import { KanbanScreen } from "../screens/kanban/KanbanScreen";
@@ -33,7 +34,7 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/tasks", feature: "tasks", element: <TasksScreen /> },
   { path: "/daily", feature: "daily", element: <DailyNotesScreen /> },
   { path: "/collections", feature: "collections", element: placeholder("collections") },
-  { path: "/family-tree", feature: "family-tree", element: placeholder("family-tree") },
+  { path: "/family-tree", feature: "family-tree", element: <FamilyTreeScreen /> },
   { path: "/reading", feature: "reading", element: <BookshelfScreen /> },
   { path: "/search", feature: "search", element: <SearchScreen /> },
   { path: "/ask", feature: "ask", element: <AskScreen /> },

@@ -19,23 +19,17 @@
 #include "json/reader.h"
 #include "main/args.h"
 #include "main/command_table.h"
+#include "testing/bench_timing.h"
 #include "testing/fresh_app_state.h"
 #include "testing/sample_vault.h"
 #include "testing/temp_dir.h"
 
 namespace {
 
+using testing_support::median;
+using testing_support::ms_since;
+
 using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> times) {
-  std::ranges::sort(times);
-  const std::size_t n = times.size();
-  return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-}
 
 // One plain read of every block's text: the bytes seen, or -1.
 long long read_all_block_text(db::Database& database) {

@@ -22,39 +22,18 @@
 #include "main/args.h"
 #include "main/command_table.h"
 #include "markdown/vault_export.h"
+#include "testing/bench_timing.h"
 #include "testing/fresh_app_state.h"
 #include "testing/sample_vault.h"
 #include "testing/temp_dir.h"
 
 namespace {
 
+using testing_support::median;
+using testing_support::ms_since;
+using testing_support::paired_medians;
+
 using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> times) {
-  std::ranges::sort(times);
-  const std::size_t n = times.size();
-  return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-}
-
-// Times `measured` and `baseline` alternately, `runs` times each; answers the
-// two medians in milliseconds.
-std::pair<double, double> medians(int runs, const std::function<bool()>& measured,
-                                  const std::function<bool()>& baseline) {
-  std::vector<double> a, b;
-  for (int i = 0; i < runs; ++i) {
-    auto start = Clock::now();
-    if (!measured()) std::exit(1);
-    a.push_back(ms_since(start));
-    start = Clock::now();
-    if (!baseline()) std::exit(1);
-    b.push_back(ms_since(start));
-  }
-  return {median(a), median(b)};
-}
 
 std::string megabytes(std::size_t bytes) {
   char text[32];
@@ -106,7 +85,7 @@ int run(std::size_t notes, int runs) {
               blocks, static_cast<double>(text_bytes) / 1e6, generate_ms, runs);
 
   std::size_t files = 0, markdown_bytes = 0;
-  auto [export_ms, read_ms] = medians(
+  auto [export_ms, read_ms] = paired_medians(
       runs,
       [&] {
         auto exported = markdown::export_notes_markdown(database);
@@ -127,7 +106,7 @@ int run(std::size_t notes, int runs) {
   const app::Payload payload{json::Value(json::Object{})};
   const app::Args args("export_all_markdown", payload);
   std::size_t answer_bytes = 0;
-  auto [command_ms, read_again_ms] = medians(
+  auto [command_ms, read_again_ms] = paired_medians(
       runs,
       [&] {
         auto answer = command->body(app::CommandContext{*state, args});

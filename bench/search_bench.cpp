@@ -47,6 +47,7 @@
 #include "database/database.h"
 #include "search/note_search.h"
 #include "search/search_query.h"
+#include "testing/bench_timing.h"
 #include "testing/sample_vault.h"
 #include "testing/temp_dir.h"
 #include "text/case.h"
@@ -55,23 +56,15 @@ extern char** environ;
 
 namespace {
 
+using testing_support::median;
+using testing_support::ms_since;
+using testing_support::quantile;
+
 using Clock = std::chrono::steady_clock;
 
 // A word the generator never writes, put into a few notes by this benchmark.
 constexpr std::string_view kRareWord = "zyzzyvaquill";
 constexpr std::size_t kRareNotes = 8;
-
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// The value that `share` of the values are at most (0.5: the median).
-double quantile(std::vector<double> values, double share) {
-  std::ranges::sort(values);
-  return values[std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())))];
-}
-
-double median(std::vector<double> values) { return quantile(std::move(values), 0.5); }
 
 template <class F>
 double median_ms(int runs, F&& f) {

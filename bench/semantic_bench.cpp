@@ -21,21 +21,19 @@
 #include "semantic/cosine.h"
 #include "semantic/index_store.h"
 #include "semantic/semantic_search.h"
+#include "testing/bench_timing.h"
 #include "testing/fake_model_server.h"
 #include "testing/fresh_database.h"
 #include "testing/note_builders.h"
 
 namespace {
 
+using testing_support::median;
+
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::ranges::sort(values);
-  return values[values.size() / 2];
 }
 
 std::size_t option(int argc, char** argv, const char* name, std::size_t fallback) {

@@ -17,10 +17,13 @@
 #include <vector>
 
 #include "json/reader.h"
+#include "testing/bench_timing.h"
 #include "testing/loopback_socket.h"
 #include "testing/serve_process.h"
 
 namespace {
+
+using testing_support::median;
 
 using Clock = std::chrono::steady_clock;
 using testing_support::LoopbackSocket;
@@ -32,11 +35,6 @@ constexpr std::size_t kLargeBytes = 10'000'000;
 constexpr int kSlowClients = 200;
 
 double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "serve_bench: %s\n", what.c_str());

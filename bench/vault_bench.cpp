@@ -33,6 +33,7 @@
 #include "json/value.h"
 #include "main/args.h"
 #include "main/command_table.h"
+#include "testing/bench_timing.h"
 #include "testing/fresh_app_state.h"
 #include "testing/note_builders.h"
 #include "testing/sample_vault.h"
@@ -43,33 +44,11 @@ extern char** environ;
 
 namespace {
 
+using testing_support::median;
+using testing_support::ms_since;
+using testing_support::paired_medians;
+
 using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> times) {
-  std::ranges::sort(times);
-  const std::size_t n = times.size();
-  return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-}
-
-// Times `measured` and `baseline` alternately, `runs` times each; answers the
-// two medians in milliseconds.
-std::pair<double, double> medians(int runs, const std::function<bool()>& measured,
-                                  const std::function<bool()>& baseline) {
-  std::vector<double> a, b;
-  for (int i = 0; i < runs; ++i) {
-    auto start = Clock::now();
-    if (!measured()) std::exit(1);
-    a.push_back(ms_since(start));
-    start = Clock::now();
-    if (!baseline()) std::exit(1);
-    b.push_back(ms_since(start));
-  }
-  return {median(a), median(b)};
-}
 
 void print_row(const char* what, double ms, const char* baseline, double base_ms, double goal) {
   std::printf("  %-44s %10.2f ms   %-38s %10.2f ms   ratio %6.2f  (goal %.1f)\n", what, ms, baseline, base_ms,
@@ -168,7 +147,7 @@ int run(std::size_t notes, int runs) {
   const std::string popular_id = vault->note_ids[popular];
   const std::string popular_title(text::trim(vault->titles[popular]));
   std::size_t mentions = 0;
-  auto [mentions_ms, grep_ms] = medians(
+  auto [mentions_ms, grep_ms] = paired_medians(
       runs,
       [&] {
         auto found = database.list_unlinked_mentions(popular_id);
@@ -199,10 +178,10 @@ int run(std::size_t notes, int runs) {
   const std::string to_missing = add_linking_note(database, "missing links", missing_names);
   const std::string by_many_titles = add_linking_note(database, "many title links", many_title_names);
   auto [alias_ms, title_ms] =
-      medians(runs, [&] { return rebuild(database, by_alias); }, [&] { return rebuild(database, by_title); });
+      paired_medians(runs, [&] { return rebuild(database, by_alias); }, [&] { return rebuild(database, by_title); });
   print_row(ov::format("link rebuild, {} alias links", alias_names.size()).c_str(), alias_ms,
             ov::format("the same, {} title links", title_names.size()).c_str(), title_ms, 2.0);
-  auto [missing_ms, many_ms] = medians(
+  auto [missing_ms, many_ms] = paired_medians(
       runs, [&] { return rebuild(database, to_missing); }, [&] { return rebuild(database, by_many_titles); });
   print_row("link rebuild, 300 links to no note", missing_ms,
             ov::format("the same, {} title links", many_title_names.size()).c_str(), many_ms, 2.0);
@@ -215,7 +194,7 @@ int run(std::size_t notes, int runs) {
   const std::string select =
       "SELECT id, title, content, folder_id, tags, created_at, updated_at, template_id, is_favorite, is_daily, "
       "deleted_at, properties, aliases FROM documents WHERE deleted_at IS NULL ORDER BY updated_at DESC";
-  auto [list_ms, sqlite_ms] = medians(
+  auto [list_ms, sqlite_ms] = paired_medians(
       runs,
       [&] {
         auto answer = list->body(app::CommandContext{*state, args});

@@ -18,6 +18,10 @@
 
 namespace testing_support {
 
+// A listening socket on a free port of 127.0.0.1 (its port in `port`); throws
+// when it cannot be made.
+int listen_on_loopback(int backlog, int& port);
+
 // One request as it arrived.
 struct ReceivedRequest {
   std::string method;

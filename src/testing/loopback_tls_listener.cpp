@@ -11,6 +11,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "testing/loopback_http_server.h"
+
 namespace testing_support {
 namespace {
 
@@ -40,18 +42,7 @@ Identity self_signed_identity() {
 }  // namespace
 
 LoopbackTlsListener::LoopbackTlsListener() {
-  listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listen_fd_ < 0) throw std::runtime_error("socket failed");
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(listen_fd_, 4) != 0 ||
-      ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    ::close(listen_fd_);
-    throw std::runtime_error("cannot listen on loopback");
-  }
-  port_ = ntohs(address.sin_port);
+  listen_fd_ = listen_on_loopback(4, port_);
   auto identity = std::make_shared<Identity>(self_signed_identity());
   thread_ = std::thread([this, identity] {
     const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);

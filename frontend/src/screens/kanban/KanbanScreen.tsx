@@ -8,6 +8,7 @@ import { invoke } from "../../shell/invoke";
 import type { Task } from "../../shell/records";
 import { KanbanCard } from "./KanbanCard";
 import { columnOf, dropChange, kanbanColumns, type ColumnId } from "./kanbanColumns";
+import { changeThenReload } from "../tasks/changeThenReload";
 
 export function KanbanScreen() {
   const navigate = useNavigate();
@@ -29,15 +30,7 @@ export function KanbanScreen() {
     void load();
   }, [load]);
 
-  const change = async (send: () => Promise<unknown>, phrase: string) => {
-    try {
-      await send();
-    } catch (failure) {
-      console.error(phrase, failure);
-      return;
-    }
-    await load();
-  };
+  const change = (send: () => Promise<unknown>, phrase: string) => changeThenReload(send, phrase, load);
 
   const drop = (column: ColumnId, dataId: string) => {
     const id = dataId || draggedRef.current;

@@ -8,6 +8,7 @@ import { invoke } from "../../shell/invoke";
 import type { Task } from "../../shell/records";
 import { EMPTY_DRAFT, TaskForm, type TaskDraft } from "./TaskForm";
 import { TaskRow } from "./TaskRow";
+import { changeThenReload } from "./changeThenReload";
 
 export type TaskFilter = "all" | "active" | "completed";
 const FILTERS: readonly TaskFilter[] = ["all", "active", "completed"];
@@ -54,15 +55,7 @@ export function TasksScreen() {
     await load();
   };
 
-  const change = async (send: () => Promise<unknown>, phrase: string) => {
-    try {
-      await send();
-    } catch (failure) {
-      console.error(phrase, failure);
-      return;
-    }
-    await load();
-  };
+  const change = (send: () => Promise<unknown>, phrase: string) => changeThenReload(send, phrase, load);
 
   const toggle = (task: Task) => change(() => invoke("update_task", { id: task.id, completed: !task.completed }), "Failed to complete task:");
   const remove = (task: Task) => {

@@ -1,13 +1,13 @@
 // The tasks' due days and the daily notes laid out on a month or a week,
 // with the nearest open tasks below.
-import { Calendar, ChevronLeft, ChevronRight } from "lucide-react";
+import { Calendar } from "lucide-react";
 import { useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
-import { IconButton } from "../../shell/IconButton";
 import { cn } from "../../shell/cn";
 import { notePath } from "../../shell/notePath";
 import { isoDay, localDateText } from "../dates/calendarDay";
 import { DayItem } from "../calendar/DayItem";
+import { PeriodHeader } from "../calendar/PeriodHeader";
 import { CALENDAR_WEEKDAYS } from "../calendar/monthGrid";
 import { calendarItems, dayCellItems, itemsByDay } from "../calendar/calendarItems";
 import { useTasksAndNotes } from "../calendar/useTasksAndNotes";
@@ -25,34 +25,16 @@ export function TimelineScreen() {
 
   return (
     <div className="flex h-full flex-col gap-5 overflow-auto p-8">
-      <header className="flex flex-wrap items-center justify-between gap-4">
-        <div>
-          <h1 className="text-3xl font-bold">Timeline</h1>
-          <p className="text-muted-foreground">{timelineHeading(mode, reference)}</p>
-        </div>
-        <div className="flex items-center gap-2">
-          {(["month", "week"] as const).map((id) => (
-            <button
-              key={id}
-              type="button"
-              aria-pressed={mode === id}
-              className={cn("rounded-md px-3 py-1.5 text-sm", mode === id ? "bg-electric-blue/20 text-electric-blue" : "text-muted-foreground hover:bg-white/10")}
-              onClick={() => setMode(id)}
-            >
-              {id === "month" ? "Month" : "Week"}
-            </button>
-          ))}
-          <button type="button" className="rounded-md border px-3 py-1.5 text-sm hover:bg-white/10" onClick={() => setReference(new Date())}>
-            Today
-          </button>
-          <IconButton label="Previous" look="toolbar" onClick={() => setReference(timelineStep(mode, reference, -1))}>
-            <ChevronLeft className="h-5 w-5" aria-hidden />
-          </IconButton>
-          <IconButton label="Next" look="toolbar" onClick={() => setReference(timelineStep(mode, reference, 1))}>
-            <ChevronRight className="h-5 w-5" aria-hidden />
-          </IconButton>
-        </div>
-      </header>
+      <PeriodHeader
+        title="Timeline"
+        period={timelineHeading(mode, reference)}
+        mode={mode}
+        onMode={setMode}
+        onToday={() => setReference(new Date())}
+        onStep={(step) => setReference(timelineStep(mode, reference, step))}
+        previousLabel="Previous"
+        nextLabel="Next"
+      />
 
       <section className="flex flex-col gap-2" aria-label="Days">
         <div className="grid grid-cols-7 gap-2">

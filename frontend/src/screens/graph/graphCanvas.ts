@@ -11,6 +11,7 @@ import { nodeLabel } from "./graphFilter";
 import { COLOURS, GRAPH_LOOK, type Drawing, type DrawingOptions, type LayoutNode } from "./graphDrawing";
 import { startLayout } from "./graphLayout";
 import { nodePicker } from "./graphPicking";
+import { crossesBox } from "./linkCulling";
 
 const STROKE = 3;
 const GLOW_BLUR = 4;
@@ -85,12 +86,21 @@ export function drawGraphOnCanvas(element: HTMLCanvasElement, { nodes, links, se
     const gradient = context.createLinearGradient(0, 0, width, height);
     gradient.addColorStop(0, "rgba(0, 162, 255, 0.8)");
     gradient.addColorStop(1, "rgba(75, 60, 255, 0.6)");
+    // Only links that may cross the visible area are stroked: rasterising the rest is most of the cost.
+    const [left, top] = transform.invert([-2, -2]);
+    const [right, bottom] = transform.invert([width + 2, height + 2]);
     context.beginPath();
     for (let i = 0; i + 1 < layout.pairs.length; i += 2) {
       const a = nodes[layout.pairs[i] ?? 0];
       const b = nodes[layout.pairs[i + 1] ?? 0];
-      context.moveTo(a?.x ?? 0, a?.y ?? 0);
-      context.lineTo(b?.x ?? 0, b?.y ?? 0);
+      const ax = a?.x ?? 0;
+      const ay = a?.y ?? 0;
+      const bx = b?.x ?? 0;
+      const by = b?.y ?? 0;
+      if (Math.max(ax, bx) < left || Math.min(ax, bx) > right || Math.max(ay, by) < top || Math.min(ay, by) > bottom) continue;
+      if (!crossesBox(ax, ay, bx, by, left, top, right, bottom)) continue;
+      context.moveTo(ax, ay);
+      context.lineTo(bx, by);
     }
     context.strokeStyle = gradient;
     context.lineWidth = 2;

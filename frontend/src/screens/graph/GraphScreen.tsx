@@ -117,7 +117,7 @@ export function GraphScreen() {
   return (
     <div className="relative h-full w-full overflow-hidden">
       {onCanvas ? (
-        <canvas ref={canvas} className="block h-full w-full cursor-grab" role="img" aria-label="Note graph" data-graph="links" />
+        <canvas ref={canvas} className="relative block h-full w-full cursor-grab" role="img" aria-label="Note graph" data-graph="links" />
       ) : (
         <svg ref={surface} className="h-full w-full cursor-grab" role="img" aria-label="Note graph" />
       )}

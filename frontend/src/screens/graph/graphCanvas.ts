@@ -1,9 +1,10 @@
-// Draws a large graph on a canvas: every link and node is painted once a
-// frame from the layout's positions, with the pan and zoom applied as one
-// transform. A whole SVG of thousands of elements (each circle with its
-// glow) costs the browser far more than a frame to repaint; the canvas
-// costs one stroke for all links and one copy of a ready-made picture per
-// node. Picking and dragging find the node under the pointer in a quadtree
+// Draws a large graph on canvases: the nodes are painted once a frame from
+// the layout's positions, with the pan and zoom applied as one transform,
+// and the links by a worker on a canvas beneath (linkPainter.ts). A whole
+// SVG of thousands of elements (each circle with its glow) costs the
+// browser far more than a frame to repaint; here the page's thread copies
+// one ready-made picture per node, and the one stroke of all links runs
+// beside it. Picking and dragging find the node under the pointer in a quadtree
 // of the positions.
 import * as d3 from "d3";
 import { artworkImages } from "../../theme/artwork";
@@ -11,7 +12,7 @@ import { nodeLabel } from "./graphFilter";
 import { COLOURS, GRAPH_LOOK, type Drawing, type DrawingOptions, type LayoutNode } from "./graphDrawing";
 import { startLayout } from "./graphLayout";
 import { nodePicker } from "./graphPicking";
-import { crossesBox } from "./linkCulling";
+import type { LinkPaintRequest } from "./linkPainter";
 
 const STROKE = 3;
 const GLOW_BLUR = 4;
@@ -80,35 +81,9 @@ export function drawGraphOnCanvas(element: HTMLCanvasElement, { nodes, links, se
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.clearRect(0, 0, element.width, element.height);
 
-    // All links in one path, stroked with the gradient laid over the drawing area.
     const k = transform.k * ratio;
-    context.setTransform(k, 0, 0, k, transform.x * ratio, transform.y * ratio);
-    const gradient = context.createLinearGradient(0, 0, width, height);
-    gradient.addColorStop(0, "rgba(0, 162, 255, 0.8)");
-    gradient.addColorStop(1, "rgba(75, 60, 255, 0.6)");
-    // Only links that may cross the visible area are stroked: rasterising the rest is most of the cost.
-    const [left, top] = transform.invert([-2, -2]);
-    const [right, bottom] = transform.invert([width + 2, height + 2]);
-    context.beginPath();
-    for (let i = 0; i + 1 < layout.pairs.length; i += 2) {
-      const a = nodes[layout.pairs[i] ?? 0];
-      const b = nodes[layout.pairs[i + 1] ?? 0];
-      const ax = a?.x ?? 0;
-      const ay = a?.y ?? 0;
-      const bx = b?.x ?? 0;
-      const by = b?.y ?? 0;
-      if (Math.max(ax, bx) < left || Math.min(ax, bx) > right || Math.max(ay, by) < top || Math.min(ay, by) > bottom) continue;
-      if (!crossesBox(ax, ay, bx, by, left, top, right, bottom)) continue;
-      context.moveTo(ax, ay);
-      context.lineTo(bx, by);
-    }
-    context.strokeStyle = gradient;
-    context.lineWidth = 2;
-    context.lineCap = "round";
-    context.stroke();
 
     // The nodes in device pixels: a copy of the ready picture per node, then its label.
-    context.setTransform(1, 0, 0, 1, 0, 0);
     const { plain, selected } = spritesFor(k);
     const half = (plain?.width ?? 0) / 2;
     const reach = (SPRITE_HALF + GRAPH_LOOK.labelOffset) * k + 100 * ratio;
@@ -130,10 +105,22 @@ export function drawGraphOnCanvas(element: HTMLCanvasElement, { nodes, links, se
     frame ??= requestAnimationFrame(redraw);
   };
 
-  const layout = startLayout(nodes, links, width, height, () => {
+  // The links are painted by a worker on a canvas of their own, under this one.
+  const linkLayer = document.createElement("canvas");
+  linkLayer.setAttribute("aria-hidden", "true");
+  linkLayer.style.cssText = "position:absolute;inset:0;width:100%;height:100%;pointer-events:none";
+  element.before(linkLayer);
+  const offscreen = linkLayer.transferControlToOffscreen();
+  const painter = new Worker(new URL("./linkPainter.ts", import.meta.url), { type: "module" });
+  const paint = (request: LinkPaintRequest, transfer: Transferable[] = []) => painter.postMessage(request, transfer);
+  const showView = () => paint({ kind: "view", k: transform.k, x: transform.x, y: transform.y, width, height, ratio });
+
+  const layout = startLayout(nodes, links, width, height, (positions) => {
+    paint({ kind: "positions", positions }, [positions.buffer]);
     picker.moved();
     later();
   });
+  paint({ kind: "start", canvas: offscreen, pairs: layout.pairs }, [offscreen]);
 
   const fit = () => {
     width = element.clientWidth || 800;
@@ -142,6 +129,7 @@ export function drawGraphOnCanvas(element: HTMLCanvasElement, { nodes, links, se
     fontFamily = getComputedStyle(element).fontFamily || fontFamily;
     element.width = Math.round(width * ratio);
     element.height = Math.round(height * ratio);
+    showView();
     later();
   };
   fit();
@@ -168,6 +156,7 @@ export function drawGraphOnCanvas(element: HTMLCanvasElement, { nodes, links, se
     .on("zoom", (event: d3.D3ZoomEvent<HTMLCanvasElement, unknown>) => {
       transform = event.transform;
       onZoom(event.transform.k);
+      showView();
       later();
     });
 
@@ -209,6 +198,8 @@ export function drawGraphOnCanvas(element: HTMLCanvasElement, { nodes, links, se
   return {
     stop: () => {
       layout.stop();
+      painter.terminate();
+      linkLayer.remove();
       resizing.disconnect();
       image.onload = null;
       canvas.on("click.pick", null).on("mousemove.pick", null);

@@ -13,7 +13,7 @@ export interface Layout {
   stop(): void;
 }
 
-export function startLayout(nodes: LayoutNode[], links: LayoutLink[], width: number, height: number, onMoved: () => void): Layout {
+export function startLayout(nodes: LayoutNode[], links: LayoutLink[], width: number, height: number, onMoved: (positions: Float64Array) => void): Layout {
   const indexOf = new Map(nodes.map((node, i) => [node.id, i]));
   const ends: number[] = [];
   for (const link of links) {
@@ -35,7 +35,7 @@ export function startLayout(nodes: LayoutNode[], links: LayoutLink[], width: num
       node.x = positions[2 * i] ?? 0;
       node.y = positions[2 * i + 1] ?? 0;
     });
-    onMoved();
+    onMoved(positions);
   };
   ask({ kind: "start", positions: start, links: pairs, width, height });
   return {

@@ -4,7 +4,8 @@
 // call for the graph is answered with the generated view, so the figures are
 // the page's alone: how long the first drawing takes, how long the layout
 // runs, and the gaps between painted frames while it runs (a gap well above
-// 16.7 ms is a frame or more missed), with the main thread's long tasks.
+// 16.7 ms is a frame or more missed), with the main thread's long tasks; then
+// the frame gaps while the settled graph is panned and zoomed with the mouse.
 // Prints the figures; it checks nothing.
 //
 //   node bench/graph.bench.mjs [notes=2000] [links=10000]
@@ -75,14 +76,21 @@ try {
       requestAnimationFrame(frame);
     };
     requestAnimationFrame(frame);
+    const redrawn = () => {
+      watch.drawnAt ??= performance.now();
+      watch.redraws.push(performance.now());
+    };
+    // An SVG drawing rewrites its links path; a canvas drawing clears its canvas once a repaint.
     new MutationObserver((changes) => {
       for (const change of changes) {
-        if (change.target instanceof Element && change.target.getAttribute("data-graph") === "links") {
-          watch.drawnAt ??= performance.now();
-          watch.redraws.push(performance.now());
-        }
+        if (change.target instanceof Element && change.target.getAttribute("data-graph") === "links") redrawn();
       }
     }).observe(document, { subtree: true, attributes: true, attributeFilter: ["d"] });
+    const clearRect = CanvasRenderingContext2D.prototype.clearRect;
+    CanvasRenderingContext2D.prototype.clearRect = function (...area) {
+      if (this.canvas.getAttribute("data-graph") === "links") redrawn();
+      return clearRect.apply(this, area);
+    };
   });
   const started = Date.now();
   await page.goto(`${serve.origin}/graph`);
@@ -103,12 +111,25 @@ try {
     return { frames: w.frames.slice(0, w.frames.length), longTasks: w.longTasks, ticks: w.redraws.length, layoutMs: end - w.drawnAt };
   });
   await page.screenshot({ path: join(shots, `graph-${NOTES}-notes.png`) });
+  // Then the user pans and zooms the settled graph with the mouse: the gaps between frames meanwhile.
+  await page.evaluate(() => {
+    window.__graphBench.frames = [];
+  });
+  const { width, height } = page.viewportSize();
+  await page.mouse.move(width / 2, height / 2);
+  for (let i = 0; i < 10; i += 1) await page.mouse.wheel(0, i < 5 ? -120 : 120);
+  await page.mouse.move(40, 40);
+  await page.mouse.down();
+  for (let i = 1; i <= 20; i += 1) await page.mouse.move(40 + i * 15, 40 + i * 10);
+  await page.mouse.up();
+  const moving = await page.evaluate(() => window.__graphBench.frames.filter((gap) => gap > 0));
   const settling = watch.frames.filter((gap) => gap > 0).slice(0, Math.max(1, watch.ticks));
   const missed = settling.filter((gap) => gap > 34).length;
   console.log(`graph of ${NOTES} notes and ${LINKS} links`);
   console.log(`  from navigation to the first drawing: ${firstDrawn} ms`);
   console.log(`  layout: ${watch.ticks} redraws over ${Math.round(watch.layoutMs)} ms`);
   console.log(`  frame gaps while it settles: ${stats(settling)}; ${missed} of ${settling.length} gaps above two frames`);
+  console.log(`  frame gaps while panning and zooming: ${stats(moving)}; ${moving.filter((gap) => gap > 34).length} of ${moving.length} above two frames`);
   console.log(
     `  long tasks (over 50 ms) on the main thread: ${watch.longTasks.length}` +
       (watch.longTasks.length ? `, longest ${Math.round(Math.max(...watch.longTasks))} ms` : ""),

@@ -11,7 +11,8 @@ import { notePath } from "../../shell/notePath";
 import type { GraphFilter } from "../../shell/records";
 import { GraphFilters } from "./GraphFilters";
 import { activeFilterCount, connectionCount, notesText, zoomPercent } from "./graphFilter";
-import { drawGraph, GRAPH_LOOK, type Drawing, type LayoutLink, type LayoutNode } from "./graphDrawing";
+import { drawGraphOnCanvas } from "./graphCanvas";
+import { drawGraph, drawsOnCanvas, GRAPH_LOOK, type Drawing, type DrawingOptions, type LayoutLink, type LayoutNode } from "./graphDrawing";
 
 export function GraphScreen() {
   const navigate = useNavigate();
@@ -28,7 +29,10 @@ export function GraphScreen() {
   const [panelOpen, setPanelOpen] = useState(false);
   const [filter, setFilter] = useState<GraphFilter>({});
   const [tagsText, setTagsText] = useState("");
+  // Small graphs are drawn as SVG, large ones on a canvas that repaints them within a frame.
+  const onCanvas = drawsOnCanvas(nodes.length, links.length);
   const surface = useRef<SVGSVGElement>(null);
+  const canvas = useRef<HTMLCanvasElement>(null);
   const drawing = useRef<Drawing | null>(null);
   const latestLoad = useRef(0);
 
@@ -60,12 +64,11 @@ export function GraphScreen() {
 
   useEffect(() => {
     const element = surface.current;
-    if (!element) return;
-    if (nodes.length === 0) {
+    if (element && nodes.length === 0) {
       element.replaceChildren();
       return;
     }
-    const drawn = drawGraph(element, {
+    const options: DrawingOptions = {
       nodes,
       links,
       selectedId,
@@ -75,7 +78,9 @@ export function GraphScreen() {
         store.setCurrentDocument(store.documents.find((d) => d.id === node.id) ?? null);
       },
       onZoom: setZoom,
-    });
+    };
+    const drawn = canvas.current ? drawGraphOnCanvas(canvas.current, options) : element ? drawGraph(element, options) : null;
+    if (!drawn) return;
     drawing.current = drawn;
     return () => {
       drawn.stop();
@@ -84,8 +89,9 @@ export function GraphScreen() {
   }, [nodes, links, selectedId, loaded]);
 
   useEffect(() => {
-    if (loaded && surface.current) setZoom(zoomTransform(surface.current).k);
-  }, [loaded]);
+    const element = canvas.current ?? surface.current;
+    if (loaded && element) setZoom(zoomTransform(element).k);
+  }, [loaded, onCanvas]);
 
   const merge = (change: GraphFilter) => setFilter((now) => ({ ...now, ...change }));
   const clear = () => {
@@ -110,7 +116,11 @@ export function GraphScreen() {
   const filters = activeFilterCount(filter);
   return (
     <div className="relative h-full w-full overflow-hidden">
-      <svg ref={surface} className="h-full w-full cursor-grab" role="img" aria-label="Note graph" />
+      {onCanvas ? (
+        <canvas ref={canvas} className="relative block h-full w-full cursor-grab" role="img" aria-label="Note graph" data-graph="links" />
+      ) : (
+        <svg ref={surface} className="h-full w-full cursor-grab" role="img" aria-label="Note graph" />
+      )}
 
       <div className="absolute left-4 top-4 flex flex-col gap-2">
         <div className="glass-panel flex items-center gap-1 self-start rounded-lg border p-1">

@@ -2,12 +2,13 @@
 // per node, zoom and pan on the surface and dragging of nodes. The force
 // layout runs in a worker, so the page's thread only draws, once a frame. The
 // lines of all links are one path: a redraw writes one attribute for every
-// link instead of four.
+// link instead of four. Large graphs are drawn on a canvas instead
+// (graphCanvas.ts), which repaints them within a frame.
 import * as d3 from "d3";
 import type { GraphNode } from "../../shell/records";
 import { artworkImages } from "../../theme/artwork";
-import { endId, nodeLabel } from "./graphFilter";
-import type { LayoutReport, LayoutRequest } from "./layoutWorker";
+import { nodeLabel } from "./graphFilter";
+import { startLayout } from "./graphLayout";
 
 export type LayoutNode = GraphNode & { x?: number; y?: number };
 export interface LayoutLink {
@@ -24,7 +25,7 @@ export const GRAPH_LOOK = {
   labelOffset: 40,
 };
 
-const COLOURS = { fill: "#1a1a2e", stroke: "#4B3CFF", selected: "#00A2FF", label: "#00A2FF" };
+export const COLOURS = { fill: "#1a1a2e", stroke: "#4B3CFF", selected: "#00A2FF", label: "#00A2FF" };
 
 export interface Drawing {
   stop(): void;
@@ -32,7 +33,12 @@ export interface Drawing {
   resetZoom(): void;
 }
 
-interface Options {
+/** Above this many nodes or links the graph is drawn on a canvas. */
+export const CANVAS_FROM = { nodes: 150, links: 750 };
+
+export const drawsOnCanvas = (nodes: number, links: number) => nodes >= CANVAS_FROM.nodes || links >= CANVAS_FROM.links;
+
+export interface DrawingOptions {
   nodes: LayoutNode[];
   links: LayoutLink[];
   selectedId: string | null;
@@ -59,7 +65,7 @@ function drawDefinitions(svg: d3.Selection<SVGSVGElement, unknown, null, undefin
   merge.append("feMergeNode").attr("in", "SourceGraphic");
 }
 
-export function drawGraph(element: SVGSVGElement, { nodes, links, selectedId, onSelect, onZoom }: Options): Drawing {
+export function drawGraph(element: SVGSVGElement, { nodes, links, selectedId, onSelect, onZoom }: DrawingOptions): Drawing {
   const svg = d3.select(element);
   svg.selectAll("*").remove();
   const width = element.clientWidth || 800;
@@ -77,29 +83,11 @@ export function drawGraph(element: SVGSVGElement, { nodes, links, selectedId, on
   svg.call(zoom);
 
   // The layout runs in its worker; the latest positions it sent are drawn at the next frame.
-  const indexOf = new Map(nodes.map((node, i) => [node.id, i]));
-  const ends = new Int32Array(links.length * 2);
-  links.forEach((link, i) => {
-    ends[2 * i] = indexOf.get(endId(link.source)) ?? -1;
-    ends[2 * i + 1] = indexOf.get(endId(link.target)) ?? -1;
+  let frame: number | null = null;
+  const layout = startLayout(nodes, links, width, height, () => {
+    frame ??= requestAnimationFrame(redraw);
   });
-  const known = links.filter((_, i) => (ends[2 * i] ?? -1) >= 0 && (ends[2 * i + 1] ?? -1) >= 0).length;
-  const pairs = new Int32Array(known * 2);
-  for (let i = 0, k = 0; i < links.length; i += 1) {
-    const a = ends[2 * i] ?? -1;
-    const b = ends[2 * i + 1] ?? -1;
-    if (a < 0 || b < 0) continue;
-    pairs[k++] = a;
-    pairs[k++] = b;
-  }
-  const start = new Float64Array(nodes.length * 2);
-  nodes.forEach((node, i) => {
-    start[2 * i] = node.x ?? Number.NaN;
-    start[2 * i + 1] = node.y ?? Number.NaN;
-  });
-  const layout = new Worker(new URL("./layoutWorker.ts", import.meta.url), { type: "module" });
-  const ask = (request: LayoutRequest) => layout.postMessage(request);
-  ask({ kind: "start", positions: start, links: pairs, width, height });
+  const { pairs, indexOf, ask } = layout;
 
   const lines = content
     .append("path")
@@ -163,8 +151,7 @@ export function drawGraph(element: SVGSVGElement, { nodes, links, selectedId, on
     onSelect(node);
   });
 
-  let frame: number | null = null;
-  const redraw = () => {
+  function redraw() {
     frame = null;
     let path = "";
     for (let i = 0; i + 1 < pairs.length; i += 2) {
@@ -174,20 +161,11 @@ export function drawGraph(element: SVGSVGElement, { nodes, links, selectedId, on
     }
     lines.attr("d", path);
     groups.attr("transform", (node) => `translate(${node.x ?? 0},${node.y ?? 0})`);
-  };
-  layout.onmessage = (event: MessageEvent<LayoutReport>) => {
-    const { positions } = event.data;
-    nodes.forEach((node, i) => {
-      node.x = positions[2 * i] ?? 0;
-      node.y = positions[2 * i + 1] ?? 0;
-    });
-    frame ??= requestAnimationFrame(redraw);
-  };
+  }
 
   return {
     stop: () => {
-      ask({ kind: "stop" });
-      layout.terminate();
+      layout.stop();
       if (frame !== null) cancelAnimationFrame(frame);
     },
     zoomBy: (factor) => svg.transition().duration(GRAPH_LOOK.zoomMs).call(zoom.scaleBy, factor),

@@ -4,6 +4,7 @@ import type { ReactNode } from "react";
 import { NotePage } from "../notes/NotePage";
 import { AllNotesScreen } from "../screens/allNotes/AllNotesScreen";
 import { CollectionsScreen } from "../screens/collections/CollectionsScreen";
+import { BookCreatorScreen } from "../screens/journals/BookCreatorScreen";
 import { ScreenPlaceholder } from "../screens/ScreenPlaceholder";
 import { TagsScreen } from "../screens/tags/TagsScreen";
 import { TemplateGallery } from "../screens/templates/TemplateGallery";
@@ -30,7 +31,7 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/reading", feature: "reading", element: placeholder("reading") },
   { path: "/search", feature: "search", element: placeholder("search") },
   { path: "/ask", feature: "ask", element: placeholder("ask") },
-  { path: "/book-creator", feature: "book-creator", element: placeholder("book-creator") },
+  { path: "/book-creator", feature: "book-creator", element: <BookCreatorScreen /> },
   { path: "/whiteboard", feature: "whiteboard", element: placeholder("whiteboard") },
   { path: "/calendar", feature: "calendar", element: placeholder("calendar") },
   { path: "/kanban", feature: "kanban", element: placeholder("kanban") },

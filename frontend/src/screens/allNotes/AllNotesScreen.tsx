@@ -160,7 +160,7 @@ export function AllNotesScreen() {
           {success}
         </p>
       ) : null}
-      <div ref={scroller} className="min-h-0 flex-1 overflow-auto px-6 py-3">
+      <div ref={scroller} data-scroller="notes" className="min-h-0 flex-1 overflow-auto px-6 py-3">
         {shown.length === 0 ? (
           <p className="py-12 text-center text-muted-foreground">{documents.length === 0 ? "No notes yet." : "No notes match this filter."}</p>
         ) : (

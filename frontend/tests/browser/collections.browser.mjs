@@ -51,7 +51,7 @@ export default {
         await name.press("Enter");
         await name.fill("Reading List");
         await name.press("Enter");
-        const entry = page.getByRole("navigation", { name: "Collections" }).getByRole("button", { name: /Reading List/ });
+        const entry = page.getByRole("navigation", { name: "Collections" }).getByRole("button", { name: /^Reading List/ });
         await eventually("the new collection's entry", () => entry.textContent(), /Reading List4 fields/);
         await eventually("one collection stored", async () => (await invokeBackEnd(serve, "list_collections")).map((collection) => collection.name), ["Reading List"]);
         await page.getByRole("button", { name: "Table View" }).click();
@@ -76,8 +76,8 @@ export default {
         const [collection] = await invokeBackEnd(serve, "list_collections");
         await eventually(
           "only the typed fields stored",
-          async () => (await invokeBackEnd(serve, "get_collection_items", { collectionId: collection.id })).map((item) => item.values),
-          [{ Title: "Dune", Status: "Done" }],
+          async () => (await invokeBackEnd(serve, "get_collection_items", { collectionId: collection.id })).map((item) => Object.entries(item.values).sort()),
+          [[["Status", "Done"], ["Title", "Dune"]]],
         );
         const seeded = [
           { Title: "Anathem", Status: "In progress", Notes: "long", Cover: COVER },
@@ -146,7 +146,7 @@ export default {
         await page.locator("[data-view=list] thead").getByRole("button", { name: "Status" }).click();
         await page.getByRole("button", { name: "+ Add Filter" }).click();
         await page.getByLabel("Value of filter 1").fill("i");
-        await eventually("Status descending over titles with an i", () => tableTitles(page), ["Cryptonomicon", "Anathem", "Blindsight"]);
+        await eventually("Status descending over titles with an i", () => tableTitles(page), ["Cryptonomicon", "Blindsight"]);
         answers.push("Sorted by status");
         await page.getByRole("button", { name: "Save Current View" }).click();
         await eventually("the name prompt", async () => dialogs.at(-1), "Enter view name:");
@@ -157,12 +157,12 @@ export default {
           [{ name: "Sorted by status", type: "list", sortBy: "Status", sortDirection: "desc", filters: [{ propertyId: "Title", operator: "contains", value: "i" }] }],
         );
         // Choosing the collection again clears search, filters and sort.
-        await page.getByRole("navigation", { name: "Collections" }).getByRole("button", { name: /Reading List/ }).click();
+        await page.getByRole("navigation", { name: "Collections" }).getByRole("button", { name: /^Reading List/ }).click();
         await page.getByRole("button", { name: "Gallery View" }).click();
         await eventually("all four again", () => shownItems(page, "gallery"), 4);
         await page.getByRole("button", { name: "Manage Views" }).click();
         await page.getByRole("dialog", { name: "Saved Views" }).getByRole("button", { name: "Apply Sorted by status" }).click();
-        await eventually("the view applied", () => tableTitles(page), ["Cryptonomicon", "Anathem", "Blindsight"]);
+        await eventually("the view applied", () => tableTitles(page), ["Cryptonomicon", "Blindsight"]);
         await visible(page.locator("header").getByText("Sorted by status"));
         await page.screenshot({ path: join(shots, "collections-saved-view.png") });
         await page.reload();

@@ -2,7 +2,7 @@
 // gallery, as cards or as a table, narrowed by a search and filters, sorted
 // by a column, with named views kept in local storage.
 import { Bookmark, Database, Filter, Plus, Save, Search, Trash2 } from "lucide-react";
-import { useEffect, useMemo, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { cn } from "../../shell/cn";
 import { IconButton } from "../../shell/IconButton";
 import { invoke } from "../../shell/invoke";
@@ -34,13 +34,23 @@ export function CollectionsScreen() {
   const selected = collections.find((collection) => collection.id === selectedId) ?? null;
   const shown = useMemo(() => visibleItems(items, search, filters, sort), [items, search, filters, sort]);
 
+  // Each selection loads the items afresh (choosing the shown collection again
+  // too); only the answer to the latest one is shown.
+  const selection = useRef(0);
   const select = (id: string | null) => {
+    const serial = ++selection.current;
     setSelectedId(id);
     setSearch("");
     setFilters([]);
     setSort(null);
     setActiveView(null);
     setItems([]);
+    if (id === null) return;
+    invoke("get_collection_items", { collectionId: id })
+      .then((list) => {
+        if (selection.current === serial) setItems(list);
+      })
+      .catch((failure) => console.error("Failed to load collection items:", failure));
   };
 
   useEffect(() => {
@@ -54,21 +64,9 @@ export function CollectionsScreen() {
       .catch((failure) => console.error("Failed to load collections:", failure));
     return () => {
       live = false;
+      selection.current += 1;
     };
   }, []);
-
-  useEffect(() => {
-    if (selectedId === null) return;
-    let live = true;
-    invoke("get_collection_items", { collectionId: selectedId })
-      .then((list) => {
-        if (live) setItems(list);
-      })
-      .catch((failure) => console.error("Failed to load collection items:", failure));
-    return () => {
-      live = false;
-    };
-  }, [selectedId]);
 
   const writeViews = (views: SavedCollectionView[]) => {
     setSavedViews(views);

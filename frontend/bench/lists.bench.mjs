@@ -44,7 +44,7 @@ async function firstPaint(page, label, rowSelector) {
       requestAnimationFrame(look);
     });
   }, rowSelector);
-  await page.getByRole("navigation", { name: "Features" }).getByRole("button", { name: label, exact: true }).click();
+  await page.getByRole("navigation", { name: "Features" }).getByRole("button", { name: new RegExp(`^${label}`) }).click();
   return page.evaluate(() => window.__firstPaint);
 }
 
@@ -90,7 +90,7 @@ try {
   await page.reload();
   await page.getByRole("navigation", { name: "Features" }).waitFor();
 
-  const notesPaint = await firstPaint(page, "All Notes", "[data-note]");
+  const notesPaint = await firstPaint(page, "All notes", "[data-note]");
   await page.getByText(`${ROWS} shown · 0 selected`).waitFor({ timeout: 120000 });
   const notesScroll = await scrollFigures(page, "[data-scroller=notes]", "[data-note]");
   console.log(`all notes, ${ROWS} notes: first painted row ${notesPaint.toFixed(0)} ms; scroll to paint ${stats(notesScroll.times)}; at most ${notesScroll.rows} rows in the DOM`);

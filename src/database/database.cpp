@@ -7,6 +7,7 @@
 
 #include "base/try.h"
 #include "database/schema.h"
+#include "database/sql_functions.h"
 #include "text/utf8.h"
 
 namespace db {
@@ -52,6 +53,7 @@ StorageResult<std::unique_ptr<Database>> Database::open(const std::filesystem::p
   if (!existed) ::chmod(path.c_str(), 0600);  // notes are private to their owner
 
   OV_CHECK(conn.execute_batch("PRAGMA foreign_keys = ON;"));
+  OV_CHECK(register_sql_functions(conn));
 
   std::unique_ptr<Database> database(new Database(std::move(conn)));
   OV_CHECK(database->locked(create_core_schema));

@@ -2,7 +2,9 @@
 // source note becomes the target's wiki link. A block that holds the wiki
 // link already is never changed, and an occurrence of the title inside an
 // existing wiki link or mention ("[[Alphabet]]", "@[Alpha](doc:…)") is not a
-// plain mention: rewriting it would break that link.
+// plain mention: rewriting it would break that link. Brackets typed right
+// around the mention ("[Alpha]", "[[Alpha") become the new link's own: a "["
+// left before "[[" would make the link's name begin with "[".
 #include <algorithm>
 
 #include "base/try.h"
@@ -44,6 +46,22 @@ std::optional<std::pair<std::size_t, std::size_t>> first_plain_mention(std::stri
   return std::nullopt;
 }
 
+// The mention's byte range widened over the run of "[" right before it and
+// as many "]" (at most) right after it.
+std::pair<std::size_t, std::size_t> with_brackets(std::string_view content, std::pair<std::size_t, std::size_t> span) {
+  auto [begin, end] = span;
+  std::size_t opened = 0;
+  while (begin > 0 && content[begin - 1] == '[') {
+    --begin;
+    ++opened;
+  }
+  while (opened > 0 && end < content.size() && content[end] == ']') {
+    ++end;
+    --opened;
+  }
+  return {begin, end};
+}
+
 }  // namespace
 
 StorageResult<bool> Database::convert_mention_to_link(std::string_view source_id, std::string_view target_id) {
@@ -51,15 +69,16 @@ StorageResult<bool> Database::convert_mention_to_link(std::string_view source_id
     OV_TRY(const LinkTitle title, read_link_title(conn, target_id));
     if (title.link.empty()) return false;
     OV_TRY(const auto blocks, conn.query("SELECT id, content FROM blocks WHERE document_id = ?1 "
-                                         "AND instr(lower(content), lower(?2)) > 0 AND instr(content, ?3) = 0 "
+                                         "AND contains_folded(content, ?2) AND instr(content, ?3) = 0 "
                                          "ORDER BY position, rowid",
                                          {source_id, title.link, title.wiki}, map_mention_block));
     for (const MentionBlock& block : blocks) {
-      const auto span = first_plain_mention(block.content, title.link);
-      if (!span) continue;
-      std::string changed = block.content.substr(0, span->first);
+      const auto mention = first_plain_mention(block.content, title.link);
+      if (!mention) continue;
+      const auto span = with_brackets(block.content, *mention);
+      std::string changed = block.content.substr(0, span.first);
       changed += title.wiki;
-      changed += std::string_view(block.content).substr(span->second);
+      changed += std::string_view(block.content).substr(span.second);
       OV_CHECK(conn.run("UPDATE blocks SET content = ?2 WHERE id = ?1", {block.id, changed}));
       return true;
     }

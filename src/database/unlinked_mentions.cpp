@@ -23,7 +23,7 @@ StorageResult<std::vector<NoteSnippet>> Database::list_unlinked_mentions(std::st
       if (linked) continue;
       OV_TRY(const auto block,
              conn.query_optional("SELECT content FROM blocks WHERE document_id = ?1 "
-                                 "AND instr(lower(content), lower(?2)) > 0 ORDER BY position, rowid LIMIT 1",
+                                 "AND contains_folded(content, ?2) ORDER BY position, rowid LIMIT 1",
                                  {candidate.id, title.link}, [](const Row& row) { return row.text(0); }));
       mentions.push_back({candidate.id, candidate.title, block ? make_match_snippet(*block, title.link) : ""});
     }

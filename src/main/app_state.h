@@ -15,6 +15,7 @@
 #include "profiles/initial_password.h"
 #include "profiles/session.h"
 #include "semantic/chunk_cache.h"
+#include "text/clock.h"
 
 namespace app {
 
@@ -36,6 +37,9 @@ struct AppState {
   OpenExternal open_external = [](std::string_view) -> ov::Outcome<void> {
     return std::unexpected("Links cannot be opened from here.");
   };
+  // The current instant for the commands whose answer depends on today (the
+  // writing activity, the trash purge); tests fix it.
+  std::function<text::TimePoint()> clock = text::now;
 };
 
 }  // namespace app

@@ -61,6 +61,9 @@ ov::Outcome<std::uint32_t> Args::uint32(std::string_view key) const {
 ov::Outcome<std::int64_t> Args::int64(std::string_view key) const {
   return record(key, json::from_value<std::int64_t>);
 }
+ov::Outcome<std::optional<std::int64_t>> Args::optional_int64(std::string_view key) const {
+  return optional_record(key, json::from_value<std::int64_t>);
+}
 ov::Outcome<std::uint64_t> Args::count(std::string_view key) const { return record(key, count_of); }
 ov::Outcome<std::optional<std::uint64_t>> Args::optional_count(std::string_view key) const {
   return optional_record(key, count_of);

@@ -38,6 +38,7 @@ class Args {
   ov::Outcome<std::optional<std::int32_t>> optional_int32(std::string_view key) const;
   ov::Outcome<std::uint32_t> uint32(std::string_view key) const;
   ov::Outcome<std::int64_t> int64(std::string_view key) const;
+  ov::Outcome<std::optional<std::int64_t>> optional_int64(std::string_view key) const;
   ov::Outcome<std::uint64_t> count(std::string_view key) const;
   ov::Outcome<std::optional<std::uint64_t>> optional_count(std::string_view key) const;
   ov::Outcome<double> f64(std::string_view key) const;

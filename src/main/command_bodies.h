@@ -94,6 +94,19 @@ ov::Outcome<std::string> profile_set_features(const CommandContext& c);
 ov::Outcome<std::string> profile_change_password(const CommandContext& c);
 ov::Outcome<std::string> profile_reset_password(const CommandContext& c);
 
+// insight_commands.cpp: saved searches, the link graph, writing activity,
+// vault health, tag rename, notes of this day and the trash purge
+ov::Outcome<std::string> save_search(const CommandContext& c);
+ov::Outcome<std::string> list_saved_searches(const CommandContext& c);
+ov::Outcome<std::string> delete_saved_search(const CommandContext& c);
+ov::Outcome<std::string> get_graph_data(const CommandContext& c);
+ov::Outcome<std::string> get_graph_view(const CommandContext& c);
+ov::Outcome<std::string> get_writing_activity(const CommandContext& c);
+ov::Outcome<std::string> get_vault_health(const CommandContext& c);
+ov::Outcome<std::string> rename_tag(const CommandContext& c);
+ov::Outcome<std::string> list_on_this_day(const CommandContext& c);
+ov::Outcome<std::string> purge_old_trash(const CommandContext& c);
+
 // open_external_command.cpp
 ov::Outcome<std::string> open_external(const CommandContext& c);
 

@@ -104,6 +104,36 @@ TEST_F(SearchCommands, BacklinksMentionsAndConversion) {
             "missing required key targetDocumentId");
 }
 
+TEST_F(SearchCommands, AMentionInBracketsBecomesOneWorkingLink) {
+  // Brackets typed right around a mention belong to the link written there:
+  // a "[" left before "[[" would make the link's name start with "[".
+  const struct {
+    const char* text;
+    const char* linked;
+  } cases[] = {
+      {"see [alpha] here", "see [[Alpha]] here"},
+      {"see [alpha", "see [[Alpha]]"},
+      {"see [[alpha", "see [[Alpha]]"},
+      {"see [[alpha] here", "see [[Alpha]] here"},
+      {"see alpha] here", "see [[Alpha]]] here"},
+  };
+  note("alpha", "Alpha", {});
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string source = "src-" + std::to_string(n++);
+    note(source, "Source " + source, {c.text});
+    EXPECT_EQ(call("link_unlinked_mention", R"({"sourceDocumentId":")" + source + R"(","targetDocumentId":"alpha"})"),
+              R"({"ok":true})")
+        << c.text;
+    EXPECT_EQ(db().load_blocks(source).value().at(0).content, c.linked) << c.text;
+    EXPECT_EQ(testing_support::count(db(), "SELECT COUNT(*) FROM links WHERE source_document_id = ?1 "
+                                           "AND target_document_id = 'alpha'",
+                                     {source}),
+              1)
+        << c.text;
+  }
+}
+
 TEST_F(SearchCommands, ARebuildFailureAnswersItsOwnMessageAndKeepsTheBlock) {
   note("alpha", "Alpha", {});
   note("src", "Source", {"about alpha"});

@@ -1,0 +1,28 @@
+#include "insights/position_index.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace insights {
+namespace {
+
+TEST(PositionIndex, KeepsTheFirstPositionOfEachKeyAsItGrows) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < 5000; ++i) keys.push_back("note-" + std::to_string(i));
+  keys.push_back("");
+  PositionIndex index;
+  EXPECT_FALSE(index.find("note-1"));
+  for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_FALSE(index.insert(keys[i], static_cast<std::uint32_t>(i)));
+  EXPECT_EQ(index.insert(keys[7], 99), 7u);
+  for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(index.find(keys[i]), i) << keys[i];
+  EXPECT_FALSE(index.find("note-5000"));
+  EXPECT_FALSE(index.find("note-"));
+  index.clear();
+  EXPECT_TRUE(index.empty());
+  EXPECT_FALSE(index.find("note-1"));
+}
+
+}  // namespace
+}  // namespace insights

@@ -1,0 +1,337 @@
+#include "insights/vault_health.h"
+
+#include <algorithm>
+#include <array>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "json/list_writer.h"
+#include "json/writer.h"
+#include "text/lower_case.h"
+#include "text/utf8.h"
+#include "text/whitespace.h"
+
+namespace insights {
+namespace {
+
+std::string key_of(std::string_view name) { return text::lower_case(text::trim(name)); }
+
+constexpr std::array<bool, 128> kAsciiWhite = [] {
+  std::array<bool, 128> white{};
+  for (const char c : std::string_view("\t\n\v\f\r ")) white[static_cast<unsigned char>(c)] = true;
+  return white;
+}();
+
+// Maximal runs of characters that are not white space. Sixteen bytes are
+// taken at a time (SSE2, which every x86-64 processor has) while none of them
+// leads a character beyond ASCII that could be white space (only 0xC2 and 0xE1
+// to 0xE3 do; 0xE0 is taken with them for a cheaper test): then each ASCII
+// byte is white or not by itself and every other byte belongs to a character
+// that is not white. The text is valid UTF-8.
+std::uint64_t count_words(std::string_view s) {
+  const char* bytes = s.data();
+  std::uint64_t words = 0;
+  unsigned after_white = 1;  // the character before is white space, or there is none
+  std::size_t i = 0;
+  while (i < s.size()) {
+#if defined(__SSE2__)
+    if (s.size() - i >= 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      const __m128i leads =
+          _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xC2))),
+                       _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xFC))),
+                                      _mm_set1_epi8(static_cast<char>(0xE0))));
+      if (_mm_movemask_epi8(leads) == 0) {
+        // Tab to carriage return: x - 9 below 5 unsigned, as a signed test.
+        const __m128i control = _mm_cmplt_epi8(_mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(9 + 128))),
+                                               _mm_set1_epi8(static_cast<char>(5 - 128)));
+        const auto white = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), control)));
+        words += static_cast<unsigned>(__builtin_popcount(~white & ((white << 1) | after_white) & 0xFFFFu));
+        after_white = (white >> 15) & 1u;
+        i += 16;
+        continue;
+      }
+    }
+#endif
+    const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+    bool white;
+    if (byte == 0xC2 || (byte >= 0xE0 && byte <= 0xE3)) {
+      white = text::is_white_space(text::next_scalar(s, i));
+    } else {
+      white = byte < 0x80 && kAsciiWhite[byte];
+      ++i;
+    }
+    words += !white && after_white;
+    after_white = white;
+  }
+  return words;
+}
+
+// The target of a wiki link's inner text: cut at "|", then at "#", trimmed.
+std::string_view target_of(std::string_view inner) {
+  inner = inner.substr(0, inner.find('|'));
+  inner = inner.substr(0, inner.find('#'));
+  return text::trim(inner);
+}
+
+}  // namespace
+
+void write_json(std::string& out, const HealthNote& note) {
+  json::ObjectWriter(out)
+      .field("id", note.id)
+      .field("title", note.title)
+      .field("aliases", note.aliases)
+      .field("updated_at", note.updated_at)
+      .end();
+}
+
+void write_json(std::string& out, const DuplicateTitleGroup& group) {
+  json::ObjectWriter w(out);
+  w.field("title", group.title);
+  json::write_json_list(w.key("notes"), group.notes);
+  w.end();
+}
+
+void write_json(std::string& out, const BrokenLink& link) {
+  json::ObjectWriter(out)
+      .field("source_id", link.source_id)
+      .field("source_title", link.source_title)
+      .field("target", link.target)
+      .field("occurrences", link.occurrences)
+      .end();
+}
+
+void write_json(std::string& out, const HealthStats& stats) {
+  json::ObjectWriter(out)
+      .field("notes", stats.notes)
+      .field("words", stats.words)
+      .field("links", stats.links)
+      .field("broken_links", stats.broken_links)
+      .field("orphans", stats.orphans)
+      .field("empty", stats.empty)
+      .field("duplicates", stats.duplicates)
+      .field("tags", stats.tags)
+      .end();
+}
+
+void write_json(std::string& out, const VaultHealthReport& report) {
+  json::ObjectWriter w(out);
+  write_json(w.key("stats"), report.stats);
+  json::write_json_list(w.key("broken"), report.broken);
+  json::write_json_list(w.key("orphans"), report.orphans);
+  json::write_json_list(w.key("empty"), report.empty);
+  json::write_json_list(w.key("duplicates"), report.duplicates);
+  w.end();
+}
+
+void VaultHealthBuilder::add_note(VaultNote note) {
+  ids_.clear();  // made again when next asked
+  tags_.push_back(std::move(note.tags));
+  has_text_.push_back(false);
+  needs_order_.push_back(false);
+  targets_.emplace_back();
+  notes_.push_back({std::move(note.id), std::move(note.title), std::move(note.aliases), std::move(note.updated_at)});
+}
+
+std::optional<std::size_t> VaultHealthBuilder::find(std::string_view id) const {
+  if (ids_.empty()) {
+    for (std::size_t i = 0; i < notes_.size(); ++i) ids_.insert(notes_[i].id, static_cast<std::uint32_t>(i));
+  }
+  return ids_.find(id);
+}
+
+void VaultHealthBuilder::prepare_keys() {
+  if (keys_ready_) return;
+  keys_ready_ = true;
+  title_keys_.reserve(notes_.size());
+  for (const HealthNote& note : notes_) title_keys_.push_back(key_of(note.title));
+  for (std::size_t i = 0; i < notes_.size(); ++i) {
+    // A title shared with an earlier note joins that note's group.
+    const auto owner = titles_.insert(title_keys_[i], static_cast<std::uint32_t>(i));
+    if (owner && !title_keys_[i].empty()) title_groups_[*owner].push_back(i);
+  }
+  // A title always wins over an alias.
+  std::vector<std::size_t> owners;
+  for (std::size_t i = 0; i < notes_.size(); ++i) {
+    for (const std::string& alias : notes_[i].aliases) {
+      std::string key = key_of(alias);
+      if (key.empty() || titles_.contains(key)) continue;
+      alias_keys_.push_back(std::move(key));
+      owners.push_back(i);
+    }
+  }
+  for (std::size_t k = 0; k < alias_keys_.size(); ++k) aliases_.insert(alias_keys_[k], static_cast<std::uint32_t>(owners[k]));
+}
+
+void VaultHealthBuilder::resolve(std::size_t index, std::string_view target) {
+  const std::string key = text::lower_case(target);
+  std::optional<std::uint32_t> found = titles_.find(key);
+  if (!found) found = aliases_.find(key);
+  if (!found) {
+    ++broken_[index][std::string(target)];
+  } else if (*found != index) {
+    pairs_.push_back(static_cast<std::uint64_t>(index) << 32 | *found);
+  }
+}
+
+// A target is the text between "[[" and the first "]]" after it; the scan
+// goes on after that "]]" and ends at an opener that nothing closes, whose
+// text it answers. The markers never straddle two blocks (a line feed joins
+// them), so a block whose every opener is closed gives the same targets
+// wherever it stands in its note.
+std::optional<std::string_view> VaultHealthBuilder::scan(std::size_t index, std::string_view text, std::size_t from) {
+  for (;;) {
+    const std::size_t opener = text.find("[[", from);
+    if (opener == std::string_view::npos) return std::nullopt;
+    const std::size_t closer = text.find("]]", opener + 2);
+    if (closer == std::string_view::npos) return text.substr(opener + 2);
+    if (const std::string_view target = target_of(text.substr(opener + 2, closer - opener - 2)); !target.empty()) {
+      targets_[index].emplace_back(target);
+    }
+    from = closer + 2;
+  }
+}
+
+void VaultHealthBuilder::add_block(std::size_t index, std::string_view content) {
+  words_ += count_words(content);
+  if (!has_text_[index] && !text::is_blank(content)) has_text_[index] = true;
+  // An opener left open makes the note's targets depend on its block order.
+  if (scan(index, content, 0)) needs_order_[index] = true;
+}
+
+std::vector<std::string> VaultHealthBuilder::notes_to_reread() const {
+  std::vector<std::string> ids;
+  for (std::size_t i = 0; i < notes_.size(); ++i) {
+    if (needs_order_[i]) ids.push_back(notes_[i].id);
+  }
+  return ids;
+}
+
+void VaultHealthBuilder::add_ordered_block(std::size_t index, std::string_view content) {
+  if (reading_ != index) {
+    reading_ = index;
+    started_ = false;
+    open_.reset();
+    targets_[index].clear();
+  }
+  if (!started_) {
+    // Empty contents before the first text add nothing, not even a line feed.
+    if (content.empty()) return;
+    started_ = true;
+  } else if (open_) {
+    const std::size_t closer = content.find("]]");
+    open_->push_back('\n');
+    if (closer == std::string_view::npos) {
+      open_->append(content);
+      return;
+    }
+    open_->append(content.substr(0, closer));
+    if (const std::string_view target = target_of(*open_); !target.empty()) targets_[index].emplace_back(target);
+    open_.reset();
+    if (const auto left = scan(index, content, closer + 2)) open_.emplace(*left);
+    return;
+  }
+  if (const auto left = scan(index, content, 0)) open_.emplace(*left);
+}
+
+void VaultHealthBuilder::add_link(std::string_view source, std::string_view target) {
+  // A note's rows come together (its links are written at once), so the
+  // source found for the row before usually serves again.
+  if (!last_source_ || last_source_->first != source) last_source_.emplace(source, find(source));
+  const std::optional<std::size_t> from = last_source_->second;
+  const std::optional<std::size_t> to = find(target);
+  if (!from || !to || *from == *to) return;
+  pairs_.push_back(static_cast<std::uint64_t>(*from) << 32 | *to);
+}
+
+VaultHealthReport VaultHealthBuilder::finish() {
+  prepare_keys();
+  for (std::size_t i = 0; i < notes_.size(); ++i) {
+    for (const std::string& target : targets_[i]) resolve(i, target);
+  }
+  VaultHealthReport report;
+
+  std::ranges::sort(pairs_);
+  pairs_.erase(std::unique(pairs_.begin(), pairs_.end()), pairs_.end());
+  std::vector<bool> linked(notes_.size(), false);
+  for (const std::uint64_t pair : pairs_) {
+    linked[pair >> 32] = true;
+    linked[pair & 0xffffffffu] = true;
+  }
+
+  for (auto& [index, targets] : broken_) {
+    for (auto& [target, occurrences] : targets) {
+      report.broken.push_back({notes_[index].id, notes_[index].title, target, occurrences});
+    }
+  }
+  struct BrokenKey {
+    std::string target;
+    std::string title;
+  };
+  std::vector<std::pair<BrokenKey, std::size_t>> order;
+  for (std::size_t i = 0; i < report.broken.size(); ++i) {
+    order.push_back({{text::lower_case(report.broken[i].target), text::lower_case(report.broken[i].source_title)}, i});
+  }
+  std::ranges::sort(order, [](const auto& a, const auto& b) {
+    return std::tie(a.first.target, a.first.title) < std::tie(b.first.target, b.first.title);
+  });
+  std::vector<BrokenLink> sorted;
+  sorted.reserve(order.size());
+  for (const auto& [key, i] : order) sorted.push_back(std::move(report.broken[i]));
+  report.broken = std::move(sorted);
+
+  std::unordered_set<std::string> tag_keys;
+  for (std::size_t i = 0; i < notes_.size(); ++i) {
+    if (!linked[i]) report.orphans.push_back(notes_[i]);
+    if (!has_text_[i]) report.empty.push_back(notes_[i]);
+    for (const std::string& tag : tags_[i]) {
+      std::string_view name = text::trim(tag);
+      while (name.starts_with('#')) name.remove_prefix(1);
+      if (!name.empty()) tag_keys.insert(text::lower_case(name));
+    }
+  }
+
+  std::vector<std::pair<std::string, DuplicateTitleGroup>> shared;
+  for (const auto& [owner, others] : title_groups_) {
+    std::vector<HealthNote> members{notes_[owner]};
+    for (const std::size_t i : others) members.push_back(notes_[i]);
+    std::ranges::sort(members, {}, &HealthNote::id);
+    DuplicateTitleGroup group{members.front().title, std::move(members)};
+    shared.emplace_back(text::lower_case(group.title), std::move(group));
+  }
+  std::ranges::sort(shared, {}, &std::pair<std::string, DuplicateTitleGroup>::first);
+  for (auto& [key, group] : shared) report.duplicates.push_back(std::move(group));
+
+  report.stats = {.notes = notes_.size(),
+                  .words = words_,
+                  .links = pairs_.size(),
+                  .broken_links = report.broken.size(),
+                  .orphans = report.orphans.size(),
+                  .empty = report.empty.size(),
+                  .duplicates = report.duplicates.size(),
+                  .tags = tag_keys.size()};
+  return report;
+}
+
+VaultHealthReport compute_vault_health(std::vector<VaultNote> notes,
+                                       const std::vector<std::pair<std::string, std::string>>& links) {
+  VaultHealthBuilder builder;
+  std::vector<std::string> texts;
+  texts.reserve(notes.size());
+  for (VaultNote& note : notes) {
+    texts.push_back(std::move(note.text));
+    builder.add_note(std::move(note));
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) builder.add_block(i, texts[i]);
+  for (const std::string& id : builder.notes_to_reread()) {
+    const std::size_t i = *builder.find(id);
+    builder.add_ordered_block(i, texts[i]);
+  }
+  for (const auto& [source, target] : links) builder.add_link(source, target);
+  return builder.finish();
+}
+
+}  // namespace insights

@@ -1,0 +1,79 @@
+// Reading the vault for its health report under one hold of the lock: the
+// live notes in table order, every block as the table holds it (no sort, no
+// text kept), the blocks of the few notes whose links depend on their order
+// once more in position order (insertion order among equal positions), and
+// every link row. The blocks of trashed notes are read and passed over (the
+// builder does not know their notes): a join to pick them out would cost a
+// lookup per block.
+#include "base/try.h"
+#include "database/json_columns.h"
+#include "insights/vault_health.h"
+#include "json/writer.h"
+
+namespace insights {
+namespace {
+
+db::StorageResult<std::vector<std::string>> decode_list(const db::Row& row, int index) {
+  OV_TRY(const auto text, row.optional_text_view(index));
+  return db::string_list_or_empty(text.value_or("[]"));
+}
+
+}  // namespace
+
+db::StorageResult<VaultHealthReport> load_vault_health(db::Database& database) {
+  return database.locked([](db::Connection& conn) -> db::StorageResult<VaultHealthReport> {
+    VaultHealthBuilder builder;
+    std::string note_id;
+    std::optional<std::size_t> note;
+    bool seen = false;
+    OV_CHECK(conn.each_row("SELECT id, title, aliases, tags, updated_at FROM documents WHERE deleted_at IS NULL", {},
+                           [&](const db::Row& row) -> db::StorageResult<void> {
+                             VaultNote note;
+                             OV_TRY(note.id, row.text(0));
+                             OV_TRY(note.title, row.text(1));
+                             OV_TRY(note.aliases, decode_list(row, 2));
+                             OV_TRY(note.tags, decode_list(row, 3));
+                             OV_TRY(note.updated_at, row.text(4));
+                             builder.add_note(std::move(note));
+                             return {};
+                           }));
+
+    // Every block as the table holds it, the note looked up when it changes;
+    // then, in order, the blocks of the few notes whose links need it.
+    const auto blocks_to = [&](auto&& add) {
+      return [&, add](const db::Row& row) mutable -> db::StorageResult<void> {
+        OV_TRY(const std::string_view id, row.text_view(0));
+        if (!seen || id != note_id) {
+          seen = true;
+          note_id.assign(id);
+          note = builder.find(note_id);
+        }
+        if (!note) return {};
+        OV_TRY(const std::string_view content, row.text_view(1));
+        add(*note, content);
+        return {};
+      };
+    };
+    OV_CHECK(conn.each_row("SELECT document_id, content FROM blocks", {},
+                           blocks_to([&](std::size_t i, std::string_view content) { builder.add_block(i, content); })));
+    if (const std::vector<std::string> reread = builder.notes_to_reread(); !reread.empty()) {
+      seen = false;
+      const std::string ids = json::string_list_text(reread);
+      OV_CHECK(conn.each_row(
+          "SELECT document_id, content FROM blocks WHERE document_id IN (SELECT value FROM json_each(?1)) "
+          "ORDER BY document_id, position, rowid",
+          {ids}, blocks_to([&](std::size_t i, std::string_view content) { builder.add_ordered_block(i, content); })));
+    }
+
+    OV_CHECK(conn.each_row("SELECT source_document_id, target_document_id FROM links", {},
+                           [&](const db::Row& row) -> db::StorageResult<void> {
+                             OV_TRY(const std::string_view source, row.text_view(0));
+                             OV_TRY(const std::string_view target, row.text_view(1));
+                             builder.add_link(source, target);
+                             return {};
+                           }));
+    return builder.finish();
+  });
+}
+
+}  // namespace insights

@@ -223,15 +223,3 @@ export async function openBrowser({ width = 1280, height = 800 } = {}) {
     },
   };
 }
-
-/** Thrown by a test that cannot run against this build; the runner counts it as skipped, with its reason. */
-export class Skipped extends Error {}
-
-/**
- * Skips the calling test when the back-end of `serve` does not know the
- * command `name` (a build from before the command was added).
- */
-export async function needsCommand(serve, name) {
-  const envelope = await callBackEnd(serve, name, {});
-  if (envelope?.err === `Command ${name} not found`) throw new Skipped(`the back-end has no ${name} yet`);
-}

@@ -4,7 +4,7 @@
 // Prints one line per test and, last, "P F S" (passed failed skipped).
 import { readdirSync } from "node:fs";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { closeSharedBrowser, missingPrerequisite, Skipped } from "./harness.mjs";
+import { closeSharedBrowser, missingPrerequisite } from "./harness.mjs";
 
 const folder = fileURLToPath(new URL(".", import.meta.url));
 const only = process.argv[2];
@@ -40,11 +40,6 @@ for (const file of files) {
       passed += 1;
       console.log(`ok - ${file}: ${name} (${Date.now() - started} ms)`);
     } catch (failure) {
-      if (failure instanceof Skipped) {
-        skipped += 1;
-        console.log(`skip - ${file}: ${name} (${failure.message})`);
-        continue;
-      }
       failed += 1;
       console.log(`not ok - ${file}: ${name}\n${indent(failure)}`);
     }

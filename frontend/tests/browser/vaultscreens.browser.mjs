@@ -6,7 +6,7 @@
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import JSZip from "jszip";
-import { endSuite, eventually, invokeBackEnd, needsCommand, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Vault-Screens-Installer-7";
@@ -175,7 +175,6 @@ export default {
     [
       "the trash purges only notes older than the window",
       async ({ serve, page, dialogs }) => {
-        await needsCommand(serve, "purge_old_trash");
         await invokeBackEnd(serve, "bulk_trash_documents", { ids: [(await liveByTitle(serve, "Trip")).id] });
         await page.reload();
         const field = await visible(page.getByLabel("Trash retention in days"));
@@ -193,7 +192,6 @@ export default {
     [
       "a tag is renamed, then removed, across notes and tasks",
       async ({ serve, page }) => {
-        await needsCommand(serve, "rename_tag");
         await note(serve, "Monday", { tags: ["work", "home"] });
         await note(serve, "Tuesday", { tags: ["work"] });
         const task = await invokeBackEnd(serve, "create_task", { title: "File the report", priority: 1, tags: ["work"] });
@@ -210,7 +208,7 @@ export default {
         await eventually("the rename's message", () => page.getByRole("status").textContent(), "Renamed #work to #job in 3 items.");
         const tagsOf = async () => [(await liveByTitle(serve, "Monday")).tags, (await liveByTitle(serve, "Tuesday")).tags, (await invokeBackEnd(serve, "get_task", { id: task.id })).tags];
         await eventually("job everywhere", tagsOf, [["job", "home"], ["job"], ["job"]]);
-        await eventually("the renamed tag selected", () => page.getByRole("heading", { level: 2 }).textContent(), "job");
+        await visible(page.getByRole("heading", { name: "job", exact: true, level: 2 }));
         await page.getByRole("button", { name: "Rename" }).click();
         await page.getByRole("button", { name: "Delete tag" }).click();
         await eventually("the removal's message", () => page.getByRole("status").textContent(), "Deleted #job from 3 items.");
@@ -221,7 +219,6 @@ export default {
     [
       "vault health: no tidy claim after a failed load; the lists and their repairs",
       async ({ serve, page, dialogs }) => {
-        await needsCommand(serve, "get_vault_health");
         // The session ends behind the page's back: the screen's first load is refused.
         await invokeBackEnd(serve, "profile_logout");
         await openFeature(page, "Vault Health");

@@ -13,12 +13,16 @@ const ROWS = Number(process.argv[2] ?? 10000);
 const SCROLLS = Number(process.argv[3] ?? 40);
 const INITIAL = "Bench-Installer-Password-1";
 const PASSWORD = "Bench-Lister-Password-22";
-const PARALLEL = 16;
+const PARALLEL = 4;
 
 async function inParallel(count, make) {
   let next = 0;
   const worker = async () => {
-    while (next < count) await make(next++);
+    while (next < count) {
+      const i = next++;
+      await make(i);
+      if ((i + 1) % 2000 === 0) console.log(`  ${i + 1} of ${count}`);
+    }
   };
   await Promise.all(Array.from({ length: PARALLEL }, worker));
 }
@@ -112,6 +116,8 @@ try {
   });
   const tableScroll = await scrollFigures(page, "[data-view=list]", "[data-view=list] [data-item]");
   console.log(`collection, ${ROWS} items: first painted gallery card ${galleryPaint.toFixed(0)} ms; switch to the table, first painted row ${tablePaint.toFixed(0)} ms; table scroll to paint ${stats(tableScroll.times)}; at most ${tableScroll.rows} rows in the DOM`);
+} catch (failure) {
+  console.log(`failed: ${failure}\n${serve.stderr()}`);
 } finally {
   await close();
   await serve.stop();

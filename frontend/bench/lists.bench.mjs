@@ -6,7 +6,7 @@
 // Prints the figures; it checks nothing.
 //
 //   node bench/lists.bench.mjs [rows=10000] [scrolls=40]
-import { invokeBackEnd, openBrowser, startServe } from "../tests/browser/harness.mjs";
+import { closeSharedBrowser, invokeBackEnd, openBrowser, startServe } from "../tests/browser/harness.mjs";
 import { firstSignIn } from "../tests/browser/vault.mjs";
 
 const ROWS = Number(process.argv[2] ?? 10000);
@@ -120,5 +120,6 @@ try {
   console.log(`failed: ${failure}\n${serve.stderr()}`);
 } finally {
   await close();
+  await closeSharedBrowser();
   await serve.stop();
 }

@@ -54,6 +54,8 @@ constexpr Layer kLayers[] = {
     {"model_server", 5, "the model-server client: its settings in the database, its requests over net"},
     {"semantic", 5, "the semantic index reads the notes and asks the model server for vectors"},
     {"ask", 5, "questions over the notes rank with the semantic index and ask the model server"},
+    {"agents", 5, "agents keep their conversations and memories in the database and ask the model server"},
+    {"assistant", 5, "note summaries and tag suggestions read a note and ask the model server"},
     {"main", 6, "the commands: setup, state, dispatcher, the command table and bodies"},
     {"app-config", 6, "the application configuration, read by the commands and the shells"},
     {"app_config", 6, "app-config/app_config.h, as its includers name it"},

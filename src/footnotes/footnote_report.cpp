@@ -1,11 +1,11 @@
 #include "footnotes/footnote_report.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 
 #include "json/list_writer.h"
 #include "json/writer.h"
+#include "text/char_class.h"
+#include "text/lines.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 
@@ -14,28 +14,7 @@ namespace {
 
 constexpr std::size_t kMaxLabelChars = 40;
 
-bool is_label_char(char32_t c) {
-  if (c == U'-' || c == U'.' || c == U'_') return true;
-  const auto code = static_cast<UChar32>(c);
-  if (u_hasBinaryProperty(code, UCHAR_ALPHABETIC)) return true;
-  const auto category = u_charType(code);
-  return category == U_DECIMAL_DIGIT_NUMBER || category == U_LETTER_NUMBER || category == U_OTHER_NUMBER;
-}
-
-// Calls `visit(line)` for each line of `content`: cut at every line feed, a
-// carriage return before it dropped, no further line after a final line feed.
-template <class Visit>
-void each_line(std::string_view content, Visit&& visit) {
-  std::size_t start = 0;
-  while (start < content.size()) {
-    const std::size_t end = content.find('\n', start);
-    std::string_view line = content.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-    visit(line);
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-}
+bool is_label_char(char32_t c) { return c == U'-' || c == U'.' || c == U'_' || text::is_alphanumeric(c); }
 
 bool contains(const std::vector<std::string>& list, std::string_view item) {
   return std::ranges::find(list, item) != list.end();
@@ -71,7 +50,7 @@ FootnoteReport build_footnote_report(const std::vector<db::Block>& blocks) {
   FootnoteReport report;
 
   for (const db::Block& block : blocks) {
-    each_line(block.content, [&](std::string_view line) {
+    text::each_line(block.content, [&](std::string_view line) {
       auto definition = parse_footnote_definition(line);
       if (!definition) return;
       const bool known = std::ranges::any_of(definitions, [&](const Definition& d) { return d.label == definition->first; });
@@ -95,7 +74,7 @@ FootnoteReport build_footnote_report(const std::vector<db::Block>& blocks) {
     report.notes.push_back(std::move(note));
   };
   for (const db::Block& block : blocks) {
-    each_line(block.content, [&](std::string_view line) {
+    text::each_line(block.content, [&](std::string_view line) {
       if (parse_footnote_definition(line)) return;
       std::size_t from = 0;
       for (;;) {

@@ -146,4 +146,22 @@ ov::Outcome<std::string> reindex_semantic(const CommandContext& c);
 ov::Outcome<std::string> semantic_search(const CommandContext& c);
 ov::Outcome<std::string> ask_notes(const CommandContext& c);
 
+// agent_commands.cpp: agents, their conversations, messages and memories
+ov::Outcome<std::string> list_agents(const CommandContext& c);
+ov::Outcome<std::string> create_agent(const CommandContext& c);
+ov::Outcome<std::string> edit_agent(const CommandContext& c);
+ov::Outcome<std::string> delete_agent(const CommandContext& c);
+ov::Outcome<std::string> list_agent_sessions(const CommandContext& c);
+ov::Outcome<std::string> create_agent_session(const CommandContext& c);
+ov::Outcome<std::string> delete_agent_session(const CommandContext& c);
+ov::Outcome<std::string> list_agent_messages(const CommandContext& c);
+ov::Outcome<std::string> list_agent_memories(const CommandContext& c);
+ov::Outcome<std::string> delete_agent_memory(const CommandContext& c);
+ov::Outcome<std::string> send_agent_message(const CommandContext& c);
+ov::Outcome<std::string> extract_agent_memories(const CommandContext& c);
+
+// note_assistant_commands.cpp: a note's summary and tag suggestions
+ov::Outcome<std::string> summarize_document(const CommandContext& c);
+ov::Outcome<std::string> suggest_document_tags(const CommandContext& c);
+
 }  // namespace app::commands

@@ -102,6 +102,20 @@ std::vector<std::string> FakeModelServer::inputs_of(const ReceivedRequest& reque
   return inputs;
 }
 
+std::vector<FakeModelServer::SentMessage> FakeModelServer::messages_of(const ReceivedRequest& request) {
+  std::vector<SentMessage> messages;
+  const auto body = json::parse(request.body);
+  const json::Value* list = body ? body->find("messages") : nullptr;
+  if (!list || !list->is_array()) return messages;
+  for (const json::Value& item : list->as_array()) {
+    const json::Value* role = item.find("role");
+    const json::Value* content = item.find("content");
+    messages.push_back({role && role->is_string() ? role->as_string() : "",
+                        content && content->is_string() ? content->as_string() : ""});
+  }
+  return messages;
+}
+
 std::string FakeModelServer::ollama_reply(const std::vector<Vector>& vectors) {
   std::string out = "{\"embeddings\":";
   write_vectors(out, vectors, false);

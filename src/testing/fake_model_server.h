@@ -40,6 +40,13 @@ class FakeModelServer {
 
   // The inputs of an embedding request body, in order.
   static std::vector<std::string> inputs_of(const ReceivedRequest& request);
+  // The messages of a chat request body, in order.
+  struct SentMessage {
+    std::string role;
+    std::string content;
+    bool operator==(const SentMessage&) const = default;
+  };
+  static std::vector<SentMessage> messages_of(const ReceivedRequest& request);
   // {"embeddings":[[...],...]} for the vectors.
   static std::string ollama_reply(const std::vector<Vector>& vectors);
   // {"data":[{"embedding":[...]},...]} for the vectors.

@@ -37,14 +37,16 @@ const navLabels = () =>
 
 describe("routes and guards", () => {
   it("'/' becomes '/dashboard' and the sidebar loads notes and folders once", async () => {
-    const ipc = backEnd();
+    const ipc = backEnd({ list_tasks: [], list_on_this_day: [], get_writing_activity: () => new Promise(() => undefined) });
     signedIn(profileOf({ features: null }));
     renderAt("/", <AppLayout />);
     expect(await screen.findByRole("heading", { name: "Dashboard" })).toBeTruthy();
     expect(pathNow()).toBe("/dashboard");
     expect(navLabels()).toHaveLength(21);
-    await waitFor(() => expect(ipc.names().sort()).toEqual(["list_documents", "list_folders"]));
-    expect(ipc.calls.find((c) => c.name === "list_folders")?.args).toEqual({ parentId: null });
+    // The sidebar's two loads, beside the dashboard's own one of each list.
+    const dashboard = ["get_writing_activity", "list_documents", "list_folders", "list_on_this_day", "list_tasks"];
+    await waitFor(() => expect(ipc.names().sort()).toEqual([...dashboard, "list_documents", "list_folders"].sort()));
+    expect(ipc.calls.filter((c) => c.name === "list_folders").map((c) => c.args)).toEqual([{ parentId: null }, { parentId: null }]);
   });
 
   it("a path outside the table shows the sidebar and an empty main area", () => {

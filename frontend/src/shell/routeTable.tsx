@@ -1,11 +1,24 @@
 // The main area's routes, each guarded by its feature. Screens not built yet
 // hold their place with a placeholder.
 import type { ReactNode } from "react";
+import { BookshelfScreen } from "../library/shelf/BookshelfScreen";
 import { NotePage } from "../notes/NotePage";
+import { ScreenPlaceholder } from "../screens/ScreenPlaceholder";
+import { AskScreen } from "../screens/ask/AskScreen";
+import { CalendarScreen } from "../screens/calendar/CalendarScreen";
+import { DailyNotesScreen } from "../screens/daily/DailyNotesScreen";
+import { Dashboard } from "../screens/dashboard/Dashboard";
+import { DiscordScreen } from "../screens/discord/DiscordScreen";
+import { FamilyTreeScreen } from "../screens/familyTree/FamilyTreeScreen";
+import { GraphScreen } from "../screens/graph/GraphScreen";
+import { BookCreatorScreen } from "../screens/journals/BookCreatorScreen";
+import { KanbanScreen } from "../screens/kanban/KanbanScreen";
+import { SearchScreen } from "../screens/search/SearchScreen";
+import { TasksScreen } from "../screens/tasks/TasksScreen";
+import { TimelineScreen } from "../screens/timeline/TimelineScreen";
+import { WhiteboardScreen } from "../screens/whiteboard/WhiteboardScreen";
 import { AllNotesScreen } from "../screens/allNotes/AllNotesScreen";
 import { CollectionsScreen } from "../screens/collections/CollectionsScreen";
-import { BookCreatorScreen } from "../screens/journals/BookCreatorScreen";
-import { ScreenPlaceholder } from "../screens/ScreenPlaceholder";
 import { TagsScreen } from "../screens/tags/TagsScreen";
 import { TemplateGallery } from "../screens/templates/TemplateGallery";
 import { TrashScreen } from "../screens/trash/TrashScreen";
@@ -23,22 +36,22 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/templates", feature: "documents", element: <TemplateGallery /> },
   { path: "/documents", feature: "documents", element: <TemplateGallery /> },
   { path: "/documents/:id", feature: "documents", element: <NotePage /> },
-  { path: "/graph", feature: "graph", element: placeholder("graph") },
-  { path: "/tasks", feature: "tasks", element: placeholder("tasks") },
-  { path: "/daily", feature: "daily", element: placeholder("daily") },
+  { path: "/graph", feature: "graph", element: <GraphScreen /> },
+  { path: "/tasks", feature: "tasks", element: <TasksScreen /> },
+  { path: "/daily", feature: "daily", element: <DailyNotesScreen /> },
   { path: "/collections", feature: "collections", element: <CollectionsScreen /> },
-  { path: "/family-tree", feature: "family-tree", element: placeholder("family-tree") },
-  { path: "/reading", feature: "reading", element: placeholder("reading") },
-  { path: "/search", feature: "search", element: placeholder("search") },
-  { path: "/ask", feature: "ask", element: placeholder("ask") },
+  { path: "/family-tree", feature: "family-tree", element: <FamilyTreeScreen /> },
+  { path: "/reading", feature: "reading", element: <BookshelfScreen /> },
+  { path: "/search", feature: "search", element: <SearchScreen /> },
+  { path: "/ask", feature: "ask", element: <AskScreen /> },
   { path: "/book-creator", feature: "book-creator", element: <BookCreatorScreen /> },
-  { path: "/whiteboard", feature: "whiteboard", element: placeholder("whiteboard") },
-  { path: "/calendar", feature: "calendar", element: placeholder("calendar") },
-  { path: "/kanban", feature: "kanban", element: placeholder("kanban") },
-  { path: "/timeline", feature: "timeline", element: placeholder("timeline") },
-  { path: "/dashboard", feature: "dashboard", element: placeholder("dashboard") },
+  { path: "/whiteboard", feature: "whiteboard", element: <WhiteboardScreen /> },
+  { path: "/calendar", feature: "calendar", element: <CalendarScreen /> },
+  { path: "/kanban", feature: "kanban", element: <KanbanScreen /> },
+  { path: "/timeline", feature: "timeline", element: <TimelineScreen /> },
+  { path: "/dashboard", feature: "dashboard", element: <Dashboard /> },
   { path: "/agents", feature: "agents", element: placeholder("agents") },
-  { path: "/discord", feature: "discord", element: placeholder("discord") },
+  { path: "/discord", feature: "discord", element: <DiscordScreen /> },
   { path: "/tags", feature: "tags", element: <TagsScreen /> },
   { path: "/trash", feature: "trash", element: <TrashScreen /> },
   { path: "/library", feature: "notes", element: <AllNotesScreen /> },

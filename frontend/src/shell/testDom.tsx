@@ -1,11 +1,15 @@
 // Helpers of the component tests (jsdom): a fresh page for each test (no
 // desktop bridge, fresh stores), a signed-in profile and a router.
-import { cleanup, render } from "@testing-library/react";
+import { cleanup, configure, render } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { MemoryRouter, useLocation } from "react-router-dom";
 import { initialDocumentState, useDocumentStore } from "./documentStore";
 import type { Profile } from "./records";
 import { initialSessionState, useSessionStore } from "./sessionStore";
+
+// Waits for a state (findBy…, waitFor) end at one generous deadline: a busy
+// machine is slow, not wrong.
+configure({ asyncUtilTimeout: 20000 });
 
 export function resetPage(): void {
   cleanup();

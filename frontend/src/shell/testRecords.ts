@@ -1,5 +1,5 @@
-// Records for tests: a live note with every field filled, overridable.
-import type { Document } from "./records";
+// Records for tests: a live note and an open task with every field filled, overridable.
+import type { Document, Task } from "./records";
 
 export function note(id: string, fields: Partial<Document> = {}): Document {
   return {
@@ -16,6 +16,22 @@ export function note(id: string, fields: Partial<Document> = {}): Document {
     deleted_at: null,
     properties: {},
     aliases: [],
+    ...fields,
+  };
+}
+
+export function task(id: string, fields: Partial<Task> = {}): Task {
+  return {
+    id,
+    title: `Task ${id}`,
+    description: null,
+    completed: false,
+    due_date: null,
+    document_id: null,
+    priority: 0,
+    tags: [],
+    created_at: "2026-01-01T00:00:00Z",
+    completed_at: null,
     ...fields,
   };
 }

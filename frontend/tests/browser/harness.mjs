@@ -125,20 +125,28 @@ export function missingPrerequisite() {
   return null;
 }
 
+/** The program's identifier: its data folder's name under XDG_DATA_HOME. */
+export const APP_IDENTIFIER = "com.ostravellium.pro";
+
 const ADDRESS_LINE = /^http:\/\/127\.0\.0\.1:(\d+)\/#key=([0-9a-f]{64})$/;
 
 /**
  * Starts ostravellium-serve on a free port with temporary XDG folders and the
- * given initial administrator password; resolves once it printed its address.
+ * given initial administrator password (and any further variables of `env`,
+ * such as the address of a fake outside server); resolves once it printed its
+ * address. `prepareData`, when given, is called first with the program's data
+ * folder, to place files there.
  */
-export async function startServe({ initialPassword }) {
+export async function startServe({ initialPassword, prepareData, env: extraEnv = {} }) {
   const home = mkdtempSync(join(tmpdir(), "ostravellium-browser-"));
+  prepareData?.(join(home, "data", APP_IDENTIFIER));
   const env = {
     PATH: process.env.PATH ?? "/usr/bin:/bin",
     HOME: home,
     XDG_DATA_HOME: join(home, "data"),
     XDG_CONFIG_HOME: join(home, "config"),
     OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD: initialPassword,
+    ...extraEnv,
   };
   const child = spawn(servePath(), [], { env, stdio: ["ignore", "pipe", "pipe"] });
   let stderr = "";
@@ -171,6 +179,8 @@ export async function startServe({ initialPassword }) {
     origin: `http://127.0.0.1:${match[1]}`,
     key: match[2],
     stderr: () => stderr,
+    /** The program's data folder. */
+    dataDir: join(home, "data", APP_IDENTIFIER),
     async stop() {
       if (child.exitCode === null && child.signalCode === null) child.kill("SIGTERM");
       const result = await exited;
@@ -207,11 +217,12 @@ export async function closeSharedBrowser() {
 /**
  * A browser window of its own (a fresh context of the shared browser), with
  * one page. Every wait of Playwright itself (clicks, navigations, waitForURL)
- * has the one deadline too.
+ * has the one deadline too. `timezoneId` and `locale` set the page's own
+ * clock zone and language (for screens that show local days).
  */
-export async function openBrowser({ width = 1280, height = 800 } = {}) {
+export async function openBrowser({ width = 1280, height = 800, timezoneId, locale } = {}) {
   const browser = await sharedBrowser();
-  const context = await browser.newContext({ viewport: { width, height } });
+  const context = await browser.newContext({ viewport: { width, height }, timezoneId, locale });
   context.setDefaultTimeout(DEADLINE_MS);
   context.setDefaultNavigationTimeout(DEADLINE_MS);
   const page = await context.newPage();

@@ -1,0 +1,103 @@
+import { describe, expect, it } from "vitest";
+import { epubBytes, epubEntries, zipBytes } from "../../../tests/books/bookFiles.mjs";
+import { readEpubBook, resolveInPackage } from "./epubBook";
+import { decodeEntities, htmlToText } from "./htmlText";
+
+describe("htmlToText", () => {
+  it("keeps the text, block ends as blank lines, drops scripts, styles and navigation", () => {
+    const html =
+      "<html><head><title>T</title></head><body><nav>Menu</nav><!-- note --><h1>Title</h1>" +
+      "<p>One<br/>line &amp; <b>bold</b></p><SCRIPT>alert(1)</SCRIPT><hr><div>  Two\u00a0  words </div>\n\n\n<p>Three</p></body></html>";
+    expect(htmlToText(html)).toBe("Title\n\nOne\nline & bold\n\nTwo words\n\nThree");
+  });
+
+  it.each([
+    ["&amp; &lt;b&gt;", "& <b>"],
+    ["caf&#233; &#x2014; &#X41;", "café — A"],
+    ["&bogus; &#0; &#1114112;", "&bogus; &#0; &#1114112;"],
+    ["&NBSP;&hellip;&copy;", " …\u00a9"],
+  ])("decodes %j", (text, expected) => {
+    expect(decodeEntities(text)).toBe(expected);
+  });
+});
+
+describe("resolveInPackage", () => {
+  it.each([
+    ["OEBPS", "text/c1.xhtml#part", "OEBPS/text/c1.xhtml"],
+    ["", "./c1.xhtml", "c1.xhtml"],
+    ["OEBPS/sub", "../text/c2.xhtml", "OEBPS/text/c2.xhtml"],
+    ["", "../../x", "x"],
+  ])("%j + %j → %j", (folder, href, path) => {
+    expect(resolveInPackage(folder, href)).toBe(path);
+  });
+});
+
+const book = {
+  title: "The Long Road",
+  author: "Ada Writer",
+  chapters: [
+    { title: "Chapter One", paragraphs: ["It began at dawn.", "The road was long."] },
+    { paragraphs: ["No heading here."] },
+  ],
+};
+
+describe("readEpubBook", () => {
+  it("reads title, author and the spine's chapters, each heading taken off its text", async () => {
+    const result = await readEpubBook(await epubBytes(book), "road.epub");
+    expect(result).toEqual({
+      title: "The Long Road",
+      author: "Ada Writer",
+      chapters: [
+        { title: "Chapter One", content: "It began at dawn.\n\nThe road was long.", order: 0 },
+        { title: "Chapter 2", content: "No heading here.", order: 1 },
+      ],
+    });
+  });
+
+  it("skips spine files missing from the archive, also paths that climb out of it", async () => {
+    const bytes = await epubBytes({ ...book, spineExtra: ["missing.xhtml", "../../../etc/passwd"] });
+    expect((await readEpubBook(bytes, "road.epub")).chapters).toHaveLength(2);
+  });
+
+  it("finds entries by escaped names and by letter case, and falls back to the file name and author", async () => {
+    const entries = epubEntries({ chapters: [{ paragraphs: ["Only text."] }], folder: "" });
+    const opf = (entries["content.opf"] ?? "").replace('href="text/c1.xhtml"', 'href="TEXT/c%31.xhtml"');
+    const result = await readEpubBook(await zipBytes({ ...entries, "content.opf": opf }), "My_Book.epub");
+    expect(result).toEqual({ title: "My Book", author: "Unknown author", chapters: [{ title: "Chapter 1", content: "Only text.", order: 0 }] });
+  });
+
+  it("reads every HTML file by name when the spine names none, and finds the package without a container", async () => {
+    const result = await readEpubBook(
+      await zipBytes({ "b.opf": "<package><manifest/></package>", "z.html": "<p>Last</p>", "a/b.xhtml": "<h2>First\nline</h2><p>Body</p>" }),
+      "x.epub",
+    );
+    expect(result.chapters).toEqual([
+      { title: "First", content: "line\n\nBody", order: 0 },
+      { title: "Chapter 2", content: "Last", order: 1 },
+    ]);
+  });
+
+  it("reads a book of five thousand chapters", async () => {
+    const chapters = Array.from({ length: 5000 }, (_, n) => ({ paragraphs: [`Part ${n + 1} of the tale.`] }));
+    const result = await readEpubBook(await epubBytes({ title: "Long", chapters }), "long.epub");
+    expect([result.chapters.length, result.chapters[4999]?.content]).toEqual([5000, "Part 5000 of the tale."]);
+  }, 60000);
+
+  it.each([
+    ["not an archive", async () => new TextEncoder().encode("just some text"), "bad.epub is not a readable EPUB archive."],
+    ["a cut-off archive", async () => (await epubBytes(book)).slice(0, 200), "bad.epub is not a readable EPUB archive."],
+    ["no package", async () => zipBytes({ "a.xhtml": "<p>x</p>" }), "bad.epub is missing its OPF package, so it is not a valid EPUB."],
+    [
+      "a missing package document",
+      async () => zipBytes({ "META-INF/container.xml": "<rootfile full-path='OPS/book.opf'/>" }),
+      "bad.epub is missing its package document (OPS/book.opf).",
+    ],
+    [
+      "only empty chapters",
+      async () => epubBytes({ chapters: [{ paragraphs: [" "] }, { paragraphs: [] }] }),
+      "bad.epub contains no readable text. It may be a comic or a fixed-layout book.",
+    ],
+  ])("refuses %s", async (_, bytes, message) => {
+    await expect(readEpubBook(await bytes(), "bad.epub")).rejects.toThrow(message);
+  });
+});

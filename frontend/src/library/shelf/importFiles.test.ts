@@ -1,0 +1,51 @@
+import { describe, expect, it } from "vitest";
+import { fakeBridge } from "../../shell/testBridge";
+import { bookCoverClasses } from "../import/bookRecord";
+import { importFiles } from "./importFiles";
+
+const bundle = (books: unknown[]) => new File([JSON.stringify({ books })], "set.json");
+const chapters = [{ content: "Text." }];
+
+describe("importFiles", () => {
+  it("gives each file the cover of its slot after the books on the shelf, a bundle's books all one", async () => {
+    const bridge = fakeBridge({ add_library_book: (args: Record<string, unknown>) => args.book });
+    const files = [
+      new File(["One."], "a.txt"),
+      bundle([1, 2, 3, 4].map((n) => ({ title: `B${n}`, chapters, ...(n === 4 ? { color: "own" } : {}) }))),
+      new File(["Three."], "c.md"),
+    ];
+    const outcome = await importFiles(files, 5, bridge.call);
+    expect(outcome.books.map((b) => [b.title, b.color])).toEqual([
+      ["a", bookCoverClasses[5]],
+      ["B1", bookCoverClasses[6]],
+      ["B2", bookCoverClasses[6]],
+      ["B3", bookCoverClasses[6]],
+      ["B4", "own"],
+      ["c", bookCoverClasses[7]],
+    ]);
+    expect(outcome.failures).toEqual([]);
+  });
+
+  it("ends a file at its first failure, keeping its books stored before it, and goes on with the next", async () => {
+    const bridge = fakeBridge({
+      add_library_book: (args: Record<string, unknown>) => {
+        const book = args.book as { title: string; chapters: { order: number }[] };
+        if (!Number.isInteger(book.chapters[0]?.order)) throw "Invalid args `book`: chapters[0].order must be a whole number";
+        return book;
+      },
+    });
+    const files = [
+      bundle([{ title: "Fine", chapters }, { title: "Fraction", chapters: [{ content: "x", order: 0.5 }] }, { title: "Never sent", chapters }]),
+      new File([""], "empty.txt"),
+      new File(["x"], "book.mobi"),
+      new File(["Last."], "last.txt"),
+    ];
+    const outcome = await importFiles(files, 0, bridge.call);
+    expect(outcome.books.map((b) => b.title)).toEqual(["Fine", "last"]);
+    expect(outcome.failures).toEqual([
+      "set.json: Invalid args `book`: chapters[0].order must be a whole number",
+      "empty.txt: empty.txt is empty.",
+      "book.mobi: MOBI is an Amazon format this reader cannot open. Convert the book to EPUB (Calibre can do it) and import that.",
+    ]);
+  });
+});

@@ -1,0 +1,23 @@
+// The calendar's and the timeline's one load: every task and every live
+// note, asked for together when the screen opens. A failure is logged and
+// leaves both lists empty.
+import { useEffect, useState } from "react";
+import { invoke } from "../../shell/invoke";
+import type { Document, Task } from "../../shell/records";
+
+export function useTasksAndNotes(failurePhrase: string): { tasks: Task[]; notes: Document[] } {
+  const [lists, setLists] = useState<{ tasks: Task[]; notes: Document[] }>({ tasks: [], notes: [] });
+  useEffect(() => {
+    let current = true;
+    Promise.all([invoke("list_tasks", { completed: null }), invoke("list_documents", { folderId: null })]).then(
+      ([tasks, notes]) => {
+        if (current) setLists({ tasks, notes });
+      },
+      (failure) => console.error(failurePhrase, failure),
+    );
+    return () => {
+      current = false;
+    };
+  }, [failurePhrase]);
+  return lists;
+}

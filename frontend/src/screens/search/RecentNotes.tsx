@@ -1,0 +1,29 @@
+// The five notes edited last, shown while the query box is empty.
+import type { Document } from "../../shell/records";
+
+export function RecentNotes({ notes, onOpen }: { notes: readonly Document[]; onOpen(id: string): void }) {
+  if (notes.length === 0) return <p className="text-muted-foreground">No documents yet. Create your first one!</p>;
+  const recent = [...notes].sort((a, b) => (a.updated_at < b.updated_at ? 1 : a.updated_at > b.updated_at ? -1 : 0)).slice(0, 5);
+  return (
+    <section aria-label="Recent notes">
+      <h2 className="mb-3 text-sm font-semibold uppercase tracking-wide text-muted-foreground">Recent notes</h2>
+      <ul className="space-y-2">
+        {recent.map((note) => (
+          <li key={note.id}>
+            <button
+              type="button"
+              onClick={() => onOpen(note.id)}
+              className="glass-card block w-full rounded-lg border p-3 text-left transition hover:border-electric-blue/60"
+            >
+              <span className="block font-medium">{note.title || "Untitled"}</span>
+              <span className="text-xs text-muted-foreground">
+                Edited {new Date(note.updated_at).toLocaleDateString()}
+                {note.tags.length > 0 ? ` · ${note.tags.join(", ")}` : ""}
+              </span>
+            </button>
+          </li>
+        ))}
+      </ul>
+    </section>
+  );
+}

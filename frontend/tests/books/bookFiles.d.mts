@@ -1,0 +1,16 @@
+export function zipBytes(entries: Record<string, string>): Promise<Uint8Array<ArrayBuffer>>;
+export interface EpubChapter {
+  title?: string;
+  paragraphs: string[];
+}
+export interface EpubBook {
+  title?: string;
+  author?: string;
+  chapters: EpubChapter[];
+  folder?: string;
+  spineExtra?: string[];
+}
+export function epubEntries(book: EpubBook): Record<string, string>;
+export function epubBytes(book: EpubBook): Promise<Uint8Array<ArrayBuffer>>;
+export function pdfBytes(pages: Array<string[] | { drawing: true }>, options?: { locked?: boolean }): Uint8Array<ArrayBuffer>;
+export function damagedPdfBytes(): Uint8Array<ArrayBuffer>;

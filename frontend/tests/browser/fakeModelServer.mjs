@@ -1,0 +1,56 @@
+// A stand-in for the local model server on 127.0.0.1, started by the browser
+// tests: the model list, chat completions and the embedding endpoint.
+// Embeddings count words by topic, so texts about the same thing in other
+// words lie close together; a chat reply is what the test asked it to say.
+import { createServer } from "node:http";
+
+const TOPICS = [
+  ["garden", "gardening", "plants", "soil", "beds", "raised", "flowers", "tomatoes", "renovation"],
+  ["pricing", "price", "prices", "charge", "cost", "costs", "plan", "subscription", "euros", "tier"],
+  ["meeting", "agenda", "minutes", "team", "standup", "open", "actions"],
+];
+
+/** A vector of topic counts plus a small constant, so no vector is zero. */
+export function topicVector(text) {
+  const words = String(text).toLowerCase().split(/[^a-z]+/);
+  return [...TOPICS.map((topic) => words.filter((w) => topic.includes(w)).length), 0.05];
+}
+
+export async function startFakeModelServer() {
+  const seen = [];
+  let reply = "Nothing to say.";
+  const server = createServer((request, response) => {
+    let body = "";
+    request.on("data", (chunk) => {
+      body += chunk;
+    });
+    request.on("end", () => {
+      const json = body ? JSON.parse(body) : null;
+      seen.push({ method: request.method, path: request.url, body: json });
+      const send = (status, value) => {
+        response.writeHead(status, { "Content-Type": "application/json" });
+        response.end(JSON.stringify(value));
+      };
+      if (request.method === "GET" && request.url === "/v1/models") return send(200, { data: [{ id: "fake-chat" }] });
+      if (request.method === "POST" && request.url === "/api/embed") {
+        const inputs = Array.isArray(json?.input) ? json.input : [json?.input];
+        return send(200, { embeddings: inputs.map(topicVector) });
+      }
+      if (request.method === "POST" && request.url === "/v1/chat/completions") {
+        return send(200, { choices: [{ message: { role: "assistant", content: reply } }] });
+      }
+      send(404, { error: "not here" });
+    });
+  });
+  await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
+  const { port } = server.address();
+  return {
+    baseUrl: `http://127.0.0.1:${port}/v1`,
+    seen,
+    /** What the chat model answers from now on. */
+    say(text) {
+      reply = text;
+    },
+    close: () => new Promise((done) => server.close(done)),
+  };
+}

@@ -17,6 +17,12 @@ import { SearchScreen } from "../screens/search/SearchScreen";
 import { TasksScreen } from "../screens/tasks/TasksScreen";
 import { TimelineScreen } from "../screens/timeline/TimelineScreen";
 import { WhiteboardScreen } from "../screens/whiteboard/WhiteboardScreen";
+import { AllNotesScreen } from "../screens/allNotes/AllNotesScreen";
+import { CollectionsScreen } from "../screens/collections/CollectionsScreen";
+import { TagsScreen } from "../screens/tags/TagsScreen";
+import { TemplateGallery } from "../screens/templates/TemplateGallery";
+import { TrashScreen } from "../screens/trash/TrashScreen";
+import { VaultHealthScreen } from "../screens/vaultHealth/VaultHealthScreen";
 
 export interface RouteEntry {
   path: string;
@@ -27,13 +33,13 @@ export interface RouteEntry {
 const placeholder = (feature: string, title?: string) => <ScreenPlaceholder feature={feature} title={title} />;
 
 export const routeTable: readonly RouteEntry[] = [
-  { path: "/templates", feature: "documents", element: placeholder("documents", "Templates") },
-  { path: "/documents", feature: "documents", element: placeholder("documents") },
+  { path: "/templates", feature: "documents", element: <TemplateGallery /> },
+  { path: "/documents", feature: "documents", element: <TemplateGallery /> },
   { path: "/documents/:id", feature: "documents", element: <NotePage /> },
   { path: "/graph", feature: "graph", element: <GraphScreen /> },
   { path: "/tasks", feature: "tasks", element: <TasksScreen /> },
   { path: "/daily", feature: "daily", element: <DailyNotesScreen /> },
-  { path: "/collections", feature: "collections", element: placeholder("collections") },
+  { path: "/collections", feature: "collections", element: <CollectionsScreen /> },
   { path: "/family-tree", feature: "family-tree", element: <FamilyTreeScreen /> },
   { path: "/reading", feature: "reading", element: <BookshelfScreen /> },
   { path: "/search", feature: "search", element: <SearchScreen /> },
@@ -46,8 +52,8 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/dashboard", feature: "dashboard", element: <Dashboard /> },
   { path: "/agents", feature: "agents", element: placeholder("agents") },
   { path: "/discord", feature: "discord", element: <DiscordScreen /> },
-  { path: "/tags", feature: "tags", element: placeholder("tags") },
-  { path: "/trash", feature: "trash", element: placeholder("trash") },
-  { path: "/library", feature: "notes", element: placeholder("notes") },
-  { path: "/vault-health", feature: "health", element: placeholder("health") },
+  { path: "/tags", feature: "tags", element: <TagsScreen /> },
+  { path: "/trash", feature: "trash", element: <TrashScreen /> },
+  { path: "/library", feature: "notes", element: <AllNotesScreen /> },
+  { path: "/vault-health", feature: "health", element: <VaultHealthScreen /> },
 ];

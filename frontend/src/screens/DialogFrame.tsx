@@ -1,0 +1,23 @@
+// The frame of a screen's own dialog: a dimmed page, a titled panel, closed by
+// a click beside it.
+import type { ReactNode } from "react";
+
+export function DialogFrame({ title, onClose, children }: { title: string; onClose(): void; children: ReactNode }) {
+  return (
+    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/60 p-4" onClick={onClose}>
+      <div
+        role="dialog"
+        aria-label={title}
+        onClick={(event) => event.stopPropagation()}
+        className="flex max-h-[85vh] w-full max-w-md flex-col gap-4 overflow-auto rounded-lg border border-white/10 bg-card p-5 shadow-xl"
+      >
+        <h2 className="text-lg font-semibold">{title}</h2>
+        {children}
+      </div>
+    </div>
+  );
+}
+
+export const primaryButton = "rounded-md bg-gradient-primary px-3 py-1.5 text-sm text-white shadow-glow-blue disabled:opacity-50";
+export const plainButton = "rounded-md border border-white/10 px-3 py-1.5 text-sm transition hover:bg-white/10 disabled:opacity-50";
+export const fieldClass = "rounded-md border border-white/10 bg-black/40 px-3 py-2 text-sm outline-none focus:border-electric-blue/60";

@@ -1,0 +1,53 @@
+// The all-notes screen's list and selection: the notes a title and folder
+// filter show, newest change first, and how the selection follows them.
+import type { Document } from "../../shell/records";
+import { counted } from "../counted";
+
+export const shownTitle = (title: string) => title || "Untitled";
+
+export function shownNotes(documents: readonly Document[], titleFilter: string, folderFilter: string): Document[] {
+  const needle = titleFilter.trim().toLowerCase();
+  return documents
+    .filter((document) => folderFilter === "" || document.folder_id === folderFilter)
+    .filter((document) => shownTitle(document.title).toLowerCase().includes(needle))
+    .map((document) => ({ document, time: Date.parse(document.updated_at) }))
+    .sort((a, b) => (b.time || 0) - (a.time || 0))
+    .map(({ document }) => document);
+}
+
+/** The selection without the notes no longer shown, in the order they were chosen. */
+export function keepShown(selection: readonly string[], shown: readonly Document[]): string[] {
+  const ids = new Set(shown.map((document) => document.id));
+  const kept = selection.filter((id) => ids.has(id));
+  return kept.length === selection.length ? (selection as string[]) : kept;
+}
+
+export function everyShownSelected(selection: readonly string[], shown: readonly Document[]): boolean {
+  const chosen = new Set(selection);
+  return shown.length > 0 && shown.every((document) => chosen.has(document.id));
+}
+
+/** "Select all" / "Clear selection": clears when every shown note is chosen, else chooses exactly the shown ones. */
+export function toggleAll(selection: readonly string[], shown: readonly Document[]): string[] {
+  return everyShownSelected(selection, shown) ? [] : shown.map((document) => document.id);
+}
+
+export function toggleOne(selection: readonly string[], id: string): string[] {
+  return selection.includes(id) ? selection.filter((chosen) => chosen !== id) : [...selection, id];
+}
+
+export type BulkAction = "move" | "tag" | "untag" | "trash";
+
+export function bulkDoneMessage(action: BulkAction, changed: number): string {
+  const notes = counted(changed, "note");
+  switch (action) {
+    case "move":
+      return `Moved ${notes}.`;
+    case "tag":
+      return `Tagged ${notes}.`;
+    case "untag":
+      return `Untagged ${notes}.`;
+    case "trash":
+      return `Moved ${notes} to the trash.`;
+  }
+}

@@ -1,0 +1,177 @@
+// The trash: notes moved there, put back one at a time, deleted for good one
+// at a time, all at once, or those trashed longer ago than a chosen window.
+import { Loader2, RotateCcw, Trash2 } from "lucide-react";
+import { useEffect, useState } from "react";
+import { useNavigate } from "react-router-dom";
+import { cn } from "../../shell/cn";
+import { useDocumentStore } from "../../shell/documentStore";
+import { errorText } from "../../shell/errorText";
+import { IconButton } from "../../shell/IconButton";
+import { invoke } from "../../shell/invoke";
+import type { Document } from "../../shell/records";
+import { counted } from "../counted";
+import { fieldClass, plainButton } from "../DialogFrame";
+import { deleteForeverQuestion, emptyTrashQuestion, purgedMessage, purgeQuestion, retentionDays, trashAgeText } from "./trashTexts";
+
+export function TrashScreen() {
+  const navigate = useNavigate();
+  const [notes, setNotes] = useState<Document[]>([]);
+  const [loading, setLoading] = useState(true);
+  const [busyId, setBusyId] = useState<string | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const [retention, setRetention] = useState("30");
+  const [purging, setPurging] = useState(false);
+  const [success, setSuccess] = useState<string | null>(null);
+
+  const load = async () => {
+    setLoading(true);
+    setNotes(await useDocumentStore.getState().loadTrash());
+    setLoading(false);
+  };
+  useEffect(() => {
+    void load();
+  }, []);
+
+  const drop = (id: string) => setNotes((list) => list.filter((note) => note.id !== id));
+
+  const restore = async (note: Document) => {
+    setBusyId(note.id);
+    setError(null);
+    const store = useDocumentStore.getState();
+    const restored = await store.restoreDocument(note.id).then(
+      () => true,
+      () => false,
+    );
+    await useDocumentStore.getState().loadDocuments();
+    if (restored) drop(note.id);
+    setBusyId(null);
+  };
+
+  const deleteForever = async (note: Document) => {
+    if (!window.confirm(deleteForeverQuestion(note.title))) return;
+    setBusyId(note.id);
+    setError(null);
+    const deleted = await useDocumentStore
+      .getState()
+      .deleteDocumentForever(note.id)
+      .then(
+        () => true,
+        () => false,
+      );
+    if (deleted) drop(note.id);
+    setBusyId(null);
+  };
+
+  const emptyAll = async () => {
+    if (!window.confirm(emptyTrashQuestion(notes.length))) return;
+    const removed = await useDocumentStore.getState().emptyTrash();
+    if (removed === 0 && notes.length > 0) setError("Nothing could be removed. Try again.");
+    else setNotes([]);
+  };
+
+  const purge = async () => {
+    const days = retentionDays(retention);
+    if (days === null) {
+      setError("Choose a window of at least one day.");
+      return;
+    }
+    if (!window.confirm(purgeQuestion(days))) return;
+    setPurging(true);
+    setError(null);
+    setSuccess(null);
+    try {
+      setSuccess(purgedMessage(await invoke("purge_old_trash", { days }), days));
+      await load();
+    } catch (failure) {
+      setError(errorText(failure));
+    } finally {
+      setPurging(false);
+    }
+  };
+
+  return (
+    <div className="h-full overflow-auto">
+      <header className="sticky top-0 z-10 flex items-center gap-4 border-b border-white/10 bg-background/95 px-6 py-4 backdrop-blur">
+        <div className="mr-auto">
+          <h1 className="text-2xl font-semibold">Trash</h1>
+          <p className="text-sm text-muted-foreground">
+            {notes.length === 0 ? "Nothing here — deleted notes land here first." : `${counted(notes.length, "note")} you can still restore`}
+          </p>
+        </div>
+        {notes.length > 0 ? (
+          <button type="button" onClick={() => void emptyAll()} className="flex items-center gap-2 rounded-md bg-destructive/80 px-3 py-1.5 text-sm text-white hover:bg-destructive">
+            <Trash2 className="h-4 w-4" aria-hidden />
+            Empty trash
+          </button>
+        ) : null}
+      </header>
+      <div className="mx-auto flex max-w-4xl flex-col gap-4 p-6">
+        {error ? (
+          <p role="alert" className="rounded-md border border-destructive/40 bg-destructive/10 px-4 py-2 text-sm text-red-300">
+            {error}
+          </p>
+        ) : null}
+        {success ? <p className="rounded-md border border-emerald/40 bg-emerald/10 px-4 py-2 text-sm text-emerald">{success}</p> : null}
+        {notes.length > 0 ? (
+          <div className="glass-card flex flex-wrap items-center gap-2 rounded-lg border border-white/10 px-4 py-3 text-sm">
+            <span>Auto-clean notes trashed more than</span>
+            <input
+              type="number"
+              min={1}
+              max={3650}
+              step={1}
+              aria-label="Trash retention in days"
+              value={retention}
+              onChange={(event) => setRetention(event.target.value)}
+              className={cn(fieldClass, "w-24 py-1")}
+            />
+            <span>days ago</span>
+            <button type="button" disabled={purging} onClick={() => void purge()} className={cn(plainButton, "ml-auto flex items-center gap-2")}>
+              {purging ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : null}
+              Purge older
+            </button>
+          </div>
+        ) : null}
+        {loading ? (
+          <p className="text-muted-foreground">Loading the trash…</p>
+        ) : notes.length === 0 ? (
+          <div className="flex flex-col items-center gap-3 py-16 text-center text-muted-foreground">
+            <Trash2 className="h-12 w-12" aria-hidden />
+            <p>Deleted notes wait here until you empty the trash.</p>
+            <button type="button" onClick={() => navigate("/documents")} className={plainButton}>
+              Back to documents
+            </button>
+          </div>
+        ) : (
+          <>
+            <ul className="flex flex-col gap-2" aria-label="Notes in the trash">
+              {notes.map((note) => {
+                const busy = busyId === note.id;
+                const title = note.title || "Untitled";
+                return (
+                  <li key={note.id} data-note={note.id} className="glass-card flex items-center gap-3 rounded-lg border border-white/10 px-4 py-3">
+                    <div className="min-w-0 flex-1">
+                      <p className="truncate font-medium">{title}</p>
+                      <p className="truncate text-xs text-muted-foreground">
+                        {trashAgeText(note.deleted_at, Date.now())}
+                        {note.tags.length > 0 ? ` • ${note.tags.join(", ")}` : ""}
+                      </p>
+                    </div>
+                    <button type="button" disabled={busy} onClick={() => void restore(note)} aria-label={`Restore ${title}`} className={cn(plainButton, "flex items-center gap-1.5")}>
+                      {busy ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <RotateCcw className="h-4 w-4" aria-hidden />}
+                      Restore
+                    </button>
+                    <IconButton label={`Delete ${title} forever`} title="Delete forever" look="danger" disabled={busy} onClick={() => void deleteForever(note)}>
+                      <Trash2 className="h-4 w-4" aria-hidden />
+                    </IconButton>
+                  </li>
+                );
+              })}
+            </ul>
+            <p className="text-center text-xs text-muted-foreground">Restoring a note puts it back in its folder with its links intact.</p>
+          </>
+        )}
+      </div>
+    </div>
+  );
+}

@@ -8,27 +8,18 @@
 #include "markdown/front_matter.h"
 #include "text/case.h"
 #include "text/clock.h"
+#include "text/lines.h"
 #include "text/uuid.h"
 #include "text/whitespace.h"
 
 namespace markdown {
 namespace {
 
-std::string with_line_feeds(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out.push_back(text[i]);
-  }
-  return out;
-}
-
 }  // namespace
 
 ImportedNote read_markdown_note(std::string_view title, std::string_view markdown) {
   ImportedNote note;
-  const std::string text = with_line_feeds(markdown);
+  const std::string text = ::text::with_line_feeds(markdown);
   note.blocks = parse_markdown_blocks(markdown_body(text));
 
   note.title = std::string(text::trim(title));

@@ -2,21 +2,12 @@
 
 #include <algorithm>
 
+#include "text/lines.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 
 namespace semantic {
 namespace {
-
-std::string without_carriage_returns(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out.push_back(text[i]);
-  }
-  return out;
-}
 
 std::vector<std::string_view> paragraphs(std::string_view text) {
   std::vector<std::string_view> out;
@@ -68,7 +59,7 @@ void pack_words(std::string_view paragraph, std::size_t limit, std::vector<std::
 
 std::vector<std::string> split_into_chunks(std::string_view text, std::size_t limit) {
   limit = std::max<std::size_t>(limit, 80);
-  const std::string unified = without_carriage_returns(text);
+  const std::string unified = ::text::with_line_feeds(text);
   std::vector<std::string> out;
   std::string current;
   std::size_t current_chars = 0;

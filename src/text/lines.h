@@ -1,6 +1,7 @@
 // Cutting a text into lines.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace text {
@@ -18,6 +19,18 @@ void each_line(std::string_view content, Visit&& visit) {
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
+}
+
+// `content` with every CR LF line end made a lone line feed; a lone carriage
+// return stays.
+inline std::string with_line_feeds(std::string_view content) {
+  std::string out;
+  out.reserve(content.size());
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n') continue;
+    out.push_back(content[i]);
+  }
+  return out;
 }
 
 }  // namespace text

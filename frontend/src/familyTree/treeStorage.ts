@@ -41,14 +41,7 @@ export function unreadableKey(key: string): string {
   return UNREADABLE_KEY + key.slice(BARE_KEY.length);
 }
 
-/** The web view's local storage, or null when this window has none or refuses it. */
-export function pageStorage(): Storage | null {
-  try {
-    return globalThis.localStorage ?? null;
-  } catch {
-    return null;
-  }
-}
+export { pageStorage } from "../shell/pageStorage";
 
 export interface StoredTrees {
   trees: FamilyTree[];

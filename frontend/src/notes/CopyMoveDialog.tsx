@@ -1,6 +1,7 @@
 // Copies or moves one block to the top of another note.
 import { useState } from "react";
 import { invoke } from "../shell/invoke";
+import { ModalDialog } from "../shell/ModalDialog";
 import type { Block, Document } from "../shell/records";
 import { noteTitle } from "../shell/sidebarLists";
 
@@ -31,45 +32,44 @@ export function CopyMoveDialog(props: {
   };
   const title = mode === "copy" ? "Copy Block" : "Move Block";
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/60 p-4" onClick={props.onClose}>
-      <div
-        role="dialog"
-        aria-label={title}
-        onClick={(event) => event.stopPropagation()}
-        className="w-full max-w-md rounded-lg bg-card border border-white/10 p-5 shadow-xl"
-      >
-        <h2 className="mb-4 text-lg font-semibold">{title}</h2>
-        <label className="flex flex-col gap-1 text-sm">
-          Select Destination Document
-          <select
-            value={target}
-            onChange={(event) => setTarget(event.target.value)}
-            className="rounded-md border border-white/10 bg-black/40 px-3 py-2"
-          >
-            <option value="" disabled>
-              Choose a document...
+    <ModalDialog
+      label={title}
+      onClose={props.onClose}
+      closeOnBackdrop
+      layerClassName="fixed inset-0 z-50 flex items-center justify-center bg-black/60 p-4"
+      className="w-full max-w-md rounded-lg bg-card border border-white/10 p-5 shadow-xl"
+    >
+      <h2 className="mb-4 text-lg font-semibold">{title}</h2>
+      <label className="flex flex-col gap-1 text-sm">
+        Select Destination Document
+        <select
+          value={target}
+          onChange={(event) => setTarget(event.target.value)}
+          className="rounded-md border border-white/10 bg-black/40 px-3 py-2"
+        >
+          <option value="" disabled>
+            Choose a document...
+          </option>
+          {props.documents.map((doc) => (
+            <option key={doc.id} value={doc.id}>
+              {noteTitle(doc)}
             </option>
-            {props.documents.map((doc) => (
-              <option key={doc.id} value={doc.id}>
-                {noteTitle(doc)}
-              </option>
-            ))}
-          </select>
-        </label>
-        <div className="mt-5 flex justify-end gap-2">
-          <button type="button" onClick={props.onClose} className="rounded-md px-3 py-1.5 text-sm hover:bg-white/10">
-            Cancel
-          </button>
-          <button
-            type="button"
-            disabled={target === ""}
-            onClick={() => void confirm()}
-            className="rounded-md bg-gradient-primary px-3 py-1.5 text-sm text-white disabled:opacity-50"
-          >
-            {mode === "copy" ? "Copy" : "Move"}
-          </button>
-        </div>
+          ))}
+        </select>
+      </label>
+      <div className="mt-5 flex justify-end gap-2">
+        <button type="button" onClick={props.onClose} className="rounded-md px-3 py-1.5 text-sm hover:bg-white/10">
+          Cancel
+        </button>
+        <button
+          type="button"
+          disabled={target === ""}
+          onClick={() => void confirm()}
+          className="rounded-md bg-gradient-primary px-3 py-1.5 text-sm text-white disabled:opacity-50"
+        >
+          {mode === "copy" ? "Copy" : "Move"}
+        </button>
       </div>
-    </div>
+    </ModalDialog>
   );
 }

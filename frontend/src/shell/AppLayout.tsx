@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 import { Navigate, Route, Routes } from "react-router-dom";
 import { Menu } from "lucide-react";
 import { ProfilesScreen } from "./profiles/ProfilesScreen";
@@ -7,6 +7,9 @@ import { routeTable } from "./routeTable";
 import { shortcutFor } from "./shortcuts";
 import { Sidebar } from "./Sidebar";
 import { IconButton } from "./IconButton";
+import { ModalDialog } from "./ModalDialog";
+import { CommandPalette } from "./palette/CommandPalette";
+import { QuickCapture } from "./capture/QuickCapture";
 
 /** Below this width the sidebar lies over the main area and starts closed. */
 export const NARROW_WIDTH = 768;
@@ -18,6 +21,7 @@ export function AppLayout() {
   const [paletteOpen, setPaletteOpen] = useState(false);
   const [captureOpen, setCaptureOpen] = useState(false);
   const [narrow, setNarrow] = useState(isNarrow);
+  const closePalette = useCallback(() => setPaletteOpen(false), []);
 
   useEffect(() => {
     const onResize = () => setNarrow(isNarrow());
@@ -88,33 +92,18 @@ export function AppLayout() {
           <Menu className="h-5 w-5" aria-hidden />
         </IconButton>
       ) : null}
-      {paletteOpen ? <PaletteSlot onClose={() => setPaletteOpen(false)} /> : null}
+      <CommandPalette open={paletteOpen} onClose={closePalette} />
       {captureOpen ? (
-        <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/60 p-4 backdrop-blur-sm">
-          <div className="w-full max-w-[448px]">
-            <CaptureSlot onClose={() => setCaptureOpen(false)} />
-          </div>
-        </div>
+        <ModalDialog
+          label="Quick capture"
+          onClose={() => setCaptureOpen(false)}
+          layerClassName="fixed inset-0 z-50 flex items-center justify-center bg-black/60 p-4 backdrop-blur-sm"
+          className="w-full max-w-[448px]"
+        >
+          <QuickCapture onClose={() => setCaptureOpen(false)} />
+        </ModalDialog>
       ) : null}
     </div>
   );
 }
 
-// The command palette and quick capture take these places when they are built.
-function PaletteSlot({ onClose }: { onClose: () => void }) {
-  return (
-    <div className="fixed inset-0 z-50 flex items-start justify-center bg-black/50 pt-[15vh]" onClick={onClose}>
-      <div role="dialog" aria-label="Command palette" className="glass-panel w-full max-w-xl rounded-lg border border-electric-blue/30 p-4 shadow-glow-blue" />
-    </div>
-  );
-}
-
-function CaptureSlot({ onClose }: { onClose: () => void }) {
-  return (
-    <div role="dialog" aria-label="Quick capture" className="glass-panel rounded-lg border border-electric-blue/30 p-4">
-      <button type="button" onClick={onClose} className="text-sm text-muted-foreground">
-        Close
-      </button>
-    </div>
-  );
-}

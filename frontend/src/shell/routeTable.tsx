@@ -9,12 +9,15 @@ import { AskScreen } from "../screens/ask/AskScreen";
 import { CalendarScreen } from "../screens/calendar/CalendarScreen";
 import { DailyNotesScreen } from "../screens/daily/DailyNotesScreen";
 import { Dashboard } from "../screens/dashboard/Dashboard";
+import { DiscordScreen } from "../screens/discord/DiscordScreen";
+import { FamilyTreeScreen } from "../screens/familyTree/FamilyTreeScreen";
 import { GraphScreen } from "../screens/graph/GraphScreen";
 import { BookCreatorScreen } from "../screens/journals/BookCreatorScreen";
 import { KanbanScreen } from "../screens/kanban/KanbanScreen";
 import { SearchScreen } from "../screens/search/SearchScreen";
 import { TasksScreen } from "../screens/tasks/TasksScreen";
 import { TimelineScreen } from "../screens/timeline/TimelineScreen";
+import { WhiteboardScreen } from "../screens/whiteboard/WhiteboardScreen";
 
 export interface RouteEntry {
   path: string;
@@ -32,18 +35,18 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/tasks", feature: "tasks", element: <TasksScreen /> },
   { path: "/daily", feature: "daily", element: <DailyNotesScreen /> },
   { path: "/collections", feature: "collections", element: placeholder("collections") },
-  { path: "/family-tree", feature: "family-tree", element: placeholder("family-tree") },
+  { path: "/family-tree", feature: "family-tree", element: <FamilyTreeScreen /> },
   { path: "/reading", feature: "reading", element: <BookshelfScreen /> },
   { path: "/search", feature: "search", element: <SearchScreen /> },
   { path: "/ask", feature: "ask", element: <AskScreen /> },
   { path: "/book-creator", feature: "book-creator", element: <BookCreatorScreen /> },
-  { path: "/whiteboard", feature: "whiteboard", element: placeholder("whiteboard") },
+  { path: "/whiteboard", feature: "whiteboard", element: <WhiteboardScreen /> },
   { path: "/calendar", feature: "calendar", element: <CalendarScreen /> },
   { path: "/kanban", feature: "kanban", element: <KanbanScreen /> },
   { path: "/timeline", feature: "timeline", element: <TimelineScreen /> },
   { path: "/dashboard", feature: "dashboard", element: <Dashboard /> },
   { path: "/agents", feature: "agents", element: <AgentsScreen /> },
-  { path: "/discord", feature: "discord", element: placeholder("discord") },
+  { path: "/discord", feature: "discord", element: <DiscordScreen /> },
   { path: "/tags", feature: "tags", element: placeholder("tags") },
   { path: "/trash", feature: "trash", element: placeholder("trash") },
   { path: "/library", feature: "notes", element: placeholder("notes") },

@@ -132,11 +132,12 @@ const ADDRESS_LINE = /^http:\/\/127\.0\.0\.1:(\d+)\/#key=([0-9a-f]{64})$/;
 
 /**
  * Starts ostravellium-serve on a free port with temporary XDG folders and the
- * given initial administrator password; resolves once it printed its address.
- * `prepareData`, when given, is called first with the program's data folder,
- * to place files there.
+ * given initial administrator password (and any further variables of `env`,
+ * such as the address of a fake outside server); resolves once it printed its
+ * address. `prepareData`, when given, is called first with the program's data
+ * folder, to place files there.
  */
-export async function startServe({ initialPassword, prepareData }) {
+export async function startServe({ initialPassword, prepareData, env: extraEnv = {} }) {
   const home = mkdtempSync(join(tmpdir(), "ostravellium-browser-"));
   prepareData?.(join(home, "data", APP_IDENTIFIER));
   const env = {
@@ -145,6 +146,7 @@ export async function startServe({ initialPassword, prepareData }) {
     XDG_DATA_HOME: join(home, "data"),
     XDG_CONFIG_HOME: join(home, "config"),
     OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD: initialPassword,
+    ...extraEnv,
   };
   const child = spawn(servePath(), [], { env, stdio: ["ignore", "pipe", "pipe"] });
   let stderr = "";

@@ -2,6 +2,7 @@
 // settings the formatting view edits.
 import { X } from "lucide-react";
 import { IconButton } from "../../shell/IconButton";
+import { ModalDialog } from "../../shell/ModalDialog";
 import { PAGE_SIZES, type BookSettings } from "./bookSettings";
 import { CheckField, FIELD, Field, MarginField } from "./formFields";
 
@@ -11,35 +12,38 @@ export function SettingsDialog(props: { settings: BookSettings; onChange(next: P
     <MarginField label={label} value={settings.margins[key]} onChange={(value) => onChange({ margins: { ...settings.margins, [key]: value } })} />
   );
   return (
-    <div className="fixed inset-0 z-40 flex items-center justify-center bg-black/60 p-4">
-      <div role="dialog" aria-modal="true" aria-label="Advanced Settings" className="flex w-full max-w-md flex-col gap-4 rounded-xl border border-white/10 bg-card p-6 shadow-xl">
-        <div className="flex items-center justify-between">
-          <h2 className="text-lg font-semibold">Advanced Settings</h2>
-          <IconButton label="Close" look="plain" onClick={props.onClose}>
-            <X className="h-4 w-4" aria-hidden />
-          </IconButton>
-        </div>
-        <Field label="Page Size">
-          <select value={settings.pageSize} onChange={(e) => onChange({ pageSize: e.target.value })} className={FIELD}>
-            {PAGE_SIZES.map((size) => (
-              <option key={size.value} value={size.value}>
-                {size.short}
-              </option>
-            ))}
-          </select>
-        </Field>
-        <div className="grid grid-cols-2 gap-4">
-          {margin("top", "Top Margin (in)")}
-          {margin("bottom", "Bottom Margin (in)")}
-          {margin("inside", "Inside Margin (in)")}
-          {margin("outside", "Outside Margin (in)")}
-        </div>
-        <CheckField label="Drop caps on chapter openings" checked={settings.dropCaps} onChange={(dropCaps) => onChange({ dropCaps })} />
-        <CheckField label="First chapter on right-hand page" checked={settings.firstChapter} onChange={(firstChapter) => onChange({ firstChapter })} />
-        <button type="button" onClick={props.onClose} className="self-end rounded-md bg-gradient-primary px-4 py-2 text-sm text-white shadow-glow-blue">
-          Done
-        </button>
+    <ModalDialog
+      label="Advanced Settings"
+      onClose={props.onClose}
+      layerClassName="fixed inset-0 z-40 flex items-center justify-center bg-black/60 p-4"
+      className="flex w-full max-w-md flex-col gap-4 rounded-xl border border-white/10 bg-card p-6 shadow-xl"
+    >
+      <div className="flex items-center justify-between">
+        <h2 className="text-lg font-semibold">Advanced Settings</h2>
+        <IconButton label="Close" look="plain" onClick={props.onClose}>
+          <X className="h-4 w-4" aria-hidden />
+        </IconButton>
       </div>
-    </div>
+      <Field label="Page Size">
+        <select value={settings.pageSize} onChange={(e) => onChange({ pageSize: e.target.value })} className={FIELD}>
+          {PAGE_SIZES.map((size) => (
+            <option key={size.value} value={size.value}>
+              {size.short}
+            </option>
+          ))}
+        </select>
+      </Field>
+      <div className="grid grid-cols-2 gap-4">
+        {margin("top", "Top Margin (in)")}
+        {margin("bottom", "Bottom Margin (in)")}
+        {margin("inside", "Inside Margin (in)")}
+        {margin("outside", "Outside Margin (in)")}
+      </div>
+      <CheckField label="Drop caps on chapter openings" checked={settings.dropCaps} onChange={(dropCaps) => onChange({ dropCaps })} />
+      <CheckField label="First chapter on right-hand page" checked={settings.firstChapter} onChange={(firstChapter) => onChange({ firstChapter })} />
+      <button type="button" onClick={props.onClose} className="self-end rounded-md bg-gradient-primary px-4 py-2 text-sm text-white shadow-glow-blue">
+        Done
+      </button>
+    </ModalDialog>
   );
 }

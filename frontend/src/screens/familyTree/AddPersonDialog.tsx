@@ -1,0 +1,77 @@
+// Adding a person who is related to nobody yet.
+import { X } from "lucide-react";
+import { useState } from "react";
+import { SEX_LABELS, type PersonInput, type Sex } from "../../familyTree/records";
+import { IconButton } from "../../shell/IconButton";
+import { BUTTON, Field, INPUT, PRIMARY } from "./fields";
+
+export const SEX_ORDER: readonly Sex[] = ["U", "M", "F", "X"];
+
+export interface AddPersonDialogProps {
+  onCancel(): void;
+  onAdd(input: PersonInput): void;
+}
+
+export function AddPersonDialog({ onCancel, onAdd }: AddPersonDialogProps) {
+  const [form, setForm] = useState({ given: "", middle: "", surname: "", maiden: "", sex: "U" as Sex, birthDate: "", birthPlace: "", living: true });
+  const blank = form.given.trim() === "" && form.surname.trim() === "";
+  const text = (key: "given" | "middle" | "surname" | "maiden" | "birthDate" | "birthPlace", label: string, placeholder?: string, hint?: string) => (
+    <Field label={label} hint={hint}>
+      <input value={form[key]} placeholder={placeholder} autoFocus={key === "given"} onChange={(event) => setForm({ ...form, [key]: event.target.value })} className={INPUT} />
+    </Field>
+  );
+  return (
+    <div className="fixed inset-0 z-50 flex items-start justify-center bg-black/60 p-4 pt-[10vh] backdrop-blur-sm">
+      <form
+        role="dialog"
+        aria-label="Add a person"
+        className="flex w-full max-w-lg flex-col gap-3 rounded-xl border border-white/10 bg-card p-5 shadow-xl"
+        onSubmit={(event) => {
+          event.preventDefault();
+          if (!blank) onAdd(form);
+        }}
+      >
+        <div className="flex items-center justify-between">
+          <h2 className="text-lg font-semibold">Add a person</h2>
+          <IconButton label="Cancel" look="plain" onClick={onCancel}>
+            <X className="h-4 w-4" aria-hidden />
+          </IconButton>
+        </div>
+        <div className="grid grid-cols-2 gap-3">
+          {text("given", "First names", "Mary Ann")}
+          {text("surname", "Surname", "Smith")}
+          {text("middle", "Middle names")}
+          {text("maiden", "Birth surname", undefined, "Maiden name, if different")}
+          <Field label="Sex">
+            <select value={form.sex} onChange={(event) => setForm({ ...form, sex: event.target.value as Sex })} className={INPUT}>
+              {SEX_ORDER.map((sex) => (
+                <option key={sex} value={sex}>
+                  {SEX_LABELS[sex]}
+                </option>
+              ))}
+            </select>
+          </Field>
+          <Field label="Living">
+            <span className="flex items-center gap-2 py-1.5 text-sm text-foreground">
+              <input type="checkbox" checked={form.living} onChange={(event) => setForm({ ...form, living: event.target.checked })} className="h-4 w-4 accent-electric-blue" />
+              Assume this person is alive
+            </span>
+          </Field>
+          {text("birthDate", "Birth date", "about 1872")}
+          {text("birthPlace", "Birth place", "Bristol, England")}
+        </div>
+        <p className="text-xs text-muted-foreground">
+          Dates are text on purpose: “about 1872” and “between 1900 and 1905” are what records actually say, and the chart reads the year out of them without pretending to a day.
+        </p>
+        <div className="flex justify-end gap-2">
+          <button type="button" className={BUTTON} onClick={onCancel}>
+            Cancel
+          </button>
+          <button type="submit" className={PRIMARY} disabled={blank}>
+            Add person
+          </button>
+        </div>
+      </form>
+    </div>
+  );
+}

@@ -1,0 +1,135 @@
+// The cards of a card layout and the lines between them. Cards and links are
+// memoised, so moving the view or selecting someone redraws only what changed.
+import { memo } from "react";
+import { displayName, initials, lifeSpan } from "../../familyTree/names";
+import type { FamilyTree, TreePerson } from "../../familyTree/records";
+import { personById } from "../../familyTree/relations";
+import { CARD_HEIGHT, CARD_WIDTH, truncateLabel, type CardLayout, type ChartNode } from "./chartLayouts";
+import { ROLE_COLOURS, SELECTED } from "./chartColours";
+
+interface CardProps {
+  node: ChartNode;
+  person: TreePerson;
+  selected: boolean;
+  clipId: string;
+  onSelect(personId: string): void;
+  onFocus(personId: string): void;
+}
+
+const Card = memo(function Card({ node, person, selected, clipId, onSelect, onFocus }: CardProps) {
+  const colours = ROLE_COLOURS[node.role];
+  const span = lifeSpan(person) || (person.living ? "Living" : "Dates unknown");
+  return (
+    <g
+      transform={`translate(${node.x} ${node.y})`}
+      data-person={person.id}
+      className="cursor-pointer"
+      onClick={() => onSelect(person.id)}
+      onDoubleClick={() => onFocus(person.id)}
+    >
+      {selected && <rect x={-4} y={-4} width={184} height={80} rx={13} fill="none" stroke={SELECTED} strokeWidth={1} opacity={0.45} />}
+      <rect
+        width={CARD_WIDTH}
+        height={CARD_HEIGHT}
+        rx={10}
+        fill={colours.fill}
+        stroke={selected ? SELECTED : colours.border}
+        strokeWidth={selected ? 2.4 : 1.2}
+      />
+      {person.photo ? (
+        <>
+          <clipPath id={clipId}>
+            <circle cx={30} cy={36} r={20} />
+          </clipPath>
+          <image href={person.photo} x={10} y={16} width={40} height={40} preserveAspectRatio="xMidYMid slice" clipPath={`url(#${clipId})`} />
+        </>
+      ) : (
+        <>
+          <circle cx={30} cy={36} r={20} fill="rgba(255,255,255,0.08)" stroke={colours.border} strokeWidth={1} />
+          <text x={30} y={40} textAnchor="middle" fontSize={13} fontWeight={600} fill="#dbe7f3">
+            {initials(person)}
+          </text>
+        </>
+      )}
+      <text x={58} y={30} fontSize={13} fontWeight={600} fill="#f2f7fc">
+        {truncateLabel(displayName(person), 17)}
+      </text>
+      <text x={58} y={48} fontSize={11} fill="#9fb3c8">
+        {span}
+      </text>
+      {person.occupation && (
+        <text x={58} y={63} fontSize={9.5} fill="#7d8fa3">
+          {truncateLabel(person.occupation, 22)}
+        </text>
+      )}
+    </g>
+  );
+});
+
+/** The path of each link whose two ends have cards; a person with several cards is joined at the last. */
+function linkPaths(layout: CardLayout): Array<{ key: string; kind: "parent" | "partner"; d: string }> {
+  const last = new Map<string, ChartNode>();
+  for (const node of layout.nodes) last.set(node.personId, node);
+  const paths: Array<{ key: string; kind: "parent" | "partner"; d: string }> = [];
+  layout.links.forEach((link, i) => {
+    const from = last.get(link.from);
+    const to = last.get(link.to);
+    if (!from || !to) return;
+    if (link.kind === "partner") {
+      const [left, right] = from.x <= to.x ? [from, to] : [to, from];
+      const y = left.y + CARD_HEIGHT / 2;
+      paths.push({ key: `${i}`, kind: "partner", d: `M ${left.x + CARD_WIDTH} ${y} L ${right.x} ${y}` });
+    } else {
+      const startX = from.x + CARD_WIDTH / 2;
+      const startY = from.y + CARD_HEIGHT;
+      const middle = (startY + to.y) / 2;
+      paths.push({ key: `${i}`, kind: "parent", d: `M ${startX} ${startY} V ${middle} H ${to.x + CARD_WIDTH / 2} V ${to.y}` });
+    }
+  });
+  return paths;
+}
+
+const Links = memo(function Links({ layout }: { layout: CardLayout }) {
+  return (
+    <g>
+      {linkPaths(layout).map((path) =>
+        path.kind === "partner" ? (
+          <path key={path.key} d={path.d} stroke="#F5A300" strokeWidth={2} opacity={0.75} />
+        ) : (
+          <path key={path.key} d={path.d} fill="none" stroke="rgba(0, 162, 255, 0.45)" strokeWidth={1.4} />
+        ),
+      )}
+    </g>
+  );
+});
+
+export interface CardDrawingProps {
+  tree: FamilyTree;
+  layout: CardLayout;
+  selectedId: string | null;
+  onSelect(personId: string): void;
+  onFocus(personId: string): void;
+}
+
+export function CardDrawing({ tree, layout, selectedId, onSelect, onFocus }: CardDrawingProps) {
+  return (
+    <>
+      <Links layout={layout} />
+      {layout.nodes.map((node, i) => {
+        const person = personById(tree, node.personId);
+        if (!person) return null;
+        return (
+          <Card
+            key={`${i}-${node.personId}`}
+            node={node}
+            person={person}
+            selected={node.personId === selectedId}
+            clipId={`chart-photo-${i}`}
+            onSelect={onSelect}
+            onFocus={onFocus}
+          />
+        );
+      })}
+    </>
+  );
+}

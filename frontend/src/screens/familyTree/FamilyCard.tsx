@@ -1,0 +1,132 @@
+// One family of the Families tab: its partners, the union and its dates, the
+// children with their pedigrees, and notes. Edits apply at once.
+import { X } from "lucide-react";
+import { useEffect, useState } from "react";
+import { removeFamily, setChildPedigree, unlinkChild, updateFamily } from "../../familyTree/editOperations";
+import { fullLabel, lifeSpan } from "../../familyTree/names";
+import { FAMILY_TYPE_LABELS, PEDIGREE_LABELS, type FamilyTree, type FamilyType, type Pedigree, type TreeFamily } from "../../familyTree/records";
+import { pedigreeOf, personById } from "../../familyTree/relations";
+import { cn } from "../../shell/cn";
+import { IconButton } from "../../shell/IconButton";
+import type { ApplyStep } from "./FamilyTreeScreen";
+import { BOX, BUTTON, Field, INPUT, LINK, plural } from "./fields";
+
+export const REMOVE_FAMILY = "Remove this family? The people stay in the tree; only the marriage and the links between them are removed.";
+
+interface FamilyFields {
+  marriageDate: string;
+  marriagePlace: string;
+  divorceDate: string;
+  divorcePlace: string;
+  notes: string;
+}
+
+const fieldsOf = (family: TreeFamily): FamilyFields => ({
+  marriageDate: family.marriage.date,
+  marriagePlace: family.marriage.place,
+  divorceDate: family.divorce.date,
+  divorcePlace: family.divorce.place,
+  notes: family.notes,
+});
+
+export function FamilyCard({ tree, family, apply, onSelect }: { tree: FamilyTree; family: TreeFamily; apply: ApplyStep; onSelect(personId: string): void }) {
+  const [fields, setFields] = useState(() => fieldsOf(family));
+  useEffect(() => setFields(fieldsOf(family)), [family, tree.updatedAt]);
+  const change = (key: keyof FamilyFields) => (event: { target: { value: string } }) => setFields((now) => ({ ...now, [key]: event.target.value }));
+
+  const partners = family.partners.map((id) => personById(tree, id)).filter((p) => p !== null);
+  const heading = partners.length > 0 ? partners.map(fullLabel).join("  &  ") : "No partners recorded";
+  const summary = [FAMILY_TYPE_LABELS[family.type], family.marriage.date, family.marriage.place].filter((part) => part !== "").join(" · ");
+  const saveMarriage = () => apply((t) => updateFamily(t, family.id, { marriage: { date: fields.marriageDate.trim(), place: fields.marriagePlace.trim() } }));
+  const saveDivorce = () => apply((t) => updateFamily(t, family.id, { divorce: { date: fields.divorceDate.trim(), place: fields.divorcePlace.trim() } }));
+
+  return (
+    <article aria-label={heading} className={cn(BOX, "flex flex-col gap-3")}>
+      <div className="flex items-start gap-2">
+        <div className="min-w-0 flex-1">
+          <h3 className="font-semibold">{heading}</h3>
+          <p className="text-xs text-muted-foreground">{summary}</p>
+        </div>
+        {partners[0] && (
+          <button type="button" className={BUTTON} onClick={() => onSelect(partners[0]!.id)}>
+            Open
+          </button>
+        )}
+        <button type="button" className={BUTTON} onClick={() => window.confirm(REMOVE_FAMILY) && apply((t) => removeFamily(t, family.id))}>
+          Remove
+        </button>
+      </div>
+      <div className="grid grid-cols-2 gap-2">
+        <Field label="Union" className="col-span-2">
+          <select value={family.type} onChange={(event) => apply((t) => updateFamily(t, family.id, { type: event.target.value as FamilyType }))} className={INPUT}>
+            {Object.entries(FAMILY_TYPE_LABELS).map(([id, label]) => (
+              <option key={id} value={id}>
+                {label}
+              </option>
+            ))}
+          </select>
+        </Field>
+        <Field label="Married">
+          <input value={fields.marriageDate} placeholder="1898" onChange={change("marriageDate")} onBlur={saveMarriage} className={INPUT} />
+        </Field>
+        <Field label="Where">
+          <input value={fields.marriagePlace} onChange={change("marriagePlace")} onBlur={saveMarriage} className={INPUT} />
+        </Field>
+        <Field label="Divorced">
+          <input value={fields.divorceDate} onChange={change("divorceDate")} onBlur={saveDivorce} className={INPUT} />
+        </Field>
+        <Field label="Where">
+          <input value={fields.divorcePlace} onChange={change("divorcePlace")} onBlur={saveDivorce} className={INPUT} />
+        </Field>
+      </div>
+      <section>
+        <div className="mb-1 flex items-center justify-between text-xs text-muted-foreground">
+          <span className="font-medium">Children</span>
+          <span>{plural(family.children.length, "child", "children")}</span>
+        </div>
+        {family.children.length === 0 ? (
+          <p className="text-sm text-muted-foreground">None recorded.</p>
+        ) : (
+          <ul className="flex flex-col gap-1">
+            {family.children.map((childId) => {
+              const child = personById(tree, childId);
+              if (!child) return null;
+              return (
+                <li key={childId} className="flex items-center gap-2 text-sm">
+                  <button type="button" className={cn(LINK, "min-w-0 flex-1 truncate")} onClick={() => onSelect(childId)}>
+                    {fullLabel(child)} <span className="text-muted-foreground">{lifeSpan(child)}</span>
+                  </button>
+                  <select
+                    aria-label={`Pedigree of ${fullLabel(child)}`}
+                    value={pedigreeOf(family, childId)}
+                    onChange={(event) => apply((t) => setChildPedigree(t, family.id, childId, event.target.value as Pedigree))}
+                    className={cn(INPUT, "w-auto py-0.5 text-xs")}
+                  >
+                    {Object.entries(PEDIGREE_LABELS).map(([id, label]) => (
+                      <option key={id} value={id}>
+                        {label}
+                      </option>
+                    ))}
+                  </select>
+                  <IconButton label={`Remove ${fullLabel(child)} from this family`} look="danger" onClick={() => apply((t) => unlinkChild(t, family.id, childId))}>
+                    <X className="h-4 w-4" aria-hidden />
+                  </IconButton>
+                </li>
+              );
+            })}
+          </ul>
+        )}
+      </section>
+      <Field label="Notes">
+        <textarea
+          value={fields.notes}
+          rows={2}
+          placeholder="Where the marriage was registered, who attended, what the certificate says…"
+          onChange={change("notes")}
+          onBlur={() => apply((t) => updateFamily(t, family.id, { notes: fields.notes }))}
+          className={INPUT}
+        />
+      </Field>
+    </article>
+  );
+}

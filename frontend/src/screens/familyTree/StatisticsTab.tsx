@@ -1,0 +1,93 @@
+// The Statistics tab: counts and measures of the tree, its commonest surnames
+// and a few records.
+import { useMemo, type ReactNode } from "react";
+import { displayName, fullLabel, yearOf } from "../../familyTree/names";
+import type { FamilyTree } from "../../familyTree/records";
+import { personById } from "../../familyTree/relations";
+import { treeStatistics } from "../../familyTree/statistics";
+import { BOX, LINK, plural } from "./fields";
+
+const orDash = (value: number | null, unit = "") => (value === null ? "—" : `${value}${unit}`);
+
+export function StatisticsTab({ tree, onSelect }: { tree: FamilyTree; onSelect(personId: string): void }) {
+  const stats = useMemo(() => treeStatistics(tree), [tree]);
+  const withBirthYear = useMemo(() => tree.people.filter((person) => yearOf(person.birth.date) !== null).length, [tree]);
+  const cards: Array<[string, string, string?]> = [
+    ["People", String(stats.people)],
+    ["Families", String(stats.families)],
+    ["Generations", String(stats.generations), "Rows in the chart, from the top ancestor to the furthest descendant."],
+    ["Sources", String(stats.sources)],
+    ["Living", String(stats.living)],
+    ["Deceased", String(stats.deceased)],
+    ["Average lifespan", orDash(stats.averageLifespan, " yrs"), "Averaged over the people with both a birth and a death year."],
+    ["Record completeness", `${stats.completeness}%`, "Birth date and place, death details for the deceased, and a parent link where one can exist."],
+    ["Earliest year", orDash(stats.earliestYear)],
+    ["Latest year", orDash(stats.latestYear)],
+    ["Places", String(stats.places)],
+    ["Photos", String(stats.photos)],
+  ];
+  const oldest = stats.oldest && personById(tree, stats.oldest.personId);
+  const youngest = stats.youngest && personById(tree, stats.youngest.personId);
+  const largest = stats.surnames[0]?.count ?? 1;
+  const records: Array<[string, ReactNode]> = [
+    [
+      "Longest life",
+      oldest && stats.oldest ? (
+        <>
+          <button type="button" className={LINK} onClick={() => onSelect(oldest.id)}>
+            {fullLabel(oldest)}
+          </button>
+          {` · ${stats.oldest.years} yrs`}
+        </>
+      ) : (
+        "—"
+      ),
+    ],
+    ["Shortest life", youngest && stats.youngest ? `${displayName(youngest)} · ${stats.youngest.years} yrs` : "—"],
+    ["Children per family", orDash(stats.childrenPerFamily)],
+    ["Largest family", stats.largestFamily ? plural(stats.largestFamily.children, "child", "children") : "—"],
+    ["Other facts recorded", String(stats.events)],
+    ["People with a birth year", String(withBirthYear)],
+  ];
+  return (
+    <div className="flex flex-col gap-4 p-4">
+      <div className="grid gap-3 sm:grid-cols-2 xl:grid-cols-4">
+        {cards.map(([title, value, hint]) => (
+          <section key={title} aria-label={title} className={BOX}>
+            <h3 className="break-words text-xs font-medium uppercase tracking-wide text-muted-foreground">{title}</h3>
+            <p className="text-2xl font-semibold">{value}</p>
+            {hint && <p className="text-xs text-muted-foreground">{hint}</p>}
+          </section>
+        ))}
+      </div>
+      <div className="grid gap-3 lg:grid-cols-2">
+        <section aria-label="Surnames" className={BOX}>
+          <h3 className="mb-2 text-sm font-semibold">Surnames</h3>
+          <ul className="flex flex-col gap-1">
+            {stats.surnames.slice(0, 10).map((surname) => (
+              <li key={surname.name} className="flex items-center gap-2 text-sm">
+                <span className="w-32 truncate">{surname.name}</span>
+                <span className="h-2 flex-1 rounded bg-white/5">
+                  <span className="block h-2 rounded bg-electric-blue/60" style={{ width: `${Math.round((surname.count / Math.max(1, largest)) * 100)}%` }} />
+                </span>
+                <span className="w-8 text-right tabular-nums">{surname.count}</span>
+              </li>
+            ))}
+          </ul>
+        </section>
+        <section aria-label="Records" className={BOX}>
+          <h3 className="mb-2 text-sm font-semibold">Records</h3>
+          <dl className="grid grid-cols-[auto_1fr] gap-x-4 gap-y-1 text-sm">
+            {records.map(([label, value]) => (
+              <div key={label} className="contents">
+                <dt className="text-muted-foreground">{label}</dt>
+                <dd>{value}</dd>
+              </div>
+            ))}
+          </dl>
+        </section>
+      </div>
+      <p className="text-xs text-muted-foreground">Completeness is a pointer to what to look up next, not a grade. A missing death date on a living person is not counted against the record.</p>
+    </div>
+  );
+}

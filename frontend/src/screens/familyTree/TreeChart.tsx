@@ -1,0 +1,147 @@
+// The chart view: the open tree drawn around its starting person in one of
+// the layouts, panned by dragging the background and zoomed with the wheel
+// or the buttons. The layout is recomputed only when the tree, the starting
+// person, the layout or the generations change; moving the view changes the
+// group's transform alone.
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type PointerEvent, type RefObject } from "react";
+import type { FamilyTree } from "../../familyTree/records";
+import { CardDrawing } from "./CardDrawing";
+import { BACKGROUND } from "./chartColours";
+import { chartLayout, fanLayout, type LayoutId } from "./chartLayouts";
+import { FanDrawing } from "./FanDrawing";
+import { BUTTON_FACTOR, fitted, transformText, WHEEL_FACTOR, zoomed, type Size, type ViewTransform } from "./viewTransform";
+
+export const NOBODY_TO_DRAW = "Nobody to draw yet. Add a person, then their parents, partners and children, and the chart fills in.";
+
+export interface TreeChartProps {
+  tree: FamilyTree;
+  startId: string | null;
+  layout: LayoutId;
+  generations: number;
+  selectedId: string | null;
+  onSelect(personId: string): void;
+  onFocus(personId: string): void;
+  /** The drawing element, for the export. */
+  drawingRef: RefObject<SVGSVGElement>;
+}
+
+const UNMEASURED: Size = { width: 900, height: 600 };
+const CONTROL = "rounded-md px-2 py-1 text-sm text-muted-foreground transition hover:bg-white/10 hover:text-foreground";
+
+export function TreeChart({ tree, startId, layout, generations, selectedId, onSelect, onFocus, drawingRef }: TreeChartProps) {
+  const areaRef = useRef<HTMLDivElement>(null);
+  const [area, setArea] = useState<Size>(UNMEASURED);
+  const [view, setView] = useState<ViewTransform>({ x: 0, y: 0, k: 1 });
+  const drag = useRef<{ pointer: number; startX: number; startY: number; from: ViewTransform } | null>(null);
+
+  useLayoutEffect(() => {
+    const element = areaRef.current;
+    if (!element) return;
+    const measure = () => {
+      const box = element.getBoundingClientRect();
+      setArea((now) => {
+        const width = Math.max(1, Math.round(box.width));
+        const height = Math.max(1, Math.round(box.height));
+        return now.width === width && now.height === height ? now : { width, height };
+      });
+    };
+    measure();
+    const observer = new ResizeObserver(measure);
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, []);
+
+  const cards = useMemo(() => (layout === "fan" ? null : chartLayout(tree, startId, layout, generations)), [tree, startId, layout, generations]);
+  const fan = useMemo(() => (layout === "fan" ? fanLayout(tree, startId, generations) : null), [tree, startId, layout, generations]);
+  const chartSize: Size = cards ?? fan!;
+  const empty = cards ? cards.nodes.length === 0 : fan!.segments.length === 0;
+
+  const fit = useCallback(() => {
+    const next = fitted(area, chartSize);
+    if (next) setView(next);
+    // A fit depends on the sizes only, not on the layout objects.
+  }, [area.width, area.height, chartSize.width, chartSize.height]);
+
+  useEffect(fit, [fit, layout, startId]);
+
+  // The wheel listener is not passive, so the page does not scroll while the chart zooms.
+  useEffect(() => {
+    const element = drawingRef.current;
+    if (!element) return;
+    const onWheel = (event: WheelEvent) => {
+      event.preventDefault();
+      const box = element.getBoundingClientRect();
+      const factor = event.deltaY < 0 ? WHEEL_FACTOR : 1 / WHEEL_FACTOR;
+      setView((now) => zoomed(now, factor, event.clientX - box.left, event.clientY - box.top));
+    };
+    element.addEventListener("wheel", onWheel, { passive: false });
+    return () => element.removeEventListener("wheel", onWheel);
+  }, [drawingRef, empty]);
+
+  const onPointerDown = (event: PointerEvent<SVGSVGElement>) => {
+    if ((event.target as Element).closest("[data-person]")) return;
+    event.currentTarget.setPointerCapture(event.pointerId);
+    drag.current = { pointer: event.pointerId, startX: event.clientX, startY: event.clientY, from: view };
+  };
+  const onPointerMove = (event: PointerEvent<SVGSVGElement>) => {
+    const now = drag.current;
+    if (!now || now.pointer !== event.pointerId) return;
+    setView({ ...now.from, x: now.from.x + event.clientX - now.startX, y: now.from.y + event.clientY - now.startY });
+  };
+  const endDrag = () => {
+    drag.current = null;
+  };
+
+  const drawing = useMemo(
+    () =>
+      cards ? (
+        <CardDrawing tree={tree} layout={cards} selectedId={selectedId} onSelect={onSelect} onFocus={onFocus} />
+      ) : (
+        <FanDrawing tree={tree} fan={fan!} selectedId={selectedId} onSelect={onSelect} onFocus={onFocus} />
+      ),
+    [tree, cards, fan, selectedId, onSelect, onFocus],
+  );
+
+  const zoomBy = (factor: number) => setView((now) => zoomed(now, factor, area.width / 2, area.height / 2));
+
+  return (
+    <div ref={areaRef} className="relative h-full min-h-0 w-full overflow-hidden">
+      {empty ? (
+        <div className="flex h-full items-center justify-center p-8 text-center text-sm text-muted-foreground">{NOBODY_TO_DRAW}</div>
+      ) : (
+        <>
+          <svg
+            ref={drawingRef}
+            role="img"
+            aria-label="Family tree chart"
+            viewBox={`0 0 ${area.width} ${area.height}`}
+            className="block h-full w-full touch-none select-none"
+            onPointerDown={onPointerDown}
+            onPointerMove={onPointerMove}
+            onPointerUp={endDrag}
+            onPointerCancel={endDrag}
+          >
+            <rect width={area.width} height={area.height} fill={BACKGROUND} />
+            <g data-chart-view transform={transformText(view)}>
+              {drawing}
+            </g>
+          </svg>
+          <div className="absolute bottom-3 right-3 flex items-center gap-1 rounded-lg border border-white/10 bg-black/60 p-1 backdrop-blur">
+            <button type="button" aria-label="Zoom out" title="Zoom out" className={CONTROL} onClick={() => zoomBy(1 / BUTTON_FACTOR)}>
+              −
+            </button>
+            <span className="min-w-[3.5rem] text-center text-xs tabular-nums text-muted-foreground" aria-label="Zoom">
+              {Math.round(view.k * 100)}%
+            </span>
+            <button type="button" aria-label="Zoom in" title="Zoom in" className={CONTROL} onClick={() => zoomBy(BUTTON_FACTOR)}>
+              +
+            </button>
+            <button type="button" className={CONTROL} onClick={fit}>
+              Fit
+            </button>
+          </div>
+        </>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,240 @@
+// The family-tree screen's header: the tree menu with rename, new and delete,
+// adding a person, undo and redo, import and the three exports, and the tab
+// row with the chart's layout and generations.
+import { Download, Pencil, Plus, Redo2, Trash2, Undo2, Upload, Users } from "lucide-react";
+import { useState } from "react";
+import { exportGedcom } from "../../familyTree/gedcomExport";
+import { exportJsonBackup } from "../../familyTree/jsonBackup";
+import type { FamilyTree } from "../../familyTree/records";
+import { downloadText, safeFileName } from "../../familyTree/treeFiles";
+import { useFamilyTreeStore } from "../../familyTree/treeStore";
+import { cn } from "../../shell/cn";
+import { IconButton } from "../../shell/IconButton";
+import { LAYOUTS, type LayoutId } from "./chartLayouts";
+import { BUTTON, INPUT, PRIMARY } from "./fields";
+
+export type ScreenTab = "chart" | "people" | "families" | "timeline" | "sources" | "places" | "stats";
+
+export const SCREEN_TABS: ReadonlyArray<{ id: ScreenTab; label: string }> = [
+  { id: "chart", label: "Chart" },
+  { id: "people", label: "People" },
+  { id: "families", label: "Families" },
+  { id: "timeline", label: "Timeline" },
+  { id: "sources", label: "Sources" },
+  { id: "places", label: "Places" },
+  { id: "stats", label: "Statistics" },
+];
+
+export const GEDCOM_WRITTEN = "GEDCOM written. It opens in Gramps, Ancestry, MyHeritage and any other program that reads .ged files.";
+export const BACKUP_WRITTEN = "JSON backup written: people, families, photos, sources and notes.";
+
+export function deleteTreeQuestion(tree: FamilyTree): string {
+  const count = tree.people.length;
+  return `Delete \u201c${tree.name}\u201d? Its ${count} ${count === 1 ? "person is" : "people are"} removed from this device.`;
+}
+
+export interface TreeHeaderProps {
+  trees: FamilyTree[];
+  tree: FamilyTree;
+  tab: ScreenTab;
+  setTab(tab: ScreenTab): void;
+  layout: LayoutId;
+  setLayout(layout: LayoutId): void;
+  generations: number;
+  setGenerations(generations: number): void;
+  canUndo: boolean;
+  canRedo: boolean;
+  wide: boolean;
+  onAddPerson(): void;
+  onImport(): void;
+  onExportSvg(): void;
+  onDeleted(): void;
+  notify(message: string): void;
+}
+
+export function TreeHeader(props: TreeHeaderProps) {
+  const { trees, tree, tab, setTab, layout, setLayout, generations, setGenerations, wide } = props;
+  const store = useFamilyTreeStore.getState;
+  const [renaming, setRenaming] = useState<string | null>(null);
+  const [newTree, setNewTree] = useState<string | null>(null);
+
+  const exportText = (text: string, extension: string, type: string, message: string) => {
+    downloadText(text, `${safeFileName(tree.name)}${extension}`, type);
+    props.notify(message);
+  };
+
+  return (
+    <header className="border-b border-white/10 px-4 pt-3">
+      <div className="flex flex-wrap items-center gap-2">
+        <div className="flex items-center gap-2">
+          <Users className="h-6 w-6 text-electric-blue" aria-hidden />
+          <h1 className="text-xl font-bold">Family Tree</h1>
+        </div>
+        <select
+          aria-label="Family tree"
+          value={tree.id}
+          onChange={(event) => store().selectTree(event.target.value)}
+          className={cn(INPUT, "w-auto max-w-[16rem]")}
+        >
+          {trees.map((t) => (
+            <option key={t.id} value={t.id}>
+              {t.name}
+            </option>
+          ))}
+        </select>
+        {renaming !== null ? (
+          <form
+            className="flex items-center gap-1"
+            onSubmit={(event) => {
+              event.preventDefault();
+              store().renameTree(tree.id, renaming);
+              setRenaming(null);
+            }}
+          >
+            <input aria-label="Tree name" value={renaming} onChange={(event) => setRenaming(event.target.value)} className={cn(INPUT, "w-48")} autoFocus />
+            <button type="submit" className={BUTTON}>
+              Save
+            </button>
+            <button type="button" className={BUTTON} onClick={() => setRenaming(null)}>
+              Cancel
+            </button>
+          </form>
+        ) : (
+          <div className="flex items-center">
+            <IconButton label="Rename this tree" look="toolbar" onClick={() => setRenaming(tree.name)}>
+              <Pencil className="h-4 w-4" aria-hidden />
+            </IconButton>
+            <IconButton label="New tree" look="toolbar" pressed={newTree !== null} onClick={() => setNewTree((now) => (now === null ? "" : null))}>
+              <Plus className="h-4 w-4" aria-hidden />
+            </IconButton>
+            <IconButton
+              label="Delete this tree"
+              look="toolbar"
+              onClick={() => {
+                if (!window.confirm(deleteTreeQuestion(tree))) return;
+                store().deleteTree(tree.id);
+                props.onDeleted();
+              }}
+            >
+              <Trash2 className="h-4 w-4" aria-hidden />
+            </IconButton>
+          </div>
+        )}
+        <div className="ml-auto flex flex-wrap items-center gap-1.5">
+          <button type="button" className={PRIMARY} onClick={props.onAddPerson}>
+            <Plus className="h-4 w-4" aria-hidden />
+            Add person
+          </button>
+          <IconButton label="Undo" look="toolbar" disabled={!props.canUndo} onClick={() => store().undo()}>
+            <Undo2 className="h-4 w-4" aria-hidden />
+          </IconButton>
+          <IconButton label="Redo" look="toolbar" disabled={!props.canRedo} onClick={() => store().redo()}>
+            <Redo2 className="h-4 w-4" aria-hidden />
+          </IconButton>
+          <button type="button" className={BUTTON} onClick={props.onImport}>
+            <Upload className="h-4 w-4" aria-hidden />
+            Import
+          </button>
+          <button
+            type="button"
+            className={BUTTON}
+            title="Export a .ged file for any genealogy program"
+            onClick={() => exportText(exportGedcom(tree), ".ged", "text/plain;charset=utf-8", GEDCOM_WRITTEN)}
+          >
+            <Download className="h-4 w-4" aria-hidden />
+            GEDCOM
+          </button>
+          <button
+            type="button"
+            className={BUTTON}
+            title="Export a full backup, photos included"
+            onClick={() => exportText(exportJsonBackup(tree), ".json", "application/json", BACKUP_WRITTEN)}
+          >
+            <Download className="h-4 w-4" aria-hidden />
+            JSON
+          </button>
+          <button type="button" className={BUTTON} title="Export the chart as an SVG image" onClick={props.onExportSvg}>
+            <Download className="h-4 w-4" aria-hidden />
+            SVG
+          </button>
+        </div>
+      </div>
+      {newTree !== null && (
+        <form
+          className="mt-2 flex items-center gap-1"
+          onSubmit={(event) => {
+            event.preventDefault();
+            if (newTree.trim() === "") return;
+            store().createTree(newTree);
+            setNewTree(null);
+          }}
+        >
+          <input
+            aria-label="New tree name"
+            placeholder="Another family, another tree…"
+            value={newTree}
+            onChange={(event) => setNewTree(event.target.value)}
+            className={cn(INPUT, "w-72")}
+            autoFocus
+          />
+          <button type="submit" className={BUTTON}>
+            Create
+          </button>
+          <button type="button" className={BUTTON} onClick={() => setNewTree(null)}>
+            Cancel
+          </button>
+        </form>
+      )}
+      <div className="mt-2 flex flex-wrap items-end gap-2">
+        <nav role="tablist" aria-label="Family tree views" className="flex flex-wrap gap-1">
+          {SCREEN_TABS.map((t) => (
+            <button
+              key={t.id}
+              type="button"
+              role="tab"
+              aria-selected={tab === t.id}
+              onClick={() => setTab(t.id)}
+              className={cn(
+                "border-b-2 px-3 py-2 text-sm transition",
+                tab === t.id ? "border-electric-blue text-foreground" : "border-transparent text-muted-foreground hover:text-foreground",
+              )}
+            >
+              {t.label}
+            </button>
+          ))}
+        </nav>
+        {tab === "chart" && (
+          <div className="mb-1 ml-auto flex flex-wrap items-center gap-1.5">
+            <div role="group" aria-label="Chart layout" className="flex rounded-md border border-white/10 p-0.5">
+              {LAYOUTS.map((l) => (
+                <button
+                  key={l.id}
+                  type="button"
+                  aria-pressed={layout === l.id}
+                  onClick={() => setLayout(l.id)}
+                  className={cn(
+                    "rounded px-2 py-1 text-xs transition",
+                    layout === l.id ? "bg-electric-blue/20 text-electric-blue" : "text-muted-foreground hover:text-foreground",
+                  )}
+                >
+                  {l.label}
+                </button>
+              ))}
+            </div>
+            <label className="flex items-center gap-1 text-xs text-muted-foreground">
+              Generations
+              <select value={generations} onChange={(event) => setGenerations(Number(event.target.value))} className={cn(INPUT, "w-auto py-1 text-xs")}>
+                {[2, 3, 4, 5, 6, 7, 8].map((n) => (
+                  <option key={n} value={n}>
+                    {n}
+                  </option>
+                ))}
+              </select>
+            </label>
+            {wide && <span className="text-xs text-muted-foreground">Double-click a card to start from that person.</span>}
+          </div>
+        )}
+      </div>
+    </header>
+  );
+}

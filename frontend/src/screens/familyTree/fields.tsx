@@ -1,0 +1,24 @@
+// The labelled fields and small buttons the family-tree screen is made of.
+import type { ReactNode } from "react";
+import { cn } from "../../shell/cn";
+
+export const INPUT = "w-full rounded-md border border-white/10 bg-white/5 px-2.5 py-1.5 text-sm outline-none focus:border-electric-blue/60";
+export const BUTTON =
+  "inline-flex items-center gap-1.5 rounded-md border border-white/10 px-2.5 py-1.5 text-sm transition hover:border-white/30 hover:bg-white/5 disabled:opacity-40";
+export const PRIMARY = "inline-flex items-center gap-1.5 rounded-md bg-gradient-primary px-3 py-1.5 text-sm font-medium text-white shadow-glow-blue disabled:opacity-40";
+export const LINK = "text-left text-electric-blue hover:underline";
+export const BOX = "rounded-lg border border-white/10 bg-white/[0.03] p-3";
+
+export function Field({ label, hint, className, children }: { label: string; hint?: string; className?: string; children: ReactNode }) {
+  return (
+    <label className={cn("flex min-w-0 flex-col gap-1 text-xs", className)}>
+      <span className="font-medium text-muted-foreground">
+        {label}
+        {hint && <span className="ml-1 font-normal opacity-70">({hint})</span>}
+      </span>
+      {children}
+    </label>
+  );
+}
+
+export const plural = (count: number, one: string, many: string) => `${count} ${count === 1 ? one : many}`;

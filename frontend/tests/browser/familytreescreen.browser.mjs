@@ -1,0 +1,294 @@
+// The family-tree screen end to end: three generations built through the
+// screen, the five layouts, fitting, zooming and panning, the chart saved as
+// an SVG file and read back, a person edited in the panel, and a GEDCOM file
+// imported and drawn.
+import assert from "node:assert/strict";
+import { mkdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { endSuite, eventually, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { firstSignIn } from "./vault.mjs";
+
+const INITIAL = "Printed-By-The-Installer-31";
+const PASSWORD = "Three-Generations-2026";
+
+const chart = (page) => page.getByRole("img", { name: "Family tree chart" });
+const panel = (page) => page.getByRole("complementary", { name: /^Person / });
+const people = (page) => page.getByRole("complementary", { name: "People" });
+const message = (page) => page.getByRole("status");
+const zoomShown = (page) => page.getByLabel("Zoom", { exact: true }).textContent();
+
+/** Each card of the chart as "name x,y", in drawing order. */
+const cards = (page) =>
+  chart(page)
+    .locator("g[data-person]")
+    .evaluateAll((groups) =>
+      groups.map((g) => {
+        const [, x, y] = /translate\(([-\d.]+) ([-\d.]+)\)/.exec(g.getAttribute("transform") ?? "") ?? [];
+        return `${g.querySelector('text[x="58"][y="30"]')?.textContent} ${x},${y}`;
+      }),
+    );
+const cardNames = async (page) => (await cards(page)).map((card) => card.replace(/ [-\d.]+,[-\d.]+$/, "")).sort();
+
+/** The chart group's transform as numbers. */
+const viewOf = (page) =>
+  chart(page)
+    .locator("g[data-chart-view]")
+    .evaluate((g) => {
+      const [, x, y, k] = /translate\(([-\d.e]+) ([-\d.e]+)\) scale\(([-\d.e]+)\)/.exec(g.getAttribute("transform")) ?? [];
+      return { x: Number(x), y: Number(y), k: Number(k) };
+    });
+
+async function addRelative(page, kind, given, surname, birthDate) {
+  await panel(page).getByRole("tab", { name: "Relations" }).click();
+  await panel(page).getByRole("button", { name: `+ ${kind}` }).click();
+  await panel(page).getByLabel("First name", { exact: true }).fill(given);
+  await panel(page).getByLabel("Surname", { exact: true }).fill(surname);
+  await panel(page).getByLabel("Birth date", { exact: true }).fill(birthDate);
+  await panel(page).getByRole("button", { name: `Add new ${kind.toLowerCase()}` }).click();
+  await visible(page.getByRole("heading", { name: `${given} ${surname}` }));
+}
+
+const GEDCOM = [
+  "0 HEAD",
+  "1 CHAR UTF-8",
+  "1 _TREE Harbour family",
+  "0 @I1@ INDI",
+  "1 NAME John /Harbour/",
+  "1 SEX M",
+  "1 BIRT",
+  "2 DATE 12 MAR 1870",
+  "1 FAMS @F1@",
+  "0 @I2@ INDI",
+  "1 NAME Mary /Quay/",
+  "1 SEX F",
+  "1 FAMS @F1@",
+  "0 @I3@ INDI",
+  "1 NAME Peter /Harbour/",
+  "1 SEX M",
+  "1 BIRT",
+  "2 DATE ABT 1899",
+  "1 FAMC @F1@",
+  "0 @F1@ FAM",
+  "1 HUSB @I1@",
+  "1 WIFE @I2@",
+  "1 CHIL @I3@",
+  "0 TRLR",
+  "",
+].join("\n");
+
+export default {
+  async setup() {
+    mkdirSync(shots, { recursive: true });
+    const serve = await startServe({ initialPassword: INITIAL });
+    const browser = await openBrowser({ width: 1440, height: 900 });
+    const page = browser.page;
+    const errors = [];
+    const dialogs = [];
+    const downloads = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    page.on("dialog", (dialog) => {
+      dialogs.push(dialog.message());
+      void dialog.accept();
+    });
+    page.on("download", (download) => downloads.push(download));
+    return { serve, browser, page, errors, dialogs, downloads };
+  },
+
+  teardown: endSuite,
+
+  tests: [
+    [
+      "the administrator signs in and opens an empty tree",
+      async ({ serve, page }) => {
+        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
+        await page.goto(`${serve.origin}/family-tree`);
+        await visible(page.getByRole("heading", { name: "\u201cMy family\u201d is empty" }));
+        await visible(page.getByRole("button", { name: "Add the first person" }));
+      },
+    ],
+    [
+      "three generations are built through the dialog and the person panel",
+      async ({ page }) => {
+        await page.getByRole("button", { name: "Add the first person" }).click();
+        const dialog = await visible(page.getByRole("dialog", { name: "Add a person" }));
+        const add = dialog.getByRole("button", { name: "Add person" });
+        await dialog.getByLabel("Middle names", { exact: true }).fill("Jane");
+        assert.equal(await add.isDisabled(), true, "a person with only a middle name cannot be added");
+        await dialog.getByLabel("First names", { exact: true }).fill("Ada");
+        await dialog.getByLabel("Surname", { exact: true }).fill("Bell");
+        await dialog.getByLabel("Birth date", { exact: true }).fill("about 1850");
+        await page.screenshot({ path: join(shots, "familytree-dialog.png") });
+        await add.click();
+        await visible(page.getByRole("heading", { name: "Ada Jane Bell" }));
+
+        await addRelative(page, "Father", "Tom", "Bell", "1820");
+        await people(page).getByRole("button", { name: /Ada Jane Bell/ }).click();
+        await addRelative(page, "Partner", "Carl", "Dunn", "1848");
+        await addRelative(page, "Child", "Eve", "Dunn", "1875");
+
+        // The hourglass around Ada over four generations: her father above in the left half of her
+        // slot, her partner beside her, their daughter centred under the two of them.
+        await eventually("the hourglass of three generations", () => cards(page), ["Ada Jane Bell 816,136", "Tom Bell 0,0", "Carl Dunn 1020,136", "Eve Dunn 918,272"]);
+        await page.screenshot({ path: join(shots, "familytree-hourglass.png") });
+      },
+    ],
+    [
+      "each layout draws its own people",
+      async ({ page }) => {
+        const layouts = [
+          ["Ancestors", ["Ada Jane Bell", "Tom Bell"]],
+          ["Descendants", ["Ada Jane Bell", "Carl Dunn", "Eve Dunn"]],
+          ["Everyone", ["Ada Jane Bell", "Carl Dunn", "Eve Dunn", "Tom Bell"]],
+        ];
+        for (const [label, names] of layouts) {
+          await page.getByRole("button", { name: label, exact: true }).click();
+          await eventually(`the ${label} layout's cards`, () => cardNames(page), names);
+        }
+        await page.getByRole("button", { name: "Fan chart", exact: true }).click();
+        // Four generations of places around the centre, one of them Tom's.
+        await eventually("the fan's segments", () => chart(page).locator("path").count(), 2 + 4 + 8 + 16);
+        await eventually("Tom's segment and Ada at the centre", () => chart(page).locator("g[data-person] text").allTextContents(), (texts) =>
+          texts.includes("Tom Bell") && texts.includes("Ada Jane Bell"),
+        );
+        await page.screenshot({ path: join(shots, "familytree-fan.png") });
+        await page.getByRole("button", { name: "Hourglass", exact: true }).click();
+        await eventually("the hourglass again", () => cardNames(page), ["Ada Jane Bell", "Carl Dunn", "Eve Dunn", "Tom Bell"]);
+      },
+    ],
+    [
+      "the chart zooms by button and wheel, pans by dragging the background and fits again",
+      async ({ page }) => {
+        const fit = await viewOf(page);
+        assert.ok(fit.k > 0.12 && fit.k <= 1.6, `the fit's scale ${fit.k}`);
+        await eventually("the zoom shown", () => zoomShown(page), `${Math.round(fit.k * 100)}%`);
+
+        await page.getByRole("button", { name: "Zoom in" }).click();
+        await eventually("the zoom after Zoom in", () => zoomShown(page), `${Math.round(fit.k * 1.2 * 100)}%`);
+        await page.getByRole("button", { name: "Zoom out" }).click();
+        await eventually("the zoom back", () => zoomShown(page), `${Math.round(fit.k * 100)}%`);
+
+        const box = await chart(page).boundingBox();
+        // The bottom left corner of the area is background.
+        const at = { x: box.x + 20, y: box.y + box.height - 20 };
+        await page.mouse.move(at.x, at.y);
+        await page.mouse.wheel(0, -100);
+        await eventually("the zoom after turning the wheel up", () => viewOf(page).then((v) => Math.round(v.k * 1000)), Math.round(fit.k * 1.12 * 1000));
+        const zoomed = await viewOf(page);
+        // The drawing point under the pointer stayed under it.
+        const under = (v) => [((at.x - box.x) - v.x) / v.k, ((at.y - box.y) - v.y) / v.k];
+        assert.deepEqual(under(zoomed).map(Math.round), under(fit).map(Math.round));
+
+        await page.mouse.down();
+        await page.mouse.move(at.x + 120, at.y - 60, { steps: 4 });
+        await page.mouse.up();
+        await eventually("the view after a drag", () => viewOf(page).then((v) => [Math.round(v.x - zoomed.x), Math.round(v.y - zoomed.y), v.k]), [120, -60, zoomed.k]);
+        assert.equal(await page.evaluate(() => window.scrollY), 0, "the page did not scroll");
+
+        await page.getByRole("button", { name: "Fit", exact: true }).click();
+        await eventually("the fitted view again", () => viewOf(page), fit);
+      },
+    ],
+    [
+      "the chart is saved as an SVG file of the view on screen, and only from the Chart tab",
+      async ({ page, downloads }) => {
+        await page.getByRole("button", { name: "Zoom in" }).click();
+        const view = await viewOf(page);
+        const box = await chart(page).evaluate((svg) => svg.getAttribute("viewBox"));
+        const before = downloads.length;
+        await page.getByRole("button", { name: "SVG", exact: true }).click();
+        await eventually("the SVG download", () => downloads.length, before + 1);
+        const file = downloads[before];
+        assert.equal(file.suggestedFilename(), "My family-chart.svg");
+        const text = readFileSync(await file.path(), "utf8");
+        assert.ok(text.startsWith('<?xml version="1.0" encoding="UTF-8"?>\n<svg'), text.slice(0, 80));
+        const parsed = await page.evaluate((svg) => {
+          const root = new DOMParser().parseFromString(svg, "image/svg+xml").documentElement;
+          return {
+            element: root.localName,
+            namespace: root.namespaceURI,
+            size: [root.getAttribute("width"), root.getAttribute("height")],
+            viewBox: root.getAttribute("viewBox"),
+            transform: root.querySelector("g[data-chart-view]")?.getAttribute("transform"),
+            background: root.querySelector("rect")?.getAttribute("fill"),
+            names: [...root.querySelectorAll('text[x="58"][y="30"]')].map((t) => t.textContent).sort(),
+            controls: root.querySelectorAll("button").length,
+          };
+        }, text);
+        const [, , width, height] = box.split(" ");
+        assert.deepEqual(parsed, {
+          element: "svg",
+          namespace: "http://www.w3.org/2000/svg",
+          size: [width, height],
+          viewBox: box,
+          transform: `translate(${view.x} ${view.y}) scale(${view.k})`,
+          background: "#0a0c11",
+          names: ["Ada Jane Bell", "Carl Dunn", "Eve Dunn", "Tom Bell"],
+          controls: 0,
+        });
+        await eventually("the export's message", () => message(page).textContent(), /^Chart exported as SVG\./);
+
+        await page.getByRole("tab", { name: "People" }).click();
+        await page.getByRole("button", { name: "SVG", exact: true }).click();
+        await eventually("the message that the chart is not shown", () => message(page).textContent(), /^Open the Chart tab first/);
+        assert.equal(downloads.length, before + 1, "no file from the People tab");
+        await page.screenshot({ path: join(shots, "familytree-people.png") });
+        await page.getByRole("tab", { name: "Chart" }).click();
+      },
+    ],
+    [
+      "a person edited in the panel shows on the chart, and one undo takes the edit back",
+      async ({ page }) => {
+        await chart(page).locator("g[data-person]", { hasText: "Eve Dunn" }).click();
+        await visible(page.getByRole("heading", { name: "Eve Dunn" }));
+        await panel(page).getByRole("tab", { name: "Details" }).click();
+        // Typing in a field and clicking elsewhere is one step of the history.
+        await panel(page).getByLabel("Surname", { exact: true }).fill("Dunn-Bell");
+        await panel(page).getByLabel("First names", { exact: true }).click();
+        await eventually("the renamed card", () => cardNames(page), ["Ada Jane Bell", "Carl Dunn", "Eve Dunn-Bell", "Tom Bell"]);
+        await page.getByRole("button", { name: "Undo" }).click();
+        await eventually("the card before the edit", () => cardNames(page), ["Ada Jane Bell", "Carl Dunn", "Eve Dunn", "Tom Bell"]);
+        await page.getByRole("button", { name: "Redo" }).click();
+        await eventually("the edit again", () => cardNames(page), ["Ada Jane Bell", "Carl Dunn", "Eve Dunn-Bell", "Tom Bell"]);
+
+        await panel(page).getByLabel("Occupation", { exact: true }).fill("Weaver");
+        await panel(page).getByLabel(/^Tags/).fill("maternal, , Bristol");
+        await panel(page).getByLabel("First names", { exact: true }).click();
+        await eventually("the card with the occupation", () => chart(page).locator("g[data-person]", { hasText: "Eve Dunn-Bell" }).allTextContents(), [
+          "EDEve Dunn-Bellb. 1875Weaver",
+        ]);
+        await page.screenshot({ path: join(shots, "familytree-panel.png") });
+        await page.getByRole("tab", { name: "People" }).click();
+        await eventually("the tags in the table", () => page.getByRole("row", { name: /Eve Dunn-Bell/ }).textContent(), /maternal, Bristol/);
+        await page.getByRole("tab", { name: "Chart" }).click();
+      },
+    ],
+    [
+      "the other tabs show the tree",
+      async ({ page }) => {
+        await page.getByRole("tab", { name: "Families" }).click();
+        await visible(page.getByRole("article", { name: "Ada Jane Bell  &  Carl Dunn" }));
+        await page.screenshot({ path: join(shots, "familytree-families.png") });
+        await page.getByRole("tab", { name: "Statistics" }).click();
+        await eventually("the people count", () => page.getByRole("region", { name: "People" }).textContent(), /^People4$/);
+        await page.screenshot({ path: join(shots, "familytree-statistics.png"), fullPage: true });
+        await page.getByRole("tab", { name: "Timeline" }).click();
+        await visible(page.getByRole("button", { name: "Tom Bell" }));
+        await page.getByRole("tab", { name: "Chart" }).click();
+      },
+    ],
+    [
+      "a GEDCOM file is imported into a tree of its own and drawn",
+      async ({ page }) => {
+        await page.getByLabel("Import a family tree file").setInputFiles({ name: "harbour.ged", mimeType: "text/plain", buffer: Buffer.from(GEDCOM) });
+        await eventually("the import's message", () => message(page).textContent(), "Imported 3 people and 1 family into \u201cHarbour family\u201d.");
+        await eventually("the tree menu", () => page.getByLabel("Family tree", { exact: true }).evaluate((s) => s.selectedOptions[0].textContent), "Harbour family");
+        await eventually("the imported family drawn", () => cardNames(page), ["John Harbour", "Mary Quay", "Peter Harbour"]);
+        await page.screenshot({ path: join(shots, "familytree-imported.png") });
+        await visible(page.getByRole("heading", { name: "John Harbour" }));
+
+        await page.getByLabel("Family tree", { exact: true }).selectOption({ label: "My family" });
+        await eventually("the first tree again", () => cardNames(page), ["Ada Jane Bell", "Carl Dunn", "Eve Dunn-Bell", "Tom Bell"]);
+      },
+    ],
+  ],
+};

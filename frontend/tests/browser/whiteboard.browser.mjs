@@ -1,0 +1,127 @@
+// The whiteboard drawn with the mouse and exported: the downloaded
+// whiteboard.png is decoded and its pixels show the shapes, the eraser over a
+// stroke and the selection frame; keys pressed in the palette over the board
+// never reach it.
+import assert from "node:assert/strict";
+import { mkdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { endSuite, eventually, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { decodePng } from "./png.mjs";
+import { firstSignIn } from "./vault.mjs";
+
+const INITIAL = "Printed-By-The-Installer-73";
+const PASSWORD = "Sketch-Board-2026";
+const BACKGROUND = "#1a1a2e";
+
+const canvas = (page) => page.getByLabel("Whiteboard canvas");
+const tool = (page, name) => page.getByRole("button", { name, exact: true });
+
+/** Drags on the board from one canvas point to another (the board at zoom 1, not moved). */
+async function drag(page, from, to) {
+  const box = await (await visible(canvas(page))).boundingBox();
+  await page.mouse.move(box.x + from.x, box.y + from.y);
+  await page.mouse.down();
+  await page.mouse.move(box.x + (from.x + to.x) / 2, box.y + (from.y + to.y) / 2);
+  await page.mouse.move(box.x + to.x, box.y + to.y);
+  await page.mouse.up();
+}
+
+async function click(page, at) {
+  const box = await (await visible(canvas(page))).boundingBox();
+  await page.mouse.click(box.x + at.x, box.y + at.y);
+}
+
+async function exportBoard(page) {
+  const [download] = await Promise.all([page.waitForEvent("download"), tool(page, "Export as PNG").click()]);
+  assert.equal(download.suggestedFilename(), "whiteboard.png");
+  return decodePng(readFileSync(await download.path()));
+}
+
+export default {
+  async setup() {
+    const serve = await startServe({ initialPassword: INITIAL });
+    const browser = await openBrowser({ width: 1400, height: 900 });
+    const page = browser.page;
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    mkdirSync(shots, { recursive: true });
+    return { serve, browser, page, errors };
+  },
+
+  teardown: endSuite,
+
+  tests: [
+    [
+      "the administrator signs in",
+      async ({ serve, page }) => {
+        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
+      },
+    ],
+    [
+      "a drawing exported as PNG holds its shapes, the erased stroke hidden and the selection frame",
+      async ({ serve, page }) => {
+        await page.goto(`${serve.origin}/whiteboard`);
+        await visible(canvas(page));
+
+        // A filled red rectangle from (200, 150) to (400, 300).
+        await tool(page, "Rectangle").click();
+        await page.getByRole("button", { name: "Colour #FF0000" }).click();
+        await page.getByRole("button", { name: "Shape mode: Stroke" }).click();
+        await drag(page, { x: 200, y: 150 }, { x: 400, y: 300 });
+        // A thick green pen stroke along y = 500, then the eraser over its middle.
+        await tool(page, "Pen").click();
+        await page.getByRole("button", { name: "Colour #00FF66" }).click();
+        await page.getByRole("button", { name: "Width 12" }).click();
+        await drag(page, { x: 600, y: 500 }, { x: 900, y: 500 });
+        await tool(page, "Eraser").click();
+        await page.getByRole("button", { name: "Width 12" }).click();
+        await drag(page, { x: 700, y: 500 }, { x: 800, y: 500 });
+        // The rectangle selected.
+        await tool(page, "Select").click();
+        await click(page, { x: 300, y: 225 });
+        await visible(tool(page, "Delete (Del)"));
+        await page.screenshot({ path: join(shots, "whiteboard.png") });
+
+        const png = await exportBoard(page);
+        assert.deepEqual([png.width, png.height], [1920, 1080]);
+        const pixels = {
+          "inside the rectangle": [png.pixel(300, 225), "#ff0000"],
+          "the pen stroke": [png.pixel(650, 500), "#00ff66"],
+          "under the eraser": [png.pixel(750, 500), BACKGROUND],
+          "the empty board": [png.pixel(1500, 900), BACKGROUND],
+          // The frame runs 5 pixels outside the rectangle, its first dash from the corner.
+          "the selection frame": [png.pixel(197, 144), "#ff00d9"],
+        };
+        for (const [where, [seen, expected]] of Object.entries(pixels)) assert.equal(seen, expected, where);
+      },
+    ],
+    [
+      "undo and redo by key, and keys pressed in the palette over the board do not reach it",
+      async ({ page }) => {
+        const undoButton = tool(page, "Undo (Ctrl+Z)");
+        const redoButton = tool(page, "Redo (Ctrl+Y)");
+        await page.keyboard.press("Control+z");
+        await eventually("redo offered after an undo", () => redoButton.isEnabled(), true);
+        await page.keyboard.press("Control+Shift+Z");
+        await eventually("nothing left to redo", () => redoButton.isDisabled(), true);
+
+        await page.keyboard.press("Control+k");
+        const palette = page.getByRole("dialog", { name: "Command palette" });
+        await visible(palette);
+        await page.keyboard.press("Control+z");
+        await page.keyboard.press("Escape");
+        await eventually("the palette closed", () => palette.count(), 0);
+        // Keys are handled as they arrive: had the board seen Ctrl+Z, redo would be offered now.
+        assert.equal(await redoButton.isDisabled(), true, "the board did not undo behind the palette");
+        assert.equal(await undoButton.isEnabled(), true);
+
+        await tool(page, "Clear Canvas").click();
+        const cleared = await exportBoard(page);
+        assert.equal(cleared.pixel(300, 225), BACKGROUND, "a cleared board is empty");
+        await undoButton.click();
+        const restored = await exportBoard(page);
+        assert.equal(restored.pixel(300, 225), "#ff0000", "undo brings the cleared shapes back");
+      },
+    ],
+  ],
+};

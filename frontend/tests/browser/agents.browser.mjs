@@ -118,8 +118,10 @@ export default {
         const [agent] = await invokeBackEnd(serve, "list_agents");
         const [session] = await invokeBackEnd(serve, "list_agent_sessions", { agentId: agent.id });
         Object.assign(ids, { agent: agent.id, first: session.id });
-        await eventually("the conversation row to take the first message's title", () => rowsOf(page, "Conversations").allInnerTexts(), [session.title]);
-        await eventually("the title line to show it", () => page.getByTestId("conversation-title").innerText(), session.title);
+        // One line: the row and the title line run the title's line break into a space.
+        const oneLine = session.title.replace(/\s+/g, " ");
+        await eventually("the conversation row to take the first message's title", () => rowsOf(page, "Conversations").allInnerTexts(), [oneLine]);
+        await eventually("the title line to show it", () => page.getByTestId("conversation-title").innerText(), oneLine);
         assert.match(session.title, /^Plan the raised beds/, "the conversation is titled by its first message");
         await page.screenshot({ path: join(shots, "agents-conversation.png") });
       },

@@ -4,6 +4,7 @@ import type { ReactNode } from "react";
 import { BookshelfScreen } from "../library/shelf/BookshelfScreen";
 import { NotePage } from "../notes/NotePage";
 import { ScreenPlaceholder } from "../screens/ScreenPlaceholder";
+import { AgentsScreen } from "../screens/agents/AgentsScreen";
 import { AskScreen } from "../screens/ask/AskScreen";
 import { CalendarScreen } from "../screens/calendar/CalendarScreen";
 import { DailyNotesScreen } from "../screens/daily/DailyNotesScreen";
@@ -50,7 +51,7 @@ export const routeTable: readonly RouteEntry[] = [
   { path: "/kanban", feature: "kanban", element: <KanbanScreen /> },
   { path: "/timeline", feature: "timeline", element: <TimelineScreen /> },
   { path: "/dashboard", feature: "dashboard", element: <Dashboard /> },
-  { path: "/agents", feature: "agents", element: placeholder("agents") },
+  { path: "/agents", feature: "agents", element: <AgentsScreen /> },
   { path: "/discord", feature: "discord", element: <DiscordScreen /> },
   { path: "/tags", feature: "tags", element: <TagsScreen /> },
   { path: "/trash", feature: "trash", element: <TrashScreen /> },

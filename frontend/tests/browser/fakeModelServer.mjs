@@ -1,7 +1,8 @@
 // A stand-in for the local model server on 127.0.0.1, started by the browser
 // tests: the model list, chat completions and the embedding endpoint.
 // Embeddings count words by topic, so texts about the same thing in other
-// words lie close together; a chat reply is what the test asked it to say.
+// words lie close together; a chat reply is what the test asked it to say,
+// and while the test holds the replies, they wait until it lets them go.
 import { createServer } from "node:http";
 
 const TOPICS = [
@@ -19,6 +20,7 @@ export function topicVector(text) {
 export async function startFakeModelServer() {
   const seen = [];
   let reply = "Nothing to say.";
+  let held = null;
   const server = createServer((request, response) => {
     let body = "";
     request.on("data", (chunk) => {
@@ -37,7 +39,10 @@ export async function startFakeModelServer() {
         return send(200, { embeddings: inputs.map(topicVector) });
       }
       if (request.method === "POST" && request.url === "/v1/chat/completions") {
-        return send(200, { choices: [{ message: { role: "assistant", content: reply } }] });
+        const content = typeof reply === "function" ? reply(json?.messages ?? []) : reply;
+        const answer = () => send(200, { choices: [{ message: { role: "assistant", content } }] });
+        if (held) return void held.push(answer);
+        return answer();
       }
       send(404, { error: "not here" });
     });
@@ -47,9 +52,18 @@ export async function startFakeModelServer() {
   return {
     baseUrl: `http://127.0.0.1:${port}/v1`,
     seen,
-    /** What the chat model answers from now on. */
+    /** What the chat model answers from now on: a text, or a function of the chat's messages. */
     say(text) {
       reply = text;
+    },
+    /** Keeps chat replies back until the returned function lets them all go. */
+    hold() {
+      held = held ?? [];
+      return () => {
+        const waiting = held ?? [];
+        held = null;
+        for (const answer of waiting) answer();
+      };
     },
     close: () => new Promise((done) => server.close(done)),
   };

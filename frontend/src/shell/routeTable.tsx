@@ -1,12 +1,12 @@
-// The main area's routes, each guarded by its feature. Screens not built yet
-// hold their place with a placeholder.
+// The main area's routes, each guarded by its feature.
 import type { ReactNode } from "react";
 import { BookshelfScreen } from "../library/shelf/BookshelfScreen";
 import { NotePage } from "../notes/NotePage";
-import { ScreenPlaceholder } from "../screens/ScreenPlaceholder";
 import { AgentsScreen } from "../screens/agents/AgentsScreen";
+import { AllNotesScreen } from "../screens/allNotes/AllNotesScreen";
 import { AskScreen } from "../screens/ask/AskScreen";
 import { CalendarScreen } from "../screens/calendar/CalendarScreen";
+import { CollectionsScreen } from "../screens/collections/CollectionsScreen";
 import { DailyNotesScreen } from "../screens/daily/DailyNotesScreen";
 import { Dashboard } from "../screens/dashboard/Dashboard";
 import { DiscordScreen } from "../screens/discord/DiscordScreen";
@@ -15,23 +15,19 @@ import { GraphScreen } from "../screens/graph/GraphScreen";
 import { BookCreatorScreen } from "../screens/journals/BookCreatorScreen";
 import { KanbanScreen } from "../screens/kanban/KanbanScreen";
 import { SearchScreen } from "../screens/search/SearchScreen";
-import { TasksScreen } from "../screens/tasks/TasksScreen";
-import { TimelineScreen } from "../screens/timeline/TimelineScreen";
-import { WhiteboardScreen } from "../screens/whiteboard/WhiteboardScreen";
-import { AllNotesScreen } from "../screens/allNotes/AllNotesScreen";
-import { CollectionsScreen } from "../screens/collections/CollectionsScreen";
 import { TagsScreen } from "../screens/tags/TagsScreen";
+import { TasksScreen } from "../screens/tasks/TasksScreen";
 import { TemplateGallery } from "../screens/templates/TemplateGallery";
+import { TimelineScreen } from "../screens/timeline/TimelineScreen";
 import { TrashScreen } from "../screens/trash/TrashScreen";
 import { VaultHealthScreen } from "../screens/vaultHealth/VaultHealthScreen";
+import { WhiteboardScreen } from "../screens/whiteboard/WhiteboardScreen";
 
 export interface RouteEntry {
   path: string;
   feature: string;
   element: ReactNode;
 }
-
-const placeholder = (feature: string, title?: string) => <ScreenPlaceholder feature={feature} title={title} />;
 
 export const routeTable: readonly RouteEntry[] = [
   { path: "/templates", feature: "documents", element: <TemplateGallery /> },

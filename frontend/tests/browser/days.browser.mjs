@@ -123,6 +123,11 @@ export default {
           await invokeBackEnd(serve, "create_task", { title: `Batch ${n}`, dueDate: busyDay, priority: 0, tags: [] });
         }
         await invokeBackEnd(serve, "create_task", { title: "Water the ferns", dueDate: today.key, priority: 2, tags: [] });
+        // The notes of the earlier cases were all stored today (UTC): only today's daily note stays,
+        // so the day holding it shows it among its first three items at any hour of the day.
+        for (const note of await invokeBackEnd(serve, "list_documents", {})) {
+          if (note.id !== made.today.id) await invokeBackEnd(serve, "trash_document", { id: note.id });
+        }
 
         await page.goto(`${serve.origin}/calendar`);
         await visible(page.getByText(today.month, { exact: true }));

@@ -30,5 +30,6 @@ if [[ -f frontend/package.json ]]; then
     echo "$(frontend_inputs) $(dist_files)" > "$stamp"
   fi
 fi
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
+# CMAKE_OPTIONS adds options of the configuration (e.g. -DOSTRAVELLIUM_SANITIZE=ON).
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} ${CMAKE_OPTIONS:-} >/dev/null
 cmake --build "$build_dir"

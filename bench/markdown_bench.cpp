@@ -123,15 +123,6 @@ int run(std::size_t notes, int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::size_t notes = 10000;
-  int runs = 5;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i];
-    if (flag == "--notes") {
-      notes = std::stoul(argv[i + 1]);
-    } else if (flag == "--runs") {
-      runs = std::max(1, std::atoi(argv[i + 1]));
-    }
-  }
+  const auto [notes, runs] = testing_support::read_bench_size(argc, argv);
   return run(notes, runs);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace testing_support {
 
@@ -39,6 +40,19 @@ std::pair<double, double> paired_medians(int runs, const std::function<bool()>& 
     b.push_back(ms_since(start));
   }
   return {median(std::move(a)), median(std::move(b))};
+}
+
+BenchSize read_bench_size(int argc, char** argv, BenchSize defaults) {
+  BenchSize size = defaults;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (flag == "--notes") {
+      size.notes = std::stoul(argv[i + 1]);
+    } else if (flag == "--runs") {
+      size.runs = std::max(1, std::atoi(argv[i + 1]));
+    }
+  }
+  return size;
 }
 
 }  // namespace testing_support

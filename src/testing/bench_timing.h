@@ -1,9 +1,10 @@
-// Timing for the benchmarks: elapsed time, medians and quantiles, and a
-// measured call timed in alternation with its baseline, so both see the same
-// machine state.
+// Timing for the benchmarks: elapsed time, medians and quantiles, a measured
+// call timed in alternation with its baseline, so both see the same machine
+// state, and the vault size asked for on the command line.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -26,5 +27,13 @@ double median(std::vector<double> values);
 // their median times in milliseconds; ends the program when either fails.
 std::pair<double, double> paired_medians(int runs, const std::function<bool()>& measured,
                                          const std::function<bool()>& baseline);
+
+// The vault size and run count a benchmark is asked for on its command line
+// (`--notes N`, `--runs N`), else the given defaults.
+struct BenchSize {
+  std::size_t notes;
+  int runs;
+};
+BenchSize read_bench_size(int argc, char** argv, BenchSize defaults = {10000, 5});
 
 }  // namespace testing_support

@@ -19,6 +19,7 @@ import { PersonRelations } from "./PersonRelations";
 import { PersonSources } from "./PersonSources";
 import { Portrait } from "./Portrait";
 import { preparePhoto } from "./preparePhoto";
+import { TabStrip } from "./TabStrip";
 
 type PanelTab = "details" | "events" | "relations" | "sources" | "notes";
 
@@ -113,23 +114,7 @@ export function PersonPanel(props: PersonPanelProps) {
           <X className="h-4 w-4" aria-hidden />
         </IconButton>
       </div>
-      <nav role="tablist" aria-label="Person views" className="flex border-b border-white/10 px-2">
-        {PANEL_TABS.map((t) => (
-          <button
-            key={t.id}
-            type="button"
-            role="tab"
-            aria-selected={tab === t.id}
-            onClick={() => setTab(t.id)}
-            className={cn(
-              "border-b-2 px-2 py-2 text-xs transition",
-              tab === t.id ? "border-electric-blue text-foreground" : "border-transparent text-muted-foreground hover:text-foreground",
-            )}
-          >
-            {t.label}
-          </button>
-        ))}
-      </nav>
+      <TabStrip<PanelTab> label="Person views" tabs={PANEL_TABS} chosen={tab} onChoose={setTab} className="flex border-b border-white/10 px-2" tabClassName="px-2 py-2 text-xs" />
       <div className="min-h-0 flex-1 overflow-y-auto p-4">
         {tab === "details" && <PersonDetails person={person} form={form} setForm={setForm} save={saveForm} apply={apply} onDeleted={props.onClose} />}
         {tab === "events" && <PersonFacts tree={tree} person={person} apply={apply} />}

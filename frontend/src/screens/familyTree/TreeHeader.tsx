@@ -12,6 +12,7 @@ import { cn } from "../../shell/cn";
 import { IconButton } from "../../shell/IconButton";
 import { LAYOUTS, type LayoutId } from "./chartLayouts";
 import { BUTTON, INPUT, PRIMARY } from "./fields";
+import { TabStrip } from "./TabStrip";
 
 export type ScreenTab = "chart" | "people" | "families" | "timeline" | "sources" | "places" | "stats";
 
@@ -186,23 +187,7 @@ export function TreeHeader(props: TreeHeaderProps) {
         </form>
       )}
       <div className="mt-2 flex flex-wrap items-end gap-2">
-        <nav role="tablist" aria-label="Family tree views" className="flex flex-wrap gap-1">
-          {SCREEN_TABS.map((t) => (
-            <button
-              key={t.id}
-              type="button"
-              role="tab"
-              aria-selected={tab === t.id}
-              onClick={() => setTab(t.id)}
-              className={cn(
-                "border-b-2 px-3 py-2 text-sm transition",
-                tab === t.id ? "border-electric-blue text-foreground" : "border-transparent text-muted-foreground hover:text-foreground",
-              )}
-            >
-              {t.label}
-            </button>
-          ))}
-        </nav>
+        <TabStrip label="Family tree views" tabs={SCREEN_TABS} chosen={tab} onChoose={setTab} className="flex flex-wrap gap-1" tabClassName="px-3 py-2 text-sm" />
         {tab === "chart" && (
           <div className="mb-1 ml-auto flex flex-wrap items-center gap-1.5">
             <div role="group" aria-label="Chart layout" className="flex rounded-md border border-white/10 p-0.5">

@@ -96,9 +96,13 @@ export default {
         await page.waitForURL(/\/documents\/(?!new)[^/]+$/);
         const made = shownNoteId(page);
         await eventually("the new note made by the palette", async () => (await invokeBackEnd(serve, "get_document", { id: made }))?.title, "Untitled");
+        // The new note's page has drawn its title and first block before the palette opens over it.
+        await visible(page.getByRole("textbox", { name: "Title" }));
+        await visible(page.locator("[data-block-input]").first());
 
         await openPalette(page);
         await page.keyboard.type("garden");
+        await eventually("the palette's query", () => search(page).inputValue(), "garden");
         await visible(palette(page).getByRole("group", { name: "Documents" }).getByRole("option", { name: /Garden plans/ }));
         await page.screenshot({ path: join(shots, "palette-documents.png") });
         await palette(page).getByRole("option", { name: /Garden plans/ }).click();

@@ -90,7 +90,7 @@ export default {
         await eventually("the two work reports", () => cardTitles(results(page)), (titles) =>
           JSON.stringify([...titles].sort()) === JSON.stringify(["Annual report", "Quarterly report"]),
         );
-        await visible(page.getByRole("heading", { name: "2 results for “report tag:work”" }));
+        await visible(page.getByRole("heading", { name: "2 results “report tag:work”", exact: true }));
         await eventually("the word report marked in a title", () => results(page).locator("mark").first().textContent(), /^report$/i);
         assert.equal(await results(page).locator("mark", { hasText: "work" }).count(), 0, "tag:work marks nothing");
 
@@ -100,7 +100,7 @@ export default {
         await page.getByRole("button", { name: "is:favorite" }).click();
         await eventually("the chip appended with one blank", () => queryBox(page).inputValue(), "report tag:work -draft is:favorite");
         await eventually("the focus back in the query box", () => queryBox(page).evaluate((el) => el === document.activeElement), true);
-        await visible(page.getByRole("heading", { name: "1 result for “report tag:work -draft is:favorite”" }));
+        await visible(page.getByRole("heading", { name: "1 result “report tag:work -draft is:favorite”", exact: true }));
         await page.screenshot({ path: join(shots, "search-exact-wording.png") });
 
         await queryBox(page).fill("report -nothing-like-this tag:nothing");

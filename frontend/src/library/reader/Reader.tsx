@@ -261,11 +261,12 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
       return;
     }
     const panelKeys: Record<string, PanelId> = { t: "contents", f: "search", l: "listen" };
-    if (Object.prototype.hasOwnProperty.call(panelKeys, key)) {
+    const panelKey = Object.prototype.hasOwnProperty.call(panelKeys, key) ? panelKeys[key] : undefined;
+    if (panelKey) {
       // The panel may take the focus (the search field does) before the key
       // would be typed: the key that opens it is not typed into it.
       event.preventDefault();
-      togglePanel(panelKeys[key]);
+      togglePanel(panelKey);
     } else if (key === "b") toggleBookmark();
     else if (key === "+" || key === "=") setFontSize(1);
     else if (key === "-") setFontSize(-1);

@@ -4,6 +4,7 @@ import { Loader2, Pause, Play, SkipBack, SkipForward, Square } from "lucide-reac
 import type { ReaderTheme } from "../reader/readerLooks";
 import { megabytes, type ReadAloudModel, voiceLabel } from "./useReadAloud";
 import { RATE_RANGE } from "./speechSettings";
+import { counted } from "../../screens/counted";
 
 interface ReadAloudPanelProps {
   theme: ReaderTheme;
@@ -58,7 +59,7 @@ export function ReadAloudPanel({ theme, model, spokenText, chapterTitle }: ReadA
       </div>
 
       <p className="text-center text-sm" style={{ color: theme.muted }}>
-        {speaking ? "Reading…" : model.status === "paused" ? "Paused" : `${model.chunks.length} sentences queued`}
+        {speaking ? "Reading…" : model.status === "paused" ? "Paused" : `${counted(model.chunks.length, "sentence")} queued`}
       </p>
 
       {model.error ? (

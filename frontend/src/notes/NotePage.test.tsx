@@ -190,6 +190,15 @@ describe("the header's Saved", () => {
     fireEvent.blur(document.querySelector("[data-block-input]") as HTMLElement);
     expect(await screen.findByText(/^Saved /)).toBeTruthy();
   });
+
+  it("shows no save made before the note was opened, another note's included", async () => {
+    memoryBackEnd([note("n1", { title: "Old" })], [block("a", "text", "", 0)]);
+    act(() => useDocumentStore.getState().markSaved());
+    Page({ path: "/documents/n1" });
+    await screen.findByDisplayValue("Old");
+    expect(useDocumentStore.getState().lastSaved).not.toBeNull();
+    expect(screen.queryByText(/^Saved /)).toBeNull();
+  });
 });
 
 describe("actions", () => {

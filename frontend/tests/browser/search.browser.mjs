@@ -177,8 +177,26 @@ export default {
         await queryBox(page).fill("what we charge for the subscription");
         await eventually("the empty index named", () => page.getByRole("alert").textContent(), /The semantic index is empty\./);
 
+        // A build where every note fails says so as its notice, but not in the success colour, and as the error.
+        await invokeBackEnd(serve, "set_agent_settings", { baseUrl: "http://127.0.0.1:9/v1", model: "fake-chat" });
+        await panel.getByRole("button", { name: "Build index" }).click();
+        await eventually("the failed build's notice", () => panel.getByTestId("index-notice").textContent(), /^Nothing was indexed\. /);
+        await visible(panel.getByRole("alert"));
+        const colour = (element) => getComputedStyle(element).color;
+        const successColour = await panel.evaluate(() => {
+          const probe = document.createElement("p");
+          probe.className = "text-emerald";
+          document.body.append(probe);
+          const seen = getComputedStyle(probe).color;
+          probe.remove();
+          return seen;
+        });
+        assert.notEqual(await panel.getByTestId("index-notice").evaluate(colour), successColour, "the failure is not drawn as a success");
+        await invokeBackEnd(serve, "set_agent_settings", { baseUrl: model.baseUrl, model: "fake-chat" });
+
         await panel.getByRole("button", { name: "Build index" }).click();
         await eventually("the build's report", () => panel.getByTestId("index-notice").textContent(), /^Indexed 6 notes · \d+ passages?\.$/);
+        assert.equal(await panel.getByTestId("index-notice").evaluate(colour), successColour, "a build's report in the success colour");
         await eventually("the status after the build", () => panel.getByTestId("index-status").textContent(), /^6 notes · \d+ passages? · built just now$/);
         const found = page.getByRole("region", { name: "Notes by meaning" });
         await eventually("the typed search run again after the build, pricing first", async () => (await meaningTitles(found))[0], "Pricing decisions");

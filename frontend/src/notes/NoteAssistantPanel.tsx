@@ -38,6 +38,7 @@ export function NoteAssistantPanel({ documentId, tags, onApply }: { documentId: 
     try {
       setSuggestions(await suggestTags(documentId));
     } catch (failure) {
+      setSuggestions([]);
       setError(errorText(failure));
     } finally {
       setRunning(null);

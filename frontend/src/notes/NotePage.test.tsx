@@ -190,6 +190,15 @@ describe("the header's Saved", () => {
     fireEvent.blur(document.querySelector("[data-block-input]") as HTMLElement);
     expect(await screen.findByText(/^Saved /)).toBeTruthy();
   });
+
+  it("shows no save made before the note was opened, another note's included", async () => {
+    memoryBackEnd([note("n1", { title: "Old" })], [block("a", "text", "", 0)]);
+    act(() => useDocumentStore.getState().markSaved());
+    Page({ path: "/documents/n1" });
+    await screen.findByDisplayValue("Old");
+    expect(useDocumentStore.getState().lastSaved).not.toBeNull();
+    expect(screen.queryByText(/^Saved /)).toBeNull();
+  });
 });
 
 describe("actions", () => {
@@ -288,7 +297,7 @@ describe("actions", () => {
 
   it("the word goal is kept in the property goal; 0 removes it", async () => {
     const back = memoryBackEnd([note("n1", { properties: { status: "draft" } })], [block("a", "text", "one two three", 0)]);
-    const prompt = vi.spyOn(window, "prompt").mockReturnValueOnce("12abc").mockReturnValueOnce("0");
+    const prompt = vi.spyOn(window, "prompt").mockReturnValueOnce("12abc").mockReturnValueOnce("4").mockReturnValueOnce("0");
     Page({ path: "/documents/n1" });
     await screen.findByDisplayValue("Note n1");
     fireEvent.click(screen.getByRole("button", { name: "Goal" }));
@@ -298,8 +307,11 @@ describe("actions", () => {
     expect(screen.getByText("9 words to go · 25%")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Goal" }));
     await settle();
-    expect(prompt).toHaveBeenLastCalledWith("Word goal for this note (0 clears it)", "12");
-    expect(back.sent("update_document")[1]).toEqual({ id: "n1", properties: { status: "draft" } });
+    expect(screen.getByText("1 word to go · 75%")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Goal" }));
+    await settle();
+    expect(prompt).toHaveBeenLastCalledWith("Word goal for this note (0 clears it)", "4");
+    expect(back.sent("update_document")[2]).toEqual({ id: "n1", properties: { status: "draft" } });
   });
 });
 

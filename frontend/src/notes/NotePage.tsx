@@ -68,6 +68,12 @@ export function NotePage() {
 
   // Only the note the route names counts as open: a late answer for another one is not shown.
   const note = currentDocument && currentDocument.id === id ? currentDocument : null;
+
+  // The store's last save may be another note's: "Saved" shows only a save made
+  // since this note was opened.
+  const [opened, setOpened] = useState({ id, saved: lastSaved });
+  if (opened.id !== id) setOpened({ id, saved: lastSaved });
+  const savedHere = opened.id === id && lastSaved !== opened.saved ? lastSaved : null;
   const noteId = note?.id ?? null;
 
   const titleSaves = useMemo(
@@ -256,7 +262,7 @@ export function NotePage() {
           ))}
         </select>
         <div className="ml-auto flex items-center gap-1">
-          {lastSaved ? <span className="mr-2 text-xs text-muted-foreground">{`Saved ${savedTimeText(lastSaved)}`}</span> : null}
+          {savedHere ? <span className="mr-2 text-xs text-muted-foreground">{`Saved ${savedTimeText(savedHere)}`}</span> : null}
           <IconButton look="toolbar" label="Outline and word count" pressed={outlineOn} onClick={() => setOutlineOn(!outlineOn)}>
             <ListTree className="h-4 w-4" aria-hidden />
           </IconButton>

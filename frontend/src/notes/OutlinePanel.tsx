@@ -1,6 +1,7 @@
 // Word and character counts, reading time, the note's word goal and a
 // clickable outline of its headings.
 import { Target } from "lucide-react";
+import { nounFor } from "../screens/counted";
 import { cn } from "../shell/cn";
 import type { Block } from "../shell/records";
 import { scrollToBlock } from "./blockRows";
@@ -77,7 +78,7 @@ export function OutlinePanel({ blocks, goal, onGoal }: { blocks: Block[]; goal: 
             <p className="mt-1 text-xs text-muted-foreground">
               {progress.done
                 ? `Goal reached (+${formatted(words - progress.goal)})`
-                : `${formatted(progress.remaining)} words to go · ${progress.percent}%`}
+                : `${formatted(progress.remaining)} ${nounFor(progress.remaining, "word")} to go · ${progress.percent}%`}
             </p>
           </div>
         ) : null}

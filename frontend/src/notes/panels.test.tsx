@@ -307,17 +307,20 @@ describe("NoteAssistantPanel", () => {
     expect(onApply.mock.calls).toEqual([["Spring"]]);
   });
 
-  it("a failed tag suggestion shows neither suggestions nor a message", async () => {
-    fakeBridge({
-      suggest_document_tags: () => {
-        throw "Could not reach the model server";
-      },
-    }).install();
+  it("a failed tag suggestion shows its message, as a failed summary does, and no suggestions", async () => {
+    let answer: () => string[] = () => ["garden"];
+    fakeBridge({ suggest_document_tags: () => answer() }).install();
     vi.spyOn(console, "error").mockImplementation(() => {});
     render(<NoteAssistantPanel documentId="n1" tags={[]} onApply={() => {}} />);
     fireEvent.click(screen.getByRole("button", { name: "Suggest tags" }));
     await settle();
-    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.getByText("Suggested tags")).toBeTruthy();
+    answer = () => {
+      throw "No model selected. Open the agent settings and pick one.";
+    };
+    fireEvent.click(screen.getByRole("button", { name: "Suggest tags" }));
+    await settle();
+    expect(screen.getByRole("alert").textContent).toBe("No model selected. Open the agent settings and pick one.");
     expect(screen.queryByText("Suggested tags")).toBeNull();
   });
 });

@@ -33,7 +33,7 @@ describe("TagsScreen", () => {
       },
     }).install();
     renderAt("/tags", <TagsScreen />);
-    fireEvent.click(await screen.findByRole("button", { name: /idea1 docs, 1 tasks/ }));
+    fireEvent.click(await screen.findByRole("button", { name: /idea1 doc, 1 task/ }));
     fireEvent.click(screen.getByRole("button", { name: "Rename" }));
     fireEvent.change(screen.getByLabelText("New tag name"), { target: { value: " #New  idea " } });
     fireEvent.keyDown(screen.getByLabelText("New tag name"), { key: "Enter" });

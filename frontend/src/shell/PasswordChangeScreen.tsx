@@ -2,7 +2,7 @@ import { useState, type FormEvent } from "react";
 import { Check, ShieldCheck, X } from "lucide-react";
 import { AuthAlert, AuthFrame, PrimaryButton } from "./AuthFrame";
 import { profileDisplayName } from "./features";
-import { PasswordField, RevealToggle } from "./PasswordField";
+import { PASSWORD_INPUT_HEIGHT, PasswordField, RevealToggle } from "./PasswordField";
 import { checkPassword, passwordChecklist } from "./passwordRules";
 import { useSessionStore } from "./sessionStore";
 import { cn } from "./cn";
@@ -62,7 +62,9 @@ export function PasswordChangeScreen() {
           <h1 className="text-2xl font-semibold">Choose your own password</h1>
           <p className="mt-1 text-sm text-muted-foreground">
             Signed in as <strong className="text-foreground">{profileDisplayName(profile)}</strong>. The password you just
-            used is the one printed in the installer, so it has to go.
+            used is this installation&apos;s initial password, given by the environment variable
+            OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD or the file initial_admin_password in the configuration folder, so it has
+            to go.
           </p>
         </div>
         <PasswordField
@@ -73,26 +75,30 @@ export function PasswordChangeScreen() {
           autoComplete="current-password"
           autoFocus
         />
-        <PasswordField
-          label="New password"
-          value={next}
-          onChange={edit(setNext)}
-          reveal={reveal}
-          autoComplete="new-password"
-          trailing={<RevealToggle reveal={reveal} onToggle={() => setReveal(!reveal)} plural />}
-        />
-        <PasswordField
-          label="New password again"
-          value={again}
-          onChange={edit(setAgain)}
-          reveal={reveal}
-          autoComplete="new-password"
-          invalid={again !== "" && again !== next}
-        />
+        {/* The reveal toggle is drawn at the end of "New password" but comes after
+            both new fields in the Tab order, so Tab goes from one to the other. */}
+        <div className="grid gap-y-5">
+          <div className="col-start-1 row-start-1">
+            <PasswordField label="New password" value={next} onChange={edit(setNext)} reveal={reveal} autoComplete="new-password" />
+          </div>
+          <div className="col-start-1 row-start-2">
+            <PasswordField
+              label="New password again"
+              value={again}
+              onChange={edit(setAgain)}
+              reveal={reveal}
+              autoComplete="new-password"
+              invalid={again !== "" && again !== next}
+            />
+          </div>
+          <div className={cn("col-start-1 row-start-1 flex items-center self-end justify-self-end pr-1.5", PASSWORD_INPUT_HEIGHT)}>
+            <RevealToggle reveal={reveal} onToggle={() => setReveal(!reveal)} plural />
+          </div>
+        </div>
         <ul className="flex flex-col gap-1.5 text-sm">
-          {passwordChecklist(next, username).map((row) => (
+          {passwordChecklist(next, username, current).map((row) => (
             <li key={row.label} className={cn("flex items-center gap-2", row.met ? "text-emerald" : "text-muted-foreground")}>
-              {row.met ? <Check className="h-4 w-4" aria-hidden /> : <X className="h-4 w-4 text-destructive/70" aria-hidden />}
+              {row.met ? <Check className="h-4 w-4" aria-label="Met" /> : <X className="h-4 w-4 text-destructive/70" aria-label="Not met" />}
               {row.label}
             </li>
           ))}

@@ -4,6 +4,9 @@ import { Eye, EyeOff, KeyRound } from "lucide-react";
 import { cn } from "./cn";
 import { IconButton } from "./IconButton";
 
+/** The input's height (its padding, line and border), for a control drawn over its end from outside. */
+export const PASSWORD_INPUT_HEIGHT = "h-[42px]";
+
 interface PasswordFieldProps {
   label: string;
   value: string;
@@ -36,6 +39,7 @@ export function PasswordField({ label, value, onChange, reveal, autoComplete, au
           aria-invalid={invalid || undefined}
           className={cn(
             "w-full rounded-md border border-border bg-card/80 py-2.5 pl-10 pr-11 text-sm text-foreground outline-none transition placeholder:text-muted-foreground/40 focus:border-electric-blue/60",
+            PASSWORD_INPUT_HEIGHT,
             invalid && "border-destructive/70 focus:border-destructive/70",
           )}
         />

@@ -43,13 +43,18 @@ describe("checkPassword", () => {
 
 describe("passwordChecklist", () => {
   it.each([
-    ["", "sam", [false, false, false]],
-    ["abc", "sam", [false, true, true]],
-    ["longenough", "sam", [true, true, true]],
-    ["SAMANTHA", "samantha", [true, true, false]],
-    ["longenough", "  ", [true, true, false]],
-  ])("%j for %j → %j", (password, username, expected) => {
-    const rows = passwordChecklist(password, username);
+    ["", "sam", "", [false, false, false]],
+    ["abc", "sam", "", [false, true, true]],
+    ["longenough", "sam", "", [true, true, true]],
+    ["SAMANTHA", "samantha", "", [true, true, false]],
+    ["longenough", "  ", "", [true, true, false]],
+    // The default password, typed again, also in other ASCII letter case, is not ticked.
+    ["Printed-By-Installer", "admin", "Printed-By-Installer", [true, false, true]],
+    ["PRINTED-BY-INSTALLER", "admin", "Printed-By-Installer", [true, false, true]],
+    ["Printed-By-Installer!", "admin", "Printed-By-Installer", [true, true, true]],
+    ["Ä-longenough", "admin", "ä-longenough", [true, true, true]],
+  ])("%j for %j with the default %j → %j", (password, username, defaultPassword, expected) => {
+    const rows = passwordChecklist(password, username, defaultPassword);
     expect(rows.map((row) => row.label)).toEqual(["At least 8 characters", "Not the default password", "Not your username"]);
     expect(rows.map((row) => row.met)).toEqual(expected);
   });

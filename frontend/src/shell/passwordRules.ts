@@ -30,12 +30,19 @@ export interface ChecklistRow {
   met: boolean;
 }
 
-/** The three rows shown under the new password of the forced change. */
-export function passwordChecklist(password: string, username: string): ChecklistRow[] {
+/** Letters A to Z lower-cased, nothing else: the back-end compares the default password so. */
+const asciiLowerCase = (text: string) => text.replace(/[A-Z]/g, (letter) => letter.toLowerCase());
+
+/**
+ * The three rows shown under the new password of the forced change, given the
+ * default password as far as the form knows it: the current password typed,
+ * the one this change replaces.
+ */
+export function passwordChecklist(password: string, username: string, defaultPassword: string): ChecklistRow[] {
   const name = username.trim().toLowerCase();
   return [
     { label: "At least 8 characters", met: password.length >= 8 },
-    { label: "Not the default password", met: password !== "" },
+    { label: "Not the default password", met: password !== "" && asciiLowerCase(password) !== asciiLowerCase(defaultPassword) },
     { label: "Not your username", met: password !== "" && name !== "" && password.toLowerCase() !== name },
   ];
 }

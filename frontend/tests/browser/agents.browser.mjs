@@ -90,7 +90,7 @@ export default {
         await settings.getByLabel("Server URL").fill(model.baseUrl);
         await eventually("no preset to show active", () => settings.getByRole("button", { name: "Ollama" }).getAttribute("aria-pressed"), "false");
         await settings.getByRole("button", { name: "Find" }).click();
-        await visible(settings.getByText("1 models found: fake-chat"));
+        await visible(settings.getByText("1 model found: fake-chat"));
         await eventually("the one model found to fill the field", () => settings.getByLabel("Model").inputValue(), "fake-chat");
         await page.screenshot({ path: join(shots, "agents-settings.png") });
         await settings.getByRole("button", { name: "Save" }).click();

@@ -3,6 +3,7 @@
 // the model wrote (markup included, never as elements), the model's failure
 // shown as its message, suggested tags parsed from a numbered, bulleted reply
 // and one of them added to the note with a press.
+import assert from "node:assert/strict";
 import { once } from "node:events";
 import { createServer } from "node:http";
 import { mkdirSync } from "node:fs";
@@ -110,6 +111,24 @@ export default {
           () => page.getByRole("alert").textContent(),
           "The model server returned 503 Service Unavailable: loading model",
         );
+      },
+    ],
+    [
+      "a tag suggestion that fails shows its message as the summary's does: a failing server, and no model chosen",
+      async ({ serve, page, model }) => {
+        const cases = [
+          // First a message other than the summary's failure still on screen.
+          { what: "no model chosen", settings: { baseUrl: model.baseUrl, model: "" }, message: "No model selected. Open the agent settings and pick one." },
+          { what: "the model server's failure", settings: { baseUrl: model.baseUrl, model: "llama3" }, message: "The model server returned 503 Service Unavailable: loading model" },
+        ];
+        model.answer = () => ({ status: 503, body: "loading model" });
+        for (const { what, settings, message } of cases) {
+          await invokeBackEnd(serve, "set_agent_settings", settings);
+          await page.getByRole("button", { name: "Suggest tags" }).click();
+          await eventually(`the tags request's message with ${what}`, () => page.getByRole("alert").textContent(), message);
+          assert.equal(await page.getByText("Suggested tags", { exact: true }).count(), 0, "no suggestions");
+        }
+        await invokeBackEnd(serve, "set_agent_settings", { baseUrl: model.baseUrl, model: "llama3" });
       },
     ],
     [

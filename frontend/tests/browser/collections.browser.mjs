@@ -97,7 +97,7 @@ export default {
         await page.screenshot({ path: join(shots, "collections-cards.png") });
         await page.getByRole("button", { name: "Table View" }).click();
         await eventually("four table rows", () => tableTitles(page).then((titles) => titles.length), 4);
-        await eventually("the header's counts", () => counts(page), "1 collections · 4 items");
+        await eventually("the header's counts", () => counts(page), "1 collection · 4 items");
         await page.screenshot({ path: join(shots, "collections-table.png") });
       },
     ],

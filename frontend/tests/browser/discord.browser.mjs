@@ -121,6 +121,11 @@ export default {
           copied,
           `DISCORD_BOT_TOKEN=${TOKEN}\nDISCORD_CHANNEL_ID=${CHANNELS.join(",")}\nDISCORD_GUILD_ID=${GUILD}\nOLLAMA_BASE_URL=http://127.0.0.1:11434/v1\n`,
         );
+        // The relay is not shipped with the program: the texts name no folder of ours.
+        await visible(page.getByText("paste it into the file .env in the relay's folder", { exact: false }));
+        assert.equal(await page.getByText("discord-bot").count(), 0, "no discord-bot folder is named");
+        await page.getByRole("button", { name: "Copy", exact: true }).click();
+        await eventually("the start command copied", () => page.evaluate(() => navigator.clipboard.readText()), "npm start");
         await page.screenshot({ path: join(shots, "discord-connected.png"), fullPage: true });
 
         // A fresh visit loads what was stored.

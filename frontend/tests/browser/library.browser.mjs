@@ -199,6 +199,10 @@ export default {
       async ({ page }) => {
         await page.keyboard.press("f");
         const search = await visible(page.getByRole("dialog", { name: "Search this book" }));
+        // The F that opened the panel is not typed into its field; what follows is.
+        await eventually("the search field focused", () => search.getByRole("searchbox").evaluate((field) => field === document.activeElement), true);
+        await page.keyboard.type("we");
+        await eventually("only the letters typed after F", () => search.getByRole("searchbox").inputValue(), "we");
         await search.getByRole("searchbox").fill("w");
         await visible(search.getByText("Type at least two characters."));
         await search.getByRole("searchbox").fill("wendelin");

@@ -106,6 +106,13 @@ export default {
         await signIn(page, "admin", INITIAL);
         await visible(page.getByRole("heading", { name: "Choose your own password" }));
         await eventually("the focus on the current password", () => page.evaluate(() => document.activeElement?.getAttribute("autocomplete")), "current-password");
+        // Where the password came from, in words true of both its sources (nothing was printed for the variable).
+        await visible(
+          page.getByText(
+            "The password you just used is this installation's initial password, given by the environment variable OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD or the file initial_admin_password in the configuration folder, so it has to go.",
+            { exact: false },
+          ),
+        );
         await page.screenshot({ path: join(shots, "password-change.png") });
       },
     ],
@@ -117,7 +124,26 @@ export default {
         const again = page.getByLabel("New password again", { exact: true });
         const save = page.getByRole("button", { name: "Save password and continue" });
 
+        // Tab goes from one new field to the other; the reveal button comes after both.
+        await next.focus();
+        const focusedName = () => page.evaluate(() => document.activeElement?.getAttribute("aria-label") ?? document.activeElement?.labels?.[0]?.textContent);
+        await page.keyboard.press("Tab");
+        await eventually("the focus in the repeated field after Tab", focusedName, "New password again");
+        await page.keyboard.press("Tab");
+        await eventually("the focus on the reveal button after the fields", focusedName, "Show passwords");
+        // It is still drawn at the end of the new password's field.
+        const toggle = await page.getByRole("button", { name: "Show passwords" }).boundingBox();
+        const field = await next.boundingBox();
+        assert.ok(toggle.x > field.x + field.width / 2 && toggle.x + toggle.width <= field.x + field.width, "the toggle at the field's right end");
+        assert.ok(toggle.y >= field.y && toggle.y + toggle.height <= field.y + field.height, "the toggle inside the field's height");
+
+        // The default password, also in other letter case, is not ticked as "Not the default password".
+        const notDefault = page.getByRole("listitem").filter({ hasText: "Not the default password" });
         await current.fill(INITIAL);
+        for (const [typed, mark] of [[INITIAL, "Not met"], [INITIAL.toUpperCase(), "Not met"], [ADMIN_PASSWORD, "Met"]]) {
+          await next.fill(typed);
+          await visible(notDefault.getByLabel(mark, { exact: true }));
+        }
         await next.fill("ADMIN123");
         await again.fill("ADMIN123");
         const before = sent.length;

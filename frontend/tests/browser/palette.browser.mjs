@@ -2,6 +2,7 @@
 // open every key goes to it and none to the note behind; the palette ranks
 // notes, screens and actions, runs the chosen one and remembers what was used
 // across a reload; quick capture makes a note or a task in one step.
+import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
@@ -136,6 +137,7 @@ export default {
         const text = `${"Grow tomatoes on the balcony, facing south, in rain water".padEnd(59, ".")}🍅 and basil, then patience`;
         const box = capture.getByRole("textbox", { name: "Capture text" });
         await eventually("the capture text box focused", () => box.evaluate((field) => field === document.activeElement), true);
+        assert.equal(await box.getAttribute("placeholder"), "Start typing... (Ctrl+Enter to save)");
         await page.keyboard.type(text);
         await page.screenshot({ path: join(shots, "quick-capture.png") });
         await page.keyboard.press("Control+Enter");

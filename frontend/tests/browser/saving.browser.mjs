@@ -126,6 +126,25 @@ export default {
       },
     ],
     [
+      "a note made elsewhere and opened next shows no Saved of the note before until it is saved itself",
+      async ({ serve, page }) => {
+        // The note before says Saved; quick capture makes a note without the page's store.
+        await visible(page.getByText(/^Saved /));
+        const before = new URL(page.url()).pathname;
+        await page.keyboard.press("Control+Shift+N");
+        const capture = page.getByRole("dialog", { name: "Quick capture" });
+        await capture.getByRole("button", { name: /Quick Note/ }).click();
+        await (await visible(capture.getByRole("textbox", { name: "Capture text" }))).fill("Captured in passing");
+        await page.keyboard.press("Control+Enter");
+        await page.waitForURL((address) => address.pathname !== before && /^\/documents\/(?!new)[^/]+$/.test(address.pathname));
+        await eventually("the captured note open", () => title(page).inputValue(), "Captured in passing");
+        assert.equal(await page.getByText(/^Saved /).count(), 0, "no Saved of the note before");
+        await inputs(page).last().click();
+        await page.keyboard.type(" and kept");
+        await visible(page.getByText(/^Saved /));
+      },
+    ],
+    [
       "a long title wraps onto more lines instead of being cut off",
       async ({ serve, page }) => {
         await blankNote(page, serve.origin);

@@ -90,7 +90,7 @@ export default {
         await eventually("the two work reports", () => cardTitles(results(page)), (titles) =>
           JSON.stringify([...titles].sort()) === JSON.stringify(["Annual report", "Quarterly report"]),
         );
-        await visible(page.getByRole("heading", { name: "2 results for “report tag:work”" }));
+        await visible(page.getByRole("heading", { name: "2 results “report tag:work”", exact: true }));
         await eventually("the word report marked in a title", () => results(page).locator("mark").first().textContent(), /^report$/i);
         assert.equal(await results(page).locator("mark", { hasText: "work" }).count(), 0, "tag:work marks nothing");
 
@@ -100,7 +100,7 @@ export default {
         await page.getByRole("button", { name: "is:favorite" }).click();
         await eventually("the chip appended with one blank", () => queryBox(page).inputValue(), "report tag:work -draft is:favorite");
         await eventually("the focus back in the query box", () => queryBox(page).evaluate((el) => el === document.activeElement), true);
-        await visible(page.getByRole("heading", { name: "1 result for “report tag:work -draft is:favorite”" }));
+        await visible(page.getByRole("heading", { name: "1 result “report tag:work -draft is:favorite”", exact: true }));
         await page.screenshot({ path: join(shots, "search-exact-wording.png") });
 
         await queryBox(page).fill("report -nothing-like-this tag:nothing");
@@ -177,8 +177,26 @@ export default {
         await queryBox(page).fill("what we charge for the subscription");
         await eventually("the empty index named", () => page.getByRole("alert").textContent(), /The semantic index is empty\./);
 
+        // A build where every note fails says so as its notice, but not in the success colour, and as the error.
+        await invokeBackEnd(serve, "set_agent_settings", { baseUrl: "http://127.0.0.1:9/v1", model: "fake-chat" });
+        await panel.getByRole("button", { name: "Build index" }).click();
+        await eventually("the failed build's notice", () => panel.getByTestId("index-notice").textContent(), /^Nothing was indexed\. /);
+        await visible(panel.getByRole("alert"));
+        const colour = (element) => getComputedStyle(element).color;
+        const successColour = await panel.evaluate(() => {
+          const probe = document.createElement("p");
+          probe.className = "text-emerald";
+          document.body.append(probe);
+          const seen = getComputedStyle(probe).color;
+          probe.remove();
+          return seen;
+        });
+        assert.notEqual(await panel.getByTestId("index-notice").evaluate(colour), successColour, "the failure is not drawn as a success");
+        await invokeBackEnd(serve, "set_agent_settings", { baseUrl: model.baseUrl, model: "fake-chat" });
+
         await panel.getByRole("button", { name: "Build index" }).click();
         await eventually("the build's report", () => panel.getByTestId("index-notice").textContent(), /^Indexed 6 notes · \d+ passages?\.$/);
+        assert.equal(await panel.getByTestId("index-notice").evaluate(colour), successColour, "a build's report in the success colour");
         await eventually("the status after the build", () => panel.getByTestId("index-status").textContent(), /^6 notes · \d+ passages? · built just now$/);
         const found = page.getByRole("region", { name: "Notes by meaning" });
         await eventually("the typed search run again after the build, pricing first", async () => (await meaningTitles(found))[0], "Pricing decisions");

@@ -53,7 +53,7 @@ export default {
       },
     ],
     [
-      "tasks are added with their priority and due date; one due yesterday is overdue, one due today is not",
+      "tasks are added with their priority and due date; one due yesterday and one due today are overdue",
       async ({ serve, page }) => {
         await page.goto(`${serve.origin}/tasks`);
         await visible(page.getByText("No tasks yet"));
@@ -61,7 +61,7 @@ export default {
         const today = await localDay(page);
         const cases = [
           { title: "File the tax return", priority: "3", due: yesterday, badge: "🔴 High", overdue: true },
-          { title: "Call the plumber", priority: "1", due: today, badge: "🟡 Low", overdue: false },
+          { title: "Call the plumber", priority: "1", due: today, badge: "🟡 Low", overdue: true },
           { title: "Read a chapter", priority: "0", due: "", badge: "⚪ None", overdue: false },
         ];
         for (const { title, priority, due } of cases) {

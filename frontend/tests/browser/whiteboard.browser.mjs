@@ -37,6 +37,15 @@ async function exportBoard(page) {
   return decodePng(readFileSync(await download.path()));
 }
 
+/** The pixels of `color` in a box of the exported board. */
+function pixelsOf(png, color, box) {
+  let count = 0;
+  for (let y = box.top; y < box.bottom; y += 1) {
+    for (let x = box.left; x < box.right; x += 1) if (png.pixel(x, y) === color) count += 1;
+  }
+  return count;
+}
+
 export default {
   async setup() {
     const serve = await startServe({ initialPassword: INITIAL });
@@ -121,6 +130,49 @@ export default {
         await undoButton.click();
         const restored = await exportBoard(page);
         assert.equal(restored.pixel(300, 225), "#ff0000", "undo brings the cleared shapes back");
+      },
+    ],
+    [
+      "the Text tool opens a focused field at a click; Enter adds its text, Escape and an empty field add nothing",
+      async ({ serve, page }) => {
+        // A board of its own: the board starts empty each time the screen opens.
+        await page.goto(`${serve.origin}/whiteboard`);
+        await visible(canvas(page));
+        await tool(page, "Text").click();
+        await page.getByRole("button", { name: "Colour #FFFF00" }).click();
+        await page.getByRole("button", { name: "Width 12" }).click();
+        const field = page.getByPlaceholder("Type text...");
+        const undoButton = tool(page, "Undo (Ctrl+Z)");
+        const focused = () => field.evaluate((element) => element === document.activeElement);
+
+        // Escape, and Enter in an empty field, close the field and add nothing.
+        for (const [what, keys] of [["Escape", ["W", "i", "p", "Escape"]], ["an empty Enter", ["Enter"]]]) {
+          await click(page, { x: 300, y: 200 });
+          await eventually(`the field focused before ${what}`, focused, true);
+          for (const key of keys) await page.keyboard.press(key);
+          await eventually(`the field closed by ${what}`, () => field.count(), 0);
+          assert.equal(await undoButton.isDisabled(), true, `${what} added nothing`);
+        }
+
+        // A click at (300, 200) opens the field beside that point: 100 pixels right of it and 60 down.
+        await click(page, { x: 300, y: 200 });
+        await eventually("the field focused after the click", focused, true);
+        const box = await canvas(page).boundingBox();
+        const place = await field.boundingBox();
+        assert.deepEqual([Math.round(place.x - box.x), Math.round(place.y - box.y)], [300 + 100, 200 + 60], "the field's place");
+        await page.keyboard.type("MMM");
+        await page.keyboard.press("Enter");
+        await eventually("the field closed by Enter", () => field.count(), 0);
+        await eventually("the text recorded", () => undoButton.isEnabled(), true);
+        // 72-pixel letters drawn upwards from their base line at (300, 200).
+        const around = { left: 300, right: 520, top: 130, bottom: 205 };
+        const drawn = await exportBoard(page);
+        assert.ok(pixelsOf(drawn, "#ffff00", around) > 500, "the text is drawn in its colour");
+
+        await undoButton.click();
+        await eventually("nothing left to undo", () => undoButton.isDisabled(), true);
+        const undone = await exportBoard(page);
+        assert.equal(pixelsOf(undone, "#ffff00", around), 0, "undo takes the text away");
       },
     ],
   ],

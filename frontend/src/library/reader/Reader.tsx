@@ -260,10 +260,14 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
       move();
       return;
     }
-    if (key === "t") togglePanel("contents");
-    else if (key === "f") togglePanel("search");
-    else if (key === "b") toggleBookmark();
-    else if (key === "l") togglePanel("listen");
+    const panelKeys: Record<string, PanelId> = { t: "contents", f: "search", l: "listen" };
+    const panelKey = Object.prototype.hasOwnProperty.call(panelKeys, key) ? panelKeys[key] : undefined;
+    if (panelKey) {
+      // The panel may take the focus (the search field does) before the key
+      // would be typed: the key that opens it is not typed into it.
+      event.preventDefault();
+      togglePanel(panelKey);
+    } else if (key === "b") toggleBookmark();
     else if (key === "+" || key === "=") setFontSize(1);
     else if (key === "-") setFontSize(-1);
   };

@@ -42,7 +42,7 @@ describe("the read-aloud panel", () => {
     localStorage.setItem(SPEECH_SETTINGS_KEY, JSON.stringify({ piperVoiceId: "gone-voice", rate: 3 }));
     render(<Harness text={"The heron stood still. It waited.\n\nThen it flew."} playerMedia={media()} />);
     await screen.findByText("Download the reading voice");
-    expect(screen.getByText(/no Windows robot\. lessac · en-US · medium · 63 MB$/)).toBeTruthy();
+    expect(screen.getByText(/no network, no account, no robotic system voice\. lessac · en-US · medium · 63 MB$/)).toBeTruthy();
     expect(screen.getByRole("option", { name: "thorsten · de-DE · medium · 63 MB — not downloaded" })).toBeTruthy();
     expect(screen.getByText("1.80×")).toBeTruthy();
     expect((screen.getByRole("button", { name: "Play" }) as HTMLButtonElement).disabled).toBe(true);

@@ -4,6 +4,7 @@ import { Loader2, Pause, Play, SkipBack, SkipForward, Square } from "lucide-reac
 import type { ReaderTheme } from "../reader/readerLooks";
 import { megabytes, type ReadAloudModel, voiceLabel } from "./useReadAloud";
 import { RATE_RANGE } from "./speechSettings";
+import { counted } from "../../screens/counted";
 
 interface ReadAloudPanelProps {
   theme: ReaderTheme;
@@ -58,7 +59,7 @@ export function ReadAloudPanel({ theme, model, spokenText, chapterTitle }: ReadA
       </div>
 
       <p className="text-center text-sm" style={{ color: theme.muted }}>
-        {speaking ? "Reading…" : model.status === "paused" ? "Paused" : `${model.chunks.length} sentences queued`}
+        {speaking ? "Reading…" : model.status === "paused" ? "Paused" : `${counted(model.chunks.length, "sentence")} queued`}
       </p>
 
       {model.error ? (
@@ -71,7 +72,7 @@ export function ReadAloudPanel({ theme, model, spokenText, chapterTitle }: ReadA
         <div className="rounded-lg border p-4" style={{ borderColor: theme.border }}>
           <p className="font-semibold">Download the reading voice</p>
           <p className="mt-1 text-sm" style={{ color: theme.muted }}>
-            {"One download, then this voice reads on your machine: no network, no account, no Windows robot. "}
+            {"One download, then this voice reads on your machine: no network, no account, no robotic system voice. "}
             {voiceLabel(voice)}
           </p>
           <button type="button" className="mt-3 rounded-md px-4 py-2 text-sm font-medium text-white" style={{ background: theme.accent }} onClick={() => void model.installAndStart()}>

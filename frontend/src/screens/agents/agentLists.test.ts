@@ -79,6 +79,7 @@ describe("model settings", () => {
 
   it("lists the found models after their count", () => {
     expect(foundModelsText(["a", "b", "c"])).toBe("3 models found: a, b, c");
+    expect(foundModelsText(["a"])).toBe("1 model found: a");
   });
 });
 

@@ -1,5 +1,6 @@
 // The agents screen's list rules and texts, kept apart from the component so
 // they can be checked on their own.
+import { counted } from "../counted";
 
 export interface Identified {
   id: string;
@@ -63,7 +64,7 @@ export function activePreset(baseUrl: string): string | null {
 
 /** What a model search found, as the settings dialog lists it. */
 export function foundModelsText(names: readonly string[]): string {
-  return `${names.length} models found: ${names.join(", ")}`;
+  return `${counted(names.length, "model")} found: ${names.join(", ")}`;
 }
 
 /** The model field after a search: filled only when empty and exactly one model was found. */

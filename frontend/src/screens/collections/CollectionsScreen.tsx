@@ -13,6 +13,7 @@ import { filterCountText, nextSort, visibleItems, type ItemSort, type ViewFilter
 import { FilterPanel } from "./FilterPanel";
 import { CardView, GalleryView, TableView } from "./ItemViews";
 import { loadSavedViews, newSavedView, storeSavedViews, viewSettings, type SavedCollectionView } from "./savedViews";
+import { counted } from "../counted";
 
 export function CollectionsScreen() {
   const [collections, setCollections] = useState<Collection[]>([]);
@@ -150,7 +151,7 @@ export function CollectionsScreen() {
         <div className="mr-auto">
           <h1 className="text-2xl font-semibold">Collections</h1>
           <p className="text-sm text-muted-foreground" data-counts>
-            {collections.length} collections · {shown.length} items
+            {counted(collections.length, "collection")} · {counted(shown.length, "item")}
           </p>
         </div>
         {activeView ? (

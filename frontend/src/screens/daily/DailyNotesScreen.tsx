@@ -23,6 +23,7 @@ import {
   updateTimeText,
   weekOf,
 } from "./dailyNotes";
+import { counted } from "../counted";
 
 export function DailyNotesScreen() {
   const [params] = useSearchParams();
@@ -162,7 +163,7 @@ export function DailyNotesScreen() {
         )}
       </section>
 
-      <footer className="text-sm text-muted-foreground">{entriesInMonth(notes, selected)} entries this month</footer>
+      <footer className="text-sm text-muted-foreground">{counted(entriesInMonth(notes, selected), "entry", "entries")} this month</footer>
     </div>
   );
 }

@@ -30,6 +30,7 @@ describe("the card's texts", () => {
     [1, 4, "1 day in a row · best 4"],
     [3, 3, "3 days in a row · best 3"],
     [0, 5, "No streak today · best 5 days"],
+    [0, 1, "No streak today · best 1 day"],
     [0, 0, "No writing yet"],
   ])("streak %i, best %i: %s", (current, best, text) => {
     expect(streakText(current, best)).toBe(text);
@@ -49,7 +50,11 @@ describe("the card's texts", () => {
       "2025-03-14 · 1 note",
       "2025-03-14 · 2 notes",
     ]);
-    expect(dayLabel({ day: "2025-03-14", notes: 1 })).toBe("2025-03-14: 1 notes");
+    expect([0, 1, 2].map((notes) => dayLabel({ day: "2025-03-14", notes }))).toEqual([
+      "2025-03-14: 0 notes",
+      "2025-03-14: 1 note",
+      "2025-03-14: 2 notes",
+    ]);
   });
 });
 

@@ -1,6 +1,7 @@
 // The writing-activity card's pure parts: its windows, the heat level of a
 // day, the week columns with their month labels and the card's texts.
 import type { ActivityDay } from "../../shell/records";
+import { counted } from "../counted";
 
 export const activityWindows: ReadonlyArray<{ weeks: number; label: string }> = [
   { weeks: 13, label: "3M" },
@@ -22,22 +23,20 @@ export function heatLevel(notes: number, busiest: number): 0 | 1 | 2 | 3 | 4 {
   return 4;
 }
 
-const plural = (count: number, noun: string) => `${count} ${noun}${count === 1 ? "" : "s"}`;
-
 export function streakText(current: number, best: number): string {
-  if (current <= 0) return best > 0 ? `No streak today · best ${best} days` : "No writing yet";
-  return `${plural(current, "day")} in a row · best ${best}`;
+  if (current <= 0) return best > 0 ? `No streak today · best ${counted(best, "day")}` : "No writing yet";
+  return `${counted(current, "day")} in a row · best ${best}`;
 }
 
 export function todayText(today: number): string {
-  return today <= 0 ? "Nothing written today yet." : `${plural(today, "note")} worked on today.`;
+  return today <= 0 ? "Nothing written today yet." : `${counted(today, "note")} worked on today.`;
 }
 
 /** The tooltip of a day's square. */
-export const dayTooltip = (day: ActivityDay) => (day.notes > 0 ? `${day.day} · ${plural(day.notes, "note")}` : `${day.day} · nothing written`);
+export const dayTooltip = (day: ActivityDay) => (day.notes > 0 ? `${day.day} · ${counted(day.notes, "note")}` : `${day.day} · nothing written`);
 
 /** The accessible label of a day's square. */
-export const dayLabel = (day: ActivityDay) => `${day.day}: ${day.notes} notes`;
+export const dayLabel = (day: ActivityDay) => `${day.day}: ${counted(day.notes, "note")}`;
 
 /** The days cut into columns of seven, oldest first; the last column may be shorter. */
 export function weekColumns(days: readonly ActivityDay[]): ActivityDay[][] {

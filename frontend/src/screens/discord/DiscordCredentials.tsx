@@ -112,8 +112,8 @@ export function DiscordCredentials(props: CredentialsProps) {
           <CopyButton text={buildRelayEnv(form)} label="Copy .env" disabled={!ready} onNotice={props.onNotice} />
         </div>
         <p className="text-xs text-muted-foreground">
-          Copying .env writes the values into that block; paste it into{" "}
-          <code className="rounded bg-black/40 px-1 font-mono text-foreground">discord-bot/.env</code> if you restart the bot by hand.
+          Copying .env writes the values into that block; paste it into the file{" "}
+          <code className="rounded bg-black/40 px-1 font-mono text-foreground">.env</code> in the relay&apos;s folder if you restart the bot by hand.
         </p>
       </div>
     </section>

@@ -20,7 +20,6 @@ function Step({ number, title, children }: { number: number; title: string; chil
 
 export function DiscordSteps({ applicationId, onNotice }: { applicationId: string; onNotice(message: string): void }) {
   const invite = inviteLink(applicationId);
-  const startBlock = `cd discord-bot\n${RELAY_START_COMMAND}`;
   return (
     <section aria-labelledby="discord-steps" className="glass-card rounded-xl border border-white/10 p-5">
       <h2 id="discord-steps" className="mb-4 text-lg font-semibold">
@@ -58,10 +57,10 @@ export function DiscordSteps({ applicationId, onNotice }: { applicationId: strin
           <Bright>Copy Server ID</Bright> / <Bright>Copy Channel ID</Bright>.
         </Step>
         <Step number={5} title="Start the relay">
-          The bot lives in <code className="rounded bg-black/40 px-1 font-mono text-xs text-foreground">discord-bot/</code>.
-          <pre className="mt-2 overflow-x-auto rounded-md bg-black/50 p-3 font-mono text-xs text-foreground">{startBlock}</pre>
+          The bot is a relay program of its own, kept outside this app. Start it in the relay&apos;s folder:
+          <pre className="mt-2 overflow-x-auto rounded-md bg-black/50 p-3 font-mono text-xs text-foreground">{RELAY_START_COMMAND}</pre>
           <div className="mt-2">
-            <CopyButton text={startBlock} label="Copy" onNotice={onNotice} />
+            <CopyButton text={RELAY_START_COMMAND} label="Copy" onNotice={onNotice} />
           </div>
         </Step>
       </ol>

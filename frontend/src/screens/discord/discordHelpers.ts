@@ -8,7 +8,7 @@ export const DISCORD_PORTAL_URL = "https://discord.com/developers/applications";
 const DISCORD_AUTHORIZE_URL = "https://discord.com/api/oauth2/authorize";
 /** The model server on this machine. */
 export const DEFAULT_MODEL_ADDRESS = "http://127.0.0.1:11434/v1";
-/** The relay's start command, run inside discord-bot/. */
+/** The relay's start command, run in the relay's own folder. */
 export const RELAY_START_COMMAND = "npm start";
 
 export const defaultDiscordSettings: DiscordSettings = {

@@ -86,7 +86,7 @@ describe("the book creator", () => {
     await chooseMethod(/^Reflective Journal/);
     expect((screen.getByRole("textbox", { name: "Page title" }) as HTMLInputElement).value).toBe("Mon, 5 Jan 2026");
     expect(screen.getByRole("region", { name: "Writing Tips" }).textContent).toContain("• Write to understand, not to judge yourself.");
-    expect(screen.getByRole("region", { name: "Journal date" }).textContent).toContain("1 entries");
+    expect(screen.getByRole("region", { name: "Journal date" }).textContent).toContain("1 entry");
     titled("My days");
     fireEvent.click(screen.getByRole("button", { name: "Save" }));
     await waitFor(() => expect(alerts).toEqual(["Book saved successfully!"]));

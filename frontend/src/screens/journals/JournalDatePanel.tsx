@@ -4,6 +4,7 @@ import { format } from "date-fns";
 import { CalendarDays } from "lucide-react";
 import type { Page } from "./journalEntries";
 import { dayKey, parseDayKey } from "./journalEntries";
+import { counted } from "../counted";
 
 function dayText(key: string): string {
   const day = parseDayKey(key);
@@ -27,7 +28,7 @@ export function JournalDatePanel(props: {
           <CalendarDays className="h-4 w-4 text-emerald" aria-hidden />
           Journal date
         </h3>
-        <span className="text-xs text-muted-foreground">{entries} entries</span>
+        <span className="text-xs text-muted-foreground">{counted(entries, "entry", "entries")}</span>
       </div>
       <div className="flex gap-2">
         <input

@@ -11,6 +11,7 @@ import { journalGroups } from "./journalGroups";
 import { journalMethods } from "./journalMethods";
 import type { JournalNote } from "./bookStorage";
 import { TemplateCard } from "./TemplateCard";
+import { counted } from "../counted";
 
 function editedText(updatedAt: string): string {
   const date = new Date(updatedAt);
@@ -129,7 +130,7 @@ export function TemplateChooser(props: {
                   key={method.id}
                   name={method.name}
                   description={method.description}
-                  meta={`${method.sections.length} pages`}
+                  meta={counted(method.sections.length, "page")}
                   icon={group.icon}
                   active={props.currentTemplate === method.id}
                   onSelect={() => props.onSelect(method.id)}

@@ -9,6 +9,7 @@ import type { Task } from "../../shell/records";
 import { KanbanCard } from "./KanbanCard";
 import { columnOf, dropChange, kanbanColumns, type ColumnId } from "./kanbanColumns";
 import { changeThenReload } from "../tasks/changeThenReload";
+import { counted } from "../counted";
 
 export function KanbanScreen() {
   const navigate = useNavigate();
@@ -50,7 +51,7 @@ export function KanbanScreen() {
         <div>
           <h1 className="text-3xl font-bold">Kanban Board</h1>
           <p className="text-muted-foreground">
-            {tasks.length} tasks across {kanbanColumns.length} columns
+            {counted(tasks.length, "task")} across {counted(kanbanColumns.length, "column")}
           </p>
         </div>
         <button type="button" className="inline-flex items-center gap-2 rounded-md border px-4 py-2 text-sm hover:bg-white/10" onClick={() => navigate("/tasks")}>

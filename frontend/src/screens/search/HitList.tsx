@@ -2,6 +2,7 @@
 // query's words marked.
 import { Star } from "lucide-react";
 import type { SearchHit } from "../../shell/records";
+import { counted } from "../counted";
 import { HighlightedText } from "./HighlightedText";
 
 interface Props {
@@ -17,7 +18,7 @@ export function HitList({ hits, query, terms, searching, folderNames, onOpen }: 
   return (
     <section aria-label="Search results">
       <h2 className="mb-3 text-sm text-muted-foreground">
-        {hits.length} {hits.length === 1 ? "result" : "results"} for “{query.trim()}”
+        {counted(hits.length, "result")} “{query.trim()}”
       </h2>
       {hits.length === 0 && !searching ? (
         <div className="rounded-lg border border-dashed p-6 text-center">

@@ -10,7 +10,7 @@ afterEach(resetPage);
 const EMPTY = { model: "nomic-embed-text", documents: 0, chunks: 0, updated_at: "" };
 
 describe("the semantic index panel", () => {
-  it("a build where every note failed says so twice: as the notice and as the error", async () => {
+  it("a build where every note failed says so twice: as the notice, not in the success colour, and as the error", async () => {
     const statuses: unknown[] = [];
     const ipc = fakeBridge({
       semantic_index_status: EMPTY,
@@ -22,7 +22,10 @@ describe("the semantic index panel", () => {
     expect(screen.getByRole("button", { name: "Clear the semantic index" })).toHaveProperty("disabled", true);
     fireEvent.click(screen.getByRole("button", { name: "Build index" }));
     expect(await screen.findByRole("alert")).toHaveProperty("textContent", "Could not reach the server.");
-    expect(screen.getByTestId("index-notice").textContent).toBe("Nothing was indexed. Could not reach the server.");
+    const notice = screen.getByTestId("index-notice");
+    expect(notice.textContent).toBe("Nothing was indexed. Could not reach the server.");
+    // A failure is never drawn in the success colour.
+    expect(notice.className).not.toContain("text-emerald");
     expect(statuses).toEqual([EMPTY, EMPTY]);
     expect(ipc.names().filter((n) => n === "reindex_semantic")).toHaveLength(1);
   });
@@ -42,7 +45,7 @@ describe("the semantic index panel", () => {
     expect(screen.getByRole("button", { name: "Set" })).toHaveProperty("disabled", true);
     fireEvent.change(field, { target: { value: "   " } });
     fireEvent.keyDown(field, { key: "Enter" });
-    await screen.findByText("Using the default embedding model. Rebuild the index to use it.");
+    expect((await screen.findByText("Using the default embedding model. Rebuild the index to use it.")).className).toContain("text-emerald");
     await waitFor(() => expect(field.value).toBe("nomic-embed-text"));
     expect(ipc.calls.find((c) => c.name === "set_semantic_settings")?.args).toEqual({ embeddingModel: "" });
   });

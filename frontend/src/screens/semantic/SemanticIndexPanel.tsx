@@ -17,7 +17,8 @@ export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticInde
   const [savedModel, setSavedModel] = useState("");
   const [draftModel, setDraftModel] = useState("");
   const [busy, setBusy] = useState<Busy>(null);
-  const [notice, setNotice] = useState<string | null>(null);
+  // A notice that reports failures (a build with failed notes) is not drawn as a success.
+  const [notice, setNotice] = useState<{ text: string; failed: boolean } | null>(null);
   const [error, setError] = useState<string | null>(null);
   const onStatusRef = useRef(onStatus);
   onStatusRef.current = onStatus;
@@ -46,7 +47,7 @@ export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticInde
     setError(null);
     try {
       const done = await work();
-      setNotice(done.notice);
+      setNotice({ text: done.notice, failed: done.error !== undefined });
       await refresh();
       if (done.error) setError(done.error);
     } catch (failure) {
@@ -151,8 +152,8 @@ export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticInde
         </IconButton>
       </div>
       {notice ? (
-        <p className="text-xs text-emerald" data-testid="index-notice">
-          {notice}
+        <p className={cn("text-xs", notice.failed ? "text-amber-300" : "text-emerald")} data-testid="index-notice">
+          {notice.text}
         </p>
       ) : null}
       {error ? (

@@ -9,6 +9,7 @@ import { invoke } from "../../shell/invoke";
 import type { Document, Task } from "../../shell/records";
 import { fieldClass, plainButton, primaryButton } from "../DialogFrame";
 import { buildTagTable, filterTags, renamedMessage, type TagColor } from "./tagTable";
+import { counted } from "../counted";
 
 const BADGE: Record<TagColor, string> = {
   "electric-blue": "bg-electric-blue/20 text-electric-blue",
@@ -76,7 +77,7 @@ export function TagsScreen() {
       <header className="flex flex-wrap items-end gap-4 border-b border-white/10 px-6 py-4">
         <div className="mr-auto">
           <h1 className="text-2xl font-semibold">Tags</h1>
-          <p className="text-sm text-muted-foreground">{table.length} tags across documents and tasks</p>
+          <p className="text-sm text-muted-foreground">{counted(table.length, "tag")} across documents and tasks</p>
         </div>
         <label className="relative w-72">
           <Search className="pointer-events-none absolute left-3 top-2.5 h-4 w-4 text-muted-foreground" aria-hidden />
@@ -111,7 +112,7 @@ export function TagsScreen() {
                   <span className="min-w-0 flex-1">
                     <span className="block truncate">{entry.name}</span>
                     <span className="block text-xs text-muted-foreground">
-                      {entry.documents} docs, {entry.tasks} tasks
+                      {counted(entry.documents, "doc")}, {counted(entry.tasks, "task")}
                     </span>
                   </span>
                   <span className="text-xs text-muted-foreground">{entry.count}</span>
@@ -133,7 +134,7 @@ export function TagsScreen() {
                 <div className="mr-auto min-w-0">
                   <h2 className="truncate text-xl font-semibold">{selected}</h2>
                   <p className="text-sm text-muted-foreground">
-                    {tagNotes.length} documents, {tagTasks.length} tasks
+                    {counted(tagNotes.length, "document")}, {counted(tagTasks.length, "task")}
                   </p>
                 </div>
                 <button

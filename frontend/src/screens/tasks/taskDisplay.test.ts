@@ -22,7 +22,7 @@ describe("isOverdue", () => {
   const now = new Date(2025, 2, 14, 0, 30);
   it.each([
     ["2025-03-13", true],
-    ["2025-03-14", false],
+    ["2025-03-14", true],
     ["2025-03-15", false],
     ["2025-02-30", false],
     [null, false],
@@ -30,9 +30,9 @@ describe("isOverdue", () => {
     expect(isOverdue({ due_date: due }, now)).toBe(overdue);
   });
 
-  it("a task due today is overdue once the local day has ended", () => {
-    expect(isOverdue({ due_date: "2025-03-14" }, new Date(2025, 2, 15, 0, 0))).toBe(true);
-    expect(isOverdue({ due_date: "2025-03-14" }, new Date(2025, 2, 14, 23, 59))).toBe(false);
+  it("a task due today is overdue from local midnight of that day", () => {
+    expect(isOverdue({ due_date: "2025-03-14" }, new Date(2025, 2, 14, 0, 0, 0, 1))).toBe(true);
+    expect(isOverdue({ due_date: "2025-03-14" }, new Date(2025, 2, 13, 23, 59, 59, 999))).toBe(false);
   });
 });
 

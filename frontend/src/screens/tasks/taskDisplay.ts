@@ -24,14 +24,12 @@ export function priorityBadge(priority: number): Badge {
 }
 
 /**
- * Whether a task is past its due day: the day has ended in the local time
- * zone. A task due today is not overdue until the day is over.
+ * Whether a task is overdue: it has a due day and local midnight at the start
+ * of that day has passed, so a task due today is overdue all day.
  */
 export function isOverdue(task: Pick<Task, "due_date">, now: Date = new Date()): boolean {
   const due = readLocalDay(task.due_date);
-  if (!due) return false;
-  const dayAfter = new Date(due.getFullYear(), due.getMonth(), due.getDate() + 1);
-  return dayAfter.getTime() <= now.getTime();
+  return due !== null && due.getTime() < now.getTime();
 }
 
 /** The open tasks that have a due date, soonest first, at most `count`. */

@@ -13,6 +13,7 @@ import { calendarItems, dayCellItems, itemsByDay } from "../calendar/calendarIte
 import { useTasksAndNotes } from "../calendar/useTasksAndNotes";
 import { upcomingTasks } from "../tasks/taskDisplay";
 import { timelineHeading, timelineRows, timelineStep, type TimelineMode } from "./timelineGrid";
+import { counted } from "../counted";
 
 export function TimelineScreen() {
   const navigate = useNavigate();
@@ -68,7 +69,7 @@ export function TimelineScreen() {
                       {day.getDate()}
                     </span>
                     {items.length > 0 ? (
-                      <span className="rounded-full bg-white/10 px-1.5 text-xs" aria-label={`${items.length} items`}>
+                      <span className="rounded-full bg-white/10 px-1.5 text-xs" aria-label={counted(items.length, "item")}>
                         {items.length}
                       </span>
                     ) : null}

@@ -31,11 +31,14 @@ import {
 import { drawBoard } from "./drawBoard";
 import { WhiteboardToolbar } from "./WhiteboardToolbar";
 
-/** Where the text field opens, from the clicked point's place on screen. */
+/** Where the text field opens, from the clicked point's place in the window. */
 const TEXT_FIELD_OFFSET = { x: 100, y: 60 };
 
 interface TextInput {
+  /** The text's anchor on the canvas. */
   at: Point;
+  /** The click's place in the window, which the field is shown beside. */
+  screen: Point;
   text: string;
 }
 
@@ -110,7 +113,7 @@ export function WhiteboardScreen() {
     }
     const point = pointOf(event);
     if (tool === "select") setSelectedId(elementAt(elements, point));
-    else if (tool === "text") setTextInput({ at: point, text: "" });
+    else if (tool === "text") openTextField(event, point);
     else setDrawing({ id: newElementId(), type: tool, points: [point], color, strokeWidth: width, mode });
   };
 
@@ -146,6 +149,15 @@ export function WhiteboardScreen() {
       record([...elements, { id: newElementId(), type: "text", points: [field.at], color, strokeWidth: width, text: field.text }]);
     }
     closeText();
+  };
+
+  // The press's own default would move the focus off the field it opens (and
+  // its blur would close it empty): the field keeps the focus instead. A field
+  // still open is left as a blur leaves it, its text added.
+  const openTextField = (event: ReactMouseEvent<HTMLCanvasElement>, at: Point) => {
+    event.preventDefault();
+    commitText();
+    setTextInput({ at, screen: { x: event.clientX, y: event.clientY }, text: "" });
   };
 
   const exportPng = () => {
@@ -204,8 +216,8 @@ export function WhiteboardScreen() {
             placeholder="Type text..."
             className="fixed z-10 rounded border border-electric-blue/60 bg-black/80 px-2 py-1 text-sm outline-none"
             style={{
-              left: textInput.at.x * view.zoom + view.pan.x + TEXT_FIELD_OFFSET.x,
-              top: textInput.at.y * view.zoom + view.pan.y + TEXT_FIELD_OFFSET.y,
+              left: textInput.screen.x + TEXT_FIELD_OFFSET.x,
+              top: textInput.screen.y + TEXT_FIELD_OFFSET.y,
             }}
           />
         ) : null}

@@ -76,7 +76,7 @@ export function QuickCapture({ onClose }: { onClose?(): void }) {
               }
             }}
             rows={4}
-            placeholder="Start typing... (Cmd+Enter to save)"
+            placeholder="Start typing... (Ctrl+Enter to save)"
             className="w-full resize-none rounded-md border border-white/10 bg-black/40 px-3 py-2 text-sm outline-none focus:border-electric-blue/60"
           />
           <button

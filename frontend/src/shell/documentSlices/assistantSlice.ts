@@ -13,6 +13,7 @@ export const assistantSlice: Slice<AssistantActions> = ({ call }) => (set) => {
     async summarizeDocument(id) {
       return call("summarize_document", { id });
     },
-    suggestTags: (id) => attempt("logged", "Failed to suggest tags:", () => call("suggest_document_tags", { id }), () => []),
+    // A failure is passed on, so the panel shows its message as it does the summary's.
+    suggestTags: (id) => attempt("passed on", "Failed to suggest tags:", () => call("suggest_document_tags", { id })),
   };
 };

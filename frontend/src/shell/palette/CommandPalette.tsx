@@ -3,7 +3,7 @@
 // by recent use, and runs the chosen entry.
 import { useMemo, useState, type KeyboardEvent } from "react";
 import { useNavigate } from "react-router-dom";
-import { FileText, GitGraph, Search, Sparkles, X, type LucideIcon } from "lucide-react";
+import { File, GitGraph, Search, Sparkles, X, type LucideIcon } from "lucide-react";
 import { useDocumentStore } from "../documentStore";
 import { IconButton } from "../IconButton";
 import { ModalDialog } from "../ModalDialog";
@@ -16,7 +16,7 @@ import { readUsage, recordUsage, writeUsage } from "./paletteUsage";
 const GROUPS: ReadonlyArray<{ type: PaletteItemType; heading: string; icon: LucideIcon }> = [
   { type: "action", heading: "Quick Actions", icon: Sparkles },
   { type: "nav", heading: "Navigation", icon: GitGraph },
-  { type: "doc", heading: "Documents", icon: FileText },
+  { type: "doc", heading: "Documents", icon: File },
 ];
 
 export function CommandPalette({ open, onClose }: { open: boolean; onClose(): void }) {

@@ -1,6 +1,6 @@
 // The palette's entries: a few actions, a few screens and every loaded note,
 // in the base order that settles ties of the ranking.
-import { Calendar, CheckSquare, Database, FileText, Folder, GitGraph, Plus, Shuffle, Star, type LucideIcon } from "lucide-react";
+import { Calendar, CheckSquare, Database, File, Folder, GitGraph, Plus, Shuffle, Star, type LucideIcon } from "lucide-react";
 import { notePath } from "../notePath";
 import type { Document } from "../records";
 import { noteTitle } from "../sidebarLists";
@@ -34,7 +34,7 @@ const SCREENS: ReadonlyArray<{ id: string; label: string; icon: LucideIcon; path
   { id: "collections", label: "Collections", icon: Database, path: "/collections" },
   { id: "tasks", label: "Tasks", icon: CheckSquare, path: "/tasks" },
   { id: "favorites", label: "Favorites", icon: Star, path: "/documents" },
-  { id: "reading", label: "Reading List", icon: FileText, path: "/reading" },
+  { id: "reading", label: "Reading List", icon: File, path: "/reading" },
 ];
 
 /** The note's last change as a local date text. */
@@ -88,7 +88,7 @@ export function paletteItems(actions: PaletteActions): PaletteItem[] {
         type: "doc",
         id: note.id,
         label: noteTitle(note),
-        icon: note.is_favorite ? Star : FileText,
+        icon: note.is_favorite ? Star : File,
         subtitle: changedOn(note.updated_at),
         run: () => go(notePath(note.id)),
       }),

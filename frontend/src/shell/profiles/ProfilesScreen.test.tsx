@@ -38,7 +38,7 @@ describe("ProfilesScreen", () => {
     expect(ada.getByRole("button", { name: "Delete" }).getAttribute("title")).toBe("You cannot delete the profile you are signed in with");
     const other = await card("sam");
     expect(other.getByText("sam", { selector: "span.font-medium" })).toBeTruthy();
-    expect(other.getByText("1 features")).toBeTruthy();
+    expect(other.getByText("1 feature")).toBeTruthy();
     expect(other.getByText("must change password")).toBeTruthy();
     expect(other.getByText("never signed in")).toBeTruthy();
     expect(other.getByText("SA")).toBeTruthy();

@@ -9,6 +9,7 @@ import type { Profile } from "../records";
 import { useSessionStore } from "../sessionStore";
 import { ProfileEditor } from "./ProfileEditor";
 import { deletedStatus, deleteQuestion, resetStatus, savedStatus } from "./profileForm";
+import { counted } from "../../screens/counted";
 
 type EditorTarget = null | "new" | number;
 
@@ -138,7 +139,7 @@ export function ProfilesScreen() {
                       </div>
                       <div className="mt-0.5 flex flex-wrap items-center gap-x-3 text-xs text-muted-foreground">
                         <span>@{profile.username}</span>
-                        <span>{allowedFeatureIds(profile).size} features</span>
+                        <span>{counted(allowedFeatureIds(profile).size, "feature")}</span>
                         <span className="flex items-center gap-1">
                           <CalendarClock className="h-3.5 w-3.5" aria-hidden />
                           {lastSignInText(profile.last_login_at)}

@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,6 +24,7 @@
 
 #include "json/reader.h"
 #include "testing/loopback_socket.h"
+#include "testing/process_memory.h"
 #include "testing/serve_process.h"
 
 namespace {
@@ -43,14 +43,7 @@ constexpr auto kByteGap = std::chrono::milliseconds(2);
 
 double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double resident_mib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
-  }
-  return 0;
-}
+double resident_mib(pid_t pid) { return testing_support::in_mib(testing_support::process_memory(pid).resident); }
 
 // One kept-alive connection spoken to byte by byte: a request out, then
 // exactly one answer back before the next request goes.
@@ -71,12 +64,8 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   // The one answer's body; the error text when there is none, or more than one.
-  std::string call(int port, const std::string& key, const std::string& name, const std::string& body, bool slow) {
-    const std::string head = "POST /ipc/" + name + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                             "\r\nX-Ostravellium-Key: " + key +
-                             "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
-                             "\r\n\r\n";
-    if (!send_all(head)) return "error: the connection closed";
+  std::string call(const ServeProcess& serve, const std::string& name, const std::string& body, bool slow) {
+    if (!send_all(serve.call_head(name, body.size()))) return "error: the connection closed";
     if (slow) {
       for (char byte : body) {
         std::this_thread::sleep_for(kByteGap);
@@ -185,7 +174,7 @@ RoundFigures run_round(ServeProcess& serve, int total_calls, int slow_connection
         }
         const auto [name, body] = nth_call(n, note, block);
         const auto begun = Clock::now();
-        const std::string answer = connection.call(serve.port(), serve.key(), name, body, slow);
+        const std::string answer = connection.call(serve, name, body, slow);
         if (!slow) times.push_back(millis(Clock::now() - begun));
         if (slow) ++slow_calls;
         if (!answer.starts_with(R"({"ok":)")) record_error(name + ": " + answer.substr(0, 200));
@@ -229,10 +218,10 @@ int main() {
   ServeProcess serve;
   if (!serve.sign_in_as_admin().starts_with(R"({"ok":)")) fail("cannot sign in");
   Connection setup(serve.port());
-  const std::string note = ok_id(setup.call(serve.port(), serve.key(), "create_document",
+  const std::string note = ok_id(setup.call(serve, "create_document",
                                             R"({"title":"Load note","templateId":""})", false));
   const std::string block = ok_id(setup.call(
-      serve.port(), serve.key(), "create_block",
+      serve, "create_block",
       R"({"documentId":")" + note + R"(","blockType":"text","content":"load","position":0})", false));
   // A first round warms the program (its caches, the allocator's pools), so
   // the rounds measured start from its working size.

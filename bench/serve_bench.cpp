@@ -9,7 +9,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,6 +18,7 @@
 #include "json/reader.h"
 #include "testing/bench_timing.h"
 #include "testing/loopback_socket.h"
+#include "testing/process_memory.h"
 #include "testing/serve_process.h"
 
 namespace {
@@ -67,15 +67,8 @@ std::string ok_id(const std::string& envelope) {
 
 // VmRSS and VmHWM of the process, in MiB.
 std::pair<double, double> resident_mib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  double rss = 0;
-  double peak = 0;
-  while (std::getline(status, line)) {
-    if (line.starts_with("VmRSS:")) rss = std::stod(line.substr(6)) / 1024;
-    if (line.starts_with("VmHWM:")) peak = std::stod(line.substr(6)) / 1024;
-  }
-  return {rss, peak};
+  const auto memory = testing_support::process_memory(pid);
+  return {testing_support::in_mib(memory.resident), testing_support::in_mib(memory.peak_resident)};
 }
 
 void kept_alive_beside_sqlite(ServeProcess& serve, httplib::Client& client, const std::string& note) {

@@ -120,7 +120,12 @@ Status Parser::scan_scalar(ValueStart start, Value* out) {
 }
 
 Status Parser::parse_value(Value& out) {
-  switch (const ValueStart start = value_start(skip_white_space())) {
+  const ValueStart start = value_start(skip_white_space());
+  if (start != ValueStart::End && start != ValueStart::None) {
+    if (values_left_ == 0) return std::unexpected(peek_error(kTooManyValues));
+    --values_left_;
+  }
+  switch (start) {
     case ValueStart::End:
       return std::unexpected(peek_error(kEofValue));
     case ValueStart::Array:

@@ -43,6 +43,7 @@ inline constexpr std::string_view kInvalidCodePoint = "invalid unicode code poin
 inline constexpr std::string_view kLoneSurrogate = "lone leading surrogate in hex escape";
 inline constexpr std::string_view kUnexpectedEndOfHexEscape = "unexpected end of hex escape";
 inline constexpr std::string_view kRecursionLimit = "recursion limit exceeded";
+inline constexpr std::string_view kTooManyValues = "too many values";
 
 // What kind of value a byte starts: the one place that knows which bytes
 // open which kind. `End` stands for the end of the text (-1).
@@ -77,6 +78,9 @@ constexpr bool is_scalar(ValueStart start) {
 class Parser {
  public:
   explicit Parser(std::string_view text) : text_(text) {}
+  // `parse_value` builds at most `max_values` values; one more is
+  // "too many values". Skipped values cost nothing and do not count.
+  Parser(std::string_view text, std::size_t max_values) : text_(text), values_left_(max_values) {}
 
   // A fault where the reader stands: after the last byte it consumed.
   Error error(std::string_view fault) const { return error_at(index_, fault); }
@@ -124,6 +128,7 @@ class Parser {
   std::string_view text_;
   std::size_t index_ = 0;
   int depth_ = 0;
+  std::size_t values_left_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace json::detail

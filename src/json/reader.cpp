@@ -1,6 +1,7 @@
 #include "json/reader.h"
 
 #include "json/parser.h"
+#include "json/value_budget.h"
 
 namespace json {
 
@@ -32,12 +33,6 @@ bool nests_within(const Value& value, int room) {
 
 bool readable_within(const Value& value, int enclosing) { return nests_within(value, kNestingLimit - enclosing); }
 
-std::expected<Value, Error> parse(std::string_view text) {
-  detail::Parser parser(text);
-  Value value;
-  if (auto parsed = parser.parse_value(value); !parsed) return std::unexpected(std::move(parsed.error()));
-  if (auto finished = parser.finish(); !finished) return std::unexpected(std::move(finished.error()));
-  return value;
-}
+std::expected<Value, Error> parse(std::string_view text) { return parse_within(text, static_cast<std::size_t>(-1)); }
 
 }  // namespace json

@@ -2,14 +2,22 @@
 
 #include <mutex>
 
+#include "base/format.h"
 #include "base/outcome.h"
 #include "json/reader.h"
+#include "json/value_budget.h"
 #include "json/writer.h"
+#include "main/argument_limits.h"
 
 namespace app {
 
 ov::Outcome<Payload> json_arguments(std::string_view text) {
-  auto parsed = json::parse(text);
+  const std::size_t limit = argument_value_limit(text.size());
+  auto parsed = json::parse_within(text, limit);
+  if (!parsed && parsed.error().fault == json::kTooManyValues) {
+    return std::unexpected(
+        ov::format("The arguments hold more than {} values, too many for their {} bytes.", limit, text.size()));
+  }
   if (!parsed) return ov::prefixed_failure("The arguments are not JSON: ", parsed.error());
   return Payload(std::move(*parsed));
 }

@@ -21,8 +21,8 @@ struct BytesPayload {
 
 using Payload = std::variant<json::Value, BytesPayload>;
 
-// Arguments the page sent as JSON text, read the same way by both shells: the
-// value, or the message the call is answered with when the text is not JSON.
+// Arguments the page sent as JSON text, read the same way by both shells: the value, or the
+// message the call is answered with: not JSON, or more values than argument_limits.h allows.
 ov::Outcome<Payload> json_arguments(std::string_view text);
 
 // One outcome: ok with the result's JSON text, or an error with a JSON value

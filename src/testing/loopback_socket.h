@@ -52,6 +52,10 @@ class LoopbackSocket {
   // open at the deadline.
   bool closed_by_peer();
 
+  // The bytes that have arrived and wait to be read, without reading them
+  // (what a peer that does not read its answers has been sent).
+  std::size_t waiting_bytes() const;
+
   bool open() const { return open_; }
   const std::string& received() const { return received_; }
 

@@ -187,6 +187,12 @@ std::string ServeProcess::sign_in_as_admin() {
   return call("profile_login", std::string(R"({"username":"admin","password":")") + kAdminPassword + "\"}");
 }
 
+std::string ServeProcess::call_head(std::string_view name, std::size_t content_length) const {
+  return "POST /ipc/" + std::string(name) + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) +
+         "\r\nX-Ostravellium-Key: " + key_ + "\r\nContent-Type: application/json\r\nContent-Length: " +
+         std::to_string(content_length) + "\r\n\r\n";
+}
+
 int ServeProcess::stop() {
   if (pid_ <= 0) return -1;
   kill(pid_, SIGTERM);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "testing/temp_dir.h"
 #include "testing/waiting.h"
@@ -66,6 +67,9 @@ class ServeProcess {
   std::string call(const std::string& name, const std::string& args = "{}");
   // The envelope of signing in as the administrator.
   std::string sign_in_as_admin();
+  // The head of a call written by hand, for a raw connection: POST
+  // /ipc/<name> with the run's key, our Host, a JSON body of `content_length`.
+  std::string call_head(std::string_view name, std::size_t content_length) const;
 
   httplib::Client& client() { return *client_; }
 

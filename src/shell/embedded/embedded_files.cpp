@@ -37,7 +37,7 @@ std::string percent_decode(std::string_view text) {
   return out;
 }
 
-std::optional<ServedFile> serve_embedded(std::span<const EmbeddedFile> table, std::string_view request_path) {
+const EmbeddedFile* find_embedded(std::span<const EmbeddedFile> table, std::string_view request_path) {
   if (request_path.ends_with('/')) request_path.remove_suffix(1);
   std::string path = percent_decode(request_path);
   if (path.empty()) {
@@ -50,19 +50,27 @@ std::optional<ServedFile> serve_embedded(std::span<const EmbeddedFile> table, st
                                        std::string("/index.html")}) {
     if ((file = find(table, candidate))) break;
   }
-  if (!file) return std::nullopt;
+  return file;
+}
 
+std::optional<ServedFile> served_file(const EmbeddedFile& file) {
   ServedFile served;
-  served.path = file->path;
-  served.bytes.resize(file->size);
-  std::size_t decoded_size = file->size;
-  if (BrotliDecoderDecompress(file->compressed_size, file->compressed, &decoded_size,
+  served.path = file.path;
+  served.bytes.resize(file.size);
+  std::size_t decoded_size = file.size;
+  if (BrotliDecoderDecompress(file.compressed_size, file.compressed, &decoded_size,
                               reinterpret_cast<std::uint8_t*>(served.bytes.data())) != BROTLI_DECODER_RESULT_SUCCESS ||
-      decoded_size != file->size) {
+      decoded_size != file.size) {
     return std::nullopt;
   }
   served.content_type = content_type_for(served.path, served.bytes);
   return served;
+}
+
+std::optional<ServedFile> serve_embedded(std::span<const EmbeddedFile> table, std::string_view request_path) {
+  const EmbeddedFile* file = find_embedded(table, request_path);
+  if (!file) return std::nullopt;
+  return served_file(*file);
 }
 
 }  // namespace shell

@@ -30,8 +30,15 @@ struct ServedFile {
 // The entry of `table` for a request path as it arrived (still percent-encoded,
 // without the query): one trailing "/" dropped, percent-decoded, an empty path
 // meaning "index.html", one leading "/" dropped; then the path itself, the
-// path + ".html", the path + "/index.html" and finally "index.html". None only
-// when the table has no "index.html" either, or a blob does not decompress.
+// path + ".html", the path + "/index.html" and finally "index.html". Null only
+// when the table has no "index.html" either.
+const EmbeddedFile* find_embedded(std::span<const EmbeddedFile> table, std::string_view request_path);
+
+// An entry decompressed, with its content type; none when its blob does not
+// decompress.
+std::optional<ServedFile> served_file(const EmbeddedFile& file);
+
+// `served_file` of the `find_embedded` entry; none when there is none.
 std::optional<ServedFile> serve_embedded(std::span<const EmbeddedFile> table, std::string_view request_path);
 
 // Percent-decoding; a "%" not followed by two hex digits stays as it is.

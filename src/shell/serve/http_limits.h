@@ -16,13 +16,17 @@ inline constexpr std::size_t kMaxHeadBytes = 64 * 1024;
 // The largest body a call may carry. The largest real call is a book import
 // (`add_library_book`): every chapter's text as one JSON body. 512 MiB holds
 // the longest books many times over while a gigabyte sent by mistake or
-// malice is refused before it is read.
+// malice is refused before it is read. Only a call that passed the key, Host
+// and Origin checks has its body read, and the room for it grows with what
+// arrives: an announced length alone reserves nothing.
 inline constexpr std::size_t kMaxBodyBytes = 512ull * 1024 * 1024;
 
 // Connections held at once. The page opens at most six; tests and scripts a
-// few dozen. At the limit the connection that has waited on its peer the
-// longest (idle, still sending its request, or not taking its answer) is
-// closed to let a new one in; a connection whose call is running never is.
+// few dozen. At the limit one that waits on its peer (idle, still sending its
+// request, or not taking its answer) is closed to let a new one in: one that
+// never had a request served and was kept before one that had, and among
+// those the one that has waited longest. A connection whose call is running
+// never is.
 inline constexpr std::size_t kMaxConnections = 512;
 
 struct ServeLimits {

@@ -137,6 +137,9 @@ std::expected<Framing, int> request_framing(const RequestHead& head, std::size_t
     if (error != std::errc() || end != text.data() + text.size()) return std::unexpected(400);
     framing.content_length = value;
   }
+  // A GET or HEAD has no body to give meaning to, and one would be read
+  // before any check: refused before its first byte is.
+  if (framing.content_length > 0 && (head.method == "GET" || head.method == "HEAD")) return std::unexpected(400);
   if (framing.content_length > max_body_bytes) return std::unexpected(413);
   const auto connection = head.values("Connection");
   framing.keep_alive = head.minor_version >= 1 ? !lists_token(connection, "close") : lists_token(connection, "keep-alive");

@@ -46,8 +46,9 @@ struct Framing {
 };
 
 // The framing of a request, or the status that refuses it: 400 for a
-// malformed or contradictory Content-Length, 413 for one beyond
-// `max_body_bytes`, 501 for a transfer coding (bodies are read by length only).
+// malformed or contradictory Content-Length or a GET or HEAD that announces a
+// body, 413 for a length beyond `max_body_bytes`, 501 for a transfer coding
+// (bodies are read by length only).
 std::expected<Framing, int> request_framing(const RequestHead& head, std::size_t max_body_bytes);
 
 // "HTTP/1.1 <status> <reason>" and the fields of an answer: its content type

@@ -26,6 +26,16 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 // Reads per readiness report, so one fast sender does not keep the others waiting.
 constexpr int kReadsPerEvent = 16;
 
+// Appends `n` bytes to a body that will hold `length` bytes. Room is made as
+// the bytes come, doubling up to `length` and never past it: what a body
+// holds is at most twice what has arrived, whatever its head announced.
+void append_to_body(std::string& body, const char* bytes, std::size_t n, std::size_t length) {
+  if (body.size() + n > body.capacity()) {
+    body.reserve(std::min(length, std::max(body.size() + n, 2 * body.capacity())));
+  }
+  body.append(bytes, n);
+}
+
 }  // namespace
 
 enum class HttpServer::Phase {
@@ -54,9 +64,14 @@ struct HttpServer::Connection {
   int minor_version = 1;
   std::string body;
   std::size_t moved = 0;  // the bytes of the exchange: body and answer
+  bool handed_over = false;  // this exchange's request went to `serve`
+  // A request of this connection was served, its answer written in full and
+  // the connection kept for more: when room must be made, a connection that
+  // is not is closed first.
+  bool served = false;
 
   std::string out_head;
-  std::string out_body;
+  AnswerBody out_body;
   std::size_t written = 0;
   bool keep_alive = true;
 };
@@ -215,15 +230,22 @@ void HttpServer::accept_ready() {
 }
 
 bool HttpServer::evict_one() {
-  Connection* oldest = nullptr;
+  // The one closed is a connection that waits on its peer (to send, or to
+  // take what is written; never one whose call runs): one that was never
+  // served and kept before one that was, so a flood of strangers makes room
+  // among themselves while a kept-alive caller stays; then the one that has
+  // waited longest.
+  const auto keeps_before = [](const Connection& a, const Connection& b) {
+    if (a.served != b.served) return !a.served;
+    return a.since < b.since;
+  };
+  Connection* first = nullptr;
   for (auto& [id, c] : connections_) {
-    // Every connection but one whose call runs waits on its peer: to send,
-    // or to take what is written.
     const bool waiting_on_peer = c->phase != Phase::Running && c->phase != Phase::Closed;
-    if (waiting_on_peer && (!oldest || c->since < oldest->since)) oldest = c.get();
+    if (waiting_on_peer && (!first || keeps_before(*c, *first))) first = c.get();
   }
-  if (!oldest) return false;
-  close_connection(*oldest);
+  if (!first) return false;
+  close_connection(*first);
   return true;
 }
 
@@ -301,7 +323,7 @@ void HttpServer::on_readable(Connection& c) {
       case Phase::Closing:
         break;  // what comes after the last answer is dropped
       case Phase::Body:
-        c.body.append(buffer, static_cast<std::size_t>(n));
+        append_to_body(c.body, buffer, static_cast<std::size_t>(n), c.framing.content_length);
         if (c.body.size() == c.framing.content_length) {
           dispatch(c);
           return;
@@ -359,9 +381,8 @@ void HttpServer::advance(Connection& c) {
   const std::size_t length_of_body = c.framing.content_length;
   c.body.clear();
   if (length_of_body > 0) {
-    c.body.reserve(length_of_body);
     const std::size_t arrived = std::min(c.in.size(), length_of_body);
-    c.body.append(c.in, 0, arrived);
+    append_to_body(c.body, c.in.data(), arrived, length_of_body);
     c.in.erase(0, arrived);
     if (c.body.size() < length_of_body) {
       // The request's deadline runs on through its body.
@@ -380,6 +401,7 @@ void HttpServer::advance(Connection& c) {
 
 void HttpServer::dispatch(Connection& c) {
   c.moved = c.body.size();
+  c.handed_over = true;
   c.keep_alive = c.framing.keep_alive;
   enter(c, Phase::Running, std::nullopt);
   HttpRequest request{std::move(c.head), std::move(c.body)};
@@ -412,7 +434,7 @@ void HttpServer::answer(Connection& c, HttpAnswer given, bool keep_alive) {
   }
   c.out_head = answer_head(given.status, given.content_type, given.body.size(), keep_alive, c.minor_version);
   if (!c.head_method) c.out_body = std::move(given.body);
-  c.moved = std::max(c.moved, c.out_body.size());
+  c.moved = std::max(c.moved, c.out_body.owned_size());
   c.written = 0;
   enter(c, Phase::Writing, limits_.request_deadline);
   set_accepting(true);  // this connection may now make room for a waiting one
@@ -420,7 +442,8 @@ void HttpServer::answer(Connection& c, HttpAnswer given, bool keep_alive) {
 }
 
 void HttpServer::write_out(Connection& c) {
-  const std::size_t total = c.out_head.size() + c.out_body.size();
+  const std::string_view out_body = c.out_body.view();
+  const std::size_t total = c.out_head.size() + out_body.size();
   while (c.written < total) {
     // Head and body leave in one write.
     iovec parts[2];
@@ -429,7 +452,9 @@ void HttpServer::write_out(Connection& c) {
       parts[count++] = {c.out_head.data() + c.written, c.out_head.size() - c.written};
     }
     const std::size_t body_at = c.written > c.out_head.size() ? c.written - c.out_head.size() : 0;
-    if (body_at < c.out_body.size()) parts[count++] = {c.out_body.data() + body_at, c.out_body.size() - body_at};
+    if (body_at < out_body.size()) {
+      parts[count++] = {const_cast<char*>(out_body.data()) + body_at, out_body.size() - body_at};
+    }
     msghdr message{};
     message.msg_iov = parts;
     message.msg_iovlen = static_cast<std::size_t>(count);
@@ -448,6 +473,8 @@ void HttpServer::write_out(Connection& c) {
 void HttpServer::finish_answer(Connection& c) {
   const std::size_t moved = c.moved;
   c.moved = 0;
+  c.served = c.keep_alive && (c.served || c.handed_over);
+  c.handed_over = false;
   c.out_head = {};
   c.out_body = {};
   if (c.in.empty()) c.in = {};

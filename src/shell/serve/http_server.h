@@ -5,6 +5,12 @@
 // connection in the order its requests came (pipelined requests included);
 // answers may be given from any thread and reach the I/O thread through an
 // eventfd.
+//
+// What a peer can make it hold: a connection's next request is read only
+// once the answer before it is out, so a peer that does not read its answers
+// holds one answer and at most a head of requests behind it; a body is read
+// only for a request the screen let through, into memory that grows with
+// the bytes that arrived, never reserved from the length a head announced.
 #pragma once
 
 #include <sys/types.h>
@@ -17,6 +23,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -26,10 +33,30 @@
 
 namespace shell {
 
+// The bytes of an answer: its own, or bytes that many answers share (a file
+// kept once for every connection that asks for it), so an answer waiting for
+// a peer that does not read holds no copy of them.
+class AnswerBody {
+ public:
+  AnswerBody() = default;
+  AnswerBody(std::string own) : own_(std::move(own)) {}
+  AnswerBody(const char* own) : own_(own) {}
+  AnswerBody(std::shared_ptr<const std::string> shared) : shared_(std::move(shared)) {}
+
+  std::string_view view() const { return shared_ ? std::string_view(*shared_) : std::string_view(own_); }
+  std::size_t size() const { return view().size(); }
+  // The bytes this answer alone holds.
+  std::size_t owned_size() const { return own_.size(); }
+
+ private:
+  std::string own_;
+  std::shared_ptr<const std::string> shared_;
+};
+
 struct HttpAnswer {
   int status = 200;
   std::string content_type;  // no Content-Type field when empty
-  std::string body;
+  AnswerBody body;
 };
 
 struct HttpRequest {
@@ -44,7 +71,8 @@ class HttpServer {
  public:
   struct Handlers {
     // On the I/O thread when a head has arrived, before any of its body is
-    // read: an answer refuses the request and its body is never read.
+    // read: an answer refuses the request and its body is never read. Only a
+    // request it lets through can make the server hold more than its head.
     std::function<std::optional<HttpAnswer>(const RequestHead&)> screen;
     // On the I/O thread when the whole request has arrived. It must not
     // block: the answer may be given later, from another thread.

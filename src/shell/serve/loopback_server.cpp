@@ -57,7 +57,7 @@ std::optional<HttpAnswer> LoopbackServer::screen(const RequestHead& head) const 
 
 void LoopbackServer::serve(HttpRequest request, AnswerSink answer) {
   if (request.head.method == "POST") return call(std::move(request), std::move(answer));
-  auto file = serve_embedded(files_, raw_path(request.head));
+  auto file = files_.find(raw_path(request.head));
   if (!file) return answer(status_only(404));
   answer(HttpAnswer{200, std::move(file->content_type), std::move(file->bytes)});
 }

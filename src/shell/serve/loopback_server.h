@@ -10,6 +10,7 @@
 
 #include "main/app_state.h"
 #include "shell/embedded/embedded_files.h"
+#include "shell/serve/file_cache.h"
 #include "shell/serve/http_limits.h"
 #include "shell/serve/http_server.h"
 #include "shell/serve/main_loop.h"
@@ -37,7 +38,7 @@ class LoopbackServer {
 
   std::shared_ptr<app::AppState> state_;
   MainLoop& loop_;
-  std::span<const EmbeddedFile> files_;
+  FileCache files_;  // files are answered on the I/O thread, which alone touches it
   std::string key_;
   int port_ = 0;
   HttpServer server_;

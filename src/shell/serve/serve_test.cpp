@@ -292,15 +292,8 @@ TEST(Serve, FilesAreServedByTheLookupRules) {
   EXPECT_FALSE(script->has_header("Content-Security-Policy"));
 }
 
-// The head of a call written by hand, with the run's key and our Host.
-std::string call_head(const ServeProcess& serve, std::string_view name, std::size_t content_length) {
-  return "POST /ipc/" + std::string(name) + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(serve.port()) +
-         "\r\nX-Ostravellium-Key: " + serve.key() + "\r\nContent-Type: application/json\r\nContent-Length: " +
-         std::to_string(content_length) + "\r\n\r\n";
-}
-
 std::string call_request(const ServeProcess& serve, std::string_view name, std::string_view body) {
-  return call_head(serve, name, body.size()) + std::string(body);
+  return serve.call_head(name, body.size()) + std::string(body);
 }
 
 std::string titled(int n) { return R"({"title":"Piped )" + std::to_string(n) + R"(","templateId":""})"; }
@@ -372,7 +365,7 @@ TEST(Serve, AnOversizedHeadIsRefusedWith431AndAnOversizedBodyWith413BeforeItIsRe
       {"a header that never ends", "POST /ipc/list_documents HTTP/1.1\r\n" + host + "X-Filler: " + endless, 431},
       {"too many header lines", "GET / HTTP/1.1\r\n" + host + many_lines + "\r\n", 431},
       // Only the head is sent: the answer must come before any body byte.
-      {"a body over the limit", call_head(serve, "list_documents", shell::kMaxBodyBytes + 1), 413},
+      {"a body over the limit", serve.call_head("list_documents", shell::kMaxBodyBytes + 1), 413},
   };
   for (const auto& c : cases) {
     LoopbackSocket socket(serve.port());
@@ -404,6 +397,10 @@ TEST(Serve, RequestsAreFramedByTheirLengthAndTheConnectionKeptAsAsked) {
       {"a refusal of a body ends it", "POST /other HTTP/1.1\r\n" + host + "Content-Length: 2\r\n\r\n{}" + call, {404}, true},
       {"lengths that disagree", "POST /ipc/x HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}", {400}, true},
       {"a chunked body", "POST /ipc/x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", {501}, true},
+      // Refused from the head alone: the body that would follow is never read.
+      {"a GET with a body", "GET / HTTP/1.1\r\n" + host + "Content-Length: 536870912\r\n\r\n", {400}, true},
+      {"a HEAD with a body", "HEAD / HTTP/1.1\r\n" + host + "Content-Length: 1\r\n\r\n", {400}, true},
+      {"a GET with an empty body", "GET / HTTP/1.1\r\n" + host + "Content-Length: 0\r\n\r\n" + call, {200, 200}, false},
       {"no request line", "GET /\r\n\r\n", {400}, true},
   };
   for (const auto& c : cases) {
@@ -443,7 +440,7 @@ TEST(Serve, RequestsAreFramedByTheirLengthAndTheConnectionKeptAsAsked) {
 
   // A client that waits for leave to send its body gets it, then the answer.
   LoopbackSocket waiting(serve.port());
-  const std::string head = call_head(serve, "profiles_bootstrap", 2);
+  const std::string head = serve.call_head("profiles_bootstrap", 2);
   ASSERT_TRUE(waiting.send(head.substr(0, head.size() - 2) + "Expect: 100-continue\r\n\r\n"));
   const auto leave = waiting.answers(1);
   ASSERT_EQ(leave.size(), 1u) << waiting.received();
@@ -476,7 +473,7 @@ TEST(Serve, ARequestThatTricklesIsCutOffAtItsDeadline) {
     std::string start;
   } cases[] = {
       {"its head", "POST /ipc/profiles_bootstrap HTTP/1.1\r\nX-Slow: "},
-      {"its body", call_head(serve, "profiles_bootstrap", 1000)},
+      {"its body", serve.call_head("profiles_bootstrap", 1000)},
   };
   for (const auto& c : cases) {
     LoopbackSocket socket(serve.port());

@@ -1,0 +1,49 @@
+// Reading within a budget of values.
+#include "json/value_budget.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "json/writer.h"
+#include "testing/repeated_text.h"
+
+namespace json {
+namespace {
+
+using testing_support::repeated;
+
+TEST(ParseWithin, ABudgetCountsEveryValueBuiltAndStopsAtTheFirstOneBeyond) {
+  const struct {
+    std::string_view text;
+    std::size_t max_values;
+    const char* outcome;
+  } cases[] = {
+      {"1", 1, "1"},
+      {"1", 0, "too many values at line 1 column 1"},
+      {" []", 1, "[]"},
+      // The array and its two elements.
+      {"[1,2]", 3, "[1,2]"},
+      {"[1,2]", 2, "too many values at line 1 column 4"},
+      {"[[],[[]]]", 4, "[[],[[]]]"},
+      {"[[],[[]]]", 3, "too many values at line 1 column 6"},
+      // A member counts by its value; its key is part of it.
+      {R"({"a":"x","b":{}})", 3, R"({"a":"x","b":{}})"},
+      {R"({"a":"x","b":{}})", 2, "too many values at line 1 column 14"},
+      // Faults of the text come first where no value starts.
+      {"[1,]", 2, "trailing comma at line 1 column 4"},
+      {"", 0, "EOF while parsing a value at line 1 column 0"},
+  };
+  for (const auto& c : cases) {
+    auto value = parse_within(c.text, c.max_values);
+    EXPECT_EQ(value ? to_text(*value) : value.error().text(), c.outcome) << c.text << " within " << c.max_values;
+  }
+  // A budget as large as the text's values reads it as `parse` does.
+  const std::string nested = "[" + repeated("[[]],", 1000) + "[]]";
+  ASSERT_TRUE(parse(nested));
+  EXPECT_TRUE(parse_within(nested, 1 + 2 * 1000 + 1));
+  EXPECT_EQ(parse_within(nested, 2 * 1000 + 1).error().fault, "too many values");
+}
+
+}  // namespace
+}  // namespace json

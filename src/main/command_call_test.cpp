@@ -1,0 +1,56 @@
+// Reading a call's arguments: JSON text to a value, with the refusals both
+// shells answer the same way.
+#include "main/command_call.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "main/argument_limits.h"
+#include "testing/repeated_text.h"
+
+namespace app {
+namespace {
+
+using testing_support::repeated;
+
+// A table block's props: `rows` by `columns` empty cells.
+std::string empty_table(std::size_t rows, std::size_t columns) {
+  const std::string row = "[" + repeated(R"("",)", columns - 1) + R"(""])";
+  return R"({"id":"b","props":{"table":{"rows":[)" + repeated(row + ",", rows - 1) + row + "]}}}";
+}
+
+TEST(JsonArguments, RealCallsReadWhateverTheirSize) {
+  // A 255 by 255 table of empty cells: about 65,000 values in 200 KB.
+  auto table = json_arguments(empty_table(255, 255));
+  ASSERT_TRUE(table) << table.error();
+  // A book of long chapters: few values, many bytes.
+  const std::string chapter = R"({"title":"A chapter","content":")" + std::string(1 << 20, 'x') + R"("})";
+  auto book = json_arguments(R"({"book":{"id":"b1","chapters":[)" + repeated(chapter + ",", 15) + chapter + "]}}");
+  ASSERT_TRUE(book) << book.error();
+  EXPECT_EQ(std::get<json::Value>(*book).find("book")->find("chapters")->as_array().size(), 16u);
+}
+
+TEST(JsonArguments, TextsThatHoldTooManyValuesForTheirSizeAreRefusedWhileRead) {
+  const std::string nested_empty_arrays = "[" + repeated("[[[[]]]],", 200'000) + "[]]";
+  const std::size_t limit = argument_value_limit(nested_empty_arrays.size());
+  EXPECT_EQ(limit, kArgumentValuesAlways + nested_empty_arrays.size() / kArgumentBytesPerValue);
+  EXPECT_EQ(json_arguments(nested_empty_arrays).error(),
+            "The arguments hold more than " + std::to_string(limit) + " values, too many for their " +
+                std::to_string(nested_empty_arrays.size()) + " bytes.");
+  EXPECT_FALSE(json_arguments(empty_table(1024, 1024)));
+
+  // An array of n zeros holds n + 1 values in 2n + 1 bytes: the longest
+  // that fits reads, one zero more is refused.
+  const auto zeros = [](std::size_t n) { return "[" + repeated("0,", n - 1) + "0]"; };
+  std::size_t longest = kArgumentValuesAlways;
+  while (longest + 2 <= argument_value_limit(2 * (longest + 1) + 1)) ++longest;
+  EXPECT_TRUE(json_arguments(zeros(longest)));
+  EXPECT_FALSE(json_arguments(zeros(longest + 1)));
+  // Text that is not JSON keeps its reader's fault.
+  EXPECT_EQ(json_arguments("{not json").error(),
+            "The arguments are not JSON: key must be a string at line 1 column 2");
+}
+
+}  // namespace
+}  // namespace app

@@ -40,8 +40,13 @@ describe("importFiles", () => {
       new File(["x"], "book.mobi"),
       new File(["Last."], "last.txt"),
     ];
-    const outcome = await importFiles(files, 0, bridge.call);
+    const told: string[] = [];
+    const outcome = await importFiles(files, 0, bridge.call, (done, total) => {
+      told.push(`${done}/${total} after ${bridge.calls.length} sent`);
+    });
     expect(outcome.books.map((b) => b.title)).toEqual(["Fine", "last"]);
+    // Each file counts once it is stored or has failed.
+    expect(told).toEqual(["0/4 after 0 sent", "1/4 after 2 sent", "2/4 after 2 sent", "3/4 after 2 sent", "4/4 after 3 sent"]);
     expect(outcome.failures).toEqual([
       "set.json: Invalid args `book`: chapters[0].order must be a whole number",
       "empty.txt: empty.txt is empty.",

@@ -24,8 +24,15 @@ async function booksOfFile(file: File, slot: number): Promise<LibraryBook[]> {
   return [toLibraryBook(await importBookFile(file), file.name, slot)];
 }
 
-export async function importFiles(files: readonly File[], booksOnShelf: number, call: Invoke): Promise<ImportOutcome> {
+/** `onFileDone` hears the files handled so far (stored or failed), of all of them. */
+export async function importFiles(
+  files: readonly File[],
+  booksOnShelf: number,
+  call: Invoke,
+  onFileDone?: (done: number, total: number) => void,
+): Promise<ImportOutcome> {
   const outcome: ImportOutcome = { books: [], failures: [] };
+  onFileDone?.(0, files.length);
   for (const [position, file] of files.entries()) {
     try {
       for (const book of await booksOfFile(file, booksOnShelf + position)) {
@@ -34,6 +41,7 @@ export async function importFiles(files: readonly File[], booksOnShelf: number, 
     } catch (failure) {
       outcome.failures.push(`${file.name}: ${messageOf(failure)}`);
     }
+    onFileDone?.(position + 1, files.length);
   }
   return outcome;
 }

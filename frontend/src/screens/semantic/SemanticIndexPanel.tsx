@@ -7,8 +7,10 @@ import { cn } from "../../shell/cn";
 import { errorText } from "../../shell/errorText";
 import { IconButton } from "../../shell/IconButton";
 import { invoke } from "../../shell/invoke";
+import { ProgressDisplay } from "../../shell/progress/ProgressDisplay";
+import { useJobProgress } from "../../shell/progress/useJobProgress";
 import type { SemanticIndexStatus } from "../../shell/records";
-import { indexStatusText, isIndexEmpty, reindexSummary } from "./semanticText";
+import { indexStatusText, isIndexEmpty, reindexProgress, reindexSummary } from "./semanticText";
 
 type Busy = "build" | "save" | "clear" | null;
 
@@ -19,6 +21,7 @@ export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticInde
   const [busy, setBusy] = useState<Busy>(null);
   const [notice, setNotice] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
+  const building = reindexProgress(useJobProgress("reindex_semantic", busy === "build"));
   const onStatusRef = useRef(onStatus);
   onStatusRef.current = onStatus;
 
@@ -150,6 +153,7 @@ export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticInde
           {busy === "clear" ? spinner : <Trash2 className="h-3.5 w-3.5" aria-hidden />}
         </IconButton>
       </div>
+      {building ? <ProgressDisplay label="Indexing progress" progress={building} /> : null}
       {notice ? (
         <p className="text-xs text-emerald" data-testid="index-notice">
           {notice}

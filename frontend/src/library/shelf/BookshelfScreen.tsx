@@ -9,8 +9,8 @@ import { Reader } from "../reader/Reader";
 import { countPhrase } from "../text";
 import { AddBookDialog } from "./AddBookDialog";
 import { BookCard } from "./BookCard";
-import { importFiles } from "./importFiles";
-import { countedProgress, type Progress } from "../../shell/progress/progressText";
+import { importFiles, importProgressShown } from "./importFiles";
+import type { Progress } from "../../shell/progress/progressText";
 import { migrateLegacyLibrary } from "./legacyLibrary";
 import { packShelves } from "./packShelves";
 import { useElementWidth } from "./useElementWidth";
@@ -60,8 +60,8 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
       if (files.length === 0) return;
       setErrorMessage(null);
       setStatusMessage(null);
-      const outcome = await importFiles(files, booksRef.current.length, call, (done, total) => {
-        if (mounted.current) setImporting(countedProgress("Importing", done, total, "file"));
+      const outcome = await importFiles(files, booksRef.current.length, call, (progress) => {
+        if (mounted.current) setImporting(importProgressShown(progress));
       });
       if (!mounted.current) return;
       // A stored book replaces any shown one of the same id, as it did in the back-end.

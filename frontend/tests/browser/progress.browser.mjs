@@ -180,7 +180,7 @@ export default {
         }, (p) => p !== null && p.max === 5 && p.now >= 1 && p.now < 5);
         await page.screenshot({ path: join(shots, "semantic-index-progress.png") });
         await eventually("the build's report", () => panel.getByTestId("index-notice").textContent(), "Indexed 5 notes · 5 passages.");
-        assert.equal(await bar.count(), 0, "the progress is gone with the report");
+        await eventually("the progress gone with the report", () => bar.count(), 0);
         const texts = [...seen];
         assert.ok(texts.every((text) => /^Embedding [0-5] of 5 notes · [0-5] passages?$/.test(text)), texts.join(" | "));
         assert.ok(texts.some((text) => /^Embedding [1-4] of 5 notes · [1-4] passages?$/.test(text)), texts.join(" | "));

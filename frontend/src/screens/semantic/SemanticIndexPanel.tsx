@@ -21,7 +21,9 @@ export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticInde
   const [busy, setBusy] = useState<Busy>(null);
   const [notice, setNotice] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const building = reindexProgress(useJobProgress("reindex_semantic", busy === "build"));
+  // Only while the reindex itself runs: its progress goes as soon as its report is in.
+  const [reindexing, setReindexing] = useState(false);
+  const building = reindexProgress(useJobProgress("reindex_semantic", reindexing));
   const onStatusRef = useRef(onStatus);
   onStatusRef.current = onStatus;
 
@@ -61,7 +63,8 @@ export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticInde
 
   const build = () =>
     operate("build", async () => {
-      const report = await invoke("reindex_semantic");
+      setReindexing(true);
+      const report = await invoke("reindex_semantic").finally(() => setReindexing(false));
       return { notice: reindexSummary(report), error: report.failures[0] };
     });
 

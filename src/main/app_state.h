@@ -12,6 +12,7 @@
 
 #include "base/outcome.h"
 #include "database/database.h"
+#include "main/job_progress.h"
 #include "profiles/initial_password.h"
 #include "profiles/session.h"
 #include "semantic/chunk_cache.h"
@@ -34,6 +35,8 @@ struct AppState {
   // Until a shell sets it, a state has no way out and says so.
   // The semantic index's stored chunks as searches and questions last read them.
   std::shared_ptr<semantic::ChunkCache> chunk_cache = std::make_shared<semantic::ChunkCache>();
+  // How far the running downloads and reindexing have come.
+  std::shared_ptr<ProgressBoard> progress = std::make_shared<ProgressBoard>();
   OpenExternal open_external = [](std::string_view) -> ov::Outcome<void> {
     return std::unexpected("Links cannot be opened from here.");
   };

@@ -123,6 +123,9 @@ ov::Outcome<std::string> import_markdown(const CommandContext& c);
 
 // speech_commands.cpp: the speech engine, its voices and reading aloud
 ov::Outcome<std::string> piper_status(const CommandContext& c);
+// How far a running job has come: `job` names it ("piper_install",
+// "reindex_semantic"); null when no run of it lasts.
+ov::Outcome<std::string> get_job_progress(const CommandContext& c);
 ov::Outcome<std::string> piper_install_engine(const CommandContext& c);
 ov::Outcome<std::string> piper_install_voice(const CommandContext& c);
 ov::Outcome<std::string> piper_speech(const CommandContext& c);

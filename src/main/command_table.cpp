@@ -55,6 +55,7 @@ constexpr Command kCommands[] = {
     {"get_document_footnotes", Runs::Sync, Access::SignedIn, get_document_footnotes},
     {"get_graph_data", Runs::Sync, Access::SignedIn, get_graph_data},
     {"get_graph_view", Runs::Sync, Access::SignedIn, get_graph_view},
+    {"get_job_progress", Runs::Sync, Access::SignedIn, get_job_progress},
     {"get_semantic_settings", Runs::Sync, Access::SignedIn, get_semantic_settings},
     {"get_table_data", Runs::Sync, Access::SignedIn, get_table_data},
     {"get_task", Runs::Sync, Access::SignedIn, get_task},

@@ -1,6 +1,7 @@
 #include "ask/ask_notes.h"
 #include "base/try.h"
 #include "main/command_bodies.h"
+#include "main/job_progress.h"
 #include "semantic/configured_index.h"
 #include "semantic/index_store.h"
 #include "semantic/reindex.h"
@@ -30,7 +31,10 @@ ov::Outcome<std::string> clear_semantic_index(const CommandContext& c) {
 }
 
 ov::Outcome<std::string> reindex_semantic(const CommandContext& c) {
-  return reply(semantic::run_reindex_semantic(c.db()));
+  ProgressScope scope(*c.state.progress, kReindexJob);
+  return reply(semantic::run_reindex_semantic(c.db(), [&scope](const semantic::ReindexProgress& progress) {
+    scope.post("embedding", progress.notes_done, progress.notes_to_embed, progress.chunks);
+  }));
 }
 
 ov::Outcome<std::string> semantic_search(const CommandContext& c) {

@@ -1,5 +1,6 @@
 #include "base/try.h"
 #include "main/command_bodies.h"
+#include "main/job_progress.h"
 #include "main/task_runtime.h"
 #include "speech/piper_install.h"
 #include "speech/piper_status.h"
@@ -16,6 +17,13 @@ ov::Outcome<T> settled(ov::Outcome<ov::Outcome<T>> joined) {
   return std::move(*joined);
 }
 
+// An install's downloads told on the board while the install runs.
+speech::InstallProgress posted_to(ProgressScope& scope) {
+  return [&scope](std::string_view file, std::uint64_t received, std::optional<std::uint64_t> total) {
+    scope.post(file, received, total);
+  };
+}
+
 }  // namespace
 
 ov::Outcome<std::string> piper_status(const CommandContext& c) {
@@ -24,16 +32,18 @@ ov::Outcome<std::string> piper_status(const CommandContext& c) {
 
 ov::Outcome<std::string> piper_install_engine(const CommandContext& c) {
   const std::filesystem::path base = c.state.data_dir;
-  return reply(settled(run_blocking("The speech engine install failed: ", [base] {
-    return speech::install_piper_engine(base, speech::configured_speech_sources());
+  ProgressScope scope(*c.state.progress, kPiperInstallJob);
+  return reply(settled(run_blocking("The speech engine install failed: ", [base, progress = posted_to(scope)] {
+    return speech::install_piper_engine(base, speech::configured_speech_sources(), progress);
   })));
 }
 
 ov::Outcome<std::string> piper_install_voice(const CommandContext& c) {
   const std::filesystem::path base = c.state.data_dir;
   OV_TRY(std::string voice_id, c.args.text("voiceId"));
-  return reply(settled(run_blocking("The voice install failed: ", [base, voice_id] {
-    return speech::install_piper_voice(base, voice_id, speech::configured_speech_sources());
+  ProgressScope scope(*c.state.progress, kPiperInstallJob);
+  return reply(settled(run_blocking("The voice install failed: ", [base, voice_id, progress = posted_to(scope)] {
+    return speech::install_piper_voice(base, voice_id, speech::configured_speech_sources(), progress);
   })));
 }
 

@@ -18,6 +18,9 @@ using testing_support::ReceivedRequest;
 // serves the engine stand-in's release archive and the voice files.
 class SpeechCommands : public CommandTest {
  protected:
+  // About three seconds at 32 KiB a second.
+  static std::string slow_model() { return std::string(96 * 1024, 'm'); }
+
   SpeechCommands() : archive_(testing_support::stand_in_engine_archive()) {
     ::setenv("OSTRAVELLIUM_TEST_PIPER_RELEASE_URL", (server_.base_url() + "/release.tar.gz").c_str(), 1);
     ::setenv("OSTRAVELLIUM_TEST_PIPER_ARCHIVE_SHA256", net::sha256_hex(archive_).c_str(), 1);
@@ -25,7 +28,7 @@ class SpeechCommands : public CommandTest {
   }
   ~SpeechCommands() override {
     for (const char* name : {"OSTRAVELLIUM_TEST_PIPER_RELEASE_URL", "OSTRAVELLIUM_TEST_PIPER_ARCHIVE_SHA256",
-                             "OSTRAVELLIUM_TEST_PIPER_VOICES_URL"}) {
+                             "OSTRAVELLIUM_TEST_PIPER_VOICES_URL", "OSTRAVELLIUM_TEST_DOWNLOAD_STALL_SECONDS"}) {
       ::unsetenv(name);
     }
   }
@@ -38,6 +41,11 @@ class SpeechCommands : public CommandTest {
   std::string archive_;
   testing_support::LoopbackHttpServer server_{[this](const ReceivedRequest& request) {
     if (request.target == "/release.tar.gz") return CannedReply{.body = archive_};
+    // Amy's model comes slowly, Alba's stalls part way.
+    if (request.target.ends_with("/en_US-amy-medium.onnx")) {
+      return CannedReply{.body = slow_model(), .bytes_per_second = 32 * 1024};
+    }
+    if (request.target.ends_with("/en_GB-alba-medium.onnx")) return CannedReply{.body = slow_model(), .stall_after = 4096};
     if (request.target.starts_with("/voices/")) return CannedReply{.body = "voice " + request.target};
     return CannedReply{.status = 404};
   }};
@@ -83,6 +91,36 @@ TEST_F(SpeechCommands, AnEngineArchiveOfAnotherDigestIsRefusedUnchanged) {
   EXPECT_EQ(err("piper_install_engine"), "The download at " + server_.base_url() +
                                              "/release.tar.gz does not match the expected release; it was deleted.");
   EXPECT_EQ(ok("piper_status").find("engine_installed")->as_bool(), false);
+}
+
+// The stall limit is shortened to one second, so a download lasting several
+// seconds shows that only a stall, never the time a transfer takes, ends it.
+TEST_F(SpeechCommands, AVoiceDownloadReportsItsBytesWhileItRunsAndAStalledOneFailsSayingSo) {
+  ::setenv("OSTRAVELLIUM_TEST_DOWNLOAD_STALL_SECONDS", "1", 1);
+  testing_support::place_stand_in_engine(dir_.path());
+  EXPECT_EQ(call("get_job_progress", R"({"job":"piper_install"})"), R"({"ok":null})");
+  auto promise = std::make_shared<std::promise<Answer>>();
+  auto answered = promise->get_future();
+  handle_invoke(state_, CommandCall{"piper_install_voice", testing_support::parsed(R"({"voiceId":"en_US-amy-medium"})"),
+                                    Responder([promise](Answer a) { promise->set_value(std::move(a)); })});
+  const std::string total = std::to_string(slow_model().size());
+  std::string seen;
+  EXPECT_TRUE(testing_support::eventually("part of Amy's model received, of its whole size", [&] {
+    seen = call("get_job_progress", R"({"job":"piper_install"})");
+    return seen.starts_with(R"({"ok":{"job":"piper_install","step":"voice","done":)") &&
+           seen.ends_with(R"(,"total":)" + total + R"(,"chunks":null}})") && !seen.contains(R"("done":)" + total);
+  })) << seen;
+  ASSERT_EQ(answered.wait_for(testing_support::kDeadline), std::future_status::ready);
+  EXPECT_EQ(answered.get().envelope(), R"({"ok":null})");
+  EXPECT_EQ(call("get_job_progress", R"({"job":"piper_install"})"), R"({"ok":null})");
+  EXPECT_TRUE(ok("piper_status").find("voices")->as_array()[1].find("installed")->as_bool());
+
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(err("piper_install_voice", R"({"voiceId":"en_GB-alba-medium"})"),
+            "The download stopped early: no data arrived for 1 second");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  EXPECT_EQ(call("get_job_progress", R"({"job":"piper_install"})"), R"({"ok":null})");
+  EXPECT_FALSE(ok("piper_status").find("voices")->as_array()[3].find("installed")->as_bool());
 }
 
 TEST_F(SpeechCommands, ArgumentsAreReadInOrderAndTheCommandsNeedASignIn) {

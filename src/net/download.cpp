@@ -100,14 +100,18 @@ ov::Outcome<void> download_file(std::string_view url, const fs::path& destinatio
 
   HttpRequest request;
   request.url = std::string(url);
-  request.total_limit = options.whole_limit;
   request.connect_limit = options.connect_limit;
+  request.stall_limit = options.stall_limit;
+  request.stall_bytes_per_second = options.stall_bytes_per_second;
   request.max_reply_bytes = options.max_bytes;
   // Release and voice hosts hand their files out from elsewhere.
   request.follow_redirects = true;
   // Only a successful reply's body is kept; another's is read and dropped.
-  request.body_sink = [&part](int status, std::string_view bytes) {
-    return !successful(status) || part.append(bytes);
+  request.body_sink = [&part, &options](const BodyPiece& piece) {
+    if (!successful(piece.status)) return true;
+    if (!part.append(piece.bytes)) return false;
+    if (options.on_progress) options.on_progress(part.size(), piece.announced_length);
+    return true;
   };
   auto reply = perform(request);
   if (!reply) {

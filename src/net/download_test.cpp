@@ -21,6 +21,9 @@ std::string big_body() {
   return body;
 }
 
+// About three seconds at 32 KiB a second.
+std::string slow_body() { return std::string(100 * 1024, 'v'); }
+
 class Download : public ::testing::Test {
  protected:
   std::filesystem::path destination() const { return dir_.path() / "voices" / "a.onnx"; }
@@ -35,6 +38,10 @@ class Download : public ::testing::Test {
     if (request.target == "/empty") return CannedReply{.body = ""};
     if (request.target == "/moved") return CannedReply{.status = 302, .headers = {{"Location", "/whole"}}};
     if (request.target == "/cut") return CannedReply{.body = big_body(), .cut_after = 100000};
+    if (request.target == "/slow") return CannedReply{.body = slow_body(), .bytes_per_second = 32 * 1024};
+    if (request.target == "/stalls") return CannedReply{.body = slow_body(), .stall_after = 20000};
+    if (request.target == "/trickle") return CannedReply{.body = slow_body(), .bytes_per_second = 200};
+    if (request.target == "/silent") return CannedReply{.never_answer = true};
     return CannedReply{.status = 404, .body = "no such file"};
   }};
 };
@@ -102,6 +109,63 @@ TEST_F(Download, AnUnreachableHostAndAnAddressThatIsNotWebAreSaidSo) {
   ASSERT_FALSE(refused);
   EXPECT_TRUE(refused.error().starts_with("Could not reach file:///etc/passwd: ")) << refused.error();
   EXPECT_FALSE(std::filesystem::exists(destination()));
+}
+
+}  // namespace
+}  // namespace net
+
+namespace net {
+namespace {
+
+// The stall limit is a minute in the program; a second here, so a transfer
+// that lasts several of them shows that no limit on the whole transfer is left.
+DownloadOptions short_stall_limit() {
+  DownloadOptions options;
+  options.stall_limit = std::chrono::seconds(1);
+  return options;
+}
+
+TEST_F(Download, ASlowLinkThatKeepsSendingFinishesAndReportsItsProgress) {
+  std::vector<std::pair<std::uint64_t, std::optional<std::uint64_t>>> seen;
+  DownloadOptions options = short_stall_limit();
+  options.on_progress = [&seen](std::uint64_t received, std::optional<std::uint64_t> total) {
+    seen.emplace_back(received, total);
+  };
+  const auto started = std::chrono::steady_clock::now();
+  auto fetched = fetch("/slow", options);
+  ASSERT_TRUE(fetched) << fetched.error();
+  EXPECT_GT(std::chrono::steady_clock::now() - started, 2 * options.stall_limit);
+  EXPECT_EQ(testing_support::read_file(destination()), slow_body());
+  ASSERT_GT(seen.size(), 10u);
+  EXPECT_LT(seen.front().first, slow_body().size());
+  EXPECT_EQ(seen.back().first, slow_body().size());
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].second, slow_body().size()) << "the announced length, at " << i;
+    if (i > 0) EXPECT_GT(seen[i].first, seen[i - 1].first) << "bytes only ever grow, at " << i;
+  }
+}
+
+TEST_F(Download, ALinkThatStallsFailsWithinItsStallLimitSayingWhy) {
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const std::string base = server_.base_url();
+  const Case cases[] = {
+      {"/stalls", "The download stopped early: no data arrived for 1 second"},
+      {"/trickle", "The download stopped early: it came in at under 1024 bytes a second for 1 second"},
+      {"/silent", "Could not reach " + base + "/silent: no data arrived for 1 second"},
+  };
+  for (const Case& c : cases) {
+    const auto started = std::chrono::steady_clock::now();
+    auto fetched = fetch(c.path, short_stall_limit());
+    ASSERT_FALSE(fetched) << c.path;
+    EXPECT_EQ(fetched.error(), c.message);
+    // The body alone would take over eight minutes at the trickle's pace.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << c.path;
+    EXPECT_FALSE(std::filesystem::exists(destination())) << c.path;
+    EXPECT_FALSE(std::filesystem::exists(part())) << c.path;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -127,10 +128,13 @@ struct Transfer {
   std::size_t max_reply_bytes = 0;
   bool head_done = false;  // the final reply's head arrived whole
   bool too_large = false;
+  // When a byte of the reply (head or body) last arrived.
+  std::chrono::steady_clock::time_point last_arrival = std::chrono::steady_clock::now();
 };
 
 size_t on_header(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
+  transfer.last_arrival = std::chrono::steady_clock::now();
   const std::string_view line(data, size * count);
   if (line.starts_with("HTTP/")) {
     // A new reply head: an interim 1xx reply's headers are dropped.
@@ -153,10 +157,15 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
     return 0;  // aborts the transfer
   }
   transfer.received += bytes;
+  transfer.last_arrival = std::chrono::steady_clock::now();
   if (transfer.request->body_sink) {
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-    return transfer.request->body_sink(static_cast<int>(status), std::string_view(data, bytes)) ? bytes : 0;
+    curl_off_t length = -1;
+    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    BodyPiece piece{.status = static_cast<int>(status), .bytes = std::string_view(data, bytes)};
+    if (length >= 0) piece.announced_length = static_cast<std::uint64_t>(length);
+    return transfer.request->body_sink(piece) ? bytes : 0;
   }
   transfer.reply.body.append(data, bytes);
   return bytes;
@@ -194,6 +203,19 @@ class SigpipeGuard {
   sigset_t old_mask_;
   bool was_pending_ = false;
 };
+
+std::string seconds_text(std::chrono::seconds limit) {
+  return std::to_string(limit.count()) + (limit.count() == 1 ? " second" : " seconds");
+}
+
+// The stall check's own words: nothing at all came, or too little.
+std::string stall_description(const HttpRequest& request, const Transfer& transfer) {
+  if (std::chrono::steady_clock::now() - transfer.last_arrival >= request.stall_limit) {
+    return "no data arrived for " + seconds_text(request.stall_limit);
+  }
+  return "it came in at under " + std::to_string(request.stall_bytes_per_second) + " bytes a second for " +
+         seconds_text(request.stall_limit);
+}
 
 std::unexpected<HttpError> failure(HttpStage stage, std::string description) {
   return std::unexpected(HttpError{.stage = stage, .description = std::move(description)});
@@ -264,6 +286,10 @@ std::expected<HttpReply, HttpError> perform(const HttpRequest& request) {
   if (request.connect_limit.count() > 0) {
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_limit.count()));
   }
+  if (request.stall_limit.count() > 0) {
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(std::max<std::uint64_t>(request.stall_bytes_per_second, 1)));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stall_limit.count()));
+  }
   if (request.method == "GET") {
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
   } else if (request.method == "HEAD") {
@@ -277,6 +303,7 @@ std::expected<HttpReply, HttpError> perform(const HttpRequest& request) {
   }
 
   CURLcode code;
+  const auto started = std::chrono::steady_clock::now();
   {
     SigpipeGuard guard;
     code = curl_easy_perform(e);
@@ -285,9 +312,16 @@ std::expected<HttpReply, HttpError> perform(const HttpRequest& request) {
     HttpError error;
     error.too_large = transfer.too_large || code == CURLE_FILESIZE_EXCEEDED;
     error.timed_out = code == CURLE_OPERATION_TIMEDOUT;
+    // The connection stood, and no whole-exchange limit ran out: the stall check stopped it.
+    curl_off_t connected_after = 0;
+    curl_easy_getinfo(e, CURLINFO_CONNECT_TIME_T, &connected_after);
+    error.stalled = error.timed_out && request.stall_limit.count() > 0 && connected_after > 0 &&
+                    (request.total_limit.count() == 0 || std::chrono::steady_clock::now() - started < request.total_limit);
     error.stage = error.too_large || transfer.head_done ? HttpStage::Receive : HttpStage::Send;
     if (error.too_large) {
       error.description = "the reply is larger than " + std::to_string(request.max_reply_bytes) + " bytes";
+    } else if (error.stalled) {
+      error.description = stall_description(request, transfer);
     } else {
       error.description = error_buffer[0] != '\0' ? std::string(trim_blanks(error_buffer)) : curl_easy_strerror(code);
     }

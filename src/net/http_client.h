@@ -9,8 +9,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +21,14 @@
 namespace net {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// A piece of a reply's body as it arrives, with the reply's status and the
+// body length its head announced (none when it announced none).
+struct BodyPiece {
+  int status = 0;
+  std::optional<std::uint64_t> announced_length;
+  std::string_view bytes;
+};
 
 struct HttpRequest {
   std::string method = "GET";  // an HTTP token: GET, POST, PUT, ...
@@ -29,12 +39,17 @@ struct HttpRequest {
   std::chrono::milliseconds total_limit{0};
   // Connecting alone; zero leaves libcurl's own limit.
   std::chrono::milliseconds connect_limit{0};
+  // A transfer that stalls stops: one that moves fewer than
+  // `stall_bytes_per_second` for `stall_limit` on end (no byte at all
+  // included). Zero: no such check. A working link, however slow, is never cut.
+  std::chrono::seconds stall_limit{0};
+  std::uint64_t stall_bytes_per_second = 1;
   // A reply body longer than this aborts the transfer.
   std::size_t max_reply_bytes = 16 * 1024 * 1024;
-  // When set, the reply's body goes here piece by piece as it arrives, with
-  // the reply's status, instead of into `HttpReply::body`, so a large body is
-  // never held whole; answering false stops the transfer (a Receive error).
-  std::function<bool(int status, std::string_view bytes)> body_sink;
+  // When set, the reply's body goes here piece by piece as it arrives
+  // instead of into `HttpReply::body`, so a large body is never held whole;
+  // answering false stops the transfer (a Receive error).
+  std::function<bool(const BodyPiece& piece)> body_sink;
   // Follows redirects (at most 10, to http and https addresses only).
   bool follow_redirects = false;
 };
@@ -54,7 +69,8 @@ enum class HttpStage {
 
 struct HttpError {
   HttpStage stage = HttpStage::Send;
-  bool timed_out = false;  // a time limit ran out
+  bool timed_out = false;  // a time limit ran out, or the transfer stalled
+  bool stalled = false;    // the stall check stopped it
   bool too_large = false;  // the reply passed `max_reply_bytes`
   std::string description;  // the client's own words for the failure
   const std::string& text() const { return description; }

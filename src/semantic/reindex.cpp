@@ -55,7 +55,7 @@ ov::Outcome<ChunkVectors> embed_note(std::string_view base_url, std::string_view
 
 }  // namespace
 
-ov::Outcome<ReindexReport> run_reindex_semantic(db::Database& database) {
+ov::Outcome<ReindexReport> run_reindex_semantic(db::Database& database, const ReindexProgressSink& progress) {
   auto model = get_embedding_model(database);
   if (!model) return ov::prefixed_failure("Could not read the embedding model: ", model.error());
   auto settings = model_server::read_agent_settings(database);
@@ -68,6 +68,12 @@ ov::Outcome<ReindexReport> run_reindex_semantic(db::Database& database) {
   live_ids.reserve(inputs->size());
   for (const IndexInput& note : *inputs) live_ids.push_back(note.id);
 
+  // The notes whose chunks changed, in note order, with their chunks.
+  struct Changed {
+    const IndexInput* note;
+    std::vector<std::string> chunks;
+  };
+  std::vector<Changed> changed;
   for (const IndexInput& note : *inputs) {
     std::vector<std::string> chunks = split_into_chunks(note.text, kChunkLimit);
     if (chunks.size() > kMaxChunksPerNote) chunks.resize(kMaxChunksPerNote);
@@ -80,18 +86,26 @@ ov::Outcome<ReindexReport> run_reindex_semantic(db::Database& database) {
       ++report.unchanged;
       continue;
     }
-    auto pairs = embed_note(settings->base_url, *model, note, std::move(chunks));
+    changed.push_back({&note, std::move(chunks)});
+  }
+
+  ReindexProgress told{.notes_to_embed = changed.size()};
+  if (progress) progress(told);
+  for (Changed& entry : changed) {
+    const IndexInput& note = *entry.note;
+    auto pairs = embed_note(settings->base_url, *model, note, std::move(entry.chunks));
     if (!pairs) {
       report.failures.push_back(ov::format("{}: {}", note.title, pairs.error()));
       ++report.skipped;
-      continue;
-    }
-    if (auto saved = replace_note_chunks(database, note.id, *model, *pairs); !saved) {
+    } else if (auto saved = replace_note_chunks(database, note.id, *model, *pairs); !saved) {
       report.failures.push_back(ov::format("{}: could not save its vectors ({})", note.title, saved.error().text()));
-      continue;
+    } else {
+      ++report.documents;
+      report.chunks += pairs->size();
     }
-    ++report.documents;
-    report.chunks += pairs->size();
+    ++told.notes_done;
+    told.chunks = report.chunks;
+    if (progress) progress(told);
   }
   // Rows that cannot be removed now are removed by a later run.
   report.removed = remove_stale_embeddings(database, *model, live_ids).value_or(0);

@@ -2,6 +2,8 @@
 // configured embedding model.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,9 +27,20 @@ struct IndexInput {
 // when the blocks hold none.
 db::StorageResult<std::vector<IndexInput>> collect_index_inputs(db::Database& database);
 
+// How far a run has come: the notes handled of those whose chunks changed
+// (each embedded, or failed), and the chunks written so far.
+struct ReindexProgress {
+  std::uint64_t notes_done = 0;
+  std::uint64_t notes_to_embed = 0;
+  std::uint64_t chunks = 0;
+};
+using ReindexProgressSink = std::function<void(const ReindexProgress&)>;
+
 // Embeds every note whose chunks changed, leaves the unchanged ones, and
 // drops the rows of notes no longer live. A note that fails is listed in the
-// report; only the first reads fail the run.
-ov::Outcome<ReindexReport> run_reindex_semantic(db::Database& database);
+// report; only the first reads fail the run. The notes to embed are found
+// first, so `progress` hears their number before the first request and again
+// after each of them.
+ov::Outcome<ReindexReport> run_reindex_semantic(db::Database& database, const ReindexProgressSink& progress = {});
 
 }  // namespace semantic

@@ -85,6 +85,31 @@ TEST_F(Reindex, EmbedsChangedNotesSkipsUnchangedOnesAndDropsRemovedOnes) {
   EXPECT_EQ(FakeModelServer::inputs_of(last), (std::vector<std::string>{"Alpha renamed\n\nfirst\n\nchanged"}));
 }
 
+TEST_F(Reindex, ProgressCountsTheNotesToEmbedAndTheChunksWrittenAsTheRunGoes) {
+  note("Unchanged", {"kept"});
+  ASSERT_EQ(run().documents, 1u);
+  note("Two chunks", {std::string(600, 'a'), std::string(600, 'b')});
+  note("Empty", {});
+  note("One chunk", {"one"});
+  std::vector<ReindexProgress> seen;
+  // What the server had answered when each count was told.
+  std::vector<std::size_t> requests_then;
+  auto report = run_reindex_semantic(*database, [&](const ReindexProgress& progress) {
+    seen.push_back(progress);
+    requests_then.push_back(embed_requests());
+  });
+  ASSERT_TRUE(report) << report.error();
+  const auto as_tuple = [](const ReindexProgress& p) { return std::tuple(p.notes_done, p.notes_to_embed, p.chunks); };
+  std::vector<std::tuple<std::uint64_t, std::uint64_t, std::uint64_t>> told;
+  for (const auto& progress : seen) told.push_back(as_tuple(progress));
+  // The unchanged and the empty note are not to embed; the two others come in either order.
+  using Told = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t>;
+  EXPECT_THAT(told, ElementsAre(Told(0, 2, 0), testing::AnyOf(Told(1, 2, 1), Told(1, 2, 2)), Told(2, 2, 3)));
+  EXPECT_THAT(requests_then, ElementsAre(1u, 2u, 3u));
+  EXPECT_EQ(json::record_text(*report),
+            R"({"documents":2,"chunks":3,"unchanged":1,"skipped":1,"removed":0,"failures":[]})");
+}
+
 TEST_F(Reindex, ANoteOfAHundredChunksStoresEightyInTenRequests) {
   std::vector<std::string> paragraphs;
   for (int i = 0; i < 100; ++i) paragraphs.push_back(std::to_string(i) + std::string(890, 'p'));

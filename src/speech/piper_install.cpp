@@ -76,14 +76,29 @@ ov::Outcome<void> move_into_place(const fs::path& root, const fs::path& folder) 
   return {};
 }
 
-ov::Outcome<void> install_engine_locked(const fs::path& base, const SpeechSources& sources) {
+// The download options of one of an install's files: its size limit, the
+// sources' stall limit, and its progress told under the file's name.
+net::DownloadOptions download_options(std::uint64_t max_bytes, const SpeechSources& sources,
+                                      const InstallProgress& progress, std::string_view file) {
+  net::DownloadOptions options;
+  options.max_bytes = max_bytes;
+  options.stall_limit = sources.download_stall_limit;
+  if (progress) {
+    options.on_progress = [&progress, file](std::uint64_t received, std::optional<std::uint64_t> total) {
+      progress(file, received, total);
+    };
+  }
+  return options;
+}
+
+ov::Outcome<void> install_engine_locked(const fs::path& base, const SpeechSources& sources,
+                                        const InstallProgress& progress) {
   const fs::path engine = piper_engine_path(base);
   if (path_exists(engine)) return {};
   const fs::path folder = piper_folder(base);
   if (auto made = make_folder(folder); !made) return made;
   const fs::path archive = folder / "piper-engine.tar.gz";
-  net::DownloadOptions options;
-  options.max_bytes = kEngineArchiveLimit;
+  net::DownloadOptions options = download_options(kEngineArchiveLimit, sources, progress, "engine");
   options.sha256 = sources.engine_archive_sha256;
   if (auto fetched = net::download_file(sources.engine_release_url, archive, options); !fetched) return fetched;
 
@@ -106,14 +121,16 @@ ov::Outcome<void> install_engine_locked(const fs::path& base, const SpeechSource
 
 }  // namespace
 
-ov::Outcome<void> install_piper_engine(const fs::path& base, const SpeechSources& sources) {
+ov::Outcome<void> install_piper_engine(const fs::path& base, const SpeechSources& sources,
+                                       const InstallProgress& progress) {
   // What is installed is answered at once, even while another install runs.
   if (path_exists(piper_engine_path(base))) return {};
   std::lock_guard guard(install_mutex());
-  return install_engine_locked(base, sources);
+  return install_engine_locked(base, sources, progress);
 }
 
-ov::Outcome<void> install_piper_voice(const fs::path& base, std::string_view voice_id, const SpeechSources& sources) {
+ov::Outcome<void> install_piper_voice(const fs::path& base, std::string_view voice_id, const SpeechSources& sources,
+                                      const InstallProgress& progress) {
   const auto voice = find_catalogue_voice(voice_id);
   if (!voice) return std::unexpected(not_an_offered_voice(voice_id));
   const fs::path model = piper_voice_model_path(base, voice->id);
@@ -121,16 +138,15 @@ ov::Outcome<void> install_piper_voice(const fs::path& base, std::string_view voi
   const auto voice_installed = [&] { return path_exists(model) && path_exists(config); };
   if (path_exists(piper_engine_path(base)) && voice_installed()) return {};
   std::lock_guard guard(install_mutex());
-  if (auto engine = install_engine_locked(base, sources); !engine) return engine;
+  if (auto engine = install_engine_locked(base, sources, progress); !engine) return engine;
   if (voice_installed()) return {};
   remove_quietly(model);
   remove_quietly(config);
   const std::string address = ov::format("{}/{}/{}", sources.voice_repository_url, voice->path, voice->id);
-  net::DownloadOptions model_options;
-  model_options.max_bytes = std::max<std::uint64_t>(voice->approx_bytes * 2, kVoiceConfigLimit);
+  const auto model_options =
+      download_options(std::max<std::uint64_t>(voice->approx_bytes * 2, kVoiceConfigLimit), sources, progress, "voice");
   if (auto fetched = net::download_file(address + ".onnx", model, model_options); !fetched) return fetched;
-  net::DownloadOptions config_options;
-  config_options.max_bytes = kVoiceConfigLimit;
+  const auto config_options = download_options(kVoiceConfigLimit, sources, progress, "voice_config");
   if (auto fetched = net::download_file(address + ".onnx.json", config, config_options); !fetched) return fetched;
   if (!path_exists(model) || !path_exists(config)) {
     return std::unexpected(ov::format("The {} voice did not finish installing.", voice->name));

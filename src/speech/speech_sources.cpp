@@ -15,14 +15,26 @@ std::string from_environment(const char* name, const char* fallback) {
   return value && *value ? value : fallback;
 }
 
+// A whole number of seconds from 1 up, or the fallback.
+std::chrono::seconds seconds_from_environment(const char* name, std::chrono::seconds fallback) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return fallback;
+  char* end = nullptr;
+  const long seconds = std::strtol(value, &end, 10);
+  return *end == '\0' && seconds > 0 ? std::chrono::seconds(seconds) : fallback;
+}
+
 }  // namespace
 
 SpeechSources configured_speech_sources() {
-  return SpeechSources{
+  SpeechSources sources{
       from_environment("OSTRAVELLIUM_TEST_PIPER_RELEASE_URL", kEngineReleaseUrl),
       from_environment("OSTRAVELLIUM_TEST_PIPER_ARCHIVE_SHA256", kEngineArchiveSha256),
       from_environment("OSTRAVELLIUM_TEST_PIPER_VOICES_URL", kVoiceRepositoryUrl),
   };
+  sources.download_stall_limit =
+      seconds_from_environment("OSTRAVELLIUM_TEST_DOWNLOAD_STALL_SECONDS", sources.download_stall_limit);
+  return sources;
 }
 
 }  // namespace speech

@@ -2,9 +2,12 @@
 // the engine archive must have. Fixed at build time; tests alone point them
 // at a loopback server with an archive they make, through the environment
 // variables OSTRAVELLIUM_TEST_PIPER_RELEASE_URL,
-// OSTRAVELLIUM_TEST_PIPER_ARCHIVE_SHA256 and OSTRAVELLIUM_TEST_PIPER_VOICES_URL.
+// OSTRAVELLIUM_TEST_PIPER_ARCHIVE_SHA256 and OSTRAVELLIUM_TEST_PIPER_VOICES_URL,
+// and shorten the stall limit of the downloads through
+// OSTRAVELLIUM_TEST_DOWNLOAD_STALL_SECONDS.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace speech {
@@ -17,6 +20,8 @@ struct SpeechSources {
   // The voice repository, without a trailing "/": a voice's files are
   // "<repository>/<path>/<id>.onnx" and ".onnx.json".
   std::string voice_repository_url;
+  // A download that moves under 1 KiB a second for this long fails.
+  std::chrono::seconds download_stall_limit = std::chrono::seconds(60);
 };
 
 // The build's sources with any test overrides of the environment applied.

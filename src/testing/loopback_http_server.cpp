@@ -42,6 +42,14 @@ bool send_all(int fd, std::string_view bytes) {
 }
 
 // Reads more bytes onto `buffer`; false once the peer has gone.
+bool read_more(int fd, std::string& buffer);
+
+// Holds the connection until the client gives up or the server stops.
+void hold(int fd) {
+  std::string ignored;
+  while (read_more(fd, ignored)) ignored.clear();
+}
+
 bool read_more(int fd, std::string& buffer) {
   char chunk[16384];
   for (;;) {
@@ -190,24 +198,33 @@ void LoopbackHttpServer::serve(int fd) {
     reply = handler(*request);
   }
   if (reply && reply->never_answer) {
-    // Holds the connection until the client gives up or the server stops.
-    std::string ignored;
-    while (read_more(fd, ignored)) ignored.clear();
+    hold(fd);
     reply.reset();
   }
-  if (reply && reply->delay.count() > 0) {
+  // Waits, or less when the server stops; false once it stops.
+  const auto pause = [this](std::chrono::milliseconds length) {
     std::unique_lock lock(stop_mutex);
-    stop_signal.wait_for(lock, reply->delay, [this] {
+    return !stop_signal.wait_for(lock, length, [this] {
       std::lock_guard guard(mutex_);
       return stopping_;
     });
-  }
+  };
+  if (reply && reply->delay.count() > 0) pause(reply->delay);
   if (reply) {
     std::string head = "HTTP/1.1 " + std::to_string(reply->status) + " " + status_text(reply->status) + "\r\n";
     for (const auto& [name, value] : reply->headers) head += name + ": " + value + "\r\n";
     head += "Content-Length: " + std::to_string(reply->body.size()) + "\r\nConnection: close\r\n\r\n";
-    const std::size_t body_bytes = std::min(reply->body.size(), reply->cut_after.value_or(reply->body.size()));
-    if (send_all(fd, head)) send_all(fd, std::string_view(reply->body).substr(0, body_bytes));
+    const std::size_t whole = reply->body.size();
+    const std::size_t body_bytes = std::min({whole, reply->cut_after.value_or(whole), reply->stall_after.value_or(whole)});
+    std::string_view body = std::string_view(reply->body).substr(0, body_bytes);
+    bool sending = send_all(fd, head);
+    const std::size_t slice = reply->bytes_per_second ? std::max<std::size_t>(*reply->bytes_per_second / 10, 1) : whole;
+    while (sending && !body.empty()) {
+      const std::string_view piece = body.substr(0, slice);
+      body.remove_prefix(piece.size());
+      sending = send_all(fd, piece) && (body.empty() || !reply->bytes_per_second || pause(std::chrono::milliseconds(100)));
+    }
+    if (sending && reply->stall_after) hold(fd);
   }
   std::lock_guard lock(mutex_);
   std::erase(open_fds_, fd);

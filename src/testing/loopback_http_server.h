@@ -1,7 +1,7 @@
 // Test helper: a small HTTP/1.1 server on 127.0.0.1 that stands in for an
 // outside server (a model server, a download host, a chat service's API).
 // Each request is read whole, recorded, and answered by the test's handler;
-// an answer can come late, be cut short, or never come, so clients can be
+// an answer can come late, slowly, be cut short, stall, or never come, so clients can be
 // tried against the faults a real server shows. Every answer closes its
 // connection.
 #pragma once
@@ -42,6 +42,12 @@ struct CannedReply {
   std::optional<std::size_t> cut_after;
   // Sends nothing and keeps the connection open until the server stops.
   bool never_answer = false;
+  // Sends the body at about this pace, a tenth of it every 100 ms.
+  std::optional<std::size_t> bytes_per_second;
+  // Sends the head and only this many bytes of the body, then sends nothing
+  // more and keeps the connection open until the client leaves or the server
+  // stops: a host that stalls.
+  std::optional<std::size_t> stall_after;
 };
 
 class LoopbackHttpServer {

@@ -20,6 +20,8 @@ import type {
   EmbedResolution,
   Folder,
   FootnoteReport,
+  JobName,
+  JobProgress,
   GraphData,
   GraphFilter,
   GraphView,
@@ -220,6 +222,9 @@ export interface CommandMap {
   piper_install_engine: { args: None; result: null };
   piper_install_voice: { args: { voiceId: string }; result: null };
   piper_speech: { args: { text: string; voiceId?: string | null; rate: number }; result: SpeechResult };
+
+  // Progress of the long jobs while they run
+  get_job_progress: { args: { job: JobName }; result: JobProgress | null };
 
   // Agents
   list_agents: { args: None; result: Agent[] };

@@ -323,6 +323,22 @@ export interface VoiceEntry {
   approx_bytes: number;
 }
 
+/** The jobs whose progress the back-end tells while they run. */
+export type JobName = "piper_install" | "reindex_semantic";
+
+/** How far a running job has come (`get_job_progress`). */
+export interface JobProgress {
+  job: JobName;
+  /** "engine", "voice" or "voice_config" for a download; "embedding" for the reindex. */
+  step: string;
+  /** Bytes received, or notes handled. */
+  done: number;
+  /** Of so many, when known. */
+  total: number | null;
+  /** The passages embedded so far (the reindex only). */
+  chunks: number | null;
+}
+
 export interface PiperStatus {
   engine_installed: boolean;
   voices: VoiceEntry[];

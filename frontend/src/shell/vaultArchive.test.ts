@@ -1,6 +1,6 @@
 import JSZip from "jszip";
 import { describe, expect, it } from "vitest";
-import { buildVaultArchive, parentFolders, vaultArchiveName, vaultReadme } from "./vaultArchive";
+import { buildVaultArchive, parentFolders, vaultArchiveName, vaultReadme, zippedNotes } from "./vaultArchive";
 
 const now = new Date("2025-03-14T23:26:53.589Z");
 
@@ -40,5 +40,17 @@ describe("vault archive", () => {
       "Projects/", "Projects/Plans/", "Projects/Plans/Q3.md", "Projects/Notes.md", "Loose.md", "README.txt",
     ]);
     expect(await read.file("Projects/Plans/Q3.md")!.async("string")).toBe("# Q3 ✓\n");
+  });
+
+  it("counts the notes zipped as the archive writer goes, up to all of them", async () => {
+    const records = Array.from({ length: 5 }, (_, i) => ({ id: String(i), path: `Folder ${i % 2}/Note ${i}.md`, markdown: "x".repeat(1000) }));
+    const count = zippedNotes(records);
+    const seen: number[] = [];
+    await buildVaultArchive(records, now).generateAsync({ type: "uint8array", compression: "STORE" }, (meta) => {
+      seen.push(count(meta.currentFile, meta.percent));
+    });
+    expect(seen.length).toBeGreaterThan(5);
+    expect(seen.every((done, i) => i === 0 || done >= (seen[i - 1] ?? 0))).toBe(true);
+    expect(new Set(seen)).toEqual(new Set([0, 1, 2, 3, 4, 5]));
   });
 });

@@ -35,7 +35,30 @@ export function buildVaultArchive(records: MarkdownExport[], now: Date): JSZip {
   return zip;
 }
 
-export async function downloadVaultArchive(records: MarkdownExport[], now: Date): Promise<void> {
-  const blob = await buildVaultArchive(records, now).generateAsync({ type: "blob", compression: "STORE" });
+/** Told the notes written into the archive so far, of all of them. */
+export type ZipProgress = (done: number, total: number) => void;
+
+/**
+ * The notes written so far, from the archive writer's current entry: the notes
+ * before the one it is writing (all of them once it is through).
+ */
+export function zippedNotes(records: readonly MarkdownExport[]): (currentFile: string | null, percent: number) => number {
+  const order = new Map(records.map((record, index) => [record.path, index]));
+  let done = 0;
+  return (currentFile, percent) => {
+    const index = currentFile === null ? undefined : order.get(currentFile);
+    if (index !== undefined) done = Math.max(done, index);
+    if (percent >= 100) done = records.length;
+    return done;
+  };
+}
+
+export async function downloadVaultArchive(records: MarkdownExport[], now: Date, onProgress?: ZipProgress): Promise<void> {
+  const count = zippedNotes(records);
+  let told = -1;
+  const blob = await buildVaultArchive(records, now).generateAsync({ type: "blob", compression: "STORE" }, (meta) => {
+    const done = count(meta.currentFile, meta.percent);
+    if (done !== told) onProgress?.((told = done), records.length);
+  });
   offerDownload(blob, vaultArchiveName(now));
 }

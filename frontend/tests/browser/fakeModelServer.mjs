@@ -1,8 +1,9 @@
 // A stand-in for the local model server on 127.0.0.1, started by the browser
 // tests: the model list, chat completions and the embedding endpoint.
 // Embeddings count words by topic, so texts about the same thing in other
-// words lie close together; a chat reply is what the test asked it to say,
-// and while the test holds the replies, they wait until it lets them go.
+// words lie close together, answered at once or, when the test asks, each
+// after a pause; a chat reply is what the test asked it to say, and while the
+// test holds the replies, they wait until it lets them go.
 import { createServer } from "node:http";
 
 const TOPICS = [
@@ -21,6 +22,7 @@ export async function startFakeModelServer() {
   const seen = [];
   let reply = "Nothing to say.";
   let held = null;
+  let embedPauseMs = 0;
   const server = createServer((request, response) => {
     let body = "";
     request.on("data", (chunk) => {
@@ -36,7 +38,9 @@ export async function startFakeModelServer() {
       if (request.method === "GET" && request.url === "/v1/models") return send(200, { data: [{ id: "fake-chat" }] });
       if (request.method === "POST" && request.url === "/api/embed") {
         const inputs = Array.isArray(json?.input) ? json.input : [json?.input];
-        return send(200, { embeddings: inputs.map(topicVector) });
+        const answer = () => send(200, { embeddings: inputs.map(topicVector) });
+        if (embedPauseMs > 0) return void setTimeout(answer, embedPauseMs);
+        return answer();
       }
       if (request.method === "POST" && request.url === "/v1/chat/completions") {
         const content = typeof reply === "function" ? reply(json?.messages ?? []) : reply;
@@ -55,6 +59,10 @@ export async function startFakeModelServer() {
     /** What the chat model answers from now on: a text, or a function of the chat's messages. */
     say(text) {
       reply = text;
+    },
+    /** Answers each embedding request only after this many milliseconds (0: at once). */
+    pauseEmbeddings(ms) {
+      embedPauseMs = ms;
     },
     /** Keeps chat replies back until the returned function lets them all go. */
     hold() {

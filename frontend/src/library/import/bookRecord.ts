@@ -16,6 +16,9 @@ export const bookCoverClasses = [
 
 export const DEFAULT_COVER = bookCoverClasses[0];
 
+/** Told the parts of a file read so far (an EPUB's chapter files, a PDF's pages), of all of them. */
+export type ReadProgress = (done: number, total: number) => void;
+
 export interface ImportedBook {
   title: string;
   author: string;

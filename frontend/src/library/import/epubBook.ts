@@ -5,7 +5,7 @@ import JSZip from "jszip";
 import { cutToCodePoints } from "../../shell/codePoints";
 import type { LibraryChapter } from "../../shell/records";
 import { htmlToText } from "./htmlText";
-import { type ImportedBook, titleFromFileName } from "./bookRecord";
+import { type ImportedBook, type ReadProgress, titleFromFileName } from "./bookRecord";
 
 const HEADING_LIMIT = 120;
 
@@ -89,7 +89,7 @@ function chapterHeading(html: string): string {
   return cutToCodePoints((heading.split("\n")[0] ?? "").trim(), HEADING_LIMIT);
 }
 
-export async function readEpubBook(bytes: ArrayBuffer | Uint8Array, fileName: string): Promise<ImportedBook> {
+export async function readEpubBook(bytes: ArrayBuffer | Uint8Array, fileName: string, onChapter?: ReadProgress): Promise<ImportedBook> {
   let zip: JSZip;
   try {
     zip = await JSZip.loadAsync(bytes);
@@ -112,7 +112,9 @@ export async function readEpubBook(bytes: ArrayBuffer | Uint8Array, fileName: st
   const folder = opfPath.includes("/") ? opfPath.slice(0, opfPath.lastIndexOf("/")) : "";
 
   const chapters: LibraryChapter[] = [];
-  for (const path of chapterFiles(zip, opf, folder)) {
+  const files = chapterFiles(zip, opf, folder);
+  for (const [index, path] of files.entries()) {
+    onChapter?.(index, files.length);
     const html = await read(path);
     if (html === null) continue;
     let text = htmlToText(html);
@@ -121,6 +123,7 @@ export async function readEpubBook(bytes: ArrayBuffer | Uint8Array, fileName: st
     if (heading !== "" && text.startsWith(heading)) text = text.slice(heading.length).trimStart();
     chapters.push({ title: heading || `Chapter ${chapters.length + 1}`, content: text, order: chapters.length });
   }
+  onChapter?.(files.length, files.length);
   if (chapters.length === 0) {
     throw new Error(`${fileName} contains no readable text. It may be a comic or a fixed-layout book.`);
   }

@@ -54,6 +54,13 @@ describe("readEpubBook", () => {
     });
   });
 
+  it("tells the chapter files read so far, a missing one counted too", async () => {
+    const told: string[] = [];
+    const bytes = await epubBytes({ ...book, spineExtra: ["missing.xhtml"] });
+    await readEpubBook(bytes, "road.epub", (done, total) => told.push(`${done}/${total}`));
+    expect(told).toEqual(["0/3", "1/3", "2/3", "3/3"]);
+  });
+
   it("skips spine files missing from the archive, also paths that climb out of it", async () => {
     const bytes = await epubBytes({ ...book, spineExtra: ["missing.xhtml", "../../../etc/passwd"] });
     expect((await readEpubBook(bytes, "road.epub")).chapters).toHaveLength(2);

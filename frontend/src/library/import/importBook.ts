@@ -3,7 +3,7 @@
 import { readEpubBook } from "./epubBook";
 import { readPdfBook } from "./pdfBook";
 import { readTextBook } from "./textBook";
-import { fileExtension, type ImportedBook } from "./bookRecord";
+import { fileExtension, type ImportedBook, type ReadProgress } from "./bookRecord";
 
 /** Larger files are refused before they are read: they would hold the page for long. */
 export const MAX_BOOK_FILE_BYTES = 100 * 1024 * 1024;
@@ -24,7 +24,8 @@ export function checkBookFileSize(file: Pick<File, "name" | "size">): void {
   }
 }
 
-export async function importBookFile(file: File): Promise<ImportedBook> {
+/** `onPart` hears the chapter files (EPUB) or pages (PDF) read so far, of all of them. */
+export async function importBookFile(file: File, onPart?: ReadProgress): Promise<ImportedBook> {
   const extension = fileExtension(file.name);
   const reader =
     extension === "epub" || extension === "ibooks"
@@ -38,5 +39,5 @@ export async function importBookFile(file: File): Promise<ImportedBook> {
   checkBookFileSize(file);
   if (reader === "text") return readTextBook(await file.text(), file.name);
   const bytes = new Uint8Array(await file.arrayBuffer());
-  return reader === "epub" ? readEpubBook(bytes, file.name) : readPdfBook(bytes, file.name);
+  return reader === "epub" ? readEpubBook(bytes, file.name, onPart) : readPdfBook(bytes, file.name, undefined, onPart);
 }

@@ -2,7 +2,7 @@
 // The PDF library is loaded on the first PDF, with its worker.
 import { loadPdfLibrary } from "../pdfLibrary";
 import { splitIntoChapters } from "./chapters";
-import { type ImportedBook, titleFromFileName } from "./bookRecord";
+import { type ImportedBook, type ReadProgress, titleFromFileName } from "./bookRecord";
 
 type PdfLibrary = Awaited<ReturnType<typeof loadPdfLibrary>>;
 
@@ -36,7 +36,7 @@ function sharedWorker(library: PdfLibrary) {
   return worker;
 }
 
-async function pageTexts(library: PdfLibrary, bytes: Uint8Array): Promise<string[]> {
+async function pageTexts(library: PdfLibrary, bytes: Uint8Array, onPage?: ReadProgress): Promise<string[]> {
   const document = await library.getDocument({
     data: bytes,
     worker: sharedWorker(library),
@@ -53,6 +53,7 @@ async function pageTexts(library: PdfLibrary, bytes: Uint8Array): Promise<string
       } finally {
         page.cleanup();
       }
+      onPage?.(number, document.numPages);
     }
     return texts;
   } finally {
@@ -64,12 +65,13 @@ export async function readPdfBook(
   bytes: ArrayBuffer | Uint8Array,
   fileName: string,
   loadLibrary: () => Promise<PdfLibrary> = loadPdfLibrary,
+  onPage?: ReadProgress,
 ): Promise<ImportedBook> {
   const library = await loadLibrary();
   let texts: string[];
   try {
     // The library takes the buffer over; hand it a copy.
-    texts = await pageTexts(library, new Uint8Array(bytes).slice());
+    texts = await pageTexts(library, new Uint8Array(bytes).slice(), onPage);
   } catch (failure) {
     if (failure instanceof Error && failure.name === "PasswordException") {
       throw new Error(`${fileName} is password-protected. Remove the password and import it again.`);

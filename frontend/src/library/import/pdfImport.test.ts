@@ -26,6 +26,13 @@ describe("readPdfBook", () => {
     });
   });
 
+  it("tells the pages read so far as it reads them", async () => {
+    const told: string[] = [];
+    const bytes = pdfBytes([["CHAPTER ONE"], ["Words on the second page."], ["And on the third page too."]]);
+    await readPdfBook(bytes, "three.pdf", library, (done, total) => told.push(`${done}/${total}`));
+    expect(told).toEqual(["1/3", "2/3", "3/3"]);
+  });
+
   it.each([
     ["a scan without text", () => pdfBytes([{ drawing: true }, ["tiny"]]), "x.pdf has no text layer, so it is probably a scan. Run it through OCR (or convert it to EPUB) first."],
     ["a password", () => pdfBytes([["Secret words of the locked book."]], { locked: true }), "x.pdf is password-protected. Remove the password and import it again."],

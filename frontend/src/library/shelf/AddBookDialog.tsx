@@ -2,11 +2,14 @@
 import { Upload, X } from "lucide-react";
 import type { ChangeEvent, DragEvent, ReactNode } from "react";
 import { IconButton } from "../../shell/IconButton";
+import { ProgressDisplay } from "../../shell/progress/ProgressDisplay";
+import type { Progress } from "../../shell/progress/progressText";
 
 export const ACCEPTED_BOOK_FILES = ".epub,.ibooks,.pdf,.txt,.md,.markdown,.json";
 
 interface AddBookDialogProps {
-  importing: boolean;
+  /** The running import's count of files, or null when none runs. */
+  importing: Progress | null;
   /** The screen's message line, shown here while the dialog covers the screen. */
   message: ReactNode;
   onFiles(files: File[]): void;
@@ -22,7 +25,7 @@ export function AddBookDialog({ importing, message, onFiles, onClose }: AddBookD
   };
   const dropped = (event: DragEvent<HTMLLabelElement>) => {
     event.preventDefault();
-    if (!importing) onFiles(Array.from(event.dataTransfer.files));
+    if (importing === null) onFiles(Array.from(event.dataTransfer.files));
   };
   return (
     <div className="fixed inset-0 z-40 flex items-center justify-center bg-black/60 p-4">
@@ -42,8 +45,9 @@ export function AddBookDialog({ importing, message, onFiles, onClose }: AddBookD
           <Upload className="h-8 w-8 text-orange" aria-hidden />
           <span className="font-medium">{importing ? "Importing…" : "Click to upload"}</span>
           <span className="text-xs text-muted-foreground">EPUB, PDF, TXT, Markdown, JSON · pick as many as you like</span>
-          <input type="file" multiple accept={ACCEPTED_BOOK_FILES} disabled={importing} onChange={chosen} className="sr-only" aria-label="Book files" />
+          <input type="file" multiple accept={ACCEPTED_BOOK_FILES} disabled={importing !== null} onChange={chosen} className="sr-only" aria-label="Book files" />
         </label>
+        {importing ? <ProgressDisplay label="Import progress" progress={importing} className="mt-4" /> : null}
         <p className="mt-4 text-center text-xs text-muted-foreground">Your books are stored locally.</p>
       </div>
     </div>

@@ -9,7 +9,8 @@ import { Reader } from "../reader/Reader";
 import { countPhrase } from "../text";
 import { AddBookDialog } from "./AddBookDialog";
 import { BookCard } from "./BookCard";
-import { importFiles } from "./importFiles";
+import { importFiles, importProgressShown } from "./importFiles";
+import type { Progress } from "../../shell/progress/progressText";
 import { migrateLegacyLibrary } from "./legacyLibrary";
 import { packShelves } from "./packShelves";
 import { useElementWidth } from "./useElementWidth";
@@ -21,7 +22,7 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
   const [books, setBooks] = useState<LibraryBook[]>([]);
   const [loading, setLoading] = useState(true);
   const [addOpen, setAddOpen] = useState(false);
-  const [importing, setImporting] = useState(false);
+  const [importing, setImporting] = useState<Progress | null>(null);
   const [openBook, setOpenBook] = useState<LibraryBook | null>(null);
   const [errorMessage, setErrorMessage] = useState<string | null>(null);
   const [statusMessage, setStatusMessage] = useState<string | null>(null);
@@ -57,10 +58,11 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
   const addFiles = useCallback(
     async (files: File[]) => {
       if (files.length === 0) return;
-      setImporting(true);
       setErrorMessage(null);
       setStatusMessage(null);
-      const outcome = await importFiles(files, booksRef.current.length, call);
+      const outcome = await importFiles(files, booksRef.current.length, call, (progress) => {
+        if (mounted.current) setImporting(importProgressShown(progress));
+      });
       if (!mounted.current) return;
       // A stored book replaces any shown one of the same id, as it did in the back-end.
       const imported = [...new Map(outcome.books.map((book) => [book.id, book])).values()];
@@ -69,7 +71,7 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
       if (outcome.books.length > 0) setStatusMessage(`Imported ${countPhrase(outcome.books.length, "book")}.`);
       if (outcome.failures.length > 0) setErrorMessage(`Could not import ${outcome.failures.join(" · ")}`);
       else setAddOpen(false);
-      setImporting(false);
+      setImporting(null);
     },
     [call],
   );

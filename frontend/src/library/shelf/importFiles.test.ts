@@ -1,10 +1,22 @@
 import { describe, expect, it } from "vitest";
 import { fakeBridge } from "../../shell/testBridge";
 import { bookCoverClasses } from "../import/bookRecord";
-import { importFiles } from "./importFiles";
+import { importFiles, importProgressShown } from "./importFiles";
 
 const bundle = (books: unknown[]) => new File([JSON.stringify({ books })], "set.json");
 const chapters = [{ content: "Text." }];
+
+describe("the import's progress", () => {
+  const reading = (done: number, total: number) => ({ name: "long.pdf", unit: "page" as const, done, total });
+  it.each([
+    [{ filesDone: 0, files: 3, reading: null }, { done: 0, total: 3, text: "Importing 0 of 3 files" }],
+    [{ filesDone: 0, files: 1, reading: reading(120, 500) }, { done: 120, total: 500, text: "Reading long.pdf: 120 of 500 pages" }],
+    [{ filesDone: 1, files: 3, reading: reading(2, 9) }, { done: 1, total: 3, text: "1 of 3 files · Reading long.pdf: 2 of 9 pages" }],
+    [{ filesDone: 1, files: 1, reading: null }, { done: 1, total: 1, text: "Importing 1 of 1 file" }],
+  ])("%j", (progress, shown) => {
+    expect(importProgressShown(progress)).toEqual(shown);
+  });
+});
 
 describe("importFiles", () => {
   it("gives each file the cover of its slot after the books on the shelf, a bundle's books all one", async () => {
@@ -40,8 +52,13 @@ describe("importFiles", () => {
       new File(["x"], "book.mobi"),
       new File(["Last."], "last.txt"),
     ];
-    const outcome = await importFiles(files, 0, bridge.call);
+    const told: string[] = [];
+    const outcome = await importFiles(files, 0, bridge.call, ({ filesDone, files: total }) => {
+      told.push(`${filesDone}/${total} after ${bridge.calls.length} sent`);
+    });
     expect(outcome.books.map((b) => b.title)).toEqual(["Fine", "last"]);
+    // Each file counts once it is stored or has failed.
+    expect(told).toEqual(["0/4 after 0 sent", "1/4 after 2 sent", "2/4 after 2 sent", "3/4 after 2 sent", "4/4 after 3 sent"]);
     expect(outcome.failures).toEqual([
       "set.json: Invalid args `book`: chapters[0].order must be a whole number",
       "empty.txt: empty.txt is empty.",

@@ -3,7 +3,8 @@
 // reported with its name, books stored before it staying.
 import type { Invoke } from "../../shell/invoke";
 import type { LibraryBook } from "../../shell/records";
-import { coverForSlot, fileExtension, toLibraryBook } from "../import/bookRecord";
+import { coverForSlot, fileExtension, type ReadProgress, toLibraryBook } from "../import/bookRecord";
+import { countedProgress, countText, type Progress } from "../../shell/progress/progressText";
 import { parseBookBundle } from "../import/bookBundle";
 import { checkBookFileSize, importBookFile } from "../import/importBook";
 
@@ -16,24 +17,57 @@ export interface ImportOutcome {
 
 const messageOf = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
-async function booksOfFile(file: File, slot: number): Promise<LibraryBook[]> {
+/** How far an import has come: the files handled, and the parts read of the file on its way. */
+export interface ImportProgress {
+  filesDone: number;
+  files: number;
+  /** The file being read and its chapter files (EPUB) or pages (PDF) read so far; none between files. */
+  reading: { name: string; unit: "chapter" | "page"; done: number; total: number } | null;
+}
+
+async function booksOfFile(file: File, slot: number, onPart: ReadProgress): Promise<LibraryBook[]> {
   if (fileExtension(file.name) === "json") {
     checkBookFileSize(file);
     return parseBookBundle(await file.text(), coverForSlot(slot));
   }
-  return [toLibraryBook(await importBookFile(file), file.name, slot)];
+  return [toLibraryBook(await importBookFile(file, onPart), file.name, slot)];
 }
 
-export async function importFiles(files: readonly File[], booksOnShelf: number, call: Invoke): Promise<ImportOutcome> {
+/** `onProgress` hears the files handled so far (stored or failed), and the parts read of the one on its way. */
+export async function importFiles(
+  files: readonly File[],
+  booksOnShelf: number,
+  call: Invoke,
+  onProgress?: (progress: ImportProgress) => void,
+): Promise<ImportOutcome> {
   const outcome: ImportOutcome = { books: [], failures: [] };
+  onProgress?.({ filesDone: 0, files: files.length, reading: null });
   for (const [position, file] of files.entries()) {
+    const unit = fileExtension(file.name) === "pdf" ? "page" : "chapter";
+    const onPart: ReadProgress = (done, total) =>
+      onProgress?.({ filesDone: position, files: files.length, reading: { name: file.name, unit, done, total } });
     try {
-      for (const book of await booksOfFile(file, booksOnShelf + position)) {
+      for (const book of await booksOfFile(file, booksOnShelf + position, onPart)) {
         outcome.books.push(await call("add_library_book", { book }));
       }
     } catch (failure) {
       outcome.failures.push(`${file.name}: ${messageOf(failure)}`);
     }
+    onProgress?.({ filesDone: position + 1, files: files.length, reading: null });
   }
   return outcome;
+}
+
+/**
+ * The import's progress display: the pages or chapters of the file being read
+ * ("Reading book.pdf: 120 of 500 pages"), after the files done when there are
+ * several ("2 of 5 files · ..."); between files, the files done.
+ */
+export function importProgressShown(progress: ImportProgress): Progress {
+  const files = countedProgress("Importing", progress.filesDone, progress.files, "file");
+  const reading = progress.reading;
+  if (!reading) return files;
+  const part = `Reading ${reading.name}: ${countText(reading.done, reading.total, reading.unit)}`;
+  if (progress.files === 1) return { done: reading.done, total: reading.total, text: part };
+  return { done: progress.filesDone, total: progress.files, text: `${countText(progress.filesDone, progress.files, "file")} · ${part}` };
 }

@@ -48,11 +48,36 @@ describe("the read-aloud panel", () => {
     expect((screen.getByRole("button", { name: "Play" }) as HTMLButtonElement).disabled).toBe(true);
     fireEvent.click(screen.getByRole("button", { name: "Download 63 MB and start" }));
     await screen.findByText("The heron stood still. It waited.");
-    expect(bridge.names()).toEqual(["piper_status", "piper_install_engine", "piper_install_voice", "piper_status", "piper_speech", "piper_speech"]);
-    expect(bridge.calls[2]?.args).toEqual({ voiceId: "en_US-lessac-medium" });
-    expect(bridge.calls[4]?.args).toEqual({ text: "The heron stood still. It waited.", voiceId: "en_US-lessac-medium", rate: 1.8 });
+    // Besides the reads of the download's progress while it ran.
+    const sent = bridge.calls.filter((c) => c.name !== "get_job_progress");
+    expect(sent.map((c) => c.name)).toEqual(["piper_status", "piper_install_engine", "piper_install_voice", "piper_status", "piper_speech", "piper_speech"]);
+    expect(sent[2]?.args).toEqual({ voiceId: "en_US-lessac-medium" });
+    expect(sent[4]?.args).toEqual({ text: "The heron stood still. It waited.", voiceId: "en_US-lessac-medium", rate: 1.8 });
     expect(screen.getByText("Reading…")).toBeTruthy();
     expect(JSON.parse(localStorage.getItem(SPEECH_SETTINGS_KEY) ?? "{}")).toEqual({ piperVoiceId: "en_US-lessac-medium", rate: 1.8 });
+  });
+
+  it("shows the bytes received while a download runs, and nothing of it once the download failed", async () => {
+    let fail: (message: string) => void = () => undefined;
+    let received = 0;
+    fakeBridge({
+      piper_status: () => ({ engine_installed: true, voices: [voice("en_US-lessac-medium", "en-US", false)] }),
+      piper_install_voice: () => new Promise((_, reject) => (fail = reject)),
+      get_job_progress: (args: Record<string, unknown>) => {
+        expect(args).toEqual({ job: "piper_install" });
+        received += 1_500_000;
+        return { job: "piper_install", step: "voice", done: received, total: 63_201_294, chunks: null };
+      },
+    }).install();
+    render(<Harness text="Words." playerMedia={media()} />);
+    fireEvent.click(await screen.findByRole("button", { name: "Download 63 MB and start" }));
+    const bar = await screen.findByRole("progressbar", { name: "Download progress" });
+    expect(bar.getAttribute("aria-valuemax")).toBe("63201294");
+    await waitFor(() => expect(Number(bar.getAttribute("aria-valuenow"))).toBeGreaterThanOrEqual(3_000_000));
+    expect(bar.getAttribute("aria-valuetext")).toMatch(/^Voice: \d+\.\d of 63\.2 MB$/);
+    await act(async () => fail("The download stopped early: no data arrived for 60 seconds"));
+    await waitFor(() => expect(screen.getByRole("alert").textContent).toBe("The download stopped early: no data arrived for 60 seconds"));
+    expect(screen.queryByRole("progressbar")).toBeNull();
   });
 
   it("shows a failed listing and offers no voices", async () => {

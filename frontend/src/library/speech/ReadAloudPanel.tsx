@@ -1,6 +1,7 @@
 // The reader's "Read aloud" panel: what is being spoken, the player's
 // buttons, the voice download, the voice and the speed.
 import { Loader2, Pause, Play, SkipBack, SkipForward, Square } from "lucide-react";
+import { ProgressDisplay } from "../../shell/progress/ProgressDisplay";
 import type { ReaderTheme } from "../reader/readerLooks";
 import { megabytes, type ReadAloudModel, voiceLabel } from "./useReadAloud";
 import { RATE_RANGE } from "./speechSettings";
@@ -82,10 +83,13 @@ export function ReadAloudPanel({ theme, model, spokenText, chapterTitle }: ReadA
       ) : null}
 
       {busy ? (
-        <p className="flex items-center gap-2 text-sm" role="status">
-          <Loader2 className="h-4 w-4 animate-spin" aria-hidden />
-          {model.installing?.step === "engine" ? "Downloading the speech engine (22 MB)…" : "Downloading the voice (this can take a minute)…"}
-        </p>
+        <div className="flex flex-col gap-2">
+          <p className="flex items-center gap-2 text-sm" role="status">
+            <Loader2 className="h-4 w-4 animate-spin" aria-hidden />
+            {model.installing?.step === "engine" ? "Downloading the speech engine (22 MB)…" : "Downloading the voice (this can take a minute)…"}
+          </p>
+          {model.installProgress ? <ProgressDisplay label="Download progress" progress={model.installProgress} /> : null}
+        </div>
       ) : null}
 
       <div className="flex flex-col gap-2">

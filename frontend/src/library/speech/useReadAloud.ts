@@ -2,7 +2,9 @@
 // and voice downloads, the stored voice and speed, and the player.
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from "react";
 import { type Invoke, insideDesktopShell, invoke } from "../../shell/invoke";
-import type { VoiceEntry } from "../../shell/records";
+import { useJobProgress } from "../../shell/progress/useJobProgress";
+import { bytesText, type Progress } from "../../shell/progress/progressText";
+import type { JobProgress, VoiceEntry } from "../../shell/records";
 import { type SpeechChunk, speechChunks } from "./speechChunks";
 import { type PlayerHooks, SpeechPlayer } from "./speechPlayer";
 import { clampRate, loadSpeechSettings, saveSpeechSettings } from "./speechSettings";
@@ -45,6 +47,19 @@ export interface Installing {
 export interface ReadAloudCallbacks {
   onChunk(chunk: SpeechChunk): void;
   onDone(): void;
+}
+
+const DOWNLOADED_FILES: Record<string, string> = {
+  engine: "Speech engine",
+  voice: "Voice",
+  voice_config: "Voice settings",
+};
+
+/** The bytes of the file on its way: "Voice: 19.5 of 63.2 MB"; null before the first byte. */
+export function downloadProgress(progress: JobProgress | null): Progress | null {
+  if (!progress) return null;
+  const file = DOWNLOADED_FILES[progress.step] ?? "Download";
+  return { done: progress.done, total: progress.total, text: `${file}: ${bytesText(progress.done, progress.total)}` };
 }
 
 const messageOf = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
@@ -123,6 +138,7 @@ export function useReadAloud(chapterText: string, callbacks: ReadAloudCallbacks,
     if (possible) void listVoices();
   }, [possible, listVoices]);
 
+  const installProgress = downloadProgress(useJobProgress("piper_install", installing !== null, call));
   const chosenVoice = voices.find((voice) => voice.id === voiceId) ?? null;
   const playable = chosenVoice?.installed === true;
 
@@ -178,6 +194,7 @@ export function useReadAloud(chapterText: string, callbacks: ReadAloudCallbacks,
     chosenVoice,
     playable,
     installing,
+    installProgress,
     status: player.status,
     chunkIndex: player.chunkIndex,
     error: player.error ?? installError ?? listError,

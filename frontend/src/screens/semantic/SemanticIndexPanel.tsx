@@ -7,8 +7,10 @@ import { cn } from "../../shell/cn";
 import { errorText } from "../../shell/errorText";
 import { IconButton } from "../../shell/IconButton";
 import { invoke } from "../../shell/invoke";
+import { ProgressDisplay } from "../../shell/progress/ProgressDisplay";
+import { useJobProgress } from "../../shell/progress/useJobProgress";
 import type { SemanticIndexStatus } from "../../shell/records";
-import { indexStatusText, isIndexEmpty, reindexSummary } from "./semanticText";
+import { indexStatusText, isIndexEmpty, reindexProgress, reindexSummary } from "./semanticText";
 
 type Busy = "build" | "save" | "clear" | null;
 
@@ -20,6 +22,9 @@ export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticInde
   // A notice that reports failures (a build with failed notes) is not drawn as a success.
   const [notice, setNotice] = useState<{ text: string; failed: boolean } | null>(null);
   const [error, setError] = useState<string | null>(null);
+  // Only while the reindex itself runs: its progress goes as soon as its report is in.
+  const [reindexing, setReindexing] = useState(false);
+  const building = reindexProgress(useJobProgress("reindex_semantic", reindexing));
   const onStatusRef = useRef(onStatus);
   onStatusRef.current = onStatus;
 
@@ -59,7 +64,8 @@ export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticInde
 
   const build = () =>
     operate("build", async () => {
-      const report = await invoke("reindex_semantic");
+      setReindexing(true);
+      const report = await invoke("reindex_semantic").finally(() => setReindexing(false));
       return { notice: reindexSummary(report), error: report.failures[0] };
     });
 
@@ -151,6 +157,7 @@ export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticInde
           {busy === "clear" ? spinner : <Trash2 className="h-3.5 w-3.5" aria-hidden />}
         </IconButton>
       </div>
+      {building ? <ProgressDisplay label="Indexing progress" progress={building} /> : null}
       {notice ? (
         <p className={cn("text-xs", notice.failed ? "text-amber-300" : "text-emerald")} data-testid="index-notice">
           {notice.text}

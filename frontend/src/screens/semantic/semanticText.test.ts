@@ -1,10 +1,23 @@
 import { describe, expect, it } from "vitest";
-import { indexStatusText, percentText, reindexSummary, relativeAge, semanticQueryText } from "./semanticText";
+import { indexStatusText, percentText, reindexProgress, reindexSummary, relativeAge, semanticQueryText } from "./semanticText";
 
 const NOW = Date.parse("2026-06-01T12:00:00Z");
 const ago = (seconds: number) => new Date(NOW - seconds * 1000).toISOString();
 
 describe("semantic texts", () => {
+  const running = (done: number, total: number | null, chunks: number) =>
+    ({ job: "reindex_semantic", step: "embedding", done, total, chunks }) as const;
+  it.each([
+    [running(0, 12, 0), { done: 0, total: 12, text: "Embedding 0 of 12 notes · 0 passages" }],
+    [running(3, 12, 57), { done: 3, total: 12, text: "Embedding 3 of 12 notes · 57 passages" }],
+    [running(1, 1, 1), { done: 1, total: 1, text: "Embedding 1 of 1 note · 1 passage" }],
+    [running(0, 0, 0), { done: 0, total: 0, text: "Every note is up to date" }],
+    [running(0, null, 0), null],
+    [null, null],
+  ])("reindex progress %#", (progress, shown) => {
+    expect(reindexProgress(progress)).toEqual(shown);
+  });
+
   it.each([
     [1.7, "100%"],
     [-0.2, "0%"],

@@ -1,6 +1,7 @@
 // The texts of the semantic index and of search by meaning: counts, scores,
 // ages, the index status line and the report of a build.
-import type { ReindexReport, SemanticIndexStatus } from "../../shell/records";
+import { countText, type Progress } from "../../shell/progress/progressText";
+import type { JobProgress, ReindexReport, SemanticIndexStatus } from "../../shell/records";
 
 export function pluralText(n: number, word: string, plural = `${word}s`): string {
   return `${n} ${n === 1 ? word : plural}`;
@@ -62,4 +63,14 @@ export function semanticQueryText(query: string): string {
     .filter((piece) => piece && !piece.startsWith("-") && !NOT_SENT.test(piece))
     .join(" ")
     .trim();
+}
+
+/** A running build: "Embedding 3 of 12 notes · 57 passages"; null before the notes to embed are known. */
+export function reindexProgress(progress: JobProgress | null): Progress | null {
+  if (!progress || progress.total === null) return null;
+  const text =
+    progress.total === 0
+      ? "Every note is up to date"
+      : `Embedding ${countText(progress.done, progress.total, "note")} · ${pluralText(progress.chunks ?? 0, "passage")}`;
+  return { done: progress.done, total: progress.total, text };
 }

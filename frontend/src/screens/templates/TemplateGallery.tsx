@@ -9,15 +9,26 @@ import { cn } from "../../shell/cn";
 import { useDocumentStore } from "../../shell/documentStore";
 import { errorText } from "../../shell/errorText";
 import { invoke } from "../../shell/invoke";
+import { ProgressDisplay } from "../../shell/progress/ProgressDisplay";
+import type { Progress } from "../../shell/progress/progressText";
 import { plainButton } from "../DialogFrame";
-import { exportStatus, importStatus, MARKDOWN_FILE_TYPES, shownTemplates, TEMPLATE_VARIABLES, titleOfFile } from "./galleryLogic";
+import {
+  exportProgress,
+  exportStatus,
+  importProgress,
+  importStatus,
+  MARKDOWN_FILE_TYPES,
+  shownTemplates,
+  TEMPLATE_VARIABLES,
+  titleOfFile,
+} from "./galleryLogic";
 
 export function TemplateGallery() {
   const navigate = useNavigate();
   const [category, setCategory] = useState("all");
   const [search, setSearch] = useState("");
-  const [importing, setImporting] = useState(false);
-  const [exporting, setExporting] = useState(false);
+  const [importing, setImporting] = useState<Progress | null>(null);
+  const [exporting, setExporting] = useState<Progress | null>(null);
   const [status, setStatus] = useState<string | null>(null);
   const picker = useRef<HTMLInputElement>(null);
 
@@ -37,7 +48,7 @@ export function TemplateGallery() {
     const files = [...(event.target.files ?? [])];
     event.target.value = "";
     if (files.length === 0) return;
-    setImporting(true);
+    setImporting(importProgress(0, files.length));
     setStatus(null);
     const store = useDocumentStore.getState();
     let imported = 0;
@@ -54,22 +65,24 @@ export function TemplateGallery() {
         console.error(`Failed to import ${file.name}:`, failure);
         skipped += 1;
       }
+      setImporting(importProgress(imported + skipped, files.length));
     }
     await useDocumentStore.getState().loadDocuments();
-    setImporting(false);
+    setImporting(null);
     setStatus(importStatus(imported, skipped));
     if (imported === 1 && firstId) navigate(`/documents/${firstId}`);
   };
 
   const exportVault = async () => {
-    setExporting(true);
+    setExporting(exportProgress(null));
     setStatus(null);
     try {
-      setStatus(exportStatus(await useDocumentStore.getState().exportAllAsZip()));
+      const exported = await useDocumentStore.getState().exportAllAsZip((done, total) => setExporting(exportProgress({ done, total })));
+      setStatus(exportStatus(exported));
     } catch (failure) {
       setStatus(`Export failed: ${errorText(failure)}`);
     } finally {
-      setExporting(false);
+      setExporting(null);
     }
   };
 
@@ -85,11 +98,11 @@ export function TemplateGallery() {
           <h1 className="text-3xl font-bold">Template Gallery</h1>
           <p className="text-muted-foreground">Choose a template to start your next project</p>
           <div className="flex flex-wrap justify-center gap-2">
-            <button type="button" disabled={importing} onClick={() => picker.current?.click()} className={cn(plainButton, "flex items-center gap-2")}>
+            <button type="button" disabled={importing !== null} onClick={() => picker.current?.click()} className={cn(plainButton, "flex items-center gap-2")}>
               {importing ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <Upload className="h-4 w-4" aria-hidden />}
               {importing ? "Importing…" : "Import Markdown"}
             </button>
-            <button type="button" disabled={exporting} onClick={() => void exportVault()} className={cn(plainButton, "flex items-center gap-2")}>
+            <button type="button" disabled={exporting !== null} onClick={() => void exportVault()} className={cn(plainButton, "flex items-center gap-2")}>
               {exporting ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <Download className="h-4 w-4" aria-hidden />}
               {exporting ? "Zipping…" : "Export vault (.zip)"}
             </button>
@@ -103,6 +116,8 @@ export function TemplateGallery() {
               onChange={(event) => void importFiles(event)}
             />
           </div>
+          {importing ? <ProgressDisplay label="Import progress" progress={importing} className="max-w-sm" /> : null}
+          {exporting ? <ProgressDisplay label="Export progress" progress={exporting} className="max-w-sm" /> : null}
           <p role="status" className="min-h-[1.25rem] text-sm text-electric-blue">
             {status}
           </p>

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { noteTemplates } from "../../notes/noteTemplates";
-import { exportStatus, importStatus, isMarkdownFile, shownTemplates, titleOfFile } from "./galleryLogic";
+import { exportProgress, exportStatus, importProgress, importStatus, isMarkdownFile, shownTemplates, titleOfFile } from "./galleryLogic";
 
 describe("Markdown files", () => {
   it.each([
@@ -44,5 +44,20 @@ describe("status lines", () => {
     [exportStatus(0), "There are no notes to export yet."],
   ])("%s", (text, expected) => {
     expect(text).toBe(expected);
+  });
+});
+
+describe("progress of the import and the export", () => {
+  it.each([
+    [0, 3, "Importing 0 of 3 files"],
+    [2, 3, "Importing 2 of 3 files"],
+    [1, 1, "Importing 1 of 1 file"],
+  ])("import %i of %i", (done, total, text) => {
+    expect(importProgress(done, total)).toEqual({ done, total, text });
+  });
+
+  it("export reads the notes, then counts the notes zipped", () => {
+    expect(exportProgress(null)).toEqual({ done: 0, total: null, text: "Reading the notes…" });
+    expect(exportProgress({ done: 120, total: 500 })).toEqual({ done: 120, total: 500, text: "Zipping 120 of 500 notes" });
   });
 });

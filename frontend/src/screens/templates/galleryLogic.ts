@@ -1,7 +1,8 @@
 // The template gallery's rules: which templates a category and search show,
 // which files are Markdown notes and the titles they import under, and the
-// status lines of an import and an export.
+// status and progress lines of an import and an export.
 import { noteTemplates, type NoteTemplate } from "../../notes/noteTemplates";
+import { countedProgress, type Progress } from "../../shell/progress/progressText";
 import { counted } from "../counted";
 
 const MARKDOWN_ENDING = /\.(md|markdown|mdown|txt)$/i;
@@ -36,3 +37,14 @@ export function exportStatus(exported: number): string {
 }
 
 export const TEMPLATE_VARIABLES = ["{{date}}", "{{time}}", "{{weekday}}", "{{year}}", "{{month}}", "{{week}}", "{{title}}"] as const;
+
+/** The import while it runs: "Importing 3 of 10 files". */
+export function importProgress(done: number, total: number): Progress {
+  return countedProgress("Importing", done, total, "file");
+}
+
+/** The export while it runs: the notes read first, then "Zipping 120 of 500 notes". */
+export function exportProgress(zipped: { done: number; total: number } | null): Progress {
+  if (!zipped) return { done: 0, total: null, text: "Reading the notes…" };
+  return countedProgress("Zipping", zipped.done, zipped.total, "note");
+}

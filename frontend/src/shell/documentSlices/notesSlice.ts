@@ -1,7 +1,7 @@
 // The notes: the list, the open note, their changes, copies, splits and
 // merges, and Markdown in and out.
 import type { Document, JsonObject, SplitResult } from "../records";
-import { downloadVaultArchive } from "../vaultArchive";
+import { downloadVaultArchive, type ZipProgress } from "../vaultArchive";
 import { failureRules } from "./failureRules";
 import { withNoteFields, withoutNote } from "./noteListEdits";
 import { now, type Slice } from "./slice";
@@ -25,7 +25,8 @@ export interface NoteActions {
   importMarkdown(title: string, markdown: string, folderId?: string | null): Promise<Document | null>;
   /** The note's Markdown; rejects with the failure, which it has logged. */
   exportToMarkdown(id: string): Promise<string>;
-  exportAllAsZip(): Promise<number>;
+  /** `onProgress` hears the notes zipped so far once the notes have been read. */
+  exportAllAsZip(onProgress?: ZipProgress): Promise<number>;
 }
 
 export const notesSlice: Slice<NoteActions> = ({ call }) => (set, get) => {
@@ -145,10 +146,10 @@ export const notesSlice: Slice<NoteActions> = ({ call }) => (set, get) => {
 
     exportToMarkdown: (id) => attempt("passed on", "Failed to export document:", () => call("export_document_to_markdown", { id })),
 
-    async exportAllAsZip() {
+    async exportAllAsZip(onProgress) {
       const records = await call("export_all_markdown");
       if (records.length === 0) return 0;
-      await downloadVaultArchive(records, new Date());
+      await downloadVaultArchive(records, new Date(), onProgress);
       return records.length;
     },
   };

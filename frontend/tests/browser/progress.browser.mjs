@@ -1,0 +1,190 @@
+// Long jobs show how far they have come, against the real back-end: a voice
+// download from a slow loopback host shows its bytes received and finishes,
+// one from a host that stalls fails saying so, and building the semantic
+// index against the stand-in model server counts the notes and passages.
+// The downloads' stall limit is shortened to one second for this program, so
+// a download lasting several seconds shows that only a stall ends one.
+import assert from "node:assert/strict";
+import { createServer } from "node:http";
+import { chmodSync, copyFileSync, mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { endSuite, eventually, invokeBackEnd, openBrowser, repoRoot, shots, startServe, visible } from "./harness.mjs";
+import { startFakeModelServer } from "./fakeModelServer.mjs";
+import { firstSignIn } from "./vault.mjs";
+
+const INITIAL = "Printed-By-The-Installer-39";
+const PASSWORD = "Watches-The-Bar-Grow-2026";
+const STAND_IN = join(repoRoot, "src", "testing", "testdata", "piper_engine_stand_in.sh");
+// About six seconds at 32 KiB a second: six times the stall limit.
+const SLOW_MODEL_BYTES = 192 * 1024;
+const PACE_BYTES_PER_SECOND = 32 * 1024;
+
+const BOOK = {
+  id: "lark-book",
+  title: "The Lark",
+  author: "Ada Writer",
+  file_type: "txt",
+  color: "from-teal-700 to-teal-900",
+  chapters: [{ title: "Morning", content: "The lark sang over the field. Then it rose.", order: 0 }],
+  created_at: "2026-03-01T10:00:00.000Z",
+};
+
+/** The engine installed, as an install leaves it; no voice yet. */
+function placeEngine(dataDir) {
+  const piper = join(dataDir, "piper");
+  mkdirSync(piper, { recursive: true });
+  copyFileSync(STAND_IN, join(piper, "piper"));
+  chmodSync(join(piper, "piper"), 0o755);
+}
+
+/**
+ * The voice host: Lessac's model comes at 32 KiB a second, Amy's stops after
+ * 8 KiB and holds the connection open, every configuration comes at once.
+ */
+async function startVoiceHost() {
+  const held = new Set();
+  const server = createServer((request, response) => {
+    if (request.url.endsWith(".onnx.json")) {
+      response.writeHead(200, { "Content-Type": "application/json", "Content-Length": 2 });
+      return void response.end("{}");
+    }
+    const stalls = request.url.endsWith("/en_US-amy-medium.onnx");
+    response.writeHead(200, { "Content-Type": "application/octet-stream", "Content-Length": SLOW_MODEL_BYTES });
+    if (stalls) {
+      held.add(response);
+      return void response.write(Buffer.alloc(8 * 1024, 1));
+    }
+    let sent = 0;
+    const slice = Math.floor(PACE_BYTES_PER_SECOND / 10);
+    const timer = setInterval(() => {
+      const piece = Math.min(slice, SLOW_MODEL_BYTES - sent);
+      sent += piece;
+      response.write(Buffer.alloc(piece, 2));
+      if (sent >= SLOW_MODEL_BYTES) {
+        clearInterval(timer);
+        response.end();
+      }
+    }, 100);
+    response.on("close", () => clearInterval(timer));
+  });
+  await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/voices`,
+    close: () => {
+      for (const response of held) response.destroy();
+      server.closeAllConnections();
+      return new Promise((done) => server.close(done));
+    },
+  };
+}
+
+/** The progress bar's value, its maximum and its text, or null while there is none. */
+async function progressOf(bar) {
+  if ((await bar.count()) === 0) return null;
+  const [now, max, text] = await Promise.all(["aria-valuenow", "aria-valuemax", "aria-valuetext"].map((name) => bar.getAttribute(name)));
+  return { now: Number(now), max: Number(max), text };
+}
+
+async function openReadAloud(page, serve) {
+  await page.goto(`${serve.origin}/reading`);
+  await (await visible(page.getByRole("button", { name: "Open The Lark", exact: true }))).click();
+  await visible(page.locator("[data-reader-page]"));
+  await page.keyboard.press("l");
+  return visible(page.getByRole("dialog", { name: "Read aloud" }));
+}
+
+export default {
+  async setup() {
+    const host = await startVoiceHost();
+    const model = await startFakeModelServer();
+    const serve = await startServe({
+      initialPassword: INITIAL,
+      prepareData: placeEngine,
+      env: { OSTRAVELLIUM_TEST_PIPER_VOICES_URL: host.url, OSTRAVELLIUM_TEST_DOWNLOAD_STALL_SECONDS: "1" },
+    });
+    const browser = await openBrowser({ width: 1400, height: 900 });
+    const page = browser.page;
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    return { serve, browser, page, errors, host, model };
+  },
+
+  async teardown(context) {
+    await context.host?.close();
+    await context.model?.close();
+    await endSuite(context);
+  },
+
+  tests: [
+    [
+      "a voice download from a slow host shows the bytes received as they come, then the voice reads",
+      async ({ serve, page }) => {
+        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
+        await invokeBackEnd(serve, "add_library_book", { book: BOOK });
+        const panel = await openReadAloud(page, serve);
+        await eventually("Lessac chosen", () => panel.getByRole("combobox", { name: "Piper voice" }).inputValue(), "en_US-lessac-medium");
+        const started = Date.now();
+        await (await visible(panel.getByRole("button", { name: "Download 63 MB and start" }))).click();
+        const bar = panel.getByRole("progressbar", { name: "Download progress" });
+        const first = await eventually("part of the voice received, of its whole size", () => progressOf(bar), (p) => p !== null && p.now > 0 && p.now < SLOW_MODEL_BYTES && p.max === SLOW_MODEL_BYTES);
+        assert.match(first.text, /^Voice: 0\.\d of 0\.2 MB$/);
+        await eventually("more of it received later", () => progressOf(bar), (p) => p !== null && p.now > first.now + PACE_BYTES_PER_SECOND / 2);
+        await eventually("the bytes shown in words", () => panel.getByTestId("progress-text").textContent(), /^Voice: 0\.\d of 0\.2 MB$/);
+        await page.screenshot({ path: join(shots, "read-aloud-download-progress.png") });
+        await eventually("the download over and its progress gone", () => bar.count(), 0);
+        assert.ok(Date.now() - started > 4000, "the download lasted several times the stall limit");
+        const alerts = await panel.getByRole("alert").allTextContents();
+        assert.deepEqual(alerts, [], "no error shown");
+        await eventually("Lessac listed as installed", () => panel.getByRole("option", { name: /^Lessac .* 63 MB$/ }).count(), 1);
+      },
+    ],
+    [
+      "a voice whose host stalls fails with a message saying so, and its progress goes",
+      async ({ page }) => {
+        const panel = page.getByRole("dialog", { name: "Read aloud" });
+        await panel.getByRole("combobox", { name: "Piper voice" }).selectOption("en_US-amy-medium");
+        await (await visible(panel.getByRole("button", { name: "Download 63 MB and start" }))).click();
+        await eventually("the message of the stall", () => panel.getByRole("alert").textContent(), "The download stopped early: no data arrived for 1 second");
+        await eventually("no progress shown after the failure", () => panel.getByRole("progressbar").count(), 0);
+        await visible(panel.getByRole("button", { name: "Download 63 MB and start" }));
+        await page.keyboard.press("Escape");
+        await page.keyboard.press("Escape");
+      },
+    ],
+    [
+      "building the semantic index counts the notes embedded of the notes to embed, and the passages",
+      async ({ serve, page, model }) => {
+        await invokeBackEnd(serve, "set_agent_settings", { baseUrl: model.baseUrl, model: "fake-chat" });
+        for (const [title, text] of [
+          ["Garden", "Raised beds and soil."],
+          ["Pricing", "The plan costs 12 euros."],
+          ["Meeting", "Minutes of the team meeting."],
+          ["Roses", "Flowers for the garden beds."],
+          ["Tiers", "A cheaper subscription tier."],
+        ]) {
+          const note = await invokeBackEnd(serve, "create_document", { title, folderId: null, templateId: "" });
+          const [block] = await invokeBackEnd(serve, "get_document_blocks", { documentId: note.id });
+          await invokeBackEnd(serve, "update_block", { id: block.id, content: text });
+        }
+        // One request a note; slow enough to watch the count go up.
+        model.pauseEmbeddings(700);
+        await page.goto(`${serve.origin}/search`);
+        const panel = page.getByRole("region", { name: "Semantic index" });
+        await (await visible(panel.getByRole("button", { name: "Build index" }))).click();
+        const bar = panel.getByRole("progressbar", { name: "Indexing progress" });
+        const seen = new Set();
+        await eventually("a count part way through the build", async () => {
+          const progress = await progressOf(bar);
+          if (progress) seen.add(progress.text);
+          return progress;
+        }, (p) => p !== null && p.max === 5 && p.now >= 1 && p.now < 5);
+        await page.screenshot({ path: join(shots, "semantic-index-progress.png") });
+        await eventually("the build's report", () => panel.getByTestId("index-notice").textContent(), "Indexed 5 notes · 5 passages.");
+        await eventually("the progress gone with the report", () => bar.count(), 0);
+        const texts = [...seen];
+        assert.ok(texts.every((text) => /^Embedding [0-5] of 5 notes · [0-5] passages?$/.test(text)), texts.join(" | "));
+        assert.ok(texts.some((text) => /^Embedding [1-4] of 5 notes · [1-4] passages?$/.test(text)), texts.join(" | "));
+      },
+    ],
+  ],
+};

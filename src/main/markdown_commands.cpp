@@ -1,5 +1,4 @@
 #include "base/try.h"
-#include "json/list_writer.h"
 #include "main/command_bodies.h"
 #include "markdown/document_export.h"
 #include "markdown/markdown_import.h"

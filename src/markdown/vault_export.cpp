@@ -11,7 +11,6 @@
 #include "database/json_columns.h"
 #include "json/writer.h"
 #include "markdown/note_markdown.h"
-#include "text/case.h"
 #include "text/lower_case.h"
 
 namespace markdown {

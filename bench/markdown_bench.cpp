@@ -8,10 +8,13 @@
 //   bench_markdown_bench [--notes 10000|100000] [--runs N]
 //
 // The rows: the export operation alone, and `export_all_markdown` through its
-// command body (the answer's JSON text included).
+// command body (the answer's JSON text included), and the peak memory the
+// command takes beyond what the process held before it, beside the size of
+// its answer.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +43,20 @@ std::string megabytes(std::size_t bytes) {
   std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
   return text;
 }
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
+std::size_t status_bytes(std::string_view field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':') {
+      return std::stoull(line.substr(field.size() + 1)) * 1024;
+    }
+  }
+  return 0;
+}
+
+// Starts the peak of resident memory again from what is resident now.
+void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void print_row(const std::string& what, double ms, const char* baseline, double base_ms, double goal) {
   std::printf("  %-48s %10.2f ms   %-34s %10.2f ms   ratio %6.2f  (goal %.1f)\n", what.c_str(), ms, baseline,
@@ -88,14 +105,16 @@ int run(std::size_t notes, int runs) {
   auto [export_ms, read_ms] = paired_medians(
       runs,
       [&] {
-        auto exported = markdown::export_notes_markdown(database);
+        files = 0;
+        markdown_bytes = 0;
+        auto exported = markdown::visit_notes_markdown(database, [&](const markdown::MarkdownExport& entry) {
+          ++files;
+          markdown_bytes += entry.markdown.size();
+        });
         if (!exported) {
           std::fprintf(stderr, "export: %s\n", exported.error().text().c_str());
           return false;
         }
-        files = exported->size();
-        markdown_bytes = 0;
-        for (const auto& entry : *exported) markdown_bytes += entry.markdown.size();
         return true;
       },
       read_all_text);
@@ -117,6 +136,19 @@ int run(std::size_t notes, int runs) {
       read_all_text);
   print_row(ov::format("export_all_markdown ({} answer)", megabytes(answer_bytes)), command_ms,
             "one read of all block text", read_again_ms, 3.0);
+
+  // One more call, alone, for its peak memory: the answer and what making it
+  // took beside it.
+  reset_peak_memory();
+  const std::size_t resident_before = status_bytes("VmRSS");
+  {
+    auto answer = command->body(app::CommandContext{*state, args});
+    answer_bytes = answer ? answer->size() : 0;
+  }
+  const std::size_t peak = status_bytes("VmHWM") - resident_before;
+  std::printf("  %-48s %10s      %-34s %10s      ratio %6.2f  (goal 1.5)\n", "export_all_markdown: peak memory beyond before",
+              megabytes(peak).c_str(), "its answer", megabytes(answer_bytes).c_str(),
+              static_cast<double>(peak) / static_cast<double>(std::max<std::size_t>(answer_bytes, 1)));
   return 0;
 }
 

@@ -17,7 +17,9 @@
 //   of the block text;
 // - one-word searches (a rare word, an uncommon one, one in half the notes,
 //   one in every note) beside `grep -c -i -F` of the word over the same
-//   block text in a file;
+//   block text in a file, and beside SQLite's FTS5 (trigram tokenizer, one
+//   row of block text a note, in a file of its own) answering the top 100 by
+//   its rank with a snippet each;
 // - three words beside a scan of every note's text for all three, and a
 //   filter-only query beside a pass over the note records held in memory.
 // Each search row also shows the plain computation (every note and matching
@@ -27,6 +29,7 @@
 // while to generate, so it is asked for explicitly.
 #include <fcntl.h>
 #include <malloc.h>
+#include <sqlite3.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
@@ -197,6 +200,58 @@ Vault generate(const std::filesystem::path& dir, std::size_t notes, testing_supp
   return vault;
 }
 
+// The FTS5 reference: every live note's block text as one row of a trigram
+// index in a database file of its own beside the vault.
+class Fts5Reference {
+ public:
+  Fts5Reference(const std::filesystem::path& file, const std::vector<std::string>& note_texts) {
+    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) fail("cannot open the FTS5 reference");
+    exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+         "CREATE VIRTUAL TABLE notes USING fts5(body, tokenize = 'trigram'); BEGIN");
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db_, "INSERT INTO notes (body) VALUES (?1)", -1, &insert, nullptr);
+    for (const std::string& text : note_texts) {
+      sqlite3_bind_text(insert, 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+      if (sqlite3_step(insert) != SQLITE_DONE) fail(ov::format("FTS5 insert: {}", sqlite3_errmsg(db_)));
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    exec("COMMIT; INSERT INTO notes (notes) VALUES ('optimize')");
+    sqlite3_prepare_v2(db_,
+                       "SELECT rowid, snippet(notes, 0, '', '', '...', 16) FROM notes WHERE notes MATCH ?1 "
+                       "ORDER BY rank LIMIT 100",
+                       -1, &top_, nullptr);
+  }
+  ~Fts5Reference() {
+    sqlite3_finalize(top_);
+    sqlite3_close(db_);
+  }
+  Fts5Reference(const Fts5Reference&) = delete;
+  Fts5Reference& operator=(const Fts5Reference&) = delete;
+
+  // The top 100 notes holding `word`, each with its snippet; answers how many.
+  std::size_t top_hundred(const std::string& word) {
+    const std::string phrase = "\"" + word + "\"";
+    sqlite3_bind_text(top_, 1, phrase.data(), static_cast<int>(phrase.size()), SQLITE_TRANSIENT);
+    std::size_t rows = 0, bytes = 0;
+    while (sqlite3_step(top_) == SQLITE_ROW) {
+      ++rows;
+      bytes += static_cast<std::size_t>(sqlite3_column_bytes(top_, 1));
+    }
+    sqlite3_reset(top_);
+    return bytes > 0 ? rows : 0;
+  }
+
+ private:
+  void exec(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      fail(ov::format("FTS5 reference: {}", sqlite3_errmsg(db_)));
+    }
+  }
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* top_ = nullptr;
+};
+
 struct SearchCase {
   std::string label;
   std::string query;
@@ -317,10 +372,19 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
 
   const std::vector<std::pair<std::string, std::string>> one_words = {
       {"rare word", std::string(kRareWord)}, {"uncommon word", w[2999]}, {"one word", w[400]}, {"word in every note", w[0]}};
+  const auto fts_start = Clock::now();
+  Fts5Reference fts(dir / "fts5.db", vault.folded_note_texts);
+  std::printf("  (FTS5 reference index made in %.0f ms)\n", ms_since(fts_start));
   for (const auto& [label, word] : one_words) {
     const double grep_ms = median_ms(runs, [&] { run_grep(word, text_file, (dir / "grep.out").string()); });
     const std::string goal = label == "rare word" ? "at most 0.1x" : label == "word in every note" ? "at most 1x" : "";
     search_row(label, word, "grep -c -i -F over the block text", grep_ms, goal);
+    std::size_t fts_rows = 0;
+    const double fts_ms = median_ms(runs, [&] { fts_rows = fts.top_hundred(word); });
+    const double search_ms = median_ms(runs, [&] { checked(search::search_notes(*database, word), "search"); });
+    const std::string fts_goal = label == "rare word" ? "at most 2x" : label == "word in every note" ? "" : "at most 1x";
+    print_row(ov::format("    the same beside FTS5 ({} rows)", fts_rows), search_ms, "ms",
+              "FTS5 top 100 with snippets", fts_ms, fts_goal);
   }
 
   const std::vector<std::string> three = {w[60], w[700], w[2000]};

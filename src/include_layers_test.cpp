@@ -33,6 +33,7 @@ constexpr Layer kLayers[] = {
     {"database/storage_error", 2, "the store core: the error of every storage step"},
     {"database/row", 2, "the store core: reading a result row"},
     {"database/connection", 2, "the store core: statements on one SQLite connection"},
+    {"database/statement_cache", 2, "the store core: the prepared statements a connection keeps"},
     {"database/schema", 2, "the store core: the tables"},
     {"database/json_columns", 2, "the store core: JSON held in a column"},
     {"database/sql_functions", 2, "the store core: functions of our own the statements call"},

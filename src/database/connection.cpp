@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include "database/statement_cache.h"
+
 namespace db {
 
 Connection& Connection::operator=(Connection&& other) noexcept {
   if (this != &other) {
+    if (handle_) forget_kept_statements(handle_);  // finalised before their connection closes
     if (handle_) sqlite3_close_v2(handle_);
     handle_ = other.handle_;
     other.handle_ = nullptr;
@@ -14,16 +17,22 @@ Connection& Connection::operator=(Connection&& other) noexcept {
 }
 
 Connection::~Connection() {
+  if (handle_) forget_kept_statements(handle_);
   if (handle_) sqlite3_close_v2(handle_);
 }
 
+// Kept for the next call of the same text (statement_cache.h).
 Connection::Statement::~Statement() {
-  if (stmt_) sqlite3_finalize(stmt_);
+  if (stmt_) keep_statement(stmt_);
 }
 
-StorageError Connection::last_error() const {
-  return StorageError{sqlite3_extended_errcode(handle_), sqlite3_errmsg(handle_)};
-}
+namespace {
+
+StorageError error_of(sqlite3* handle) { return StorageError{sqlite3_extended_errcode(handle), sqlite3_errmsg(handle)}; }
+
+}  // namespace
+
+StorageError Connection::last_error() const { return error_of(handle_); }
 
 StorageResult<void> Connection::execute_batch(std::string_view sql) {
   std::string text(sql);
@@ -65,26 +74,41 @@ int prepare_next(sqlite3* handle, std::string_view text, std::size_t& at, sqlite
   return SQLITE_OK;
 }
 
-}  // namespace
-
-StorageResult<Connection::Statement> Connection::prepare(std::string_view sql, std::span<const Param> params) {
+// A text of one statement, checked and prepared; a second statement after
+// the first is refused, naming it. Null for a text of no statement.
+StorageResult<sqlite3_stmt*> prepare_one(sqlite3* handle, std::string_view sql) {
   sqlite3_stmt* raw = nullptr;
   std::size_t at = 0;
-  if (prepare_next(handle_, sql, at, &raw) != SQLITE_OK) return std::unexpected(last_error());
-  Statement stmt(raw);
-  if (!raw) return stmt;  // only white space or a comment
+  if (prepare_next(handle, sql, at, &raw) != SQLITE_OK) return std::unexpected(error_of(handle));
+  if (!raw) return raw;  // only white space or a comment
   // Every caller passes one statement with its parameters (several without
   // parameters go through execute_batch): a second one is refused before
   // the first runs, never left out in silence.
   const std::size_t second_at = at;
   sqlite3_stmt* second = nullptr;
-  const int second_rc = prepare_next(handle_, sql, at, &second);
+  const int second_rc = prepare_next(handle, sql, at, &second);
   if (second) sqlite3_finalize(second);
   if (second_rc != SQLITE_OK || second) {
+    sqlite3_finalize(raw);
     // One that does not prepare is named with all that follows.
     const std::string_view named = second ? sql.substr(second_at, at - second_at) : sql.substr(second_at);
     return storage_failure("a second statement follows the first: " + std::string(trimmed(named)));
   }
+  return raw;
+}
+
+}  // namespace
+
+StorageResult<Connection::Statement> Connection::prepare(std::string_view sql, std::span<const Param> params) {
+  // A text kept from an earlier call was checked then: it is one statement.
+  sqlite3_stmt* raw = take_kept_statement(handle_, sql);
+  if (!raw) {
+    auto prepared = prepare_one(handle_, sql);
+    if (!prepared) return std::unexpected(prepared.error());
+    raw = *prepared;
+  }
+  Statement stmt(raw);
+  if (!raw) return stmt;  // only white space or a comment
   for (std::size_t i = 0; i < params.size(); ++i) {
     const int index = static_cast<int>(i) + 1;
     int rc = SQLITE_OK;

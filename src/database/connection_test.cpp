@@ -1,8 +1,10 @@
 // The statement helper over a real database: a text given to run, execute
-// or query is one statement, and a second one is refused before anything runs.
+// or query is one statement, and a second one is refused before anything runs;
+// statements kept between calls answer as fresh ones would.
 #include "database/connection.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -73,6 +75,83 @@ TEST(OneStatement, WhiteSpaceCommentsAndSemicolonsAfterItAreNoStatement) {
   EXPECT_EQ(setting_keys(*f), (std::vector<std::string>{"k0", "k1", "k2"}));
   // A text of no statement at all still runs nothing and succeeds.
   EXPECT_TRUE(f->locked([](Connection& conn) { return conn.run(" -- nothing\n"); }));
+}
+
+// The statements of the connection that are stepped and not yet reset.
+int busy_statements(Connection& conn) {
+  int busy = 0;
+  for (sqlite3_stmt* s = sqlite3_next_stmt(conn.handle(), nullptr); s; s = sqlite3_next_stmt(conn.handle(), s)) {
+    busy += sqlite3_stmt_busy(s) != 0;
+  }
+  return busy;
+}
+
+TEST(KeptStatements, AKeptStatementHoldsNoValueOfTheCallBefore) {
+  FreshDatabase f;
+  const auto nulls = [&](std::initializer_list<Param> params) {
+    return f->locked([&](Connection& conn) {
+      return conn.query_one("SELECT (?1 IS NULL) + 2 * (?2 IS NULL)", params, [](const Row& row) { return row.int64(0); });
+    });
+  };
+  EXPECT_EQ(nulls({std::int64_t{1}, "two"}), 0);
+  // The same text with one value less: the second is unbound again.
+  EXPECT_EQ(nulls({std::int64_t{1}}), 2);
+  EXPECT_EQ(nulls({}), 3);
+}
+
+TEST(KeptStatements, NoStatementStaysOpenAfterACallThatStoppedEarly) {
+  FreshDatabase f;
+  for (const char* key : {"a", "b", "c"}) {
+    ASSERT_TRUE(f->locked([&](Connection& conn) {
+      return conn.run("INSERT INTO app_settings (key, value) VALUES (?1, 'x')", {key});
+    }));
+  }
+  auto first = f->locked([](Connection& conn) {
+    return conn.query_optional("SELECT key FROM app_settings ORDER BY key", {}, [](const Row& row) { return row.text(0); });
+  });
+  ASSERT_TRUE(first);
+  EXPECT_EQ(*first, "a");
+  EXPECT_EQ(f->locked([](Connection& conn) { return busy_statements(conn); }), 0);
+  // Kept and reset, it answers from the first row again.
+  EXPECT_EQ(texts(*f, "SELECT key FROM app_settings ORDER BY key"), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(KeptStatements, ATextRunInsideItsOwnRowsGetsAStatementOfItsOwn) {
+  FreshDatabase f;
+  for (const char* key : {"a", "b"}) {
+    ASSERT_TRUE(f->locked([&](Connection& conn) {
+      return conn.run("INSERT INTO app_settings (key, value) VALUES (?1, 'x')", {key});
+    }));
+  }
+  constexpr std::string_view kKeys = "SELECT key FROM app_settings WHERE key >= ?1 ORDER BY key";
+  std::vector<std::string> pairs;
+  auto walked = f->locked([&](Connection& conn) {
+    return conn.each_row(kKeys, {""}, [&](const Row& row) -> StorageResult<void> {
+      auto key = row.text(0);
+      if (!key) return std::unexpected(key.error());
+      auto later = conn.query(kKeys, {std::string_view(*key)}, [](const Row& r) { return r.text(0); });
+      if (!later) return std::unexpected(later.error());
+      for (const std::string& k : *later) pairs.push_back(*key + k);
+      return {};
+    });
+  });
+  ASSERT_TRUE(walked) << walked.error().message;
+  EXPECT_EQ(pairs, (std::vector<std::string>{"aa", "ab", "bb"}));
+}
+
+TEST(KeptStatements, AKeptStatementFollowsAChangedTable) {
+  FreshDatabase f;
+  constexpr std::string_view kAll = "SELECT * FROM app_settings WHERE key = 'k'";
+  const auto last_column = [&](int index) {
+    return f->locked([&](Connection& conn) {
+      return conn.query_one(kAll, {}, [&](const Row& row) { return row.text(index); });
+    });
+  };
+  ASSERT_TRUE(f->locked([](Connection& conn) { return conn.run("INSERT INTO app_settings (key, value) VALUES ('k', 'v')"); }));
+  EXPECT_EQ(last_column(1), "v");
+  ASSERT_TRUE(f->locked([](Connection& conn) { return conn.run("ALTER TABLE app_settings ADD COLUMN extra TEXT"); }));
+  ASSERT_TRUE(f->locked([](Connection& conn) { return conn.run("UPDATE app_settings SET extra = 'e'"); }));
+  EXPECT_EQ(last_column(2), "e");
 }
 
 }  // namespace

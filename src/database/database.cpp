@@ -18,6 +18,17 @@ constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_O
 static_assert(kOpenFlags == 0x8046);
 constexpr int kBusyTimeoutMs = 5000;
 
+// The write-ahead log lets readers (the search index's reading, an export)
+// go on while a write commits, and a write go on while they read. With
+// `synchronous` at FULL every commit is on disk before it is answered, so
+// nothing acknowledged is lost to a kill or a power cut. SQLite makes the log
+// and its shared-memory file with the database file's mode (0600). A file
+// system that cannot hold the log keeps the rollback journal. The larger page
+// cache serves the whole-vault reads (lists, exports) that would otherwise
+// read the same pages again through the default 2 MB.
+constexpr std::string_view kConnectionSettings =
+    "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768;";
+
 StorageResult<void> create_core_schema(Connection& conn) {
   for (std::string_view statement : core_schema_statements()) {
     OV_CHECK(conn.execute_batch(statement));
@@ -53,6 +64,7 @@ StorageResult<std::unique_ptr<Database>> Database::open(const std::filesystem::p
   if (!existed) ::chmod(path.c_str(), 0600);  // notes are private to their owner
 
   OV_CHECK(conn.execute_batch("PRAGMA foreign_keys = ON;"));
+  OV_CHECK(conn.execute_batch(kConnectionSettings));
   OV_CHECK(register_sql_functions(conn));
 
   std::unique_ptr<Database> database(new Database(std::move(conn)));

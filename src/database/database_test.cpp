@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -48,6 +49,38 @@ TEST(DatabaseOpen, CreatesEveryTableAndIndex) {
   for (const char* name : {"deleted_at", "aliases", "properties"}) {
     EXPECT_EQ(std::ranges::count(columns, name), 1) << name;
   }
+}
+
+TEST(DatabaseOpen, WritesThroughAWriteAheadLogAsPrivateAsTheFile) {
+  FreshDatabase f;
+  EXPECT_EQ(texts(*f, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+  // FULL: a commit is on disk before it is answered.
+  EXPECT_EQ(testing_support::count(*f, "PRAGMA synchronous"), 2);
+  ASSERT_TRUE(f->locked([](Connection& conn) { return conn.run("INSERT INTO app_settings (key, value) VALUES ('k', 'v')"); }));
+  for (const char* name : {"ostravellium.db", "ostravellium.db-wal", "ostravellium.db-shm"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat((f.dir.path() / name).c_str(), &info), 0) << name;
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+  }
+}
+
+TEST(DatabaseOpen, AReaderIsNotHeldUpByAWriteUnderWay) {
+  FreshDatabase f;
+  ASSERT_TRUE(f->locked([](Connection& conn) { return conn.run("INSERT INTO app_settings (key, value) VALUES ('k', 'v')"); }));
+  ASSERT_TRUE(f->locked([](Connection& conn) {
+    return conn.execute_batch("BEGIN IMMEDIATE; UPDATE app_settings SET value = 'w'");
+  }));
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open((f.dir.path() / "ostravellium.db").c_str(), &reader), SQLITE_OK);
+  sqlite3_busy_timeout(reader, 0);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT value FROM app_settings", -1, &stmt, nullptr), SQLITE_OK);
+  // The write is not committed: the reader sees the row as it was, at once.
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "v");
+  sqlite3_finalize(stmt);
+  sqlite3_close(reader);
+  EXPECT_TRUE(f->locked([](Connection& conn) { return conn.execute_batch("COMMIT"); }));
 }
 
 TEST(DatabaseOpen, SecondOpenChangesNothing) {

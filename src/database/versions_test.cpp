@@ -388,15 +388,18 @@ TEST_F(Restore, AChildInAnotherNoteStopsTheRestoreBeforeAnyChange) {
   EXPECT_EQ(dump(*f), before);
 }
 
-TEST_F(Restore, ACommitRefusedByAnotherConnectionChangesNothing) {
+TEST_F(Restore, AWriteRefusedByAnotherConnectionChangesNothing) {
   auto version = snapshot();
   ASSERT_TRUE(version);
   run_sql(*f, "UPDATE documents SET title = 'Changed' WHERE id = 'd'");
   const std::string before = dump(*f);
   short_busy_timeout(*f);
   {
-    OpenReader reader(f.dir.path());
-    EXPECT_EQ(f->restore_document_version(version->id).error(), "Failed to restore that version: database is locked");
+    // The write lock is taken: the restore's first write, the snapshot of
+    // the note as it stands, is refused.
+    OpenWriter writer(f.dir.path());
+    EXPECT_EQ(f->restore_document_version(version->id).error(),
+              "Failed to snapshot the current note: database is locked");
   }
   EXPECT_EQ(dump(*f), before);
 }

@@ -1,6 +1,7 @@
 #include "main/command_call.h"
 
 #include <mutex>
+#include <string_view>
 
 #include "base/format.h"
 #include "base/outcome.h"
@@ -22,9 +23,22 @@ ov::Outcome<Payload> json_arguments(std::string_view text) {
   return Payload(std::move(*parsed));
 }
 
-std::string Answer::envelope() const {
-  std::string out = ok ? R"({"ok":)" : R"({"err":)";
+namespace {
+
+std::string_view envelope_head(bool ok) { return ok ? R"({"ok":)" : R"({"err":)"; }
+
+}  // namespace
+
+std::string Answer::envelope() const& {
+  std::string out(envelope_head(ok));
   out += json;
+  out.push_back('}');
+  return out;
+}
+
+std::string Answer::envelope() && {
+  std::string out = std::move(json);
+  out.insert(0, envelope_head(ok));
   out.push_back('}');
   return out;
 }

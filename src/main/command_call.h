@@ -31,8 +31,12 @@ struct Answer {
   bool ok = false;
   std::string json;
 
-  // The shells' reply envelope: {"ok":<json>} or {"err":<json>}.
-  std::string envelope() const;
+  // The shells' reply envelope: {"ok":<json>} or {"err":<json>}. Taken from
+  // an answer that goes away, it is built in the answer's own text, which an
+  // export makes hundreds of megabytes long: the text is shifted by the few
+  // bytes of the key where its room allows, never copied whole beside itself.
+  std::string envelope() const&;
+  std::string envelope() &&;
 };
 
 Answer ok_answer(std::string json_text);

@@ -1,5 +1,4 @@
 #include "base/try.h"
-#include "json/list_writer.h"
 #include "main/command_bodies.h"
 #include "markdown/document_export.h"
 #include "markdown/markdown_import.h"
@@ -20,14 +19,22 @@ ov::Outcome<std::string> export_document_to_markdown(const CommandContext& c) {
 }
 
 ov::Outcome<std::string> export_all_markdown(const CommandContext& c) {
-  OV_TRY(const auto entries, ov::with_prefix("Failed to export the vault: ", markdown::export_notes_markdown(c.db())));
-  // The answer of a large vault runs to hundreds of megabytes: room for it
-  // is made once (the texts and a little for their escapes and keys).
-  std::size_t size = 2;
-  for (const auto& entry : entries) size += entry.markdown.size() + entry.markdown.size() / 16 + entry.path.size() + 96;
+  // The answer of a large vault runs to hundreds of megabytes: each note is
+  // written into it as the export makes it, so the vault is held once. Room
+  // is asked for by the size of the file (the notes and their blocks, with
+  // some for escapes): memory that is reserved and never written costs
+  // nothing, and the answer then grows without being copied.
   std::string out;
-  out.reserve(size);
-  json::write_json_list(out, entries);
+  out.reserve(markdown::vault_export_room(c.db()));
+  out.push_back('[');
+  bool first = true;
+  OV_CHECK(ov::with_prefix("Failed to export the vault: ",
+                           markdown::visit_notes_markdown(c.db(), [&](const markdown::MarkdownExport& entry) {
+                             if (!first) out.push_back(',');
+                             first = false;
+                             write_json(out, entry);
+                           })));
+  out.push_back(']');
   return out;
 }
 

@@ -5,6 +5,8 @@
 //   export_all_markdown  -> export_notes_markdown
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +27,18 @@ struct MarkdownExport {
 
 // The live notes by lower(title), holding the lock for the whole run (one
 // consistent view of the vault). Paths that would clash ignoring letter case
-// get " (2)", " (3)", ... after the name. Any storage failure ends the export
-// with no partial list.
+// get " (2)", " (3)", ... after the name. Each note is handed to `visit` as it
+// is made, in that order, and not kept: the caller writes it where it goes,
+// so a vault of hundreds of megabytes is held once. Any storage failure ends
+// the export (the caller drops what it was handed).
+db::StorageResult<void> visit_notes_markdown(db::Database& database,
+                                             const std::function<void(const MarkdownExport&)>& visit);
+// Room enough for the export's JSON text in most vaults, from the size of the
+// database file, which holds every note and block (a guess; never more than
+// half the machine's memory).
+std::size_t vault_export_room(db::Database& database);
+
+// The same notes as a list.
 db::StorageResult<std::vector<MarkdownExport>> export_notes_markdown(db::Database& database);
 
 void write_json(std::string& out, const MarkdownExport& entry);

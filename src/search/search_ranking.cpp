@@ -12,11 +12,22 @@
 namespace search {
 
 void keep_best_hits(std::vector<ScoredNote>& scored) {
-  std::ranges::stable_sort(scored, [](const ScoredNote& a, const ScoredNote& b) {
-    if (a.score != b.score) return a.score > b.score;
-    return a.updated_at > b.updated_at;
-  });
-  if (scored.size() > MAX_SEARCH_HITS) scored.resize(MAX_SEARCH_HITS);
+  // Only the first 100 are wanted: a partial selection over the places,
+  // with the place as the last key, gives exactly the stable sort's first
+  // 100 without ordering the rest.
+  std::vector<std::size_t> order(scored.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto before = [&](std::size_t a, std::size_t b) {
+    if (scored[a].score != scored[b].score) return scored[a].score > scored[b].score;
+    if (scored[a].updated_at != scored[b].updated_at) return scored[a].updated_at > scored[b].updated_at;
+    return a < b;
+  };
+  const std::size_t kept = std::min(scored.size(), MAX_SEARCH_HITS);
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept), order.end(), before);
+  std::vector<ScoredNote> best;
+  best.reserve(kept);
+  for (std::size_t i = 0; i < kept; ++i) best.push_back(scored[order[i]]);
+  scored = std::move(best);
 }
 
 SearchHit make_search_hit(const db::Document& note, double score, std::string_view body,

@@ -8,12 +8,12 @@ void short_busy_timeout(db::Database& database, int ms) {
   database.locked([&](db::Connection& conn) { return sqlite3_busy_timeout(conn.handle(), ms); });
 }
 
-OpenReader::OpenReader(const std::filesystem::path& dir) {
+OpenWriter::OpenWriter(const std::filesystem::path& dir) {
   sqlite3_open((dir / "ostravellium.db").string().c_str(), &handle_);
-  sqlite3_exec(handle_, "BEGIN; SELECT COUNT(*) FROM documents;", nullptr, nullptr, nullptr);
+  sqlite3_exec(handle_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
 }
 
-OpenReader::~OpenReader() {
+OpenWriter::~OpenWriter() {
   sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(handle_);
 }

@@ -1,6 +1,6 @@
 // Lock contention for the tests: a database connection that gives up on a
-// lock quickly, and a second connection that keeps a read open so that no
-// commit can finish.
+// lock quickly, and a second connection that holds the write lock so that no
+// other write can be made.
 #pragma once
 
 #include <filesystem>
@@ -15,14 +15,15 @@ namespace testing_support {
 void short_busy_timeout(db::Database& database, int ms = 50);
 
 // A second connection to the database file of the data folder `dir` holding
-// an open read transaction: writes may go ahead, but no commit can finish
-// while it lasts.
-class OpenReader {
+// the write lock (an immediate transaction): reads go ahead, but no other
+// connection can write while it lasts. (Under the write-ahead log an open
+// read no longer stops a commit.)
+class OpenWriter {
  public:
-  explicit OpenReader(const std::filesystem::path& dir);
-  ~OpenReader();
-  OpenReader(const OpenReader&) = delete;
-  OpenReader& operator=(const OpenReader&) = delete;
+  explicit OpenWriter(const std::filesystem::path& dir);
+  ~OpenWriter();
+  OpenWriter(const OpenWriter&) = delete;
+  OpenWriter& operator=(const OpenWriter&) = delete;
 
  private:
   sqlite3* handle_ = nullptr;

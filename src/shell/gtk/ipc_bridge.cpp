@@ -90,7 +90,7 @@ app::Responder responder_for(WebKitScriptMessageReply* reply, JSCContext* contex
   webkit_script_message_reply_ref(reply);
   g_object_ref(context);
   return app::Responder([reply, context](app::Answer answer) {
-    auto* pending = new PendingReply{reply, context, answer.envelope()};
+    auto* pending = new PendingReply{reply, context, std::move(answer).envelope()};
     // At once on the main thread (inside the handler); from any other thread
     // always through the main loop, never run on the calling thread.
     if (g_main_context_is_owner(g_main_context_default())) {

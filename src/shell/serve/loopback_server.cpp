@@ -71,7 +71,7 @@ void LoopbackServer::call(HttpRequest request, AnswerSink answer) {
   const bool bytes = request.head.first("Content-Type").value_or("").starts_with("application/octet-stream");
   loop_.post([state = state_, name = std::move(name), bytes, body = std::move(request.body),
               answer = std::move(answer)]() mutable {
-    app::Responder responder([answer](app::Answer a) { answer(HttpAnswer{200, "application/json", a.envelope()}); });
+    app::Responder responder([answer](app::Answer a) { answer(HttpAnswer{200, "application/json", std::move(a).envelope()}); });
     const std::size_t size = body.size();
     ov::Outcome<app::Payload> payload;
     if (bytes) {

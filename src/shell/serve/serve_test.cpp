@@ -73,6 +73,10 @@ TEST(Serve, FirstStartCreatesThePrivateFolderAndDatabase) {
   EXPECT_EQ(mode_of(home.path() / "data"), 0700u);  // a missing parent made on the way
   EXPECT_TRUE(std::filesystem::is_regular_file(data_dir / "ostravellium.db"));
   EXPECT_EQ(mode_of(data_dir / "ostravellium.db"), 0600u);
+  // The write-ahead log and its shared memory, made by the first write.
+  EXPECT_TRUE(serve.sign_in_as_admin().starts_with(R"({"ok":)"));
+  EXPECT_EQ(mode_of(data_dir / "ostravellium.db-wal"), 0600u);
+  EXPECT_EQ(mode_of(data_dir / "ostravellium.db-shm"), 0600u);
 }
 
 TEST(Serve, AFileWhereTheDataFolderShouldBeEndsWithExit101) {

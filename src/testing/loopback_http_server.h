@@ -42,6 +42,9 @@ struct CannedReply {
   std::optional<std::size_t> cut_after;
   // Sends nothing and keeps the connection open until the server stops.
   bool never_answer = false;
+  // Sends exactly these bytes in place of a head and body (a reply cut inside
+  // its head, a malformed status line), then closes the connection.
+  std::optional<std::string> raw;
 };
 
 class LoopbackHttpServer {

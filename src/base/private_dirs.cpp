@@ -7,7 +7,7 @@
 
 namespace ov {
 
-Outcome<void> create_private_dirs(const std::filesystem::path& dir) {
+std::expected<void, DirError> create_private_dirs(const std::filesystem::path& dir) {
   std::filesystem::path partial;
   for (const auto& piece : dir) {
     partial /= piece;
@@ -16,7 +16,7 @@ Outcome<void> create_private_dirs(const std::filesystem::path& dir) {
     const int error = errno;
     struct stat info {};
     if (error == EEXIST && ::stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
-    return std::unexpected(std::generic_category().message(error) + ": " + partial.string());
+    return std::unexpected(DirError{std::generic_category().message(error), partial});
   }
   return {};
 }

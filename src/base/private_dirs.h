@@ -1,14 +1,22 @@
 // Folders only this user may enter: each folder made here gets mode 0700.
 #pragma once
 
+#include <expected>
 #include <filesystem>
-
-#include "base/outcome.h"
+#include <string>
 
 namespace ov {
 
-// Creates `dir` with any missing parents; an existing folder is fine. The
-// error is the system's text and the path it stopped at.
-Outcome<void> create_private_dirs(const std::filesystem::path& dir);
+// Why a folder could not be made: the system's text ("File exists") and the
+// folder it stopped at, which may be a parent of the one asked for.
+struct DirError {
+  std::string reason;
+  std::filesystem::path stopped_at;
+  // "File exists: /the/folder"
+  std::string text() const { return reason + ": " + stopped_at.string(); }
+};
+
+// Creates `dir` with any missing parents; an existing folder is fine.
+std::expected<void, DirError> create_private_dirs(const std::filesystem::path& dir);
 
 }  // namespace ov

@@ -38,7 +38,7 @@ TEST(DatabaseOpen, CreatesEveryTableAndIndex) {
   auto indexes = texts(*f, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY name");
   EXPECT_EQ(indexes, (std::vector<std::string>{
                          "idx_agent_memories_agent", "idx_agent_messages_session", "idx_agent_sessions_agent",
-                         "idx_blocks_document", "idx_document_alias_keys_document",
+                         "idx_blocks_document", "idx_blocks_parent", "idx_document_alias_keys_document",
                          "idx_document_alias_keys_key", "idx_documents_folder", "idx_documents_title_lower", "idx_library_books_created",
                          "idx_links_source", "idx_links_target", "idx_note_embeddings_model",
                          "idx_saved_searches_name", "idx_tasks_completed", "idx_tasks_due",
@@ -202,6 +202,43 @@ TEST(DatabaseOpen, FailedEmbeddingsRebuildChangesNothing) {
   EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
   sqlite3_finalize(stmt);
   sqlite3_close(raw);
+}
+
+// How many steps of full-table scans one run of `sql` took on the database's
+// connection, with `id` bound to ?1.
+int full_scan_steps(Database& database, const char* sql, const std::string& id) {
+  return database.locked([&](Connection& conn) {
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(conn.handle(), sql, -1, &stmt, nullptr), SQLITE_OK);
+    sqlite3_bind_text(stmt, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << sqlite3_errmsg(conn.handle());
+    const int steps = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+    sqlite3_finalize(stmt);
+    return steps;
+  });
+}
+
+TEST(DatabaseOpen, AFileWithoutTheParentIndexGainsItAndDeletesNoLongerScanTheBlocks) {
+  TempDir dir;
+  {
+    auto first = Database::open(dir.path());
+    ASSERT_TRUE(first);
+    testing_support::run_sql(**first,
+                             "DROP INDEX IF EXISTS idx_blocks_parent;"
+                             "INSERT INTO documents (id, title, created_at, updated_at) VALUES ('d', 'Note', 't', 't');"
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                             "INSERT INTO blocks (id, document_id, block_type, position) "
+                             "SELECT 'b' || i, 'd', 'text', i FROM n;"
+                             "UPDATE blocks SET parent_id = 'b1' WHERE id = 'b2';");
+  }
+  auto opened = Database::open(dir.path());
+  ASSERT_TRUE(opened) << opened.error().message;
+  EXPECT_EQ(texts(**opened, "SELECT name FROM sqlite_master WHERE name = 'idx_blocks_parent'").size(), 1u);
+  // Each deleted block is looked up among the children by the index, never by
+  // reading every block: one block, and a whole note's blocks with it.
+  EXPECT_EQ(full_scan_steps(**opened, "DELETE FROM blocks WHERE id = ?1", "b2"), 0);
+  EXPECT_EQ(full_scan_steps(**opened, "DELETE FROM documents WHERE id = ?1", "d"), 0);
+  EXPECT_EQ(testing_support::count(**opened, "SELECT count(*) FROM blocks"), 0);
 }
 
 TEST(DatabaseOpen, HalfPreparedFileIsCompleted) {

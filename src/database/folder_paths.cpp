@@ -12,14 +12,28 @@ namespace {
 
 constexpr int kMaxPathLevels = 16;
 constexpr std::size_t kMaxFileNameChars = 80;
+// What Linux file systems take as one name.
+constexpr std::size_t kMaxFileNameBytes = 255;
+
+// The bidirectional embeddings, overrides and isolates, which would show a
+// name in another order than its characters stand in.
+bool is_bidi_control(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
 
 bool is_unsafe_in_file_name(char32_t c) {
   switch (c) {
     case U'"': case U'*': case U'/': case U':': case U'<': case U'>': case U'?': case U'\\': case U'|':
       return true;
     default:
-      return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
+      return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || is_bidi_control(c);
   }
+}
+
+// The longest start of the UTF-8 text `s` of at most `n` bytes that ends on a
+// character boundary.
+std::string_view take_bytes(std::string_view s, std::size_t n) {
+  if (s.size() <= n) return s;
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  return s.substr(0, n);
 }
 
 std::string_view trim_full_stops(std::string_view s) {
@@ -70,7 +84,17 @@ std::string sanitize_file_name(std::string_view name) {
   // name of full stops alone would name the folder itself or its parent.
   if (kept.find_first_not_of('.') == std::string_view::npos) return "Untitled";
   if (text::count_scalars(kept) > kMaxFileNameChars) kept = text::trim_end(text::take_scalars(kept, kMaxFileNameChars));
-  return std::string(kept);
+  return file_name_with_suffix(kept, "");
+}
+
+std::string file_name_with_suffix(std::string_view safe_name, std::string_view suffix) {
+  std::string_view kept = safe_name;
+  if (kept.size() + suffix.size() > kMaxFileNameBytes) {
+    kept = text::trim_end(take_bytes(kept, kMaxFileNameBytes - std::min(suffix.size(), kMaxFileNameBytes)));
+  }
+  std::string name(kept);
+  name.append(suffix);
+  return name;
 }
 
 bool path_has_segment(std::string_view path, std::string_view segment) {

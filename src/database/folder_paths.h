@@ -16,11 +16,18 @@ namespace db {
 // resolves ends the path there. Runs on the caller's locked connection.
 StorageResult<std::string> folder_path(Connection& conn, const std::optional<std::string>& folder_id);
 
-// One name made safe as a file or folder name: the characters " * / : < > ? \ |
-// and control characters become "-"; white space and full stops are trimmed
-// from both ends; nothing left, or full stops alone, gives "Untitled"; at
-// most 80 characters. A byte sequence that is not UTF-8 comes out as U+FFFD.
+// One name made safe as a file or folder name: the characters " * / : < > ? \ |,
+// control characters and the bidirectional controls (U+202A-U+202E,
+// U+2066-U+2069) become "-"; white space and full stops are trimmed from both
+// ends; nothing left, or full stops alone, gives "Untitled"; at most 80
+// characters and 255 bytes, cut on a character boundary. A byte sequence that
+// is not UTF-8 comes out as U+FFFD.
 std::string sanitize_file_name(std::string_view name);
+
+// A safe name with `suffix` (" (2).md") behind it, the name cut on a character
+// boundary and trimmed of white space at its end so that the whole stays
+// within the 255 bytes a file name may hold.
+std::string file_name_with_suffix(std::string_view safe_name, std::string_view suffix);
 
 // Whether `segment` stands in `path` as a run of whole "/"-separated components.
 bool path_has_segment(std::string_view path, std::string_view segment);

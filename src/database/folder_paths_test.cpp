@@ -54,6 +54,61 @@ TEST(SanitizeFileName, CountsCharactersNotBytes) {
   EXPECT_EQ(sanitize_file_name(name), expect);
 }
 
+// n copies of a text.
+std::string times(std::string_view piece, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += piece;
+  return out;
+}
+
+TEST(SanitizeFileName, StaysWithin255BytesAndTurnsBidirectionalControlsIntoHyphens) {
+  const std::string emoji = "\U0001F600";  // 4 bytes
+  struct Case {
+    std::string name;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {times(emoji, 80), times(emoji, 63)},                          // 320 bytes, cut to 252
+      {times(emoji, 63) + " " + emoji, times(emoji, 63)},            // the cut lands after a blank, which goes
+      {"ab" + times(emoji, 70), "ab" + times(emoji, 63)},            // 254 bytes: the next emoji would pass 255
+      {"abc" + times(emoji, 70), "abc" + times(emoji, 63)},          // 255 bytes exactly
+      {times("\u4e2d", 85), times("\u4e2d", 80)},                   // 240 bytes: only the 80 characters cut
+      {times("\u00e9", 80), times("\u00e9", 80)},
+      {"a\u202Ab\u202Bc\u202Cd\u202De\u202Ef", "a-b-c-d-e-f"},
+      {"a\u2066b\u2067c\u2068d\u2069e", "a-b-c-d-e"},
+      {"\u202Etxt.exe", "-txt.exe"},
+      {"a\u2029b\u2065c\u206Ad\u200Fe", "a\u2029b\u2065c\u206Ad\u200Fe"},  // neighbours stay
+  };
+  for (const Case& c : cases) {
+    const std::string safe = sanitize_file_name(c.name);
+    EXPECT_EQ(safe, c.expect) << c.name;
+    EXPECT_LE(safe.size(), 255u) << c.name;
+  }
+}
+
+TEST(FileNameWithSuffix, CutsTheNameSoThatNameAndSuffixFit255Bytes) {
+  const std::string emoji = "\U0001F600";
+  struct Case {
+    std::string name;
+    std::string suffix;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {"Plan", ".md", "Plan.md"},
+      {"Plan", " (2).md", "Plan (2).md"},
+      {times(emoji, 63), ".md", times(emoji, 63) + ".md"},                 // 255 bytes
+      {times(emoji, 63), " (2).md", times(emoji, 62) + " (2).md"},         // 255 bytes
+      {times(emoji, 63), " (10).md", times(emoji, 61) + " (10).md"},       // 252 bytes
+      {std::string(250, 'x'), " (2).md", std::string(248, 'x') + " (2).md"},
+      {times(emoji, 61) + " " + emoji, " (2).md", times(emoji, 61) + " (2).md"},  // no blank before the suffix
+  };
+  for (const Case& c : cases) {
+    const std::string name = file_name_with_suffix(c.name, c.suffix);
+    EXPECT_EQ(name, c.expect) << c.name << c.suffix;
+    EXPECT_LE(name.size(), 255u);
+  }
+}
+
 TEST(PathHasSegment, MatchesWholeComponents) {
   struct Case {
     const char* path;

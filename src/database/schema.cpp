@@ -44,6 +44,9 @@ const std::vector<std::string_view>& core_schema_statements() {
       "created_at TEXT NOT NULL)",
       "CREATE INDEX IF NOT EXISTS idx_documents_folder ON documents(folder_id)",
       "CREATE INDEX IF NOT EXISTS idx_blocks_document ON blocks(document_id)",
+      // Deleting a block looks for blocks that name it as their parent; without
+      // this index every deleted block scans the whole table.
+      "CREATE INDEX IF NOT EXISTS idx_blocks_parent ON blocks(parent_id)",
       "CREATE INDEX IF NOT EXISTS idx_links_source ON links(source_document_id)",
       "CREATE INDEX IF NOT EXISTS idx_links_target ON links(target_document_id)",
       "CREATE INDEX IF NOT EXISTS idx_tasks_completed ON tasks(completed)",

@@ -100,7 +100,7 @@ ov::Outcome<SecretKey> read_or_create_secret_key(const std::filesystem::path& ke
   if (::access(key_file.c_str(), F_OK) != 0) {
     if (errno != ENOENT) return std::unexpected(key_file_failure(key_file, std::strerror(errno)));
     if (auto made = ov::create_private_dirs(key_file.parent_path()); !made) {
-      return std::unexpected(key_file_failure(key_file, made.error()));
+      return std::unexpected(key_file_failure(key_file, made.error().text()));
     }
     if (auto made = make_key_file(key_file); !made) return std::unexpected(std::move(made.error()));
   }

@@ -236,6 +236,34 @@ TEST_F(MarkdownCommands, ExportPathsFollowFoldersAreFileSafeAndNeverClash) {
   EXPECT_TRUE(vault().at("Work/Projects-2026/a-b- c-.md").starts_with("---\ntitle: \"a/b: c?\"\n"));
 }
 
+TEST_F(MarkdownCommands, ExportedNamesFitLinuxAndShowNoBidirectionalControls) {
+  std::string emoji80;
+  for (int i = 0; i < 80; ++i) emoji80 += "\U0001F4DD";
+  const std::string emoji63 = emoji80.substr(0, 63 * 4);
+  const std::string emoji62 = emoji80.substr(0, 62 * 4);
+  folder("long", emoji80);
+  note("a", emoji80, {}, "long");
+  note("b", emoji80, {}, "long");
+  note("c", emoji80, {}, "long");
+  note("d", "invoice\u202Efdp.exe", {}, std::nullopt);
+  note("e", "\u2067isolated\u2069", {}, std::nullopt);
+
+  std::set<std::string> paths;
+  for (const auto& [path, markdown] : vault()) paths.insert(path);
+  EXPECT_EQ(paths, (std::set<std::string>{emoji63 + "/" + emoji63 + ".md", emoji63 + "/" + emoji62 + " (2).md",
+                                          emoji63 + "/" + emoji62 + " (3).md", "invoice-fdp.exe.md",
+                                          "-isolated-.md"}));
+  for (const std::string& path : paths) {
+    for (std::size_t start = 0; start <= path.size();) {
+      const std::size_t slash = std::min(path.find('/', start), path.size());
+      EXPECT_LE(slash - start, 255u) << path;
+      start = slash + 1;
+    }
+  }
+  // The title inside keeps every character.
+  EXPECT_NE(vault().at("invoice-fdp.exe.md").find("invoice\u202Efdp.exe"), std::string::npos);
+}
+
 TEST_F(MarkdownCommands, ImportsAwkwardMarkdownAsTypedBlocks) {
   const std::string table_props =
       R"({"table":{"columns":["A","B"],"header":true,"rows":[["1","2|3"]]}})";

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "main/command_test_fixture.h"
 #include "net/sha256.h"
@@ -71,6 +73,15 @@ TEST_F(SpeechCommands, TheFirstReadingInstallsTheEngineAndTheVoiceThenReadsAloud
   // A second reading downloads nothing.
   ok("piper_speech", R"({"text":"Again","rate":1})");
   EXPECT_EQ(targets().size(), 3u);
+}
+
+TEST_F(SpeechCommands, AnEngineFolderThatCannotBeMadeIsNamedOnceBeforeTheSystemsText) {
+  const std::filesystem::path folder = state_->data_dir / "piper";
+  std::ofstream(folder) << "a file where the engine folder goes";
+  EXPECT_EQ(err("piper_install_engine"), "Could not create " + folder.string() + ": File exists");
+  EXPECT_EQ(err("piper_install_voice", R"({"voiceId":"en_US-amy-medium"})"),
+            "Could not create " + folder.string() + ": File exists");
+  EXPECT_TRUE(targets().empty());
 }
 
 TEST_F(SpeechCommands, InstallsAnswerNullOrTheInstallsOwnMessage) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 #include "base/format.h"
@@ -13,8 +14,6 @@ namespace {
 constexpr auto kIdleLinger = std::chrono::seconds(10);
 
 }  // namespace
-
-ThreadPool::ThreadPool(std::size_t max_threads) : max_threads_(max_threads < 1 ? 1 : max_threads) {}
 
 ThreadPool::~ThreadPool() {
   std::deque<Job> left;
@@ -31,13 +30,23 @@ ThreadPool::~ThreadPool() {
 }
 
 void ThreadPool::submit(std::function<void()> job, std::function<void()> cancel) {
-  std::lock_guard guard(mutex_);
+  std::unique_lock lock(mutex_);
   queue_.push_back(Job{std::move(job), std::move(cancel)});
-  if (queue_.size() > idle_ && threads_ < max_threads_) {
-    ++threads_;
-    std::thread([this] { work(); }).detach();
-  } else {
+  if (queue_.size() <= idle_) {
     wake_.notify_one();
+    return;
+  }
+  try {
+    std::thread([this] { work(); }).detach();
+    ++threads_;
+  } catch (const std::system_error&) {
+    // The system made no thread: a running one takes the job when it is
+    // free; with none running, nothing ever would, so the job is cancelled.
+    if (threads_ > 0) return;
+    Job refused = std::move(queue_.back());
+    queue_.pop_back();
+    lock.unlock();
+    if (refused.cancel) refused.cancel();
   }
 }
 
@@ -64,12 +73,12 @@ void ThreadPool::work() {
 }
 
 ThreadPool& task_pool() {
-  static ThreadPool* pool = new ThreadPool(std::max(8u, std::thread::hardware_concurrency()) * 8);
+  static ThreadPool* pool = new ThreadPool;
   return *pool;
 }
 
 ThreadPool& blocking_pool() {
-  static ThreadPool* pool = new ThreadPool(512);
+  static ThreadPool* pool = new ThreadPool;
   return *pool;
 }
 

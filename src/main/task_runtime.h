@@ -1,6 +1,9 @@
 // The asynchronous runtime: one task pool for the task commands and one
 // blocking pool for their blocking jobs (key derivation, downloads, speech),
-// both created on first use and kept until the program ends. A blocking job
+// both created on first use and kept until the program ends. Neither has a
+// cap or a queue that a job waits in behind running ones: a task that waits on
+// the network for minutes holds one thread of its own, so a sign-in or any
+// other task started meanwhile starts at once. A blocking job
 // that throws or is cancelled is reported with the texts "task {} panicked
 // with message {}", "task {} panicked" and "task {} was cancelled".
 #pragma once
@@ -22,11 +25,12 @@
 
 namespace app {
 
-// Threads made on demand up to a limit; an idle thread waits a while for more
-// work and then ends. Jobs start in submission order.
+// Threads made on demand: a job that finds no idle thread gets a new one, so
+// jobs never wait for each other; an idle thread waits a while for more work
+// and then ends. Jobs start in submission order.
 class ThreadPool {
  public:
-  explicit ThreadPool(std::size_t max_threads);
+  ThreadPool() = default;
   ~ThreadPool();
   ThreadPool(const ThreadPool&) = delete;
   ThreadPool& operator=(const ThreadPool&) = delete;
@@ -45,7 +49,6 @@ class ThreadPool {
   std::condition_variable wake_;
   std::condition_variable all_done_;
   std::deque<Job> queue_;
-  std::size_t max_threads_;
   std::size_t threads_ = 0;
   std::size_t idle_ = 0;
   bool stopping_ = false;

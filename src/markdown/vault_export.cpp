@@ -78,10 +78,10 @@ db::StorageResult<void> visit_notes_markdown(db::Database& database,
       if (!note) return {};
       OV_TRY(const std::string folder, path_of_folder(note->folder_id));
       const std::string base = db::sanitize_file_name(note->title);
-      std::string path = file_path(folder, base + ".md");
+      std::string path = file_path(folder, db::file_name_with_suffix(base, ".md"));
       std::string key = text::lower_case(path);
       for (int counter = 2; used.contains(key); ++counter) {
-        path = file_path(folder, base + " (" + std::to_string(counter) + ").md");
+        path = file_path(folder, db::file_name_with_suffix(base, " (" + std::to_string(counter) + ").md"));
         key = text::lower_case(path);
       }
       used.insert(std::move(key));

@@ -159,6 +159,19 @@ TEST_F(ModelClient, UnreachableSlowAndCutServersGiveTheirMessages) {
   EXPECT_THAT(embed().error(), StartsWith("Could not read the embedding response: "));
 }
 
+TEST_F(ModelClient, AReplyCutInsideItsHeadIsAFailedExchangeOfEveryEndpoint) {
+  const CannedReply cut{.raw = "HTTP/1.1 200 OK\r\nContent-Ty"};
+  server.on_chat(answering(cut));
+  server.on_embed(answering(cut));
+  server.on_models(answering(cut));
+  EXPECT_THAT(chat().error(), StartsWith("Could not reach " + server.base_url() +
+                                         "/chat/completions — is your local model server running? ("));
+  EXPECT_THAT(embed().error(),
+              StartsWith("Could not reach " + embed_endpoint_url(server.base_url()) + " — is Ollama running? ("));
+  EXPECT_THAT(request_model_list(server.base_url()).error(),
+              StartsWith("Could not reach " + server.base_url() + "/models — is the server running? ("));
+}
+
 TEST_F(ModelClient, EmbeddingFailuresGiveTheirMessages) {
   const std::string html = "<html>" + std::string(500, 'h') + "</html>";
   struct Case {

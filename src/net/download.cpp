@@ -92,7 +92,8 @@ bool successful(int status) { return status >= 200 && status <= 299; }
 ov::Outcome<void> download_file(std::string_view url, const fs::path& destination, const DownloadOptions& options) {
   if (destination.has_parent_path()) {
     if (auto made = ov::create_private_dirs(destination.parent_path()); !made) {
-      return std::unexpected(ov::format("Could not create {}: {}", destination.parent_path().string(), made.error()));
+      return std::unexpected(
+          ov::format("Could not create {}: {}", destination.parent_path().string(), made.error().reason));
     }
   }
   PartFile part(destination.string() + ".part");

@@ -327,6 +327,9 @@ std::expected<HttpReply, HttpError> perform(const HttpRequest& request) {
     }
     return std::unexpected(std::move(error));
   }
+  // A peer that closes inside the head leaves libcurl content with what it
+  // got: that is no reply at all, never an empty success.
+  if (!transfer.head_done) return failure(HttpStage::Send, "the connection closed before the reply's head was whole");
   long status = 0;
   curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
   transfer.reply.status = static_cast<int>(status);

@@ -124,6 +124,30 @@ TEST(HttpClient, TellsTheStageAndCauseOfEachFailure) {
   EXPECT_EQ(fits->body.size(), 1u << 20);
 }
 
+TEST(HttpClient, AReplyCutInsideItsHeadIsNoReply) {
+  const std::string cuts[] = {
+      "HTTP/1.1 200 OK\r\nContent-Ty",
+      "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n",
+      "HTTP/1.1 200 OK\r\n",
+      "HTTP/1.1 200 O",
+      "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Le",
+  };
+  for (const std::string& cut : cuts) {
+    auto server = answering({.raw = cut});
+    for (const char* method : {"GET", "POST"}) {
+      const auto reply = perform({.method = method, .url = server.base_url() + "/"});
+      ASSERT_FALSE(reply) << method << " " << cut << " -> status " << reply->status;
+      EXPECT_EQ(reply.error().stage, HttpStage::Send) << cut;
+      EXPECT_FALSE(reply.error().timed_out) << cut;
+    }
+  }
+  // A whole head with its body read to the close is a reply.
+  auto whole = answering({.raw = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nall of it"});
+  const auto reply = perform({.url = whole.base_url() + "/"});
+  ASSERT_TRUE(reply) << reply.error().description;
+  EXPECT_EQ(reply->body, "all of it");
+}
+
 TEST(HttpClient, RefusesAServerWhoseCertificateTheSystemDoesNotTrust) {
   testing_support::LoopbackTlsListener listener;
   const auto reply = perform({.url = "https://127.0.0.1:" + std::to_string(listener.port()) + "/", .total_limit = std::chrono::seconds(60)});

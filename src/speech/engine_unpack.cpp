@@ -27,6 +27,18 @@ std::string error_of(struct archive* a) {
   return text ? text : "the archive is damaged";
 }
 
+// A failed write names the entry and the system's cause ("No space left on
+// device"), which libarchive keeps apart from its own words.
+std::string write_failure(struct archive* writer, std::string_view name) {
+  std::string cause = error_of(writer);
+  if (const int code = archive_errno(writer); code > 0) cause += " (" + std::generic_category().message(code) + ")";
+  return ov::format("the entry \u201c{}\u201d could not be written: {}", name, cause);
+}
+
+std::string too_large() {
+  return ov::format("the archive unpacks to more than {} MiB, more than any engine release", kMaxUnpackedBytes >> 20);
+}
+
 std::string lands_outside(std::string_view name) {
   return ov::format("the entry \u201c{}\u201d would land outside the engine folder", name);
 }
@@ -91,11 +103,21 @@ ov::Outcome<void> unpack_archive_into(const std::filesystem::path& archive, cons
   archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
                                                    ARCHIVE_EXTRACT_SECURE_SYMLINKS);
 
+  std::uint64_t entries = 0;
+  std::uint64_t unpacked = 0;  // bytes written so far
   for (;;) {
     struct archive_entry* entry = nullptr;
     const int read = archive_read_next_header(reader.get(), &entry);
     if (read == ARCHIVE_EOF) break;
-    if (read < ARCHIVE_WARN) return std::unexpected(error_of(reader.get()));
+    // A damaged header is a retry to libarchive: it would hand over an
+    // entry with nothing in it.
+    if (read != ARCHIVE_OK && read != ARCHIVE_WARN) {
+      return std::unexpected(ov::format("the header of entry {} is damaged: {}", entries + 1, error_of(reader.get())));
+    }
+    if (++entries > kMaxUnpackedEntries) {
+      return std::unexpected(ov::format("the archive holds more than {} entries, more than any engine release",
+                                        kMaxUnpackedEntries));
+    }
     const char* raw_name = archive_entry_pathname(entry);
     const std::string name = raw_name ? raw_name : "";
     if (!name_stays_inside(name)) return std::unexpected(lands_outside(name));
@@ -115,10 +137,17 @@ ov::Outcome<void> unpack_archive_into(const std::filesystem::path& archive, cons
         default: return std::unexpected(ov::format("the entry \u201c{}\u201d is not a file, folder or link", name));
       }
     }
+    // What the entry announces is refused before any of it is written.
+    const la_int64_t declared = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+    if (declared < 0 || static_cast<std::uint64_t>(declared) > kMaxUnpackedBytes - unpacked) {
+      return std::unexpected(too_large());
+    }
     archive_entry_set_pathname(entry, (root / name).c_str());
     archive_entry_set_perm(entry, archive_entry_perm(entry) & 0777);
-    if (archive_write_header(writer.get(), entry) < ARCHIVE_WARN) return std::unexpected(error_of(writer.get()));
-    if (archive_entry_size(entry) > 0) {
+    if (archive_write_header(writer.get(), entry) != ARCHIVE_OK) {
+      return std::unexpected(write_failure(writer.get(), name));
+    }
+    if (declared > 0) {
       const void* block = nullptr;
       size_t size = 0;
       la_int64_t offset = 0;
@@ -126,12 +155,16 @@ ov::Outcome<void> unpack_archive_into(const std::filesystem::path& archive, cons
         const int got = archive_read_data_block(reader.get(), &block, &size, &offset);
         if (got == ARCHIVE_EOF) break;
         if (got < ARCHIVE_WARN) return std::unexpected(error_of(reader.get()));
-        if (archive_write_data_block(writer.get(), block, size, offset) < ARCHIVE_WARN) {
-          return std::unexpected(error_of(writer.get()));
+        if (size > kMaxUnpackedBytes - unpacked) return std::unexpected(too_large());
+        unpacked += size;
+        if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK) {
+          return std::unexpected(write_failure(writer.get(), name));
         }
       }
     }
-    if (archive_write_finish_entry(writer.get()) < ARCHIVE_WARN) return std::unexpected(error_of(writer.get()));
+    if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK) {
+      return std::unexpected(write_failure(writer.get(), name));
+    }
   }
   if (archive_write_close(writer.get()) != ARCHIVE_OK) return std::unexpected(error_of(writer.get()));
   return {};

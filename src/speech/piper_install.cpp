@@ -9,6 +9,7 @@
 #include "net/download.h"
 #include "speech/engine_unpack.h"
 #include "speech/piper_paths.h"
+#include "speech/unpacked_links.h"
 #include "speech/voice_catalogue.h"
 #include "text/hex.h"
 #include "text/random_bytes.h"
@@ -32,7 +33,7 @@ std::mutex& install_mutex() {
 
 ov::Outcome<void> make_folder(const fs::path& folder) {
   if (auto made = ov::create_private_dirs(folder); !made) {
-    return std::unexpected(ov::format("Could not create {}: {}", folder.string(), made.error()));
+    return std::unexpected(ov::format("Could not create {}: {}", folder.string(), made.error().reason));
   }
   return {};
 }
@@ -111,7 +112,12 @@ ov::Outcome<void> install_engine_locked(const fs::path& base, const SpeechSource
     remove_quietly(staging);
     return std::unexpected(unpack_failure(unpacked.error()));
   }
-  auto placed = move_into_place(unpacked_root(staging), folder);
+  const fs::path root = unpacked_root(staging);
+  if (auto linked = links_stay_within(root, staging); !linked) {
+    remove_quietly(staging);
+    return std::unexpected(unpack_failure(linked.error()));
+  }
+  auto placed = move_into_place(root, folder);
   remove_quietly(staging);
   if (!placed) return placed;
   remove_quietly(archive);

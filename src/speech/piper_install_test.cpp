@@ -1,12 +1,17 @@
 #include "speech/piper_install.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
+#include <fstream>
 
 #include <algorithm>
 #include <set>
 
 #include "net/sha256.h"
+#include "speech/engine_unpack.h"
 #include "speech/piper_paths.h"
 #include "speech/piper_status.h"
 #include "testing/loopback_http_server.h"
@@ -141,6 +146,138 @@ TEST_F(PiperInstall, NoArchiveEntryMayLeaveTheEngineFolder) {
     EXPECT_FALSE(fs::exists(fs::path("/tmp/escaped-absolute")));
     EXPECT_FALSE(fs::exists(base().parent_path() / "escaped"));
   }
+}
+
+TEST_F(PiperInstall, NoLinkMayResolveOutsideTheEngineFolderThroughAnotherLink) {
+  const std::string engine = testing_support::piper_stand_in_script();
+  std::string to_id;
+  for (int i = 0; i < 30; ++i) to_id += "b/";
+  for (int i = 0; i < 31; ++i) to_id += "../";
+  to_id += "usr/bin/id";
+  struct Case {
+    std::vector<TarEntry> entries;
+    std::string refused;
+  };
+  const std::vector<Case> cases = {
+      {{{"piper/piper", Kind::File, engine, 0755},
+        {"piper/b", Kind::Symlink, "."},
+        {"piper/out", Kind::Symlink, "b/b/b/../../../.."}},
+       "piper/out"},
+      // The link that gives the first one its meaning comes after it.
+      {{{"piper/piper", Kind::File, engine, 0755},
+        {"piper/out", Kind::Symlink, "b/b/../.."},
+        {"piper/b", Kind::Symlink, "."}},
+       "piper/out"},
+      // The engine itself a program of the system.
+      {{{"piper/b", Kind::Symlink, "."}, {"piper/piper", Kind::Symlink, to_id}}, "piper/piper"},
+      // A link that never ends resolves nowhere inside.
+      {{{"piper/piper", Kind::File, engine, 0755}, {"piper/loop", Kind::Symlink, "loop/x"}}, "piper/loop"},
+  };
+  for (const Case& c : cases) {
+    archive_ = testing_support::make_tar_gz(c.entries);
+    auto installed = install_piper_engine(base(), sources());
+    ASSERT_FALSE(installed) << c.refused;
+    EXPECT_EQ(installed.error(), "The voice engine archive could not be unpacked: the link \u201c" + c.refused +
+                                     "\u201d resolves outside the engine folder");
+    EXPECT_EQ(left_over(), (std::vector<std::string>{"piper", "piper/piper-engine.tar.gz"})) << c.refused;
+    EXPECT_FALSE(read_piper_status(base()).engine_installed);
+  }
+}
+
+TEST_F(PiperInstall, LinksThatStayInsideAreInstalledAsTheyAre) {
+  archive_ = testing_support::make_tar_gz({{"piper/piper", Kind::File, testing_support::piper_stand_in_script(), 0755},
+                                           {"piper/lib.so.1", Kind::File, "library"},
+                                           {"piper/lib/lib.so", Kind::Symlink, "../lib.so.1"},
+                                           {"piper/b", Kind::Symlink, "."},
+                                           {"piper/through", Kind::Symlink, "b/b/lib/../lib.so.1"},
+                                           {"piper/voices-link", Kind::Symlink, "voices"}});
+  auto installed = install_piper_engine(base(), sources());
+  ASSERT_TRUE(installed) << installed.error();
+  EXPECT_EQ(testing_support::read_file(base() / "piper" / "lib" / "lib.so"), "library");
+  EXPECT_EQ(testing_support::read_file(base() / "piper" / "through"), "library");
+}
+
+// Lowers this process's file size limit for one test, with the signal that
+// would end the process at the limit ignored: a write past it then fails as
+// a write to a full disk does.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_limit_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit lowered{bytes, old_limit_.rlim_max};
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_limit_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_limit_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(PiperInstall, AWriteThatFailsFailsTheInstallAndLeavesTheEarlierFilesAsTheyWere) {
+  // What an earlier install left: a library of the engine and a voice.
+  testing_support::place_voice_files(base(), "en_US-amy-medium");
+  std::ofstream(base() / "piper" / "libstand-in.so.1.2") << "earlier library";
+  archive_ = testing_support::make_tar_gz({{"piper/piper", Kind::File, testing_support::piper_stand_in_script(), 0755},
+                                           {"piper/libstand-in.so.1.2", Kind::File, "new library"},
+                                           {"piper/espeak-ng-data/voices", Kind::File, "", 0644, 3 << 20}});
+  ASSERT_LT(archive_.size(), 1u << 20);
+  ov::Outcome<void> installed;
+  {
+    FileSizeLimit limit(1 << 20);
+    installed = install_piper_engine(base(), sources());
+  }
+  ASSERT_FALSE(installed);
+  EXPECT_TRUE(installed.error().starts_with("The voice engine archive could not be unpacked: the entry \u201c"
+                                            "piper/espeak-ng-data/voices\u201d could not be written: "))
+      << installed.error();
+  EXPECT_NE(installed.error().find("File too large"), std::string::npos) << installed.error();
+  EXPECT_EQ(left_over(), (std::vector<std::string>{"piper", "piper/libstand-in.so.1.2", "piper/piper-engine.tar.gz",
+                                                   "piper/voices", "piper/voices/en_US-amy-medium.onnx",
+                                                   "piper/voices/en_US-amy-medium.onnx.json"}));
+  EXPECT_EQ(testing_support::read_file(base() / "piper" / "libstand-in.so.1.2"), "earlier library");
+  EXPECT_FALSE(read_piper_status(base()).engine_installed);
+}
+
+TEST_F(PiperInstall, AnArchiveThatUnpacksPastItsCapsIsRefused) {
+  const std::string engine = testing_support::piper_stand_in_script();
+  std::vector<TarEntry> many = {{"piper/piper", Kind::File, engine, 0755}};
+  for (std::uint64_t i = 1; i <= kMaxUnpackedEntries; ++i) many.push_back({"piper/f" + std::to_string(i), Kind::File, ""});
+  struct Case {
+    std::string what;
+    std::string archive;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"one entry of 512 MiB and a byte",
+       testing_support::make_tar_gz({{"piper/piper", Kind::File, engine, 0755},
+                                     {"piper/huge", Kind::File, "", 0644, kMaxUnpackedBytes + 1}}),
+       "the archive unpacks to more than 512 MiB, more than any engine release"},
+      {"10,001 entries", testing_support::make_tar_gz(many),
+       "the archive holds more than 10000 entries, more than any engine release"},
+  };
+  for (const Case& c : cases) {
+    archive_ = c.archive;
+    auto installed = install_piper_engine(base(), sources());
+    ASSERT_FALSE(installed) << c.what;
+    EXPECT_EQ(installed.error(), "The voice engine archive could not be unpacked: " + c.reason) << c.what;
+    EXPECT_EQ(left_over(), (std::vector<std::string>{"piper", "piper/piper-engine.tar.gz"})) << c.what;
+  }
+}
+
+TEST_F(PiperInstall, ADamagedHeaderIsNamedAsDamage) {
+  std::string tar = testing_support::make_tar({{"piper", Kind::Folder}, {"piper/piper", Kind::File, "x", 0755}});
+  tar[512] ^= 0x20;  // the second header's name, which its checksum no longer matches
+  archive_ = testing_support::gzip(tar);
+  auto installed = install_piper_engine(base(), sources());
+  ASSERT_FALSE(installed);
+  EXPECT_EQ(installed.error(), "The voice engine archive could not be unpacked: the header of entry 2 is damaged: "
+                               "Damaged tar archive");
+  EXPECT_EQ(left_over(), (std::vector<std::string>{"piper", "piper/piper-engine.tar.gz"}));
 }
 
 TEST_F(PiperInstall, AnArchiveWithoutTheEngineDoesNotInstallIt) {

@@ -24,20 +24,28 @@ double median(std::vector<double> values) {
 
 std::pair<double, double> paired_medians(int runs, const std::function<bool()>& measured,
                                          const std::function<bool()>& baseline) {
+  return paired_medians(runs, [] { return true; }, measured, baseline);
+}
+
+std::pair<double, double> paired_medians(int runs, const std::function<bool()>& prepare,
+                                         const std::function<bool()>& measured,
+                                         const std::function<bool()>& baseline) {
+  const auto timed = [&](const std::function<bool()>& call, const char* what, std::vector<double>& times) {
+    if (!prepare()) {
+      std::fputs("preparing a run failed\n", stderr);
+      std::exit(1);
+    }
+    const auto start = BenchClock::now();
+    if (!call()) {
+      std::fprintf(stderr, "the %s failed\n", what);
+      std::exit(1);
+    }
+    times.push_back(ms_since(start));
+  };
   std::vector<double> a, b;
   for (int i = 0; i < runs; ++i) {
-    auto start = BenchClock::now();
-    if (!measured()) {
-      std::fputs("the measured call failed\n", stderr);
-      std::exit(1);
-    }
-    a.push_back(ms_since(start));
-    start = BenchClock::now();
-    if (!baseline()) {
-      std::fputs("the baseline failed\n", stderr);
-      std::exit(1);
-    }
-    b.push_back(ms_since(start));
+    timed(measured, "measured call", a);
+    timed(baseline, "baseline", b);
   }
   return {median(std::move(a)), median(std::move(b))};
 }

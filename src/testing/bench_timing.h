@@ -27,6 +27,11 @@ double median(std::vector<double> values);
 // their median times in milliseconds; ends the program when either fails.
 std::pair<double, double> paired_medians(int runs, const std::function<bool()>& measured,
                                          const std::function<bool()>& baseline);
+// The same, with `prepare` run untimed before each run of either call: for
+// calls that use up what they work on (a delete needs its rows back).
+std::pair<double, double> paired_medians(int runs, const std::function<bool()>& prepare,
+                                         const std::function<bool()>& measured,
+                                         const std::function<bool()>& baseline);
 
 // The vault size and run count a benchmark is asked for on its command line
 // (`--notes N`, `--runs N`), else the given defaults.

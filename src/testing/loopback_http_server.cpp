@@ -210,7 +210,9 @@ void LoopbackHttpServer::serve(int fd) {
     });
   };
   if (reply && reply->delay.count() > 0) pause(reply->delay);
-  if (reply) {
+  if (reply && reply->raw) {
+    send_all(fd, *reply->raw);
+  } else if (reply) {
     std::string head = "HTTP/1.1 " + std::to_string(reply->status) + " " + status_text(reply->status) + "\r\n";
     for (const auto& [name, value] : reply->headers) head += name + ": " + value + "\r\n";
     head += "Content-Length: " + std::to_string(reply->body.size()) + "\r\nConnection: close\r\n\r\n";

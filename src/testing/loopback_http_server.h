@@ -48,6 +48,9 @@ struct CannedReply {
   // more and keeps the connection open until the client leaves or the server
   // stops: a host that stalls.
   std::optional<std::size_t> stall_after;
+  // Sends exactly these bytes in place of a head and body (a reply cut inside
+  // its head, a malformed status line), then closes the connection.
+  std::optional<std::string> raw;
 };
 
 class LoopbackHttpServer {

@@ -1,0 +1,198 @@
+// Figures for the three operations that delete many blocks at once, each on a
+// fresh copy of one generated vault (10,000 notes of 6 blocks in the
+// background, so that a delete that scanned the blocks table would show):
+// restoring a version of one block over a note of 15,001 blocks, emptying a
+// trash of 3,000 notes and deleting a note of 6,000 blocks. Each is timed
+// beside plain DELETE statements of the same rows on another fresh copy, with
+// foreign keys off (nothing checked, nothing cascaded). A last line gives,
+// for scale, a restore that writes the 15,001 blocks back. Not a test: it
+// checks nothing and is run by hand.
+//
+//   bench_delete_bench [--notes 10000] [--runs N]
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/format.h"
+#include "database/database.h"
+#include "testing/bench_timing.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::paired_medians;
+
+constexpr int kRestoredBlocks = 15'000;
+constexpr int kTrashedNotes = 3'000;
+constexpr int kTrashedBlocksEach = 5;
+constexpr int kDeletedBlocks = 6'000;
+
+bool check(const db::StorageResult<void>& r) {
+  if (!r) std::fprintf(stderr, "storage: %s\n", r.error().text().c_str());
+  return r.has_value();
+}
+
+bool run(db::Database& database, const std::string& sql) {
+  return check(database.locked([&](db::Connection& conn) { return conn.execute_batch(sql); }));
+}
+
+// `count` blocks of note `note`, ids `<note>-b<i>`, every fifth one a parent
+// of the four after it, as nested lists are stored.
+std::string insert_blocks(std::string_view note, int count) {
+  return ov::format(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < {}) "
+      "INSERT INTO blocks (id, document_id, block_type, content, position, parent_id) "
+      "SELECT '{}-b' || i, '{}', 'text', 'Block ' || i || ' of a long note, with a few words in it.', i, "
+      "CASE WHEN i % 5 = 0 THEN NULL ELSE '{}-b' || (i - i % 5) END FROM n;",
+      count, note, note, note);
+}
+
+std::string insert_note(std::string_view id, std::string_view title, bool trashed) {
+  return ov::format(
+      "INSERT INTO documents (id, title, created_at, updated_at, deleted_at) VALUES ('{}', '{}', "
+      "'2026-01-01T00:00:00+00:00', '2026-01-01T00:00:00+00:00', {});",
+      id, title, trashed ? "'2026-01-02T00:00:00+00:00'" : "NULL");
+}
+
+// The two versions of the restored note: one of a single block, taken
+// before the note grew, and one of all its blocks.
+struct Versions {
+  std::string small;
+  std::string large;
+};
+
+std::string snapshot(db::Database& database) {
+  auto version = database.snapshot_document("restored", "edit");
+  if (!version || !*version) {
+    std::fputs("the version could not be taken\n", stderr);
+    std::exit(1);
+  }
+  return (*version)->id;
+}
+
+// The vault every run starts from.
+Versions build_vault(db::Database& database, std::size_t notes) {
+  std::string sql = "BEGIN;";
+  sql += ov::format(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < {}) "
+      "INSERT INTO documents (id, title, created_at, updated_at) "
+      "SELECT 'note-' || i, 'Note ' || i, '2026-01-01T00:00:00+00:00', '2026-01-01T00:00:00+00:00' FROM n;"
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < {} * 6) "
+      "INSERT INTO blocks (id, document_id, block_type, content, position, parent_id) "
+      "SELECT 'note-' || (i / 6) || '-b' || (i % 6), 'note-' || (i / 6), 'text', "
+      "'Some text of the background vault, block ' || i, i % 6, "
+      "CASE WHEN i % 6 = 0 THEN NULL ELSE 'note-' || (i / 6) || '-b0' END FROM n;",
+      notes, notes);
+  sql += insert_note("restored", "Restored", false) +
+         "INSERT INTO blocks (id, document_id, block_type, content, position) "
+         "VALUES ('restored-first', 'restored', 'text', 'The first line.', -1);";
+  sql += insert_note("deleted", "Deleted", false) + insert_blocks("deleted", kDeletedBlocks);
+  for (int i = 0; i < kTrashedNotes; ++i) {
+    const std::string id = ov::format("trashed-{}", i);
+    sql += insert_note(id, "Trashed " + std::to_string(i), true) + insert_blocks(id, kTrashedBlocksEach);
+  }
+  sql += "COMMIT;";
+  if (!run(database, sql)) std::exit(1);
+  Versions versions;
+  versions.small = snapshot(database);
+  if (!run(database, insert_blocks("restored", kRestoredBlocks))) std::exit(1);
+  // The newest version is the note as it stands, so a restore takes none first.
+  versions.large = snapshot(database);
+  return versions;
+}
+
+void print_row(const char* what, double ms, const char* baseline, double base_ms) {
+  std::printf("  %-40s %10.2f ms   %-52s %10.2f ms   ratio %5.2f  (goal 2.0)\n", what, ms, baseline, base_ms,
+              ms / base_ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto [notes, runs] = testing_support::read_bench_size(argc, argv, {10000, 5});
+  const testing_support::TempDir temp;
+  const fs::path built = temp.path() / "built";
+  const fs::path work = temp.path() / "work";
+  fs::create_directories(built);
+  fs::create_directories(work);
+
+  Versions versions;
+  {
+    auto database = db::Database::open(built);
+    if (!database) return 1;
+    const auto start = testing_support::BenchClock::now();
+    versions = build_vault(**database, notes);
+    std::printf("%zu background notes (%zu blocks) built in %.0f ms; medians of %d runs, each on a fresh copy\n",
+                notes, notes * 6, testing_support::ms_since(start), runs);
+  }
+
+  // Each run opens a fresh copy of the built file.
+  std::unique_ptr<db::Database> current;
+  const auto fresh_copy = [&] {
+    current.reset();
+    std::error_code error;
+    fs::copy_file(built / "ostravellium.db", work / "ostravellium.db", fs::copy_options::overwrite_existing, error);
+    if (error) return false;
+    auto opened = db::Database::open(work);
+    if (!opened) return false;
+    current = std::move(*opened);
+    return true;
+  };
+  // Plain statements, with no constraint checked and nothing cascaded.
+  const auto plain = [&](const std::string& sql) {
+    return run(*current, "PRAGMA foreign_keys = OFF; BEGIN;" + sql + "COMMIT;");
+  };
+
+  const auto restore = [&](const std::string& version_id) {
+    auto restored = current->restore_document_version(version_id);
+    if (!restored) std::fprintf(stderr, "restore: %s\n", restored.error().c_str());
+    return restored.has_value();
+  };
+  const std::string delete_restored = "DELETE FROM blocks WHERE document_id = 'restored';";
+
+  auto [restore_ms, restore_base_ms] = paired_medians(
+      runs, fresh_copy, [&] { return restore(versions.small); }, [&] { return plain(delete_restored); });
+  print_row(ov::format("restore a 1-block version over {} blocks", kRestoredBlocks + 1).c_str(), restore_ms,
+            "plain DELETE of those blocks", restore_base_ms);
+  // What the restore does before it deletes: it reads the note's blocks and
+  // fingerprints them, to keep a version of the note unless its newest
+  // version already holds it (here it does, so none is written).
+  auto [check_ms, unused_ms] = paired_medians(
+      runs, fresh_copy, [&] { return current->snapshot_document("restored", "before restore").has_value(); },
+      [&] { return true; });
+  std::printf("  (of which its version check first, reading and fingerprinting the %d blocks: %.2f ms)\n",
+              kRestoredBlocks + 1, check_ms);
+
+  auto [trash_ms, trash_base_ms] = paired_medians(
+      runs, fresh_copy, [&] { return current->empty_trash().has_value(); },
+      [&] {
+        return plain(
+            "DELETE FROM blocks WHERE document_id IN (SELECT id FROM documents WHERE deleted_at IS NOT NULL);"
+            "DELETE FROM documents WHERE deleted_at IS NOT NULL;");
+      });
+  print_row(ov::format("empty a trash of {} notes ({} blocks)", kTrashedNotes, kTrashedNotes * kTrashedBlocksEach)
+                .c_str(),
+            trash_ms, "plain DELETE of their blocks and notes", trash_base_ms);
+
+  auto [note_ms, note_base_ms] = paired_medians(
+      runs, fresh_copy, [&] { return check(current->delete_document("deleted")); },
+      [&] {
+        return plain("DELETE FROM blocks WHERE document_id = 'deleted'; DELETE FROM documents WHERE id = 'deleted';");
+      });
+  print_row(ov::format("delete a note of {} blocks", kDeletedBlocks).c_str(), note_ms,
+            "plain DELETE of its blocks and the note", note_base_ms);
+
+  // For scale: a restore that also writes 15,000 blocks back, each through
+  // the statement helper, beside the same rows deleted and inserted by two
+  // plain statements.
+  auto [round_trip_ms, round_trip_base_ms] = paired_medians(
+      runs, fresh_copy, [&] { return restore(versions.large); },
+      [&] { return plain(delete_restored + insert_blocks("restored", kRestoredBlocks)); });
+  std::printf("  (for scale, no goal: restoring the version of all %d blocks %.2f ms, a plain DELETE and INSERT of "
+              "the same rows %.2f ms)\n",
+              kRestoredBlocks + 1, round_trip_ms, round_trip_base_ms);
+  current.reset();
+  return 0;
+}

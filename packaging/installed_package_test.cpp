@@ -83,7 +83,9 @@ TEST(InstalledPackage, ThePackageHoldsTheTwoProgramsAndTheDesktopFilesOfTheProgr
   EXPECT_EQ(entry.at("Exec"), "ostravellium");
   EXPECT_EQ(entry.at("Categories"), "Office;");
   EXPECT_TRUE(std::filesystem::is_regular_file(kRoot / "usr/share/metainfo" / (id + ".metainfo.xml")));
-  for (const char* size : {"32x32", "128x128", "256x256"}) {
+  // Tied to its window by class, so a dock shows the entry's icon for it.
+  EXPECT_EQ(entry.at("StartupWMClass"), id);
+  for (const char* size : {"16x16", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(kRoot / "usr/share/icons/hicolor" / size / "apps" / (id + ".png")))
         << size;
   }

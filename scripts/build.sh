@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (or $BUILD_DIR).
+# Configures and builds into build/ (or $BUILD_DIR): everything, or only the
+# targets named as arguments (scripts/run.sh builds just the two programs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
@@ -32,4 +33,6 @@ if [[ -f frontend/package.json ]]; then
 fi
 # CMAKE_OPTIONS adds options of the configuration (e.g. -DOSTRAVELLIUM_SANITIZE=ON).
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} ${CMAKE_OPTIONS:-} >/dev/null
-cmake --build "$build_dir"
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+cmake --build "$build_dir" "${targets[@]}"

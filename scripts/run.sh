@@ -7,7 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
+# Only what runs: the front-end (embedded in both) and the two programs; the
+# tests, benchmarks and the package are the test command's to build.
+bash scripts/build.sh ostravellium ostravellium-serve
 build_dir=${BUILD_DIR:-build}
 
 # The installer's part: on the first run, when the installation supplies no

@@ -10,16 +10,16 @@ cd "$(dirname "$0")/.."
 # and xdg-open, which opens web addresses; the browser, fonts and driver of the
 # browser and window tests and their screenshots; node for the front-end,
 # certificates for npm, python3 for the scripts; the Debian package's tools
-# and the checkers of its desktop entry and metainfo file.
+# and the checkers of its desktop entry, metainfo file and the package itself.
 packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev libssl-dev libicu-dev libbrotli-dev libcpp-httplib-dev libcurl4-openssl-dev
   libarchive-dev
   libgtest-dev libgmock-dev
-  libwebkit2gtk-4.1-dev xvfb xauth xdg-utils
+  libwebkit2gtk-4.1-dev xvfb xauth xdg-utils dbus-daemon x11-utils
   chromium fonts-liberation fonts-noto-color-emoji webkit2gtk-driver
   nodejs npm ca-certificates python3
-  dpkg-dev file desktop-file-utils appstream
+  dpkg-dev file desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -12,6 +12,7 @@
 
 #include "base/outcome.h"
 #include "database/database.h"
+#include "main/data_dir_lock.h"
 #include "main/job_progress.h"
 #include "profiles/initial_password.h"
 #include "profiles/session.h"
@@ -26,6 +27,8 @@ using OpenExternal = std::function<ov::Outcome<void>(std::string_view address)>;
 
 struct AppState {
   std::filesystem::path data_dir;
+  // Held while the state lives: no other program runs on the same folder.
+  std::shared_ptr<DataDirLock> data_dir_lock;
   // The configuration folder: the installation's files and the user's secret key.
   std::filesystem::path config_dir;
   std::shared_ptr<db::Database> db;

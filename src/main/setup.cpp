@@ -5,15 +5,23 @@
 
 #include "base/outcome.h"
 #include "main/app_dirs.h"
+#include "main/data_dir_lock.h"
 #include "profiles/bootstrap.h"
 #include "search/note_search.h"
 
 namespace app {
-ov::Outcome<std::shared_ptr<AppState>> setup_app() {
+ov::Outcome<std::shared_ptr<AppState>> setup_app(std::unique_ptr<DataDirLock> held_lock) {
   auto data_dir = resolve_data_dir();
   if (!data_dir) return ov::prefixed_failure("Failed to get app data dir: ", data_dir.error());
   if (auto made = create_private_dirs(*data_dir); !made) {
     return ov::prefixed_failure("Failed to set up the application: ", made.error());
+  }
+  // Two programs on one folder would lock each other out of the database;
+  // the second stops here, before it opens anything.
+  if (!held_lock) {
+    auto taken = lock_data_dir(*data_dir);
+    if (!taken) return ov::prefixed_failure("Failed to start: ", taken.error());
+    held_lock = std::move(*taken);
   }
   auto database = db::Database::open(*data_dir);
   if (!database) return ov::prefixed_failure("Failed to initialize database: ", database.error());
@@ -33,6 +41,7 @@ ov::Outcome<std::shared_ptr<AppState>> setup_app() {
   search::prepare_search_index(**database);
   auto state = std::make_shared<AppState>();
   state->data_dir = *data_dir;
+  state->data_dir_lock = std::move(held_lock);
   state->config_dir = *config_dir;
   state->db = std::shared_ptr<db::Database>(std::move(*database));
   state->initial_password = std::move(*initial);

@@ -9,6 +9,7 @@
 
 #include "base/outcome.h"
 #include "main/app_state.h"
+#include "main/data_dir_lock.h"
 
 namespace app {
 
@@ -17,7 +18,10 @@ namespace app {
 // shell writes to standard error before it ends the process with exit
 // status 101. The initial administrator password is read here, once, and
 // its environment variable removed.
-ov::Outcome<std::shared_ptr<AppState>> setup_app();
+// The data folder's lock is taken here too ("Failed to start: Another ...
+// program is already using the data folder ..."), unless the shell took it
+// earlier and hands it over.
+ov::Outcome<std::shared_ptr<AppState>> setup_app(std::unique_ptr<DataDirLock> held_lock = nullptr);
 
 // Writes `message` and a line feed to standard error and ends the process
 // with exit status 101.

@@ -47,6 +47,10 @@ int free_port() {
 
 std::vector<std::string> environment_with(const std::map<std::string, std::string>& overrides) {
   std::map<std::string, std::string> merged = current_environment();
+  // The desktop program is one instance per session bus: two tests sharing
+  // the machine's bus would hand their windows to each other. Each run gets
+  // no bus unless the test brings one, so every program is a first instance.
+  merged["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=/nonexistent/ostravellium-tests-have-no-session-bus";
   for (const auto& [k, v] : overrides) merged[k] = v;
   std::vector<std::string> out;
   for (const auto& [k, v] : merged) out.push_back(k + "=" + v);
@@ -115,11 +119,12 @@ int end_group(pid_t group, std::chrono::milliseconds grace) {
   return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
-ProgramExit run_under_xvfb(const std::string& program, const std::map<std::string, std::string>& env,
+ProgramExit run_under_xvfb(const std::vector<std::string>& command, const std::map<std::string, std::string>& env,
                            std::chrono::milliseconds limit) {
   TempDir dir;
+  const std::string& program = command.front();
   const pid_t group =
-      spawn_under_xvfb({program}, env, dir.path() / "out", dir.path() / "err", dir.path() / "Xauthority");
+      spawn_under_xvfb(command, env, dir.path() / "out", dir.path() / "err", dir.path() / "Xauthority");
   ProgramExit result;
   if (const auto status = wait_for_child(group, limit)) {
     result.status = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;

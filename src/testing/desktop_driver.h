@@ -35,9 +35,9 @@ pid_t spawn_under_xvfb(const std::vector<std::string>& command, const std::map<s
                        const std::filesystem::path& auth_path);
 // SIGTERM to the group, SIGKILL after `grace`; the leader's exit status.
 int end_group(pid_t group, std::chrono::milliseconds grace);
-// Runs `program` under xvfb-run to its end; past `limit` the test fails,
+// Runs `command` under xvfb-run to its end; past `limit` the test fails,
 // naming the wait, and the program is ended.
-ProgramExit run_under_xvfb(const std::string& program, const std::map<std::string, std::string>& env,
+ProgramExit run_under_xvfb(const std::vector<std::string>& command, const std::map<std::string, std::string>& env,
                            std::chrono::milliseconds limit = kDeadline);
 
 // One WebDriver session: one run of the desktop program.

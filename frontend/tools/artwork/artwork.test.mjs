@@ -111,7 +111,7 @@ describe("shipped pictures", () => {
 });
 
 describe("the application's desktop icons", () => {
-  it.each([[32], [128], [256]])("the committed %i-pixel icon is the logo the script draws at that size", (size) => {
+  it.each([[16], [24], [32], [48], [64], [128], [256]])("the committed %i-pixel icon is the logo the script draws at that size", (size) => {
     const [path, make] = appIcons().find(([name]) => name.startsWith(`icons/hicolor/${size}x${size}/`));
     const committed = readFileSync(`${packagingDir}${path}`);
     expect(pngHeader(committed)).toEqual({ width: size, height: size, bitDepth: 8, colorType: 6 });

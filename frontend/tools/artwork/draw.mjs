@@ -155,7 +155,7 @@ export function pictures() {
 /** The desktop's icons of the application, the logo at each size, as
  * [path under packaging/, canvas maker]: laid out as the icon theme wants. */
 export function appIcons() {
-  return [32, 128, 256].map((size) => [`icons/hicolor/${size}x${size}/apps/com.ostravellium.pro.png`, () => drawLogo(size)]);
+  return [16, 24, 32, 48, 64, 128, 256].map((size) => [`icons/hicolor/${size}x${size}/apps/com.ostravellium.pro.png`, () => drawLogo(size)]);
 }
 
 export function render(make) {

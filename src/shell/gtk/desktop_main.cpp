@@ -1,44 +1,85 @@
-// ostravellium: the desktop window. It reads no command line. The window
-// "main" is made and its page starts loading, then the setup step runs on
-// the main thread, and only then does the main loop deliver the page's calls.
+// ostravellium: the desktop window. It reads no command line. One program
+// per user: it is the GtkApplication "com.ostravellium.pro", so a second
+// launch only brings the open window to the front and ends. The first one
+// makes the window "main" and starts its page loading, then runs the setup
+// step on the main thread, and only then does the main loop deliver the
+// page's calls.
 #include <gtk/gtk.h>
 #include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
+#include "app_config.h"
 #include "main/app_dirs.h"
+#include "main/data_dir_lock.h"
 #include "main/setup.h"
 #include "shell/embedded/embedded_files.h"
 #include "shell/gtk/desktop_window.h"
 #include "shell/launcher/launcher.h"
 
-int main() {
-  signal(SIGPIPE, SIG_IGN);
-  if (!gtk_init_check(nullptr, nullptr)) {
-    app::stop_program("Failed to start the desktop window: no display could be opened");
-  }
+namespace {
 
-  // The web storage lives in the data folder, so the folder is resolved
-  // before the window; the setup step resolves it again.
+// The window, made at the first activation and kept for the program's life.
+std::unique_ptr<shell::DesktopWindow> main_window;
+
+void start(GtkApplication* app) {
+  // The web storage lives in the data folder, so the folder is resolved and
+  // claimed before the window; a program already running on it stops this
+  // one before any window shows.
   auto data_dir = app::resolve_data_dir();
   if (!data_dir) app::stop_program("Failed to get app data dir: " + data_dir.error());
+  if (auto made = app::create_private_dirs(*data_dir); !made) {
+    app::stop_program("Failed to set up the application: " + made.error().text());
+  }
+  auto lock = app::lock_data_dir(*data_dir);
+  if (!lock) app::stop_program("Failed to start: " + lock.error());
   // Made here with the program's private modes, before the web view's
   // processes can make them with theirs. A failure is the setup step's to
   // report, with its own message.
   (void)app::create_private_dirs(*data_dir / "webview");
 
-  shell::DesktopWindow window(*data_dir, shell::embedded_files(), shell::automation_requested());
-  window.show();
+  main_window = std::make_unique<shell::DesktopWindow>(app, *data_dir, shell::embedded_files(),
+                                                       shell::automation_requested());
+  main_window->show();
 
-  auto state = app::setup_app();
+  auto state = app::setup_app(std::move(*lock));
   if (!state) app::stop_program(state.error());
   (*state)->open_external = shell::open_external;
-  window.serve(*state);
+  main_window->serve(*state);
+}
 
-  gtk_main();
+// The first launch makes the window; a launch that found this program
+// running is delivered here as one more activation.
+void on_activate(GtkApplication* app, gpointer) {
+  if (main_window) {
+    main_window->present();
+    return;
+  }
+  start(app);
+}
+
+}  // namespace
+
+int main() {
+  signal(SIGPIPE, SIG_IGN);
+  // The window's class and application id are the desktop entry's name, so
+  // docks and task bars tie the window to its entry and icon.
+  const std::string identifier(config::kIdentifier);
+  g_set_prgname(identifier.c_str());
+  if (!gtk_init_check(nullptr, nullptr)) {
+    app::stop_program("Failed to start the desktop window: no display could be opened");
+  }
+  // After the display is open: opening it sets the class from the program's
+  // name with its first letter capitalised.
+  gdk_set_program_class(identifier.c_str());
+  GtkApplication* app = gtk_application_new(identifier.c_str(), G_APPLICATION_FLAGS_NONE);
+  g_signal_connect(app, "activate", G_CALLBACK(on_activate), nullptr);
+  const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   // Tasks may still run; nothing of theirs needs undoing (each storage step is
   // its own transaction), so the process ends without tearing the state down.
   std::fflush(nullptr);
-  std::_Exit(0);
+  std::_Exit(status);
 }

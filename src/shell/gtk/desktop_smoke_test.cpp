@@ -276,6 +276,20 @@ TEST_F(DesktopWindowTest, AScreenshotShowsTheRenderedPage) {
   EXPECT_GE(picture->colours, 8u);
 }
 
+TEST_F(DesktopWindowTest, ScrollBarsAreTheThemesThinBarsAsInTheBrowser) {
+  ASSERT_TRUE(page_rendered());
+  // A scrolling box under the page's style sheet: the room its bars take is
+  // the style's 8 pixels each way, not the toolkit's own bars.
+  const json::Value room = session_->execute(
+      "const box = document.createElement('div');"
+      "box.style.cssText = 'position:fixed;left:0;top:0;width:300px;height:300px;overflow:scroll';"
+      "box.innerHTML = '<div style=\\'width:2000px;height:2000px\\'></div>';"
+      "document.body.appendChild(box);"
+      "const room = [box.offsetWidth - box.clientWidth, box.offsetHeight - box.clientHeight];"
+      "box.remove(); return room;");
+  EXPECT_EQ(json::to_text(room), "[8,8]");
+}
+
 TEST_F(DesktopWindowTest, ACallWithoutThisRunsKeyRunsNothing) {
   const std::string login_args =
       std::string(R"('{"username":"admin","password":")") + testing_support::kAdminPassword + "\"}'";
@@ -541,7 +555,7 @@ TEST(DesktopStart, AFileWhereTheDataFolderShouldBeEndsTheProgramWithExit101) {
   std::filesystem::create_directories(home.path() / "data");
   const auto blocked = home.path() / "data" / "com.ostravellium.pro";
   std::ofstream(blocked) << "not a folder";
-  const auto exit = testing_support::run_under_xvfb(OSTRAVELLIUM_DESKTOP_PATH,
+  const auto exit = testing_support::run_under_xvfb({OSTRAVELLIUM_DESKTOP_PATH},
                                                     {{"HOME", home.path().string()},
                                                      {"XDG_DATA_HOME", (home.path() / "data").string()},
                                                      {"XDG_CONFIG_HOME", (home.path() / "config").string()},

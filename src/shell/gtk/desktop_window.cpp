@@ -26,7 +26,7 @@ WebKitWebContext* make_context(const std::filesystem::path& data_dir, std::span<
   return context;
 }
 
-GdkPixbuf* window_icon() {
+GdkPixbuf* configured_icon() {
   const auto& pixels = config::window_icon_rgba();
   GBytes* bytes = g_bytes_new_static(pixels.data(), pixels.size());
   GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, config::kIconSize,
@@ -35,9 +35,23 @@ GdkPixbuf* window_icon() {
   return icon;
 }
 
-GtkWidget* make_window(WebKitWebView* view) {
+// The installed theme's icon, drawn at whatever size the dock asks for; the
+// configured 16-pixel icon where the theme has none (a program run from its
+// build folder).
+void set_window_icon(GtkWindow* window) {
+  const std::string name(config::kIdentifier);
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), name.c_str())) {
+    gtk_window_set_icon_name(window, name.c_str());
+    return;
+  }
+  GdkPixbuf* icon = configured_icon();
+  gtk_window_set_icon(window, icon);
+  g_object_unref(icon);
+}
+
+GtkWidget* make_window(GtkApplication* app, WebKitWebView* view) {
   const config::WindowEntry& entry = config::kMainWindow;
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWidget* window = gtk_application_window_new(app);
   gtk_window_set_role(GTK_WINDOW(window), std::string(entry.label).c_str());
   gtk_window_set_title(GTK_WINDOW(window), std::string(entry.title).c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), static_cast<int>(entry.width), static_cast<int>(entry.height));
@@ -46,13 +60,11 @@ GtkWidget* make_window(WebKitWebView* view) {
   limits.min_height = static_cast<int>(entry.min_height);
   gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &limits, GDK_HINT_MIN_SIZE);
   if (entry.centered) gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
-  GdkPixbuf* icon = window_icon();
-  gtk_window_set_icon(GTK_WINDOW(window), icon);
-  g_object_unref(icon);
+  set_window_icon(GTK_WINDOW(window));
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-  // Closing the window ends the program, once the page has sent its pending
-  // saves (the driver closes it through the view's "close").
-  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  // Closing the window ends the program (its application has no other
+  // window), once the page has sent its pending saves (the driver closes it
+  // through the view's "close").
   close_after_page_saves(window, view);
   return window;
 }
@@ -84,8 +96,8 @@ std::string start_address() {
   return std::string(kAppOrigin) + "/";
 }
 
-DesktopWindow::DesktopWindow(const std::filesystem::path& data_dir, std::span<const EmbeddedFile> files,
-                             bool automation)
+DesktopWindow::DesktopWindow(GtkApplication* app, const std::filesystem::path& data_dir,
+                             std::span<const EmbeddedFile> files, bool automation)
     : automation_(automation) {
   context_ = make_context(data_dir, files, automation);
   content_ = webkit_user_content_manager_new();
@@ -93,7 +105,7 @@ DesktopWindow::DesktopWindow(const std::filesystem::path& data_dir, std::span<co
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
                                        content_, "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
   guard_navigation(view_);
-  window_ = make_window(view_);
+  window_ = make_window(app, view_);
   if (automation) g_signal_connect(context_, "automation-started", G_CALLBACK(on_automation_started), view_);
 }
 
@@ -102,5 +114,7 @@ void DesktopWindow::show() {
   gtk_widget_grab_focus(GTK_WIDGET(view_));
   if (!automation_) webkit_web_view_load_uri(view_, start_address().c_str());
 }
+
+void DesktopWindow::present() { gtk_window_present(GTK_WINDOW(window_)); }
 
 }  // namespace shell

@@ -28,12 +28,16 @@ std::string start_address();
 
 class DesktopWindow {
  public:
-  DesktopWindow(const std::filesystem::path& data_dir, std::span<const EmbeddedFile> files, bool automation);
+  // The window belongs to `app`: the program ends when it is closed.
+  DesktopWindow(GtkApplication* app, const std::filesystem::path& data_dir, std::span<const EmbeddedFile> files,
+                bool automation);
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
   // Shows the window; loads the configured page unless under automation.
   void show();
+  // Brings the shown window to the front (a second launch of the program).
+  void present();
   // Hands the state to the bridge: calls are served from then on.
   void serve(std::shared_ptr<app::AppState> state) { bridge_->serve(std::move(state)); }
 

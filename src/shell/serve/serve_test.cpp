@@ -1,6 +1,7 @@
 // The loopback shell as a child process: its output line, start-up, the
 // security checks and the end on SIGTERM.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -88,6 +89,22 @@ TEST(Serve, AFileWhereTheDataFolderShouldBeEndsWithExit101) {
   EXPECT_EQ(exit.status, 101);
   EXPECT_EQ(exit.out, "");
   EXPECT_EQ(exit.err, "Failed to set up the application: File exists: " + blocked.string() + "\n");
+}
+
+TEST(Serve, ASecondProgramOnTheSameDataFolderStopsWithExit101AndTheFirstGoesOn) {
+  TempDir home;
+  testing_support::ServeProcess first(home.path());
+  const ProgramExit second = testing_support::run_serve_to_exit(testing_support::serve_environment(home.path()));
+  EXPECT_EQ(second.status, 101);
+  EXPECT_EQ(second.out, "");
+  EXPECT_EQ(second.err, "Failed to start: Another Ostravellium Pro program is already using the data folder " +
+                            first.data_dir().string() + "; close it first.\n");
+  EXPECT_NE(first.sign_in_as_admin().find(R"({"ok":)"), std::string::npos);
+  // The lock goes with its holder, however it ends: a SIGKILL leaves none behind.
+  kill(first.pid(), SIGKILL);
+  first.stop();
+  testing_support::ServeProcess after(home.path());
+  EXPECT_NE(after.sign_in_as_admin().find(R"({"ok":)"), std::string::npos);
 }
 
 TEST(Serve, AnUnreadableDatabaseEndsWithExit101) {

@@ -35,6 +35,7 @@
 #include "main/command_table.h"
 #include "testing/bench_timing.h"
 #include "testing/fresh_app_state.h"
+#include "testing/json_text.h"
 #include "testing/note_builders.h"
 #include "testing/sample_vault.h"
 #include "testing/temp_dir.h"
@@ -185,6 +186,33 @@ int run(std::size_t notes, int runs) {
       runs, [&] { return rebuild(database, to_missing); }, [&] { return rebuild(database, by_many_titles); });
   print_row("link rebuild, 300 links to no note", missing_ms,
             ov::format("the same, {} title links", many_title_names.size()).c_str(), many_ms, 2.0);
+
+  // A title typed into an ordinary note, saved at every pause: update_document
+  // with a new title (the rename upkeep included) against the same call that
+  // leaves the title as it is.
+  std::size_t typed = 0;
+  while (typed < notes && (vault->trashed[typed] || !vault->aliases[typed].empty() ||
+                           std::ranges::find(vault->popular, typed) != vault->popular.end())) {
+    ++typed;
+  }
+  const app::Command* update = app::find_command("update_document");
+  const std::string typed_id = vault->note_ids[typed];
+  const std::string typed_title(text::trim(vault->titles[typed]));
+  int keystrokes = 0;
+  auto save = [&](const std::string& fields) {
+    const app::Payload body{testing_support::parsed("{\"id\":\"" + typed_id + "\"," + fields + "}")};
+    auto answer = update->body(app::CommandContext{*state, app::Args("update_document", body)});
+    if (!answer) std::fprintf(stderr, "update_document: %s\n", answer.error().c_str());
+    return answer.has_value();
+  };
+  auto [retitle_ms, kept_ms] = paired_medians(
+      runs,
+      [&] {
+        const std::string title = typed_title + " " + std::string(1 + (keystrokes++ % 12), 'x');
+        return save("\"title\":\"" + title + "\"");
+      },
+      [&] { return save("\"isFavorite\":false"); });
+  print_row("title change (update_document)", retitle_ms, "the same call, title kept", kept_ms, 2.0);
 
   // The whole note list through its command against sqlite3 -json.
   const app::Command* list = app::find_command("list_documents");

@@ -19,12 +19,15 @@ using ClockReading = text::TimePoint (*)();
 // `folder_id` (none: the root), remembering `template_id` (none when empty);
 // records today's writing activity (a failure is ignored); then gives it the
 // template's blocks with variables expanded, or one empty text block when the
-// template id is empty or the template has no blocks. Every variable shows the
-// one instant that is also `created_at` and `updated_at`. The error is the
-// final message text; the steps lock one by one, so a later failure leaves the
-// note and the blocks stored before it.
+// template id is empty or the template has no blocks; then rebuilds the links
+// of the notes whose wiki links name the new title (link_keys.h). Every
+// variable shows the one instant that is also `created_at` and `updated_at`,
+// or, when `day` is given (a daily note for another day), that day at the
+// instant's time of day. The error is the final message text; the steps lock
+// one by one, so a later failure leaves the note and the blocks stored before it.
 ov::Outcome<Document> create_document_from_template(Database& database, std::string_view title,
                                                     const std::optional<std::string>& folder_id,
-                                                    std::string_view template_id, ClockReading clock = text::now);
+                                                    std::string_view template_id, ClockReading clock = text::now,
+                                                    const std::optional<text::CivilDate>& day = std::nullopt);
 
 }  // namespace db

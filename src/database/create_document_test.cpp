@@ -159,6 +159,16 @@ TEST_F(CreateDocument, AFailedActivityRecordingDoesNotStopTheCreation) {
   EXPECT_EQ(blocks(note).size(), 12u);
 }
 
+TEST_F(CreateDocument, ANoteForAnotherDayShowsThatDayButIsMadeNow) {
+  auto made = create_document_from_template(db, "Daily Note - {{date}}", std::nullopt, "daily", thursday_morning,
+                                            text::CivilDate{2026, 3, 12});
+  ASSERT_TRUE(made) << made.error();
+  EXPECT_EQ(made->title, "Daily Note - 2026-03-12");
+  EXPECT_EQ(blocks(*made).at(0).content, "2026-03-12 — Thursday");
+  EXPECT_EQ(made->created_at, "2026-03-05T07:08:09.500+00:00");
+  EXPECT_EQ(activity_rows(db), (Activity{{"2026-03-05", made->id}}));
+}
+
 TEST(CreateDocumentClock, ReadsTheClockTwiceAndUsesTheFirstReadingForEverything) {
   // A creation at 23:59:59.9 UTC whose activity reading falls after midnight
   // records the new UTC day; the note's texts keep the first instant.

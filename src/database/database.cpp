@@ -6,6 +6,7 @@
 #include "base/format.h"
 
 #include "base/try.h"
+#include "database/link_keys.h"
 #include "database/schema.h"
 #include "database/sql_functions.h"
 #include "text/utf8.h"
@@ -69,6 +70,7 @@ StorageResult<std::unique_ptr<Database>> Database::open(const std::filesystem::p
 
   std::unique_ptr<Database> database(new Database(std::move(conn)));
   OV_CHECK(database->locked(create_core_schema));
+  OV_CHECK(database->locked(ensure_wiki_link_keys));
   OV_CHECK(database->locked(create_agent_tables));
   OV_CHECK(database->locked(ensure_note_embeddings_schema));
   OV_CHECK(database->locked(create_writing_activity_table));

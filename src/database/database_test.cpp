@@ -34,7 +34,7 @@ TEST(DatabaseOpen, CreatesEveryTableAndIndex) {
                                               "app_settings", "blocks", "collection_items", "collections",
                                               "document_alias_keys", "document_versions", "documents", "folders", "library_books",
                                               "links", "note_embeddings", "profiles", "saved_searches", "tasks",
-                                              "templates", "writing_activity"}));
+                                              "templates", "wiki_link_keys", "writing_activity"}));
   auto indexes = texts(*f, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY name");
   EXPECT_EQ(indexes, (std::vector<std::string>{
                          "idx_agent_memories_agent", "idx_agent_messages_session", "idx_agent_sessions_agent",
@@ -42,7 +42,7 @@ TEST(DatabaseOpen, CreatesEveryTableAndIndex) {
                          "idx_document_alias_keys_key", "idx_documents_folder", "idx_documents_title_lower", "idx_library_books_created",
                          "idx_links_source", "idx_links_target", "idx_note_embeddings_model",
                          "idx_saved_searches_name", "idx_tasks_completed", "idx_tasks_due",
-                         "idx_versions_document", "idx_writing_activity_day"}));
+                         "idx_versions_document", "idx_wiki_link_keys_key", "idx_writing_activity_day"}));
   auto columns = documents_columns(*f);
   ASSERT_EQ(columns.size(), 13u);
   EXPECT_EQ(columns.back(), "properties");

@@ -1,6 +1,7 @@
 #include "database/document_update.h"
 
 #include "base/outcome.h"
+#include "database/link_keys.h"
 #include "database/links.h"
 #include "database/note_aliases.h"
 #include "database/note_properties.h"
@@ -27,6 +28,7 @@ ov::Outcome<void> apply_document_update(Database& database, std::string_view id,
   if (!*stored) return std::unexpected(std::string("Document not found"));
   Document note = std::move(**stored);
   const std::string old_title = note.title;
+  const std::vector<std::string> stored_aliases = note.aliases;
 
   lay_over(note.title, update.title);
   lay_over(note.content, update.content);
@@ -56,6 +58,17 @@ ov::Outcome<void> apply_document_update(Database& database, std::string_view id,
     repoint_links = !*meant || **meant == note.id;
   }
 
+  // The texts the note answered to, read before the write when a change of
+  // title or aliases may make other notes' links mean another note.
+  const bool renamed = note.title != old_title || (update.aliases && note.aliases != stored_aliases);
+  std::vector<std::string> answered;
+  const std::string ids[] = {note.id};
+  if (renamed) {
+    auto keys = answer_keys(database, ids);
+    if (!keys) return ov::prefixed_failure(kRenameFailed, keys.error());
+    answered = std::move(*keys);
+  }
+
   note.updated_at = text::now_rfc3339();
   if (auto written = database.write_document(note); !written) {
     return ov::prefixed_failure("Failed to update document: ", written.error());
@@ -69,6 +82,9 @@ ov::Outcome<void> apply_document_update(Database& database, std::string_view id,
     }
   }
   if (auto rebuilt = rebuild_document_links(database, note.id); !rebuilt) return rebuilt;
+  if (renamed) {
+    if (auto relinked = relink_notes_naming(database, ids, answered); !relinked) return relinked;
+  }
 
   log_writing_activity_today(database, note.id);
   return {};

@@ -29,8 +29,9 @@ struct DocumentUpdate {
 // both before anything is written), writes it with a new `updated_at`; after a
 // rename rewrites "[[old title]]" everywhere and rebuilds the links of the
 // notes so changed, unless the old title's links meant another live note
-// (then they stay); then rebuilds the note's own links and records today's
-// writing activity. A note in the trash is updated and stays there. The error
+// (then they stay); then rebuilds the note's own links; after a change of
+// title or aliases, rebuilds the links of the notes whose wiki links name an
+// old or a new one (link_keys.h); then records today's writing activity. A note in the trash is updated and stays there. The error
 // is the final message text; a failure after the write leaves the note written.
 ov::Outcome<void> apply_document_update(Database& database, std::string_view id, const DocumentUpdate& update);
 

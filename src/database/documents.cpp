@@ -6,6 +6,7 @@
 #include "base/try.h"
 #include "database/database.h"
 #include "database/json_columns.h"
+#include "database/note_titles.h"
 #include "database/rewrite_steps.h"
 #include "json/writer.h"
 #include "text/clock.h"
@@ -107,21 +108,7 @@ StorageResult<std::vector<Document>> Database::list_trashed_documents() {
 }
 
 StorageResult<std::optional<std::string>> Database::find_document_by_title_or_alias(std::string_view text) {
-  // Title matches win over alias matches, so the title is asked first. Both
-  // are lookups: the title through the index on lower(title), the aliases
-  // through their lookup table (schema.cpp), which holds each alias under
-  // lower() as well; lower() folds A-Z only. Among equal matches the note
-  // stored first wins.
-  return locked([&](Connection& conn) -> StorageResult<std::optional<std::string>> {
-    auto by_title = conn.query_optional(
-        "SELECT id FROM documents WHERE deleted_at IS NULL AND lower(title) = lower(?1) ORDER BY rowid LIMIT 1", {text},
-        [](const Row& row) { return row.text(0); });
-    if (!by_title || *by_title) return by_title;
-    return conn.query_optional(
-        "SELECT d.id FROM document_alias_keys k JOIN documents d ON d.id = k.document_id "
-        "WHERE k.alias_key = lower(?1) AND d.deleted_at IS NULL ORDER BY d.rowid LIMIT 1",
-        {text}, [](const Row& row) { return row.text(0); });
-  });
+  return locked([&](Connection& conn) { return find_note_answering(conn, text); });
 }
 
 }  // namespace db

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "base/outcome.h"
+#include "base/try.h"
 #include "database/link_forms.h"
+#include "database/link_keys.h"
+#include "database/note_titles.h"
 #include "text/clock.h"
 #include "text/uuid.h"
 #include "text/whitespace.h"
@@ -57,19 +60,27 @@ StorageResult<void> Database::delete_links_from(std::string_view source_id) {
   return locked([&](Connection& conn) { return clear_links_from(conn, source_id); });
 }
 
-ov::Outcome<void> rebuild_document_links(Database& database, std::string_view document_id) {
-  auto blocks = database.load_blocks(document_id);
+namespace {
+
+// What a note's text gives: its targets in order of first occurrence, and
+// each distinct wiki-link name with the note it resolved to (none when no
+// live note answers to it).
+struct LinkPlan {
+  std::vector<Target> targets;
+  std::unordered_map<std::string, std::optional<std::string>> resolved;
+};
+
+ov::Outcome<LinkPlan> plan_links(Connection& conn, std::string_view document_id) {
+  auto blocks = query_document_blocks(conn, document_id);
   if (!blocks) return ov::prefixed_failure(kLoadFailed, blocks.error());
 
-  // Collect the targets in the order of their first occurrence. Each distinct
-  // wiki-link name is resolved once.
-  std::vector<Target> targets;
+  // Each distinct wiki-link name is resolved once.
+  LinkPlan plan;
   std::unordered_set<std::string> seen;
-  std::unordered_map<std::string, std::optional<std::string>> resolved;
   auto add_target = [&](std::string id, bool from_mention) {
     if (id == document_id || seen.contains(id)) return;
     seen.insert(id);
-    targets.push_back({std::move(id), from_mention});
+    plan.targets.push_back({std::move(id), from_mention});
   };
   for (const Block& block : *blocks) {
     for (const LinkMatch& mention : scan_mentions(block.content)) {
@@ -78,31 +89,52 @@ ov::Outcome<void> rebuild_document_links(Database& database, std::string_view do
     }
     for (const LinkMatch& wiki : scan_wiki_links(block.content)) {
       std::string name(text::trim(wiki.capture));
-      auto known = resolved.find(name);
-      if (known == resolved.end()) {
-        auto found = database.find_document_by_title_or_alias(name);
+      auto known = plan.resolved.find(name);
+      if (known == plan.resolved.end()) {
+        auto found = find_note_answering(conn, name);
         if (!found) return ov::prefixed_failure(kResolveFailed, found.error());
-        known = resolved.emplace(std::move(name), std::move(*found)).first;
+        known = plan.resolved.emplace(std::move(name), std::move(*found)).first;
       }
       if (known->second) add_target(*known->second, false);
     }
   }
+  return plan;
+}
 
+// Replaces the note's link rows and wiki-link keys by the plan's, inside the
+// caller's transaction.
+ov::Outcome<void> write_links(Connection& conn, std::string_view document_id, const LinkPlan& plan) {
+  if (auto cleared = clear_links_from(conn, document_id); !cleared) return ov::prefixed_failure(kClearFailed, cleared.error());
+  for (const Target& target : plan.targets) {
+    const std::string_view prefix = target.from_mention ? kMentionFailed : kWikiFailed;
+    if (target.from_mention) {
+      // A mention may name a note that was deleted for good or never
+      // existed: it makes no row.
+      auto stored = is_stored_document(conn, target.id);
+      if (!stored) return ov::prefixed_failure(prefix, stored.error());
+      if (!*stored) continue;
+    }
+    if (auto inserted = insert_link(conn, document_id, target.id); !inserted) return ov::prefixed_failure(prefix, inserted.error());
+  }
+  if (auto kept = write_wiki_link_keys(conn, document_id, plan.resolved); !kept) {
+    return ov::prefixed_failure(kWikiFailed, kept.error());
+  }
+  return {};
+}
+
+}  // namespace
+
+ov::Outcome<void> rebuild_links_in_transaction(Connection& conn, std::string_view document_id) {
+  OV_TRY(const LinkPlan plan, plan_links(conn, document_id));
+  return write_links(conn, document_id, plan);
+}
+
+ov::Outcome<void> rebuild_document_links(Database& database, std::string_view document_id) {
   return database.locked([&](Connection& conn) -> ov::Outcome<void> {
+    OV_TRY(const LinkPlan plan, plan_links(conn, document_id));
     auto transaction = Transaction::begin(conn);
     if (!transaction) return ov::prefixed_failure(kClearFailed, transaction.error());
-    if (auto cleared = clear_links_from(conn, document_id); !cleared) return ov::prefixed_failure(kClearFailed, cleared.error());
-    for (const Target& target : targets) {
-      const std::string_view prefix = target.from_mention ? kMentionFailed : kWikiFailed;
-      if (target.from_mention) {
-        // A mention may name a note that was deleted for good or never
-        // existed: it makes no row.
-        auto stored = is_stored_document(conn, target.id);
-        if (!stored) return ov::prefixed_failure(prefix, stored.error());
-        if (!*stored) continue;
-      }
-      if (auto inserted = insert_link(conn, document_id, target.id); !inserted) return ov::prefixed_failure(prefix, inserted.error());
-    }
+    OV_CHECK(write_links(conn, document_id, plan));
     if (auto committed = transaction->commit(); !committed) return ov::prefixed_failure(kClearFailed, committed.error());
     return {};
   });

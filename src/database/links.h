@@ -17,7 +17,13 @@ namespace db {
 // and a wiki link that names no live note, are skipped. The rows are written in
 // one transaction, so a failure leaves the previous rows in place. The error is
 // the final message text.
+// Each distinct wiki-link name is kept with the note it resolved to (none
+// when it resolved to none) in `wiki_link_keys` (link_keys.h), so that a note
+// that comes to answer to the name finds the notes to rebuild.
 ov::Outcome<void> rebuild_document_links(Database& database, std::string_view document_id);
+
+// The same on a connection the caller holds, inside the caller's transaction.
+ov::Outcome<void> rebuild_links_in_transaction(Connection& conn, std::string_view document_id);
 
 // Steps on a connection the caller holds; `Database::add_link` and
 // `Database::delete_links_from` run them under the lock.

@@ -22,4 +22,20 @@ StorageResult<NoteRef> map_note_ref(const Row& row) {
   return ref;
 }
 
+StorageResult<std::optional<std::string>> find_note_answering(Connection& conn, std::string_view name) {
+  // Title matches win over alias matches, so the title is asked first. Both
+  // are lookups: the title through the index on lower(title), the aliases
+  // through their lookup table (schema.cpp), which holds each alias under
+  // lower() as well; lower() folds A-Z only. Among equal matches the note
+  // stored first wins.
+  auto by_title = conn.query_optional(
+      "SELECT id FROM documents WHERE deleted_at IS NULL AND lower(title) = lower(?1) ORDER BY rowid LIMIT 1", {name},
+      [](const Row& row) { return row.text(0); });
+  if (!by_title || *by_title) return by_title;
+  return conn.query_optional(
+      "SELECT d.id FROM document_alias_keys k JOIN documents d ON d.id = k.document_id "
+      "WHERE k.alias_key = lower(?1) AND d.deleted_at IS NULL ORDER BY d.rowid LIMIT 1",
+      {name}, [](const Row& row) { return row.text(0); });
+}
+
 }  // namespace db

@@ -1,7 +1,9 @@
-// What backlinks and mentions read of notes: the forms of the target's title
-// they look for, and (id, title) rows of the notes they list.
+// What backlinks, mentions and wiki links read of notes: the forms of the
+// target's title they look for, (id, title) rows of the notes they list, and
+// the live note a wiki-link name means.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +27,9 @@ struct NoteRef {
 
 // Columns 0 `id` and 1 `title`.
 StorageResult<NoteRef> map_note_ref(const Row& row);
+
+// The live note a wiki-link name means: the first stored whose title equals
+// it under lower() (ASCII letters), else the first with such an alias; none.
+StorageResult<std::optional<std::string>> find_note_answering(Connection& conn, std::string_view name);
 
 }  // namespace db

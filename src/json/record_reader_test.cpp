@@ -312,7 +312,7 @@ TEST(ReadRecord, BlockFaults) {
       {R"([["b","d","text","c",0,null]])",
        "invalid length 6, expected struct Block with 7 elements at line 1 column 28"},
       {R"([["b","d","text","c",0,null,{},"extra"]])", "trailing characters at line 1 column 32",
-       "trailing characters"},
+       "invalid length 8, expected fewer elements in array"},
       {"[" + kBlock + "," + R"({"id":1}])", "invalid type: integer `1`, expected a string at line 1 column 95"},
       {"[" + kBlock + "] x", "trailing characters at line 1 column 90"},
   });
@@ -328,8 +328,10 @@ TEST(ReadRecord, RecordFaultsStandWhereTheReaderStoodAfterClosing) {
             "invalid length 2, expected struct Block with 7 elements at line 1 column 12");
   // From a parsed value: no position, and an object cannot repeat a key.
   EXPECT_EQ(from_value_outcome<Block>(*parse(R"({"id":"a","id":"b"})")), "missing field `document_id`");
+  // Too many values: text stops at the value left over, a parsed value
+  // names its length.
   EXPECT_EQ(from_value_outcome<Block>(*parse(R"(["b","d","text","c",0,null,{},"extra"])")),
-            "trailing characters");
+            "invalid length 8, expected fewer elements in array");
 }
 
 TEST(ReadRecord, RecordsOfDefaultsAcceptShortAndEmptyArrays) {
@@ -338,7 +340,7 @@ TEST(ReadRecord, RecordsOfDefaultsAcceptShortAndEmptyArrays) {
       {"[]", "[][\"preset\"]"},
       {R"([["x"]])", "[\"x\"][\"preset\"]"},
       {R"({"second":[],"first":["y"]})", "[\"y\"][]"},
-      {R"([[],[],[]])", "trailing characters at line 1 column 8", "trailing characters"},
+      {R"([[],[],[]])", "trailing characters at line 1 column 8", "invalid length 3, expected fewer elements in array"},
       {R"({"first":null})", "invalid type: null, expected a sequence at line 1 column 13"},
       {R"("x")", "invalid type: string \"x\", expected struct Lists at line 1 column 3"},
   });

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "json/describe.h"
 #include "json/source.h"
 
@@ -74,8 +76,11 @@ Result<void> ValueSource::end(Form form) {
   frames_.pop_back();
   if (form == Form::Array) {
     const std::size_t size = frame.container->as_array().size();
-    // More values than the record has fields: the same fault as from text.
-    if (frame.index < size) return std::unexpected(fault(std::string(detail::kTrailingCharacters)));
+    // More values than the record has fields. Text says "trailing
+    // characters" at the value left over; a parsed value names its length.
+    if (frame.index < size) {
+      return std::unexpected(fault("invalid length " + std::to_string(size) + ", expected fewer elements in array"));
+    }
   }
   return {};
 }

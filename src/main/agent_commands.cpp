@@ -20,7 +20,7 @@ ov::Outcome<std::string> create_agent(const CommandContext& c) {
   return reply(ov::with_prefix("Failed to create agent: ", agents::add_agent(c.db(), trimmed, instructions)));
 }
 
-ov::Outcome<std::string> edit_agent(const CommandContext& c) {
+ov::Outcome<std::string> update_agent(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
   OV_TRY(auto name, c.args.optional_text("name"));
   OV_TRY(auto instructions, c.args.optional_text("instructions"));

@@ -61,7 +61,7 @@ TEST_F(AgentCommands, CreatingAnAgentTrimsItsNameOnly) {
             "invalid args `instructions` for command `create_agent`: command create_agent missing required key instructions");
 }
 
-TEST_F(AgentCommands, EditingAnAgentReplacesWhatIsGivenAndMovesItsTime) {
+TEST_F(AgentCommands, UpdatingAnAgentReplacesWhatIsGivenAndMovesItsTime) {
   const std::string older = text_of(new_agent("Older", "first"), "id");
   const json::Value newer = new_agent("Newer");
   EXPECT_THAT(agent_names(), ElementsAre("Newer", "Older"));
@@ -86,7 +86,7 @@ TEST_F(AgentCommands, EditingAnAgentReplacesWhatIsGivenAndMovesItsTime) {
       {R"(,"name":"Back","instructions":"")", "Back", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(call("edit_agent", R"({"id":")" + older + "\"" + c.args + "}"), R"({"ok":null})");
+    EXPECT_EQ(call("update_agent", R"({"id":")" + older + "\"" + c.args + "}"), R"({"ok":null})");
     const json::Value a = stored(older);
     EXPECT_EQ(text_of(a, "name"), c.name) << c.args;
     EXPECT_EQ(text_of(a, "instructions"), c.instructions) << c.args;
@@ -95,7 +95,10 @@ TEST_F(AgentCommands, EditingAnAgentReplacesWhatIsGivenAndMovesItsTime) {
   }
   // The older agent, updated, comes first now.
   EXPECT_THAT(agent_names(), ElementsAre("Back", "Newer"));
-  EXPECT_EQ(call("edit_agent", R"({"id":"nobody","name":"x"})"), R"({"ok":null})");
+  EXPECT_EQ(call("update_agent", R"({"id":"nobody","name":"x"})"), R"({"ok":null})");
+  // The command is `update_agent`; `edit_agent` names only the operation.
+  EXPECT_EQ(call("edit_agent", R"({"id":")" + older + R"(","name":"x"})"), R"({"err":"Command edit_agent not found"})");
+  EXPECT_EQ(text_of(stored(older), "name"), "Back");
   EXPECT_EQ(text_of(stored(text_of(newer, "id")), "updated_at"), text_of(newer, "updated_at"));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "json/reader.h"
+#include "main/command_test_fixture.h"
 #include "main/reply.h"
 #include "testing/json_text.h"
 
@@ -161,6 +162,39 @@ TEST(Args, RecordReaderFaultIsTheReason) {
             "TableData");
   EXPECT_EQ(args.record("other", read).error(),
             "invalid args `other` for command `set_table_data`: command set_table_data missing required key other");
+}
+
+using RecordArguments = CommandTest;
+
+// A record argument in array form holding more values than the record has
+// fields names the array's length, through the real dispatcher, for every
+// command that reads a record (nested records included); a short array
+// names the record's own length.
+TEST_F(RecordArguments, TooManyValuesNameTheLength) {
+  struct Case {
+    const char* command;
+    const char* args;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"save_discord_settings", R"({"settings":["t","a","g","c","u","m","x"]})",
+       "invalid args `settings` for command `save_discord_settings`: invalid length 7, expected fewer elements in "
+       "array"},
+      {"get_graph_view", R"({"filter":[[],null,false,false,null,1,"x"]})",
+       "invalid args `filter` for command `get_graph_view`: invalid length 7, expected fewer elements in array"},
+      {"profile_create", R"({"profile":["amy","Amy","pw","member",null,1]})",
+       "invalid args `profile` for command `profile_create`: invalid length 6, expected fewer elements in array"},
+      {"add_library_book", R"({"book":["b","T","W","t","",[],"",8]})",
+       "invalid args `book` for command `add_library_book`: invalid length 8, expected fewer elements in array"},
+      {"add_library_book", R"({"book":["b","T","W","t","",[["A","x",1,4]],""]})",
+       "invalid args `book` for command `add_library_book`: invalid length 4, expected fewer elements in array"},
+      {"set_table_data", R"({"blockId":"b","table":[["A"],[],true,1]})",
+       "invalid args `table` for command `set_table_data`: invalid length 4, expected fewer elements in array"},
+      {"save_discord_settings", R"({"settings":["t","a","g","c","u"]})",
+       "invalid args `settings` for command `save_discord_settings`: invalid length 5, expected struct "
+       "DiscordSettings with 6 elements"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(err(c.command, c.args), c.expected) << c.command << " " << c.args;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "base/try.h"
+#include "database/relinked_edits.h"
 #include "main/command_bodies.h"
 
 namespace app::commands {
@@ -21,7 +22,7 @@ ov::Outcome<std::string> bulk_tag_documents(const CommandContext& c) {
 
 ov::Outcome<std::string> bulk_trash_documents(const CommandContext& c) {
   OV_TRY(auto ids, c.args.text_list("ids"));
-  return reply(ov::with_prefix("Failed to trash notes: ", c.db().bulk_trash_documents(ids)));
+  return reply(db::bulk_trash_documents_and_relink(c.db(), ids));
 }
 
 }  // namespace app::commands

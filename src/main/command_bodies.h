@@ -152,7 +152,7 @@ ov::Outcome<std::string> ask_notes(const CommandContext& c);
 // agent_commands.cpp: agents, their conversations, messages and memories
 ov::Outcome<std::string> list_agents(const CommandContext& c);
 ov::Outcome<std::string> create_agent(const CommandContext& c);
-ov::Outcome<std::string> edit_agent(const CommandContext& c);
+ov::Outcome<std::string> update_agent(const CommandContext& c);
 ov::Outcome<std::string> delete_agent(const CommandContext& c);
 ov::Outcome<std::string> list_agent_sessions(const CommandContext& c);
 ov::Outcome<std::string> create_agent_session(const CommandContext& c);

@@ -2,9 +2,25 @@
 #include "database/create_document.h"
 #include "database/document_update.h"
 #include "database/relinked_edits.h"
+#include "json/record_reader.h"
+#include "json/writer.h"
 #include "main/command_bodies.h"
+#include "text/clock.h"
 
 namespace app::commands {
+namespace {
+
+// A calendar day written YYYY-MM-DD.
+json::Result<text::CivilDate> read_day(const json::Value& value) {
+  auto written = json::from_value<std::string>(value);
+  if (!written) return std::unexpected(std::move(written.error()));
+  if (auto day = text::parse_day(*written)) return *day;
+  std::string shown;
+  json::write_string(shown, *written);
+  return std::unexpected(json::Error{"invalid value: string " + shown + ", expected a day written YYYY-MM-DD", 0, 0});
+}
+
+}  // namespace
 
 ov::Outcome<std::string> list_documents(const CommandContext& c) {
   OV_TRY(auto folder_id, c.args.optional_text("folderId"));
@@ -24,7 +40,9 @@ ov::Outcome<std::string> create_document(const CommandContext& c) {
   OV_TRY(auto title, c.args.text("title"));
   OV_TRY(auto folder_id, c.args.optional_text("folderId"));
   OV_TRY(auto template_id, c.args.text("templateId"));
-  return reply(db::create_document_from_template(c.db(), title, folder_id, template_id));
+  // The day a daily note is made for; absent or null: today.
+  OV_TRY(auto day, c.args.optional_record("day", read_day));
+  return reply(db::create_document_from_template(c.db(), title, folder_id, template_id, text::now, day));
 }
 
 ov::Outcome<std::string> update_document(const CommandContext& c) {
@@ -49,7 +67,7 @@ ov::Outcome<std::string> delete_document(const CommandContext& c) {
 ov::Outcome<std::string> create_note_from_link(const CommandContext& c) {
   OV_TRY(auto source_id, c.args.text("sourceId"));
   OV_TRY(auto title, c.args.text("title"));
-  return reply(c.db().create_note_from_link(source_id, title));
+  return reply(db::create_note_from_link_and_relink(c.db(), source_id, title));
 }
 
 ov::Outcome<std::string> move_document(const CommandContext& c) {
@@ -79,7 +97,7 @@ ov::Outcome<std::string> merge_documents(const CommandContext& c) {
 
 ov::Outcome<std::string> trash_document(const CommandContext& c) {
   OV_TRY(auto id, c.args.text("id"));
-  return reply(ov::with_prefix("Failed to move document to the trash: ", c.db().trash_document(id)));
+  return reply(db::trash_document_and_relink(c.db(), id));
 }
 
 ov::Outcome<std::string> list_trashed_documents(const CommandContext& c) {

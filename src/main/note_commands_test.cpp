@@ -1,8 +1,12 @@
+#include <algorithm>
+
+#include "json/writer.h"
 #include "main/command_test_fixture.h"
 #include "testing/error_text.h"
 #include "testing/note_builders.h"
 #include "testing/note_rows.h"
 #include "testing/sql.h"
+#include "text/clock.h"
 
 namespace app {
 namespace {
@@ -35,6 +39,46 @@ TEST_F(NoteCommands, CreateReadUpdateAndList) {
   EXPECT_EQ(call("get_document", R"({"id":"none"})"), R"({"ok":null})");
   EXPECT_EQ(ok("list_documents", R"({"folderId":"no folder"})").as_array().size(), 0u);
   EXPECT_EQ(ok("list_documents").as_array().size(), 1u);
+}
+
+TEST_F(NoteCommands, ADailyNoteForAnotherDayHoldsThatDay) {
+  // The template's date is the day given; without one (or with null) it is
+  // today in UTC, read around the call so a midnight in between is allowed.
+  const auto first_block = [&](const std::string& args) {
+    const json::Value note = ok("create_document", args);
+    const json::Value blocks = ok("get_document_blocks", id_args("documentId", text_of(note, "id")));
+    return std::pair{text_of(note, "title"), text_of(blocks.as_array().at(0), "content")};
+  };
+  struct Case {
+    std::string day;
+    std::string title, first;
+  };
+  const Case cases[] = {
+      {R"("2026-12-17")", "Daily Note - 2026-12-17", "2026-12-17 — Thursday"},
+      {R"("2027-01-01")", "Daily Note - 2027-01-01", "2027-01-01 — Friday"},
+      {R"("2024-02-29")", "Daily Note - 2024-02-29", "2024-02-29 — Thursday"},
+  };
+  for (const Case& c : cases) {
+    const auto [title, first] =
+        first_block(R"({"title":"Daily Note - {{date}}","folderId":null,"templateId":"daily","day":)" + c.day + "}");
+    EXPECT_EQ(title, c.title) << c.day;
+    EXPECT_EQ(first, c.first) << c.day;
+  }
+  for (const std::string tail : {"", R"(,"day":null)"}) {
+    const std::string before = text::today_text();
+    const auto [title, first] = first_block(R"({"title":"{{date}}","templateId":"daily")" + tail + "}");
+    const std::string after = text::today_text();
+    EXPECT_TRUE(title == before || title == after) << title;
+    EXPECT_TRUE(first.starts_with(title + " — ")) << first;
+  }
+  EXPECT_EQ(err("create_document", R"({"title":"x","templateId":"daily","day":"2026-02-30"})"),
+            "invalid args `day` for command `create_document`: invalid value: string \"2026-02-30\", expected a day "
+            "written YYYY-MM-DD");
+  EXPECT_EQ(err("create_document", R"({"title":"x","templateId":"daily","day":"17 December"})"),
+            "invalid args `day` for command `create_document`: invalid value: string \"17 December\", expected a day "
+            "written YYYY-MM-DD");
+  EXPECT_EQ(err("create_document", R"({"title":"x","templateId":"daily","day":17})"),
+            "invalid args `day` for command `create_document`: invalid type: integer `17`, expected a string");
 }
 
 TEST_F(NoteCommands, BlocksAndLinks) {
@@ -223,6 +267,118 @@ TEST_F(NoteCommands, PropsTooDeepToBeKeptInAVersionAreRefusedSoEveryVersionResto
   ASSERT_EQ(after.as_array().size(), 2u);
   EXPECT_EQ(text_of(after.as_array()[0], "reason"), "before restore");
   EXPECT_EQ(after.as_array()[0].find("block_count")->as_uint(), 1u);
+}
+
+// Links written before the note they name: they point at whichever note
+// answers to their text as notes are made, retitled, given aliases, moved to
+// the trash and restored, without the linking notes being edited again.
+class LinksBeforeTheirNotes : public NoteCommands {
+ protected:
+  // A note whose one block holds `text`; its id.
+  std::string linker(const std::string& title, const std::string& text) {
+    const std::string id = new_note(title);
+    ok("create_block", R"({"documentId":")" + id + R"(","blockType":"text","content":")" + text + R"(","position":1})");
+    return id;
+  }
+  std::vector<std::string> targets(const std::string& id) { return link_targets(db(), id); }
+  static std::vector<std::string> sorted(std::vector<std::string> ids) {
+    std::ranges::sort(ids);
+    return ids;
+  }
+  std::vector<std::string> backlinks(const std::string& id) {
+    std::vector<std::string> ids;
+    const json::Value listed = ok("get_backlinks", id_args("documentId", id));
+    for (const json::Value& note : listed.as_array()) ids.push_back(text_of(note, "id"));
+    return ids;
+  }
+  void update(const std::string& id, const std::string& fields) {
+    EXPECT_EQ(call("update_document", R"({"id":")" + id + "\"," + fields + "}"), R"({"ok":null})") << fields;
+  }
+};
+
+TEST_F(LinksBeforeTheirNotes, ANewNoteIsLinkedByTheNotesThatNamedIt) {
+  const std::string linking = linker("Agenda", "See [[Weekly Sync]], [[weekly sync]] and [[ Plan B ]].");
+  const std::string other = linker("Minutes", "Also [[WEEKLY SYNC]].");
+  EXPECT_EQ(targets(linking), std::vector<std::string>{});
+
+  const std::string weekly = new_note("Weekly Sync");
+  EXPECT_EQ(targets(linking), std::vector<std::string>{weekly});
+  EXPECT_EQ(targets(other), std::vector<std::string>{weekly});
+  EXPECT_EQ(sorted(backlinks(weekly)), sorted({linking, other}));
+  const json::Value graph = ok("get_graph_data");
+  EXPECT_NE(json::to_text(graph).find("\"" + linking + "\",\"" + weekly + "\""), std::string::npos) << json::to_text(graph);
+
+  // A note made from a link, by Markdown import, by a split or as a copy answers as well.
+  const std::string from_link = text_of(ok("create_note_from_link", R"({"sourceId":")" + other + R"(","title":"Plan B"})"), "id");
+  EXPECT_EQ(sorted(targets(linking)), sorted({weekly, from_link}));
+  const std::string importer = linker("Reader", "[[Imported]] [[Agenda copy]]");
+  const std::string imported = text_of(ok("import_markdown", R"({"title":"Imported","markdown":"text"})"), "id");
+  const std::string copy = text_of(ok("duplicate_document", id_args("id", linking)), "id");
+  EXPECT_EQ(sorted(targets(importer)), sorted({imported, copy}));
+}
+
+TEST_F(LinksBeforeTheirNotes, ARetitleOrAnAliasPointsTheLinksAtTheNoteThatAnswersNow) {
+  const std::string linking = linker("Agenda", "[[Retro]] and [[retro]] and [[Road map]]");
+  const std::string retro = new_note("Standup");
+  EXPECT_EQ(targets(linking), std::vector<std::string>{});
+  update(retro, R"("title":"Retro")");
+  EXPECT_EQ(targets(linking), std::vector<std::string>{retro});
+
+  // Retitled away: "[[Retro]]" is rewritten to the new title, "[[retro]]"
+  // names no note now; the link stays through the rewritten one.
+  update(retro, R"("title":"Retro done")");
+  EXPECT_EQ(targets(linking), std::vector<std::string>{retro});
+  const std::string lower_only = linker("Notes", "only [[retro done]] here, and [[standup]]");
+  EXPECT_EQ(targets(lower_only), std::vector<std::string>{retro});
+  update(retro, R"("title":"Standup")");
+  EXPECT_EQ(targets(lower_only), std::vector<std::string>{retro});  // through "[[standup]]" now
+
+  // An alias answers; a title answers before an alias; dropping the alias
+  // lets the link go.
+  const std::string plans = new_note("Plans");
+  update(plans, R"("aliases":["road map"])");
+  EXPECT_EQ(sorted(targets(linking)), sorted({retro, plans}));
+  const std::string road_map = new_note("Road Map");
+  EXPECT_EQ(sorted(targets(linking)), sorted({retro, road_map}));
+  ok("trash_document", id_args("id", road_map));
+  EXPECT_EQ(sorted(targets(linking)), sorted({retro, plans}));
+  update(plans, R"("aliases":[])");
+  EXPECT_EQ(targets(linking), std::vector<std::string>{retro});
+}
+
+TEST_F(LinksBeforeTheirNotes, TheTrashHandsTheLinksToTheNextNoteOfThatTitleAndARestoreTakesThemBack) {
+  const std::string linking = linker("Agenda", "[[Weekly Sync]]");
+  const std::string first = new_note("Weekly Sync");
+  const std::string second = new_note("weekly sync");
+  EXPECT_EQ(targets(linking), std::vector<std::string>{first});
+
+  ok("trash_document", id_args("id", first));
+  EXPECT_EQ(targets(linking), std::vector<std::string>{second});
+  EXPECT_EQ(backlinks(first), std::vector<std::string>{});
+  ok("bulk_trash_documents", R"({"ids":[")" + second + R"("]})");
+  EXPECT_EQ(targets(linking), std::vector<std::string>{});
+
+  ok("restore_document", id_args("id", second));
+  EXPECT_EQ(targets(linking), std::vector<std::string>{second});
+  ok("restore_document", id_args("id", first));
+  EXPECT_EQ(targets(linking), std::vector<std::string>{first});
+
+  // A merge moves the merged note to the trash.
+  ok("merge_documents", R"({"sourceId":")" + first + R"(","targetId":")" + linking + R"("})");
+  EXPECT_EQ(targets(linking), std::vector<std::string>{second});
+}
+
+TEST_F(LinksBeforeTheirNotes, ARestoredVersionAnswersToTheTitleItBringsBack) {
+  const std::string linking = linker("Agenda", "[[First title]] [[Second title]]");
+  const std::string note = new_note("First title");
+  const std::string version = text_of(ok("snapshot_document", id_args("id", note)), "id");
+  update(note, R"("title":"Second title")");
+  // The rename rewrote the first link: both name the second title now.
+  EXPECT_EQ(targets(linking), std::vector<std::string>{note});
+  const std::string other = linker("Other", "[[First title]]");
+  EXPECT_EQ(targets(other), std::vector<std::string>{});
+  ok("restore_document_version", id_args("id", version));
+  EXPECT_EQ(targets(other), std::vector<std::string>{note});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "markdown/markdown_import.h"
 
 #include "base/try.h"
+#include "database/link_keys.h"
 #include "database/links.h"
 #include "database/note_aliases.h"
 #include "database/rewrite_steps.h"
@@ -73,6 +74,8 @@ ov::Outcome<db::Document> import_markdown_and_link(db::Database& database, std::
                                                    const std::optional<std::string>& folder_id) {
   OV_TRY(db::Document note, import_markdown_note(database, title, markdown, folder_id));
   OV_CHECK(db::rebuild_document_links(database, note.id));
+  const std::string ids[] = {note.id};
+  OV_CHECK(db::relink_notes_naming(database, ids));
   return note;
 }
 

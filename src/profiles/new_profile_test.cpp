@@ -54,7 +54,7 @@ TEST(NewProfileReader, ArrayFormAndOtherValues) {
       {R"(["amy","Amy","pw","member",null])", "amy|Amy|pw|member"},
       {R"(["amy","Amy","pw","member",["notes"]])", "amy|Amy|pw|member|[notes;]"},
       {R"(["amy","Amy","pw","member"])", "invalid length 4, expected struct NewProfile with 5 elements"},
-      {R"(["amy","Amy","pw","member",null,1])", "trailing characters"},
+      {R"(["amy","Amy","pw","member",null,1])", "invalid length 6, expected fewer elements in array"},
       {"null", "invalid type: null, expected struct NewProfile"},
       {R"("amy")", "invalid type: string \"amy\", expected struct NewProfile"},
   };

@@ -1,5 +1,6 @@
 #include "template_vars/template_vars.h"
 
+#include <chrono>
 #include <optional>
 
 #include "text/case.h"
@@ -8,8 +9,18 @@
 namespace template_vars {
 namespace {
 
+// The instant the values are read from: the given day at the time of day of
+// `now`, or `now` itself.
+text::TimePoint instant_of(const TemplateContext& context) {
+  if (!context.day) return context.now;
+  using namespace std::chrono;
+  const sys_days midnight = floor<days>(context.now);
+  const sys_days day{year{context.day->year} / month{context.day->month} / std::chrono::day{context.day->day}};
+  return day + (context.now - midnight);
+}
+
 std::optional<std::string> value_of(std::string_view name, const TemplateContext& context) {
-  const text::TimePoint now = context.now;
+  const text::TimePoint now = instant_of(context);
   if (name == "iso") return text::rfc3339(now);
   if (name == "date") return text::format_utc(now, "%Y-%m-%d");
   if (name == "time") return text::format_utc(now, "%H:%M");

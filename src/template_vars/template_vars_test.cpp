@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace template_vars {
 namespace {
 
@@ -42,6 +44,26 @@ TEST(TemplateVariables, EveryNameAndTheRulesOfThePass) {
       {"", ""},
   };
   for (auto [input, expected] : cases) EXPECT_EQ(expand_template_variables(input, context), expected) << input;
+}
+
+TEST(TemplateVariables, AGivenDayIsReadAtTheInstantsTimeOfDay) {
+  // Made on Wednesday 16 December 2026 at 23:50 UTC for Thursday 17, for
+  // Friday 1 January 2027 and for a leap day.
+  const text::TimePoint made = at("2026-12-16T23:50:07Z");
+  const char* pattern = "{{date}} — {{weekday}} {{day}} {{month}} {{year}} {{week}} {{time}} {{datetime}} {{iso}}";
+  const std::pair<std::optional<text::CivilDate>, const char*> cases[] = {
+      {std::nullopt,
+       "2026-12-16 — Wednesday Wednesday December 2026 W51 23:50 2026-12-16 23:50 2026-12-16T23:50:07+00:00"},
+      {text::CivilDate{2026, 12, 17},
+       "2026-12-17 — Thursday Thursday December 2026 W51 23:50 2026-12-17 23:50 2026-12-17T23:50:07+00:00"},
+      {text::CivilDate{2027, 1, 1},
+       "2027-01-01 — Friday Friday January 2027 W53 23:50 2027-01-01 23:50 2027-01-01T23:50:07+00:00"},
+      {text::CivilDate{2024, 2, 29},
+       "2024-02-29 — Thursday Thursday February 2024 W09 23:50 2024-02-29 23:50 2024-02-29T23:50:07+00:00"},
+  };
+  for (const auto& [day, expected] : cases) {
+    EXPECT_EQ(expand_template_variables(pattern, {"T", made, day}), expected) << (day ? text::day_text(*day) : "none");
+  }
 }
 
 TEST(TemplateVariables, InsertedValuesAreNotScannedAgain) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <random>
 #include <unordered_map>
@@ -317,6 +318,13 @@ db::StorageResult<void> write_linked_notes(db::Connection& conn, Generator& g, S
     // The links and plain mentions of the note, each placed in a drawn block.
     std::vector<std::string> pieces;
     std::vector<std::size_t> targets;
+    // The wiki-link names with the notes they resolve to, as the link rebuild
+    // keeps them (link_keys.h).
+    std::map<std::string, std::optional<std::size_t>> names_kept;
+    auto name_to = [&](std::string_view name, std::optional<std::size_t> resolved) {
+      names_kept.emplace(text::ascii_lower(text::trim(name)), resolved);
+      return resolved;
+    };
     auto link_to = [&](std::string piece, std::optional<std::size_t> resolved) {
       pieces.push_back(std::move(piece));
       if (resolved && *resolved != i && std::ranges::find(targets, *resolved) == targets.end()) {
@@ -330,17 +338,17 @@ db::StorageResult<void> write_linked_notes(db::Connection& conn, Generator& g, S
       const std::size_t roll = g.below(100);
       if (roll < 20 && !vault.aliases[other].empty()) {
         const std::string& alias = vault.aliases[other][g.below(vault.aliases[other].size())];
-        link_to("[[" + alias + "]]", names.resolve(alias));
+        link_to("[[" + alias + "]]", name_to(alias, names.resolve(alias)));
       } else if (roll < 35) {
         link_to("@[" + vault.words[g.zipf(100)] + "](doc:" + vault.note_ids[other] + ")", other);
       } else {
         const std::string name(text::trim(vault.titles[other]));
-        link_to("[[" + name + "]]", names.resolve(name));
+        link_to("[[" + name + "]]", name_to(name, names.resolve(name)));
       }
     }
     for (const std::size_t p : vault.popular) {
       if (p == i) continue;
-      if (g.chance(0.01)) link_to("[[" + vault.titles[p] + "]]", names.resolve(vault.titles[p]));
+      if (g.chance(0.01)) link_to("[[" + vault.titles[p] + "]]", name_to(vault.titles[p], names.resolve(vault.titles[p])));
       if (g.chance(0.01)) pieces.push_back(g.chance(0.5) ? text::ascii_lower(vault.titles[p]) : vault.titles[p]);
     }
     for (std::string& piece : pieces) {
@@ -355,6 +363,11 @@ db::StorageResult<void> write_linked_notes(db::Connection& conn, Generator& g, S
     fields.trashed = vault.trashed[i];
     OV_CHECK(insert_note(conn, vault, i, fields));
     OV_CHECK(insert_blocks(conn, g, vault, i, blocks, block_number, options.seed));
+    for (const auto& [key, resolved] : names_kept) {
+      OV_CHECK(conn.run("INSERT INTO wiki_link_keys (source_document_id, link_key, target_document_id) VALUES (?1, ?2, ?3)",
+                        {vault.note_ids[i], key,
+                         resolved ? db::Param(std::string_view(vault.note_ids[*resolved])) : db::Param(nullptr)}));
+    }
   }
   return insert_links(conn, vault, links, options.seed);
 }

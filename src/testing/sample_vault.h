@@ -23,7 +23,8 @@ enum class VaultShape {
   // blocks, 2 to 4 links a note (a title, an alias or a mention), tags,
   // aliases on 2 % of the notes, and a few popular notes that 1 % of the vault
   // links to and another 1 % names in plain text. Titles have 2 to 4 words.
-  // The link rows are those the link rebuild derives from the text.
+  // The link rows, and the rows of wiki-link names, are those the link
+  // rebuild derives from the text.
   linked_notes,
 };
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { blockMenuFilter, opensBlockMenu } from "./blockMenu";
+import { blockMenuFilter, blockTypeMenu, filterBlockMenu, opensBlockMenu } from "./blockMenu";
 
 describe('the "/" menu', () => {
   it.each([
@@ -30,5 +30,30 @@ describe('the "/" menu', () => {
     ["see https://example.com/path", null],
   ])("after %j its filter is %j", (text, filter) => {
     expect(blockMenuFilter(text)).toBe(filter);
+  });
+
+  it.each([
+    // An entry named by the filter (label or type, in any case) comes first.
+    ["callout", ["callout", "quote"]],
+    ["Callout", ["callout", "quote"]],
+    ["CALLOUT", ["callout", "quote"]],
+    ["quote", ["quote"]],
+    ["heading2", ["heading2"]],
+    ["heading 2", ["heading2"]],
+    ["to-do", ["task"]],
+    ["task", ["task"]],
+    ["code", ["code"]],
+    // Nothing named exactly: the menu's own order.
+    ["call", ["quote", "callout"]],
+    ["head", ["heading1", "heading2", "heading3"]],
+    ["image", ["image", "gallery"]],
+    ["video", ["video"]],
+    ["list", ["bulletList", "numberedList"]],
+  ])("filtered by %j it offers %j", (filter, types) => {
+    expect(filterBlockMenu(filter).map((entry) => entry.type)).toEqual(types);
+  });
+
+  it("offers every entry in the menu's order for an empty filter", () => {
+    expect(filterBlockMenu("")).toEqual(blockTypeMenu);
   });
 });

@@ -51,12 +51,20 @@ export const blockPlaceholders: Readonly<Record<string, string>> = {
   attachment: "File URL or path",
 };
 
-/** The menu entries whose label, type or description holds the filter (every entry for none). */
+/**
+ * The menu entries whose label, type or description holds the filter (every
+ * entry for none). An entry whose label or type is the filter itself comes
+ * first, so Enter on "/callout" makes a Callout rather than the Quote whose
+ * description names callouts; the others keep the menu's order.
+ */
 export function filterBlockMenu(filter: string): BlockMenuEntry[] {
   const wanted = filter.toLowerCase();
-  return blockTypeMenu.filter((entry) =>
+  const matching = blockTypeMenu.filter((entry) =>
     [entry.label, entry.type, entry.description].some((field) => field.toLowerCase().includes(wanted)),
   );
+  const named = (entry: BlockMenuEntry) =>
+    wanted !== "" && (entry.label.toLowerCase() === wanted || entry.type.toLowerCase() === wanted);
+  return [...matching.filter(named), ...matching.filter((entry) => !named(entry))];
 }
 
 /**

@@ -181,7 +181,8 @@ describe("the block menu and the pickers", () => {
     expect(filterBlockMenu("")).toHaveLength(19);
     expect(filterBlockMenu("heading").map((e) => e.type)).toEqual(["heading1", "heading2", "heading3"]);
     expect(filterBlockMenu("numberedlist").map((e) => e.type)).toEqual(["numberedList"]);
-    expect(filterBlockMenu("callout").map((e) => e.type)).toEqual(["quote", "callout"]);
+    // The entry the filter names comes before the Quote whose description holds it.
+    expect(filterBlockMenu("callout").map((e) => e.type)).toEqual(["callout", "quote"]);
     expect(filterBlockMenu("zzz")).toEqual([]);
   });
 

@@ -57,7 +57,8 @@ export interface CommandMap {
   // Notes
   list_documents: { args: { folderId?: string | null }; result: Document[] };
   get_document: { args: Id; result: Document | null };
-  create_document: { args: { title: string; folderId?: string | null; templateId: string }; result: Document };
+  // `day` (YYYY-MM-DD): the day the template's dates show, today when absent.
+  create_document: { args: { title: string; folderId?: string | null; templateId: string; day?: string | null }; result: Document };
   update_document: {
     args: {
       id: string;
@@ -229,7 +230,7 @@ export interface CommandMap {
   // Agents
   list_agents: { args: None; result: Agent[] };
   create_agent: { args: { name: string; instructions: string }; result: Agent };
-  edit_agent: { args: { id: string; name?: string; instructions?: string }; result: null };
+  update_agent: { args: { id: string; name?: string; instructions?: string }; result: null };
   delete_agent: { args: Id; result: null };
   list_agent_sessions: { args: { agentId: string }; result: AgentSession[] };
   create_agent_session: { args: { agentId: string; title: string }; result: AgentSession };

@@ -115,7 +115,7 @@ export default {
       },
     ],
     [
-      "the calendar puts tasks on their due days and the daily note on its stored UTC day; a day opens its daily notes",
+      "the calendar puts tasks on their due days and the daily note on the day it is for; a day opens its daily notes",
       async ({ serve, page, made }) => {
         const today = await localDay(page);
         const busyDay = `${today.key.slice(0, 8)}${today.key.endsWith("-28") ? "27" : "28"}`;
@@ -137,11 +137,13 @@ export default {
         assert.equal(await cell(busyDay).getByText(/^Batch \d$/).count(), 3);
         await page.screenshot({ path: join(shots, "calendar.png"), fullPage: true });
 
-        // The note sits on the UTC date it was stored with, which here is often the local day after.
-        const noteDay = made.today.created_at.slice(0, 10);
-        if (monthOfKey(noteDay) !== today.month) await page.getByRole("button", { name: "Next month" }).click();
-        await visible(cell(noteDay).getByText(made.today.title));
-        if (noteDay !== today.key) assert.equal(await cell(today.key).getByText(made.today.title).count(), 0);
+        // The note sits on the day it is for, the local day its title names, also when it was
+        // stored on the next UTC day (here often the case).
+        await visible(cell(today.key).getByText(made.today.title));
+        const storedDay = made.today.created_at.slice(0, 10);
+        if (storedDay !== today.key && monthOfKey(storedDay) === today.month) {
+          assert.equal(await cell(storedDay).getByText(made.today.title).count(), 0);
+        }
 
         await page.goto(`${serve.origin}/calendar`);
         await (await visible(cell(today.key))).click();
@@ -174,6 +176,33 @@ export default {
         await page.screenshot({ path: join(shots, "timeline-week.png"), fullPage: true });
         await day(today.key).getByRole("button", { name: "Water the ferns" }).click();
         await page.waitForURL("**/tasks");
+      },
+    ],
+    [
+      "a daily note made for another day holds that day's date in its first block and sits on that day in the calendar",
+      async ({ serve, page }) => {
+        // Three days ahead: never the back-end's UTC today, whatever the hour here.
+        const ahead = await localDay(page, 3);
+        const weekday = new Date(Number(ahead.key.slice(0, 4)), Number(ahead.key.slice(5, 7)) - 1, Number(ahead.key.slice(8, 10)))
+          .toLocaleDateString("en-US", { weekday: "long" });
+        await page.goto(`${serve.origin}/daily?date=${ahead.key}`);
+        await eventually("the day ahead selected", () => pressedDays(page), [ahead.key]);
+        await page.getByRole("button", { name: "Create Entry" }).click();
+        await page.waitForURL(/\/documents\/[^/]+$/);
+        const id = shownNoteId(page);
+        const note = await invokeBackEnd(serve, "get_document", { id });
+        assert.equal(note.title, `Daily Note - ${ahead.long}`);
+        const firstLine = `${ahead.key} — ${weekday}`;
+        await eventually("the first block's date", async () => (await invokeBackEnd(serve, "get_document_blocks", { documentId: id }))[0]?.content, firstLine);
+        await visible(page.getByText(firstLine, { exact: true }));
+
+        await page.goto(`${serve.origin}/calendar`);
+        const today = await localDay(page);
+        await visible(page.getByText(today.month, { exact: true }));
+        if (ahead.month !== today.month) await page.getByRole("button", { name: "Next month" }).click();
+        await visible(page.getByText(ahead.month, { exact: true }));
+        await visible(page.getByRole("button", { name: ahead.key, exact: true }).getByText(note.title));
+        await page.screenshot({ path: join(shots, "calendar-day-ahead.png"), fullPage: true });
       },
     ],
   ],

@@ -2,7 +2,7 @@
 // several types typed and turned into others, a table, every change kept over
 // a reload; a wiki link and the backlink it makes; a rename that rewrites the
 // link; an earlier version restored; the outline and the word count
-// following the text.
+// following the text; a wiki link typed before its note exists.
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
@@ -417,6 +417,39 @@ export default {
         await eventually("the copy's title", () => copyTitle.inputValue(), "Field notes copy");
         await visible(page.locator("[data-table-block]"));
         await eventually("the copy's blocks", () => rowTypes(page), merged);
+      },
+    ],
+    [
+      "a wiki link typed before its note exists links to that note once it is made, also after a reload",
+      async ({ serve, page }) => {
+        const blankNote = async (name) => {
+          await page.goto(`${serve.origin}/documents/new`);
+          await page.getByRole("button", { name: "Start Blank" }).click();
+          await page.waitForURL(/\/documents\/(?!new)[^/]+$/);
+          const id = shownNoteId(page);
+          const title = await visible(page.getByRole("textbox", { name: "Title" }));
+          await title.fill(name);
+          await title.press("Tab");
+          await eventually(`the stored title "${name}"`, () => storedTitle(serve, id), name);
+          return id;
+        };
+        const agenda = await blankNote("Team agenda");
+        await editAtEnd(page, inputs(page).first());
+        await page.keyboard.type("Topics for [[Weekly Sync]] this week");
+        await page.getByRole("textbox", { name: "Title" }).click();
+        await eventually("the stored block with the link", () => storedTexts(serve, agenda), function holdsTheLink(texts) {
+          return texts.includes("Topics for [[Weekly Sync]] this week");
+        });
+
+        const weekly = await blankNote("Weekly Sync");
+        await page.reload();
+        const links = await visible(page.getByRole("button", { name: /Links to this page/ }));
+        await eventually("the count of links to the new note", async () => (await links.textContent()).trim(), "Links to this page1");
+        const backlink = await visible(page.locator(`[data-backlink="${agenda}"]`));
+        await eventually("the backlink's text", () => backlink.textContent(), /^Team agenda.*Topics for \[\[Weekly Sync\]\]/);
+        const edge = async () => (await invokeBackEnd(serve, "get_graph_data", {}))[1].some(([source, target]) => source === agenda && target === weekly);
+        await eventually("the graph's edge from the agenda to the new note", edge, true);
+        await page.screenshot({ path: join(shots, "note-backlink-before-note.png"), fullPage: true });
       },
     ],
   ],

@@ -107,8 +107,8 @@ TEST(ReadLibraryBook, FaultTexts) {
        "invalid type: floating point `2.5`, expected i64"},
       {R"(["b"])", "invalid length 1, expected struct LibraryBook with 7 elements"},
       // Too many values in an array form.
-      {R"(["b","T","W","t","",[],"",8])", "trailing characters"},
-      {R"(["b","T","W","t","",[["A","x",1,4]],""])", "trailing characters"},
+      {R"(["b","T","W","t","",[],"",8])", "invalid length 8, expected fewer elements in array"},
+      {R"(["b","T","W","t","",[["A","x",1,4]],""])", "invalid length 4, expected fewer elements in array"},
       {"5", "invalid type: integer `5`, expected struct LibraryBook"},
   };
   for (const auto& c : cases) {

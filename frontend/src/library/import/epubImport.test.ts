@@ -12,6 +12,24 @@ describe("htmlToText", () => {
   });
 
   it.each([
+    // Phrasing elements leave nothing, so punctuation stays against its word.
+    ["<p><em>brace expansion</em>, then</p>", "brace expansion, then"],
+    ["<p>a <a href='x.html'>link</a>; <strong>b</strong>.</p>", "a link; b."],
+    ["<p>H<sub>2</sub>O and x<sup>2</sup>!</p>", "H2O and x2!"],
+    ["<p><span class='c'>one</span><code>two</code><kbd>K</kbd></p>", "onetwoK"],
+    ["<p><abbr>A</abbr><bdi>B</bdi><bdo dir='rtl'>C</bdo><cite>D</cite><data value='1'>E</data></p>", "ABCDE"],
+    ["<p><dfn>F</dfn><i>G</i><mark>H</mark><q>I</q><s>J</s><samp>K</samp><small>L</small></p>", "FGHIJKL"],
+    ["<p><time datetime='2020'>M</time><u>N</u><var>O</var><b>P</b><EM>Q</EM><span/>R</p>", "MNOPQR"],
+    // Every other tag still parts words.
+    ["<td>one</td><td>two</td>", "one two"],
+    ["one<img src='x.png'>two", "one two"],
+    ["<section>one</section><custom-tag>two</custom-tag><i-x>three</i-x>", "one\n\ntwo three"],
+    ["<strike>one</strike><sample>two</sample><br/>three", "one two\nthree"],
+  ])("%j reads %j", (html, expected) => {
+    expect(htmlToText(html)).toBe(expected);
+  });
+
+  it.each([
     ["&amp; &lt;b&gt;", "& <b>"],
     ["caf&#233; &#x2014; &#X41;", "café — A"],
     ["&bogus; &#0; &#1114112;", "&bogus; &#0; &#1114112;"],

@@ -1,9 +1,14 @@
 // The text of an HTML or XHTML document, for EPUB chapters: scripts, styles
 // and navigation dropped, block ends as blank lines, entities decoded.
+// Phrasing elements sit inside a line of text ("<em>brace expansion</em>,"),
+// so their tags leave nothing behind; every other tag parts words with a space.
 
 const DROPPED_ELEMENTS = ["script", "style", "nav", "svg", "head", "template", "noscript"];
 const BLOCK_ENDS =
   /<\/(?:p|div|section|article|main|aside|li|dt|dd|blockquote|pre|h[1-6]|tr|ul|ol|table|figure|figcaption|caption)\s*>/gi;
+
+const PHRASING_TAGS =
+  /<\/?(?:a|abbr|b|bdi|bdo|cite|code|data|dfn|em|i|kbd|mark|q|s|samp|small|span|strong|sub|sup|time|u|var)(?=[\s/>])[^>]*>/gi;
 
 const NAMED_ENTITIES = new Map<string, string>([
   ["amp", "&"],
@@ -43,6 +48,7 @@ export function htmlToText(html: string): string {
     .replace(/<br\b[^>]*>/gi, "\n")
     .replace(/<hr\b[^>]*>/gi, "\n\n")
     .replace(BLOCK_ENDS, "\n\n")
+    .replace(PHRASING_TAGS, "")
     .replace(/<\/?[A-Za-z!?][^>]*>/g, " ");
   return decodeEntities(text)
     .replace(/\u00a0/g, " ")

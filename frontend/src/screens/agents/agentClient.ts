@@ -4,6 +4,8 @@ import { invoke } from "../../shell/invoke";
 export const agentClient = {
   listAgents: () => invoke("list_agents", {}),
   createAgent: (name: string, instructions: string) => invoke("create_agent", { name, instructions }),
+  updateAgent: (id: string, changes: { name?: string; instructions?: string }) =>
+    invoke("update_agent", { id, ...changes }),
   deleteAgent: (id: string) => invoke("delete_agent", { id }),
   listSessions: (agentId: string) => invoke("list_agent_sessions", { agentId }),
   createSession: (agentId: string, title: string) => invoke("create_agent_session", { agentId, title }),

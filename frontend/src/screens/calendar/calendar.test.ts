@@ -43,6 +43,15 @@ describe("calendarItems", () => {
     ]);
   });
 
+  it("puts a daily note made for another day on the day its title names", () => {
+    const ahead = note("ahead", { title: "Daily Note - March 17, 2025", is_daily: true, created_at: "2025-03-16T08:00:00Z" });
+    const dated = note("dated", { title: "Log", content: "2025-03-02", is_daily: true, created_at: "2025-03-16T08:00:00Z" });
+    expect(calendarItems([], [ahead, dated]).map((item) => [item.id, item.day])).toEqual([
+      ["ahead", "2025-03-17"],
+      ["dated", "2025-03-02"],
+    ]);
+  });
+
   it("a day with five items shows three and +2 more; three show without the line", () => {
     const five = Array.from({ length: 5 }, (_, i) => task(`t${i}`, { due_date: "2025-03-14" }));
     const day = itemsByDay(calendarItems(five, [])).get("2025-03-14") ?? [];

@@ -2,6 +2,7 @@
 // due date and the daily notes, each under its day key.
 import type { Document, Task } from "../../shell/records";
 import { dayKey } from "../dates/calendarDay";
+import { dailyNoteDay } from "../dates/dailyNoteDay";
 
 export interface CalendarItem {
   id: string;
@@ -11,14 +12,14 @@ export interface CalendarItem {
   completed: boolean;
 }
 
-/** The tasks with a due date, in the order given, then the live daily notes by their stored creation day. */
+/** The tasks with a due date, in the order given, then the live daily notes on the days they are for. */
 export function calendarItems(tasks: readonly Task[], notes: readonly Document[]): CalendarItem[] {
   const taskItems = tasks
     .filter((task) => task.due_date)
     .map((task): CalendarItem => ({ id: task.id, title: task.title, day: dayKey(task.due_date), kind: "task", completed: task.completed }));
   const noteItems = notes
     .filter((note) => note.is_daily && !note.deleted_at)
-    .map((note): CalendarItem => ({ id: note.id, title: note.title || "Daily Note", day: dayKey(note.created_at), kind: "note", completed: false }));
+    .map((note): CalendarItem => ({ id: note.id, title: note.title || "Daily Note", day: dailyNoteDay(note), kind: "note", completed: false }));
   return [...taskItems, ...noteItems];
 }
 

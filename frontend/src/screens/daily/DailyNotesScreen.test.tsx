@@ -61,7 +61,7 @@ describe("DailyNotesScreen", () => {
     fireEvent.click(await screen.findByRole("button", { name: "Create Entry" }));
     await waitFor(() => expect(pathNow()).toBe("/documents/made"));
     expect(bridge.calls.filter((c) => c.name !== "list_documents")).toEqual([
-      { name: "create_document", args: { title: "Daily Note - March 5, 2025", folderId: null, templateId: "daily" } },
+      { name: "create_document", args: { title: "Daily Note - March 5, 2025", folderId: null, templateId: "daily", day: "2025-03-05" } },
       { name: "update_document", args: { id: "made", title: "Daily Note - March 5, 2025", content: "", isDaily: true } },
     ]);
   });

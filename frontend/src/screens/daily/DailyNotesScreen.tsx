@@ -61,7 +61,7 @@ export function DailyNotesScreen() {
     }
     const title = dailyTitle(day);
     try {
-      const created = await invoke("create_document", { title, folderId: null, templateId: "daily" });
+      const created = await invoke("create_document", { title, folderId: null, templateId: "daily", day: isoDay(day) });
       await invoke("update_document", { id: created.id, title, content: "", isDaily: true });
       await load();
       navigate(notePath(created.id));

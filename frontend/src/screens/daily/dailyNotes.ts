@@ -2,10 +2,10 @@
 // date forms a daily note is known by, and finding a day's note.
 import { addDays, format, getDaysInMonth, startOfWeek } from "date-fns";
 import type { Document } from "../../shell/records";
-import { isoDay, readLocalDay } from "../dates/calendarDay";
+import { readLocalDay } from "../dates/calendarDay";
+import { longDay, noteNamesDay } from "../dates/dailyNoteDay";
 
-/** The long form of a day, as new daily notes are titled: "March 5, 2025". */
-export const longDay = (day: Date) => format(day, "MMMM d, yyyy");
+export { longDay };
 
 /** The title of a new daily note. */
 export const dailyTitle = (day: Date) => `Daily Note - ${longDay(day)}`;
@@ -47,9 +47,7 @@ export const dailyNotesOf = (notes: readonly Document[]) => notes.filter((note) 
  * or its YYYY-MM-DD form, or whose text holds the YYYY-MM-DD form.
  */
 export function findDailyNote(dailyNotes: readonly Document[], day: Date): Document | undefined {
-  const long = longDay(day);
-  const iso = isoDay(day);
-  return dailyNotes.find((note) => note.title.includes(long) || note.title.includes(iso) || note.content.includes(iso));
+  return dailyNotes.find((note) => noteNamesDay(note, day));
 }
 
 /** How many days of the month of `day` have a daily note. */

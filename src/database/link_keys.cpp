@@ -1,0 +1,126 @@
+#include "database/link_keys.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+
+#include "base/try.h"
+#include "database/links.h"
+#include "database/note_titles.h"
+#include "text/case.h"
+
+namespace db {
+namespace {
+
+constexpr std::string_view kResolveFailed = "Failed to resolve wikilink: ";
+
+constexpr std::string_view kSchema =
+    "CREATE TABLE IF NOT EXISTS wiki_link_keys ("
+    "source_document_id TEXT NOT NULL REFERENCES documents(id) ON DELETE CASCADE, "
+    "link_key TEXT NOT NULL, target_document_id TEXT, "
+    "PRIMARY KEY (source_document_id, link_key)) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS idx_wiki_link_keys_key ON wiki_link_keys(link_key);";
+
+}  // namespace
+
+StorageResult<void> ensure_wiki_link_keys(Connection& conn) {
+  OV_TRY(const auto existing,
+         conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'wiki_link_keys'", {},
+                             [](const Row& row) { return row.int64(0); }));
+  if (existing) return conn.execute_batch(kSchema);
+  // A file from before the table: every note with a wiki link is rebuilt, in
+  // the transaction that creates the table, so its rows hold what the lookup
+  // gives now (and a link written before its note existed points at it).
+  OV_TRY(auto transaction, Transaction::begin(conn));
+  OV_CHECK(conn.execute_batch(kSchema));
+  OV_TRY(const auto linking, conn.query("SELECT DISTINCT document_id FROM blocks WHERE instr(content, '[[') > 0", {},
+                                        [](const Row& row) { return row.text(0); }));
+  for (const std::string& id : linking) {
+    if (auto rebuilt = rebuild_links_in_transaction(conn, id); !rebuilt) return storage_failure(rebuilt.error());
+  }
+  return transaction.commit();
+}
+
+StorageResult<void> write_wiki_link_keys(Connection& conn, std::string_view source_id,
+                                         const std::unordered_map<std::string, std::optional<std::string>>& resolved) {
+  // The key is the name under the lookup's lower(), which folds A-Z only;
+  // names that differ in letter case alone share a key and resolve alike.
+  std::map<std::string, std::optional<std::string>> wanted;
+  for (const auto& [name, target] : resolved) wanted.emplace(text::ascii_lower(name), target);
+
+  struct Stored {
+    std::string key;
+    std::optional<std::string> target;
+  };
+  OV_TRY(const auto stored,
+         conn.query("SELECT link_key, target_document_id FROM wiki_link_keys WHERE source_document_id = ?1",
+                    {source_id}, [](const Row& row) -> StorageResult<Stored> {
+                      Stored s;
+                      OV_TRY(s.key, row.text(0));
+                      OV_TRY(s.target, row.optional_text(1));
+                      return s;
+                    }));
+  for (const Stored& row : stored) {
+    const auto found = wanted.find(row.key);
+    if (found == wanted.end()) {
+      OV_CHECK(conn.run("DELETE FROM wiki_link_keys WHERE source_document_id = ?1 AND link_key = ?2",
+                        {source_id, row.key}));
+    } else if (found->second != row.target) {
+      OV_CHECK(conn.run(
+          "UPDATE wiki_link_keys SET target_document_id = ?3 WHERE source_document_id = ?1 AND link_key = ?2",
+          {source_id, row.key, param(found->second)}));
+    }
+    if (found != wanted.end()) wanted.erase(found);
+  }
+  for (const auto& [key, target] : wanted) {
+    OV_CHECK(conn.run("INSERT INTO wiki_link_keys (source_document_id, link_key, target_document_id) VALUES (?1, ?2, ?3)",
+                      {source_id, key, param(target)}));
+  }
+  return {};
+}
+
+StorageResult<std::vector<std::string>> answer_keys(Database& database, std::span<const std::string> ids) {
+  return database.locked([&](Connection& conn) -> StorageResult<std::vector<std::string>> {
+    std::vector<std::string> keys;
+    for (const std::string& id : ids) {
+      OV_TRY(auto own, conn.query("SELECT lower(title) FROM documents WHERE id = ?1 "
+                                  "UNION SELECT alias_key FROM document_alias_keys WHERE document_id = ?1",
+                                  {id}, [](const Row& row) { return row.text(0); }));
+      keys.insert(keys.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+    }
+    return keys;
+  });
+}
+
+ov::Outcome<void> relink_notes_naming(Database& database, std::span<const std::string> ids,
+                                      const std::vector<std::string>& before) {
+  auto now = answer_keys(database, ids);
+  if (!now) return ov::prefixed_failure(kResolveFailed, now.error());
+  std::vector<std::string> keys = before;
+  keys.insert(keys.end(), now->begin(), now->end());
+  std::ranges::sort(keys);
+  keys.erase(std::ranges::unique(keys).begin(), keys.end());
+
+  // Per text, one lookup and one range of the key index: the notes whose
+  // link was built to another note than the one that answers now.
+  auto stale = database.locked([&](Connection& conn) -> StorageResult<std::vector<std::string>> {
+    std::vector<std::string> sources;
+    std::unordered_set<std::string> seen;
+    for (const std::string& key : keys) {
+      OV_TRY(const auto answer, find_note_answering(conn, key));
+      OV_CHECK(conn.each_row(
+          "SELECT source_document_id FROM wiki_link_keys WHERE link_key = ?1 AND target_document_id IS NOT ?2",
+          {key, param(answer)}, [&](const Row& row) -> StorageResult<void> {
+            OV_TRY(std::string source, row.text(0));
+            if (seen.insert(source).second) sources.push_back(std::move(source));
+            return {};
+          }));
+    }
+    return sources;
+  });
+  if (!stale) return ov::prefixed_failure(kResolveFailed, stale.error());
+  for (const std::string& source : *stale) OV_CHECK(rebuild_document_links(database, source));
+  return {};
+}
+
+}  // namespace db

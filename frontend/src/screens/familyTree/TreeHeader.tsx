@@ -12,6 +12,7 @@ import { cn } from "../../shell/cn";
 import { IconButton } from "../../shell/IconButton";
 import { LAYOUTS, type LayoutId } from "./chartLayouts";
 import { BUTTON, INPUT, PRIMARY } from "./fields";
+import type { Notify } from "./FamilyTreeScreen";
 import { TabStrip } from "./TabStrip";
 
 export type ScreenTab = "chart" | "people" | "families" | "timeline" | "sources" | "places" | "stats";
@@ -48,9 +49,11 @@ export interface TreeHeaderProps {
   wide: boolean;
   onAddPerson(): void;
   onImport(): void;
+  /** An import runs: a second one waits for it. */
+  importing: boolean;
   onExportSvg(): void;
   onDeleted(): void;
-  notify(message: string): void;
+  notify: Notify;
 }
 
 export function TreeHeader(props: TreeHeaderProps) {
@@ -61,7 +64,7 @@ export function TreeHeader(props: TreeHeaderProps) {
 
   const exportText = (text: string, extension: string, type: string, message: string) => {
     downloadText(text, `${safeFileName(tree.name)}${extension}`, type);
-    props.notify(message);
+    props.notify(message, "success");
   };
 
   return (
@@ -132,7 +135,7 @@ export function TreeHeader(props: TreeHeaderProps) {
           <IconButton label="Redo" look="toolbar" disabled={!props.canRedo} onClick={() => store().redo()}>
             <Redo2 className="h-4 w-4" aria-hidden />
           </IconButton>
-          <button type="button" className={BUTTON} onClick={props.onImport}>
+          <button type="button" className={BUTTON} onClick={props.onImport} disabled={props.importing}>
             <Upload className="h-4 w-4" aria-hidden />
             Import
           </button>

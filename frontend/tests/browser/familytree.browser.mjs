@@ -140,9 +140,8 @@ export default {
       async ({ serve, page, owner, browser }) => {
         const before = (await storedTrees(page, owner)).map((tree) => tree.name);
         const cdp = await browser.context.newCDPSession(page);
-        // The origin may keep a little more than it holds now: the next tree does not fit.
-        const { usage } = await cdp.send("Storage.getUsageAndQuota", { origin: serve.origin });
-        await cdp.send("Storage.overrideQuotaForOrigin", { origin: serve.origin, quotaSize: usage + 64 * 1024 });
+        // The origin may keep no more than it holds now: the next tree does not fit.
+        await cdp.send("Storage.overrideQuotaForOrigin", { origin: serve.origin, quotaSize: 1 });
         await watchMessages(page);
         await page.getByLabel("Import a family tree file").setInputFiles({ name: "more.ged", mimeType: "text/plain", buffer: Buffer.from(generatedGedcom(3000)) });
         await eventually("the failure of the save", () => message(page).textContent(), /^The tree could not be saved: .+\. Export it as a JSON backup, then remove a photo or an unused tree to make room\.$/, {

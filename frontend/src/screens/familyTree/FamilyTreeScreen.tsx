@@ -26,7 +26,8 @@ import { SourcesTab } from "./SourcesTab";
 import { StatisticsTab } from "./StatisticsTab";
 import { TimelineTab } from "./TimelineTab";
 import { TreeChart } from "./TreeChart";
-import { TreeHeader, type ScreenTab } from "./TreeHeader";
+import { TabPanel } from "./TabStrip";
+import { TreeHeader, VIEW_STRIP, type ScreenTab } from "./TreeHeader";
 import { useWideWindow } from "./useWideWindow";
 import { WorkProgress } from "./WorkProgress";
 
@@ -278,7 +279,15 @@ export function FamilyTreeScreen() {
             setOrder={setOrder}
           />
         )}
-        <main className="min-h-0 min-w-0 flex-1 overflow-auto">{mainArea()}</main>
+        <main className="min-h-0 min-w-0 flex-1 overflow-hidden">
+          {tree.people.length === 0 ? (
+            mainArea()
+          ) : (
+            <TabPanel strip={VIEW_STRIP} chosen={tab} className="h-full overflow-auto">
+              {mainArea()}
+            </TabPanel>
+          )}
+        </main>
         {selected !== null && (
           <PersonPanel
             tree={tree}

@@ -27,6 +27,9 @@ export const SCREEN_TABS: ReadonlyArray<{ id: ScreenTab; label: string }> = [
   { id: "stats", label: "Statistics" },
 ];
 
+/** The name that joins the screen's view tabs to their panel. */
+export const VIEW_STRIP = "family-tree-views";
+
 export const GEDCOM_WRITTEN = "GEDCOM written. It opens in Gramps, Ancestry, MyHeritage and any other program that reads .ged files.";
 export const BACKUP_WRITTEN = "JSON backup written: people, families, photos, sources and notes.";
 
@@ -190,7 +193,7 @@ export function TreeHeader(props: TreeHeaderProps) {
         </form>
       )}
       <div className="mt-2 flex flex-wrap items-end gap-2">
-        <TabStrip label="Family tree views" tabs={SCREEN_TABS} chosen={tab} onChoose={setTab} className="flex flex-wrap gap-1" tabClassName="px-3 py-2 text-sm" />
+        <TabStrip strip={VIEW_STRIP} label="Family tree views" tabs={SCREEN_TABS} chosen={tab} onChoose={setTab} className="flex flex-wrap gap-1" tabClassName="px-3 py-2 text-sm" />
         {tab === "chart" && (
           <div className="mb-1 ml-auto flex flex-wrap items-center gap-1.5">
             <div role="group" aria-label="Chart layout" className="flex rounded-md border border-white/10 p-0.5">

@@ -6,14 +6,14 @@
 // storage settings) is answered with the failure and never "Imported".
 import assert from "node:assert/strict";
 import { generatedGedcom } from "../../bench/generatedGedcom.mjs";
-import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
+import { DEADLINE_MS, endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-57";
 const PASSWORD = "Roots-And-Branches-2026";
 const LARGE = 20000;
-/** How long a large import may take on a slow, shared machine. */
-const IMPORT_DEADLINE_MS = 240000;
+/** How long a large import may take on a slow, shared machine: eight of the suite's deadlines. */
+const IMPORT_DEADLINE_MS = 8 * DEADLINE_MS;
 
 // The generator's names: the given name and surname of person n (from 1).
 const GIVEN = ["Mary", "John", "Ann", "William", "Elizabeth", "Thomas", "Sarah", "James", "Jane", "George"];

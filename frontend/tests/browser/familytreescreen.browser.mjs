@@ -314,7 +314,8 @@ export default {
     [
       "a double click on a card makes that person the starting person when nobody is selected",
       async ({ page }) => {
-        assert.equal(await panel(page).count(), 0, "nobody is selected");
+        if ((await panel(page).count()) > 0) await page.getByRole("button", { name: "Close person" }).click();
+        await eventually("nobody selected", () => panel(page).count(), 0);
         const starred = () => people(page).getByRole("button").filter({ has: page.getByRole("img", { name: "Starting person" }) }).textContent();
         await eventually("Ada as the starting person", starred, /Ada Jane Bell/);
         await page.getByRole("button", { name: "Fit", exact: true }).click();

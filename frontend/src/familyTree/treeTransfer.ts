@@ -3,6 +3,7 @@
 // long enough to stop the page; parts of a thousand records each are read one
 // task at a time, with the page drawing in between.
 import { copyChildTypes, type FamilyTree, type TreeFamily, type TreePerson } from "./records";
+import { TreeIndexBuilder } from "./relations";
 
 /** How many people or families one part carries. */
 export const PART_SIZE = 1000;
@@ -23,11 +24,13 @@ export function* treeParts(tree: FamilyTree): Generator<TreePart> {
 
 /**
  * Puts trees together from their parts. A value copied between threads gives
- * each child-to-pedigree map a prototype again, so each is made anew.
+ * each child-to-pedigree map a prototype again, so each is made anew. The
+ * tree's index of relations is made part by part too.
  */
 export class TreeAssembler {
   private people: TreePerson[] = [];
   private families: TreeFamily[] = [];
+  private index = new TreeIndexBuilder();
 
   /** How many people of the tree being put together have come so far. */
   get peopleSoFar(): number {
@@ -38,15 +41,20 @@ export class TreeAssembler {
   add(part: TreePart): FamilyTree | null {
     if (part.kind === "people") {
       for (const person of part.records) this.people.push(person);
+      this.index.addPeople(part.records);
       return null;
     }
     if (part.kind === "families") {
-      for (const family of part.records) this.families.push({ ...family, childTypes: copyChildTypes(family.childTypes) });
+      const families = part.records.map((family) => ({ ...family, childTypes: copyChildTypes(family.childTypes) }));
+      for (const family of families) this.families.push(family);
+      this.index.addFamilies(families);
       return null;
     }
     const tree: FamilyTree = { ...part.rest, people: this.people, families: this.families };
+    this.index.finish(tree);
     this.people = [];
     this.families = [];
+    this.index = new TreeIndexBuilder();
     return tree;
   }
 }

@@ -142,6 +142,26 @@ export default {
         const cdp = await browser.context.newCDPSession(page);
         // The origin may keep no more than it holds now: the next tree does not fit.
         await cdp.send("Storage.overrideQuotaForOrigin", { origin: serve.origin, quotaSize: 1 });
+        // The browser applies the new quota in its own time: a write of the test's own is refused once it holds.
+        await eventually(
+          "the small quota in effect",
+          () =>
+            page.evaluate(
+              () =>
+                new Promise((done) => {
+                  const open = indexedDB.open("quota-probe");
+                  open.onupgradeneeded = () => open.result.createObjectStore("probe");
+                  open.onerror = () => done("not opened");
+                  open.onsuccess = () => {
+                    const write = open.result.transaction("probe", "readwrite");
+                    write.objectStore("probe").put("x".repeat(1 << 20), "probe");
+                    write.oncomplete = () => done("stored");
+                    write.onabort = () => done(write.error?.name ?? "abandoned");
+                  };
+                }),
+            ),
+          "QuotaExceededError",
+        );
         await watchMessages(page);
         await page.getByLabel("Import a family tree file").setInputFiles({ name: "more.ged", mimeType: "text/plain", buffer: Buffer.from(generatedGedcom(3000)) });
         await eventually("the failure of the save", () => message(page).textContent(), /^The tree could not be saved: .+\. Export it as a JSON backup, then remove a photo or an unused tree to make room\.$/, {

@@ -31,6 +31,12 @@ const storedTrees = (page, owner) =>
         open.onerror = () => fail(open.error);
         open.onsuccess = () => {
           const db = open.result;
+          // A database without the trees' stores is not the trees' database: a failure, not a wait.
+          if (!db.objectStoreNames.contains("state") || !db.objectStoreNames.contains("trees")) {
+            db.close();
+            fail(new Error(`no family-tree stores in the database ${name}`));
+            return;
+          }
           const read = db.transaction(["state", "trees"]).objectStore("state").get("open");
           read.onsuccess = () => {
             const order = read.result?.order ?? [];

@@ -98,7 +98,10 @@ function nameParts(line: GedcomLine): NameParts {
   return { given: givn ? givn.value : given, surname: surn ? surn.value : surname };
 }
 
-export function importGedcom(text: string, fallbackName = ""): Outcome<FamilyTree> {
+/** Told how many people of the file's total have been read, as the reading goes on. */
+export type PeopleProgress = (read: number, total: number) => void;
+
+export function importGedcom(text: string, fallbackName = "", progress?: PeopleProgress): Outcome<FamilyTree> {
   const read = readGedcomLines(text);
   if (!read.ok) return read;
   const records = read.value;
@@ -133,10 +136,12 @@ export function importGedcom(text: string, fallbackName = ""): Outcome<FamilyTre
   const people: TreePerson[] = [];
   const personByXref = new Map<string, TreePerson>();
   const individuals: Array<{ record: GedcomLine; person: TreePerson }> = [];
+  const total = progress ? records.filter((record) => record.tag === "INDI").length : 0;
   for (const record of records) {
     if (record.tag !== "INDI") continue;
     const person = readPerson(record, citationsOf);
     people.push(person);
+    progress?.(people.length, total);
     individuals.push({ record, person });
     if (record.xref && !personByXref.has(record.xref)) personByXref.set(record.xref, person);
   }

@@ -61,7 +61,8 @@ export function safePhoto(photo: string): string {
 
 const SEXES = new Set(["M", "F", "X"]);
 
-export function normaliseTree(value: unknown, fallbackName = "Family tree"): Outcome<FamilyTree> {
+/** `progress`, when given, hears how many of the listed people have been read. */
+export function normaliseTree(value: unknown, fallbackName = "Family tree", progress?: (read: number, total: number) => void): Outcome<FamilyTree> {
   if (!isObject(value)) return refuse(NOT_A_TREE);
 
   const sources: TreeSource[] = [];
@@ -99,7 +100,10 @@ export function normaliseTree(value: unknown, fallbackName = "Family tree"): Out
 
   const people: TreePerson[] = [];
   const personIds = new Set<string>();
-  for (const raw of list(value, "people")) {
+  const listed = list(value, "people");
+  let read = 0;
+  for (const raw of listed) {
+    progress?.((read += 1), listed.length);
     if (!isObject(raw)) continue;
     const id = text(raw, "id") || newId("p");
     if (personIds.has(id)) continue;

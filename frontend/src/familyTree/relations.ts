@@ -22,19 +22,41 @@ function addTo(map: Map<string, TreeFamily[]>, personId: string, family: TreeFam
   }
 }
 
-function indexOf(tree: FamilyTree): TreeIndex {
-  let index = indexes.get(tree);
-  if (index) return index;
-  index = { people: new Map(), families: new Map(), sources: new Map(), asPartner: new Map(), asChild: new Map() };
-  for (const person of tree.people) if (!index.people.has(person.id)) index.people.set(person.id, person);
-  for (const source of tree.sources) if (!index.sources.has(source.id)) index.sources.set(source.id, source);
-  for (const family of tree.families) {
-    if (!index.families.has(family.id)) index.families.set(family.id, family);
-    for (const id of family.partners) addTo(index.asPartner, id, family);
-    for (const id of family.children) addTo(index.asChild, id, family);
+/**
+ * A tree's index made piece by piece: a tree handed over in parts is indexed
+ * as its parts come in, so its first query does not make the whole index in
+ * one go. `finish` keeps it for the finished tree value, whose records must be
+ * the ones added.
+ */
+export class TreeIndexBuilder {
+  private readonly index: TreeIndex = { people: new Map(), families: new Map(), sources: new Map(), asPartner: new Map(), asChild: new Map() };
+
+  addPeople(people: readonly TreePerson[]): void {
+    for (const person of people) if (!this.index.people.has(person.id)) this.index.people.set(person.id, person);
   }
-  indexes.set(tree, index);
-  return index;
+
+  addFamilies(families: readonly TreeFamily[]): void {
+    for (const family of families) {
+      if (!this.index.families.has(family.id)) this.index.families.set(family.id, family);
+      for (const id of family.partners) addTo(this.index.asPartner, id, family);
+      for (const id of family.children) addTo(this.index.asChild, id, family);
+    }
+  }
+
+  finish(tree: FamilyTree): TreeIndex {
+    for (const source of tree.sources) if (!this.index.sources.has(source.id)) this.index.sources.set(source.id, source);
+    indexes.set(tree, this.index);
+    return this.index;
+  }
+}
+
+function indexOf(tree: FamilyTree): TreeIndex {
+  const index = indexes.get(tree);
+  if (index) return index;
+  const builder = new TreeIndexBuilder();
+  builder.addPeople(tree.people);
+  builder.addFamilies(tree.families);
+  return builder.finish(tree);
 }
 
 export function personById(tree: FamilyTree, id: string): TreePerson | null {

@@ -2,10 +2,10 @@
 // a download, and reading a file the user picked as a GEDCOM file or a JSON
 // backup.
 import { offerDownload } from "../shell/offerDownload";
-import { importGedcom } from "./gedcomImport";
+import { importGedcom, type PeopleProgress } from "./gedcomImport";
 import { importJsonBackup } from "./jsonBackup";
 import { refuse, type Outcome } from "./outcome";
-import type { FamilyTree } from "./records";
+import { newId, nowStamp, type FamilyTree } from "./records";
 
 export const MAX_IMPORT_BYTES = 40 * 1024 * 1024;
 export const TOO_LARGE = "That file is larger than 40 MB. Export just this family from the other program, then try again.";
@@ -37,14 +37,14 @@ export interface PickedFile {
  * The tree in a picked file. Bytes that are not UTF-8 read as replacement
  * characters, so a file in another encoding still imports.
  */
-export async function readTreeFile(file: PickedFile): Promise<Outcome<FamilyTree>> {
+export async function readTreeFile(file: PickedFile, progress?: PeopleProgress): Promise<Outcome<FamilyTree>> {
   if (file.size > MAX_IMPORT_BYTES) return refuse(TOO_LARGE);
   const bytes = await file.arrayBuffer();
   if (bytes.byteLength > MAX_IMPORT_BYTES) return refuse(TOO_LARGE);
   const text = new TextDecoder("utf-8").decode(bytes);
-  if (file.name.toLowerCase().endsWith(".json") || text.trimStart().startsWith("{")) return importJsonBackup(text);
+  if (file.name.toLowerCase().endsWith(".json") || text.trimStart().startsWith("{")) return importJsonBackup(text, progress);
   const dot = file.name.lastIndexOf(".");
-  return importGedcom(text, dot >= 0 ? file.name.slice(0, dot) : file.name);
+  return importGedcom(text, dot >= 0 ? file.name.slice(0, dot) : file.name, progress);
 }
 
 const counted = (count: number, one: string, many: string) => `${count} ${count === 1 ? one : many}`;
@@ -52,4 +52,9 @@ const counted = (count: number, one: string, many: string) => `${count} ${count 
 /** The message shown once a tree is imported. */
 export function importedMessage(tree: FamilyTree): string {
   return `Imported ${counted(tree.people.length, "person", "people")} and ${counted(tree.families.length, "family", "families")} into \u201c${tree.name}\u201d.`;
+}
+
+/** The tree as the store keeps an import: a fresh tree id, so one file imported twice gives two trees. */
+export function asImported(tree: FamilyTree): FamilyTree {
+  return { ...tree, id: newId("tree"), name: tree.name.trim() || "Imported family tree", updatedAt: nowStamp() };
 }

@@ -1,6 +1,7 @@
-// Where a profile's trees live in the web view's local storage, and reading
-// and writing them. Every failure of the storage itself reads as nothing
-// stored or comes back as the message to show; nothing here throws.
+// The names a profile's trees are stored under, reading the value of the
+// earlier form of the store (one text in the web view's local storage, moved
+// into IndexedDB once), and the messages of a failed save. Every failure of
+// the storage itself reads as nothing stored; nothing here throws.
 import { normaliseTree } from "./normaliseTree";
 import type { FamilyTree } from "./records";
 
@@ -11,6 +12,7 @@ export const UNREADABLE_KEY = "ostravell.familyTreesUnreadable.v1";
 
 export const NO_STORAGE =
   "This window has no local storage, so the tree cannot be saved. Export it as a JSON backup before closing the app.";
+const MAKE_ROOM = ". Export it as a JSON backup, then remove a photo or an unused tree to make room.";
 
 export interface StorageOwner {
   id: number | string;
@@ -48,29 +50,8 @@ export interface StoredTrees {
   activeId: string | null;
 }
 
-/**
- * The trees stored under the key, or null when nothing readable is there.
- * A value that cannot be read whole (not JSON, not a list of trees, or a tree
- * that cannot be normalised) is first copied under the side key, so the next
- * write does not destroy the only copy of it.
- */
-export function readTrees(storage: Storage | null, key: string): StoredTrees | null {
-  if (!storage) return null;
-  let text: string | null;
-  try {
-    text = storage.getItem(key);
-  } catch {
-    return null;
-  }
-  if (text === null || text === "") return null;
-  const stored = parseStored(text);
-  if (!stored || stored.skipped) keepUnreadable(storage, key, text);
-  if (!stored) return null;
-  const { trees, activeId } = stored;
-  return { trees, activeId: activeId !== null && trees.some((tree) => tree.id === activeId) ? activeId : (trees[0]?.id ?? null) };
-}
-
-function parseStored(text: string): { trees: FamilyTree[]; activeId: string | null; skipped: boolean } | null {
+/** A stored text read as trees; `skipped` when some of it could not be read. Null when none of it could. */
+export function parseStoredText(text: string): (StoredTrees & { skipped: boolean }) | null {
   let value: unknown;
   try {
     value = JSON.parse(text);
@@ -88,26 +69,30 @@ function parseStored(text: string): { trees: FamilyTree[]; activeId: string | nu
     else skipped = true;
   }
   const active = Object.hasOwn(record, "activeId") ? record.activeId : null;
-  return { trees, activeId: typeof active === "string" ? active : null, skipped };
+  return { trees, activeId: openTreeId(trees, typeof active === "string" ? active : null), skipped };
 }
 
-function keepUnreadable(storage: Storage, key: string, text: string) {
+/** The stored open tree when it is one of the trees, else the first tree's id. */
+export function openTreeId(trees: readonly FamilyTree[], activeId: string | null): string | null {
+  return activeId !== null && trees.some((tree) => tree.id === activeId) ? activeId : (trees[0]?.id ?? null);
+}
+
+/** The text stored under a local-storage key; null when there is none or it cannot be read. */
+export function storedText(storage: Storage | null, key: string): string | null {
   try {
-    storage.setItem(unreadableKey(key), text);
+    const text = storage?.getItem(key) ?? null;
+    return text === "" ? null : text;
   } catch {
-    // Storage failures are not shown here; the value stays where it was until a write replaces it.
+    return null;
   }
 }
 
-/** Writes the trees under the key; the message to show when that failed, else null. */
-export function writeTrees(storage: Storage | null, key: string, stored: StoredTrees): string | null {
-  if (!storage) return NO_STORAGE;
+/** Copies a text that could not be read under the key's side key, so nothing written later destroys the only copy. */
+export function keepUnreadable(storage: Storage | null, key: string, text: string): void {
   try {
-    storage.setItem(key, JSON.stringify({ trees: stored.trees, activeId: stored.activeId }));
-    return null;
-  } catch (failure) {
-    const reason = failure instanceof Error && failure.message ? `The tree could not be saved: ${failure.message}` : "The tree could not be saved";
-    return `${reason}. Export it as a JSON backup, then remove a photo or an unused tree to make room.`;
+    storage?.setItem(unreadableKey(key), text);
+  } catch {
+    // Storage failures are not shown here; the value stays where it was.
   }
 }
 
@@ -117,4 +102,13 @@ export function removeKey(storage: Storage | null, key: string): void {
   } catch {
     // A key that cannot be removed stays; it is read only while the profile has nothing of its own.
   }
+}
+
+/** The message of a save that failed with `failure`. */
+export function saveFailure(failure: unknown): string {
+  // A storage's refusal may carry only its name (IndexedDB's "QuotaExceededError" often does).
+  const named = failure instanceof Error || (typeof DOMException !== "undefined" && failure instanceof DOMException);
+  const error = failure as Error;
+  const own = named ? error.message || (error.name !== "Error" ? error.name : "") : typeof failure === "string" ? failure : "";
+  return `${own ? `The tree could not be saved: ${own}` : "The tree could not be saved"}${MAKE_ROOM}`;
 }

@@ -1,57 +1,78 @@
-// Family trees live in the page's local storage under the signed-in profile:
-// a tree made through the store, with people and a family, is there again
-// after the page reloads. The screen is not built yet, so the test brings the
-// real store module into the signed-in page (bundled from the sources, with
-// the session store it watches and the bridge it signs in through).
+// Family trees are kept in the page's IndexedDB under the signed-in profile:
+// trees of the earlier local-storage form are moved over once; a generated
+// 20,000-person GEDCOM file imports with its progress shown, the Import
+// button waiting meanwhile, and every person is there after a reload; a save
+// that fails (the origin's quota made small through the browser's own
+// storage settings) is answered with the failure and never "Imported".
 import assert from "node:assert/strict";
-import { bundleSources } from "./bundle.mjs";
-import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
+import { generatedGedcom } from "../../bench/generatedGedcom.mjs";
+import { DEADLINE_MS, endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-57";
 const PASSWORD = "Roots-And-Branches-2026";
+const LARGE = 20000;
+/** How long a large import may take on a slow, shared machine: eight of the suite's deadlines. */
+const IMPORT_DEADLINE_MS = 8 * DEADLINE_MS;
 
-/** The store, its session store and the edit operations as one script that sets `familyTrees`. */
-function storeScript() {
-  return bundleSources(
-    {
-      "shell/sessionStore.ts": ["useSessionStore"],
-      "familyTree/treeStore.ts": ["useFamilyTreeStore"],
-      "familyTree/editOperations.ts": ["createPerson", "addNewChild"],
-    },
-    { format: "iife", name: "familyTrees" },
+// The generator's names: the given name and surname of person n (from 1).
+const GIVEN = ["Mary", "John", "Ann", "William", "Elizabeth", "Thomas", "Sarah", "James", "Jane", "George"];
+const generatedName = (n) => `${GIVEN[n % GIVEN.length]} Surname${(n % 1500).toString(36)}`;
+
+const message = (page) => page.getByRole("status");
+const importButton = (page) => page.getByRole("button", { name: "Import", exact: true });
+
+/** The trees stored for the profile, read from its database in the page: name and people's names. */
+const storedTrees = (page, owner) =>
+  page.evaluate(
+    (name) =>
+      new Promise((done, fail) => {
+        const open = indexedDB.open(name);
+        open.onerror = () => fail(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          // A database without the trees' stores is not the trees' database: a failure, not a wait.
+          if (!db.objectStoreNames.contains("state") || !db.objectStoreNames.contains("trees")) {
+            db.close();
+            fail(new Error(`no family-tree stores in the database ${name}`));
+            return;
+          }
+          const read = db.transaction(["state", "trees"]).objectStore("state").get("open");
+          read.onsuccess = () => {
+            const order = read.result?.order ?? [];
+            const trees = db.transaction("trees").objectStore("trees");
+            const all = trees.getAll();
+            all.onsuccess = () => {
+              const byId = new Map(all.result.map((tree) => [tree.id, tree]));
+              done(order.map((id) => ({ name: byId.get(id)?.name, people: (byId.get(id)?.people ?? []).map((p) => `${p.given} ${p.surname}`) })));
+              db.close();
+            };
+          };
+        };
+      }),
+    owner,
   );
-}
 
-/** Loads the store into the page and answers what it holds once the signed-in profile's trees are read. */
-async function loadedTrees(page, script) {
-  await page.addScriptTag({ content: script });
-  return page.evaluate(async () => {
-    const { useSessionStore, useFamilyTreeStore } = window.familyTrees;
-    await useSessionStore.getState().load();
-    useFamilyTreeStore.getState().load();
-    const state = useFamilyTreeStore.getState();
-    return {
-      owner: state.owner,
-      error: state.error,
-      history: state.past.length,
-      trees: state.trees.map((tree) => ({
-        name: tree.name,
-        open: tree.id === state.activeId,
-        people: tree.people.map((person) => `${person.given} ${person.birth.date}`),
-        families: tree.families.map((family) => [family.partners.length, family.children.length]),
-      })),
+/** Every text the message bar shows from now on, recorded in the page. */
+const watchMessages = (page) =>
+  page.evaluate(() => {
+    window.__messages = [];
+    const note = () => {
+      for (const bar of document.querySelectorAll('[role="status"]')) {
+        const text = bar.textContent ?? "";
+        if (window.__messages.at(-1) !== text) window.__messages.push(text);
+      }
     };
+    new MutationObserver(note).observe(document.body, { subtree: true, childList: true, characterData: true });
   });
-}
 
 export default {
   async setup() {
     const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1280, height: 800 });
+    const browser = await openBrowser({ width: 1440, height: 900 });
     const errors = [];
     browser.page.on("pageerror", (error) => errors.push(error.message));
-    return { serve, browser, page: browser.page, errors, script: await storeScript() };
+    return { serve, browser, page: browser.page, errors };
   },
 
   teardown: endSuite,
@@ -64,41 +85,103 @@ export default {
       },
     ],
     [
-      "a tree with people and a family is there again after a reload, under the profile's own key",
-      async ({ serve, page, script }) => {
+      "trees in local storage of the earlier form are moved into the database once, and the local copy goes",
+      async (context) => {
+        const { serve, page } = context;
         const profile = await invokeBackEnd(serve, "profile_session");
-        const key = `ostravell.familyTrees.v1.${profile.id}.${profile.username}`;
-
-        const first = await loadedTrees(page, script);
-        assert.equal(first.owner, key);
-        assert.deepEqual(first.trees, [{ name: "My family", open: true, people: [], families: [] }]);
-        const made = await page.evaluate(() => {
-          const { useFamilyTreeStore, createPerson, addNewChild } = window.familyTrees;
-          const store = useFamilyTreeStore.getState();
-          const ada = store.apply((tree) => createPerson(tree, { given: "Ada", surname: "Bell", birthDate: "about 1850" }));
-          store.apply((tree) => addNewChild(tree, ada.value.person.id, { given: "Ben", birthDate: "1880" }));
-          store.createTree("Other side");
-          store.selectTree(useFamilyTreeStore.getState().trees[0].id);
-          return { error: useFamilyTreeStore.getState().error, stored: localStorage.getItem(useFamilyTreeStore.getState().owner) };
-        });
-        assert.equal(made.error, null);
-        assert.equal(JSON.parse(made.stored).trees.length, 2);
+        context.owner = `ostravell.familyTrees.v1.${profile.id}.${profile.username}`;
+        const old = {
+          id: "tree_old",
+          name: "Kept locally",
+          people: [{ id: "p1", given: "Ada", surname: "Bell", birth: { date: "about 1850", place: "" } }],
+          families: [],
+          sources: [],
+          rootId: "p1",
+        };
+        await page.evaluate(([key, value]) => localStorage.setItem(key, value), [context.owner, JSON.stringify({ trees: [old], activeId: old.id })]);
+        await page.goto(`${serve.origin}/family-tree`);
+        await eventually("the moved tree in the tree menu", () => page.getByLabel("Family tree", { exact: true }).evaluate((s) => s.selectedOptions[0]?.textContent), "Kept locally");
+        await eventually("the moved tree in the database", () => storedTrees(page, context.owner), [{ name: "Kept locally", people: ["Ada Bell"] }]);
+        await eventually("the local-storage copy removed", () => page.evaluate((key) => localStorage.getItem(key), context.owner), null);
+        await page.reload();
+        await eventually("the tree after a reload", () => page.getByRole("complementary", { name: "People" }).textContent(), /Ada Bell/);
+      },
+    ],
+    [
+      "a 20,000-person GEDCOM file imports with its progress shown, and every person is there after a reload",
+      async ({ serve, page, owner }) => {
+        await watchMessages(page);
+        const text = generatedGedcom(LARGE);
+        await page.getByLabel("Import a family tree file").setInputFiles({ name: "generated.ged", mimeType: "text/plain", buffer: Buffer.from(text) });
+        // While it runs: the progress of people read, then saving, and the Import button waiting.
+        const seen = await eventually(
+          "the import's progress with the Import button disabled",
+          async () => ({
+            progress: await page.getByRole("progressbar").first().getAttribute("aria-label", { timeout: 200 }),
+            disabled: await importButton(page).isDisabled(),
+          }),
+          (now) => now.disabled && /^(Reading people: \d+ of 20000|Saving\.\.\.)$/.test(now.progress ?? ""),
+          { timeout: IMPORT_DEADLINE_MS },
+        );
+        assert.ok(seen.disabled);
+        await eventually(
+          "the import's message",
+          () => message(page).textContent(),
+          /^Imported 20000 people and \d+ families into “generated”\.$/,
+          { timeout: IMPORT_DEADLINE_MS },
+        );
+        assert.equal(await importButton(page).isDisabled(), false, "the Import button is free again");
+        assert.ok(!(await page.evaluate(() => window.__messages)).some((m) => m.startsWith("The tree could not be saved")), "no failure was shown");
+        const expected = Array.from({ length: LARGE }, (_, i) => generatedName(i + 1));
 
         await page.reload();
-        await visible(page.getByRole("navigation", { name: "Features" }));
+        await eventually("the people count after the reload", () => page.getByLabel("People shown").textContent(), `${LARGE} of ${LARGE}`, { timeout: IMPORT_DEADLINE_MS });
+        const trees = await storedTrees(page, owner);
+        assert.deepEqual(trees.map((tree) => tree.name), ["Kept locally", "generated"]);
+        assert.deepEqual(trees[1].people, expected, "every generated person, in the file's order");
+      },
+    ],
+    [
+      "a save that fails is answered with the failure, never with Imported, and nothing of the import is stored",
+      async ({ serve, page, owner, browser }) => {
+        const before = (await storedTrees(page, owner)).map((tree) => tree.name);
+        const cdp = await browser.context.newCDPSession(page);
+        // The origin may keep no more than it holds now: the next tree does not fit.
+        await cdp.send("Storage.overrideQuotaForOrigin", { origin: serve.origin, quotaSize: 1 });
+        // The browser applies the new quota in its own time: a write of the test's own is refused once it holds.
         await eventually(
-          "the trees read back after the reload",
-          () => loadedTrees(page, script),
-          {
-            owner: key,
-            error: null,
-            history: 0,
-            trees: [
-              { name: "My family", open: true, people: ["Ada about 1850", "Ben 1880"], families: [[1, 1]] },
-              { name: "Other side", open: false, people: [], families: [] },
-            ],
-          },
+          "the small quota in effect",
+          () =>
+            page.evaluate(
+              () =>
+                new Promise((done) => {
+                  const open = indexedDB.open("quota-probe");
+                  open.onupgradeneeded = () => open.result.createObjectStore("probe");
+                  open.onerror = () => done("not opened");
+                  open.onsuccess = () => {
+                    const write = open.result.transaction("probe", "readwrite");
+                    write.objectStore("probe").put("x".repeat(1 << 20), "probe");
+                    write.oncomplete = () => done("stored");
+                    write.onabort = () => done(write.error?.name ?? "abandoned");
+                  };
+                }),
+            ),
+          "QuotaExceededError",
         );
+        await watchMessages(page);
+        await page.getByLabel("Import a family tree file").setInputFiles({ name: "more.ged", mimeType: "text/plain", buffer: Buffer.from(generatedGedcom(3000)) });
+        await eventually("the failure of the save", () => message(page).textContent(), /^The tree could not be saved: .+\. Export it as a JSON backup, then remove a photo or an unused tree to make room\.$/, {
+          timeout: IMPORT_DEADLINE_MS,
+        });
+        // The tree is open, so it can be exported; the message stays the failure.
+        await eventually("the unsaved tree open", () => page.getByLabel("Family tree", { exact: true }).evaluate((s) => s.selectedOptions[0]?.textContent), "more");
+        assert.ok(!(await page.evaluate(() => window.__messages)).some((m) => m.startsWith("Imported")), "Imported was never shown");
+        assert.match(await message(page).textContent(), /^The tree could not be saved/);
+        await cdp.send("Storage.overrideQuotaForOrigin", { origin: serve.origin });
+        await page.reload();
+        await visible(page.getByLabel("Family tree", { exact: true }));
+        assert.deepEqual((await storedTrees(page, owner)).map((tree) => tree.name), before);
+        assert.deepEqual(await page.getByLabel("Family tree", { exact: true }).locator("option").allTextContents(), before);
       },
     ],
   ],

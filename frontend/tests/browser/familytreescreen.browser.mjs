@@ -1,7 +1,9 @@
 // The family-tree screen end to end: three generations built through the
 // screen, the five layouts, fitting, zooming and panning, the chart saved as
 // an SVG file and read back, a person edited in the panel, and a GEDCOM file
-// imported and drawn.
+// imported and drawn; then the chart's zoom across the person panel, a double
+// click with nobody selected, and the keyboard: the add-person dialog, the
+// view tabs and the statistics.
 import assert from "node:assert/strict";
 import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -288,6 +290,134 @@ export default {
 
         await page.getByLabel("Family tree", { exact: true }).selectOption({ label: "My family" });
         await eventually("the first tree again", () => cardNames(page), ["Ada Jane Bell", "Carl Dunn", "Eve Dunn-Bell", "Tom Bell"]);
+      },
+    ],
+    [
+      "opening and closing the person panel keeps the chart's zoom and position",
+      async ({ page }) => {
+        await page.getByRole("button", { name: "Fit", exact: true }).click();
+        await page.getByRole("button", { name: "Zoom in" }).click();
+        const before = await viewOf(page);
+        const areaWidth = () => chart(page).evaluate((svg) => Math.round(svg.getBoundingClientRect().width));
+        const wide = await areaWidth();
+        await chart(page).locator("g[data-person]", { hasText: "Carl Dunn" }).click();
+        await visible(panel(page));
+        // The panel has taken its width from the chart's area before the view is read again.
+        await eventually("the chart's area narrowed by the panel", areaWidth, (width) => width < wide - 200);
+        assert.deepEqual(await viewOf(page), before, "the view with the panel open");
+        await page.getByRole("button", { name: "Close person" }).click();
+        await eventually("the panel closed", () => panel(page).count(), 0);
+        await eventually("the chart's area wide again", areaWidth, wide);
+        assert.deepEqual(await viewOf(page), before, "the view with the panel closed");
+      },
+    ],
+    [
+      "a double click on a card makes that person the starting person when nobody is selected",
+      async ({ page }) => {
+        if ((await panel(page).count()) > 0) await page.getByRole("button", { name: "Close person" }).click();
+        await eventually("nobody selected", () => panel(page).count(), 0);
+        const starred = () => people(page).getByRole("button").filter({ has: page.getByRole("img", { name: "Starting person" }) }).textContent();
+        await eventually("Ada as the starting person", starred, /Ada Jane Bell/);
+        await page.getByRole("button", { name: "Fit", exact: true }).click();
+        // The card furthest right: the person panel, opened by the first click, comes over it.
+        const rightmost = await chart(page)
+          .locator("g[data-person]")
+          .evaluateAll((groups) => groups.map((g) => [g.getBoundingClientRect().right, g.querySelector('text[x="58"][y="30"]').textContent]).sort((a, b) => b[0] - a[0])[0][1]);
+        assert.notEqual(rightmost, "Ada Jane Bell");
+        await chart(page).locator("g[data-person]", { hasText: rightmost }).dblclick();
+        await eventually(`${rightmost} as the starting person`, starred, new RegExp(rightmost));
+        await page.getByRole("button", { name: "Close person" }).click();
+        await eventually("the panel closed", () => panel(page).count(), 0);
+      },
+    ],
+    [
+      "the add-person dialog takes the focus, keeps Tab inside, closes on Escape and gives the focus back",
+      async ({ page }) => {
+        const opener = page.getByRole("button", { name: "Add person", exact: true });
+        await opener.focus();
+        await page.keyboard.press("Enter");
+        const dialog = await visible(page.getByRole("dialog", { name: "Add a person" }));
+        await eventually("the focus in First names", () => page.evaluate(() => document.activeElement?.getAttribute("placeholder")), "Mary Ann");
+        const inside = () => dialog.evaluate((d) => d.contains(document.activeElement));
+        for (let press = 1; press <= 20; press += 1) {
+          await page.keyboard.press(press % 5 === 0 ? "Shift+Tab" : "Tab");
+          assert.equal(await inside(), true, `the focus inside the dialog after ${press} presses`);
+        }
+        await page.keyboard.press("Escape");
+        await eventually("the dialog closed", () => page.getByRole("dialog", { name: "Add a person" }).count(), 0);
+        await eventually("the focus back on Add person", () => opener.evaluate((button) => button === document.activeElement), true);
+      },
+    ],
+    [
+      "the view tabs move with ArrowLeft and ArrowRight, each naming its panel, and the statistics are reached by keyboard",
+      async ({ page }) => {
+        const chosen = () => page.getByRole("tablist", { name: "Family tree views" }).evaluate((list) => {
+          const tab = list.querySelector('[aria-selected="true"]');
+          const shown = document.getElementById(tab.getAttribute("aria-controls"));
+          return {
+            tab: tab.textContent,
+            focused: tab === document.activeElement,
+            panel: shown?.getAttribute("role") === "tabpanel" && shown.getAttribute("aria-labelledby") === tab.id,
+            stops: [...list.querySelectorAll('[role="tab"]')].filter((t) => t.tabIndex === 0).length,
+          };
+        });
+        await page.getByRole("tab", { name: "Chart" }).focus();
+        await page.keyboard.press("ArrowRight");
+        await eventually("People chosen by ArrowRight", chosen, { tab: "People", focused: true, panel: true, stops: 1 });
+        await page.keyboard.press("ArrowLeft");
+        await page.keyboard.press("ArrowLeft");
+        await eventually("Statistics chosen by going round to the left", chosen, { tab: "Statistics", focused: true, panel: true, stops: 1 });
+        // Tab goes on from the chosen tab until it reaches the statistics' scrolled region.
+        const region = page.getByRole("tabpanel", { name: "Statistics" });
+        await visible(region.getByRole("region", { name: "People" }));
+        let reached = false;
+        for (let press = 0; press < 40 && !reached; press += 1) {
+          await page.keyboard.press("Tab");
+          reached = await region.evaluate((panel) => panel === document.activeElement);
+        }
+        assert.ok(reached, "Tab reaches the statistics region");
+        await page.getByRole("tab", { name: "Chart" }).click();
+      },
+    ],
+    [
+      "at 1,024 pixels with the person panel open, every statistics title and figure stays inside its card",
+      async ({ page }) => {
+        for (const width of [1024, 1280]) {
+          await page.setViewportSize({ width, height: 900 });
+          await people(page).getByRole("button", { name: /Ada Jane Bell/ }).click();
+          await visible(panel(page));
+          await page.getByRole("tab", { name: "Statistics" }).click();
+          const cards = page.getByRole("tabpanel", { name: "Statistics" }).locator("section h3 + p").first();
+          await visible(cards);
+          // A title or figure that leaves its card, or a word of it broken over two lines.
+          const outside = await page.getByRole("tabpanel", { name: "Statistics" }).evaluate((panel) =>
+            [...panel.querySelectorAll("section")]
+              .filter((card) => card.querySelector("h3 + p"))
+              .flatMap((card) => {
+                const box = card.getBoundingClientRect();
+                return [...card.querySelectorAll("h3, h3 + p")].flatMap((part) => {
+                  const node = part.firstChild;
+                  const faults = [];
+                  let at = 0;
+                  for (const word of node.textContent.split(" ")) {
+                    const range = document.createRange();
+                    range.setStart(node, at);
+                    range.setEnd(node, at + word.length);
+                    at += word.length + 1;
+                    const rects = [...range.getClientRects()].filter((r) => r.width > 0);
+                    if (rects.length > 1) faults.push(`${card.getAttribute("aria-label")}: "${word}" broken`);
+                    if (rects.some((r) => r.left < box.left - 0.5 || r.right > box.right + 0.5)) faults.push(`${card.getAttribute("aria-label")}: "${word}" outside`);
+                  }
+                  return faults;
+                });
+              }),
+          );
+          assert.deepEqual(outside, [], `at ${width} pixels`);
+          await page.screenshot({ path: join(shots, `familytree-statistics-${width}.png`) });
+          await page.getByRole("button", { name: "Close person" }).click();
+          await page.getByRole("tab", { name: "Chart" }).click();
+        }
+        await page.setViewportSize({ width: 1440, height: 900 });
       },
     ],
   ],

@@ -224,6 +224,76 @@ TEST_F(DesktopWindowTest, LocalStorageSurvivesARestartAndLivesInTheDataFolder) {
   EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
+// A family tree of 20,000 people, generated in the page by the benchmarks'
+// generator, imported through the screen (its worker runs from the program's
+// scheme) and kept in the web view's IndexedDB under the data folder: after a
+// restart every person is there.
+TEST_F(DesktopWindowTest, ALargeFamilyTreeImportedInTheWindowIsThereAfterARestart) {
+  if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
+  const std::string ok = R"({"ok":)";
+  const std::string password = "Twenty-Thousand-Kept-26";
+  ASSERT_TRUE(sign_in().starts_with(ok));
+  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
+                                                  R"(","newPassword":")" + password + R"("})")
+                  .starts_with(ok));
+  ASSERT_TRUE(call("profile_set_features", R"({"features":["family-tree"]})").starts_with(ok));
+  auto open_trees = [&] {
+    session_->execute("history.replaceState(null, '', '/family-tree'); return true;");
+    session_->command("POST", "/refresh");
+  };
+  // A large import may take longer than one wait in the page: it is looked at again, up to four times.
+  auto holds_long = [&](const std::string& condition) {
+    for (int attempt = 0; attempt < 4; ++attempt)
+      if (page_holds(condition)) return true;
+    return false;
+  };
+  open_trees();
+  ASSERT_TRUE(page_holds("[...document.querySelectorAll('button')].some(b => b.textContent === 'Add the first person')"))
+      << "the empty tree did not show";
+  const std::string generator = read_file(std::filesystem::path(OSTRAVELLIUM_FRONTEND_DIR) / "bench" / "generatedGedcom.mjs");
+  ASSERT_FALSE(generator.empty());
+  session_->execute_async(
+      "const source = " + js_string(generator) + ";"
+      "import(URL.createObjectURL(new Blob([source], {type: 'text/javascript'}))).then((module) => {"
+      "  const file = new File([module.generatedGedcom(20000)], 'generated.ged', {type: 'text/plain'});"
+      "  const input = document.querySelector('input[aria-label=\"Import a family tree file\"]');"
+      "  const files = new DataTransfer(); files.items.add(file); input.files = files.files;"
+      "  input.dispatchEvent(new Event('change', {bubbles: true})); done(true); });");
+  EXPECT_TRUE(holds_long("[...document.querySelectorAll('[role=status]')].some(s => /^Imported 20000 people/.test(s.textContent))"))
+      << "the import's message did not show";
+
+  restart();
+  ASSERT_TRUE(call("profile_login", R"({"username":"admin","password":")" + password + R"("})").starts_with(ok));
+  open_trees();
+  EXPECT_TRUE(holds_long("document.querySelector('[aria-label=\"People shown\"]')?.textContent === '20000 of 20000'"))
+      << "the imported tree was not read back";
+  // Every person, in the file's order, as the page stored them: names that differ from the generator's are counted.
+  const json::Value differing = session_->execute_async(R"(
+const given = ["Mary", "John", "Ann", "William", "Elizabeth", "Thomas", "Sarah", "James", "Jane", "George"];
+indexedDB.databases().then((all) => {
+  const open = indexedDB.open(all.find((db) => db.name.startsWith("ostravell.familyTrees.v1.")).name);
+  open.onsuccess = () => {
+    const read = open.result.transaction("trees").objectStore("trees").getAll();
+    read.onsuccess = () => {
+      const people = read.result.find((tree) => tree.name === "generated")?.people ?? [];
+      let wrong = Math.abs(people.length - 20000);
+      people.forEach((p, i) => {
+        const n = i + 1;
+        if (p.given !== given[n % 10] || p.surname !== "Surname" + (n % 1500).toString(36)) wrong += 1;
+      });
+      done(wrong);
+    };
+  };
+});)");
+  EXPECT_EQ(json::to_text(differing), "0");
+  bool indexed = false;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data_dir() / "webview")) {
+    const std::string name = entry.path().filename().string();
+    if (name == "IndexedDB" || name == "indexeddb") indexed = true;
+  }
+  EXPECT_TRUE(indexed) << "no IndexedDB folder under " << (data_dir() / "webview");
+}
+
 // What a PNG shows: its size and how many colours it holds; none when it
 // cannot be read.
 struct Picture {

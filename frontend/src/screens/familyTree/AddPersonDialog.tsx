@@ -1,8 +1,10 @@
-// Adding a person who is related to nobody yet.
+// Adding a person who is related to nobody yet, in the shared modal dialog:
+// it holds the keyboard while open, closes on Escape and gives the focus back.
 import { X } from "lucide-react";
 import { useState } from "react";
 import { SEX_LABELS, type PersonInput, type Sex } from "../../familyTree/records";
 import { IconButton } from "../../shell/IconButton";
+import { ModalDialog } from "../../shell/ModalDialog";
 import { BUTTON, Field, INPUT, PRIMARY } from "./fields";
 
 export const SEX_ORDER: readonly Sex[] = ["U", "M", "F", "X"];
@@ -21,11 +23,14 @@ export function AddPersonDialog({ onCancel, onAdd }: AddPersonDialogProps) {
     </Field>
   );
   return (
-    <div className="fixed inset-0 z-50 flex items-start justify-center bg-black/60 p-4 pt-[10vh] backdrop-blur-sm">
+    <ModalDialog
+      label="Add a person"
+      onClose={onCancel}
+      layerClassName="fixed inset-0 z-50 flex items-start justify-center bg-black/60 p-4 pt-[10vh] backdrop-blur-sm"
+      className="w-full max-w-lg"
+    >
       <form
-        role="dialog"
-        aria-label="Add a person"
-        className="flex w-full max-w-lg flex-col gap-3 rounded-xl border border-white/10 bg-card p-5 shadow-xl"
+        className="flex flex-col gap-3 rounded-xl border border-white/10 bg-card p-5 shadow-xl"
         onSubmit={(event) => {
           event.preventDefault();
           if (!blank) onAdd(form);
@@ -72,6 +77,6 @@ export function AddPersonDialog({ onCancel, onAdd }: AddPersonDialogProps) {
           </button>
         </div>
       </form>
-    </div>
+    </ModalDialog>
   );
 }

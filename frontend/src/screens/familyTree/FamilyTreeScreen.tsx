@@ -11,6 +11,7 @@ import { personById } from "../../familyTree/relations";
 import { searchPeople, sortPeople, type PeopleOrder } from "../../familyTree/search";
 import { IMPORT_ACCEPT, importedMessage } from "../../familyTree/treeFiles";
 import { useFamilyTreeStore, type TreeOperation } from "../../familyTree/treeStore";
+import { cn } from "../../shell/cn";
 import { IconButton } from "../../shell/IconButton";
 import { AddPersonDialog } from "./AddPersonDialog";
 import { CHART_EXPORTED, exportChart, OPEN_CHART_FIRST } from "./chartExport";
@@ -21,16 +22,29 @@ import { PeopleList } from "./PeopleList";
 import { PeopleTable } from "./PeopleTable";
 import { PersonPanel } from "./PersonPanel";
 import { PlacesTab } from "./PlacesTab";
-import { readPickedTree } from "./readPickedTree";
 import { SourcesTab } from "./SourcesTab";
 import { StatisticsTab } from "./StatisticsTab";
 import { TimelineTab } from "./TimelineTab";
 import { TreeChart } from "./TreeChart";
-import { TreeHeader, type ScreenTab } from "./TreeHeader";
+import { TabPanel } from "./TabStrip";
+import { TreeHeader, VIEW_STRIP, type ScreenTab } from "./TreeHeader";
 import { useWideWindow } from "./useWideWindow";
+import { WorkProgress } from "./WorkProgress";
+
+/** A message of the message bar: the outcome of something done, or a warning. */
+export interface Notice {
+  text: string;
+  tone: "success" | "warning";
+}
+
+/** Shows a message in the screen's message bar; a warning unless said otherwise. */
+export type Notify = (text: string, tone?: Notice["tone"]) => void;
 
 /** The screen's apply step: runs an operation on the open tree; whether it went through. */
 export type ApplyStep = <R extends FamilyTree | { tree: FamilyTree }>(operation: TreeOperation<R>) => Outcome<R>;
+
+const MESSAGE_SUCCESS = "border-emerald/30 bg-emerald/10 text-emerald";
+const MESSAGE_WARNING = "border-sun/30 bg-sun/10 text-sun";
 
 export function FamilyTreeScreen() {
   const store = useFamilyTreeStore();
@@ -40,14 +54,16 @@ export function FamilyTreeScreen() {
   const [search, setSearch] = useState("");
   const [order, setOrder] = useState<PeopleOrder>("name");
   const [selectedId, setSelectedId] = useState<string | null>(null);
-  const [notice, setNotice] = useState<string | null>(null);
+  const [notice, setNoticeState] = useState<Notice | null>(null);
   const [adding, setAdding] = useState(false);
   const drawingRef = useRef<SVGSVGElement>(null);
   const importRef = useRef<HTMLInputElement>(null);
   const wide = useWideWindow(1024);
 
+  const setNotice: Notify = useCallback((text, tone = "warning") => setNoticeState({ text, tone }), []);
+
   useEffect(() => {
-    useFamilyTreeStore.getState().load();
+    void useFamilyTreeStore.getState().load();
   }, []);
 
   const tree = store.trees.find((t) => t.id === store.activeId) ?? store.trees[0] ?? null;
@@ -59,11 +75,14 @@ export function FamilyTreeScreen() {
     setSelectedId((now) => (now !== null && (!tree || !personById(tree, now)) ? null : now));
   }, [tree]);
 
-  const apply: ApplyStep = useCallback((operation) => {
-    const outcome = useFamilyTreeStore.getState().apply(operation);
-    if (!outcome.ok) setNotice(outcome.message);
-    return outcome;
-  }, []);
+  const apply: ApplyStep = useCallback(
+    (operation) => {
+      const outcome = useFamilyTreeStore.getState().apply(operation);
+      if (!outcome.ok) setNotice(outcome.message);
+      return outcome;
+    },
+    [setNotice],
+  );
 
   const focus = useCallback(
     (personId: string) => {
@@ -83,19 +102,23 @@ export function FamilyTreeScreen() {
     setLayout("hourglass");
   };
 
-  const pickImport = () => importRef.current?.click();
+  const importing = store.loaded && store.work !== null;
+  const pickImport = () => {
+    if (!importing) importRef.current?.click();
+  };
   const importFile = async (file: File) => {
-    const outcome = await readPickedTree(file);
+    // A message of earlier work would hide the failure of this import's save.
+    setNoticeState(null);
+    const outcome = await useFamilyTreeStore.getState().importFile(file);
     if (!outcome.ok) {
       setNotice(outcome.message);
       return;
     }
-    const stored = useFamilyTreeStore.getState().importTree(outcome.value);
-    if (stored) {
-      setSelectedId(stored.people[0]?.id ?? null);
-      setTab("chart");
-      setNotice(importedMessage(stored));
-    }
+    const { tree: imported, stored } = outcome.value;
+    setSelectedId(imported.people[0]?.id ?? null);
+    setTab("chart");
+    // A tree that could not be stored is open, and the store's error says why: never "Imported".
+    if (stored) setNotice(importedMessage(imported), "success");
   };
 
   const exportSvg = () => {
@@ -104,12 +127,12 @@ export function FamilyTreeScreen() {
       return;
     }
     exportChart(drawingRef.current, tree.name);
-    setNotice(CHART_EXPORTED);
+    setNotice(CHART_EXPORTED, "success");
   };
 
-  const message = notice ?? store.error;
+  const message: Notice | null = notice ?? (store.error !== null ? { text: store.error, tone: "warning" } : null);
   const dismiss = () => {
-    setNotice(null);
+    setNoticeState(null);
     if (useFamilyTreeStore.getState().error !== null) store.clearError();
   };
 
@@ -127,6 +150,15 @@ export function FamilyTreeScreen() {
       }}
     />
   );
+
+  if (!store.loaded) {
+    return (
+      <div className="flex h-full flex-col items-center justify-center gap-3 p-8">
+        <Users className="h-10 w-10 text-electric-blue" aria-hidden />
+        {store.work && <WorkProgress work={store.work} className="flex w-72 flex-col gap-2 text-center" />}
+      </div>
+    );
+  }
 
   if (!tree) {
     return (
@@ -156,7 +188,7 @@ export function FamilyTreeScreen() {
             <button type="button" className={PRIMARY} onClick={() => setAdding(true)}>
               Add the first person
             </button>
-            <button type="button" className={BUTTON} onClick={pickImport}>
+            <button type="button" className={BUTTON} onClick={pickImport} disabled={importing}>
               Import a GEDCOM or backup
             </button>
           </div>
@@ -219,13 +251,15 @@ export function FamilyTreeScreen() {
         wide={wide}
         onAddPerson={() => setAdding(true)}
         onImport={pickImport}
+        importing={importing}
         onExportSvg={exportSvg}
         onDeleted={() => setSelectedId(null)}
         notify={setNotice}
       />
+      {store.work && importing && <WorkProgress work={store.work} className="flex flex-col gap-1 border-b border-white/10 px-4 py-2" />}
       {message !== null && (
-        <div role="status" className="flex items-start gap-2 border-b border-sun/30 bg-sun/10 px-4 py-2 text-sm text-sun">
-          <p className="flex-1 whitespace-pre-line">{message}</p>
+        <div role="status" className={cn("flex items-start gap-2 border-b px-4 py-2 text-sm", message.tone === "success" ? MESSAGE_SUCCESS : MESSAGE_WARNING)}>
+          <p className="flex-1 whitespace-pre-line">{message.text}</p>
           <IconButton label="Dismiss message" look="plain" onClick={dismiss}>
             <X className="h-4 w-4" aria-hidden />
           </IconButton>
@@ -245,7 +279,15 @@ export function FamilyTreeScreen() {
             setOrder={setOrder}
           />
         )}
-        <main className="min-h-0 min-w-0 flex-1 overflow-auto">{mainArea()}</main>
+        <main className="min-h-0 min-w-0 flex-1 overflow-hidden">
+          {tree.people.length === 0 ? (
+            mainArea()
+          ) : (
+            <TabPanel strip={VIEW_STRIP} chosen={tab} className="h-full overflow-auto">
+              {mainArea()}
+            </TabPanel>
+          )}
+        </main>
         {selected !== null && (
           <PersonPanel
             tree={tree}

@@ -1,11 +1,16 @@
 // The people list at the left of the screen: searched, sorted, one entry a person.
 import { Star } from "lucide-react";
+import { useRef } from "react";
 import { fullLabel, lifeSpan } from "../../familyTree/names";
 import type { FamilyTree, TreePerson } from "../../familyTree/records";
 import type { PeopleOrder } from "../../familyTree/search";
 import { cn } from "../../shell/cn";
 import { PeopleSearch } from "./PeopleSearch";
 import { Portrait } from "./Portrait";
+import { useRowWindow } from "./useRowWindow";
+
+/** Every entry is this many rem high, so only the entries in view need drawing. */
+const ENTRY_REM = 3;
 
 export interface PeopleListProps {
   tree: FamilyTree;
@@ -20,26 +25,30 @@ export interface PeopleListProps {
 }
 
 export function PeopleList({ tree, people, startId, selectedId, onSelect, search, setSearch, order, setOrder }: PeopleListProps) {
+  const scroller = useRef<HTMLUListElement>(null);
+  const shown = useRowWindow(scroller, ENTRY_REM, people.length);
   return (
     <aside aria-label="People" className="flex w-64 shrink-0 flex-col border-r border-white/10">
       <div className="flex flex-col gap-1 border-b border-white/10 p-3">
         <PeopleSearch text={search} setText={setSearch} order={order} setOrder={setOrder} placeholder="Search people, places, years…" />
         <p className="text-xs text-muted-foreground" aria-label="People shown">{`${people.length} of ${tree.people.length}`}</p>
       </div>
-      <ul className="min-h-0 flex-1 overflow-y-auto p-1.5">
+      <ul ref={scroller} className="min-h-0 flex-1 overflow-y-auto p-1.5">
         {tree.people.length === 0 ? (
           <li className="p-3 text-sm text-muted-foreground">Nobody yet. Add the first person.</li>
         ) : people.length === 0 ? (
           <li className="p-3 text-sm text-muted-foreground">Nobody matches that search.</li>
         ) : (
-          people.map((person) => (
-            <li key={person.id}>
+          <>
+            {shown.before > 0 && <li aria-hidden style={{ height: shown.before }} />}
+            {people.slice(shown.first, shown.end).map((person) => (
+            <li key={person.id} style={{ height: `${ENTRY_REM}rem` }}>
               <button
                 type="button"
                 aria-current={person.id === selectedId ? "true" : undefined}
                 onClick={() => onSelect(person.id)}
                 className={cn(
-                  "flex w-full items-center gap-2 rounded-md px-2 py-1.5 text-left transition hover:bg-white/5",
+                  "flex h-full w-full items-center gap-2 rounded-md px-2 text-left transition hover:bg-white/5",
                   person.id === selectedId && "bg-electric-blue/15",
                 )}
               >
@@ -51,7 +60,9 @@ export function PeopleList({ tree, people, startId, selectedId, onSelect, search
                 {person.id === startId && <Star className="h-4 w-4 shrink-0 text-sun" aria-label="Starting person" role="img" />}
               </button>
             </li>
-          ))
+            ))}
+            {shown.after > 0 && <li aria-hidden style={{ height: shown.after }} />}
+          </>
         )}
       </ul>
     </aside>

@@ -1,4 +1,5 @@
 // The People tab: one table row a person of the searched, sorted list.
+import { useRef } from "react";
 import { fullLabel } from "../../familyTree/names";
 import type { FamilyTree, TreePerson } from "../../familyTree/records";
 import { familiesAsChild, familiesAsPartner } from "../../familyTree/relations";
@@ -6,6 +7,10 @@ import type { PeopleOrder } from "../../familyTree/search";
 import { cn } from "../../shell/cn";
 import { BUTTON } from "./fields";
 import { PeopleSearch } from "./PeopleSearch";
+import { useRowWindow } from "./useRowWindow";
+
+/** Every row is this many rem high, so only the rows in view need drawing. */
+const ROW_REM = 2.25;
 
 /** Partners of every family the person is a child in, added up; and children of every family they are a partner in. */
 export function parentAndChildCounts(tree: FamilyTree, personId: string): { parents: number; children: number } {
@@ -28,8 +33,10 @@ export interface PeopleTableProps {
 }
 
 export function PeopleTable({ tree, people, startId, selectedId, onSelect, onFocus, search }: PeopleTableProps) {
+  const scroller = useRef<HTMLDivElement>(null);
+  const shown = useRowWindow(scroller, ROW_REM, people.length);
   return (
-    <div className="p-4">
+    <div ref={scroller} className="h-full overflow-auto p-4">
       {search && (
         <div className="mb-3 max-w-sm">
           <PeopleSearch {...search} placeholder="Search people…" />
@@ -46,16 +53,18 @@ export function PeopleTable({ tree, people, startId, selectedId, onSelect, onFoc
           </tr>
         </thead>
         <tbody>
-          {people.map((person) => {
+          {shown.before > 0 && <tr aria-hidden style={{ height: shown.before }} />}
+          {people.slice(shown.first, shown.end).map((person) => {
             const counts = parentAndChildCounts(tree, person.id);
             return (
               <tr
                 key={person.id}
                 onClick={() => onSelect(person.id)}
                 aria-selected={person.id === selectedId}
+                style={{ height: `${ROW_REM}rem` }}
                 className={cn("cursor-pointer border-b border-white/5 hover:bg-white/5", person.id === selectedId && "bg-electric-blue/10")}
               >
-                <td className="px-2 py-1.5">
+                <td className="whitespace-nowrap px-2 py-1.5">
                   {fullLabel(person)}
                   {person.maiden && <span className="text-muted-foreground">{` (née ${person.maiden})`}</span>}
                   {person.tags.length > 0 && <span className="ml-2 text-xs text-muted-foreground">{person.tags.join(", ")}</span>}
@@ -79,6 +88,7 @@ export function PeopleTable({ tree, people, startId, selectedId, onSelect, onFoc
               </tr>
             );
           })}
+          {shown.after > 0 && <tr aria-hidden style={{ height: shown.after }} />}
         </tbody>
       </table>
     </div>

@@ -19,7 +19,7 @@ import { PersonRelations } from "./PersonRelations";
 import { PersonSources } from "./PersonSources";
 import { Portrait } from "./Portrait";
 import { preparePhoto } from "./preparePhoto";
-import { TabStrip } from "./TabStrip";
+import { TabPanel, TabStrip } from "./TabStrip";
 
 type PanelTab = "details" | "events" | "relations" | "sources" | "notes";
 
@@ -114,14 +114,14 @@ export function PersonPanel(props: PersonPanelProps) {
           <X className="h-4 w-4" aria-hidden />
         </IconButton>
       </div>
-      <TabStrip<PanelTab> label="Person views" tabs={PANEL_TABS} chosen={tab} onChoose={setTab} className="flex border-b border-white/10 px-2" tabClassName="px-2 py-2 text-xs" />
-      <div className="min-h-0 flex-1 overflow-y-auto p-4">
+      <TabStrip<PanelTab> strip="person-views" label="Person views" tabs={PANEL_TABS} chosen={tab} onChoose={setTab} className="flex border-b border-white/10 px-2" tabClassName="px-2 py-2 text-xs" />
+      <TabPanel strip="person-views" chosen={tab} className="min-h-0 flex-1 overflow-y-auto p-4">
         {tab === "details" && <PersonDetails person={person} form={form} setForm={setForm} save={saveForm} apply={apply} onDeleted={props.onClose} />}
         {tab === "events" && <PersonFacts tree={tree} person={person} apply={apply} />}
         {tab === "relations" && <PersonRelations tree={tree} person={person} apply={apply} onSelect={props.onSelect} />}
         {tab === "sources" && <PersonSources tree={tree} person={person} apply={apply} onOpenSources={props.onOpenSources} notify={notify} />}
         {tab === "notes" && <PersonNotes name={displayName(person)} form={form} setForm={setForm} save={saveForm} />}
-      </div>
+      </TabPanel>
     </aside>
   );
 }

@@ -3,7 +3,7 @@ import { useEffect, useState } from "react";
 import { addSource, deleteSource, updateSource } from "../../familyTree/editOperations";
 import type { FamilyTree, TreeSource } from "../../familyTree/records";
 import { cn } from "../../shell/cn";
-import type { ApplyStep } from "./FamilyTreeScreen";
+import type { ApplyStep, Notify } from "./FamilyTreeScreen";
 import { BOX, BUTTON, Field, INPUT, PRIMARY } from "./fields";
 
 export const SOURCE_NEEDS_TITLE = "A source needs a title, so a citation of it means something.";
@@ -65,7 +65,7 @@ function SourceCard({ tree, source, apply }: { tree: FamilyTree; source: TreeSou
   );
 }
 
-export function SourcesTab({ tree, apply, notify }: { tree: FamilyTree; apply: ApplyStep; notify(message: string): void }) {
+export function SourcesTab({ tree, apply, notify }: { tree: FamilyTree; apply: ApplyStep; notify: Notify }) {
   const [draft, setDraft] = useState(EMPTY);
   const add = () => {
     if (draft.title.trim() === "") {
@@ -74,7 +74,7 @@ export function SourcesTab({ tree, apply, notify }: { tree: FamilyTree; apply: A
     }
     if (apply((t) => addSource(t, draft)).ok) {
       setDraft(EMPTY);
-      notify(SOURCE_ADDED);
+      notify(SOURCE_ADDED, "success");
     }
   };
   const input = (key: keyof typeof EMPTY, label: string, placeholder?: string) => (

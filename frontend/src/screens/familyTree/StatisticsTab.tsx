@@ -5,6 +5,7 @@ import { displayName, fullLabel, yearOf } from "../../familyTree/names";
 import type { FamilyTree } from "../../familyTree/records";
 import { personById } from "../../familyTree/relations";
 import { treeStatistics } from "../../familyTree/statistics";
+import { cn } from "../../shell/cn";
 import { BOX, LINK, plural } from "./fields";
 
 const orDash = (value: number | null, unit = "") => (value === null ? "—" : `${value}${unit}`);
@@ -51,11 +52,12 @@ export function StatisticsTab({ tree, onSelect }: { tree: FamilyTree; onSelect(p
   ];
   return (
     <div className="flex flex-col gap-4 p-4">
-      <div className="grid gap-3 sm:grid-cols-2 xl:grid-cols-4">
+      {/* Up to four cards a row, each at least wide enough for its longest word and figure. */}
+      <div className="grid grid-cols-[repeat(auto-fill,minmax(max(10.5rem,calc((100%-2.25rem)/4)),1fr))] gap-3">
         {cards.map(([title, value, hint]) => (
-          <section key={title} aria-label={title} className={BOX}>
-            <h3 className="break-words text-xs font-medium uppercase tracking-wide text-muted-foreground">{title}</h3>
-            <p className="text-2xl font-semibold">{value}</p>
+          <section key={title} aria-label={title} className={cn(BOX, "min-w-0")}>
+            <h3 className="text-xs font-medium uppercase tracking-wide text-muted-foreground">{title}</h3>
+            <p className="whitespace-nowrap text-2xl font-semibold tabular-nums">{value}</p>
             {hint && <p className="text-xs text-muted-foreground">{hint}</p>}
           </section>
         ))}
@@ -81,7 +83,7 @@ export function StatisticsTab({ tree, onSelect }: { tree: FamilyTree; onSelect(p
             {records.map(([label, value]) => (
               <div key={label} className="contents">
                 <dt className="text-muted-foreground">{label}</dt>
-                <dd>{value}</dd>
+                <dd className="min-w-0 [overflow-wrap:anywhere]">{value}</dd>
               </div>
             ))}
           </dl>

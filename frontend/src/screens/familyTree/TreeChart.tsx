@@ -3,12 +3,13 @@
 // or the buttons. The layout is recomputed only when the tree, the starting
 // person, the layout or the generations change; moving the view changes the
 // group's transform alone.
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type PointerEvent, type RefObject } from "react";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type PointerEvent, type RefObject } from "react";
 import type { FamilyTree } from "../../familyTree/records";
 import { CardDrawing } from "./CardDrawing";
 import { BACKGROUND } from "./chartColours";
 import { chartLayout, fanLayout, type LayoutId } from "./chartLayouts";
 import { FanDrawing } from "./FanDrawing";
+import { sameDoubleClick } from "./doubleClick";
 import { BUTTON_FACTOR, fitted, transformText, WHEEL_FACTOR, zoomed, type Size, type ViewTransform } from "./viewTransform";
 
 export const NOBODY_TO_DRAW = "Nobody to draw yet. Add a person, then their parents, partners and children, and the chart fills in.";
@@ -56,13 +57,15 @@ export function TreeChart({ tree, startId, layout, generations, selectedId, onSe
   const chartSize: Size = cards ?? fan!;
   const empty = cards ? cards.nodes.length === 0 : fan!.segments.length === 0;
 
-  const fit = useCallback(() => {
+  const fitNow = () => {
     const next = fitted(area, chartSize);
     if (next) setView(next);
-    // A fit depends on the sizes only, not on the layout objects.
-  }, [area.width, area.height, chartSize.width, chartSize.height]);
-
-  useEffect(fit, [fit, layout, startId]);
+  };
+  // Fitted when the chart's size, the layout or the starting person changes, and once the area
+  // is first measured; a later change of the area's size alone (the person panel opening or
+  // closing) keeps the view as it is, so the zoom stays and a card stays under the pointer.
+  const measured = area !== UNMEASURED;
+  useEffect(fitNow, [measured, chartSize.width, chartSize.height, layout, startId]);
 
   // The wheel listener is not passive, so the page does not scroll while the chart zooms.
   useEffect(() => {
@@ -77,6 +80,27 @@ export function TreeChart({ tree, startId, layout, generations, selectedId, onSe
     element.addEventListener("wheel", onWheel, { passive: false });
     return () => element.removeEventListener("wheel", onWheel);
   }, [drawingRef, empty]);
+
+  // The first click of a double click opens the person panel, which may then cover the card
+  // (the panel takes the right of the area): the second click lands on whatever is there now. A
+  // double click at the place of a card's click is that card's, wherever its second click fell.
+  const cardClick = useRef<{ personId: string; x: number; y: number; time: number } | null>(null);
+  const onClickCapture = (event: MouseEvent<SVGSVGElement>) => {
+    const personId = (event.target as Element).closest("[data-person]")?.getAttribute("data-person");
+    cardClick.current = personId ? { personId, x: event.clientX, y: event.clientY, time: event.timeStamp } : null;
+  };
+  useEffect(() => {
+    const onDoubleClick = (event: globalThis.MouseEvent) => {
+      const click = cardClick.current;
+      // A double click on a card that stayed in place is the card's own.
+      if (!click || (event.target instanceof Element && event.target.closest("[data-person]"))) return;
+      if (!sameDoubleClick(click, event)) return;
+      cardClick.current = null;
+      onFocus(click.personId);
+    };
+    window.addEventListener("dblclick", onDoubleClick, true);
+    return () => window.removeEventListener("dblclick", onDoubleClick, true);
+  }, [onFocus]);
 
   const onPointerDown = (event: PointerEvent<SVGSVGElement>) => {
     if ((event.target as Element).closest("[data-person]")) return;
@@ -116,6 +140,7 @@ export function TreeChart({ tree, startId, layout, generations, selectedId, onSe
             aria-label="Family tree chart"
             viewBox={`0 0 ${area.width} ${area.height}`}
             className="block h-full w-full touch-none select-none"
+            onClickCapture={onClickCapture}
             onPointerDown={onPointerDown}
             onPointerMove={onPointerMove}
             onPointerUp={endDrag}
@@ -136,7 +161,7 @@ export function TreeChart({ tree, startId, layout, generations, selectedId, onSe
             <button type="button" aria-label="Zoom in" title="Zoom in" className={CONTROL} onClick={() => zoomBy(BUTTON_FACTOR)}>
               +
             </button>
-            <button type="button" className={CONTROL} onClick={fit}>
+            <button type="button" className={CONTROL} onClick={fitNow}>
               Fit
             </button>
           </div>

@@ -12,6 +12,7 @@ import { cn } from "../../shell/cn";
 import { IconButton } from "../../shell/IconButton";
 import { LAYOUTS, type LayoutId } from "./chartLayouts";
 import { BUTTON, INPUT, PRIMARY } from "./fields";
+import type { Notify } from "./FamilyTreeScreen";
 import { TabStrip } from "./TabStrip";
 
 export type ScreenTab = "chart" | "people" | "families" | "timeline" | "sources" | "places" | "stats";
@@ -25,6 +26,9 @@ export const SCREEN_TABS: ReadonlyArray<{ id: ScreenTab; label: string }> = [
   { id: "places", label: "Places" },
   { id: "stats", label: "Statistics" },
 ];
+
+/** The name that joins the screen's view tabs to their panel. */
+export const VIEW_STRIP = "family-tree-views";
 
 export const GEDCOM_WRITTEN = "GEDCOM written. It opens in Gramps, Ancestry, MyHeritage and any other program that reads .ged files.";
 export const BACKUP_WRITTEN = "JSON backup written: people, families, photos, sources and notes.";
@@ -48,9 +52,11 @@ export interface TreeHeaderProps {
   wide: boolean;
   onAddPerson(): void;
   onImport(): void;
+  /** An import runs: a second one waits for it. */
+  importing: boolean;
   onExportSvg(): void;
   onDeleted(): void;
-  notify(message: string): void;
+  notify: Notify;
 }
 
 export function TreeHeader(props: TreeHeaderProps) {
@@ -61,7 +67,7 @@ export function TreeHeader(props: TreeHeaderProps) {
 
   const exportText = (text: string, extension: string, type: string, message: string) => {
     downloadText(text, `${safeFileName(tree.name)}${extension}`, type);
-    props.notify(message);
+    props.notify(message, "success");
   };
 
   return (
@@ -132,7 +138,7 @@ export function TreeHeader(props: TreeHeaderProps) {
           <IconButton label="Redo" look="toolbar" disabled={!props.canRedo} onClick={() => store().redo()}>
             <Redo2 className="h-4 w-4" aria-hidden />
           </IconButton>
-          <button type="button" className={BUTTON} onClick={props.onImport}>
+          <button type="button" className={BUTTON} onClick={props.onImport} disabled={props.importing}>
             <Upload className="h-4 w-4" aria-hidden />
             Import
           </button>
@@ -187,7 +193,7 @@ export function TreeHeader(props: TreeHeaderProps) {
         </form>
       )}
       <div className="mt-2 flex flex-wrap items-end gap-2">
-        <TabStrip label="Family tree views" tabs={SCREEN_TABS} chosen={tab} onChoose={setTab} className="flex flex-wrap gap-1" tabClassName="px-3 py-2 text-sm" />
+        <TabStrip strip={VIEW_STRIP} label="Family tree views" tabs={SCREEN_TABS} chosen={tab} onChoose={setTab} className="flex flex-wrap gap-1" tabClassName="px-3 py-2 text-sm" />
         {tab === "chart" && (
           <div className="mb-1 ml-auto flex flex-wrap items-center gap-1.5">
             <div role="group" aria-label="Chart layout" className="flex rounded-md border border-white/10 p-0.5">

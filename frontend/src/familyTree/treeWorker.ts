@@ -1,0 +1,59 @@
+// The trees' worker: reads a picked file, normalises and stores the tree, and
+// reads a profile's stored trees (loadStored), all off the page's thread, so a tree of
+// tens of thousands of people never stops the page. Trees go back in parts
+// (treeTransfer), with how far the work has come on the way.
+import { importStored, loadAnswer, loadStored } from "./loadStored";
+import type { FamilyTree } from "./records";
+import { indexedRecords } from "./treeDatabase";
+import { treeParts } from "./treeTransfer";
+import type { LoadAnswer, TreeWork, WorkerJob, WorkerReport } from "./treeWorkTypes";
+
+const post = (report: WorkerReport) => self.postMessage(report);
+
+/** At most one progress report every 50 ms, and always the last one. */
+function progressPoster() {
+  let last = 0;
+  return (done: number, total: number) => {
+    const now = Date.now();
+    if (done < total && now - last < 50) return;
+    last = now;
+    const work: TreeWork = { stage: "reading", done, total };
+    post({ type: "progress", work });
+  };
+}
+
+function sendTree(tree: FamilyTree) {
+  for (const part of treeParts(tree)) post({ type: "part", part });
+}
+
+async function importFile(owner: string, file: File) {
+  post({ type: "progress", work: { stage: "opening" } });
+  const answer = await importStored(indexedRecords, owner, file, progressPoster(), () => post({ type: "progress", work: { stage: "saving" } }));
+  if (!answer.ok) {
+    post({ type: "refused", message: answer.message });
+    return;
+  }
+  sendTree(answer.tree);
+  post({ type: "imported", failure: answer.failure });
+}
+
+async function load(owner: string, legacy: { profile: string | null; bare: string | null }) {
+  let loaded;
+  try {
+    loaded = await loadStored(indexedRecords, owner, legacy);
+  } catch (error) {
+    post({ type: "unavailable", message: error instanceof Error ? error.message : String(error) });
+    return;
+  }
+  const { plan, failure } = loaded;
+  // The page counts the people as their parts come in.
+  post({ type: "progress", work: { stage: "loading", done: 0, total: plan.trees.reduce((sum, tree) => sum + tree.people.length, 0) } });
+  for (const tree of plan.trees) sendTree(tree);
+  const { activeId, movedFrom, unreadable } = loadAnswer(loaded, []) as Extract<LoadAnswer, { ok: true }>;
+  post({ type: "loaded", activeId, movedFrom, unreadable, failure });
+}
+
+self.onmessage = (event: MessageEvent<WorkerJob>) => {
+  const job = event.data;
+  void (job.job === "import" ? importFile(job.owner, job.file) : load(job.owner, job.legacy));
+};

@@ -2,8 +2,9 @@
 // the contents, search in the book, bookmarks, the reading settings and
 // read-aloud, keyboard control, and where the book was left, remembered.
 import { ArrowLeft, Bookmark as BookmarkIcon, BookmarkCheck, List, Maximize, Minimize, Search, Settings2, Volume2, ListOrdered } from "lucide-react";
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { type Invoke, invoke } from "../../shell/invoke";
+import { ModalDialog } from "../../shell/ModalDialog";
 import type { LibraryBook } from "../../shell/records";
 import { ReadAloudPanel } from "../speech/ReadAloudPanel";
 import { useReadAloud } from "../speech/useReadAloud";
@@ -63,12 +64,18 @@ export function Reader(props: ReaderProps) {
   if (chapters.length === 0) {
     const paper = readerThemes.paper;
     return (
-      <div className="fixed inset-0 z-50 flex flex-col items-center justify-center gap-4" style={{ background: paper.page, color: paper.text }}>
+      <ModalDialog
+        label={props.book.title}
+        onClose={props.onClose}
+        layerClassName="fixed inset-0 z-50"
+        className="flex h-full flex-col items-center justify-center gap-4"
+        style={{ background: paper.page, color: paper.text }}
+      >
         <p className="text-lg">This book has no readable text.</p>
         <button type="button" onClick={props.onClose} className="rounded-md px-4 py-2 text-white" style={{ background: paper.accent }}>
           Back to the library
         </button>
-      </div>
+      </ModalDialog>
     );
   }
   return <OpenBook {...props} />;
@@ -231,9 +238,11 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
   const setFontSize = (step: number) =>
     setSettings((current) => ({ ...current, fontSize: Math.min(SETTING_RANGES.fontSize.max, Math.max(SETTING_RANGES.fontSize.min, current.fontSize + step)) }));
 
-  const onKey = (event: KeyboardEvent) => {
+  // The reader is a dialog over the whole window: its keys come to it, and from an open panel.
+  const onKey = (event: KeyboardEvent<HTMLDivElement>) => {
     activity();
     if (event.key === "Escape") {
+      event.preventDefault();
       if (panel) setPanel(null);
       else onClose();
       return;
@@ -267,13 +276,6 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
     else if (key === "+" || key === "=") setFontSize(1);
     else if (key === "-") setFontSize(-1);
   };
-  const keyHandler = useRef(onKey);
-  keyHandler.current = onKey;
-  useEffect(() => {
-    const listener = (event: KeyboardEvent) => keyHandler.current(event);
-    window.addEventListener("keydown", listener);
-    return () => window.removeEventListener("keydown", listener);
-  }, []);
 
   const bookmarked = bookmarks.some((mark) => sameSpot(mark, { chapterIndex, ratio }));
   const speaking = readAloud.status === "speaking";
@@ -284,12 +286,15 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
   const showToolbar = toolbarShown || panel !== null;
 
   return (
-    <div
-      className="fixed inset-0 z-50 flex flex-col"
+    <ModalDialog
+      label={book.title}
+      onClose={onClose}
+      onKeyDown={onKey}
+      layerClassName="fixed inset-0 z-50"
+      className="relative flex h-full flex-col"
       style={{ background: theme.page, color: theme.text }}
-      onMouseMove={activity}
-      data-reader-theme={settings.theme}
     >
+      <div className="contents" onMouseMove={activity} data-reader-theme={settings.theme}>
       <header
         className="absolute inset-x-0 top-0 z-10 flex items-center gap-2 border-b px-3 py-2 transition-[transform,opacity] duration-300"
         style={{
@@ -395,7 +400,7 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
       ) : null}
 
       {panel ? (
-        <ReaderPanel title={PANEL_TITLES[panel]} theme={theme} onClose={() => setPanel(null)}>
+        <ReaderPanel title={PANEL_TITLES[panel]} theme={theme} onClose={() => setPanel(null)} onKeyDown={onKey}>
           {panel === "contents" ? (
             <ContentsPanel
               chapters={chapters}
@@ -439,6 +444,7 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
           )}
         </ReaderPanel>
       ) : null}
-    </div>
+      </div>
+    </ModalDialog>
   );
 }

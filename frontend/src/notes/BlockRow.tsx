@@ -118,7 +118,7 @@ function BlockView({ block, search, expanded, actions }: Pick<BlockRowProps, "bl
             text={block.content}
             placeholder={ownEntry(blockPlaceholders, block.block_type) ?? ""}
             search={search}
-            className={cn(ownEntry(TYPE_STYLES, block.block_type), completed && "text-muted-foreground line-through opacity-60")}
+            className={cn(ownEntry(TYPE_STYLES, block.block_type), completed && "text-muted-foreground line-through")}
             onFocus={() => actions.focused(id)}
             onInput={(text) => actions.input(id, text)}
             onBlur={() => actions.blurred(id)}

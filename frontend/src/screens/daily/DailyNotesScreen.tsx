@@ -10,7 +10,7 @@ import { cn } from "../../shell/cn";
 import { invoke } from "../../shell/invoke";
 import type { Document } from "../../shell/records";
 import { notePath } from "../../shell/notePath";
-import { isoDay } from "../dates/calendarDay";
+import { isoDay, spokenDay } from "../dates/calendarDay";
 import {
   dailyNotesOf,
   dailyTitle,
@@ -107,7 +107,8 @@ export function DailyNotesScreen() {
               <button
                 key={key}
                 type="button"
-                aria-label={key}
+                data-day={key}
+                aria-label={`${text.weekday}, ${spokenDay(day)}`}
                 aria-pressed={chosen}
                 className={cn(
                   "flex flex-col items-center rounded-lg border px-2 py-2 text-sm transition",

@@ -9,6 +9,21 @@ function pad(value: number, width = 2): string {
   return String(value).padStart(width, "0");
 }
 
+const MONTH_NAMES = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November", "December"];
+
+/**
+ * How a day button is read out: "14 December 2026". The day's number comes first, as on the
+ * button itself, so the name a screen reader gives starts with what is seen.
+ */
+export function spokenDay(date: Date): string {
+  return `${date.getDate()} ${spokenMonth(date)}`;
+}
+
+/** The month and year of a day, as read out after its number: "December 2026". */
+export function spokenMonth(date: Date): string {
+  return `${MONTH_NAMES[date.getMonth()]} ${date.getFullYear()}`;
+}
+
 /** A date's local calendar day written YYYY-MM-DD. */
 export function isoDay(date: Date): string {
   return `${pad(date.getFullYear(), 4)}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;

@@ -9,6 +9,7 @@ import { IconButton } from "../IconButton";
 import { ModalDialog } from "../ModalDialog";
 import { pageStorage } from "../pageStorage";
 import { cn } from "../cn";
+import { movedChoice } from "../listChoice";
 import { paletteItems, type PaletteItem, type PaletteItemType } from "./paletteItems";
 import { rankPaletteItems, type UsageRecord } from "./paletteScoring";
 import { readUsage, recordUsage, writeUsage } from "./paletteUsage";
@@ -59,12 +60,9 @@ function OpenPalette({ usage, onUsage, onClose }: { usage: UsageRecord; onUsage(
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     switch (event.key) {
       case "ArrowDown":
-        event.preventDefault();
-        setSelected((at) => Math.max(0, Math.min(at + 1, ranked.length - 1)));
-        break;
       case "ArrowUp":
         event.preventDefault();
-        setSelected((at) => Math.max(at - 1, 0));
+        setSelected((at) => movedChoice(at, event.key === "ArrowDown" ? 1 : -1, ranked.length) ?? 0);
         break;
       case "Enter":
         event.preventDefault();

@@ -25,7 +25,9 @@ function MenuFrame({ label, children }: { label: string; children: ReactNode }) 
 export function SlashMenu({ filter, chosen, onChoose }: { filter: string; chosen: number | null; onChoose(entry: BlockMenuEntry): void }) {
   const entries = filterBlockMenu(filter);
   const chosenRow = useRef<HTMLButtonElement>(null);
-  useEffect(() => chosenRow.current?.scrollIntoView?.({ block: "nearest" }), [chosen]);
+  useEffect(() => {
+    chosenRow.current?.scrollIntoView?.({ block: "nearest" });
+  }, [chosen]);
   return (
     <MenuFrame label="Blocks">
       <p className="px-2 py-1 text-xs font-semibold uppercase tracking-wide text-muted-foreground">Blocks</p>

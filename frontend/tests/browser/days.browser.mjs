@@ -103,7 +103,7 @@ export default {
         await dailyNote(serve, "Garden log", "Planted tulips on 2025-03-04.\nRain all afternoon.");
         await page.goto(`${serve.origin}/daily?date=2025-03-05`);
         await visible(page.getByRole("heading", { name: "Daily Note - March 5, 2025" }));
-        await page.getByRole("button", { name: "Tue, 4 March 2025", exact: true }).click();
+        await page.getByRole("button", { name: "Tue 4 March 2025", exact: true }).click();
         await visible(page.getByRole("heading", { name: "Garden log" }));
         await visible(page.getByText("Planted tulips on 2025-03-04. Rain all afternoon."));
         await visible(page.getByText("2 entries this month"));

@@ -108,7 +108,7 @@ export function DailyNotesScreen() {
                 key={key}
                 type="button"
                 data-day={key}
-                aria-label={`${text.weekday}, ${spokenDay(day)}`}
+                aria-label={`${text.weekday} ${spokenDay(day)}`}
                 aria-pressed={chosen}
                 className={cn(
                   "flex flex-col items-center rounded-lg border px-2 py-2 text-sm transition",

@@ -1,7 +1,7 @@
 // Far from UTC: 14 hours ahead, so most UTC evenings are the next local day.
 process.env.TZ = "Pacific/Kiritimati";
 import { describe, expect, it } from "vitest";
-import { dayKey, isoDay, readLocalDay, spokenDay } from "./calendarDay";
+import { dayKey, isoDay, readLocalDay, spokenMonth } from "./calendarDay";
 
 describe("dayKey", () => {
   it.each<[string, Date | string | null, string]>([
@@ -32,11 +32,11 @@ describe("readLocalDay", () => {
   });
 });
 
-describe("spokenDay", () => {
+describe("spokenMonth", () => {
   it.each<[Date, string]>([
-    [new Date(2026, 11, 14), "14 December 2026"],
-    [new Date(2025, 0, 5, 23, 59), "5 January 2025"],
+    [new Date(2026, 11, 14), "December 2026"],
+    [new Date(2025, 0, 5, 23, 59), "January 2025"],
   ])("%s reads as %j", (date, text) => {
-    expect(spokenDay(date)).toBe(text);
+    expect(spokenMonth(date)).toBe(text);
   });
 });

@@ -12,14 +12,9 @@ function pad(value: number, width = 2): string {
 const MONTH_NAMES = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November", "December"];
 
 /**
- * How a day button is read out: "14 December 2026". The day's number comes first, as on the
- * button itself, so the name a screen reader gives starts with what is seen.
+ * The month and year of a day, read out after the day's number on a day button ("14 December
+ * 2026"), so the name a screen reader gives starts with what is seen.
  */
-export function spokenDay(date: Date): string {
-  return `${date.getDate()} ${spokenMonth(date)}`;
-}
-
-/** The month and year of a day, as read out after its number: "December 2026". */
 export function spokenMonth(date: Date): string {
   return `${MONTH_NAMES[date.getMonth()]} ${date.getFullYear()}`;
 }

@@ -119,7 +119,7 @@ export default {
         await openScreen(page, serve.origin, "/reading");
         await page.getByRole("button", { name: "Add Book" }).first().click();
         await page.getByLabel("Book files").setInputFiles([BOOK]);
-        await page.keyboard.press("Escape");
+        await page.getByRole("dialog", { name: "Add to Library" }).getByRole("button", { name: "Close" }).click();
         await visible(page.getByRole("button", { name: `Open ${BOOK_TITLE}`, exact: true }));
         Object.assign(context, { garden: garden.id });
       },

@@ -119,8 +119,11 @@ export default {
         await openScreen(page, serve.origin, "/reading");
         await page.getByRole("button", { name: "Add Book" }).first().click();
         await page.getByLabel("Book files").setInputFiles([BOOK]);
-        await page.getByRole("dialog", { name: "Add to Library" }).getByRole("button", { name: "Close" }).click();
         await visible(page.getByRole("button", { name: `Open ${BOOK_TITLE}`, exact: true }));
+        // The dialog closes itself after an import; should it stay, its Close button ends it.
+        const adding = page.getByRole("dialog", { name: "Add to Library" });
+        if ((await adding.count()) > 0) await adding.getByRole("button", { name: "Close" }).click().catch(() => undefined);
+        await eventually("Add to Library closed", () => adding.count(), 0);
         Object.assign(context, { garden: garden.id });
       },
     ],

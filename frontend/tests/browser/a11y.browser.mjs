@@ -46,7 +46,7 @@ async function note(serve, title, blocks) {
 /** Opens a screen and waits until its heading (or, on the drawing screens, its picture) is drawn in the main area. */
 async function openScreen(page, origin, path) {
   await page.goto(`${origin}${path}`);
-  await visible(page.locator("#content").locator("h1, h2, canvas, [role='img']"));
+  await visible(page.getByRole("main").locator("h1, h2, canvas, [role='img']"));
 }
 
 async function openReader(page, origin) {

@@ -2,7 +2,7 @@
 // the contents, search in the book, bookmarks, the reading settings and
 // read-aloud, keyboard control, and where the book was left, remembered.
 import { ArrowLeft, Bookmark as BookmarkIcon, BookmarkCheck, List, Maximize, Minimize, Search, Settings2, Volume2, ListOrdered } from "lucide-react";
-import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { type Invoke, invoke } from "../../shell/invoke";
 import { ModalDialog } from "../../shell/ModalDialog";
 import type { LibraryBook } from "../../shell/records";
@@ -239,7 +239,7 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
     setSettings((current) => ({ ...current, fontSize: Math.min(SETTING_RANGES.fontSize.max, Math.max(SETTING_RANGES.fontSize.min, current.fontSize + step)) }));
 
   // The reader is a dialog over the whole window: its keys come to it, and from an open panel.
-  const onKey = (event: KeyboardEvent<HTMLDivElement>) => {
+  const onKey = (event: { key: string; target: EventTarget | null; preventDefault(): void }) => {
     activity();
     if (event.key === "Escape") {
       event.preventDefault();
@@ -276,6 +276,18 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
     else if (key === "+" || key === "=") setFontSize(1);
     else if (key === "-") setFontSize(-1);
   };
+
+  // A button that turns disabled (Next on the last chapter) drops the focus to the page's body,
+  // out of the dialog: the keys pressed then are still the reader's.
+  const keyHandler = useRef(onKey);
+  keyHandler.current = onKey;
+  useEffect(() => {
+    const fallen = (event: KeyboardEvent) => {
+      if (event.target === document.body) keyHandler.current(event);
+    };
+    window.addEventListener("keydown", fallen);
+    return () => window.removeEventListener("keydown", fallen);
+  }, []);
 
   const bookmarked = bookmarks.some((mark) => sameSpot(mark, { chapterIndex, ratio }));
   const speaking = readAloud.status === "speaking";

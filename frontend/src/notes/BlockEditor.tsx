@@ -19,11 +19,12 @@ import { blockMenuFilter, filterBlockMenu, insertMention, insertWikiLink, opensB
 import { useBlockDrag } from "./blockDrag";
 import { insertAt, moveTo, orderIsStored, withPlaces } from "./blockOrder";
 import { BlockRow, type RowActions } from "./BlockRow";
-import { firstFieldOf } from "./blockRows";
+import { blockRowId, firstFieldOf } from "./blockRows";
 import { blockTextSaver, type BlockTextSave } from "./blockSaves";
 import { nestedPageId, nestedPageLink } from "./blockViews";
 import { CopyMoveDialog } from "./CopyMoveDialog";
 import type { EditableHandle } from "./EditableBlock";
+import { movedChoice } from "../shell/listChoice";
 import { useInNoteSearch } from "./InNoteSearch";
 import { useLinkPickers } from "./linkPickers";
 import { LocalBlockIds } from "./localBlockIds";
@@ -73,7 +74,8 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const documents = useDocumentStore((s) => s.documents);
   const loadDocuments = useDocumentStore((s) => s.loadDocuments);
 
-  const [slashMenu, setSlashMenu] = useState<{ blockId: string; filter: string } | null>(null);
+  // The "/" menu: its block, the text typed after the slash and the entry the arrows chose (none yet).
+  const [slashMenu, setSlashMenu] = useState<{ blockId: string; filter: string; chosen: number | null } | null>(null);
   const [activeBlock, setActiveBlock] = useState<string | null>(null);
   const [collapsed, setCollapsed] = useState<Set<string>>(() => new Set());
   const [expanded, setExpanded] = useState<Set<string>>(() => new Set());
@@ -284,7 +286,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const onBlockInput = (id: string, text: string) => {
     if (slashMenu && ids.same(slashMenu.blockId, id)) {
       const filter = blockMenuFilter(text);
-      setSlashMenu(filter === null ? null : { blockId: id, filter });
+      setSlashMenu(filter === null ? null : { blockId: id, filter, chosen: null });
     }
     pickers.input(id, text, slashMenu !== null);
     changeText(id, text, { typed: true });
@@ -297,17 +299,30 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
         setSlashMenu(null);
         return;
       }
+      const entries = filterBlockMenu(slashMenu.filter);
       if (key === "Enter") {
         event.preventDefault();
-        const first = filterBlockMenu(slashMenu.filter)[0];
-        if (first) void applyType(id, first);
+        const entry = entries[slashMenu.chosen ?? 0];
+        if (entry) void applyType(id, entry);
+        return;
+      }
+      // The arrows move through the menu's entries, not to the next block.
+      if (key === "ArrowDown" || key === "ArrowUp") {
+        event.preventDefault();
+        setSlashMenu({ ...slashMenu, chosen: movedChoice(slashMenu.chosen, key === "ArrowDown" ? 1 : -1, entries.length) });
         return;
       }
     }
     if (pickers.key(id, key)) return;
     if (key === "/" && slashMenu === null) {
       const text = handle.text();
-      if (opensBlockMenu(text, handle.selectionStart() ?? text.length)) setSlashMenu({ blockId: id, filter: "" });
+      if (opensBlockMenu(text, handle.selectionStart() ?? text.length)) setSlashMenu({ blockId: id, filter: "", chosen: null });
+      return;
+    }
+    // Alt+Shift+ArrowUp/ArrowDown: the keyboard's way to reorder, stored as a drop is.
+    if ((key === "ArrowUp" || key === "ArrowDown") && event.altKey && event.shiftKey) {
+      event.preventDefault();
+      moveBlock(id, key === "ArrowUp" ? -1 : 1, handle);
       return;
     }
     if (key === "Enter" && !event.shiftKey) {
@@ -389,6 +404,22 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     } catch (failure) {
       console.error("Failed to create nested page:", failure);
     }
+  };
+
+  /** Moves a block one row up or down; the block keeps the focus. */
+  const moveBlock = (id: string, step: 1 | -1, handle: EditableHandle) => {
+    const list = blocksRef.current;
+    const from = list.findIndex((block) => block.id === id);
+    const to = from + step;
+    if (from < 0 || to < 0 || to >= list.length) return;
+    const caret = handle.selectionStart();
+    handUp(moveTo(list, from, to));
+    storeOrder();
+    // The row may be taken out of the page and put back while it moves, which drops the focus.
+    requestAnimationFrame(() => {
+      if (document.getElementById(blockRowId(id))?.contains(document.activeElement)) return;
+      handles.current.get(id)?.focus(caret === 0 ? "start" : "end");
+    });
   };
 
   // Drag to reorder: the new order is shown at once and stored in one call.
@@ -473,6 +504,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
             collapsed={collapsed.has(block.id)}
             expanded={expanded.has(block.id)}
             slashFilter={slashMenu && openFor(slashMenu, block.id) ? slashMenu.filter : null}
+            slashChosen={slashMenu && openFor(slashMenu, block.id) ? slashMenu.chosen : null}
             mentionQuery={mentionQuery}
             wikiQuery={wikiQuery}
             documents={mentionQuery !== null || wikiQuery !== null ? documents : noDocuments}

@@ -1,6 +1,7 @@
 // The "/" block-type menu and the "@" and "[[" note pickers under a block.
 // Pressing in them keeps the focus (and the caret) in the block.
-import type { ReactNode } from "react";
+import { useEffect, useRef, type ReactNode } from "react";
+import { cn } from "../shell/cn";
 import type { Document } from "../shell/records";
 import { noteTitle } from "../shell/sidebarLists";
 import { blockTypeImages } from "../theme/artwork";
@@ -21,21 +22,26 @@ function MenuFrame({ label, children }: { label: string; children: ReactNode }) 
   );
 }
 
-export function SlashMenu({ filter, onChoose }: { filter: string; onChoose(entry: BlockMenuEntry): void }) {
+export function SlashMenu({ filter, chosen, onChoose }: { filter: string; chosen: number | null; onChoose(entry: BlockMenuEntry): void }) {
   const entries = filterBlockMenu(filter);
+  const chosenRow = useRef<HTMLButtonElement>(null);
+  useEffect(() => {
+    chosenRow.current?.scrollIntoView?.({ block: "nearest" });
+  }, [chosen]);
   return (
     <MenuFrame label="Blocks">
       <p className="px-2 py-1 text-xs font-semibold uppercase tracking-wide text-muted-foreground">Blocks</p>
       {entries.length === 0 ? <p className="px-2 py-2 text-sm text-muted-foreground">No matching blocks</p> : null}
-      {entries.map((entry) => (
+      {entries.map((entry, at) => (
         <button
           key={entry.type}
+          ref={at === chosen ? chosenRow : undefined}
           type="button"
           role="option"
-          aria-selected={false}
+          aria-selected={at === chosen}
           onMouseDown={keepFocus}
           onClick={() => onChoose(entry)}
-          className="flex w-full items-center gap-3 rounded-md px-2 py-1.5 text-left hover:bg-white/10"
+          className={cn("flex w-full items-center gap-3 rounded-md px-2 py-1.5 text-left hover:bg-white/10", at === chosen && "bg-electric-blue/15")}
         >
           <img src={blockTypeImages[entry.type]} alt="" className="h-8 w-8 rounded" />
           <span className="flex flex-col">

@@ -61,6 +61,8 @@ export interface BlockRowProps {
   expanded: boolean;
   /** The filter of this block's "/" menu, or null when it is closed. */
   slashFilter: string | null;
+  /** The "/" menu's entry chosen with the arrows, or none. */
+  slashChosen: number | null;
   /** The queries of this block's "@" and "[[" pickers, or null when closed. */
   mentionQuery: string | null;
   wikiQuery: string | null;
@@ -118,7 +120,7 @@ function BlockView({ block, search, expanded, actions }: Pick<BlockRowProps, "bl
             text={block.content}
             placeholder={ownEntry(blockPlaceholders, block.block_type) ?? ""}
             search={search}
-            className={cn(ownEntry(TYPE_STYLES, block.block_type), completed && "text-muted-foreground line-through opacity-60")}
+            className={cn(ownEntry(TYPE_STYLES, block.block_type), completed && "text-muted-foreground line-through")}
             onFocus={() => actions.focused(id)}
             onInput={(text) => actions.input(id, text)}
             onBlur={() => actions.blurred(id)}
@@ -132,11 +134,11 @@ function BlockView({ block, search, expanded, actions }: Pick<BlockRowProps, "bl
   }
 }
 
-function Menus({ block, slashFilter, mentionQuery, wikiQuery, documents, actions }: BlockRowProps) {
+function Menus({ block, slashFilter, slashChosen, mentionQuery, wikiQuery, documents, actions }: BlockRowProps) {
   const id = block.id;
   return (
     <>
-      {slashFilter !== null ? <SlashMenu filter={slashFilter} onChoose={(entry) => actions.chooseType(id, entry)} /> : null}
+      {slashFilter !== null ? <SlashMenu filter={slashFilter} chosen={slashChosen} onChoose={(entry) => actions.chooseType(id, entry)} /> : null}
       {mentionQuery !== null ? (
         <NotePicker
           heading={<>Link to document</>}
@@ -189,10 +191,11 @@ export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
       )}
     >
       <div className="flex shrink-0 items-center gap-1 pt-1 opacity-60 transition group-hover/row:opacity-100">
+        {/* For the pointer only: the keyboard moves a block with Alt+Shift+ArrowUp/ArrowDown. */}
         <span
           draggable
           title="Drag to reorder"
-          aria-label="Drag to reorder"
+          aria-hidden
           onDragStart={(event) => actions.dragStart(event, id)}
           onDragEnd={actions.dragEnd}
           className="cursor-grab text-muted-foreground"

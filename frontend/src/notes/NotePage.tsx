@@ -290,7 +290,7 @@ export function NotePage() {
       {mergeOpen ? <MergePicker noteId={note.id} search={mergeSearch} onSearch={setMergeSearch} onClose={() => setMergeOpen(false)} /> : null}
 
       <div className="mx-auto flex w-full max-w-6xl flex-1 gap-8 px-6 py-6">
-        <main className="flex min-w-0 flex-1 flex-col gap-4">
+        <div className="flex min-w-0 flex-1 flex-col gap-4">
           <div className="flex flex-col gap-1">
             <TitleField value={pendingTitle ?? note.title} onChange={changeTitle} onBlur={() => titleSaves.flush("title")} />
             <p className="text-sm text-muted-foreground">
@@ -308,7 +308,7 @@ export function NotePage() {
             tags={note.tags}
             onApply={(tag) => void actions.updateDocument(note.id, { tags: [...note.tags, tag] }).catch(() => {})}
           />
-        </main>
+        </div>
         {outlineOn ? <OutlinePanel blocks={currentBlocks} goal={goalOf(properties)} onGoal={setGoal} /> : null}
       </div>
 

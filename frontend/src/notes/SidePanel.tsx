@@ -1,9 +1,10 @@
 // The frame of the note page's sliding panels (history, footnotes): over the
 // right edge, the full width on narrow windows and at most 24 rem, with a
-// dimmed backdrop below 1280 px that closes it.
+// dimmed backdrop below 1280 px; a click beside it closes it.
 import type { ReactNode } from "react";
 import { X } from "lucide-react";
 import { IconButton } from "../shell/IconButton";
+import { ModalDialog } from "../shell/ModalDialog";
 
 export function SidePanel(props: {
   title: string;
@@ -14,17 +15,19 @@ export function SidePanel(props: {
   actions?: ReactNode;
   children: ReactNode;
 }) {
+  // A dialog while open: the focus goes in, Tab stays inside, Escape or a click beside it closes
+  // it, and the focus goes back to the button that opened it.
   return (
-    <>
-      <button
-        type="button"
-        aria-label={props.closeLabel}
-        onClick={props.onClose}
-        className="fixed inset-0 z-30 bg-black/50 xl:hidden"
-      />
+    <ModalDialog
+      label={props.title}
+      onClose={props.onClose}
+      closeOnBackdrop
+      layerClassName="fixed inset-0 z-30 bg-black/50 xl:bg-transparent"
+      className="fixed inset-y-0 right-0 z-40 w-full max-w-[24rem]"
+    >
       <aside
         aria-label={props.title}
-        className="fixed inset-y-0 right-0 z-40 bg-card/95 backdrop-blur flex w-full max-w-[24rem] flex-col border-l border-white/10 shadow-2xl"
+        className="flex h-full flex-col border-l border-white/10 bg-card/95 shadow-2xl backdrop-blur"
       >
         <header className="flex items-center gap-2 border-b border-white/10 px-4 py-3">
           {props.icon}
@@ -39,6 +42,6 @@ export function SidePanel(props: {
         </header>
         <div className="flex-1 overflow-y-auto p-4">{props.children}</div>
       </aside>
-    </>
+    </ModalDialog>
   );
 }

@@ -193,7 +193,7 @@ describe("VersionHistoryPanel", () => {
     expect(view.container.textContent).toBe("");
     view.rerender(<VersionHistoryPanel documentId="n1" open onClose={() => {}} />);
     expect(await screen.findByText("No versions yet. Save one before a big edit, or wait for the first autosave.")).toBeTruthy();
-    expect(screen.getAllByRole("button", { name: "Close history" })).toHaveLength(2);
+    expect(screen.getAllByRole("button", { name: "Close history" })).toHaveLength(1);
   });
 });
 

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { Navigate, Route, Routes } from "react-router-dom";
 import { Menu } from "lucide-react";
 import { ProfilesScreen } from "./profiles/ProfilesScreen";
@@ -22,6 +22,7 @@ export function AppLayout() {
   const [captureOpen, setCaptureOpen] = useState(false);
   const [narrow, setNarrow] = useState(isNarrow);
   const closePalette = useCallback(() => setPaletteOpen(false), []);
+  const content = useRef<HTMLElement>(null);
 
   useEffect(() => {
     const onResize = () => setNarrow(isNarrow());
@@ -63,8 +64,19 @@ export function AppLayout() {
 
   return (
     <div className="flex h-screen w-full overflow-hidden bg-background text-foreground">
+      {/* The first stop of every screen, so the sidebar's stops need not be passed each time. */}
+      <a
+        href="#content"
+        onClick={(event) => {
+          event.preventDefault();
+          content.current?.focus();
+        }}
+        className="sr-only z-50 rounded-md bg-card px-3 py-2 text-sm text-foreground focus:not-sr-only focus:fixed focus:left-3 focus:top-3"
+      >
+        Skip to content
+      </a>
       <Sidebar open={sidebarOpen} onClose={requestClose} overlay={narrow} />
-      <main className="relative flex-1 overflow-hidden">
+      <main id="content" ref={content} tabIndex={-1} className="relative flex-1 overflow-hidden outline-none">
         <div className="h-full overflow-auto">
           <Routes>
             <Route path="/" element={<Navigate to="/dashboard" replace />} />
@@ -82,7 +94,8 @@ export function AppLayout() {
           </Routes>
         </div>
       </main>
-      {!sidebarOpen && narrow ? (
+      {/* Kept while the overlay is open, so the focus has its way back when it closes. */}
+      {narrow ? (
         <IconButton
           label="Open menu"
           title={null}

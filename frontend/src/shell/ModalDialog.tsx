@@ -4,7 +4,7 @@
 // (the window's listeners of the screen below never see it). Escape asks to
 // close; on closing the focus, and in a text block the caret, go back to
 // where they were.
-import { useLayoutEffect, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
+import { useLayoutEffect, useRef, useState, type CSSProperties, type KeyboardEvent, type ReactNode } from "react";
 import { cn } from "./cn";
 
 const FOCUSABLE =
@@ -19,6 +19,8 @@ export interface ModalDialogProps {
   onKeyDown?(event: KeyboardEvent<HTMLDivElement>): void;
   layerClassName: string;
   className?: string;
+  /** The panel's own colours, where they come from a theme rather than a class. */
+  style?: CSSProperties;
   children: ReactNode;
 }
 
@@ -48,7 +50,7 @@ function restoreFocus({ element, range }: FocusReturn): void {
 const focusablesOf = (panel: HTMLElement) =>
   Array.from(panel.querySelectorAll<HTMLElement>(FOCUSABLE)).filter((element) => !element.closest("[hidden], [inert]"));
 
-export function ModalDialog({ label, onClose, closeOnBackdrop = false, onKeyDown, layerClassName, className, children }: ModalDialogProps) {
+export function ModalDialog({ label, onClose, closeOnBackdrop = false, onKeyDown, layerClassName, className, style, children }: ModalDialogProps) {
   const panel = useRef<HTMLDivElement>(null);
   // Taken while rendering: by the time effects run, a field of the dialog may already hold the focus.
   const [back] = useState(rememberFocus);
@@ -112,7 +114,7 @@ export function ModalDialog({ label, onClose, closeOnBackdrop = false, onKeyDown
         if (closeOnBackdrop && event.target === event.currentTarget) onClose();
       }}
     >
-      <div ref={panel} role="dialog" aria-modal="true" aria-label={label} tabIndex={-1} className={cn("outline-none", className)}>
+      <div ref={panel} role="dialog" aria-modal="true" aria-label={label} tabIndex={-1} className={cn("outline-none", className)} style={style}>
         {children}
       </div>
     </div>

@@ -23,6 +23,7 @@ import { useSessionStore } from "./sessionStore";
 import { favoriteNotes, isActivePath, notesInFolder, noteTitle, recentNotes } from "./sidebarLists";
 import { notePath } from "./notePath";
 import { IconButton } from "./IconButton";
+import { ModalDialog } from "./ModalDialog";
 
 interface SidebarProps {
   open: boolean;
@@ -114,17 +115,10 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
     </button>
   );
 
-  return (
-    <>
-      {overlay ? (
-        <div aria-hidden className="fixed inset-0 z-30 bg-black/60 backdrop-blur-sm" onClick={onClose} data-testid="sidebar-backdrop" />
-      ) : null}
+  const panel = (
       <aside
         aria-label="Sidebar"
-        className={cn(
-          "glass-panel flex h-full w-72 shrink-0 flex-col border-r border-border",
-          overlay && "fixed left-0 top-0 z-40 shadow-2xl",
-        )}
+        className={cn("glass-panel flex h-full w-72 shrink-0 flex-col border-r border-border", overlay && "shadow-2xl")}
       >
         <div className="flex items-center gap-3 border-b border-border px-4 py-4">
           <img src={LOGO_ADDRESS} alt="Ostravellium Logo" className="h-10 w-10 rounded-lg" />
@@ -294,7 +288,14 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
           </IconButton>
         </div>
       </aside>
-    </>
+  );
+  // Laid over a narrow window, the sidebar is a dialog: it holds the keyboard until it closes.
+  return overlay ? (
+    <ModalDialog label="Sidebar" onClose={onClose} closeOnBackdrop layerClassName="fixed inset-0 z-30 bg-black/60 backdrop-blur-sm" className="h-full w-72">
+      {panel}
+    </ModalDialog>
+  ) : (
+    panel
   );
 }
 

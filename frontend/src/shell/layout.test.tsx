@@ -253,7 +253,7 @@ describe("window width and shortcuts", () => {
     expect(pathNow()).toBe("/documents/a");
     expect(screen.queryByRole("complementary", { name: "Sidebar" })).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "Open menu" }));
-    fireEvent.click(screen.getByTestId("sidebar-backdrop"));
+    fireEvent.click(screen.getByRole("dialog", { name: "Sidebar" }).parentElement!);
     expect(screen.queryByRole("complementary", { name: "Sidebar" })).toBeNull();
   });
 

@@ -29,10 +29,10 @@ const monthOfKey = (key) =>
   new Date(Number(key.slice(0, 4)), Number(key.slice(5, 7)) - 1, 1).toLocaleDateString("en-US", { month: "long", year: "numeric" });
 
 const pressedDays = (page) =>
-  page.getByRole("navigation", { name: "Week" }).locator('button[aria-pressed="true"]').evaluateAll((buttons) => buttons.map((b) => b.getAttribute("aria-label")));
+  page.getByRole("navigation", { name: "Week" }).locator('button[aria-pressed="true"]').evaluateAll((buttons) => buttons.map((b) => b.getAttribute("data-day")));
 
 const stripDays = (page) =>
-  page.getByRole("navigation", { name: "Week" }).locator("button[aria-pressed]").evaluateAll((buttons) => buttons.map((b) => b.getAttribute("aria-label")));
+  page.getByRole("navigation", { name: "Week" }).locator("button[aria-pressed]").evaluateAll((buttons) => buttons.map((b) => b.getAttribute("data-day")));
 
 async function dailyNote(serve, title, content) {
   const made = await invokeBackEnd(serve, "create_document", { title, folderId: null, templateId: "blank" });
@@ -103,7 +103,7 @@ export default {
         await dailyNote(serve, "Garden log", "Planted tulips on 2025-03-04.\nRain all afternoon.");
         await page.goto(`${serve.origin}/daily?date=2025-03-05`);
         await visible(page.getByRole("heading", { name: "Daily Note - March 5, 2025" }));
-        await page.getByRole("button", { name: "2025-03-04" }).click();
+        await page.getByRole("button", { name: "Tue 4 March 2025", exact: true }).click();
         await visible(page.getByRole("heading", { name: "Garden log" }));
         await visible(page.getByText("Planted tulips on 2025-03-04. Rain all afternoon."));
         await visible(page.getByText("2 entries this month"));
@@ -131,7 +131,7 @@ export default {
 
         await page.goto(`${serve.origin}/calendar`);
         await visible(page.getByText(today.month, { exact: true }));
-        const cell = (key) => page.getByRole("button", { name: key, exact: true });
+        const cell = (key) => page.locator(`button[data-day="${key}"]`);
         await visible(cell(today.key).getByText("Water the ferns"));
         await visible(cell(busyDay).getByText("+2 more"));
         assert.equal(await cell(busyDay).getByText(/^Batch \d$/).count(), 3);

@@ -12,7 +12,7 @@ const INITIAL = "Printed-By-The-Installer-52";
 const PASSWORD = "Palette-Keys-2026";
 
 const palette = (page) => page.getByRole("dialog", { name: "Command palette" });
-const search = (page) => palette(page).getByRole("textbox", { name: "Search documents and commands" });
+const search = (page) => palette(page).getByRole("combobox", { name: "Search documents and commands" });
 const options = (page) => palette(page).getByRole("option");
 const optionLabels = async (page) => (await options(page).allTextContents()).map((text) => text.replace(/\d{1,2}\/\d{1,2}\/\d{4}$/, ""));
 const selectedLabel = async (page) => (await palette(page).locator('[role="option"][aria-selected="true"]').textContent())?.replace(/\d{1,2}\/\d{1,2}\/\d{4}$/, "");

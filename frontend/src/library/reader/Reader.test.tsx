@@ -53,11 +53,11 @@ describe("the reader", () => {
   it("adds and removes a bookmark with B, and keeps the change only after the save delay", () => {
     vi.useFakeTimers();
     const { unmount } = render(<Reader book={book} onClose={() => undefined} />);
-    fireEvent.keyDown(window, { key: "B" });
+    fireEvent.keyDown(document.activeElement!, { key: "B" });
     expect([screen.getByText("Bookmarked") !== null, screen.getByRole("button", { name: "Bookmarks (1)" }) !== null]).toEqual([true, true]);
     act(() => vi.advanceTimersByTime(400));
     expect(stateOf()[book.id]?.bookmarks).toHaveLength(1);
-    fireEvent.keyDown(window, { key: "b" });
+    fireEvent.keyDown(document.activeElement!, { key: "b" });
     expect([screen.getByText("Bookmark removed") !== null, screen.getByRole("button", { name: "Bookmarks" }) !== null]).toEqual([true, true]);
     // Closed before the delay: the bookmark saved before stays.
     act(() => vi.advanceTimersByTime(100));
@@ -71,7 +71,7 @@ describe("the reader", () => {
     render(<Reader book={book} onClose={() => undefined} />);
     const paragraph = () => screen.getByText("It ran.").closest("p") as HTMLElement;
     expect(paragraph().style.fontSize).toBe("30px");
-    fireEvent.keyDown(window, { key: "-" });
+    fireEvent.keyDown(document.activeElement!, { key: "-" });
     expect(paragraph().style.fontSize).toBe("29px");
     expect(JSON.parse(localStorage.getItem(READER_SETTINGS_KEY) ?? "{}")).toEqual({ fontSize: 29, lineHeight: 1.75, measure: 660, font: "serif", theme: "paper", focus: true });
   });
@@ -79,15 +79,17 @@ describe("the reader", () => {
   it("goes by chapter with the arrows, closes a panel and then itself with Escape", async () => {
     const onClose = vi.fn();
     render(<Reader book={book} onClose={onClose} />);
-    fireEvent.keyDown(window, { key: "ArrowRight" });
+    fireEvent.keyDown(document.activeElement!, { key: "ArrowRight" });
     await waitFor(() => expect(heading()).toBe("Second"));
-    fireEvent.keyDown(window, { key: "f" });
+    fireEvent.keyDown(document.activeElement!, { key: "f" });
     const field = screen.getByRole("searchbox", { name: "Search this book" });
     fireEvent.keyDown(field, { key: "t" });
     expect(screen.queryByRole("dialog", { name: "Contents" })).toBeNull();
     fireEvent.keyDown(field, { key: "Escape" });
     expect([screen.queryByRole("dialog", { name: "Search this book" }), onClose.mock.calls.length]).toEqual([null, 0]);
-    fireEvent.keyDown(window, { key: "Escape" });
+    // The focus goes back into the reader, where the next Escape closes it.
+    await waitFor(() => expect(screen.getByRole("dialog", { name: "Short Tales" }).contains(document.activeElement)).toBe(true));
+    fireEvent.keyDown(document.activeElement!, { key: "Escape" });
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 

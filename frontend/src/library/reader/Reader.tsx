@@ -4,6 +4,7 @@
 import { ArrowLeft, Bookmark as BookmarkIcon, BookmarkCheck, List, Maximize, Minimize, Search, Settings2, Volume2, ListOrdered } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { type Invoke, invoke } from "../../shell/invoke";
+import { ModalDialog } from "../../shell/ModalDialog";
 import type { LibraryBook } from "../../shell/records";
 import { ReadAloudPanel } from "../speech/ReadAloudPanel";
 import { useReadAloud } from "../speech/useReadAloud";
@@ -63,12 +64,18 @@ export function Reader(props: ReaderProps) {
   if (chapters.length === 0) {
     const paper = readerThemes.paper;
     return (
-      <div className="fixed inset-0 z-50 flex flex-col items-center justify-center gap-4" style={{ background: paper.page, color: paper.text }}>
+      <ModalDialog
+        label={props.book.title}
+        onClose={props.onClose}
+        layerClassName="fixed inset-0 z-50"
+        className="flex h-full flex-col items-center justify-center gap-4"
+        style={{ background: paper.page, color: paper.text }}
+      >
         <p className="text-lg">This book has no readable text.</p>
         <button type="button" onClick={props.onClose} className="rounded-md px-4 py-2 text-white" style={{ background: paper.accent }}>
           Back to the library
         </button>
-      </div>
+      </ModalDialog>
     );
   }
   return <OpenBook {...props} />;
@@ -231,9 +238,11 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
   const setFontSize = (step: number) =>
     setSettings((current) => ({ ...current, fontSize: Math.min(SETTING_RANGES.fontSize.max, Math.max(SETTING_RANGES.fontSize.min, current.fontSize + step)) }));
 
-  const onKey = (event: KeyboardEvent) => {
+  // The reader is a dialog over the whole window: its keys come to it, and from an open panel.
+  const onKey = (event: { key: string; target: EventTarget | null; preventDefault(): void }) => {
     activity();
     if (event.key === "Escape") {
+      event.preventDefault();
       if (panel) setPanel(null);
       else onClose();
       return;
@@ -271,12 +280,17 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
     else if (key === "+" || key === "=") setFontSize(1);
     else if (key === "-") setFontSize(-1);
   };
+
+  // A button that turns disabled (Next on the last chapter) drops the focus to the page's body,
+  // out of the dialog: the keys pressed then are still the reader's.
   const keyHandler = useRef(onKey);
   keyHandler.current = onKey;
   useEffect(() => {
-    const listener = (event: KeyboardEvent) => keyHandler.current(event);
-    window.addEventListener("keydown", listener);
-    return () => window.removeEventListener("keydown", listener);
+    const fallen = (event: KeyboardEvent) => {
+      if (event.target === document.body) keyHandler.current(event);
+    };
+    window.addEventListener("keydown", fallen);
+    return () => window.removeEventListener("keydown", fallen);
   }, []);
 
   const bookmarked = bookmarks.some((mark) => sameSpot(mark, { chapterIndex, ratio }));
@@ -288,12 +302,15 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
   const showToolbar = toolbarShown || panel !== null;
 
   return (
-    <div
-      className="fixed inset-0 z-50 flex flex-col"
+    <ModalDialog
+      label={book.title}
+      onClose={onClose}
+      onKeyDown={onKey}
+      layerClassName="fixed inset-0 z-50"
+      className="relative flex h-full flex-col"
       style={{ background: theme.page, color: theme.text }}
-      onMouseMove={activity}
-      data-reader-theme={settings.theme}
     >
+      <div className="contents" onMouseMove={activity} data-reader-theme={settings.theme}>
       <header
         className="absolute inset-x-0 top-0 z-10 flex items-center gap-2 border-b px-3 py-2 transition-[transform,opacity] duration-300"
         style={{
@@ -399,7 +416,7 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
       ) : null}
 
       {panel ? (
-        <ReaderPanel title={PANEL_TITLES[panel]} theme={theme} onClose={() => setPanel(null)}>
+        <ReaderPanel title={PANEL_TITLES[panel]} theme={theme} onClose={() => setPanel(null)} onKeyDown={onKey}>
           {panel === "contents" ? (
             <ContentsPanel
               chapters={chapters}
@@ -443,6 +460,7 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
           )}
         </ReaderPanel>
       ) : null}
-    </div>
+      </div>
+    </ModalDialog>
   );
 }

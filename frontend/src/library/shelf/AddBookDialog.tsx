@@ -2,6 +2,7 @@
 import { Upload, X } from "lucide-react";
 import type { ChangeEvent, DragEvent, ReactNode } from "react";
 import { IconButton } from "../../shell/IconButton";
+import { ModalDialog } from "../../shell/ModalDialog";
 import { ProgressDisplay } from "../../shell/progress/ProgressDisplay";
 import type { Progress } from "../../shell/progress/progressText";
 
@@ -28,8 +29,12 @@ export function AddBookDialog({ importing, message, onFiles, onClose }: AddBookD
     if (importing === null) onFiles(Array.from(event.dataTransfer.files));
   };
   return (
-    <div className="fixed inset-0 z-40 flex items-center justify-center bg-black/60 p-4">
-      <div role="dialog" aria-modal="true" aria-label="Add to Library" className="w-full max-w-lg rounded-lg border border-orange/30 bg-[#161616] p-6 shadow-2xl">
+    <ModalDialog
+      label="Add to Library"
+      onClose={onClose}
+      layerClassName="fixed inset-0 z-40 flex items-center justify-center bg-black/60 p-4"
+      className="w-full max-w-lg rounded-lg border border-orange/30 bg-[#161616] p-6 shadow-2xl"
+    >
         <div className="mb-4 flex items-center justify-between">
           <h2 className="text-lg font-semibold">Add to Library</h2>
           <IconButton label="Close" look="plain" onClick={onClose}>
@@ -49,7 +54,6 @@ export function AddBookDialog({ importing, message, onFiles, onClose }: AddBookD
         </label>
         {importing ? <ProgressDisplay label="Import progress" progress={importing} className="mt-4" /> : null}
         <p className="mt-4 text-center text-xs text-muted-foreground">Your books are stored locally.</p>
-      </div>
-    </div>
+    </ModalDialog>
   );
 }

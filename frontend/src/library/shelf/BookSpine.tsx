@@ -38,11 +38,12 @@ export function BookSpine({ slot, onOpen, onRemove }: BookSpineProps) {
       <button
         type="button"
         title={tooltip}
-        aria-label={`Open ${book.title}`}
         onClick={onOpen}
         className="relative block overflow-hidden transition-transform duration-200 hover:-translate-y-3 focus-visible:-translate-y-3 focus-visible:outline focus-visible:outline-2 focus-visible:outline-orange"
         style={cloth}
       >
+        {/* The button's name; the spine's own lettering is a picture of it, cut to fit. */}
+        <span className="sr-only">Open {book.title}</span>
         {spineBands(book).map((top) => (
           <span
             key={top}

@@ -329,7 +329,7 @@ export function AgentsScreen() {
           ) : null}
         </aside>
 
-        <main className="flex min-w-0 flex-1 flex-col">
+        <div className="flex min-w-0 flex-1 flex-col">
           {agent ? (
             <>
               <div className="flex items-start justify-between gap-4 border-b border-white/10 px-6 py-3">
@@ -413,7 +413,7 @@ export function AgentsScreen() {
               {error ? <ErrorLine text={error} onClose={() => setError(null)} /> : null}
             </>
           )}
-        </main>
+        </div>
       </div>
 
       {creating ? <NewAgentDialog onCreate={(name, instructions) => void createAgent(name, instructions)} onCancel={() => setCreating(false)} /> : null}

@@ -3,7 +3,7 @@
 import { useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { cn } from "../../shell/cn";
-import { isoDay } from "../dates/calendarDay";
+import { isoDay, spokenMonth } from "../dates/calendarDay";
 import { calendarItems, dayCellItems, itemsByDay } from "./calendarItems";
 import { DayItem } from "./DayItem";
 import { PeriodHeader, type PeriodMode } from "./PeriodHeader";
@@ -45,7 +45,7 @@ export function CalendarScreen() {
             <button
               key={key}
               type="button"
-              aria-label={key}
+              data-day={key}
               className="glass-card flex min-h-24 flex-col gap-1 overflow-hidden rounded-lg border p-2 text-left transition hover:border-electric-blue/60"
               onClick={() => navigate(`/daily?date=${key}`)}
             >
@@ -56,6 +56,8 @@ export function CalendarScreen() {
                 )}
               >
                 {day.getDate()}
+                {/* Read out after the number shown: "14 December 2026", then the day's items. */}
+                <span className="sr-only"> {spokenMonth(day)}</span>
               </span>
               {items.map((item) => (
                 <DayItem key={`${item.kind}-${item.id}`} item={item} />

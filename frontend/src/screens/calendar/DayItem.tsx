@@ -12,7 +12,7 @@ export function DayItem({ item, strikeDone = false }: { item: CalendarItem; stri
       className={cn(
         "flex items-center gap-1 truncate rounded px-1 py-0.5 text-xs",
         item.kind === "task" ? "bg-emerald/15 text-emerald" : "bg-electric-blue/15 text-sky-300",
-        strikeDone && item.completed && "line-through opacity-70",
+        strikeDone && item.completed && "line-through",
       )}
     >
       <Icon className="h-3 w-3 shrink-0" aria-hidden />

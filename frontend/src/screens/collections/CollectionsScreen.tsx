@@ -219,7 +219,7 @@ export function CollectionsScreen() {
             ))}
           </ul>
         </nav>
-        <main className="flex min-w-0 flex-1 flex-col overflow-hidden">
+        <div className="flex min-w-0 flex-1 flex-col overflow-hidden">
           {selected && viewProps ? (
             <>
               <div className="flex flex-col gap-3 px-4 pt-4">
@@ -267,7 +267,7 @@ export function CollectionsScreen() {
               </button>
             </div>
           )}
-        </main>
+        </div>
       </div>
       {creating ? <CreateCollectionDialog name={newName} onName={setNewName} onCreate={() => void create()} onCancel={() => setCreating(false)} /> : null}
       {adding && selected ? (

@@ -15,7 +15,7 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const pressedDay = () => screen.getAllByRole("button", { pressed: true }).map((button) => button.getAttribute("aria-label"));
+const pressedDay = () => screen.getAllByRole("button", { pressed: true }).map((button) => button.getAttribute("data-day"));
 
 function dailyBackEnd(stored: Document[]) {
   return fakeBridge({

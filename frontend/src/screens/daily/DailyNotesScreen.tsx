@@ -10,7 +10,7 @@ import { cn } from "../../shell/cn";
 import { invoke } from "../../shell/invoke";
 import type { Document } from "../../shell/records";
 import { notePath } from "../../shell/notePath";
-import { isoDay } from "../dates/calendarDay";
+import { isoDay, spokenMonth } from "../dates/calendarDay";
 import {
   dailyNotesOf,
   dailyTitle,
@@ -108,7 +108,7 @@ export function DailyNotesScreen() {
               <button
                 key={key}
                 type="button"
-                aria-label={key}
+                data-day={key}
                 aria-pressed={chosen}
                 className={cn(
                   "flex flex-col items-center rounded-lg border px-2 py-2 text-sm transition",
@@ -118,7 +118,11 @@ export function DailyNotesScreen() {
                 onClick={() => setSelected(day)}
               >
                 <span className="text-xs opacity-80">{text.weekday}</span>
-                <span className="text-lg font-semibold">{text.number}</span>
+                <span className="text-lg font-semibold">
+                  {text.number}
+                  {/* Read out after the number shown: "Mon 14 December 2026". */}
+                  <span className="sr-only"> {spokenMonth(day)}</span>
+                </span>
                 <span
                   data-testid="has-note"
                   className={cn("mt-1 h-1.5 w-1.5 rounded-full", findDailyNote(notes, day) ? "bg-emerald" : "bg-transparent")}

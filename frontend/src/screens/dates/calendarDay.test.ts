@@ -1,7 +1,7 @@
 // Far from UTC: 14 hours ahead, so most UTC evenings are the next local day.
 process.env.TZ = "Pacific/Kiritimati";
 import { describe, expect, it } from "vitest";
-import { dayKey, isoDay, readLocalDay } from "./calendarDay";
+import { dayKey, isoDay, readLocalDay, spokenMonth } from "./calendarDay";
 
 describe("dayKey", () => {
   it.each<[string, Date | string | null, string]>([
@@ -29,5 +29,14 @@ describe("readLocalDay", () => {
 
   it("writes a local day back as its key", () => {
     expect(isoDay(new Date(2025, 0, 5, 23, 59))).toBe("2025-01-05");
+  });
+});
+
+describe("spokenMonth", () => {
+  it.each<[Date, string]>([
+    [new Date(2026, 11, 14), "December 2026"],
+    [new Date(2025, 0, 5, 23, 59), "January 2025"],
+  ])("%s reads as %j", (date, text) => {
+    expect(spokenMonth(date)).toBe(text);
   });
 });

@@ -9,6 +9,16 @@ function pad(value: number, width = 2): string {
   return String(value).padStart(width, "0");
 }
 
+const MONTH_NAMES = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November", "December"];
+
+/**
+ * The month and year of a day, read out after the day's number on a day button ("14 December
+ * 2026"), so the name a screen reader gives starts with what is seen.
+ */
+export function spokenMonth(date: Date): string {
+  return `${MONTH_NAMES[date.getMonth()]} ${date.getFullYear()}`;
+}
+
 /** A date's local calendar day written YYYY-MM-DD. */
 export function isoDay(date: Date): string {
   return `${pad(date.getFullYear(), 4)}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;

@@ -10,6 +10,7 @@ import { IconButton } from "../../shell/IconButton";
 import { notePath } from "../../shell/notePath";
 import type { GraphFilter } from "../../shell/records";
 import { GraphFilters } from "./GraphFilters";
+import { GraphNoteList } from "./GraphNoteList";
 import { activeFilterCount, connectionCount, notesText, zoomPercent } from "./graphFilter";
 import { drawGraphOnCanvas } from "./graphCanvas";
 import { drawGraph, drawsOnCanvas, GRAPH_LOOK, type Drawing, type DrawingOptions, type LayoutLink, type LayoutNode } from "./graphDrawing";
@@ -195,6 +196,8 @@ export function GraphScreen() {
         <span>🔗 {links.length}</span>
         {filter.favorites_only ? <Star className="h-3.5 w-3.5 fill-sun text-sun" aria-label="Favorites only" /> : null}
       </div>
+
+      {nodes.length > 0 ? <GraphNoteList nodes={nodes} onOpen={(id) => navigate(notePath(id))} /> : null}
 
       {nodes.length === 0 ? (
         <div className="absolute inset-0 flex items-center justify-center">

@@ -75,7 +75,7 @@ export function BookCreatorScreen() {
       </header>
       <div className="flex min-h-0 flex-1">
         <BookSidePanel book={book} />
-        <main className="flex min-w-0 flex-1 flex-col">
+        <div className="flex min-w-0 flex-1 flex-col">
           <nav role="tablist" aria-label="Book views" className="flex gap-1 border-b border-white/10 px-6">
             {TABS.map((tab) => (
               <button
@@ -120,7 +120,7 @@ export function BookCreatorScreen() {
             {book.view === "formatting" ? <FormattingView settings={settings} onChange={change} /> : null}
             {book.view === "preview" ? <BookPreview settings={settings} page={book.selectedPage} /> : null}
           </div>
-        </main>
+        </div>
       </div>
       {settingsOpen ? <SettingsDialog settings={settings} onChange={change} onClose={() => setSettingsOpen(false)} /> : null}
     </div>

@@ -1,16 +1,19 @@
 // One task on the board: check button, title, description, due-date and tag
-// chips, and a delete button shown on hover. The card is dragged by its id.
+// chips, and a delete button shown on hover. The card is dragged by its id,
+// or its column chosen from the keyboard in its column list.
 import { Calendar, CheckCircle2, Circle, Tag, Trash2 } from "lucide-react";
 import { IconButton } from "../../shell/IconButton";
 import { cn } from "../../shell/cn";
 import type { Task } from "../../shell/records";
 import { localDateText } from "../dates/calendarDay";
+import { columnOf, kanbanColumns, type ColumnId } from "./kanbanColumns";
 
 export function KanbanCard({
   task,
   dragging,
   onDragStart,
   onDragEnd,
+  onMove,
   onToggle,
   onDelete,
 }: {
@@ -18,6 +21,8 @@ export function KanbanCard({
   dragging: boolean;
   onDragStart(): void;
   onDragEnd(): void;
+  /** Moves the card to a column, as a drop on it does. */
+  onMove(column: ColumnId): void;
   onToggle(): void;
   onDelete(): void;
 }) {
@@ -56,6 +61,18 @@ export function KanbanCard({
             ) : null}
           </div>
         ) : null}
+        <select
+          aria-label={`Column of "${name}"`}
+          value={columnOf(task)}
+          onChange={(event) => onMove(event.target.value as ColumnId)}
+          className="mt-2 rounded-md border border-border bg-card px-1.5 py-0.5 text-xs text-muted-foreground"
+        >
+          {kanbanColumns.map((column) => (
+            <option key={column.id} value={column.id}>
+              {column.title}
+            </option>
+          ))}
+        </select>
       </div>
       <IconButton label={`Delete "${name}"`} look="rowDelete" onClick={onDelete}>
         <Trash2 className="h-4 w-4" aria-hidden />

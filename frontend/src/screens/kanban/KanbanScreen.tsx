@@ -108,6 +108,7 @@ export function KanbanScreen() {
                         setDragged(null);
                         setOver(null);
                       }}
+                      onMove={(target) => drop(target, task.id)}
                       onToggle={() => void change(() => invoke("update_task", { id: task.id, completed: !task.completed }), "Failed to toggle task:")}
                       onDelete={() => void change(() => invoke("delete_task", { id: task.id }), "Failed to delete task:")}
                     />

@@ -121,7 +121,7 @@ export function TagsScreen() {
             ))}
           </ul>
         </nav>
-        <main className="min-w-0 flex-1 overflow-auto p-6">
+        <div className="min-w-0 flex-1 overflow-auto p-6">
           {selected === null ? (
             <div className="flex h-full flex-col items-center justify-center gap-2 text-center">
               <Hash className="h-12 w-12 text-muted-foreground" aria-hidden />
@@ -209,7 +209,7 @@ export function TagsScreen() {
               ) : null}
             </div>
           )}
-        </main>
+        </div>
       </div>
     </div>
   );

@@ -23,7 +23,7 @@ export function TaskRow({ task, onToggle, onDelete }: { task: Task; onToggle(): 
         {task.completed ? <CheckCircle2 className="h-5 w-5 text-emerald" aria-hidden /> : <Circle className="h-5 w-5" aria-hidden />}
       </IconButton>
       <div className="min-w-0 flex-1">
-        <p className={cn("font-medium", task.completed && "text-muted-foreground line-through opacity-60")}>{name}</p>
+        <p className={cn("font-medium", task.completed && "text-muted-foreground line-through")}>{name}</p>
         {task.description ? <p className="truncate text-sm text-muted-foreground">{task.description}</p> : null}
         <div className="mt-1.5 flex flex-wrap items-center gap-2 text-xs">
           {task.due_date ? (

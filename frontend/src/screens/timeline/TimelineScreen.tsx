@@ -57,7 +57,7 @@ export function TimelineScreen() {
                   key={key}
                   data-day={key}
                   data-outside={outside || undefined}
-                  className={cn("glass-card flex min-h-24 flex-col gap-1 rounded-lg border p-2", outside && "opacity-40")}
+                  className={cn("glass-card flex min-h-24 flex-col gap-1 rounded-lg border p-2", outside && "border-dashed bg-transparent")}
                 >
                   <div className="flex items-center justify-between">
                     <span

@@ -15,7 +15,7 @@ afterEach(() => {
 
 function showPalette(onClose = vi.fn()) {
   renderAt("/dashboard", <CommandPalette open onClose={onClose} />);
-  return { onClose, input: screen.getByRole("textbox", { name: "Search documents and commands" }) };
+  return { onClose, input: screen.getByRole("combobox", { name: "Search documents and commands" }) };
 }
 
 describe("the command palette", () => {

@@ -1,7 +1,7 @@
 // The keyboard way around the vault: a search box over the window that ranks
 // a few actions, a few screens and every loaded note by the typed text and
 // by recent use, and runs the chosen entry.
-import { useMemo, useState, type KeyboardEvent } from "react";
+import { useEffect, useId, useMemo, useState, type KeyboardEvent } from "react";
 import { useNavigate } from "react-router-dom";
 import { File, GitGraph, Search, Sparkles, X, type LucideIcon } from "lucide-react";
 import { useDocumentStore } from "../documentStore";
@@ -9,6 +9,7 @@ import { IconButton } from "../IconButton";
 import { ModalDialog } from "../ModalDialog";
 import { pageStorage } from "../pageStorage";
 import { cn } from "../cn";
+import { movedChoice } from "../listChoice";
 import { paletteItems, type PaletteItem, type PaletteItemType } from "./paletteItems";
 import { rankPaletteItems, type UsageRecord } from "./paletteScoring";
 import { readUsage, recordUsage, writeUsage } from "./paletteUsage";
@@ -59,12 +60,9 @@ function OpenPalette({ usage, onUsage, onClose }: { usage: UsageRecord; onUsage(
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     switch (event.key) {
       case "ArrowDown":
-        event.preventDefault();
-        setSelected((at) => Math.max(0, Math.min(at + 1, ranked.length - 1)));
-        break;
       case "ArrowUp":
         event.preventDefault();
-        setSelected((at) => Math.max(at - 1, 0));
+        setSelected((at) => movedChoice(at, event.key === "ArrowDown" ? 1 : -1, ranked.length) ?? 0);
         break;
       case "Enter":
         event.preventDefault();
@@ -74,6 +72,15 @@ function OpenPalette({ usage, onUsage, onClose }: { usage: UsageRecord; onUsage(
   };
 
   const current = ranked[selected];
+  // The field owns the list as a combobox: the chosen row is named to a screen reader through
+  // aria-activedescendant, and kept in the list's visible part as the arrows move it.
+  const listId = useId();
+  const places = useMemo(() => new Map(ranked.map((item, at) => [item, at])), [ranked]);
+  const optionId = (item: PaletteItem) => `${listId}-${places.get(item)}`;
+  const currentId = current ? optionId(current) : undefined;
+  useEffect(() => {
+    if (currentId) document.getElementById(currentId)?.scrollIntoView?.({ block: "nearest" });
+  }, [currentId]);
   return (
     <ModalDialog
       label="Command palette"
@@ -89,7 +96,12 @@ function OpenPalette({ usage, onUsage, onClose }: { usage: UsageRecord; onUsage(
         </span>
         <input
           autoFocus
+          role="combobox"
           aria-label="Search documents and commands"
+          aria-expanded={ranked.length > 0}
+          aria-controls={listId}
+          aria-autocomplete="list"
+          aria-activedescendant={currentId}
           value={query}
           onChange={(event) => {
             setQuery(event.target.value);
@@ -102,7 +114,7 @@ function OpenPalette({ usage, onUsage, onClose }: { usage: UsageRecord; onUsage(
           <X className="h-4 w-4" aria-hidden />
         </IconButton>
       </div>
-      <div role="listbox" aria-label="Results" className="max-h-[60vh] overflow-y-auto p-2">
+      <div id={listId} role="listbox" aria-label="Results" tabIndex={0} className="max-h-[60vh] overflow-y-auto p-2">
         {ranked.length === 0 ? (
           <div className="flex flex-col items-center gap-1 py-10 text-center text-muted-foreground">
             <Search className="mb-2 h-8 w-8 opacity-60" aria-hidden />
@@ -121,7 +133,7 @@ function OpenPalette({ usage, onUsage, onClose }: { usage: UsageRecord; onUsage(
                   {group.heading}
                 </div>
                 {members.map((item) => (
-                  <PaletteRow key={`${item.type}:${item.id}`} item={item} active={item === current} onRun={() => run(item)} />
+                  <PaletteRow key={`${item.type}:${item.id}`} id={optionId(item)} item={item} active={item === current} onRun={() => run(item)} />
                 ))}
               </div>
             );
@@ -137,10 +149,11 @@ function OpenPalette({ usage, onUsage, onClose }: { usage: UsageRecord; onUsage(
   );
 }
 
-function PaletteRow({ item, active, onRun }: { item: PaletteItem; active: boolean; onRun(): void }) {
+function PaletteRow({ id, item, active, onRun }: { id: string; item: PaletteItem; active: boolean; onRun(): void }) {
   const Icon = item.icon;
   return (
     <div
+      id={id}
       role="option"
       aria-selected={active}
       onClick={onRun}

@@ -7,6 +7,7 @@ import { invoke } from "../invoke";
 import { lastSignInText } from "../lastSignInText";
 import type { Profile } from "../records";
 import { useSessionStore } from "../sessionStore";
+import { ModalDialog } from "../ModalDialog";
 import { ProfileEditor } from "./ProfileEditor";
 import { deletedStatus, deleteQuestion, resetStatus, savedStatus } from "./profileForm";
 import { counted } from "../../screens/counted";
@@ -131,7 +132,7 @@ export function ProfilesScreen() {
                         <span className="font-medium">{profileDisplayName(profile)}</span>
                         {mine ? <span className="rounded-full bg-electric-blue/15 px-2 py-0.5 text-xs text-electric-blue">you</span> : null}
                         {isAdmin(profile) ? (
-                          <span className="rounded-full bg-electric-violet/20 px-2 py-0.5 text-xs text-electric-violet">admin</span>
+                          <span className="rounded-full bg-electric-violet/20 px-2 py-0.5 text-xs text-violet-200">admin</span>
                         ) : null}
                         {profile.must_change_password ? (
                           <span className="rounded-full bg-orange/15 px-2 py-0.5 text-xs text-orange">must change password</span>
@@ -214,7 +215,17 @@ export function ProfilesScreen() {
             );
           })
         )}
-        {editor === "new" ? <ProfileEditor onSaved={saved} onCancel={() => setEditor(null)} /> : null}
+        {/* Over the screen, the new profile's form holds the keyboard until it is saved or closed. */}
+        {editor === "new" ? (
+          <ModalDialog
+            label="New profile"
+            onClose={() => setEditor(null)}
+            layerClassName="fixed inset-0 z-50 flex items-start justify-center overflow-y-auto bg-black/60 p-4"
+            className="w-full max-w-3xl"
+          >
+            <ProfileEditor onSaved={saved} onCancel={() => setEditor(null)} />
+          </ModalDialog>
+        ) : null}
       </section>
 
       <p className="text-xs text-muted-foreground/70">

@@ -90,7 +90,8 @@ describe("DailyNotesScreen", () => {
     fireEvent.click(screen.getByRole("button", { name: "Previous week" }));
     fireEvent.click(screen.getByRole("button", { name: "Previous week" }));
     await waitFor(() => expect(pressedDay()).toEqual(["2025-02-26"]));
-    expect(screen.getByText("February 2025")).toBeTruthy();
+    // The month heading (the day buttons name their month too, for screen readers).
+    expect(screen.getByText("February 2025", { selector: "p" })).toBeTruthy();
     await waitFor(() => expect(bridge.names().filter((n) => n === "list_documents")).toHaveLength(4));
   });
 });

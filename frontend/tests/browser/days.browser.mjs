@@ -201,7 +201,7 @@ export default {
         await visible(page.getByText(today.month, { exact: true }));
         if (ahead.month !== today.month) await page.getByRole("button", { name: "Next month" }).click();
         await visible(page.getByText(ahead.month, { exact: true }));
-        await visible(page.getByRole("button", { name: ahead.key, exact: true }).getByText(note.title));
+        await visible(page.locator(`button[data-day="${ahead.key}"]`).getByText(note.title));
         await page.screenshot({ path: join(shots, "calendar-day-ahead.png"), fullPage: true });
       },
     ],

@@ -197,7 +197,7 @@ export default {
         const task = await invokeBackEnd(serve, "create_task", { title: "File the report", priority: 1, tags: ["work"] });
         await openFeature(page, "Tags");
         const entry = page.getByRole("navigation", { name: "Tags" }).getByRole("button", { name: /^work/ });
-        await eventually("the work entry", () => entry.textContent(), "work2 docs, 1 tasks3");
+        await eventually("the work entry", () => entry.textContent(), "work2 docs, 1 task3");
         await entry.click();
         await visible(page.getByRole("region", { name: "Tasks" }).getByText("File the report"));
         await page.screenshot({ path: join(shots, "tags.png") });

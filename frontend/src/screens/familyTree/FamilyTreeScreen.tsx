@@ -279,15 +279,12 @@ export function FamilyTreeScreen() {
             setOrder={setOrder}
           />
         )}
-        <main className="min-h-0 min-w-0 flex-1 overflow-hidden">
-          {tree.people.length === 0 ? (
-            mainArea()
-          ) : (
-            <TabPanel strip={VIEW_STRIP} chosen={tab} className="h-full overflow-auto">
-              {mainArea()}
-            </TabPanel>
-          )}
-        </main>
+        <div className="min-h-0 min-w-0 flex-1 overflow-hidden">
+          {/* Always the chosen tab's panel, the empty tree's start included: every tab names it. */}
+          <TabPanel strip={VIEW_STRIP} chosen={tab} className="h-full overflow-auto">
+            {mainArea()}
+          </TabPanel>
+        </div>
         {selected !== null && (
           <PersonPanel
             tree={tree}

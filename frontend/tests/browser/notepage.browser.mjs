@@ -434,12 +434,17 @@ export default {
           return id;
         };
         const agenda = await blankNote("Team agenda");
+        // The save sends the text, then the note's links: leaving before the
+        // second is answered would leave the links unread, so the case waits
+        // for the page's own refresh of them.
+        const linksRefreshed = page.waitForResponse((response) => response.url().endsWith("/ipc/refresh_document_links"), { timeout: 30_000 });
         await editAtEnd(page, inputs(page).first());
         await page.keyboard.type("Topics for [[Weekly Sync]] this week");
         await page.getByRole("textbox", { name: "Title" }).click();
         await eventually("the stored block with the link", () => storedTexts(serve, agenda), function holdsTheLink(texts) {
           return texts.includes("Topics for [[Weekly Sync]] this week");
         });
+        await linksRefreshed;
 
         const weekly = await blankNote("Weekly Sync");
         await page.reload();

@@ -1,19 +1,11 @@
 // The count lines of the screens over a vault holding one of each thing: one
 // daily note today and one task due tomorrow, both tagged, and one collection
 // with one item. A count of one reads with its noun in the singular.
-import { endSuite, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
+import { endSuite, invokeBackEnd, openBrowser, startServe, visible, localDayKey } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-61";
 const PASSWORD = "Counting-Sheep-2026";
-
-/** The page's own local calendar day, `offset` days from today, written YYYY-MM-DD. */
-const localDay = (page, offset = 0) =>
-  page.evaluate((days) => {
-    const now = new Date();
-    const day = new Date(now.getFullYear(), now.getMonth(), now.getDate() + days);
-    return `${day.getFullYear()}-${String(day.getMonth() + 1).padStart(2, "0")}-${String(day.getDate()).padStart(2, "0")}`;
-  }, offset);
 
 export default {
   async setup() {
@@ -32,12 +24,12 @@ export default {
       "the administrator signs in and the vault gets one of each",
       async ({ serve, page }) => {
         await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-        const today = await localDay(page);
+        const today = await localDayKey(page);
         // Whatever the first sign-in left goes to the trash: the daily note is the vault's only note.
         for (const note of await invokeBackEnd(serve, "list_documents", {})) await invokeBackEnd(serve, "trash_document", { id: note.id });
         const daily = await invokeBackEnd(serve, "create_document", { title: `Daily ${today}`, folderId: null, templateId: "blank" });
         await invokeBackEnd(serve, "update_document", { id: daily.id, isDaily: true, tags: ["garden"] });
-        await invokeBackEnd(serve, "create_task", { title: "Water the beans", dueDate: await localDay(page, 1), priority: 0, tags: ["garden"] });
+        await invokeBackEnd(serve, "create_task", { title: "Water the beans", dueDate: await localDayKey(page, 1), priority: 0, tags: ["garden"] });
         const collection = await invokeBackEnd(serve, "create_collection", { name: "Seeds" });
         await invokeBackEnd(serve, "create_collection_item", { collectionId: collection.id, values: { Name: "Runner beans" } });
       },

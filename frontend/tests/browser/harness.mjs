@@ -234,3 +234,11 @@ export async function openBrowser({ width = 1280, height = 800, timezoneId, loca
     },
   };
 }
+
+/** The page's own local calendar day, `offset` days from today, written YYYY-MM-DD. */
+export const localDayKey = (page, offset = 0) =>
+  page.evaluate((days) => {
+    const now = new Date();
+    const day = new Date(now.getFullYear(), now.getMonth(), now.getDate() + days);
+    return `${day.getFullYear()}-${String(day.getMonth() + 1).padStart(2, "0")}-${String(day.getDate()).padStart(2, "0")}`;
+  }, offset);

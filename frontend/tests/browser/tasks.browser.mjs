@@ -5,19 +5,11 @@
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible, localDayKey } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-47";
 const PASSWORD = "Plans-Every-Day-2026";
-
-/** The page's own local calendar day, `offset` days from today, written YYYY-MM-DD. */
-const localDay = (page, offset = 0) =>
-  page.evaluate((days) => {
-    const now = new Date();
-    const day = new Date(now.getFullYear(), now.getMonth(), now.getDate() + days);
-    return `${day.getFullYear()}-${String(day.getMonth() + 1).padStart(2, "0")}-${String(day.getDate()).padStart(2, "0")}`;
-  }, offset);
 
 const storedTask = async (serve, title) => (await invokeBackEnd(serve, "list_tasks", {})).find((task) => task.title === title);
 const row = (page, title) => page.getByRole("listitem", { name: title, exact: true });
@@ -57,8 +49,8 @@ export default {
       async ({ serve, page }) => {
         await page.goto(`${serve.origin}/tasks`);
         await visible(page.getByText("No tasks yet"));
-        const yesterday = await localDay(page, -1);
-        const today = await localDay(page);
+        const yesterday = await localDayKey(page, -1);
+        const today = await localDayKey(page);
         const cases = [
           { title: "File the tax return", priority: "3", due: yesterday, badge: "🔴 High", overdue: true },
           { title: "Call the plumber", priority: "1", due: today, badge: "🟡 Low", overdue: true },

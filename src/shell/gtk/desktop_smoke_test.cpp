@@ -237,18 +237,24 @@ TEST_F(DesktopWindowTest, ALargeFamilyTreeImportedInTheWindowIsThereAfterARestar
                                                   R"(","newPassword":")" + password + R"("})")
                   .starts_with(ok));
   ASSERT_TRUE(call("profile_set_features", R"({"features":["family-tree"]})").starts_with(ok));
-  auto open_trees = [&] {
-    session_->execute("history.replaceState(null, '', '/family-tree'); return true;");
-    session_->command("POST", "/refresh");
-  };
-  // A large import may take longer than one wait in the page: it is looked at again, up to four times.
+  // The route is loaded as an address of the program's scheme: the driver
+  // answers once that document has loaded, so no wait runs in the one before.
+  auto open_trees = [&] { session_->navigate(std::string(kPage) + "family-tree"); };
+  // A large import may take longer than one wait in the page: it is looked at
+  // again, up to four times. A wait cut short because the document was
+  // replaced (the page loading itself again) is looked at again in the new one.
   auto holds_long = [&](const std::string& condition) {
-    for (int attempt = 0; attempt < 4; ++attempt)
-      if (page_holds(condition)) return true;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      try {
+        if (page_holds(condition)) return true;
+      } catch (const std::exception& e) {
+        if (std::string_view(e.what()).find("unload") == std::string_view::npos) throw;
+      }
+    }
     return false;
   };
   open_trees();
-  ASSERT_TRUE(page_holds("[...document.querySelectorAll('button')].some(b => b.textContent === 'Add the first person')"))
+  ASSERT_TRUE(holds_long("[...document.querySelectorAll('button')].some(b => b.textContent === 'Add the first person')"))
       << "the empty tree did not show";
   const std::string generator = read_file(std::filesystem::path(OSTRAVELLIUM_FRONTEND_DIR) / "bench" / "generatedGedcom.mjs");
   ASSERT_FALSE(generator.empty());

@@ -17,6 +17,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "main/command_table.h"
+#include "main/data_dir_lock.h"
 #include "shell/gtk/close_request.h"
 #include "shell/gtk/desktop_window.h"
 #include "shell/launcher/launcher.h"
@@ -74,6 +75,14 @@ class DesktopWindowTest : public ::testing::Test {
   void restart() {
     session_->close();
     session_.reset();
+    start_when_folder_free();
+  }
+  // The driver answers the end of a session before the program has ended
+  // (a busy page is given its bounded wait to close): the next run starts
+  // once the folder's lock is free, as the one program per folder demands.
+  void start_when_folder_free() {
+    EXPECT_TRUE(eventually("the last run to let go of its data folder",
+                           [&] { return app::lock_data_dir(data_dir()).has_value(); }));
     start();
   }
 
@@ -125,6 +134,22 @@ else {
   watcher.observe(document, {childList: true, subtree: true, characterData: true});
 })")
         .as_bool();
+  }
+  // Replaces the page's address by `path` and loads the page again there,
+  // keeping the window's history at one page. The driver may answer the
+  // refresh before the old document has gone: the new one is waited for by
+  // a mark only the old one carries.
+  void reload_at(const std::string& path) {
+    session_->execute("window.__replaced_by_reload = true; history.replaceState(null, '', " + js_string(path) +
+                      "); return true;");
+    session_->command("POST", "/refresh");
+    EXPECT_TRUE(eventually("the page loaded again at " + path, [&] {
+      try {
+        return !session_->execute("return window.__replaced_by_reload === true;").as_bool();
+      } catch (const std::exception&) {
+        return false;  // the old document was unloading as it was asked
+      }
+    }));
   }
   // Waits for the page's script to have rendered into #root.
   bool page_rendered() {
@@ -237,9 +262,7 @@ TEST_F(DesktopWindowTest, ALargeFamilyTreeImportedInTheWindowIsThereAfterARestar
                                                   R"(","newPassword":")" + password + R"("})")
                   .starts_with(ok));
   ASSERT_TRUE(call("profile_set_features", R"({"features":["family-tree"]})").starts_with(ok));
-  // The route is loaded as an address of the program's scheme: the driver
-  // answers once that document has loaded, so no wait runs in the one before.
-  auto open_trees = [&] { session_->navigate(std::string(kPage) + "family-tree"); };
+  auto open_trees = [&] { reload_at("/family-tree"); };
   // A large import may take longer than one wait in the page: it is looked at
   // again, up to four times. A wait cut short because the document was
   // replaced (the page loading itself again) is looked at again in the new one.
@@ -272,7 +295,8 @@ TEST_F(DesktopWindowTest, ALargeFamilyTreeImportedInTheWindowIsThereAfterARestar
   ASSERT_TRUE(call("profile_login", R"({"username":"admin","password":")" + password + R"("})").starts_with(ok));
   open_trees();
   EXPECT_TRUE(holds_long("document.querySelector('[aria-label=\"People shown\"]')?.textContent === '20000 of 20000'"))
-      << "the imported tree was not read back";
+      << "the imported tree was not read back; the page shows: "
+      << session_->execute("return document.body.innerText.slice(0, 600);").as_string();
   // Every person, in the file's order, as the page stored them: names that differ from the generator's are counted.
   const json::Value differing = session_->execute_async(R"(
 const given = ["Mary", "John", "Ann", "William", "Elizabeth", "Thomas", "Sarah", "James", "Jane", "George"];
@@ -589,8 +613,7 @@ TEST_F(DesktopWindowTest, ClosingTheWindowRightAfterTypingKeepsWhatWasTyped) {
   // The note's address replaces the first one and the page is reloaded there
   // (signed in now): the window's history holds one page, so the page may
   // close its own window.
-  session_->execute("history.replaceState(null, '', " + js_string("/documents/" + id) + "); return true;");
-  session_->command("POST", "/refresh");
+  reload_at("/documents/" + id);
   ASSERT_TRUE(page_holds("document.querySelector('[data-block-input]')")) << "the note's first block did not show";
   const std::string typed = "typed just before the window closed";
   session_->type("[data-block-input]", typed);
@@ -603,7 +626,7 @@ TEST_F(DesktopWindowTest, ClosingTheWindowRightAfterTypingKeepsWhatWasTyped) {
   session_->close();
 
   session_.reset();
-  start();
+  start_when_folder_free();
   ASSERT_TRUE(call("profile_login", R"({"username":"admin","password":")" + password + R"("})").starts_with(ok));
   auto stored = [&] {
     const auto blocks = json::parse(call("get_document_blocks", R"({"documentId":")" + id + R"("})"));

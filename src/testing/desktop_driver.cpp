@@ -284,6 +284,28 @@ std::unique_ptr<DriverSession> DesktopDriver::start_program(const std::string& b
   return session;
 }
 
+bool DesktopDriver::programs_ended() const {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    // /proc/PID/stat: "pid (comm) state ppid pgrp ..."; comm may hold spaces.
+    const std::string stat = read_file(entry.path() / "stat");
+    const auto close = stat.rfind(')');
+    const auto open = stat.find('(');
+    if (close == std::string::npos || open == std::string::npos) continue;
+    const std::string name = stat.substr(open + 1, close - open - 1);
+    std::istringstream rest(stat.substr(close + 1));
+    std::string state;
+    long parent = 0;
+    long group = 0;
+    rest >> state >> parent >> group;
+    if (group != group_ || state == "Z") continue;
+    if (name == "ostravellium" || name.starts_with("WebKitWebProces") || name.starts_with("WebKitNetworkPr"))
+      return false;
+  }
+  return true;
+}
+
 std::string DesktopDriver::log() const { return read_file(dir_.path() / "driver.log"); }
 
 }  // namespace testing_support

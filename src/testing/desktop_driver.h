@@ -92,6 +92,11 @@ class DesktopDriver {
   // whose scripts and page loads may take longer than the one deadline.
   std::unique_ptr<DriverSession> start_program(const std::string& binary);
 
+  // Whether every run of the program has ended with the web view's helper
+  // processes: none of the group's processes is the program, a web page's
+  // process or the network process (which holds the page's storage).
+  bool programs_ended() const;
+
   // What the driver and X server wrote, for a failing test's message.
   std::string log() const;
 

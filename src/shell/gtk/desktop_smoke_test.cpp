@@ -78,9 +78,12 @@ class DesktopWindowTest : public ::testing::Test {
     start_when_folder_free();
   }
   // The driver answers the end of a session before the program has ended
-  // (a busy page is given its bounded wait to close): the next run starts
-  // once the folder's lock is free, as the one program per folder demands.
+  // (a busy page is given its bounded wait to close), and the web view's
+  // processes outlive the window for a while, the network process holding
+  // the page's storage: the next run starts once all of them have gone and
+  // the folder's lock is free, as the one program per folder demands.
   void start_when_folder_free() {
+    EXPECT_TRUE(eventually("the last run and its web view processes to end", [&] { return driver_->programs_ended(); }));
     EXPECT_TRUE(eventually("the last run to let go of its data folder",
                            [&] { return app::lock_data_dir(data_dir()).has_value(); }));
     start();
@@ -136,12 +139,16 @@ else {
         .as_bool();
   }
   // Replaces the page's address by `path` and loads the page again there,
-  // keeping the window's history at one page. The driver may answer the
-  // refresh before the old document has gone: the new one is waited for by
-  // a mark only the old one carries.
+  // keeping the window's history at one page. The window learns of the new
+  // address after the page has it, and a refresh before then loads the old
+  // one: the window's address is waited for first. The driver may answer the
+  // refresh before the old document has gone: the new one is waited for by a
+  // mark only the old one carries.
   void reload_at(const std::string& path) {
     session_->execute("window.__replaced_by_reload = true; history.replaceState(null, '', " + js_string(path) +
                       "); return true;");
+    const std::string address = std::string(kPage) + path.substr(1);
+    EXPECT_TRUE(eventually_equals("the window's address " + address, [&] { return session_->url(); }, address));
     session_->command("POST", "/refresh");
     EXPECT_TRUE(eventually("the page loaded again at " + path, [&] {
       try {
@@ -296,7 +303,7 @@ TEST_F(DesktopWindowTest, ALargeFamilyTreeImportedInTheWindowIsThereAfterARestar
   open_trees();
   EXPECT_TRUE(holds_long("document.querySelector('[aria-label=\"People shown\"]')?.textContent === '20000 of 20000'"))
       << "the imported tree was not read back; the page shows: "
-      << session_->execute("return document.body.innerText.slice(0, 600);").as_string();
+      << session_->execute("return location.href + '\\n' + document.body.innerText.slice(0, 600);").as_string();
   // Every person, in the file's order, as the page stored them: names that differ from the generator's are counted.
   const json::Value differing = session_->execute_async(R"(
 const given = ["Mary", "John", "Ann", "William", "Elizabeth", "Thomas", "Sarah", "James", "Jane", "George"];

@@ -7,6 +7,18 @@ import { TreeAssembler } from "./treeTransfer";
 import type { ImportAnswer, LoadAnswer, TreeWork, WorkerJob, WorkerReport } from "./treeWorkTypes";
 
 
+/** Runs `then` once the page has drawn a frame, or after a tenth of a second when it draws none (hidden). */
+function afterFrame(then: () => void) {
+  let done = false;
+  const once = () => {
+    if (done) return;
+    done = true;
+    then();
+  };
+  requestAnimationFrame(once);
+  setTimeout(once, 100);
+}
+
 const WORKER_FAILED = "The family-tree worker stopped";
 
 /** Sends the job and reads the worker's reports until `finish` answers something other than undefined. */
@@ -34,7 +46,7 @@ function runJob<T>(job: Exclude<WorkerJob, { job: "taken" }>, onWork: (work: Tre
           loading.done += report.part.records.length;
           onWork({ stage: "loading", ...loading });
         }
-        worker.postMessage({ job: "taken" } satisfies WorkerJob);
+        afterFrame(() => worker.postMessage({ job: "taken" } satisfies WorkerJob));
         return;
       }
       const answer = finish(report, trees);

@@ -10,7 +10,7 @@ import { ROLE_COLOURS, SELECTED } from "./chartColours";
 import { useGrowingCount } from "./useGrowingCount";
 
 /** How many cards are added to the drawing each frame. */
-const CARDS_A_FRAME = 48;
+const CARDS_A_FRAME = 24;
 
 interface CardProps {
   node: ChartNode;

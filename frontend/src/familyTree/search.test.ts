@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { searchPeople, sortPeople } from "./search";
+import { foundPeople, PEOPLE_ORDERS, searchPeople, sortPeople } from "./search";
 import { person, treeOf } from "./testTrees";
 
 const tree = treeOf([
@@ -54,5 +54,12 @@ describe("sortPeople", () => {
 
   it("puts the last added first", () => {
     expect(sortPeople(people, "recent").map((p) => p.id)).toEqual(["p_e", "p_d", "p_c", "p_b", "p_a"]);
+  });
+});
+
+describe("foundPeople", () => {
+  const queries = ["", "smith", "19", "zzz", "e"];
+  it.each(PEOPLE_ORDERS.flatMap(({ id }) => queries.map((query) => [query, id] as const)))("%j in the order %s is the search's answer sorted", (query, order) => {
+    expect(foundPeople(tree, query, order)).toEqual(sortPeople(searchPeople(tree, query), order));
   });
 });

@@ -40,17 +40,54 @@ function searchText(person: TreePerson): string {
   return found;
 }
 
-/** The people whose text holds every word of the query, in tree order. */
-export function searchPeople(tree: FamilyTree, query: string): TreePerson[] {
-  const pieces = query
+/** The lower-cased words of a query. */
+function queryWords(query: string): string[] {
+  return query
     .toLowerCase()
     .split(/\s+/)
     .filter((piece) => piece !== "");
-  if (pieces.length === 0) return tree.people.slice();
-  return tree.people.filter((person) => {
-    const haystack = searchText(person);
-    return pieces.every((piece) => haystack.includes(piece));
-  });
+}
+
+const holdsEvery = (person: TreePerson, words: readonly string[]) => {
+  const haystack = searchText(person);
+  return words.every((word) => haystack.includes(word));
+};
+
+/** The people whose text holds every word of the query, in tree order. */
+export function searchPeople(tree: FamilyTree, query: string): TreePerson[] {
+  const words = queryWords(query);
+  if (words.length === 0) return tree.people.slice();
+  return tree.people.filter((person) => holdsEvery(person, words));
+}
+
+// The tree's people in each order, sorted once per tree value (trees are never changed in
+// place), or handed over ready with a tree that came from the trees' worker.
+const sortedTrees = new WeakMap<FamilyTree, Map<PeopleOrder, readonly TreePerson[]>>();
+
+/** Keeps `people` (the tree's people, sorted by `sortPeople`) as the tree's list in that order. */
+export function keepSortedPeople(tree: FamilyTree, order: PeopleOrder, people: readonly TreePerson[]): void {
+  let known = sortedTrees.get(tree);
+  if (!known) sortedTrees.set(tree, (known = new Map()));
+  known.set(order, people);
+}
+
+function sortedPeople(tree: FamilyTree, order: PeopleOrder): readonly TreePerson[] {
+  const known = sortedTrees.get(tree)?.get(order);
+  if (known) return known;
+  const sorted = sortPeople(tree.people, order);
+  keepSortedPeople(tree, order, sorted);
+  return sorted;
+}
+
+/**
+ * The people the query finds, in the order: what sorting the search's answer gives. The tree's
+ * sorted list is filtered, so a new query sorts nothing (the sort is stable, so picking from
+ * the sorted whole keeps the order a sort of the part would give).
+ */
+export function foundPeople(tree: FamilyTree, query: string, order: PeopleOrder): TreePerson[] {
+  const sorted = sortedPeople(tree, order);
+  const words = queryWords(query);
+  return words.length === 0 ? sorted.slice() : sorted.filter((person) => holdsEvery(person, words));
 }
 
 /** A sorted copy of the people. */

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { createPerson, linkChild } from "./editOperations";
 import { newTree, type FamilyTree } from "./records";
 import { childrenOf, personById } from "./relations";
+import { foundPeople, sortPeople } from "./search";
 import { value } from "./testOutcomes";
 import { PART_SIZE, TreeAssembler, treeParts } from "./treeTransfer";
 
@@ -24,5 +25,7 @@ describe("a tree handed over in parts", () => {
     expect(Object.getPrototypeOf(whole.families[0]!.childTypes)).toBeNull();
     expect(personById(whole, tree.people[count - 1]!.id)).toBe(whole.people[count - 1]);
     expect(childrenOf(whole, tree.people[0]!.id).map((child) => child.personId)).toEqual([tree.people[count - 1]!.id]);
+    expect(foundPeople(whole, "", "name")).toEqual(sortPeople(whole.people, "name"));
+    expect(foundPeople(whole, "", "name")[0]).toBe(sortPeople(whole.people, "name")[0]);
   });
 });

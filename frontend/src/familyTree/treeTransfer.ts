@@ -1,9 +1,12 @@
 // A tree handed from the trees' worker to the page in parts. One message with
 // tens of thousands of people is read back on the page's thread in one go,
 // long enough to stop the page; parts of a thousand records each are read one
-// task at a time, with the page drawing in between.
+// task at a time, with the page drawing in between. The people's order by
+// name, the list's first order, is sorted on the worker's side and comes with
+// the last part as positions.
 import { copyChildTypes, type FamilyTree, type TreeFamily, type TreePerson } from "./records";
 import { TreeIndexBuilder } from "./relations";
+import { keepSortedPeople, sortPeople } from "./search";
 
 /** How many people or families one part carries. */
 export const PART_SIZE = 1000;
@@ -11,15 +14,26 @@ export const PART_SIZE = 1000;
 export type TreePart =
   | { kind: "people"; records: TreePerson[] }
   | { kind: "families"; records: TreeFamily[] }
-  /** The tree's other fields; the parts sent before it are its people and families. */
-  | { kind: "tree"; rest: Omit<FamilyTree, "people" | "families"> };
+  /**
+   * The tree's other fields; the parts sent before it are its people and families. `byName`
+   * holds the people's positions in the order of `sortPeople` by name.
+   */
+  | { kind: "tree"; rest: Omit<FamilyTree, "people" | "families">; byName: Uint32Array };
+
+/** What a part's message moves rather than copies. */
+export const movedWith = (part: TreePart): Transferable[] => (part.kind === "tree" ? [part.byName.buffer] : []);
+
+function positionsByName(people: readonly TreePerson[]): Uint32Array {
+  const position = new Map(people.map((person, at) => [person, at]));
+  return Uint32Array.from(sortPeople(people, "name"), (person) => position.get(person)!);
+}
 
 /** The parts of one tree, in the order they are sent. */
 export function* treeParts(tree: FamilyTree): Generator<TreePart> {
   const { people, families, ...rest } = tree;
   for (let at = 0; at < people.length; at += PART_SIZE) yield { kind: "people", records: people.slice(at, at + PART_SIZE) };
   for (let at = 0; at < families.length; at += PART_SIZE) yield { kind: "families", records: families.slice(at, at + PART_SIZE) };
-  yield { kind: "tree", rest };
+  yield { kind: "tree", rest, byName: positionsByName(people) };
 }
 
 /**
@@ -50,8 +64,10 @@ export class TreeAssembler {
       this.index.addFamilies(families);
       return null;
     }
-    const tree: FamilyTree = { ...part.rest, people: this.people, families: this.families };
+    const people = this.people;
+    const tree: FamilyTree = { ...part.rest, people, families: this.families };
     this.index.finish(tree);
+    keepSortedPeople(tree, "name", Array.from(part.byName, (at) => people[at]!));
     this.people = [];
     this.families = [];
     this.index = new TreeIndexBuilder();

@@ -11,7 +11,11 @@ export type TreeWork =
   | { stage: "saving" }
   | { stage: "loading"; done: number; total: number };
 
-export type WorkerJob = { job: "import"; owner: string; file: File } | { job: "load"; owner: string; legacy: LegacyTexts };
+export type WorkerJob =
+  | { job: "import"; owner: string; file: File }
+  | { job: "load"; owner: string; legacy: LegacyTexts }
+  /** The page has taken the last part: the worker sends the next. */
+  | { job: "taken" };
 
 export type WorkerReport =
   | { type: "progress"; work: TreeWork }

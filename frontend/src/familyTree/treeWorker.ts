@@ -1,14 +1,19 @@
 // The trees' worker: reads a picked file, normalises and stores the tree, and
 // reads a profile's stored trees (loadStored), all off the page's thread, so a tree of
 // tens of thousands of people never stops the page. Trees go back in parts
-// (treeTransfer), with how far the work has come on the way.
+// (treeTransfer), with how far the work has come on the way: each part once
+// the page has taken the one before, so the page never has a queue of parts
+// to read before it can draw again.
 import { importStored, loadAnswer, loadStored } from "./loadStored";
 import type { FamilyTree } from "./records";
 import { indexedRecords } from "./treeDatabase";
-import { treeParts } from "./treeTransfer";
+import { movedWith, treeParts } from "./treeTransfer";
 import type { LoadAnswer, TreeWork, WorkerJob, WorkerReport } from "./treeWorkTypes";
 
-const post = (report: WorkerReport) => self.postMessage(report);
+const post = (report: WorkerReport, moved: Transferable[] = []) => self.postMessage(report, { transfer: moved });
+
+/** Called when the page has taken the last part sent. */
+let taken: (() => void) | null = null;
 
 /** At most one progress report every 50 ms, and always the last one. */
 function progressPoster() {
@@ -22,8 +27,12 @@ function progressPoster() {
   };
 }
 
-function sendTree(tree: FamilyTree) {
-  for (const part of treeParts(tree)) post({ type: "part", part });
+async function sendTree(tree: FamilyTree) {
+  for (const part of treeParts(tree)) {
+    const next = new Promise<void>((resolve) => (taken = resolve));
+    post({ type: "part", part }, movedWith(part));
+    await next;
+  }
 }
 
 async function importFile(owner: string, file: File) {
@@ -33,7 +42,7 @@ async function importFile(owner: string, file: File) {
     post({ type: "refused", message: answer.message });
     return;
   }
-  sendTree(answer.tree);
+  await sendTree(answer.tree);
   post({ type: "imported", failure: answer.failure });
 }
 
@@ -48,12 +57,16 @@ async function load(owner: string, legacy: { profile: string | null; bare: strin
   const { plan, failure } = loaded;
   // The page counts the people as their parts come in.
   post({ type: "progress", work: { stage: "loading", done: 0, total: plan.trees.reduce((sum, tree) => sum + tree.people.length, 0) } });
-  for (const tree of plan.trees) sendTree(tree);
+  for (const tree of plan.trees) await sendTree(tree);
   const { activeId, movedFrom, unreadable } = loadAnswer(loaded, []) as Extract<LoadAnswer, { ok: true }>;
   post({ type: "loaded", activeId, movedFrom, unreadable, failure });
 }
 
 self.onmessage = (event: MessageEvent<WorkerJob>) => {
   const job = event.data;
+  if (job.job === "taken") {
+    taken?.();
+    return;
+  }
   void (job.job === "import" ? importFile(job.owner, job.file) : load(job.owner, job.legacy));
 };

@@ -7,10 +7,22 @@ import { TreeAssembler } from "./treeTransfer";
 import type { ImportAnswer, LoadAnswer, TreeWork, WorkerJob, WorkerReport } from "./treeWorkTypes";
 
 
+/** Runs `then` once the page has drawn a frame, or after a tenth of a second when it draws none (hidden). */
+function afterFrame(then: () => void) {
+  let done = false;
+  const once = () => {
+    if (done) return;
+    done = true;
+    then();
+  };
+  requestAnimationFrame(once);
+  setTimeout(once, 100);
+}
+
 const WORKER_FAILED = "The family-tree worker stopped";
 
 /** Sends the job and reads the worker's reports until `finish` answers something other than undefined. */
-function runJob<T>(job: WorkerJob, onWork: (work: TreeWork) => void, finish: (report: WorkerReport, trees: FamilyTree[]) => T | undefined, failed: (message: string) => T): Promise<T> {
+function runJob<T>(job: Exclude<WorkerJob, { job: "taken" }>, onWork: (work: TreeWork) => void, finish: (report: WorkerReport, trees: FamilyTree[]) => T | undefined, failed: (message: string) => T): Promise<T> {
   return new Promise((done) => {
     const worker = new Worker(new URL("./treeWorker.ts", import.meta.url), { type: "module" });
     const assembler = new TreeAssembler();
@@ -34,6 +46,7 @@ function runJob<T>(job: WorkerJob, onWork: (work: TreeWork) => void, finish: (re
           loading.done += report.part.records.length;
           onWork({ stage: "loading", ...loading });
         }
+        afterFrame(() => worker.postMessage({ job: "taken" } satisfies WorkerJob));
         return;
       }
       const answer = finish(report, trees);

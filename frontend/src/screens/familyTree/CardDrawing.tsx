@@ -1,11 +1,16 @@
 // The cards of a card layout and the lines between them. Cards and links are
-// memoised, so moving the view or selecting someone redraws only what changed.
+// memoised, so moving the view or selecting someone redraws only what changed;
+// a new drawing's cards come a batch a frame.
 import { memo } from "react";
 import { displayName, initials, lifeSpan } from "../../familyTree/names";
 import type { FamilyTree, TreePerson } from "../../familyTree/records";
 import { personById } from "../../familyTree/relations";
 import { CARD_HEIGHT, CARD_WIDTH, truncateLabel, type CardLayout, type ChartNode } from "./chartLayouts";
 import { ROLE_COLOURS, SELECTED } from "./chartColours";
+import { useGrowingCount } from "./useGrowingCount";
+
+/** How many cards are added to the drawing each frame. */
+const CARDS_A_FRAME = 24;
 
 interface CardProps {
   node: ChartNode;
@@ -112,10 +117,11 @@ export interface CardDrawingProps {
 }
 
 export function CardDrawing({ tree, layout, selectedId, onSelect, onFocus }: CardDrawingProps) {
+  const drawn = useGrowingCount(layout.nodes.length, CARDS_A_FRAME);
   return (
     <>
       <Links layout={layout} />
-      {layout.nodes.map((node, i) => {
+      {layout.nodes.slice(0, drawn).map((node, i) => {
         const person = personById(tree, node.personId);
         if (!person) return null;
         return (

@@ -8,7 +8,7 @@ import { createPerson, setStartingPerson } from "../../familyTree/editOperations
 import type { Outcome } from "../../familyTree/outcome";
 import type { FamilyTree, PersonInput } from "../../familyTree/records";
 import { personById } from "../../familyTree/relations";
-import { searchPeople, sortPeople, type PeopleOrder } from "../../familyTree/search";
+import { foundPeople, type PeopleOrder } from "../../familyTree/search";
 import { IMPORT_ACCEPT, importedMessage } from "../../familyTree/treeFiles";
 import { useFamilyTreeStore, type TreeOperation } from "../../familyTree/treeStore";
 import { cn } from "../../shell/cn";
@@ -91,7 +91,7 @@ export function FamilyTreeScreen() {
     [apply],
   );
 
-  const people = useMemo(() => (tree ? sortPeople(searchPeople(tree, search), order) : []), [tree, search, order]);
+  const people = useMemo(() => (tree ? foundPeople(tree, search, order) : []), [tree, search, order]);
 
   const addPerson = (input: PersonInput) => {
     const outcome = apply((t) => createPerson(t, input));

@@ -1,0 +1,160 @@
+#include "search/indexed_search.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <queue>
+
+#include "base/format.h"
+#include "base/try.h"
+#include "database/note_records.h"
+#include "search/like_patterns.h"
+#include "search/note_search.h"
+#include "search/property_text.h"
+#include "search/search_ranking.h"
+#include "search/search_scoring.h"
+#include "search/text_index_store.h"
+#include "text/lower_case.h"
+
+namespace search {
+namespace {
+
+struct Candidate {
+  db::Document note;
+  std::int64_t rowid = 0;
+  std::vector<int> counts;  // per indexable word
+  double bound = 0;
+};
+
+// Rank order of the answer: higher score, then the greater `updated_at`,
+// then the lower rowid (the order of the plain search's note list).
+struct RankKey {
+  double score;
+  std::string_view updated_at;
+  std::int64_t rowid;
+  bool operator<(const RankKey& o) const {  // ranks before
+    if (score != o.score) return score > o.score;
+    if (updated_at != o.updated_at) return updated_at > o.updated_at;
+    return rowid < o.rowid;
+  }
+};
+
+std::vector<int> parse_counts(std::string_view text) {
+  std::vector<int> counts;
+  while (!text.empty()) {
+    const std::size_t comma = text.find(',');
+    const std::string_view number = text.substr(0, comma);
+    int value = 0;
+    std::from_chars(number.data(), number.data() + number.size(), value);
+    counts.push_back(value);
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+  }
+  return counts;
+}
+
+db::StorageResult<std::vector<Candidate>> load_candidates(db::Connection& conn, const SearchQuery& query,
+                                                          const std::vector<std::size_t>& indexable) {
+  const std::string expression = match_expression(query, indexable);
+  OV_TRY(auto candidates,
+         conn.query(ov::format("SELECT {}, d.rowid, search_text_counts(search_text) FROM search_text "
+                               "JOIN search_text_notes n ON n.rowid = search_text.rowid "
+                               "JOIN documents d ON d.id = n.document_id "
+                               "WHERE search_text MATCH ?1 AND d.deleted_at IS NULL",
+                               db::DOCUMENT_COLUMNS),
+                    {std::string_view(expression)}, [](const db::Row& row) -> db::StorageResult<Candidate> {
+                      Candidate c;
+                      OV_TRY(c.note, db::map_document_row(row));
+                      OV_TRY(c.rowid, row.int64(13));
+                      OV_TRY(const std::string counts, row.text(14));
+                      c.counts = parse_counts(counts);
+                      return c;
+                    }));
+  std::ranges::sort(candidates, {}, &Candidate::rowid);
+  return candidates;
+}
+
+// The note's body as the plain search makes it: its blocks that hold a word
+// by the store's LIKE, in rowid order, joined by line feeds; else its content.
+class BodyReader {
+ public:
+  explicit BodyReader(const SearchQuery& query)
+      : sql_(blocks_holding_words_statement("document_id = ?1", query.words.size(), 2) + " ORDER BY rowid") {
+    params_.emplace_back(nullptr);
+    patterns_ = like_patterns_for_terms(query.words);
+    for (const std::string& p : patterns_) params_.emplace_back(std::string_view(p));
+  }
+  db::StorageResult<std::string> body(db::Connection& conn, const db::Document& note) {
+    params_[0] = std::string_view(note.id);
+    std::string body;
+    bool any = false;
+    OV_CHECK(conn.each_row(sql_, params_, [&](const db::Row& row) -> db::StorageResult<void> {
+      OV_TRY(const std::string_view content, row.text_view(1));
+      if (any) body.push_back('\n');
+      body += content;
+      any = true;
+      return {};
+    }));
+    return any ? body : note.content;
+  }
+
+ private:
+  std::string sql_;
+  std::vector<std::string> patterns_;
+  db::Params params_;
+};
+
+}  // namespace
+
+db::StorageResult<std::vector<SearchHit>> search_through_index(db::Connection& conn, const SearchQuery& query,
+                                                               const std::vector<std::size_t>& indexable) {
+  OV_TRY(auto candidates, load_candidates(conn, query, indexable));
+  OV_TRY(const FolderPaths folder_paths, query.folder ? load_folder_paths(conn) : FolderPaths{});
+
+  // The bound of each candidate that passes the filters.
+  std::vector<std::size_t> order;
+  std::vector<std::optional<int>> occurrences(query.words.size());
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    Candidate& c = candidates[i];
+    if (!matches_search_filters(c.note, query, folder_paths)) continue;
+    std::ranges::fill(occurrences, std::nullopt);
+    for (std::size_t k = 0; k < indexable.size() && k < c.counts.size(); ++k) occurrences[indexable[k]] = c.counts[k];
+    const std::string title = text::lower_case(c.note.title);
+    std::vector<std::string> tags;
+    for (const std::string& tag : c.note.tags) tags.push_back(text::lower_case(tag));
+    const std::vector<std::string_view> tag_views(tags.begin(), tags.end());
+    c.bound = score_upper_bound(query, title, tag_views, lowered_property_text(c.note.properties), occurrences);
+    order.push_back(i);
+  }
+  const auto bound_key = [&](std::size_t i) {
+    return RankKey{candidates[i].bound, candidates[i].note.updated_at, candidates[i].rowid};
+  };
+  std::ranges::sort(order, [&](std::size_t a, std::size_t b) { return bound_key(a) < bound_key(b); });
+
+  struct Hit {
+    RankKey key;
+    SearchHit hit;
+  };
+  std::vector<Hit> hits;
+  // The hits' keys, the one ranking last on top, while there are 100.
+  std::priority_queue<RankKey> last;
+  BodyReader reader(query);
+  for (const std::size_t i : order) {
+    if (last.size() == MAX_SEARCH_HITS && last.top() < bound_key(i)) break;
+    const Candidate& c = candidates[i];
+    OV_TRY(const std::string body, reader.body(conn, c.note));
+    const auto score = score_search_candidate(query, c.note.title, c.note.tags, c.note.properties, body);
+    if (!score) continue;
+    const RankKey key{*score, c.note.updated_at, c.rowid};
+    hits.push_back(Hit{key, make_search_hit(c.note, *score, body, query.words)});
+    last.push(key);
+    if (last.size() > MAX_SEARCH_HITS) last.pop();
+  }
+  std::ranges::sort(hits, [](const Hit& a, const Hit& b) { return a.key < b.key; });
+  if (hits.size() > MAX_SEARCH_HITS) hits.resize(MAX_SEARCH_HITS);
+  std::vector<SearchHit> answer;
+  answer.reserve(hits.size());
+  for (Hit& h : hits) answer.push_back(std::move(h.hit));
+  return answer;
+}
+
+}  // namespace search

@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "base/try.h"
+#include "database/json_columns.h"
 #include "database/note_records.h"
 #include "search/like_patterns.h"
 #include "search/note_search.h"
@@ -19,9 +20,17 @@
 namespace search {
 namespace {
 
+// What the bound of a candidate reads: its record less its content, its
+// dates of creation and trashing, template and aliases.
 struct Candidate {
-  db::Document note;
   std::int64_t rowid = 0;
+  std::string title;
+  std::vector<std::string> tags;
+  json::Value properties;
+  std::string updated_at;
+  bool is_favorite = false;
+  bool is_daily = false;
+  std::optional<std::string> folder_id;
   std::vector<int> counts;  // per indexable word
   double bound = 0;
 };
@@ -55,22 +64,37 @@ std::vector<int> parse_counts(std::string_view text) {
 db::StorageResult<std::vector<Candidate>> load_candidates(db::Connection& conn, const SearchQuery& query,
                                                           const std::vector<std::size_t>& indexable) {
   const std::string expression = match_expression(query, indexable);
+  // The columns read as the note record reads them.
   OV_TRY(auto candidates,
-         conn.query(ov::format("SELECT {}, d.rowid, search_text_counts(search_text) FROM search_text "
-                               "JOIN search_text_notes n ON n.rowid = search_text.rowid "
-                               "JOIN documents d ON d.id = n.document_id "
-                               "WHERE search_text MATCH ?1 AND d.deleted_at IS NULL",
-                               db::DOCUMENT_COLUMNS),
+         conn.query("SELECT d.rowid, d.title, d.tags, d.properties, d.updated_at, d.is_favorite, d.is_daily, "
+                    "d.folder_id, search_text_counts(search_text) FROM search_text "
+                    "JOIN search_text_notes n ON n.rowid = search_text.rowid "
+                    "JOIN documents d ON d.id = n.document_id "
+                    "WHERE search_text MATCH ?1 AND d.deleted_at IS NULL",
                     {std::string_view(expression)}, [](const db::Row& row) -> db::StorageResult<Candidate> {
                       Candidate c;
-                      OV_TRY(c.note, db::map_document_row(row));
-                      OV_TRY(c.rowid, row.int64(13));
-                      OV_TRY(const std::string counts, row.text(14));
+                      OV_TRY(c.rowid, row.int64(0));
+                      OV_TRY(c.title, row.text(1));
+                      OV_TRY(const std::string_view tags, row.text_view(2));
+                      c.tags = db::string_list_or_empty(tags);
+                      OV_TRY(const auto properties, row.optional_text_view(3));
+                      c.properties = properties && *properties != "{}" ? db::json_value_or(*properties, json::Object{})
+                                                                        : json::Value(json::Object{});
+                      OV_TRY(c.updated_at, row.text(4));
+                      OV_TRY(c.is_favorite, row.flag(5));
+                      OV_TRY(c.is_daily, row.flag(6));
+                      OV_TRY(c.folder_id, row.optional_text(7));
+                      OV_TRY(const std::string_view counts, row.text_view(8));
                       c.counts = parse_counts(counts);
                       return c;
                     }));
   std::ranges::sort(candidates, {}, &Candidate::rowid);
   return candidates;
+}
+
+db::StorageResult<db::Document> read_note(db::Connection& conn, std::int64_t rowid) {
+  return conn.query_one(ov::format("SELECT {} FROM documents WHERE rowid = ?1", db::DOCUMENT_COLUMNS), {rowid},
+                        db::map_document_row);
 }
 
 // The note's body as the plain search makes it: its blocks that hold a word
@@ -115,18 +139,19 @@ db::StorageResult<std::vector<SearchHit>> search_through_index(db::Connection& c
   std::vector<std::optional<int>> occurrences(query.words.size());
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     Candidate& c = candidates[i];
-    if (!matches_search_filters(c.note, query, folder_paths)) continue;
+    const NoteFlags flags{c.is_favorite, c.is_daily, c.folder_id ? &*c.folder_id : nullptr};
+    if (!matches_search_filters(flags, query, folder_paths)) continue;
     std::ranges::fill(occurrences, std::nullopt);
     for (std::size_t k = 0; k < indexable.size() && k < c.counts.size(); ++k) occurrences[indexable[k]] = c.counts[k];
-    const std::string title = text::lower_case(c.note.title);
+    const std::string title = text::lower_case(c.title);
     std::vector<std::string> tags;
-    for (const std::string& tag : c.note.tags) tags.push_back(text::lower_case(tag));
+    for (const std::string& tag : c.tags) tags.push_back(text::lower_case(tag));
     const std::vector<std::string_view> tag_views(tags.begin(), tags.end());
-    c.bound = score_upper_bound(query, title, tag_views, lowered_property_text(c.note.properties), occurrences);
+    c.bound = score_upper_bound(query, title, tag_views, lowered_property_text(c.properties), occurrences);
     order.push_back(i);
   }
   const auto bound_key = [&](std::size_t i) {
-    return RankKey{candidates[i].bound, candidates[i].note.updated_at, candidates[i].rowid};
+    return RankKey{candidates[i].bound, candidates[i].updated_at, candidates[i].rowid};
   };
   std::ranges::sort(order, [&](std::size_t a, std::size_t b) { return bound_key(a) < bound_key(b); });
 
@@ -141,11 +166,13 @@ db::StorageResult<std::vector<SearchHit>> search_through_index(db::Connection& c
   for (const std::size_t i : order) {
     if (last.size() == MAX_SEARCH_HITS && last.top() < bound_key(i)) break;
     const Candidate& c = candidates[i];
-    OV_TRY(const std::string body, reader.body(conn, c.note));
-    const auto score = score_search_candidate(query, c.note.title, c.note.tags, c.note.properties, body);
+    OV_TRY(const db::Document note, read_note(conn, c.rowid));
+    OV_TRY(const std::string body, reader.body(conn, note));
+    const auto score = score_search_candidate(query, note.title, note.tags, note.properties, body);
     if (!score) continue;
-    const RankKey key{*score, c.note.updated_at, c.rowid};
-    hits.push_back(Hit{key, make_search_hit(c.note, *score, body, query.words)});
+    // The rank key's text lives in the candidate, as long as the hits.
+    const RankKey key{*score, c.updated_at, c.rowid};
+    hits.push_back(Hit{key, make_search_hit(note, *score, body, query.words)});
     last.push(key);
     if (last.size() > MAX_SEARCH_HITS) last.pop();
   }

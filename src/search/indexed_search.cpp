@@ -69,7 +69,7 @@ db::StorageResult<std::vector<Candidate>> load_candidates(db::Connection& conn, 
          conn.query("SELECT d.rowid, d.title, d.tags, d.properties, d.updated_at, d.is_favorite, d.is_daily, "
                     "d.folder_id, search_text_counts(search_text) FROM search_text "
                     "JOIN search_text_notes n ON n.rowid = search_text.rowid "
-                    "JOIN documents d ON d.id = n.document_id "
+                    "JOIN documents d ON d.rowid = n.note_rowid AND d.id = n.document_id "
                     "WHERE search_text MATCH ?1 AND d.deleted_at IS NULL",
                     {std::string_view(expression)}, [](const db::Row& row) -> db::StorageResult<Candidate> {
                       Candidate c;

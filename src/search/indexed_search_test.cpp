@@ -106,11 +106,13 @@ TEST_F(TextIndexMatchesPlainSearch, AfterEachKindOfWrite) {
   ASSERT_TRUE(f->insert_document(testing_support::note("added", "Added plan", "2026-06-01T00:00:00Z")));
   ASSERT_TRUE(f->insert_block(testing_support::block("added-0", "added", "plan zzzadded", 0)));
   run_sql(*f, "UPDATE blocks SET document_id = ?1 WHERE rowid = 20", {ids[0]});
+  run_sql(*f, "UPDATE documents SET rowid = 100000 WHERE id = ?1", {ids[15]});
+  run_sql(*f, "UPDATE documents SET is_favorite = 1 - is_favorite WHERE id = ?1", {ids[16]});
   run_sql(*f,
           "INSERT OR REPLACE INTO blocks (id, document_id, block_type, content, position) "
           "SELECT id, ?1, block_type, 'replaced plan text', position FROM blocks WHERE rowid = 30",
           {ids[1]});
-  expect_same_answers("restored, rewritten, added, moved, replaced", *f);
+  expect_same_answers("restored, rewritten, added, moved, at a new rowid, replaced", *f);
 
   {
     auto other = open_database(f.dir.path());

@@ -15,23 +15,28 @@ namespace search {
 namespace {
 
 // Every write that can change what a note is searched by lists the note:
-// its record's texts, its blocks' texts and owners, insertions and
-// deletions (a cascade included). A row taken away by a REPLACE is not seen
+// its record's texts and rowid, its blocks' texts and owners, insertions
+// and deletions (a cascade included); a write that leaves them as they were
+// does not. A row taken away by a REPLACE is not seen
 // (delete triggers need recursive triggers there); it leaves text behind in
 // the index, which only makes a note a candidate that the exact check drops.
 constexpr std::string_view kSchema =
     "CREATE VIRTUAL TABLE IF NOT EXISTS search_text USING fts5(body, tokenize = 'trigram case_sensitive 1');"
-    "CREATE TABLE IF NOT EXISTS search_text_notes (rowid INTEGER PRIMARY KEY, document_id TEXT NOT NULL UNIQUE);"
+    "CREATE TABLE IF NOT EXISTS search_text_notes ("
+    "rowid INTEGER PRIMARY KEY, document_id TEXT NOT NULL UNIQUE, note_rowid INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS search_text_pending (document_id TEXT PRIMARY KEY) WITHOUT ROWID;"
     "CREATE TRIGGER IF NOT EXISTS search_text_note_insert AFTER INSERT ON documents BEGIN "
     "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (new.id); END;"
-    "CREATE TRIGGER IF NOT EXISTS search_text_note_update AFTER UPDATE OF id, title, content, tags, properties "
-    "ON documents BEGIN INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.id), (new.id); END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_note_update AFTER UPDATE ON documents "
+    "WHEN old.rowid IS NOT new.rowid OR old.id IS NOT new.id OR old.title IS NOT new.title "
+    "OR old.content IS NOT new.content OR old.tags IS NOT new.tags OR old.properties IS NOT new.properties "
+    "BEGIN INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.id), (new.id); END;"
     "CREATE TRIGGER IF NOT EXISTS search_text_note_delete AFTER DELETE ON documents BEGIN "
     "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.id); END;"
     "CREATE TRIGGER IF NOT EXISTS search_text_block_insert AFTER INSERT ON blocks BEGIN "
     "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (new.document_id); END;"
-    "CREATE TRIGGER IF NOT EXISTS search_text_block_update AFTER UPDATE OF document_id, content ON blocks BEGIN "
+    "CREATE TRIGGER IF NOT EXISTS search_text_block_update AFTER UPDATE ON blocks "
+    "WHEN old.document_id IS NOT new.document_id OR old.content IS NOT new.content BEGIN "
     "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.document_id), (new.document_id); END;"
     "CREATE TRIGGER IF NOT EXISTS search_text_block_delete AFTER DELETE ON blocks BEGIN "
     "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.document_id); END;";
@@ -66,14 +71,24 @@ db::StorageResult<void> index_note(db::Connection& conn, const std::string& id) 
     OV_CHECK(conn.run("DELETE FROM search_text WHERE rowid = ?1", {*old_rowid}));
     OV_CHECK(conn.run("DELETE FROM search_text_notes WHERE rowid = ?1", {*old_rowid}));
   }
-  OV_TRY(const auto note, conn.query_optional(ov::format("SELECT {} FROM documents WHERE id = ?1", db::DOCUMENT_COLUMNS),
-                                              {std::string_view(id)}, db::map_document_row));
-  if (!note) return {};
+  struct NoteRow {
+    db::Document note;
+    std::int64_t rowid = 0;
+  };
+  OV_TRY(const auto row, conn.query_optional(ov::format("SELECT {}, rowid FROM documents WHERE id = ?1", db::DOCUMENT_COLUMNS),
+                                             {std::string_view(id)}, [](const db::Row& r) -> db::StorageResult<NoteRow> {
+                                               NoteRow n;
+                                               OV_TRY(n.note, db::map_document_row(r));
+                                               OV_TRY(n.rowid, r.int64(13));
+                                               return n;
+                                             }));
+  if (!row) return {};
   OV_TRY(const auto blocks, conn.query("SELECT content FROM blocks WHERE document_id = ?1 ORDER BY rowid",
                                        {std::string_view(id)}, [](const db::Row& r) { return r.text(0); }));
-  OV_CHECK(conn.run("INSERT INTO search_text_notes (document_id) VALUES (?1)", {std::string_view(id)}));
+  OV_CHECK(conn.run("INSERT INTO search_text_notes (document_id, note_rowid) VALUES (?1, ?2)",
+                    {std::string_view(id), row->rowid}));
   const std::int64_t rowid = conn.last_insert_rowid();
-  const std::string text = note_index_text(*note, blocks);
+  const std::string text = note_index_text(row->note, blocks);
   return conn.run("INSERT INTO search_text (rowid, body) VALUES (?1, ?2)", {rowid, std::string_view(text)});
 }
 

@@ -13,7 +13,8 @@
 // A file that had notes before it had the index lists all of them once.
 //
 // Tables: `search_text` (the FTS5 table; its rowid is the note's rowid in
-// `search_text_notes`), `search_text_notes` (note id per indexed note) and
+// `search_text_notes`), `search_text_notes` (note id and rowid in
+// `documents` per indexed note; a note whose rowid changes is listed) and
 // `search_text_pending` (ids of notes to index again).
 #pragma once
 

@@ -14,8 +14,8 @@ namespace {
 constexpr std::size_t kNotesIndexedInCall = 256;
 // The background indexing's transactions: short, so a write of the user's
 // never waits long for one, with a pause after each for such a write.
-constexpr std::size_t kNotesPerTransaction = 12;
-constexpr auto kPauseBetweenTransactions = std::chrono::milliseconds(8);
+constexpr std::size_t kNotesPerTransaction = 6;
+constexpr auto kPauseBetweenTransactions = std::chrono::milliseconds(15);
 constexpr int kIndexingBusyTimeoutMs = 5000;
 
 }  // namespace

@@ -25,13 +25,13 @@ namespace {
 struct Candidate {
   std::int64_t rowid = 0;
   std::string title;
-  std::vector<std::string> tags;
-  json::Value properties;
+  std::string tags;  // as stored
+  std::optional<std::string> properties;  // as stored
   std::string updated_at;
   bool is_favorite = false;
   bool is_daily = false;
   std::optional<std::string> folder_id;
-  std::vector<int> counts;  // per indexable word
+  std::vector<int> counts;  // per indexable word: in the head, in the body
   double bound = 0;
 };
 
@@ -75,11 +75,8 @@ db::StorageResult<std::vector<Candidate>> load_candidates(db::Connection& conn, 
                       Candidate c;
                       OV_TRY(c.rowid, row.int64(0));
                       OV_TRY(c.title, row.text(1));
-                      OV_TRY(const std::string_view tags, row.text_view(2));
-                      c.tags = db::string_list_or_empty(tags);
-                      OV_TRY(const auto properties, row.optional_text_view(3));
-                      c.properties = properties && *properties != "{}" ? db::json_value_or(*properties, json::Object{})
-                                                                        : json::Value(json::Object{});
+                      OV_TRY(c.tags, row.text(2));
+                      OV_TRY(c.properties, row.optional_text(3));
                       OV_TRY(c.updated_at, row.text(4));
                       OV_TRY(c.is_favorite, row.flag(5));
                       OV_TRY(c.is_daily, row.flag(6));
@@ -134,20 +131,34 @@ db::StorageResult<std::vector<SearchHit>> search_through_index(db::Connection& c
   OV_TRY(auto candidates, load_candidates(conn, query, indexable));
   OV_TRY(const FolderPaths folder_paths, query.folder ? load_folder_paths(conn) : FolderPaths{});
 
-  // The bound of each candidate that passes the filters.
+  // The bound of each candidate that passes the filters. A word the head
+  // (title, tags, property text) does not hold scores nothing there, so the
+  // record's texts are read only for a note whose head holds one.
   std::vector<std::size_t> order;
   std::vector<std::optional<int>> occurrences(query.words.size());
+  const bool every_word_indexed = indexable.size() == query.words.size();
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     Candidate& c = candidates[i];
     const NoteFlags flags{c.is_favorite, c.is_daily, c.folder_id ? &*c.folder_id : nullptr};
     if (!matches_search_filters(flags, query, folder_paths)) continue;
     std::ranges::fill(occurrences, std::nullopt);
-    for (std::size_t k = 0; k < indexable.size() && k < c.counts.size(); ++k) occurrences[indexable[k]] = c.counts[k];
-    const std::string title = text::lower_case(c.title);
-    std::vector<std::string> tags;
-    for (const std::string& tag : c.tags) tags.push_back(text::lower_case(tag));
-    const std::vector<std::string_view> tag_views(tags.begin(), tags.end());
-    c.bound = score_upper_bound(query, title, tag_views, lowered_property_text(c.properties), occurrences);
+    bool head_holds_one = false;
+    for (std::size_t k = 0; k < indexable.size() && 2 * k + 1 < c.counts.size(); ++k) {
+      head_holds_one = head_holds_one || c.counts[2 * k] > 0;
+      occurrences[indexable[k]] = c.counts[2 * k + 1];
+    }
+    if (every_word_indexed && !head_holds_one) {
+      c.bound = score_upper_bound(query, "", {}, "", occurrences);
+    } else {
+      // The texts as the note record reads them, lower-cased as the scoring does.
+      const std::string title = text::lower_case(c.title);
+      std::vector<std::string> tags;
+      for (const std::string& tag : db::string_list_or_empty(c.tags)) tags.push_back(text::lower_case(tag));
+      const std::vector<std::string_view> tag_views(tags.begin(), tags.end());
+      const json::Value properties =
+          c.properties ? db::json_value_or(*c.properties, json::Object{}) : json::Value(json::Object{});
+      c.bound = score_upper_bound(query, title, tag_views, lowered_property_text(properties), occurrences);
+    }
     order.push_back(i);
   }
   const auto bound_key = [&](std::size_t i) {

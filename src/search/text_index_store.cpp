@@ -21,7 +21,7 @@ namespace {
 // (delete triggers need recursive triggers there); it leaves text behind in
 // the index, which only makes a note a candidate that the exact check drops.
 constexpr std::string_view kSchema =
-    "CREATE VIRTUAL TABLE IF NOT EXISTS search_text USING fts5(body, tokenize = 'trigram case_sensitive 1');"
+    "CREATE VIRTUAL TABLE IF NOT EXISTS search_text USING fts5(head, body, tokenize = 'trigram case_sensitive 1');"
     "CREATE TABLE IF NOT EXISTS search_text_notes ("
     "rowid INTEGER PRIMARY KEY, document_id TEXT NOT NULL UNIQUE, note_rowid INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS search_text_pending (document_id TEXT PRIMARY KEY) WITHOUT ROWID;"
@@ -88,14 +88,15 @@ db::StorageResult<void> index_note(db::Connection& conn, const std::string& id) 
   OV_CHECK(conn.run("INSERT INTO search_text_notes (document_id, note_rowid) VALUES (?1, ?2)",
                     {std::string_view(id), row->rowid}));
   const std::int64_t rowid = conn.last_insert_rowid();
-  const std::string text = note_index_text(row->note, blocks);
-  return conn.run("INSERT INTO search_text (rowid, body) VALUES (?1, ?2)", {rowid, std::string_view(text)});
+  const NoteIndexText text = note_index_text(row->note, blocks);
+  return conn.run("INSERT INTO search_text (rowid, head, body) VALUES (?1, ?2, ?3)",
+                  {rowid, std::string_view(text.head), std::string_view(text.body)});
 }
 
 void append_phrase_counts(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int,
                           sqlite3_value**) {
   const int phrases = api->xPhraseCount(fts);
-  std::vector<int> counts(static_cast<std::size_t>(std::max(phrases, 0)), 0);
+  std::vector<int> counts(2 * static_cast<std::size_t>(std::max(phrases, 0)), 0);
   int instances = 0;
   if (const int rc = api->xInstCount(fts, &instances); rc != SQLITE_OK) {
     sqlite3_result_error_code(context, rc);
@@ -107,7 +108,9 @@ void append_phrase_counts(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3
       sqlite3_result_error_code(context, rc);
       return;
     }
-    if (phrase >= 0 && phrase < phrases) ++counts[static_cast<std::size_t>(phrase)];
+    if (phrase >= 0 && phrase < phrases && (column == 0 || column == 1)) {
+      ++counts[2 * static_cast<std::size_t>(phrase) + static_cast<std::size_t>(column)];
+    }
   }
   std::string out;
   for (std::size_t i = 0; i < counts.size(); ++i) {
@@ -148,19 +151,21 @@ db::StorageResult<std::size_t> index_pending_notes(db::Connection& conn, std::si
   return ids.size();
 }
 
-std::string note_index_text(const db::Document& note, const std::vector<std::string>& blocks) {
-  std::string text = text::lower_case(note.title);
-  const auto add = [&](std::string_view piece) {
-    text.push_back('\n');
-    text += piece;
+NoteIndexText note_index_text(const db::Document& note, const std::vector<std::string>& blocks) {
+  NoteIndexText text;
+  const auto add = [](std::string& to, std::string_view piece) {
+    if (!to.empty()) to.push_back('\n');
+    to += piece;
   };
-  for (const std::string& tag : note.tags) add(text::lower_case(tag));
-  add(lowered_property_text(note.properties));
-  add(text::lower_case(note.content));
-  for (const std::string& block : blocks) add(text::lower_case(block));
+  add(text.head, text::lower_case(note.title));
+  for (const std::string& tag : note.tags) add(text.head, text::lower_case(tag));
+  add(text.head, lowered_property_text(note.properties));
+  add(text.body, text::lower_case(note.content));
+  for (const std::string& block : blocks) add(text.body, text::lower_case(block));
   // The tokenizer ends a text at its first NUL; no word it looks up holds
   // one (nor a line feed), so a line feed in its place changes no match.
-  std::ranges::replace(text, '\0', '\n');
+  std::ranges::replace(text.head, '\0', '\n');
+  std::ranges::replace(text.body, '\0', '\n');
   return text;
 }
 

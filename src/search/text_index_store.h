@@ -1,7 +1,7 @@
 // The search's text index on disk, in the notes' own file: every note's
-// searched texts (title, tags, property text, content and blocks), each
-// lower-cased exactly as the scoring lower-cases it and joined by line
-// feeds, in an FTS5 table with the trigram tokenizer (case-sensitive, since
+// searched texts, each lower-cased exactly as the scoring lower-cases it and
+// joined by line feeds in two columns (title, tags and property text; content
+// and blocks), in an FTS5 table with the trigram tokenizer (case-sensitive, since
 // the text is lower-cased already). A word the scoring can find in a note is
 // then a run of the note's indexed text, so the table names every note that
 // may hold it; the search checks each such note exactly (indexed_search.h).
@@ -40,8 +40,14 @@ db::StorageResult<std::size_t> pending_note_count(db::Connection& conn);
 // it took. The caller is outside any transaction.
 db::StorageResult<std::size_t> index_pending_notes(db::Connection& conn, std::size_t most);
 
-// The text a note is indexed by: its lower-cased texts joined by line feeds.
-std::string note_index_text(const db::Document& note, const std::vector<std::string>& blocks);
+// The texts a note is indexed by: its lower-cased texts joined by line feeds,
+// the title, tags and property text in `head`, the content and blocks in
+// `body`.
+struct NoteIndexText {
+  std::string head;
+  std::string body;
+};
+NoteIndexText note_index_text(const db::Document& note, const std::vector<std::string>& blocks);
 
 // The words the table can look up: at least three characters (a trigram)
 // and no line feed (a word with one may span two blocks of a body that are
@@ -52,8 +58,9 @@ std::vector<std::size_t> indexable_words(const SearchQuery& query);
 std::string match_expression(const SearchQuery& query, const std::vector<std::size_t>& words);
 
 // Registers `search_text_counts(search_text)` on the connection: for a row
-// of a match, the number of places each phrase occurs in the note's indexed
-// text, as a text of numbers separated by commas.
+// of a match, the number of places each phrase occurs in the note's `head`
+// and in its `body`, phrase by phrase, as a text of numbers separated by
+// commas.
 db::StorageResult<void> register_text_index_functions(db::Connection& conn);
 
 }  // namespace search

@@ -6,8 +6,9 @@
 // scores, order and snippets.
 //
 // Only the notes that can still reach the first 100 are read for their
-// blocks: from the note record and the occurrence counts each candidate gets
-// the most it could score (the counts bound its body's occurrences), and the
+// blocks: from the occurrence counts (and, when the index's head column
+// holds a word, the note record) each candidate gets the most it could score
+// (the body column's counts bound its body's occurrences), and the
 // candidates are checked best bound first until no unchecked one could rank
 // before the 100th hit.
 #pragma once

@@ -10,11 +10,12 @@
 // of the search's own tests.
 //
 // Rows:
-// - the first search after start (a fresh handle on the file, its index read
-//   in the background from that moment) beside one read of all block text;
-//   the longest write while the index is read beside a write without; the
-//   time until the index is ready; the heap the index holds beside the size
-//   of the block text;
+// - the time the index on disk takes to be made once for the generated file
+//   (written without it, as a file from before the index is), and the
+//   longest write meanwhile beside a write without; the first search after
+//   start (a fresh handle on the file) beside one read of all block text; the
+//   time until the index is ready after start; the heap the index holds
+//   beside the size of the block text;
 // - one-word searches (a rare word, an uncommon one, one in half the notes,
 //   one in every note) beside `grep -c -i -F` of the word over the same
 //   block text in a file, and beside SQLite's FTS5 (trigram tokenizer, one
@@ -277,6 +278,24 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
   double longest_write_after = 0;
   std::size_t index_heap = 0;
   std::unique_ptr<db::Database> database;
+  double made_ms = 0;
+  {
+    // Once: the index made for the generated file, which was written without
+    // it (as a file from before the index is), with a write every few
+    // milliseconds meanwhile, as a user typing fast would.
+    database = checked(db::Database::open(dir), "open");
+    const auto opened_at = Clock::now();
+    const db::Block block = checked(database->get_block("block-7-3"), "reading a block").value();
+    while (!search::prepare_search_index(*database)) {
+      const auto write_at = Clock::now();
+      checked(database->write_block(block), "a write");
+      const double took = ms_since(write_at);
+      write_during_ms.push_back(took);
+      longest_write_during = std::max(longest_write_during, took);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    made_ms = ms_since(opened_at);
+  }
   for (int run = 0; run < start_runs; ++run) {
     database.reset();
     const auto opened_at = Clock::now();
@@ -298,7 +317,8 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
     }
     ready_ms.push_back(ms_since(opened_at));
     // As many writes once it is read, for the longest a write takes anyway.
-    const std::size_t writes_after = std::max<std::size_t>(20, write_during_ms.size() - write_after_ms.size());
+    const std::size_t writes_after =
+        write_after_ms.size() < write_during_ms.size() ? std::min<std::size_t>(200, write_during_ms.size()) : 20;
     for (std::size_t i = 0; i < writes_after; ++i) {
       const auto write_at = Clock::now();
       checked(database->write_block(block), "a write");
@@ -343,17 +363,18 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
   std::printf("  %-44s %14s | %-34s %14s | %7s  %s\n", "", "", "baseline", "", "ratio", "goal");
   print_row(ov::format("first search after start ({})", first_query), median(first_ms), "ms",
             "one read of all block text", median(read_ms), "at most 2x");
-  print_row("longest write while the index is read", longest_write_during, "ms", "the longest once it is read",
+  print_row("longest write while the index is made", longest_write_during, "ms", "the longest once it is read",
             longest_write_after, "no wait over 100 ms");
-  print_row("99th percentile write while it is read", quantile(write_during_ms, 0.99), "ms",
+  print_row("99th percentile write while it is made", quantile(write_during_ms, 0.99), "ms",
             "the same once it is read", quantile(write_after_ms, 0.99), "");
-  print_row("median write while the index is read", median(write_during_ms), "ms", "the median once it is read",
+  print_row("median write while the index is made", median(write_during_ms), "ms", "the median once it is read",
             median(write_after_ms), "");
-  std::printf("  %-44s %10.1f ms   (%zu writes in %d readings)\n", "index ready after start, writes meanwhile",
-              median(ready_ms), write_during_ms.size(), start_runs);
+  std::printf("  %-44s %10.1f ms   (%zu writes meanwhile)\n", "index made once for a file without it", made_ms,
+              write_during_ms.size());
+  std::printf("  %-44s %10.1f ms\n", "index ready after start, writes meanwhile", median(ready_ms));
   std::printf("  %-44s %10.1f ms\n", "index ready after start, no calls meanwhile", median(quiet_ready_ms));
   print_row("heap held by the index", static_cast<double>(index_heap) / 1e6, "MB", "block text",
-            static_cast<double>(vault.block_bytes) / 1e6, "at most 1.2x");
+            static_cast<double>(vault.block_bytes) / 1e6, "at most 0.5x");
 
   const auto plain_ms = [&](const std::string& line) {
     const search::SearchQuery query = search::parse_search_query(line);

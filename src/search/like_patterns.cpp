@@ -1,5 +1,7 @@
 #include "search/like_patterns.h"
 
+#include "base/format.h"
+
 namespace search {
 
 std::string escape_like(std::string_view text) {
@@ -17,6 +19,16 @@ std::vector<std::string> like_patterns_for_terms(const std::vector<std::string>&
   patterns.reserve(words.size());
   for (const std::string& word : words) patterns.push_back("%" + escape_like(word) + "%");
   return patterns;
+}
+
+std::string blocks_holding_words_statement(std::string_view notes, std::size_t word_count, std::size_t first_pattern) {
+  std::string sql = ov::format("SELECT document_id, content FROM blocks WHERE {} AND (", notes);
+  for (std::size_t i = 0; i < word_count; ++i) {
+    if (i > 0) sql += " OR ";
+    sql += ov::format("content LIKE ?{} ESCAPE '\\'", first_pattern + i);
+  }
+  sql += ")";
+  return sql;
 }
 
 }  // namespace search

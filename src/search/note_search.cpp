@@ -8,7 +8,10 @@
 #include "search/like_patterns.h"
 #include "search/search_ranking.h"
 #include "search/search_scoring.h"
+#include "search/indexed_search.h"
 #include "search/search_index.h"
+#include "search/text_index.h"
+#include "search/text_index_store.h"
 
 namespace search {
 namespace {
@@ -18,21 +21,6 @@ struct CandidateBlock {
   std::string content;
 };
 
-// "SELECT document_id, content FROM blocks WHERE ... AND (content LIKE ?1
-// ESCAPE '\' OR content LIKE ?2 ESCAPE '\' ...)": one clause per word, the
-// words bound as patterns, never part of the text.
-std::string candidate_statement(std::size_t word_count) {
-  std::string sql =
-      "SELECT document_id, content FROM blocks "
-      "WHERE document_id IN (SELECT id FROM documents WHERE deleted_at IS NULL) AND (";
-  for (std::size_t i = 1; i <= word_count; ++i) {
-    if (i > 1) sql += " OR ";
-    sql += ov::format("content LIKE ?{} ESCAPE '\\'", i);
-  }
-  sql += ")";
-  return sql;
-}
-
 // Note id -> the contents of its blocks that hold a word, in the order the
 // rows come.
 using CandidateMap = std::unordered_map<std::string, std::vector<std::string>>;
@@ -41,7 +29,9 @@ db::StorageResult<CandidateMap> load_candidates(
     db::Connection& conn, const std::vector<std::string>& words) {
   const std::vector<std::string> patterns = like_patterns_for_terms(words);
   db::Params params(patterns.begin(), patterns.end());
-  OV_TRY(auto rows, conn.query(candidate_statement(words.size()), params,
+  OV_TRY(auto rows, conn.query(blocks_holding_words_statement(
+                                   "document_id IN (SELECT id FROM documents WHERE deleted_at IS NULL)", words.size(), 1),
+                               params,
                                [](const db::Row& row) -> db::StorageResult<CandidateBlock> {
                                  CandidateBlock block;
                                  OV_TRY(block.document_id, row.text(0));
@@ -91,31 +81,52 @@ db::StorageResult<std::vector<SearchHit>> search_notes_uncached(db::Connection& 
   return hits;
 }
 
+namespace {
+
+// The search through the index, in one read transaction that finds the
+// index current: a commit elsewhere after the refresh cannot part the two.
+// None when it is not current after all.
+db::StorageResult<std::optional<std::vector<SearchHit>>> search_current_index(db::Connection& conn,
+                                                                              const SearchQuery& query,
+                                                                              const std::vector<std::size_t>& indexable) {
+  OV_TRY(auto transaction, db::Transaction::begin(conn));
+  OV_TRY(const std::size_t pending, pending_note_count(conn));
+  if (pending > 0) return std::optional<std::vector<SearchHit>>();
+  OV_TRY(auto hits, search_through_index(conn, query, indexable));
+  OV_CHECK(transaction.commit());
+  return std::optional<std::vector<SearchHit>>(std::move(hits));
+}
+
+}  // namespace
+
 db::StorageResult<std::vector<SearchHit>> search_notes(db::Database& database, std::string_view line) {
   const SearchQuery query = parse_search_query(line);
   if (query.empty()) return std::vector<SearchHit>{};
-  return database.locked([&](db::Connection& conn) {
-    SearchIndex& index = database.attached<SearchIndex>(conn);
-    // A query the index cannot take exactly, an index still being read, or
-    // one that could not be read (an unreadable row, say) goes the plain
+  return database.locked([&](db::Connection& conn) -> db::StorageResult<std::vector<SearchHit>> {
+    // A query without a word the index can look up, one the plain search's
+    // statement would take differently, or an index not current (still
+    // being made, or holding a note that could not be read) goes the plain
     // way, which then answers what it answers.
-    if (SearchIndex::serves(conn, query) && index.refresh(conn)) return index.search(conn, query);
-    const auto held = index.hold_reading();
+    const std::vector<std::size_t> indexable = indexable_words(query);
+    if (!indexable.empty() && SearchIndex::serves(conn, query) && database.attached<TextIndex>(conn).refresh(conn)) {
+      OV_TRY(auto hits, search_current_index(conn, query, indexable));
+      if (hits) return std::move(*hits);
+    }
     return search_notes_uncached(conn, query);
   });
 }
 
 void wait_for_search_index(db::Database& database) {
   database.locked([&](db::Connection& conn) {
-    SearchIndex* index = database.find_attached<SearchIndex>(conn);
+    TextIndex* index = database.find_attached<TextIndex>(conn);
     if (!index) return;
-    index->wait_for_reading();
+    index->wait_for_indexing();
     index->refresh(conn);
   });
 }
 
 bool prepare_search_index(db::Database& database) {
-  return database.locked([&](db::Connection& conn) { return database.attached<SearchIndex>(conn).refresh(conn); });
+  return database.locked([&](db::Connection& conn) { return database.attached<TextIndex>(conn).refresh(conn); });
 }
 
 }  // namespace search

@@ -48,6 +48,18 @@ std::optional<double> score_lowered_candidate(const SearchQuery& query, const Lo
   return score;
 }
 
+double score_upper_bound(const SearchQuery& query, std::string_view title, std::span<const std::string_view> tags,
+                         std::string_view property_text, std::span<const std::optional<int>> body_occurrences) {
+  double bound = 0;
+  for (std::size_t i = 0; i < query.words.size(); ++i) {
+    const std::string& word = query.words[i];
+    const int most = std::min(body_occurrences[i].value_or(kMaxBodyOccurrences), kMaxBodyOccurrences);
+    bound += title_score(title, word) + tag_score(tags, word) + (contains(property_text, word) ? kPropertyContains : 0) +
+             kPerBodyOccurrence * most;
+  }
+  return bound;
+}
+
 std::optional<double> score_search_candidate(const SearchQuery& query, std::string_view title,
                                              const std::vector<std::string>& tags, const json::Value& properties,
                                              std::string_view body) {

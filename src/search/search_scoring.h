@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,5 +22,12 @@ std::optional<double> score_search_candidate(const SearchQuery& query, std::stri
 
 // The same on texts already lower-cased.
 std::optional<double> score_lowered_candidate(const SearchQuery& query, const LoweredNote& note);
+
+// The most `score_lowered_candidate` can answer for a note whose body holds
+// each word at most `body_occurrences[i]` times (per word of the query, in
+// order; none: no bound known), its title, tags and property text as given
+// (the note's body and the note tests are not read).
+double score_upper_bound(const SearchQuery& query, std::string_view title, std::span<const std::string_view> tags,
+                         std::string_view property_text, std::span<const std::optional<int>> body_occurrences);
 
 }  // namespace search

@@ -1,0 +1,31 @@
+// The note search through the text index (text_index_store.h): the index
+// names the live notes whose text holds every word it can look up, with how
+// often each occurs; each such note is then tested and scored exactly as the
+// plain search does it (its matching blocks picked by the same LIKE
+// statement), so the answer is the plain search's own: the same hits,
+// scores, order and snippets.
+//
+// Only the notes that can still reach the first 100 are read for their
+// blocks: from the occurrence counts (and, when the index's head column
+// holds a word, the note record) each candidate gets the most it could score
+// (the body column's counts bound its body's occurrences), and the
+// candidates are checked best bound first until no unchecked one could rank
+// before the 100th hit.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "database/connection.h"
+#include "search/search_query.h"
+#include "search/search_records.h"
+
+namespace search {
+
+// `query` has words, `indexable` names those the index looks up (not none;
+// from `indexable_words`), and the index is current on the caller's locked
+// connection, inside one read transaction with the search.
+db::StorageResult<std::vector<SearchHit>> search_through_index(db::Connection& conn, const SearchQuery& query,
+                                                               const std::vector<std::size_t>& indexable);
+
+}  // namespace search

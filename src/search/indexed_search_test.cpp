@@ -1,0 +1,163 @@
+// The search through the text index on disk answers exactly what the plain
+// search answers: compared on a generated vault, after every kind of write
+// the triggers must list (on this connection and on another), and on a file
+// that held notes before it had the index.
+#include "search/indexed_search.h"
+
+#include <gtest/gtest.h>
+
+#include "database/database.h"
+#include "search/note_search.h"
+#include "search/search_test_printers.h"
+#include "search/text_index.h"
+#include "search/text_index_store.h"
+#include "testing/fresh_database.h"
+#include "testing/note_builders.h"
+#include "testing/sample_vault.h"
+#include "testing/sql.h"
+
+namespace search {
+namespace {
+
+using testing_support::FreshDatabase;
+using testing_support::open_database;
+using testing_support::run_sql;
+
+class TextIndexMatchesPlainSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vault = testing_support::write_sample_vault(*f, {.notes = 300, .block_text_bytes = 1200, .seed = 3}).value();
+  }
+
+  std::vector<std::string> queries() const {
+    const auto& w = vault.words;
+    std::vector<std::string> q = {
+        w[0], w[5], w[30], w[200], w[1500], w[2999], "café", "école", "straße", "i̇stanbul", "istanbul", "kelvin",
+        "σοφιας", "σοφιασ", "100%", "snake_case", "plan", "the and", w[3] + " " + w[300], w[2] + " -" + w[7],
+        "tag:work " + w[0], "is:fav " + w[1], "in:work " + w[4], "prop:status=prog " + w[0], "\"" + w[0] + " " + w[1] + "\"",
+        "tailword \"tailword\nheadword\"", "plan ka", "zzzabsent",
+    };
+    for (std::size_t i = 0; i < 4; ++i) q.push_back(vault.titles[i * 7]);
+    return q;
+  }
+
+  // Brings the index up to date, waiting for a background indexing it starts.
+  static bool catch_up(db::Database& through) {
+    if (prepare_search_index(through)) return true;
+    wait_for_search_index(through);
+    return prepare_search_index(through);
+  }
+
+  // Every query through the index (which must become current) against the
+  // plain search.
+  void expect_same_answers(std::string_view when, db::Database& through) {
+    ASSERT_TRUE(catch_up(through)) << when;
+    for (const std::string& line : queries()) {
+      const SearchQuery query = parse_search_query(line);
+      const std::vector<std::size_t> indexable = indexable_words(query);
+      if (indexable.empty()) continue;
+      auto plain = through.locked([&](db::Connection& conn) { return search_notes_uncached(conn, query); });
+      auto indexed = through.locked([&](db::Connection& conn) { return search_through_index(conn, query, indexable); });
+      ASSERT_TRUE(plain && indexed) << when << ": " << line;
+      ASSERT_EQ(plain->size(), indexed->size()) << when << ": " << line;
+      for (std::size_t i = 0; i < plain->size(); ++i) {
+        ASSERT_EQ((*plain)[i], (*indexed)[i]) << when << ": " << line << " hit " << i;
+      }
+      auto answered = search_notes(through, line);
+      ASSERT_TRUE(answered) << when << ": " << line;
+      EXPECT_EQ(*answered, *plain) << when << ": " << line;
+    }
+  }
+
+  FreshDatabase f;
+  testing_support::SampleVault vault;
+};
+
+TEST_F(TextIndexMatchesPlainSearch, AfterEachKindOfWrite) {
+  expect_same_answers("fresh vault", *f);
+  const auto& ids = vault.note_ids;
+
+  run_sql(*f, "UPDATE blocks SET content = ?1 WHERE rowid = 40",
+          {"\u212Aelvin \u00C9COLE \u0130stanbul \u03A3\u039F\u03A6\u0399\u0391\u03A3 plan"});
+  run_sql(*f, "UPDATE documents SET content = ?1 WHERE id = ?2", {"KELVIN \u212A \u0130STANBUL \u00C9cole", ids[42]});
+  const auto two = f->locked([&](db::Connection& c) {
+    return c.query("SELECT rowid FROM blocks WHERE document_id = ?1 ORDER BY rowid LIMIT 2", {ids[43]},
+                   [](const db::Row& row) { return row.int64(0); });
+  });
+  ASSERT_TRUE(two && two->size() == 2);
+  run_sql(*f, "UPDATE blocks SET content = 'text that ends in tailword' WHERE rowid = ?1", {(*two)[0]});
+  run_sql(*f, "UPDATE blocks SET content = 'headword begins this one' WHERE rowid = ?1", {(*two)[1]});
+  expect_same_answers("letters that lower-case differently, a word across blocks", *f);
+
+  run_sql(*f, "INSERT INTO blocks (id, document_id, block_type, content, position) VALUES ('new-1', ?1, 'text', ?2, -1)",
+          {ids[4], "plan plan plan plan plan plan zzzadded"});
+  run_sql(*f, "DELETE FROM blocks WHERE rowid IN (5, 6, 7)");
+  ASSERT_TRUE(f->trash_document(ids[10]));
+  ASSERT_TRUE(f->delete_document(ids[12]));  // its blocks go by cascade
+  expect_same_answers("blocks inserted and deleted, a note trashed, one deleted", *f);
+
+  ASSERT_TRUE(f->restore_document(ids[10]));
+  auto note = f->get_document(ids[13]).value().value();
+  note.title = "Plan Café";
+  note.tags = {"Renamed", "work"};
+  note.properties = json::Object{{"Status", json::Value("In progress")}};
+  note.content = "fresh CONTENT plan";
+  ASSERT_TRUE(f->write_document(note));
+  ASSERT_TRUE(f->insert_document(testing_support::note("added", "Added plan", "2026-06-01T00:00:00Z")));
+  ASSERT_TRUE(f->insert_block(testing_support::block("added-0", "added", "plan zzzadded", 0)));
+  run_sql(*f, "UPDATE blocks SET document_id = ?1 WHERE rowid = 20", {ids[0]});
+  run_sql(*f, "UPDATE documents SET rowid = 100000 WHERE id = ?1", {ids[15]});
+  run_sql(*f, "UPDATE documents SET is_favorite = 1 - is_favorite WHERE id = ?1", {ids[16]});
+  run_sql(*f,
+          "INSERT OR REPLACE INTO blocks (id, document_id, block_type, content, position) "
+          "SELECT id, ?1, block_type, 'replaced plan text', position FROM blocks WHERE rowid = 30",
+          {ids[1]});
+  expect_same_answers("restored, rewritten, added, moved, at a new rowid, replaced", *f);
+
+  {
+    auto other = open_database(f.dir.path());
+    run_sql(*other, "UPDATE blocks SET content = 'other connection plan zzzother' WHERE rowid = 50");
+    ASSERT_TRUE(other->delete_document(ids[31]));
+  }
+  expect_same_answers("written by another connection", *f);
+
+  // The store's LIKE reads a text up to its first NUL only.
+  run_sql(*f, "UPDATE blocks SET content = 'plan' || char(0) || 'hidden zzzword' WHERE rowid = 61");
+  expect_same_answers("block with a NUL", *f);
+}
+
+TEST_F(TextIndexMatchesPlainSearch, ANoteThatCannotBeReadLeavesTheSearchToThePlainWay) {
+  ASSERT_TRUE(catch_up(*f));
+  run_sql(*f, "UPDATE blocks SET content = CAST(x'706c616effff' AS TEXT) WHERE rowid = 60");
+  EXPECT_FALSE(prepare_search_index(*f));
+  auto plain = f->locked([&](db::Connection& conn) { return search_notes_uncached(conn, parse_search_query("plan")); });
+  auto answered = search_notes(*f, "plan");
+  ASSERT_FALSE(plain);
+  ASSERT_FALSE(answered);
+  EXPECT_EQ(answered.error().text(), plain.error().text());
+  run_sql(*f, "UPDATE blocks SET content = 'readable again' WHERE rowid = 60");
+  expect_same_answers("readable again", *f);
+}
+
+TEST_F(TextIndexMatchesPlainSearch, AFileFromBeforeTheIndexIsIndexedInTheBackground) {
+  // More notes than are indexed within a call, in a file without the index
+  // (its triggers, which name the list, are dropped with it).
+  ASSERT_TRUE(catch_up(*f));
+  run_sql(*f,
+          "DROP TABLE search_text; DROP TABLE search_text_notes; DROP TABLE search_text_pending; "
+          "DROP TRIGGER search_text_note_insert; DROP TRIGGER search_text_note_update; "
+          "DROP TRIGGER search_text_note_delete; DROP TRIGGER search_text_block_insert; "
+          "DROP TRIGGER search_text_block_update; DROP TRIGGER search_text_block_delete");
+  f.db.reset();
+  auto reopened = open_database(f.dir.path());
+  EXPECT_FALSE(prepare_search_index(*reopened)) << "not indexed yet";
+  // Meanwhile the plain search answers.
+  auto meanwhile = search_notes(*reopened, vault.words[0]);
+  ASSERT_TRUE(meanwhile);
+  EXPECT_FALSE(meanwhile->empty());
+  wait_for_search_index(*reopened);
+  expect_same_answers("indexed in the background", *reopened);
+}
+
+}  // namespace
+}  // namespace search

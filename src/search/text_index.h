@@ -1,0 +1,54 @@
+// Keeps the text index of one database handle current (text_index_store.h).
+// The few notes written since the last search are indexed again before the
+// next one, on the caller's connection. A long list (a file that held notes
+// before it had the index, or many notes written by another program) is
+// worked through in the background on a connection of its own, in short
+// write transactions, and searches are answered the plain way until it is
+// short again; they never wait for it.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "database/connection.h"
+
+namespace search {
+
+class TextIndex {
+ public:
+  TextIndex() = default;
+  // Stops a background indexing under way and waits for it to end.
+  ~TextIndex();
+  TextIndex(const TextIndex&) = delete;
+  TextIndex& operator=(const TextIndex&) = delete;
+
+  // On the caller's locked connection, outside any transaction: makes the
+  // tables when missing, indexes the notes listed since, or starts the
+  // background indexing of a long list. True when every note is indexed.
+  bool refresh(db::Connection& conn);
+
+  // For tests and benchmarks: waits until a background indexing under way
+  // has ended.
+  void wait_for_indexing();
+
+ private:
+  struct Indexing {
+    std::atomic<bool> stop = false;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;  // under `mutex`
+    std::thread thread;
+  };
+  void start_indexing(const std::string& path);
+  void take_indexing();
+
+  bool tables_ready_ = false;
+  std::unique_ptr<Indexing> indexing_;
+};
+
+}  // namespace search

@@ -1,0 +1,213 @@
+#include "search/text_index_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "base/try.h"
+#include "database/note_records.h"
+#include "search/property_text.h"
+#include "text/lower_case.h"
+#include "text/utf8.h"
+
+namespace search {
+namespace {
+
+// Every write that can change what a note is searched by lists the note:
+// its record's texts and rowid, its blocks' texts and owners, insertions
+// and deletions (a cascade included); a write that leaves them as they were
+// does not. A row taken away by a REPLACE is not seen
+// (delete triggers need recursive triggers there); it leaves text behind in
+// the index, which only makes a note a candidate that the exact check drops.
+constexpr std::string_view kSchema =
+    "CREATE VIRTUAL TABLE IF NOT EXISTS search_text USING fts5(head, body, tokenize = 'trigram case_sensitive 1');"
+    "CREATE TABLE IF NOT EXISTS search_text_notes ("
+    "rowid INTEGER PRIMARY KEY, document_id TEXT NOT NULL UNIQUE, note_rowid INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS search_text_pending (document_id TEXT PRIMARY KEY) WITHOUT ROWID;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_note_insert AFTER INSERT ON documents BEGIN "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (new.id); END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_note_update AFTER UPDATE ON documents "
+    "WHEN old.rowid IS NOT new.rowid OR old.id IS NOT new.id OR old.title IS NOT new.title "
+    "OR old.content IS NOT new.content OR old.tags IS NOT new.tags OR old.properties IS NOT new.properties "
+    "BEGIN INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.id), (new.id); END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_note_delete AFTER DELETE ON documents BEGIN "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.id); END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_block_insert AFTER INSERT ON blocks BEGIN "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (new.document_id); END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_block_update AFTER UPDATE ON blocks "
+    "WHEN old.document_id IS NOT new.document_id OR old.content IS NOT new.content BEGIN "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.document_id), (new.document_id); END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_block_delete AFTER DELETE ON blocks BEGIN "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.document_id); END;";
+
+// A write transaction begun at once; rolled back unless committed.
+class WriteTransaction {
+ public:
+  static db::StorageResult<WriteTransaction> begin(db::Connection& conn) {
+    OV_CHECK(conn.execute_batch("BEGIN IMMEDIATE"));
+    return WriteTransaction(conn);
+  }
+  WriteTransaction(WriteTransaction&& o) noexcept : conn_(o.conn_) { o.conn_ = nullptr; }
+  WriteTransaction(const WriteTransaction&) = delete;
+  ~WriteTransaction() {
+    if (conn_) (void)conn_->execute_batch("ROLLBACK");
+  }
+  db::StorageResult<void> commit() {
+    OV_CHECK(conn_->execute_batch("COMMIT"));
+    conn_ = nullptr;
+    return {};
+  }
+
+ private:
+  explicit WriteTransaction(db::Connection& conn) : conn_(&conn) {}
+  db::Connection* conn_;
+};
+
+db::StorageResult<void> index_note(db::Connection& conn, const std::string& id) {
+  OV_TRY(const auto old_rowid, conn.query_optional("SELECT rowid FROM search_text_notes WHERE document_id = ?1",
+                                                   {std::string_view(id)}, [](const db::Row& r) { return r.int64(0); }));
+  if (old_rowid) {
+    OV_CHECK(conn.run("DELETE FROM search_text WHERE rowid = ?1", {*old_rowid}));
+    OV_CHECK(conn.run("DELETE FROM search_text_notes WHERE rowid = ?1", {*old_rowid}));
+  }
+  struct NoteRow {
+    db::Document note;
+    std::int64_t rowid = 0;
+  };
+  OV_TRY(const auto row, conn.query_optional(ov::format("SELECT {}, rowid FROM documents WHERE id = ?1", db::DOCUMENT_COLUMNS),
+                                             {std::string_view(id)}, [](const db::Row& r) -> db::StorageResult<NoteRow> {
+                                               NoteRow n;
+                                               OV_TRY(n.note, db::map_document_row(r));
+                                               OV_TRY(n.rowid, r.int64(13));
+                                               return n;
+                                             }));
+  if (!row) return {};
+  OV_TRY(const auto blocks, conn.query("SELECT content FROM blocks WHERE document_id = ?1 ORDER BY rowid",
+                                       {std::string_view(id)}, [](const db::Row& r) { return r.text(0); }));
+  OV_CHECK(conn.run("INSERT INTO search_text_notes (document_id, note_rowid) VALUES (?1, ?2)",
+                    {std::string_view(id), row->rowid}));
+  const std::int64_t rowid = conn.last_insert_rowid();
+  const NoteIndexText text = note_index_text(row->note, blocks);
+  return conn.run("INSERT INTO search_text (rowid, head, body) VALUES (?1, ?2, ?3)",
+                  {rowid, std::string_view(text.head), std::string_view(text.body)});
+}
+
+void append_phrase_counts(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int,
+                          sqlite3_value**) {
+  const int phrases = api->xPhraseCount(fts);
+  std::vector<int> counts(2 * static_cast<std::size_t>(std::max(phrases, 0)), 0);
+  int instances = 0;
+  if (const int rc = api->xInstCount(fts, &instances); rc != SQLITE_OK) {
+    sqlite3_result_error_code(context, rc);
+    return;
+  }
+  for (int i = 0; i < instances; ++i) {
+    int phrase = 0, column = 0, offset = 0;
+    if (const int rc = api->xInst(fts, i, &phrase, &column, &offset); rc != SQLITE_OK) {
+      sqlite3_result_error_code(context, rc);
+      return;
+    }
+    if (phrase >= 0 && phrase < phrases && (column == 0 || column == 1)) {
+      ++counts[2 * static_cast<std::size_t>(phrase) + static_cast<std::size_t>(column)];
+    }
+  }
+  std::string out;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (i > 0) out.push_back(',');
+    out += std::to_string(counts[i]);
+  }
+  sqlite3_result_text(context, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+db::StorageResult<void> ensure_text_index_tables(db::Connection& conn) {
+  OV_TRY(const auto existing,
+         conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'search_text_pending'", {},
+                             [](const db::Row& row) { return row.int64(0); }));
+  if (existing) return conn.execute_batch(kSchema);
+  OV_TRY(auto transaction, WriteTransaction::begin(conn));
+  OV_CHECK(conn.execute_batch(kSchema));
+  OV_CHECK(conn.run("INSERT OR IGNORE INTO search_text_pending (document_id) SELECT id FROM documents"));
+  return transaction.commit();
+}
+
+db::StorageResult<std::size_t> pending_note_count(db::Connection& conn) {
+  OV_TRY(const std::int64_t count, conn.query_one("SELECT count(*) FROM search_text_pending", {},
+                                                  [](const db::Row& row) { return row.int64(0); }));
+  return static_cast<std::size_t>(count);
+}
+
+db::StorageResult<std::size_t> index_pending_notes(db::Connection& conn, std::size_t most) {
+  OV_TRY(auto transaction, WriteTransaction::begin(conn));
+  OV_TRY(const auto ids, conn.query("SELECT document_id FROM search_text_pending LIMIT ?1",
+                                    {static_cast<std::int64_t>(most)}, [](const db::Row& r) { return r.text(0); }));
+  for (const std::string& id : ids) {
+    OV_CHECK(index_note(conn, id));
+    OV_CHECK(conn.run("DELETE FROM search_text_pending WHERE document_id = ?1", {std::string_view(id)}));
+  }
+  OV_CHECK(transaction.commit());
+  return ids.size();
+}
+
+NoteIndexText note_index_text(const db::Document& note, const std::vector<std::string>& blocks) {
+  NoteIndexText text;
+  const auto add = [](std::string& to, std::string_view piece) {
+    if (!to.empty()) to.push_back('\n');
+    to += piece;
+  };
+  add(text.head, text::lower_case(note.title));
+  for (const std::string& tag : note.tags) add(text.head, text::lower_case(tag));
+  add(text.head, lowered_property_text(note.properties));
+  add(text.body, text::lower_case(note.content));
+  for (const std::string& block : blocks) add(text.body, text::lower_case(block));
+  // The tokenizer ends a text at its first NUL; no word it looks up holds
+  // one (nor a line feed), so a line feed in its place changes no match.
+  std::ranges::replace(text.head, '\0', '\n');
+  std::ranges::replace(text.body, '\0', '\n');
+  return text;
+}
+
+std::vector<std::size_t> indexable_words(const SearchQuery& query) {
+  std::vector<std::size_t> words;
+  for (std::size_t i = 0; i < query.words.size(); ++i) {
+    const std::string& word = query.words[i];
+    if (word.find('\n') != std::string::npos || word.find('\0') != std::string::npos) continue;
+    if (text::count_scalars(word) < 3) continue;
+    words.push_back(i);
+  }
+  return words;
+}
+
+std::string match_expression(const SearchQuery& query, const std::vector<std::size_t>& words) {
+  std::string expression;
+  for (const std::size_t i : words) {
+    if (!expression.empty()) expression += " AND ";
+    expression.push_back('"');
+    for (const char c : query.words[i]) {
+      if (c == '"') expression.push_back('"');
+      expression.push_back(c);
+    }
+    expression.push_back('"');
+  }
+  return expression;
+}
+
+db::StorageResult<void> register_text_index_functions(db::Connection& conn) {
+  fts5_api* api = nullptr;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(conn.handle(), "SELECT fts5(?1)", -1, &stmt, nullptr) != SQLITE_OK) {
+    return std::unexpected(conn.last_error());
+  }
+  sqlite3_bind_pointer(stmt, 1, static_cast<void*>(&api), "fts5_api_ptr", nullptr);
+  sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  if (!api) return db::storage_failure("The full-text engine is not available");
+  if (api->xCreateFunction(api, "search_text_counts", nullptr, &append_phrase_counts, nullptr) != SQLITE_OK) {
+    return std::unexpected(conn.last_error());
+  }
+  return {};
+}
+
+}  // namespace search

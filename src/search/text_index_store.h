@@ -1,0 +1,66 @@
+// The search's text index on disk, in the notes' own file: every note's
+// searched texts, each lower-cased exactly as the scoring lower-cases it and
+// joined by line feeds in two columns (title, tags and property text; content
+// and blocks), in an FTS5 table with the trigram tokenizer (case-sensitive, since
+// the text is lower-cased already). A word the scoring can find in a note is
+// then a run of the note's indexed text, so the table names every note that
+// may hold it; the search checks each such note exactly (indexed_search.h).
+//
+// The lower-casing is the system's own, which SQL cannot do, so triggers on
+// `documents` and `blocks` do not write the index: they put the id of every
+// note written (by any connection) on a list of notes to index again, and
+// `bring_up_to_date` indexes the listed notes before a search uses the table.
+// A file that had notes before it had the index lists all of them once.
+//
+// Tables: `search_text` (the FTS5 table; its rowid is the note's rowid in
+// `search_text_notes`), `search_text_notes` (note id and rowid in
+// `documents` per indexed note; a note whose rowid changes is listed) and
+// `search_text_pending` (ids of notes to index again).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "database/connection.h"
+#include "database/note_records.h"
+#include "search/search_query.h"
+
+namespace search {
+
+// Creates the tables and triggers when they are missing; when it creates
+// them in a file that holds notes, lists every note to be indexed.
+db::StorageResult<void> ensure_text_index_tables(db::Connection& conn);
+
+// How many notes wait to be indexed again.
+db::StorageResult<std::size_t> pending_note_count(db::Connection& conn);
+
+// Indexes again up to `most` listed notes in one write transaction (begun
+// at once, so a writer elsewhere is waited for, not failed); answers how many
+// it took. The caller is outside any transaction.
+db::StorageResult<std::size_t> index_pending_notes(db::Connection& conn, std::size_t most);
+
+// The texts a note is indexed by: its lower-cased texts joined by line feeds,
+// the title, tags and property text in `head`, the content and blocks in
+// `body`.
+struct NoteIndexText {
+  std::string head;
+  std::string body;
+};
+NoteIndexText note_index_text(const db::Document& note, const std::vector<std::string>& blocks);
+
+// The words the table can look up: at least three characters (a trigram)
+// and no line feed (a word with one may span two blocks of a body that are
+// not neighbours in the index). Each is one phrase of `match_expression`,
+// in this order.
+std::vector<std::size_t> indexable_words(const SearchQuery& query);
+// The FTS5 query for those words: each a quoted phrase, all required.
+std::string match_expression(const SearchQuery& query, const std::vector<std::size_t>& words);
+
+// Registers `search_text_counts(search_text)` on the connection: for a row
+// of a match, the number of places each phrase occurs in the note's `head`
+// and in its `body`, phrase by phrase, as a text of numbers separated by
+// commas.
+db::StorageResult<void> register_text_index_functions(db::Connection& conn);
+
+}  // namespace search

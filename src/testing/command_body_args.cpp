@@ -61,7 +61,8 @@ std::expected<BodyArguments, std::string> read_body_arguments(std::string_view s
       continue;
     }
     const auto where = [&] { return "line " + std::to_string(line_of(source, at)); };
-    const auto body = std::find_if(bodies.begin(), bodies.end(), [&](const Body& b) { return b.open < at && at < b.close; });
+    const auto body =
+        std::find_if(bodies.begin(), bodies.end(), [&](const Body& b) { return b.open < at && at < b.close; });
     if (body == bodies.end()) return std::unexpected(where() + ": the arguments are used outside a command body");
     if (at < 2 || mask.compare(at - 2, 2, "c.") != 0 || mask.compare(at + kArgs.size(), 1, ".") != 0) {
       return std::unexpected(where() + ": the arguments are used other than as `c.args.<reader>(\"key\")`");

@@ -116,7 +116,9 @@ class MapReader {
     if (mask_[open] != '{') {
       const std::string alias = text(args.type_begin, args.type_end);
       const auto declared = mask_.find("type " + alias + " =");
-      if (alias.empty() || declared == std::string::npos) return std::unexpected("args `" + alias + "` is no type alias here");
+      if (alias.empty() || declared == std::string::npos) {
+        return std::unexpected("args `" + alias + "` is no type alias here");
+      }
       open = skip_space(declared + alias.size() + 7);
       if (mask_.compare(open, 21, "Record<string, never>") == 0) return std::vector<PageArgument>{};
       if (mask_[open] != '{') return std::unexpected("type alias `" + alias + "` is no object type");

@@ -258,27 +258,23 @@ struct SearchCase {
   std::string query;
 };
 
-int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
-  const testing_support::TempDir temp;
-  const std::filesystem::path& dir = temp.path();
-  const Vault vault = generate(dir, notes, shape);
-  const auto& w = vault.sample.words;
-
-  const std::string text_file = (dir / "blocks.txt").string();
-  {
-    std::ofstream out(text_file, std::ios::binary);
-    for (const std::string& text : vault.block_texts) out << text << '\n';
-  }
-
-  // Start: a fresh handle on the file, the index read in the background.
-  const std::string first_query = w[400];
-  const int start_runs = std::max(1, std::min(runs, 5));
+// The figures of the index's reading at start, while a block is written
+// every few milliseconds, and of the writes once it is read.
+struct StartFigures {
   std::vector<double> first_ms, read_ms, ready_ms, write_during_ms, write_after_ms;
   double longest_write_during = 0;
   double longest_write_after = 0;
-  std::size_t index_heap = 0;
-  std::unique_ptr<db::Database> database;
+  // The index made once for the generated file, and the writes meanwhile.
   double made_ms = 0;
+  std::size_t writes_while_made = 0;
+};
+
+// A fresh handle on the file `start_runs` times, the index read in the
+// background each time.
+StartFigures measure_start_under_writes(const std::filesystem::path& dir, const std::string& first_query,
+                                        int start_runs) {
+  StartFigures f;
+  std::unique_ptr<db::Database> database;
   {
     // Once: the index made for the generated file, which was written without
     // it (as a file from before the index is), with a write every few
@@ -290,11 +286,12 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
       const auto write_at = Clock::now();
       checked(database->write_block(block), "a write");
       const double took = ms_since(write_at);
-      write_during_ms.push_back(took);
-      longest_write_during = std::max(longest_write_during, took);
+      f.write_during_ms.push_back(took);
+      f.longest_write_during = std::max(f.longest_write_during, took);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    made_ms = ms_since(opened_at);
+    f.made_ms = ms_since(opened_at);
+    f.writes_while_made = f.write_during_ms.size();
   }
   for (int run = 0; run < start_runs; ++run) {
     database.reset();
@@ -303,7 +300,7 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
     search::prepare_search_index(*database);
     const auto first_at = Clock::now();
     checked(search::search_notes(*database, first_query), "the first search");
-    first_ms.push_back(ms_since(first_at));
+    f.first_ms.push_back(ms_since(first_at));
     // Writes while the index is read, a block written back as it is every
     // few milliseconds, as a user typing fast would.
     const db::Block block = checked(database->get_block("block-7-3"), "reading a block").value();
@@ -311,23 +308,24 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
       const auto write_at = Clock::now();
       checked(database->write_block(block), "a write");
       const double took = ms_since(write_at);
-      write_during_ms.push_back(took);
-      longest_write_during = std::max(longest_write_during, took);
+      f.write_during_ms.push_back(took);
+      f.longest_write_during = std::max(f.longest_write_during, took);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ready_ms.push_back(ms_since(opened_at));
+    f.ready_ms.push_back(ms_since(opened_at));
     // As many writes once it is read, for the longest a write takes anyway.
-    const std::size_t writes_after =
-        write_after_ms.size() < write_during_ms.size() ? std::min<std::size_t>(200, write_during_ms.size()) : 20;
+    const std::size_t writes_after = f.write_after_ms.size() < f.write_during_ms.size()
+                                         ? std::min<std::size_t>(200, f.write_during_ms.size())
+                                         : 20;
     for (std::size_t i = 0; i < writes_after; ++i) {
       const auto write_at = Clock::now();
       checked(database->write_block(block), "a write");
       const double took = ms_since(write_at);
-      write_after_ms.push_back(took);
-      longest_write_after = std::max(longest_write_after, took);
+      f.write_after_ms.push_back(took);
+      f.longest_write_after = std::max(f.longest_write_after, took);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    read_ms.push_back(median_ms(1, [&] {
+    f.read_ms.push_back(median_ms(1, [&] {
       checked(database->locked([](db::Connection& conn) {
         return conn.query("SELECT content FROM blocks "
                           "WHERE document_id IN (SELECT id FROM documents WHERE deleted_at IS NULL)",
@@ -335,9 +333,14 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
       }), "reading the block text");
     }));
   }
+  return f;
+}
+
+// The same with no calls meanwhile: how long until the index is read.
+std::vector<double> measure_quiet_start(const std::filesystem::path& dir, int start_runs) {
   std::vector<double> quiet_ready_ms;
+  std::unique_ptr<db::Database> database;
   for (int run = 0; run < start_runs; ++run) {
-    // The same with no calls meanwhile.
     database.reset();
     const auto opened_at = Clock::now();
     database = checked(db::Database::open(dir), "open");
@@ -346,47 +349,58 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
     quiet_ready_ms.push_back(ms_since(opened_at));
     if (!search::prepare_search_index(*database)) fail("the index was not ready after its reading");
   }
-  {
-    // The heap the index holds: a handle that has searched the plain way
-    // (its own caches filled), before and after its index is read.
-    database.reset();
-    database = checked(db::Database::open(dir), "open");
-    const search::SearchQuery query = search::parse_search_query(first_query);
-    checked(database->locked([&](db::Connection& conn) { return search::search_notes_uncached(conn, query); }),
-            "the plain search");
-    const std::size_t heap_before = heap_in_use();
-    while (!search::prepare_search_index(*database)) {
-      checked(search::search_notes(*database, first_query), "a search");
-    }
-    index_heap = heap_in_use() - heap_before;
+  return quiet_ready_ms;
+}
+
+// The heap the index holds: a fresh handle that has searched the plain way
+// (its own caches filled), before and after its index is read.
+std::size_t measure_index_heap(db::Database& database, const std::string& first_query) {
+  const search::SearchQuery query = search::parse_search_query(first_query);
+  checked(database.locked([&](db::Connection& conn) { return search::search_notes_uncached(conn, query); }),
+          "the plain search");
+  const std::size_t heap_before = heap_in_use();
+  while (!search::prepare_search_index(database)) {
+    checked(search::search_notes(database, first_query), "a search");
   }
+  return heap_in_use() - heap_before;
+}
+
+void print_start_figures(const StartFigures& f, const std::vector<double>& quiet_ready_ms, std::size_t index_heap,
+                         std::size_t block_bytes, const std::string& first_query, int start_runs) {
   std::printf("  %-44s %14s | %-34s %14s | %7s  %s\n", "", "", "baseline", "", "ratio", "goal");
-  print_row(ov::format("first search after start ({})", first_query), median(first_ms), "ms",
-            "one read of all block text", median(read_ms), "at most 2x");
-  print_row("longest write while the index is made", longest_write_during, "ms", "the longest once it is read",
-            longest_write_after, "no wait over 100 ms");
-  print_row("99th percentile write while it is made", quantile(write_during_ms, 0.99), "ms",
-            "the same once it is read", quantile(write_after_ms, 0.99), "");
-  print_row("median write while the index is made", median(write_during_ms), "ms", "the median once it is read",
-            median(write_after_ms), "");
-  std::printf("  %-44s %10.1f ms   (%zu writes meanwhile)\n", "index made once for a file without it", made_ms,
-              write_during_ms.size());
-  std::printf("  %-44s %10.1f ms\n", "index ready after start, writes meanwhile", median(ready_ms));
+  print_row(ov::format("first search after start ({})", first_query), median(f.first_ms), "ms",
+            "one read of all block text", median(f.read_ms), "at most 2x");
+  print_row("longest write while the index is made", f.longest_write_during, "ms", "the longest once it is read",
+            f.longest_write_after, "no wait over 100 ms");
+  print_row("99th percentile write while it is made", quantile(f.write_during_ms, 0.99), "ms",
+            "the same once it is read", quantile(f.write_after_ms, 0.99), "");
+  print_row("median write while the index is made", median(f.write_during_ms), "ms", "the median once it is read",
+            median(f.write_after_ms), "");
+  std::printf("  %-44s %10.1f ms   (%zu writes meanwhile)\n", "index made once for a file without it", f.made_ms,
+              f.writes_while_made);
+  std::printf("  %-44s %10.1f ms   (%d readings)\n", "index ready after start, writes meanwhile", median(f.ready_ms),
+              start_runs);
   std::printf("  %-44s %10.1f ms\n", "index ready after start, no calls meanwhile", median(quiet_ready_ms));
   print_row("heap held by the index", static_cast<double>(index_heap) / 1e6, "MB", "block text",
-            static_cast<double>(vault.block_bytes) / 1e6, "at most 0.5x");
+            static_cast<double>(block_bytes) / 1e6, "at most 0.5x");
+}
 
+// Each kind of search beside its baselines: grep and FTS5 for one word, a
+// scan of the notes' text for three words, the records for a filter.
+void print_search_rows(db::Database& database, const Vault& vault, const std::filesystem::path& dir,
+                       const std::string& text_file, int runs) {
+  const auto& w = vault.sample.words;
   const auto plain_ms = [&](const std::string& line) {
     const search::SearchQuery query = search::parse_search_query(line);
     return median_ms(std::min(runs, 3), [&] {
-      checked(database->locked([&](db::Connection& conn) { return search::search_notes_uncached(conn, query); }),
+      checked(database.locked([&](db::Connection& conn) { return search::search_notes_uncached(conn, query); }),
               "the plain search");
     });
   };
   const auto search_row = [&](const std::string& label, const std::string& line, std::string_view baseline_what,
                               double baseline, std::string_view goal) {
     std::size_t hits = 0;
-    const double search_ms = median_ms(runs, [&] { hits = checked(search::search_notes(*database, line), "search").size(); });
+    const double search_ms = median_ms(runs, [&] { hits = checked(search::search_notes(database, line), "search").size(); });
     print_row(ov::format("{} '{}' ({} hits)", label, line, hits), search_ms, "ms", baseline_what, baseline, goal);
     std::printf("  %-44s %10.1f ms\n", "    the plain computation of it", plain_ms(line));
   };
@@ -402,7 +416,7 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
     search_row(label, word, "grep -c -i -F over the block text", grep_ms, goal);
     std::size_t fts_rows = 0;
     const double fts_ms = median_ms(runs, [&] { fts_rows = fts.top_hundred(word); });
-    const double search_ms = median_ms(runs, [&] { checked(search::search_notes(*database, word), "search"); });
+    const double search_ms = median_ms(runs, [&] { checked(search::search_notes(database, word), "search"); });
     const std::string fts_goal = label == "rare word" ? "at most 2x" : label == "word in every note" ? "" : "at most 1x";
     print_row(ov::format("    the same beside FTS5 ({} rows)", fts_rows), search_ms, "ms",
               "FTS5 top 100 with snippets", fts_ms, fts_goal);
@@ -427,7 +441,28 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
     kept = n;
   });
   search_row("filter", "tag:research is:fav", "note records passed over in memory", records_ms, "");
+}
 
+int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
+  const testing_support::TempDir temp;
+  const std::filesystem::path& dir = temp.path();
+  const Vault vault = generate(dir, notes, shape);
+
+  const std::string text_file = (dir / "blocks.txt").string();
+  {
+    std::ofstream out(text_file, std::ios::binary);
+    for (const std::string& text : vault.block_texts) out << text << '\n';
+  }
+
+  // Start: a fresh handle on the file, the index read in the background.
+  const std::string first_query = vault.sample.words[400];
+  const int start_runs = std::max(1, std::min(runs, 5));
+  const StartFigures start = measure_start_under_writes(dir, first_query, start_runs);
+  const std::vector<double> quiet_ready_ms = measure_quiet_start(dir, start_runs);
+  std::unique_ptr<db::Database> database = checked(db::Database::open(dir), "open");
+  const std::size_t index_heap = measure_index_heap(*database, first_query);
+  print_start_figures(start, quiet_ready_ms, index_heap, vault.block_bytes, first_query, start_runs);
+  print_search_rows(*database, vault, dir, text_file, runs);
   database.reset();
   return 0;
 }

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "database/row.h"
-#include "database/storage_error.h"
+#include "database/core/row.h"
+#include "database/core/storage_error.h"
 
 namespace agents {
 

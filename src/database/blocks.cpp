@@ -3,7 +3,7 @@
 
 #include "base/try.h"
 #include "database/database.h"
-#include "database/json_columns.h"
+#include "database/core/json_columns.h"
 #include "json/writer.h"
 
 namespace db {

@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "base/try.h"
-#include "database/json_columns.h"
+#include "database/core/json_columns.h"
 #include "json/list_writer.h"
 #include "json/record_reader.h"
 #include "json/writer.h"

@@ -3,7 +3,7 @@
 #include "base/format.h"
 #include "base/try.h"
 #include "database/database.h"
-#include "database/json_columns.h"
+#include "database/core/json_columns.h"
 
 namespace db {
 

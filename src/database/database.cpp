@@ -7,8 +7,8 @@
 
 #include "base/try.h"
 #include "database/link_keys.h"
-#include "database/schema.h"
-#include "database/sql_functions.h"
+#include "database/core/schema.h"
+#include "database/core/sql_functions.h"
 #include "text/utf8.h"
 
 namespace db {

@@ -27,11 +27,11 @@
 
 #include "base/outcome.h"
 #include "database/collection_records.h"
-#include "database/connection.h"
+#include "database/core/connection.h"
 #include "database/folder_records.h"
 #include "database/note_records.h"
 #include "database/note_snippet.h"
-#include "database/storage_error.h"
+#include "database/core/storage_error.h"
 #include "database/task_records.h"
 #include "database/version_records.h"
 

@@ -1,5 +1,5 @@
 #include "database/database.h"
-#include "database/schema.h"
+#include "database/core/schema.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -5,7 +5,7 @@
 
 #include "base/try.h"
 #include "database/database.h"
-#include "database/json_columns.h"
+#include "database/core/json_columns.h"
 #include "database/note_titles.h"
 #include "database/rewrite_steps.h"
 #include "json/writer.h"

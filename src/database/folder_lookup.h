@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/outcome.h"
-#include "database/connection.h"
+#include "database/core/connection.h"
 
 namespace db {
 

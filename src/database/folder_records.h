@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "database/row.h"
+#include "database/core/row.h"
 
 namespace db {
 

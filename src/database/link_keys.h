@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/outcome.h"
-#include "database/connection.h"
+#include "database/core/connection.h"
 #include "database/database.h"
 
 namespace db {

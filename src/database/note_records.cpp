@@ -1,7 +1,7 @@
 #include "database/note_records.h"
 
 #include "base/try.h"
-#include "database/json_columns.h"
+#include "database/core/json_columns.h"
 #include "json/writer.h"
 
 namespace db {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "database/connection.h"
+#include "database/core/connection.h"
 
 namespace db {
 

@@ -5,7 +5,7 @@
 
 #include "base/format.h"
 #include "base/try.h"
-#include "database/json_columns.h"
+#include "database/core/json_columns.h"
 #include "json/writer.h"
 #include "text/uuid.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "database/connection.h"
+#include "database/core/connection.h"
 #include "database/note_records.h"
 
 namespace db {

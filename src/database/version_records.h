@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "database/note_records.h"
-#include "database/row.h"
+#include "database/core/row.h"
 #include "json/value.h"
 
 namespace db {

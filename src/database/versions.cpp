@@ -5,7 +5,7 @@
 #include "base/outcome.h"
 #include "base/try.h"
 #include "database/database.h"
-#include "database/json_columns.h"
+#include "database/core/json_columns.h"
 #include "database/rewrite_steps.h"
 #include "database/version_fingerprint.h"
 #include "json/list_writer.h"

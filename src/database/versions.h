@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "database/connection.h"
+#include "database/core/connection.h"
 #include "database/version_records.h"
 
 namespace db {

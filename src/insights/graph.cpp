@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "base/try.h"
-#include "database/json_columns.h"
+#include "database/core/json_columns.h"
 #include "text/case.h"
 
 namespace insights {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/try.h"
-#include "database/json_columns.h"
+#include "database/core/json_columns.h"
 #include "database/tag_lists.h"
 #include "json/writer.h"
 

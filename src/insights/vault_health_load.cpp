@@ -6,7 +6,7 @@
 // builder does not know their notes): a join to pick them out would cost a
 // lookup per block.
 #include "base/try.h"
-#include "database/json_columns.h"
+#include "database/core/json_columns.h"
 #include "insights/vault_health.h"
 #include "json/writer.h"
 

@@ -2,7 +2,7 @@
 
 #include "agents/agent_store.h"
 #include "json/writer.h"
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "testing/fake_model_server.h"
 #include "testing/note_builders.h"
 #include "testing/sql.h"

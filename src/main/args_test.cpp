@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "json/reader.h"
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "main/reply.h"
 #include "testing/json_text.h"
 

@@ -1,6 +1,6 @@
-#include "database/bulk/bulk_test_notes.h"
+#include "testing/bulk_test_notes.h"
 #include "json/writer.h"
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "testing/failing_writes.h"
 #include "testing/sql.h"
 

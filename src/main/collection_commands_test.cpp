@@ -1,4 +1,4 @@
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "testing/failing_writes.h"
 #include "testing/sql.h"
 

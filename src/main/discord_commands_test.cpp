@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "testing/loopback_http_server.h"
 #include "testing/sql.h"
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "json/writer.h"
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "testing/note_builders.h"
 #include "testing/sql.h"
 

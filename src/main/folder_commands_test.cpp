@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "testing/note_builders.h"
 #include "testing/sql.h"
 

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "testing/note_builders.h"
 #include "testing/sql.h"
 

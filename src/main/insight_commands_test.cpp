@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "json/writer.h"
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "testing/failing_writes.h"
 #include "testing/fixed_time.h"
 #include "testing/note_builders.h"

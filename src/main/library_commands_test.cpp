@@ -1,4 +1,4 @@
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "testing/sql.h"
 
 namespace app {

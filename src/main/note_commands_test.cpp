@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "json/writer.h"
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "testing/error_text.h"
 #include "testing/note_builders.h"
 #include "testing/note_rows.h"

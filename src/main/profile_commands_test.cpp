@@ -1,6 +1,6 @@
 #include <set>
 
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "profiles/profile_store.h"
 #include "testing/sql.h"
 

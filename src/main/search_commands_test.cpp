@@ -1,6 +1,6 @@
 #include "database/links.h"
 #include "json/writer.h"
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "testing/failing_writes.h"
 #include "testing/note_builders.h"
 #include "testing/sql.h"

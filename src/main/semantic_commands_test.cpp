@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "json/writer.h"
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "semantic/index_store.h"
 #include "testing/fake_model_server.h"
 #include "testing/note_builders.h"

@@ -10,20 +10,26 @@
 #include "search/note_search.h"
 
 namespace app {
-ov::Outcome<std::shared_ptr<AppState>> setup_app(std::unique_ptr<DataDirLock> held_lock) {
+
+ov::Outcome<ClaimedDataDir> claim_data_dir() {
   auto data_dir = resolve_data_dir();
   if (!data_dir) return ov::prefixed_failure("Failed to get app data dir: ", data_dir.error());
   if (auto made = create_private_dirs(*data_dir); !made) {
     return ov::prefixed_failure("Failed to set up the application: ", made.error());
   }
-  // Two programs on one folder would lock each other out of the database;
-  // the second stops here, before it opens anything.
-  if (!held_lock) {
-    auto taken = lock_data_dir(*data_dir);
-    if (!taken) return ov::prefixed_failure("Failed to start: ", taken.error());
-    held_lock = std::move(*taken);
+  auto taken = lock_data_dir(*data_dir);
+  if (!taken) return ov::prefixed_failure("Failed to start: ", taken.error());
+  return ClaimedDataDir{std::move(*data_dir), std::move(*taken)};
+}
+
+ov::Outcome<std::shared_ptr<AppState>> setup_app(std::optional<ClaimedDataDir> claimed) {
+  if (!claimed) {
+    auto claiming = claim_data_dir();
+    if (!claiming) return std::unexpected(std::move(claiming.error()));
+    claimed = std::move(*claiming);
   }
-  auto database = db::Database::open(*data_dir);
+  const std::filesystem::path& data_dir = claimed->path;
+  auto database = db::Database::open(data_dir);
   if (!database) return ov::prefixed_failure("Failed to initialize database: ", database.error());
   constexpr std::string_view admin_failed = "Failed to prepare the admin profile: ";
   auto config_dir = resolve_config_dir();
@@ -40,8 +46,8 @@ ov::Outcome<std::shared_ptr<AppState>> setup_app(std::unique_ptr<DataDirLock> he
   // Searches use the index once its reading in the background is done.
   search::prepare_search_index(**database);
   auto state = std::make_shared<AppState>();
-  state->data_dir = *data_dir;
-  state->data_dir_lock = std::move(held_lock);
+  state->data_dir = data_dir;
+  state->data_dir_lock = std::move(claimed->lock);
   state->config_dir = *config_dir;
   state->db = std::shared_ptr<db::Database>(std::move(*database));
   state->initial_password = std::move(*initial);

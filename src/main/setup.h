@@ -4,7 +4,9 @@
 #pragma once
 
 #include <expected>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/outcome.h"
@@ -13,15 +15,29 @@
 
 namespace app {
 
+// The data folder, made with its parents, and its lock held: what a program
+// needs before it touches anything in the folder.
+struct ClaimedDataDir {
+  std::filesystem::path path;
+  std::unique_ptr<DataDirLock> lock;
+};
+
+// Resolves the data folder, makes it private to the user and takes its lock.
+// The error is the whole start-up failure message: "Failed to get app data
+// dir: ...", "Failed to set up the application: ..." or "Failed to start:
+// Another ... program is already using the data folder ...". Two programs on
+// one folder would lock each other out of the database; the second stops
+// here, before it opens anything.
+ov::Outcome<ClaimedDataDir> claim_data_dir();
+
 // The state, or the whole start-up failure message ("Failed to initialize
 // database: ...", "Failed to prepare the admin profile: ..."), which the
 // shell writes to standard error before it ends the process with exit
 // status 101. The initial administrator password is read here, once, and
 // its environment variable removed.
-// The data folder's lock is taken here too ("Failed to start: Another ...
-// program is already using the data folder ..."), unless the shell took it
-// earlier and hands it over.
-ov::Outcome<std::shared_ptr<AppState>> setup_app(std::unique_ptr<DataDirLock> held_lock = nullptr);
+// The data folder is claimed here too, unless the shell claimed it earlier
+// and hands it over.
+ov::Outcome<std::shared_ptr<AppState>> setup_app(std::optional<ClaimedDataDir> claimed = std::nullopt);
 
 // Writes `message` and a line feed to standard error and ends the process
 // with exit status 101.

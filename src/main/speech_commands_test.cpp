@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "net/sha256.h"
 #include "testing/loopback_http_server.h"
 #include "testing/piper_stand_in.h"

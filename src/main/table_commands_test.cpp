@@ -1,8 +1,8 @@
 #include "json/list_writer.h"
 #include "json/writer.h"
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "tables/table_data.h"
-#include "tables/table_test_blocks.h"
+#include "testing/table_test_blocks.h"
 #include "testing/failing_writes.h"
 #include "testing/sql.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "json/writer.h"
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "testing/fake_model_server.h"
 #include "testing/waiting.h"
 

@@ -1,5 +1,5 @@
 #include "json/writer.h"
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "testing/error_text.h"
 #include "testing/note_builders.h"
 #include "testing/sql.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include "testing/database_contents.h"
 #include "testing/failing_writes.h"
 

@@ -8,7 +8,7 @@
 
 #include "base/try.h"
 #include "database/folder_paths.h"
-#include "database/json_columns.h"
+#include "database/core/json_columns.h"
 #include "json/writer.h"
 #include "markdown/note_markdown.h"
 #include "text/lower_case.h"

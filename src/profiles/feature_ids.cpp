@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "database/json_columns.h"
+#include "database/core/json_columns.h"
 #include "json/writer.h"
 #include "text/whitespace.h"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "database/row.h"
-#include "database/storage_error.h"
+#include "database/core/row.h"
+#include "database/core/storage_error.h"
 
 namespace profiles {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "database/note_records.h"
-#include "database/storage_error.h"
+#include "database/core/storage_error.h"
 #include "search/trigram_postings.h"
 
 namespace search {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "database/connection.h"
+#include "database/core/connection.h"
 #include "search/search_query.h"
 #include "search/search_records.h"
 

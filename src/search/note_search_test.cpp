@@ -9,7 +9,7 @@
 #include "database/database.h"
 #include "search/note_search.h"
 #include "search/search_query.h"
-#include "search/search_test_printers.h"
+#include "testing/search_test_printers.h"
 #include "testing/fresh_database.h"
 #include "testing/note_builders.h"
 #include "testing/sql.h"

@@ -35,7 +35,7 @@
 #include <utility>
 #include <vector>
 
-#include "database/connection.h"
+#include "database/core/connection.h"
 #include "search/indexed_vault.h"
 #include "search/search_query.h"
 #include "search/search_records.h"

@@ -16,7 +16,7 @@
 #include "base/format.h"
 #include "database/database.h"
 #include "search/note_search.h"
-#include "search/search_test_printers.h"
+#include "testing/search_test_printers.h"
 #include "search/vault_reading.h"
 #include "testing/fresh_database.h"
 #include "testing/note_builders.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "database/connection.h"
+#include "database/core/connection.h"
 #include "database/note_records.h"
 #include "search/search_filters.h"
 #include "search/search_records.h"

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "database/connection.h"
+#include "database/core/connection.h"
 #include "search/indexed_vault.h"
 
 namespace search {

@@ -6,7 +6,7 @@
 
 #include "base/format.h"
 #include "base/try.h"
-#include "database/json_columns.h"
+#include "database/core/json_columns.h"
 #include "search/search_ranking.h"
 #include "search/search_scoring.h"
 #include "text/case.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "database/connection.h"
+#include "database/core/connection.h"
 #include "search/indexed_vault.h"
 #include "search/search_query.h"
 #include "search/search_records.h"

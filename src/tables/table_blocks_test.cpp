@@ -8,7 +8,7 @@
 #include "tables/table_blocks.h"
 #include "tables/table_data.h"
 #include "tables/table_shape.h"
-#include "tables/table_test_blocks.h"
+#include "testing/table_test_blocks.h"
 #include "testing/fresh_database.h"
 #include "testing/sql.h"
 

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "database/storage_error.h"
+#include "database/core/storage_error.h"
 
 namespace testing_support {
 

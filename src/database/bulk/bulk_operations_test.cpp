@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "database/bulk/bulk_test_notes.h"
+#include "testing/bulk_test_notes.h"
 #include "testing/fresh_database.h"
 #include "testing/sql.h"
 

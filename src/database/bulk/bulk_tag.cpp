@@ -5,7 +5,7 @@
 #include "database/bulk/bulk_checks.h"
 #include "database/bulk/bulk_transaction.h"
 #include "database/database.h"
-#include "database/json_columns.h"
+#include "database/core/json_columns.h"
 #include "json/writer.h"
 #include "text/clock.h"
 

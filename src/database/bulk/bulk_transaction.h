@@ -10,7 +10,7 @@
 
 #include "base/try.h"
 #include "database/bulk/live_document_ids.h"
-#include "database/connection.h"
+#include "database/core/connection.h"
 
 namespace db {
 

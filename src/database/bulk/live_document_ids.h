@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "database/connection.h"
+#include "database/core/connection.h"
 
 namespace db {
 

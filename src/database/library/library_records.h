@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "database/row.h"
+#include "database/core/row.h"
 
 namespace db {
 

@@ -9,12 +9,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app_config.h"
 #include "main/app_dirs.h"
-#include "main/data_dir_lock.h"
 #include "main/setup.h"
 #include "shell/embedded/embedded_files.h"
 #include "shell/gtk/desktop_window.h"
@@ -29,23 +29,19 @@ void start(GtkApplication* app) {
   // The web storage lives in the data folder, so the folder is resolved and
   // claimed before the window; a program already running on it stops this
   // one before any window shows.
-  auto data_dir = app::resolve_data_dir();
-  if (!data_dir) app::stop_program("Failed to get app data dir: " + data_dir.error());
-  if (auto made = app::create_private_dirs(*data_dir); !made) {
-    app::stop_program("Failed to set up the application: " + made.error().text());
-  }
-  auto lock = app::lock_data_dir(*data_dir);
-  if (!lock) app::stop_program("Failed to start: " + lock.error());
+  auto claimed = app::claim_data_dir();
+  if (!claimed) app::stop_program(claimed.error());
+  const std::filesystem::path data_dir = claimed->path;
   // Made here with the program's private modes, before the web view's
   // processes can make them with theirs. A failure is the setup step's to
   // report, with its own message.
-  (void)app::create_private_dirs(*data_dir / "webview");
+  (void)app::create_private_dirs(data_dir / "webview");
 
-  main_window = std::make_unique<shell::DesktopWindow>(app, *data_dir, shell::embedded_files(),
+  main_window = std::make_unique<shell::DesktopWindow>(app, data_dir, shell::embedded_files(),
                                                        shell::automation_requested());
   main_window->show();
 
-  auto state = app::setup_app(std::move(*lock));
+  auto state = app::setup_app(std::move(*claimed));
   if (!state) app::stop_program(state.error());
   (*state)->open_external = shell::open_external;
   main_window->serve(*state);

@@ -3,7 +3,7 @@
 // checks themselves are the launcher's tests.
 #include <gtest/gtest.h>
 
-#include "main/command_test_fixture.h"
+#include "testing/command_test_fixture.h"
 #include <set>
 
 #include "shell/launcher/launcher.h"

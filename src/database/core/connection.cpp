@@ -1,8 +1,8 @@
-#include "database/connection.h"
+#include "database/core/connection.h"
 
 #include <sqlite3.h>
 
-#include "database/statement_cache.h"
+#include "database/core/statement_cache.h"
 
 namespace db {
 

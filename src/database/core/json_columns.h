@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "database/storage_error.h"
+#include "database/core/storage_error.h"
 #include "json/value.h"
 
 namespace db {

@@ -8,7 +8,7 @@
 //                                  > 0, without copying the text.
 #pragma once
 
-#include "database/connection.h"
+#include "database/core/connection.h"
 
 namespace db {
 

@@ -1,4 +1,4 @@
-#include "database/sql_functions.h"
+#include "database/core/sql_functions.h"
 
 #include <sqlite3.h>
 

@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "database/row.h"
-#include "database/storage_error.h"
+#include "database/core/row.h"
+#include "database/core/storage_error.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "database/connection.h"
+#include "database/core/connection.h"
 
 namespace db {
 

@@ -1,4 +1,4 @@
-#include "database/schema.h"
+#include "database/core/schema.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 // The functions of our own, called through statements on a real database.
-#include "database/sql_functions.h"
+#include "database/core/sql_functions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "database/json_columns.h"
+#include "database/core/json_columns.h"
 
 #include "base/format.h"
 #include "json/reader.h"

@@ -1,4 +1,4 @@
-#include "database/statement_cache.h"
+#include "database/core/statement_cache.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 // The statement helper over a real database: a text given to run, execute
 // or query is one statement, and a second one is refused before anything runs;
 // statements kept between calls answer as fresh ones would.
-#include "database/connection.h"
+#include "database/core/connection.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "database/database.h"
 #include "testing/fresh_database.h"
 #include "testing/sql.h"
 

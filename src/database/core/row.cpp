@@ -1,4 +1,4 @@
-#include "database/row.h"
+#include "database/core/row.h"
 
 #include <sqlite3.h>
 

@@ -7,7 +7,7 @@
 
 #include "base/format.h"
 #include "base/try.h"
-#include "database/json_columns.h"
+#include "database/core/json_columns.h"
 #include "database/note_records.h"
 #include "search/like_patterns.h"
 #include "search/note_search.h"

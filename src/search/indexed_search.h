@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "database/connection.h"
+#include "database/core/connection.h"
 #include "search/search_query.h"
 #include "search/search_records.h"
 

@@ -8,7 +8,7 @@
 
 #include "database/database.h"
 #include "search/note_search.h"
-#include "search/search_test_printers.h"
+#include "testing/search_test_printers.h"
 #include "search/text_index.h"
 #include "search/text_index_store.h"
 #include "testing/fresh_database.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "database/connection.h"
+#include "database/core/connection.h"
 
 namespace search {
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "database/connection.h"
+#include "database/core/connection.h"
 #include "database/note_records.h"
 #include "search/search_query.h"
 

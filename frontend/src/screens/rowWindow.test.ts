@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { rowWindow } from "./rowWindow";
+import { rowWindow, sameRows } from "./rowWindow";
 
 describe("rowWindow", () => {
   it.each([
@@ -14,5 +14,14 @@ describe("rowWindow", () => {
     const window = rowWindow(top, height, 40, count);
     expect([window.start, window.end]).toEqual([start, end]);
     expect(window.above + (window.end - window.start) * 40 + window.below).toBe(count * 40);
+  });
+});
+
+describe("sameRows", () => {
+  it("a scroll within one row draws the same rows; a scroll past a row does not", () => {
+    const at = (top: number) => rowWindow(top, 400, 40, 10000);
+    expect(sameRows(at(4000), at(4039))).toBe(true);
+    expect(sameRows(at(4000), at(4040))).toBe(false);
+    expect(sameRows(rowWindow(0, 400, 40, 10), rowWindow(0, 400, 40, 11))).toBe(false);
   });
 });

@@ -2,6 +2,7 @@
 // thousands of rows renders only the few the viewport shows (and a margin
 // around them, so a scroll does not uncover blank space before a paint).
 import { useLayoutEffect, useRef, useState, type RefObject } from "react";
+import { flushSync } from "react-dom";
 
 export interface RowWindow {
   /** The first row drawn and one past the last. */
@@ -21,26 +22,49 @@ export function rowWindow(scrollTop: number, viewportHeight: number, rowHeight: 
   return { start, end, above: start * rowHeight, below: (count - end) * rowHeight };
 }
 
+/** Whether two windows draw the same rows. */
+export function sameRows(a: RowWindow, b: RowWindow): boolean {
+  return a.start === b.start && a.end === b.end;
+}
+
 /**
  * The row window of the scrolling element behind the returned ref, followed
  * as it scrolls and as it changes size. `offset` is the height of whatever
  * the element shows above the rows (a table's heading row).
+ *
+ * A scroll that brings other rows into the window renders them at once, in
+ * the scroll event itself, so the frame that shows the new position shows
+ * its rows too (a render left to React's scheduler lands a frame later); a
+ * scroll within the margin renders nothing.
  */
 export function useRowWindow<E extends HTMLElement>(rowHeight: number, count: number, offset = 0): [RefObject<E>, RowWindow] {
   const ref = useRef<E>(null);
-  const [view, setView] = useState({ top: 0, height: 800 });
+  // The latest position and height; a render is asked for only when they draw other rows.
+  const measured = useRef({ top: 0, height: 800 });
+  const [, setView] = useState(measured.current);
+  const latest = useRef({ rowHeight, count });
+  latest.current = { rowHeight, count };
   useLayoutEffect(() => {
     const element = ref.current;
     if (!element) return;
-    const measure = () => setView({ top: element.scrollTop - offset, height: element.clientHeight });
-    measure();
-    element.addEventListener("scroll", measure, { passive: true });
-    const observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(measure);
+    const next = () => ({ top: element.scrollTop - offset, height: element.clientHeight });
+    const follow = () => {
+      const { rowHeight: height, count: rows } = latest.current;
+      const shown = measured.current;
+      const wanted = next();
+      measured.current = wanted;
+      if (sameRows(rowWindow(shown.top, shown.height, height, rows), rowWindow(wanted.top, wanted.height, height, rows))) return;
+      flushSync(() => setView(wanted));
+    };
+    measured.current = next();
+    setView(measured.current);
+    element.addEventListener("scroll", follow, { passive: true });
+    const observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(follow);
     observer?.observe(element);
     return () => {
-      element.removeEventListener("scroll", measure);
+      element.removeEventListener("scroll", follow);
       observer?.disconnect();
     };
   }, [offset]);
-  return [ref, rowWindow(view.top, view.height, rowHeight, count)];
+  return [ref, rowWindow(measured.current.top, measured.current.height, rowHeight, count)];
 }

@@ -18,8 +18,9 @@ import type { Block, Document } from "../shell/records";
 import { blockMenuFilter, filterBlockMenu, insertMention, insertWikiLink, opensBlockMenu, textBeforeSlash, type BlockMenuEntry } from "./blockMenu";
 import { useBlockDrag } from "./blockDrag";
 import { insertAt, moveTo, orderIsStored, withPlaces } from "./blockOrder";
+import { afterPaint } from "./afterPaint";
 import { BlockRow, type RowActions } from "./BlockRow";
-import { blockRowId, firstFieldOf } from "./blockRows";
+import { blockRowId, firstFieldOf, revealRowsWith } from "./blockRows";
 import { blockTextSaver, type BlockTextSave } from "./blockSaves";
 import { nestedPageId, nestedPageLink } from "./blockViews";
 import { CopyMoveDialog } from "./CopyMoveDialog";
@@ -30,6 +31,7 @@ import { useLinkPickers } from "./linkPickers";
 import { LocalBlockIds } from "./localBlockIds";
 import { PendingSaves } from "./pendingSaves";
 import { SelectionToolbar } from "./SelectionToolbar";
+import { useRevealedRows } from "./revealedRows";
 import { propsWithDefaultTable } from "./tableOps";
 import { resolveWikiLink } from "./wikiLinks";
 import { notePath } from "../shell/notePath";
@@ -42,18 +44,6 @@ export interface BlockEditorProps {
 }
 
 const noDocuments: readonly Document[] = [];
-
-/** Runs `run` once the next frame has been painted; answers a function that cancels it. */
-function afterPaint(run: () => void): () => void {
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  const frame = requestAnimationFrame(() => {
-    timer = setTimeout(run, 0);
-  });
-  return () => {
-    cancelAnimationFrame(frame);
-    if (timer !== undefined) clearTimeout(timer);
-  };
-}
 
 /** An object whose methods call the latest render's functions: one identity for the editor's whole life. */
 function useStableActions<T extends object>(latest: T): T {
@@ -99,6 +89,9 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const ids = useMemo(() => new LocalBlockIds(), []);
   const pickers = useLinkPickers(ids);
   const search = useInNoteSearch(blocksRef);
+  // A long note draws its first rows alone, the rest after the first paint.
+  const [drawn, revealAll] = useRevealedRows(documentId, blocksRef.current.length);
+  useEffect(() => revealRowsWith(revealAll), [revealAll]);
 
   // A block's text is one of the block's writes, sent in turn once the block
   // is stored; the save counts as in flight from the start, waiting included.
@@ -200,6 +193,8 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   };
 
   const addBlock = (afterId: string | null) => {
+    // The new row is drawn and focused in the same commit, wherever it lands.
+    revealAll();
     const noteId = documentId;
     const list = blocksRef.current;
     const afterIndex = afterId === null ? -1 : list.findIndex((block) => block.id === afterId);
@@ -490,7 +485,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
           </button>
         </div>
       ) : null}
-      {list.map((block) => {
+      {list.slice(0, drawn).map((block) => {
         const mentionQuery = pickers.mention && openFor(pickers.mention, block.id) ? pickers.mention.query : null;
         const wikiQuery = pickers.wiki && openFor(pickers.wiki, block.id) ? pickers.wiki.query : null;
         return (

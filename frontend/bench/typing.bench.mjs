@@ -46,21 +46,24 @@ function stats(values) {
   return `median ${at(0.5).toFixed(1)} ms, p90 ${at(0.9).toFixed(1)} ms, worst ${sorted[sorted.length - 1].toFixed(1)} ms`;
 }
 
-/** Counts the calls to the back-end and waits until every one has been answered. */
+/**
+ * Counts the calls to the back-end and waits until every one has been
+ * answered. Only calls sent while it watches count as open: one sent before
+ * (the note list of the page just opened, still on its way) ends unseen.
+ */
 function callWatch(page) {
   const names = [];
-  let open = 0;
+  const open = new Set();
   let lastAnswer = Date.now();
   const isCall = (request) => new URL(request.url()).pathname.startsWith("/ipc/");
   page.on("request", (request) => {
     if (!isCall(request)) return;
     names.push(decodeURIComponent(new URL(request.url()).pathname.slice(5)));
-    open += 1;
+    open.add(request);
   });
   const spans = [];
   const answered = (request) => {
-    if (!isCall(request)) return;
-    open -= 1;
+    if (!open.delete(request)) return;
     lastAnswer = Date.now();
     const timing = request.timing();
     spans.push([timing.startTime, timing.startTime + timing.responseEnd]);
@@ -79,7 +82,7 @@ function callWatch(page) {
     /** Resolves once every call has been answered and nothing has been asked for a second. */
     async quiet() {
       for (;;) {
-        if (open === 0 && Date.now() - lastAnswer > 1000) return lastAnswer;
+        if (open.size === 0 && Date.now() - lastAnswer > 1000) return lastAnswer;
         await new Promise((done) => setTimeout(done, 20));
       }
     },

@@ -11,6 +11,8 @@ export interface RowWindow {
   /** The height the rows above and below the drawn ones would take. */
   above: number;
   below: number;
+  /** The rows a window of this viewport draws away from the list's ends (at least end - start). */
+  slots: number;
 }
 
 export function rowWindow(scrollTop: number, viewportHeight: number, rowHeight: number, count: number, margin = 8): RowWindow {
@@ -19,7 +21,18 @@ export function rowWindow(scrollTop: number, viewportHeight: number, rowHeight: 
   const first = Math.min(Math.floor(Math.max(0, scrollTop) / rowHeight), Math.max(0, count - shown + 1));
   const start = Math.min(count, Math.max(0, first - margin));
   const end = Math.min(count, first + shown + margin);
-  return { start, end, above: start * rowHeight, below: (count - end) * rowHeight };
+  return { start, end, above: start * rowHeight, below: (count - end) * rowHeight, slots: shown + 2 * margin };
+}
+
+/**
+ * The key of row `index` in `window`: its slot, which the row leaving the
+ * window hands to the row coming in. A scroll then changes the text of the
+ * elements already drawn instead of building new ones (a jump far down the
+ * list builds none), and a scroll by one row moves one element. The rows of
+ * one window always have distinct slots.
+ */
+export function rowSlot(window: RowWindow, index: number): number {
+  return index % window.slots;
 }
 
 /** Whether two windows draw the same rows. */
@@ -37,6 +50,12 @@ export function sameRows(a: RowWindow, b: RowWindow): boolean {
  * its rows too (a render left to React's scheduler lands a frame later); a
  * scroll within the margin renders nothing.
  */
+// The rows drawn past each edge of the viewport. Rows brought in by a scroll
+// are drawn in the scroll event itself, so the margin only has to cover what
+// the compositor scrolls before that event runs; a small one keeps each
+// scroll's work small.
+const SCROLL_MARGIN = 2;
+
 export function useRowWindow<E extends HTMLElement>(rowHeight: number, count: number, offset = 0): [RefObject<E>, RowWindow] {
   const ref = useRef<E>(null);
   // The latest position and height; a render is asked for only when they draw other rows.
@@ -53,7 +72,8 @@ export function useRowWindow<E extends HTMLElement>(rowHeight: number, count: nu
       const shown = measured.current;
       const wanted = next();
       measured.current = wanted;
-      if (sameRows(rowWindow(shown.top, shown.height, height, rows), rowWindow(wanted.top, wanted.height, height, rows))) return;
+      const before = rowWindow(shown.top, shown.height, height, rows, SCROLL_MARGIN);
+      if (sameRows(before, rowWindow(wanted.top, wanted.height, height, rows, SCROLL_MARGIN))) return;
       flushSync(() => setView(wanted));
     };
     measured.current = next();
@@ -66,5 +86,5 @@ export function useRowWindow<E extends HTMLElement>(rowHeight: number, count: nu
       observer?.disconnect();
     };
   }, [offset]);
-  return [ref, rowWindow(measured.current.top, measured.current.height, rowHeight, count)];
+  return [ref, rowWindow(measured.current.top, measured.current.height, rowHeight, count, SCROLL_MARGIN)];
 }

@@ -18,7 +18,6 @@ import type { Block, Document } from "../shell/records";
 import { blockMenuFilter, filterBlockMenu, insertMention, insertWikiLink, opensBlockMenu, textBeforeSlash, type BlockMenuEntry } from "./blockMenu";
 import { useBlockDrag } from "./blockDrag";
 import { insertAt, moveTo, orderIsStored, withPlaces } from "./blockOrder";
-import { afterPaint } from "./afterPaint";
 import { BlockRow, type RowActions } from "./BlockRow";
 import { blockRowId, firstFieldOf, revealRowsWith } from "./blockRows";
 import { blockTextSaver, type BlockTextSave } from "./blockSaves";
@@ -44,6 +43,9 @@ export interface BlockEditorProps {
 }
 
 const noDocuments: readonly Document[] = [];
+
+/** The quiet after the last key that ends a run of typing. */
+const TYPING_PAUSE_MS = 300;
 
 /** An object whose methods call the latest render's functions: one identity for the editor's whole life. */
 function useStableActions<T extends object>(latest: T): T {
@@ -119,11 +121,11 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     }
   });
 
-  // Typed text is handed up to the page once the key's frame is painted, not
-  // in the key's own handling: the page's other parts (the outline, the word
-  // count) follow a frame later and the key shows at once however long the
-  // note. The editor's own list is always the latest; every other change, a
-  // lost focus and a note change hand it up at once.
+  // Typed text is handed up to the page once typing pauses, not at each key:
+  // the page's other parts (the outline, the word count) work over the whole
+  // note, and their work between two keys would hold up the second however
+  // fast the key itself is drawn. The editor's own list is always the latest;
+  // every other change, a lost focus and a note change hand it up at once.
   const handUpLater = useRef<(() => void) | null>(null);
   const cancelHandUpLater = () => {
     handUpLater.current?.();
@@ -147,7 +149,9 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const typeText = (id: string, text: string) => {
     typedSince.current.set(id, text);
     blocksRef.current = withTyped(blocksRef.current, new Map([[id, text]]));
-    handUpLater.current ??= afterPaint(() => handUp(blocksRef.current));
+    handUpLater.current?.();
+    const timer = setTimeout(() => handUp(blocksRef.current), TYPING_PAUSE_MS);
+    handUpLater.current = () => clearTimeout(timer);
   };
 
   const flushHandUp = () => {

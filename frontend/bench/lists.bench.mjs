@@ -1,16 +1,26 @@
 // Figures for the two long lists, in Debian's chromium against a fresh
 // ostravellium-serve: the all-notes screen over N notes and the collection
-// table over N items. For each: the time from opening the screen (a click in
-// the sidebar) to the first painted row, the rows in the page's DOM, and the
-// time from a scroll to its painted frame while scrolling through the list.
-// Prints the figures; it checks nothing.
+// table over M items. For the notes: the time from opening the page at the
+// screen's address to the first painted row, with the list calls' share of
+// it; the same from a click in the sidebar; the rows in the page's DOM; and
+// the time from a scroll to its painted frame while scrolling through the
+// list, beside the same scroll of a plain scroller as tall as the list (the
+// reference: what a frame costs with no rows to draw). For the collection:
+// the first painted card and row, and its table's scroll. Prints the
+// figures; it checks nothing.
 //
-//   node bench/lists.bench.mjs [rows=10000] [scrolls=40]
+//   node bench/lists.bench.mjs [notes=10000] [scrolls=40] [items=notes]
+//
+// The notes are written straight into the database (bench/seedNotes.mjs);
+// the collection items go through the commands, so `items=0` skips the
+// collection at 100,000 notes.
 import { closeSharedBrowser, invokeBackEnd, openBrowser, startServe } from "../tests/browser/harness.mjs";
 import { firstSignIn } from "../tests/browser/vault.mjs";
+import { seedNotes } from "./seedNotes.mjs";
 
 const ROWS = Number(process.argv[2] ?? 10000);
 const SCROLLS = Number(process.argv[3] ?? 40);
+const ITEMS = Number(process.argv[4] ?? ROWS);
 const INITIAL = "Bench-Installer-Password-1";
 const PASSWORD = "Bench-Lister-Password-22";
 const PARALLEL = 4;
@@ -78,44 +88,106 @@ async function scrollFigures(page, scrollerSelector, rowSelector) {
   );
 }
 
+/**
+ * Opens the page at `path` and answers, from the navigation's start, when a
+ * frame showing `rowSelector` was painted, and each `list_documents` call's
+ * start and end.
+ */
+async function firstPaintOnOpen(page, path, rowSelector) {
+  await page.addInitScript((selector) => {
+    window.__firstPaint = new Promise((done) => {
+      const look = () => {
+        if (document.querySelector(selector)) {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => done(performance.now());
+          channel.port2.postMessage(null);
+        } else requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    });
+  }, rowSelector);
+  await page.goto(path);
+  const painted = await page.evaluate(() => window.__firstPaint);
+  const calls = await page.evaluate(() =>
+    performance
+      .getEntriesByType("resource")
+      .filter((entry) => entry.name.endsWith("/ipc/list_documents"))
+      .map((entry) => ({ start: entry.startTime, end: entry.responseEnd })),
+  );
+  return { painted, calls };
+}
+
+/** The scroll figures of a plain scroller as tall as `height`, with nothing in it: one frame's cost, the reference. */
+async function plainScrollFigures(page, height) {
+  await page.evaluate((tall) => {
+    const scroller = document.createElement("div");
+    scroller.dataset.scroller = "plain";
+    scroller.style.cssText = "position:fixed;inset:0;overflow:auto;z-index:100;background:#000";
+    const inner = document.createElement("div");
+    inner.style.height = `${tall}px`;
+    scroller.append(inner);
+    document.body.append(scroller);
+  }, height);
+  const figures = await scrollFigures(page, "[data-scroller=plain]", "[data-scroller=plain] > div");
+  await page.evaluate(() => document.querySelector("[data-scroller=plain]").remove());
+  return figures;
+}
+
 const serve = await startServe({ initialPassword: INITIAL });
 const { page, close } = await openBrowser({ width: 1400, height: 900 });
 try {
   await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-  console.log(`seeding ${ROWS} notes and ${ROWS} collection items...`);
-  await inParallel(ROWS, (i) => invokeBackEnd(serve, "create_document", { title: `Note ${i} of the long list`, folderId: null, templateId: "empty" }));
-  const collection = await invokeBackEnd(serve, "create_collection", { name: "Long table", description: null });
-  await inParallel(ROWS, (i) =>
-    invokeBackEnd(serve, "create_collection_item", {
-      collectionId: collection.id,
-      values: { Title: `Item ${i}`, Status: ["Not started", "In progress", "Done"][i % 3], Date: "2025-01-02", Notes: `row ${i}` },
-    }),
+  console.log(`seeding ${ROWS} notes and ${ITEMS} collection items...`);
+  seedNotes(serve.dataDir, ROWS);
+  if (ITEMS > 0) {
+    const collection = await invokeBackEnd(serve, "create_collection", { name: "Long table", description: null });
+    await inParallel(ITEMS, (i) =>
+      invokeBackEnd(serve, "create_collection_item", {
+        collectionId: collection.id,
+        values: { Title: `Item ${i}`, Status: ["Not started", "In progress", "Done"][i % 3], Date: "2025-01-02", Notes: `row ${i}` },
+      }),
+    );
+  }
+
+  const opened = await firstPaintOnOpen(page, `${serve.origin}/library`, "[data-note]");
+  const callSpan = (call) => `${(call.end - call.start).toFixed(0)} ms (sent at ${call.start.toFixed(0)})`;
+  const lastAnswer = Math.max(...opened.calls.map((call) => call.end));
+  console.log(
+    `all notes, ${ROWS} notes, opened at its address: first painted row ${opened.painted.toFixed(0)} ms after the navigation began; ` +
+      `${opened.calls.length} list_documents call(s): ${opened.calls.map(callSpan).join(", ")}; ` +
+      `${(opened.painted - lastAnswer).toFixed(0)} ms of page work after the last answer`,
   );
-  await page.reload();
-  await page.getByRole("navigation", { name: "Features" }).waitFor();
-
-  const notesPaint = await firstPaint(page, "All notes", "[data-note]");
-  await page.getByText(`${ROWS} shown · 0 selected`).waitFor({ timeout: 120000 });
+  await page.getByText(`${ROWS} shown · 0 selected`).waitFor({ timeout: 300000 });
   const notesScroll = await scrollFigures(page, "[data-scroller=notes]", "[data-note]");
-  console.log(`all notes, ${ROWS} notes: first painted row ${notesPaint.toFixed(0)} ms; scroll to paint ${stats(notesScroll.times)}; at most ${notesScroll.rows} rows in the DOM`);
+  const tall = await page.evaluate(() => document.querySelector("[data-scroller=notes]").scrollHeight);
+  const plainScroll = await plainScrollFigures(page, tall);
+  console.log(`  scroll to paint ${stats(notesScroll.times)}; at most ${notesScroll.rows} rows in the DOM`);
+  console.log(`  reference, a plain scroller as tall: ${stats(plainScroll.times)}`);
 
-  const galleryPaint = await firstPaint(page, "Collections", "[data-item]");
-  const tablePaint = await page.evaluate(() => {
-    const started = performance.now();
-    return new Promise((done) => {
-      const look = () => {
-        if (document.querySelector("[data-view=list] [data-item]")) {
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => done(performance.now() - started);
-          channel.port2.postMessage(null);
-        } else requestAnimationFrame(look);
-      };
-      [...document.querySelectorAll("button")].find((button) => button.getAttribute("aria-label") === "Table View").click();
-      requestAnimationFrame(look);
+  // Leaves the screen, then opens it from the sidebar with the notes loaded.
+  await page.getByRole("navigation", { name: "Features" }).getByRole("button", { name: /^(Search|Tasks)/ }).first().click();
+  const notesPaint = await firstPaint(page, "All notes", "[data-note]");
+  console.log(`  from a click in the sidebar, notes loaded: first painted row ${notesPaint.toFixed(0)} ms`);
+
+  if (ITEMS > 0) {
+    const galleryPaint = await firstPaint(page, "Collections", "[data-item]");
+    const tablePaint = await page.evaluate(() => {
+      const started = performance.now();
+      return new Promise((done) => {
+        const look = () => {
+          if (document.querySelector("[data-view=list] [data-item]")) {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = () => done(performance.now() - started);
+            channel.port2.postMessage(null);
+          } else requestAnimationFrame(look);
+        };
+        [...document.querySelectorAll("button")].find((button) => button.getAttribute("aria-label") === "Table View").click();
+        requestAnimationFrame(look);
+      });
     });
-  });
-  const tableScroll = await scrollFigures(page, "[data-view=list]", "[data-view=list] [data-item]");
-  console.log(`collection, ${ROWS} items: first painted gallery card ${galleryPaint.toFixed(0)} ms; switch to the table, first painted row ${tablePaint.toFixed(0)} ms; table scroll to paint ${stats(tableScroll.times)}; at most ${tableScroll.rows} rows in the DOM`);
+    const tableScroll = await scrollFigures(page, "[data-view=list]", "[data-view=list] [data-item]");
+    console.log(`collection, ${ITEMS} items: first painted gallery card ${galleryPaint.toFixed(0)} ms; switch to the table, first painted row ${tablePaint.toFixed(0)} ms; table scroll to paint ${stats(tableScroll.times)}; at most ${tableScroll.rows} rows in the DOM`);
+  }
 } catch (failure) {
   console.log(`failed: ${failure}\n${serve.stderr()}`);
 } finally {

@@ -2,19 +2,27 @@
 // ostravellium-serve: the time from a key to the painted text while typing in
 // the middle of a note of N blocks, and what inserting and moving a block in
 // the middle of it costs (the calls sent and the time from the first of them
-// to the last answer), beside what one command costs on that note. Prints the
+// to the last answer), beside what one command costs on that note; the key
+// to painted text again in a plain editable element holding the same text
+// (the reference); and the time from opening the note to its first painted
+// block, beside the same for a one-block note (the reference). Prints the
 // figures; it checks nothing.
 //
-//   node bench/typing.bench.mjs [blocks=1000] [keys=60]
+//   node bench/typing.bench.mjs [blocks=1000] [keys=60] [notes=0]
+//
+// `notes` other notes are written straight into the database first
+// (bench/seedNotes.mjs), for the figures in a large vault.
 //
 // Key to painted text: from the key event's time stamp to a task queued by the
 // first animation frame after the page handled the key, which runs once that
 // frame is painted. "Handling" is the part spent in the page's own handlers.
 import { invokeBackEnd, openBrowser, startServe } from "../tests/browser/harness.mjs";
 import { firstSignIn } from "../tests/browser/vault.mjs";
+import { seedNotes } from "./seedNotes.mjs";
 
 const BLOCKS = Number(process.argv[2] ?? 1000);
 const KEYS = Number(process.argv[3] ?? 60);
+const NOTES = Number(process.argv[4] ?? 0);
 const INITIAL = "Bench-Installer-Password-1";
 const PASSWORD = "Bench-Writer-Password-22";
 const KEY_GAP_MS = 60;
@@ -38,21 +46,24 @@ function stats(values) {
   return `median ${at(0.5).toFixed(1)} ms, p90 ${at(0.9).toFixed(1)} ms, worst ${sorted[sorted.length - 1].toFixed(1)} ms`;
 }
 
-/** Counts the calls to the back-end and waits until every one has been answered. */
+/**
+ * Counts the calls to the back-end and waits until every one has been
+ * answered. Only calls sent while it watches count as open: one sent before
+ * (the note list of the page just opened, still on its way) ends unseen.
+ */
 function callWatch(page) {
   const names = [];
-  let open = 0;
+  const open = new Set();
   let lastAnswer = Date.now();
   const isCall = (request) => new URL(request.url()).pathname.startsWith("/ipc/");
   page.on("request", (request) => {
     if (!isCall(request)) return;
     names.push(decodeURIComponent(new URL(request.url()).pathname.slice(5)));
-    open += 1;
+    open.add(request);
   });
   const spans = [];
   const answered = (request) => {
-    if (!isCall(request)) return;
-    open -= 1;
+    if (!open.delete(request)) return;
     lastAnswer = Date.now();
     const timing = request.timing();
     spans.push([timing.startTime, timing.startTime + timing.responseEnd]);
@@ -71,17 +82,16 @@ function callWatch(page) {
     /** Resolves once every call has been answered and nothing has been asked for a second. */
     async quiet() {
       for (;;) {
-        if (open === 0 && Date.now() - lastAnswer > 1000) return lastAnswer;
+        if (open.size === 0 && Date.now() - lastAnswer > 1000) return lastAnswer;
         await new Promise((done) => setTimeout(done, 20));
       }
     },
   };
 }
 
-async function typingFigures(page) {
-  const middle = page.locator("[data-block-input]").nth(Math.floor(BLOCKS / 2));
-  await middle.scrollIntoViewIfNeeded();
-  await middle.click();
+/** Types KEYS letters at the end of the element `target`; each key's time to its painted text and the page's handling. */
+async function typeInto(page, target) {
+  await target.click();
   await page.keyboard.press("End");
   await page.evaluate(() => {
     const record = { painted: [], handled: [] };
@@ -114,6 +124,59 @@ async function typingFigures(page) {
   const record = await page.evaluate(() => window.__typing);
   // The first keys warm the page up.
   return { painted: record.painted.slice(5), handled: record.handled.slice(5) };
+}
+
+async function typingFigures(page) {
+  const middle = page.locator("[data-block-input]").nth(Math.floor(BLOCKS / 2));
+  await middle.scrollIntoViewIfNeeded();
+  const text = await middle.textContent();
+  return { ...(await typeInto(page, middle)), text };
+}
+
+/** The same keys typed into a plain editable element holding `text`, alone on a blank page of the same size. */
+async function plainTypingFigures(page, text) {
+  await page.goto("about:blank");
+  await page.setContent('<div contenteditable="true" style="font: 16px sans-serif; padding: 8px; outline: none"></div>');
+  const element = page.locator("[contenteditable]");
+  await element.evaluate((node, shown) => {
+    node.textContent = shown;
+  }, text);
+  return typeInto(page, element);
+}
+
+/**
+ * Opens the note at its address and answers, from the navigation's start, the
+ * painted frame that first shows one of its blocks and the end of its
+ * `get_document_blocks` answer.
+ */
+async function openFigures(page, serve, noteId) {
+  await page.goto(`${serve.origin}/documents`);
+  await page.getByRole("navigation", { name: "Features" }).waitFor();
+  await page.evaluate(() => {
+    window.__firstBlock = new Promise((done) => {
+      const look = () => {
+        if (document.querySelector("[data-block-input]")) {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => done(performance.now());
+          channel.port2.postMessage(null);
+        } else requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    });
+    performance.clearResourceTimings();
+    window.__opened = performance.now();
+  });
+  // Opened as a person does, by the page's own router, so the page is not loaded again.
+  await page.evaluate((path) => {
+    window.history.pushState(null, "", path);
+    window.dispatchEvent(new PopStateEvent("popstate"));
+  }, `/documents/${noteId}`);
+  const painted = await page.evaluate(async () => (await window.__firstBlock) - window.__opened);
+  const blocksAnswered = await page.evaluate(() => {
+    const entry = performance.getEntriesByType("resource").find((one) => one.name.endsWith("/ipc/get_document_blocks"));
+    return entry ? entry.responseEnd - window.__opened : NaN;
+  });
+  return { painted, blocksAnswered };
 }
 
 async function insertFigures(page, watch) {
@@ -161,9 +224,25 @@ const browser = await openBrowser({ width: 1400, height: 900 });
 try {
   const page = browser.page;
   await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
+  if (NOTES > 0) seedNotes(serve.dataDir, NOTES);
   const made = Date.now();
   const noteId = await longNote(serve, BLOCKS);
   console.log(`made a note of ${BLOCKS} blocks in ${((Date.now() - made) / 1000).toFixed(1)} s`);
+  const small = await invokeBackEnd(serve, "create_document", { title: "One block", folderId: null, templateId: "" });
+  const [only] = await invokeBackEnd(serve, "get_document_blocks", { documentId: small.id });
+  await invokeBackEnd(serve, "update_block", { id: only.id, content: "Block 0 of a short note, with a few words in it." });
+  const opens = { long: [], small: [] };
+  for (let round = 0; round < 3; round += 1) {
+    opens.small.push(await openFigures(page, serve, small.id));
+    opens.long.push(await openFigures(page, serve, noteId));
+  }
+  const middleOf = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  for (const [name, runs] of [[`${BLOCKS} blocks`, opens.long], ["reference, one block", opens.small]]) {
+    const painted = middleOf(runs.map((run) => run.painted));
+    const after = middleOf(runs.map((run) => run.painted - run.blocksAnswered));
+    console.log(`open a note of ${name} (median of ${runs.length}): first block painted ${painted.toFixed(0)} ms after the click, ${after.toFixed(0)} ms after its blocks answered`);
+  }
+
   const watch = callWatch(page);
   await page.goto(`${serve.origin}/documents/${noteId}`);
   await page.locator("[data-block-input]").nth(BLOCKS - 1).waitFor({ state: "attached", timeout: 120000 });
@@ -178,6 +257,8 @@ try {
   const move = await moveFigures(page, watch);
   console.log(`move in the middle (drag 6 rows up): ${move.ms} ms from the first call to the last answer; calls: ${countOf(move.names)}`);
   console.log(`one command on this note (update_block, median of 5): ${await oneCommandFigure(serve, noteId)} ms`);
+  const plain = await plainTypingFigures(page, typing.text);
+  console.log(`reference, a plain editable element with the same text: key to painted text ${stats(plain.painted)}`);
 } finally {
   await browser.close();
   await serve.stop();

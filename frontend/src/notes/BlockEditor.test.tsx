@@ -90,15 +90,18 @@ describe("handing typed text to the page", () => {
     );
   }
 
-  it("follows the painted frame, comes at once when the block loses the focus, and outlives the page showing its older list", async () => {
+  it("comes once typing pauses, at once when the block loses the focus, and outlives the page showing its older list", async () => {
     vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "Date", "requestAnimationFrame", "cancelAnimationFrame"] });
     const back = memoryBackEnd(docs, [block("a", "text", "", 0), block("b", "text", "", 1)]);
     const changes: Block[][] = [];
     renderAt("/documents/n1", <Page initial={back.blocks} changes={changes} />);
     typeInto("a", "fa");
+    await act(() => vi.advanceTimersByTimeAsync(150));
     typeInto("a", "fast");
+    await act(() => vi.advanceTimersByTimeAsync(150));
+    // Each key starts the pause again.
     expect(changes).toEqual([]);
-    await act(() => vi.advanceTimersByTimeAsync(50));
+    await act(() => vi.advanceTimersByTimeAsync(150));
     expect(changes.map((list) => list[0]?.content)).toEqual(["fast"]);
 
     typeInto("a", "faster");

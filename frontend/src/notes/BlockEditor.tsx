@@ -19,7 +19,7 @@ import { blockMenuFilter, filterBlockMenu, insertMention, insertWikiLink, opensB
 import { useBlockDrag } from "./blockDrag";
 import { insertAt, moveTo, orderIsStored, withPlaces } from "./blockOrder";
 import { BlockRow, type RowActions } from "./BlockRow";
-import { blockRowId, firstFieldOf } from "./blockRows";
+import { blockRowId, firstFieldOf, revealRowsWith } from "./blockRows";
 import { blockTextSaver, type BlockTextSave } from "./blockSaves";
 import { nestedPageId, nestedPageLink } from "./blockViews";
 import { CopyMoveDialog } from "./CopyMoveDialog";
@@ -30,6 +30,7 @@ import { useLinkPickers } from "./linkPickers";
 import { LocalBlockIds } from "./localBlockIds";
 import { PendingSaves } from "./pendingSaves";
 import { SelectionToolbar } from "./SelectionToolbar";
+import { useRevealedRows } from "./revealedRows";
 import { propsWithDefaultTable } from "./tableOps";
 import { resolveWikiLink } from "./wikiLinks";
 import { notePath } from "../shell/notePath";
@@ -43,17 +44,8 @@ export interface BlockEditorProps {
 
 const noDocuments: readonly Document[] = [];
 
-/** Runs `run` once the next frame has been painted; answers a function that cancels it. */
-function afterPaint(run: () => void): () => void {
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  const frame = requestAnimationFrame(() => {
-    timer = setTimeout(run, 0);
-  });
-  return () => {
-    cancelAnimationFrame(frame);
-    if (timer !== undefined) clearTimeout(timer);
-  };
-}
+/** The quiet after the last key that ends a run of typing. */
+const TYPING_PAUSE_MS = 300;
 
 /** An object whose methods call the latest render's functions: one identity for the editor's whole life. */
 function useStableActions<T extends object>(latest: T): T {
@@ -99,6 +91,9 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const ids = useMemo(() => new LocalBlockIds(), []);
   const pickers = useLinkPickers(ids);
   const search = useInNoteSearch(blocksRef);
+  // A long note draws its first rows alone, the rest after the first paint.
+  const [drawn, revealAll] = useRevealedRows(documentId, blocksRef.current.length);
+  useEffect(() => revealRowsWith(revealAll), [revealAll]);
 
   // A block's text is one of the block's writes, sent in turn once the block
   // is stored; the save counts as in flight from the start, waiting included.
@@ -126,11 +121,11 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     }
   });
 
-  // Typed text is handed up to the page once the key's frame is painted, not
-  // in the key's own handling: the page's other parts (the outline, the word
-  // count) follow a frame later and the key shows at once however long the
-  // note. The editor's own list is always the latest; every other change, a
-  // lost focus and a note change hand it up at once.
+  // Typed text is handed up to the page once typing pauses, not at each key:
+  // the page's other parts (the outline, the word count) work over the whole
+  // note, and their work between two keys would hold up the second however
+  // fast the key itself is drawn. The editor's own list is always the latest;
+  // every other change, a lost focus and a note change hand it up at once.
   const handUpLater = useRef<(() => void) | null>(null);
   const cancelHandUpLater = () => {
     handUpLater.current?.();
@@ -154,7 +149,9 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const typeText = (id: string, text: string) => {
     typedSince.current.set(id, text);
     blocksRef.current = withTyped(blocksRef.current, new Map([[id, text]]));
-    handUpLater.current ??= afterPaint(() => handUp(blocksRef.current));
+    handUpLater.current?.();
+    const timer = setTimeout(() => handUp(blocksRef.current), TYPING_PAUSE_MS);
+    handUpLater.current = () => clearTimeout(timer);
   };
 
   const flushHandUp = () => {
@@ -200,6 +197,8 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   };
 
   const addBlock = (afterId: string | null) => {
+    // The new row is drawn and focused in the same commit, wherever it lands.
+    revealAll();
     const noteId = documentId;
     const list = blocksRef.current;
     const afterIndex = afterId === null ? -1 : list.findIndex((block) => block.id === afterId);
@@ -490,7 +489,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
           </button>
         </div>
       ) : null}
-      {list.map((block) => {
+      {list.slice(0, drawn).map((block) => {
         const mentionQuery = pickers.mention && openFor(pickers.mention, block.id) ? pickers.mention.query : null;
         const wikiQuery = pickers.wiki && openFor(pickers.wiki, block.id) ? pickers.wiki.query : null;
         return (

@@ -89,12 +89,14 @@ export function NotePage() {
   }, [actions]);
 
   useEffect(() => {
-    void actions.loadDocuments();
     if (id === "new") {
       setChooserShown(true);
+      void actions.loadDocuments();
     } else {
       setChooserShown(false);
-      void actions.loadDocument(id);
+      // The note's own reads go first: the back-end answers in turn, and the
+      // whole note list of a large vault would keep the note waiting.
+      void actions.loadDocument(id).finally(() => void actions.loadDocuments());
     }
     return () => {
       titleSaves.flushAll();

@@ -8,9 +8,38 @@ export const BLOCK_ROW_PREFIX = "block-";
 /** The element id of a block's row. */
 export const blockRowId = (blockId: string) => `${BLOCK_ROW_PREFIX}${blockId}`;
 
-/** Scrolls a block's row smoothly into view; nothing when the row is not shown. */
+// The open editor's way to draw every row of a long note it has not drawn yet.
+let revealRows: (() => void) | null = null;
+
+/** Makes `reveal` the way to draw every row; answers the function that takes it back. */
+export function revealRowsWith(reveal: () => void): () => void {
+  revealRows = reveal;
+  return () => {
+    if (revealRows === reveal) revealRows = null;
+  };
+}
+
+/** Frames to wait for a row being drawn before giving up. */
+const ROW_WAIT_FRAMES = 30;
+
+/**
+ * Scrolls a block's row smoothly into view. A row of a long note not drawn
+ * yet is drawn first (with every row before it) and scrolled to once it is
+ * there; nothing for a block the note does not show.
+ */
 export function scrollToBlock(blockId: string, block: ScrollLogicalPosition): void {
-  document.getElementById(blockRowId(blockId))?.scrollIntoView?.({ behavior: "smooth", block });
+  const scroll = () => {
+    const row = document.getElementById(blockRowId(blockId));
+    row?.scrollIntoView?.({ behavior: "smooth", block });
+    return row !== null;
+  };
+  if (scroll() || revealRows === null) return;
+  revealRows();
+  let frames = 0;
+  const retry = () => {
+    if (!scroll() && (frames += 1) < ROW_WAIT_FRAMES) requestAnimationFrame(retry);
+  };
+  requestAnimationFrame(retry);
 }
 
 /** The attribute on the part of a row that shows the block itself (not its handles and buttons). */

@@ -2,6 +2,7 @@
 // thousands of rows renders only the few the viewport shows (and a margin
 // around them, so a scroll does not uncover blank space before a paint).
 import { useLayoutEffect, useRef, useState, type RefObject } from "react";
+import { flushSync } from "react-dom";
 
 export interface RowWindow {
   /** The first row drawn and one past the last. */
@@ -10,6 +11,8 @@ export interface RowWindow {
   /** The height the rows above and below the drawn ones would take. */
   above: number;
   below: number;
+  /** The rows a window of this viewport draws away from the list's ends (at least end - start). */
+  slots: number;
 }
 
 export function rowWindow(scrollTop: number, viewportHeight: number, rowHeight: number, count: number, margin = 8): RowWindow {
@@ -18,29 +21,70 @@ export function rowWindow(scrollTop: number, viewportHeight: number, rowHeight: 
   const first = Math.min(Math.floor(Math.max(0, scrollTop) / rowHeight), Math.max(0, count - shown + 1));
   const start = Math.min(count, Math.max(0, first - margin));
   const end = Math.min(count, first + shown + margin);
-  return { start, end, above: start * rowHeight, below: (count - end) * rowHeight };
+  return { start, end, above: start * rowHeight, below: (count - end) * rowHeight, slots: shown + 2 * margin };
+}
+
+/**
+ * The key of row `index` in `window`: its slot, which the row leaving the
+ * window hands to the row coming in. A scroll then changes the text of the
+ * elements already drawn instead of building new ones (a jump far down the
+ * list builds none), and a scroll by one row moves one element. The rows of
+ * one window always have distinct slots.
+ */
+export function rowSlot(window: RowWindow, index: number): number {
+  return index % window.slots;
+}
+
+/** Whether two windows draw the same rows. */
+export function sameRows(a: RowWindow, b: RowWindow): boolean {
+  return a.start === b.start && a.end === b.end;
 }
 
 /**
  * The row window of the scrolling element behind the returned ref, followed
  * as it scrolls and as it changes size. `offset` is the height of whatever
  * the element shows above the rows (a table's heading row).
+ *
+ * A scroll that brings other rows into the window renders them at once, in
+ * the scroll event itself, so the frame that shows the new position shows
+ * its rows too (a render left to React's scheduler lands a frame later); a
+ * scroll within the margin renders nothing.
  */
+// The rows drawn past each edge of the viewport. Rows brought in by a scroll
+// are drawn in the scroll event itself, so the margin only has to cover what
+// the compositor scrolls before that event runs; a small one keeps each
+// scroll's work small.
+const SCROLL_MARGIN = 2;
+
 export function useRowWindow<E extends HTMLElement>(rowHeight: number, count: number, offset = 0): [RefObject<E>, RowWindow] {
   const ref = useRef<E>(null);
-  const [view, setView] = useState({ top: 0, height: 800 });
+  // The latest position and height; a render is asked for only when they draw other rows.
+  const measured = useRef({ top: 0, height: 800 });
+  const [, setView] = useState(measured.current);
+  const latest = useRef({ rowHeight, count });
+  latest.current = { rowHeight, count };
   useLayoutEffect(() => {
     const element = ref.current;
     if (!element) return;
-    const measure = () => setView({ top: element.scrollTop - offset, height: element.clientHeight });
-    measure();
-    element.addEventListener("scroll", measure, { passive: true });
-    const observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(measure);
+    const next = () => ({ top: element.scrollTop - offset, height: element.clientHeight });
+    const follow = () => {
+      const { rowHeight: height, count: rows } = latest.current;
+      const shown = measured.current;
+      const wanted = next();
+      measured.current = wanted;
+      const before = rowWindow(shown.top, shown.height, height, rows, SCROLL_MARGIN);
+      if (sameRows(before, rowWindow(wanted.top, wanted.height, height, rows, SCROLL_MARGIN))) return;
+      flushSync(() => setView(wanted));
+    };
+    measured.current = next();
+    setView(measured.current);
+    element.addEventListener("scroll", follow, { passive: true });
+    const observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(follow);
     observer?.observe(element);
     return () => {
-      element.removeEventListener("scroll", measure);
+      element.removeEventListener("scroll", follow);
       observer?.disconnect();
     };
   }, [offset]);
-  return [ref, rowWindow(view.top, view.height, rowHeight, count)];
+  return [ref, rowWindow(measured.current.top, measured.current.height, rowHeight, count, SCROLL_MARGIN)];
 }

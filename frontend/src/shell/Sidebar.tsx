@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from "react";
+import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent } from "react";
 import { useLocation, useNavigate } from "react-router-dom";
 import {
   ChevronDown,
@@ -20,10 +20,12 @@ import { useDocumentStore } from "./documentStore";
 import { isAdmin, profileDisplayName, profileInitials, visibleFeatures } from "./features";
 import type { Document } from "./records";
 import { useSessionStore } from "./sessionStore";
-import { favoriteNotes, isActivePath, notesInFolder, noteTitle, recentNotes } from "./sidebarLists";
+import { favoriteNotes, isActivePath, notesByFolder, noteTitle, recentNotes } from "./sidebarLists";
 import { notePath } from "./notePath";
 import { IconButton } from "./IconButton";
 import { ModalDialog } from "./ModalDialog";
+
+const noNotes: readonly Document[] = [];
 
 interface SidebarProps {
   open: boolean;
@@ -51,6 +53,11 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
   // Why the last folder deletion was refused, until the next folder change.
   const [folderRefusal, setFolderRefusal] = useState<string | null>(null);
   const loaded = useRef(false);
+  // Worked out once per list, not at every render of the sidebar: the list may hold a hundred thousand notes.
+  const lists = useMemo(
+    () => ({ favorites: favoriteNotes(documents), recent: recentNotes(documents), byFolder: notesByFolder(documents) }),
+    [documents],
+  );
 
   useEffect(() => {
     if (loaded.current) return;
@@ -95,7 +102,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
     if (window.confirm("Move this document to the trash? You can restore it from the Trash page.")) void trashDocument(id);
   };
 
-  const favorites = favoriteNotes(documents);
+  const { favorites } = lists;
   const noteRow = (doc: Document, icon: "star" | "clock") => (
     <button
       key={doc.id}
@@ -220,7 +227,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
             ) : null}
             {folders.map((folder) => {
               const isOpen = expanded.has(folder.id);
-              const inside = notesInFolder(documents, folder.id);
+              const inside = lists.byFolder.get(folder.id) ?? noNotes;
               return (
                 <div key={folder.id}>
                   <div
@@ -271,7 +278,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
 
           <section className="mt-5">
             <h2 className="px-3 pb-1 text-xs font-semibold uppercase tracking-wider text-muted-foreground/60">🕐 Recent</h2>
-            {recentNotes(documents).map((doc) => noteRow(doc, "clock"))}
+            {lists.recent.map((doc) => noteRow(doc, "clock"))}
           </section>
         </div>
 

@@ -79,6 +79,19 @@ describe("invoke", () => {
     expect(ipc).toHaveBeenCalledWith("profile_logout", {});
   });
 
+  it("the note list asked twice at once is sent once; after a change it is sent again", async () => {
+    const ipc = vi.fn(async (name: string) => (name === "list_documents" ? '{"ok":[{"id":"n"}]}' : '{"ok":1}'));
+    window.__OSTRAVELLIUM_IPC__ = ipc;
+    const [sidebar, screen] = await Promise.all([invoke("list_documents", { folderId: undefined }), invoke("list_documents", {})]);
+    expect(screen).toBe(sidebar);
+    expect(ipc).toHaveBeenCalledTimes(1);
+    const before = invoke("list_documents", {});
+    const trashed = invoke("bulk_trash_documents", { ids: ["n"] });
+    const after = invoke("list_documents", {});
+    await Promise.all([before, trashed, after]);
+    expect(ipc.mock.calls.map(([name]) => name)).toEqual(["list_documents", "list_documents", "bulk_trash_documents", "list_documents"]);
+  });
+
   it("rejects with the message string of the envelope or of a thrown error", async () => {
     window.__OSTRAVELLIUM_IPC__ = async () => '{"err":"Only an admin can do that."}';
     await expect(invoke("profile_list")).rejects.toBe("Only an admin can do that.");

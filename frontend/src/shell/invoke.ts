@@ -4,6 +4,7 @@
 // {"ok": result} or {"err": "message"}; `invoke` resolves with the result and
 // rejects with the message string.
 import type { CommandName, CommandResult, InvokeArgs } from "./commands";
+import { SharedReads } from "./sharedReads";
 
 type Payload = Record<string, unknown> | ArrayBuffer | Uint8Array;
 
@@ -126,9 +127,7 @@ async function overHttp(name: string, payload: Payload): Promise<string> {
   return response.text();
 }
 
-/** Sends one command; resolves with its JSON result, rejects with its message string. */
-export async function invoke<K extends CommandName>(name: K, ...args: InvokeArgs<K>): Promise<CommandResult<K>> {
-  const payload = plainArgs(args[0] as Payload | undefined);
+async function sendOnce(name: string, payload: Payload): Promise<unknown> {
   let reply: unknown;
   try {
     const ipc = window.__OSTRAVELLIUM_IPC__;
@@ -136,7 +135,20 @@ export async function invoke<K extends CommandName>(name: K, ...args: InvokeArgs
   } catch (failure) {
     throw failureText(failure);
   }
-  return readEnvelope(reply) as CommandResult<K>;
+  return readEnvelope(reply);
+}
+
+const sharedReads = new SharedReads();
+
+/**
+ * Sends one command; resolves with its JSON result, rejects with its message
+ * string. The note and folder lists asked again while the same list is on
+ * its way share its answer (sharedReads.ts).
+ */
+export async function invoke<K extends CommandName>(name: K, ...args: InvokeArgs<K>): Promise<CommandResult<K>> {
+  const payload = plainArgs(args[0] as Payload | undefined);
+  const argsText = payload instanceof ArrayBuffer || payload instanceof Uint8Array ? null : JSON.stringify(payload);
+  return sharedReads.send(name, argsText, () => sendOnce(name, payload)) as Promise<CommandResult<K>>;
 }
 
 /** The shape of `invoke`, for code that is handed a command caller (tests hand it a fake). */

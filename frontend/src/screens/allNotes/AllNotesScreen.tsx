@@ -3,36 +3,54 @@
 // draws only the rows on screen, so a vault of thousands of notes scrolls
 // smoothly.
 import { CheckSquare, Loader2, Square, Star, X } from "lucide-react";
-import { useEffect, useMemo, useState } from "react";
+import { memo, useCallback, useEffect, useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { cn } from "../../shell/cn";
 import { useDocumentStore } from "../../shell/documentStore";
 import { errorText } from "../../shell/errorText";
 import { IconButton } from "../../shell/IconButton";
 import { invoke } from "../../shell/invoke";
-import type { Document, Folder } from "../../shell/records";
+import type { Document } from "../../shell/records";
 import { fieldClass, plainButton } from "../DialogFrame";
-import { useRowWindow } from "../rowWindow";
+import { rowSlot, useRowWindow } from "../rowWindow";
 import { bulkDoneMessage, everyShownSelected, keepShown, shownNotes, shownTitle, toggleAll, toggleOne, type BulkAction } from "./noteSelection";
 
 const ROW_HEIGHT = 64;
 
-function NoteRow({ note, folders, chosen, onToggle, onOpen }: { note: Document; folders: Folder[]; chosen: boolean; onToggle(): void; onOpen(): void }) {
+// One formatter for every row: a date formatted through toLocaleDateString
+// builds its formatter again each time, which a scroll pays for every row.
+const rowDate = new Intl.DateTimeFormat();
+
+interface NoteRowProps {
+  note: Document;
+  folderName: string | null;
+  chosen: boolean;
+  onToggle(id: string): void;
+  onOpen(id: string): void;
+}
+
+// A row renders again only when its own note, folder name or choice changes:
+// a scroll renders the rows it brings in, not the ones still shown, and
+// those into the elements of the rows it took away (rowSlot).
+const NoteRow = memo(function NoteRow({ note, folderName, chosen, onToggle, onOpen }: NoteRowProps) {
   const title = shownTitle(note.title);
-  const folder = folders.find((entry) => entry.id === note.folder_id);
   return (
-    <li style={{ height: ROW_HEIGHT }} data-note={note.id} className={cn("flex items-center gap-3 border-b border-white/5 px-3", chosen && "bg-electric-blue/10")}>
-      <IconButton label={`${chosen ? "Deselect" : "Select"} ${title}`} look="plain" pressed={chosen} onClick={onToggle}>
+    <li
+      style={{ height: ROW_HEIGHT }}
+      data-note={note.id}
+      className={cn("flex items-center gap-3 border-b border-white/5 px-3 [contain:strict]", chosen && "bg-electric-blue/10")}
+    >
+      <IconButton label={`${chosen ? "Deselect" : "Select"} ${title}`} look="plain" pressed={chosen} onClick={() => onToggle(note.id)}>
         {chosen ? <CheckSquare className="h-5 w-5" aria-hidden /> : <Square className="h-5 w-5" aria-hidden />}
       </IconButton>
       <div className="min-w-0 flex-1">
-        <button type="button" onClick={onOpen} className="flex max-w-full items-center gap-1.5 text-left font-medium hover:text-electric-blue">
+        <button type="button" onClick={() => onOpen(note.id)} className="flex max-w-full items-center gap-1.5 text-left font-medium hover:text-electric-blue">
           <span className="truncate">{title}</span>
           {note.is_favorite ? <Star className="h-3.5 w-3.5 shrink-0 fill-sun text-sun" aria-label="favourite" /> : null}
         </button>
         <p className="flex gap-2 truncate text-xs text-muted-foreground">
-          <span>{new Date(note.updated_at).toLocaleDateString()}</span>
-          {folder ? <span>{folder.name}</span> : null}
+          <span>{rowDate.format(new Date(note.updated_at))}</span>
+          {folderName !== null ? <span>{folderName}</span> : null}
           {note.tags.map((tag) => (
             <span key={tag} className="text-electric-blue/80">
               #{tag}
@@ -42,7 +60,7 @@ function NoteRow({ note, folders, chosen, onToggle, onOpen }: { note: Document; 
       </div>
     </li>
   );
-}
+});
 
 export function AllNotesScreen() {
   const navigate = useNavigate();
@@ -66,6 +84,11 @@ export function AllNotesScreen() {
   const shown = useMemo(() => shownNotes(documents, titleFilter, folderFilter), [documents, titleFilter, folderFilter]);
   useEffect(() => setSelection((current) => keepShown(current, shown)), [shown]);
   const [scroller, window] = useRowWindow<HTMLDivElement>(ROW_HEIGHT, shown.length);
+  const folderNames = useMemo(() => new Map(folders.map((folder) => [folder.id, folder.name])), [folders]);
+  const chosen = useMemo(() => new Set(selection), [selection]);
+  const allChosen = useMemo(() => everyShownSelected(selection, shown), [selection, shown]);
+  const toggleNote = useCallback((id: string) => setSelection((current) => toggleOne(current, id)), []);
+  const openNote = useCallback((id: string) => navigate(`/documents/${id}`), [navigate]);
 
   const run = async (action: BulkAction) => {
     if (selection.length === 0) {
@@ -94,8 +117,6 @@ export function AllNotesScreen() {
   };
 
   const idle = !busy && selection.length > 0;
-  const allChosen = everyShownSelected(selection, shown);
-  const chosen = new Set(selection);
   return (
     <div className="relative flex h-full flex-col overflow-hidden">
       <header className="flex flex-wrap items-center gap-3 border-b border-white/10 px-6 py-4">
@@ -160,19 +181,19 @@ export function AllNotesScreen() {
           {success}
         </p>
       ) : null}
-      <div ref={scroller} data-scroller="notes" className="min-h-0 flex-1 overflow-auto px-6 py-3">
+      <div ref={scroller} data-scroller="notes" className="min-h-0 flex-1 overflow-auto px-6 py-3 [contain:strict]">
         {shown.length === 0 ? (
           <p className="py-12 text-center text-muted-foreground">{documents.length === 0 ? "No notes yet." : "No notes match this filter."}</p>
         ) : (
           <ul aria-label="Notes" style={{ paddingTop: window.above, paddingBottom: window.below }}>
-            {shown.slice(window.start, window.end).map((note) => (
+            {shown.slice(window.start, window.end).map((note, at) => (
               <NoteRow
-                key={note.id}
+                key={rowSlot(window, window.start + at)}
                 note={note}
-                folders={folders}
+                folderName={note.folder_id === null ? null : (folderNames.get(note.folder_id) ?? null)}
                 chosen={chosen.has(note.id)}
-                onToggle={() => setSelection((current) => toggleOne(current, note.id))}
-                onOpen={() => navigate(`/documents/${note.id}`)}
+                onToggle={toggleNote}
+                onOpen={openNote}
               />
             ))}
           </ul>

@@ -17,6 +17,7 @@ export function shownNotes(documents: readonly Document[], titleFilter: string, 
 
 /** The selection without the notes no longer shown, in the order they were chosen. */
 export function keepShown(selection: readonly string[], shown: readonly Document[]): string[] {
+  if (selection.length === 0) return selection as string[];
   const ids = new Set(shown.map((document) => document.id));
   const kept = selection.filter((id) => ids.has(id));
   return kept.length === selection.length ? (selection as string[]) : kept;

@@ -138,21 +138,19 @@ else {
 })")
         .as_bool();
   }
-  // Replaces the page's address by `path` and loads the page again there,
-  // keeping the window's history at one page. The window learns of the new
-  // address after the page has it, and a refresh before then loads the old
-  // one: the window's address is waited for first. The driver may answer the
-  // refresh before the old document has gone: the new one is waited for by a
-  // mark only the old one carries.
+  // Loads the page again at `path` in place of the page shown, keeping the
+  // window's history at one page. The page itself replaces its address, so
+  // the load goes where it is told (a reload after history.replaceState can
+  // load the address before: the window hears of the change late). The new
+  // document is waited for by a mark only the old one carries.
   void reload_at(const std::string& path) {
-    session_->execute("window.__replaced_by_reload = true; history.replaceState(null, '', " + js_string(path) +
-                      "); return true;");
-    const std::string address = std::string(kPage) + path.substr(1);
-    EXPECT_TRUE(eventually_equals("the window's address " + address, [&] { return session_->url(); }, address));
-    session_->command("POST", "/refresh");
+    session_->execute("window.__replaced_by_reload = true; setTimeout(() => location.replace(" + js_string(path) +
+                      "), 0); return true;");
     EXPECT_TRUE(eventually("the page loaded again at " + path, [&] {
       try {
-        return !session_->execute("return window.__replaced_by_reload === true;").as_bool();
+        return session_->execute("return window.__replaced_by_reload !== true && location.pathname === " +
+                                 js_string(path) + ";")
+            .as_bool();
       } catch (const std::exception&) {
         return false;  // the old document was unloading as it was asked
       }

@@ -8,9 +8,8 @@ import { ContentsPanel } from "./ContentsPanel";
 import { ReaderPanel } from "./ReaderPanel";
 import { SearchPanel } from "./SearchPanel";
 import { SettingsPanel } from "./SettingsPanel";
-import type { OpenBookState } from "./useOpenBook";
+import type { OpenBookState, PanelId } from "./useOpenBook";
 
-export type PanelId = "contents" | "search" | "bookmarks" | "settings" | "listen";
 const PANEL_TITLES: Record<PanelId, string> = {
   contents: "Contents",
   search: "Search this book",

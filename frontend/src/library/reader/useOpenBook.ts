@@ -9,12 +9,14 @@ import { useReadAloud, type ReadAloudModel } from "../speech/useReadAloud";
 import { wordCount } from "../text";
 import { bookmarkLabel, bookProgressPercent, chapterParagraphs, clampIndex, readableChapters, SAME_SPOT, sameSpot, type Paragraph } from "./bookText";
 import { readerFonts, readerThemes, type ReaderTheme } from "./readerLooks";
-import type { PanelId } from "./ReaderPanels";
 import { loadReaderSettings, type ReaderSettings, saveReaderSettings, SETTING_RANGES } from "./readerSettings";
 import { type Bookmark, loadBookState, newBookmarkId, saveBookState } from "./readingState";
 import { useReaderChrome, type ReaderChrome } from "./useReaderChrome";
 
 export const READER_SAVE_DELAY_MS = 350;
+
+/** The reader's side panels; one is open at a time. */
+export type PanelId = "contents" | "search" | "bookmarks" | "settings" | "listen";
 
 /** How far the page scrolls, in pixels. */
 export function scrollRange(area: HTMLElement): number {

@@ -4,8 +4,7 @@
 // The reader is a dialog over the whole window: its keys come to it, and from
 // an open panel.
 import { useEffect, useRef } from "react";
-import type { PanelId } from "./ReaderPanels";
-import { scrollRange, type OpenBookState } from "./useOpenBook";
+import { scrollRange, type OpenBookState, type PanelId } from "./useOpenBook";
 
 export interface ReaderKey {
   key: string;

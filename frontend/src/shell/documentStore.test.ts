@@ -173,7 +173,7 @@ describe("exporting a note", () => {
   });
 });
 
-describe("blocks, folders and tasks", () => {
+describe("blocks and folders", () => {
   it("createBlock appends at the end by default with no parent", async () => {
     const made = { id: "b2", document_id: "n", block_type: "text", content: "", position: 1, parent_id: null, props: {} };
     const bridge = fakeBridge({ create_block: made });
@@ -211,27 +211,6 @@ describe("blocks, folders and tasks", () => {
     store.setState({ folders: [folder] });
     await store.getState().deleteFolder("f");
     expect(store.getState().folders).toEqual([folder]);
-  });
-
-  it("completeTask sets completed_at when done and drops it when reopened", async () => {
-    const task = {
-      id: "t", title: "x", description: null, completed: false, due_date: null, document_id: null,
-      priority: 0, tags: [], created_at: "", completed_at: null,
-    };
-    const store = createDocumentStore({ call: fakeBridge({ update_task: null }).call });
-    store.setState({ tasks: [task] });
-    await store.getState().completeTask("t", true);
-    expect(store.getState().tasks[0]?.completed_at).toMatch(/^\d{4}-\d\d-\d\dT.*Z$/);
-    await store.getState().completeTask("t", false);
-    expect(store.getState().tasks[0]).not.toHaveProperty("completed_at");
-    expect(store.getState().tasks[0]?.completed).toBe(false);
-  });
-
-  it("createTask sends defaults for priority and tags", async () => {
-    const bridge = fakeBridge({ create_task: {} });
-    const store = createDocumentStore({ call: bridge.call });
-    await store.getState().createTask("Call", { due_date: "2026-05-01" });
-    expect(bridge.calls[0]?.args).toEqual({ title: "Call", dueDate: "2026-05-01", priority: 0, tags: [] });
   });
 });
 

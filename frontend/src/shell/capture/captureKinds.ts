@@ -2,6 +2,7 @@
 // goes to the task list, every other kind becomes a new note holding the
 // text as one block.
 import { Bookmark, CheckSquare, FileText, Lightbulb, Target, type LucideIcon } from "lucide-react";
+import { taskClient } from "../clients/taskClient";
 import { cutToCodePoints } from "../codePoints";
 import type { Invoke } from "../invoke";
 import { notePath } from "../notePath";
@@ -39,7 +40,7 @@ export const captureTitle = (text: string) => cutToCodePoints(text, CAPTURE_TITL
 export async function saveCapture(call: Invoke, type: CaptureType, typed: string): Promise<string> {
   const text = typed.trim();
   if (type === "task") {
-    await call("create_task", { title: text, description: null, dueDate: null, documentId: null, priority: 0, tags: [] });
+    await taskClient(call).create({ title: text, description: null, dueDate: null, documentId: null, priority: 0, tags: [] });
     return "/tasks";
   }
   const note = await call("create_document", { title: captureTitle(text), folderId: null, templateId: "" });

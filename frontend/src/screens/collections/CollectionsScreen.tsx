@@ -5,7 +5,7 @@ import { Bookmark, Database, Filter, Plus, Save, Search, Trash2 } from "lucide-r
 import { useEffect, useMemo, useRef, useState } from "react";
 import { cn } from "../../shell/cn";
 import { IconButton } from "../../shell/IconButton";
-import { invoke } from "../../shell/invoke";
+import { collectionClient } from "../../shell/clients/collectionClient";
 import type { Collection, CollectionItem } from "../../shell/records";
 import { primaryButton } from "../DialogFrame";
 import { AddItemDialog, CreateCollectionDialog, SavedViewsDialog, VIEW_TYPES } from "./CollectionDialogs";
@@ -14,6 +14,8 @@ import { FilterPanel } from "./FilterPanel";
 import { CardView, GalleryView, TableView } from "./ItemViews";
 import { loadSavedViews, newSavedView, storeSavedViews, viewSettings, type SavedCollectionView } from "./savedViews";
 import { counted } from "../counted";
+
+const collectionCalls = collectionClient();
 
 export function CollectionsScreen() {
   const [collections, setCollections] = useState<Collection[]>([]);
@@ -47,7 +49,7 @@ export function CollectionsScreen() {
     setActiveView(null);
     setItems([]);
     if (id === null) return;
-    invoke("get_collection_items", { collectionId: id })
+    collectionCalls.listItems(id)
       .then((list) => {
         if (selection.current === serial) setItems(list);
       })
@@ -56,7 +58,7 @@ export function CollectionsScreen() {
 
   useEffect(() => {
     let live = true;
-    invoke("list_collections")
+    collectionCalls.list()
       .then((list) => {
         if (!live) return;
         setCollections(list);
@@ -78,7 +80,7 @@ export function CollectionsScreen() {
     const name = newName.trim();
     if (name === "") return;
     try {
-      const collection = await invoke("create_collection", { name, description: null });
+      const collection = await collectionCalls.create(name, null);
       setCollections((list) => [...list, collection]);
       select(collection.id);
       setNewName("");
@@ -91,7 +93,7 @@ export function CollectionsScreen() {
   const removeCollection = async (collection: Collection) => {
     if (!window.confirm("Delete this collection?")) return;
     try {
-      await invoke("delete_collection", { id: collection.id });
+      await collectionCalls.delete(collection.id);
       const rest = collections.filter((entry) => entry.id !== collection.id);
       setCollections(rest);
       if (collection.id === selectedId) select(rest[0]?.id ?? null);
@@ -103,7 +105,7 @@ export function CollectionsScreen() {
   const addItem = async () => {
     if (!selected) return;
     try {
-      const item = await invoke("create_collection_item", { collectionId: selected.id, values: { ...inputs } });
+      const item = await collectionCalls.createItem(selected.id, { ...inputs });
       setItems((list) => [...list, item]);
       setInputs({});
       setAdding(false);
@@ -115,7 +117,7 @@ export function CollectionsScreen() {
   const removeItem = async (item: CollectionItem) => {
     if (!window.confirm("Delete this item?")) return;
     try {
-      await invoke("delete_collection_item", { id: item.id });
+      await collectionCalls.deleteItem(item.id);
       setItems((list) => list.filter((entry) => entry.id !== item.id));
     } catch (failure) {
       console.error("Failed to delete item:", failure);

@@ -5,7 +5,7 @@ import { useEffect, useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { cn } from "../../shell/cn";
 import { errorText } from "../../shell/errorText";
-import { invoke } from "../../shell/invoke";
+import { semanticClient } from "../../shell/clients/semanticClient";
 import { notePath } from "../../shell/notePath";
 import type { AskAnswer } from "../../shell/records";
 import { percentText } from "../semantic/semanticText";
@@ -18,6 +18,8 @@ const EXAMPLES = [
   "What is still open from the last team meeting?",
   "Where did I write about the garden renovation?",
 ];
+
+const semanticCalls = semanticClient();
 
 export function AskScreen() {
   const navigate = useNavigate();
@@ -45,7 +47,7 @@ export function AskScreen() {
     setError(null);
     setAnswer(null);
     try {
-      const result = await invoke("ask_notes", { question: q });
+      const result = await semanticCalls.ask(q);
       setAnswer(result);
       setAskedQuestion(q);
     } catch (failure) {

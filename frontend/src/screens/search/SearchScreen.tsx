@@ -9,7 +9,7 @@ import { cn } from "../../shell/cn";
 import { useDocumentStore } from "../../shell/documentStore";
 import { errorText } from "../../shell/errorText";
 import { IconButton } from "../../shell/IconButton";
-import { invoke } from "../../shell/invoke";
+import { semanticClient } from "../../shell/clients/semanticClient";
 import { notePath } from "../../shell/notePath";
 import type { SavedSearch, SearchHit, SemanticHit } from "../../shell/records";
 import { SemanticIndexPanel } from "../semantic/SemanticIndexPanel";
@@ -31,6 +31,8 @@ export const SEMANTIC_SEARCH_LIMIT = 12;
 type Mode = "text" | "meaning";
 
 const byName = (a: SavedSearch, b: SavedSearch) => a.name.localeCompare(b.name);
+
+const semanticCalls = semanticClient();
 
 export function SearchScreen() {
   const navigate = useNavigate();
@@ -55,7 +57,7 @@ export function SearchScreen() {
   const text = spec.text.trim();
   const searchNotes = useCallback((q: string) => useDocumentStore.getState().searchNotes(q), []);
   const textSearch = useQuietSearch<SearchHit>(text, mode === "text", TEXT_SEARCH_DELAY_MS, searchNotes);
-  const askByMeaning = useCallback((q: string) => invoke("semantic_search", { query: q, limit: SEMANTIC_SEARCH_LIMIT }), []);
+  const askByMeaning = useCallback((q: string) => semanticCalls.search(q, SEMANTIC_SEARCH_LIMIT), []);
   const meaning = useQuietSearch<SemanticHit>(
     semanticQueryText(query),
     mode === "meaning",

@@ -6,13 +6,15 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { cn } from "../../shell/cn";
 import { errorText } from "../../shell/errorText";
 import { IconButton } from "../../shell/IconButton";
-import { invoke } from "../../shell/invoke";
+import { semanticClient } from "../../shell/clients/semanticClient";
 import { ProgressDisplay } from "../../shell/progress/ProgressDisplay";
 import { useJobProgress } from "../../shell/progress/useJobProgress";
 import type { SemanticIndexStatus } from "../../shell/records";
 import { indexStatusText, isIndexEmpty, reindexProgress, reindexSummary } from "./semanticText";
 
 type Busy = "build" | "save" | "clear" | null;
+
+const semanticCalls = semanticClient();
 
 export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticIndexStatus): void }) {
   const [status, setStatus] = useState<SemanticIndexStatus | null>(null);
@@ -30,7 +32,7 @@ export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticInde
 
   const refresh = useCallback(async () => {
     try {
-      const [next, settings] = await Promise.all([invoke("semantic_index_status"), invoke("get_semantic_settings")]);
+      const [next, settings] = await Promise.all([semanticCalls.status(), semanticCalls.getSettings()]);
       setStatus(next);
       onStatusRef.current(next);
       setSavedModel(settings.embedding_model);
@@ -65,7 +67,7 @@ export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticInde
   const build = () =>
     operate("build", async () => {
       setReindexing(true);
-      const report = await invoke("reindex_semantic").finally(() => setReindexing(false));
+      const report = await semanticCalls.reindex().finally(() => setReindexing(false));
       return { notice: reindexSummary(report), error: report.failures[0] };
     });
 
@@ -73,7 +75,7 @@ export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticInde
     if (draftModel === savedModel || busy) return;
     const name = draftModel.trim();
     void operate("save", async () => {
-      await invoke("set_semantic_settings", { embeddingModel: name });
+      await semanticCalls.setEmbeddingModel(name);
       return {
         notice: name
           ? `Embedding model set to “${name}”. Rebuild the index to use it.`
@@ -84,7 +86,7 @@ export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticInde
 
   const clear = () =>
     operate("clear", async () => {
-      await invoke("clear_semantic_index");
+      await semanticCalls.clear();
       return { notice: "Index cleared. Search by meaning is off until you rebuild." };
     });
 

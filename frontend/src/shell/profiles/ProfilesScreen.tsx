@@ -3,7 +3,7 @@ import { CalendarClock, KeyRound, Loader2, Pencil, Plus, ShieldCheck, Trash2, Us
 import { AuthAlert } from "../AuthFrame";
 import { errorText } from "../errorText";
 import { allowedFeatureIds, isAdmin, profileDisplayName, profileInitials } from "../features";
-import { invoke } from "../invoke";
+import { profileClient } from "../clients/profileClient";
 import { lastSignInText } from "../lastSignInText";
 import type { Profile } from "../records";
 import { useSessionStore } from "../sessionStore";
@@ -16,6 +16,8 @@ type EditorTarget = null | "new" | number;
 
 const smallButton =
   "flex items-center gap-1.5 rounded-md border border-border px-2.5 py-1.5 text-xs text-muted-foreground transition hover:bg-white/5 hover:text-foreground disabled:cursor-not-allowed disabled:opacity-40";
+
+const profileCalls = profileClient();
 
 export function ProfilesScreen() {
   const me = useSessionStore((s) => s.profile);
@@ -30,7 +32,7 @@ export function ProfilesScreen() {
 
   const loadList = useCallback(async () => {
     try {
-      setProfiles(await invoke("profile_list"));
+      setProfiles(await profileCalls.list());
       setError(null);
     } catch (failure) {
       setError(errorText(failure));
@@ -52,7 +54,7 @@ export function ProfilesScreen() {
     setError(null);
     setResetting(profile.id);
     try {
-      await invoke("profile_reset_password", { id: profile.id, newPassword });
+      await profileCalls.resetPassword(profile.id, newPassword);
       setPasswordFor(null);
       setNewPassword("");
       setStatus(resetStatus(profile));
@@ -68,7 +70,7 @@ export function ProfilesScreen() {
     if (!window.confirm(deleteQuestion(profile))) return;
     setError(null);
     try {
-      await invoke("profile_delete", { id: profile.id });
+      await profileCalls.delete(profile.id);
       setStatus(deletedStatus(profile));
       void loadList();
     } catch (failure) {

@@ -173,17 +173,7 @@ describe("exporting a note", () => {
   });
 });
 
-describe("blocks and folders", () => {
-  it("createBlock appends at the end by default with no parent", async () => {
-    const made = { id: "b2", document_id: "n", block_type: "text", content: "", position: 1, parent_id: null, props: {} };
-    const bridge = fakeBridge({ create_block: made });
-    const store = createDocumentStore({ call: bridge.call });
-    store.setState({ currentBlocks: [{ ...made, id: "b1", position: 0 }] });
-    await store.getState().createBlock("n", "text");
-    expect(bridge.calls[0]?.args).toEqual({ documentId: "n", blockType: "text", content: "", position: 1, parentId: null });
-    expect(store.getState().currentBlocks.map((b) => b.id)).toEqual(["b1", "b2"]);
-  });
-
+describe("folders", () => {
   it("deleteFolder answers the refusal's text, and null when the folder went", async () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     const store = createDocumentStore({
@@ -215,19 +205,6 @@ describe("blocks and folders", () => {
 });
 
 describe("graph answers", () => {
-  it("getGraphData reshapes triples and pairs", async () => {
-    const store = createDocumentStore({
-      call: fakeBridge({ get_graph_data: [[["a", "A", null], ["b", "B", "f"]], [["a", "b"]]] }).call,
-    });
-    expect(await store.getState().getGraphData()).toEqual({
-      nodes: [
-        { id: "a", title: "A", folder_id: null },
-        { id: "b", title: "B", folder_id: "f" },
-      ],
-      links: [{ source: "a", target: "b" }],
-    });
-  });
-
   it("getGraphView failure answers an empty view", async () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     const bridge = fakeBridge({

@@ -16,8 +16,6 @@ import { searchSlice, type SearchActions } from "./documentSlices/searchSlice";
 import { trashSlice, type TrashActions } from "./documentSlices/trashSlice";
 import { versionsSlice, type VersionActions } from "./documentSlices/versionsSlice";
 
-export type { BlockChanges } from "./documentSlices/blocksSlice";
-export type { GraphDataShape } from "./documentSlices/linksSlice";
 export type { DocumentChanges } from "./documentSlices/notesSlice";
 export { AUTO_SNAPSHOT_INTERVAL_MS } from "./documentSlices/versionsSlice";
 

@@ -13,6 +13,8 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEve
 import { useNavigate } from "react-router-dom";
 import { Plus } from "lucide-react";
 import { useDocumentStore } from "../shell/documentStore";
+import { blockClient } from "../shell/clients/blockClient";
+import { documentClient } from "../shell/clients/documentClient";
 import { invoke } from "../shell/invoke";
 import type { Block, Document } from "../shell/records";
 import { blockMenuFilter, filterBlockMenu, insertMention, insertWikiLink, opensBlockMenu, textBeforeSlash, type BlockMenuEntry } from "./blockMenu";
@@ -191,7 +193,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     if (orderIsStored(list)) return;
     const noteId = documentId;
     const order = list.map((block) => block.id);
-    invoke("reorder_blocks", { documentId: noteId, blockIds: order }).then(
+    blockClient().reorder(noteId, order).then(
       () => {
         if (noteRef.current === noteId) handUp(withPlaces(blocksRef.current, order));
       },
@@ -208,7 +210,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     const shown: Block = { id: local, document_id: noteId, block_type: "text", content: "", position, parent_id: null, props: {} };
     focusNext.current = local;
     handUp(insertAt(list, position, shown));
-    invoke("create_block", { documentId: noteId, blockType: "text", content: "", position, parentId: null }).then(
+    blockClient().create(noteId, "text", "", position).then(
       (created) => {
         ids.settle(local, created.id);
         if (noteRef.current === noteId) {
@@ -234,7 +236,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     try {
       await ids.write(id, (stored) => {
         saves.drop(stored);
-        return invoke("delete_block", { id: stored });
+        return blockClient().delete(stored);
       });
       if (noteRef.current !== noteId) return;
       const remaining = blocksRef.current.filter((block) => !ids.same(id, block.id));
@@ -265,7 +267,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     replaceBlock(block.id, { block_type: entry.type, content: text, ...(props ? { props } : {}) });
     try {
       await ids.write(block.id, (stored) =>
-        invoke("update_block", { id: stored, blockType: entry.type, content: text, ...(props ? { props } : {}) }),
+        blockClient().update(stored, { blockType: entry.type, content: text, ...(props ? { props } : {}) }),
       );
     } catch (failure) {
       console.error("Failed to change block type:", failure);
@@ -366,7 +368,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     const completed = block.props.completed !== true;
     replaceBlock(block.id, { props: { completed } });
     try {
-      await ids.write(block.id, (stored) => invoke("update_block", { id: stored, content: block.content, props: { completed } }));
+      await ids.write(block.id, (stored) => blockClient().update(stored, { content: block.content, props: { completed } }));
     } catch (failure) {
       console.error("Failed to update block:", failure);
     }
@@ -393,11 +395,11 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     saves.flush(block.id);
     const text = handles.current.get(block.id)?.text() ?? block.content;
     try {
-      const page = await invoke("create_document", { title: "New Nested Page", folderId: null, templateId: "" });
+      const page = await documentClient().create("New Nested Page", null, "");
       if (text !== "" || Object.keys(block.props).length > 0) {
-        const [first] = await invoke("get_document_blocks", { documentId: page.id });
-        if (first) await invoke("update_block", { id: first.id, blockType: block.block_type, content: text, props: block.props });
-        else await invoke("create_block", { documentId: page.id, blockType: block.block_type, content: text, position: 0, parentId: null });
+        const [first] = await blockClient().list(page.id);
+        if (first) await blockClient().update(first.id, { blockType: block.block_type, content: text, props: block.props });
+        else await blockClient().create(page.id, block.block_type, text, 0);
       }
       changeText(block.id, nestedPageLink(page.id), { now: true });
       navigate(notePath(page.id));

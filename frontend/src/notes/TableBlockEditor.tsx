@@ -5,7 +5,7 @@ import { useEffect, useLayoutEffect, useRef, useState, type ClipboardEvent, type
 import { Plus, Rows3, Table2, Trash2, X } from "lucide-react";
 import { cn } from "../shell/cn";
 import { errorText } from "../shell/errorText";
-import { invoke } from "../shell/invoke";
+import { blockClient } from "../shell/clients/blockClient";
 import type { Block, TableData } from "../shell/records";
 import { PendingSaves } from "./pendingSaves";
 import {
@@ -31,6 +31,8 @@ const inputKey = (kind: FocusTarget["kind"], row: number, column: number) => `${
 
 // The text is selected with the focus, at once: a selection made a frame later
 // would swallow a key typed in between.
+const blockCalls = blockClient();
+
 function moveFocusTo(input: HTMLInputElement): void {
   input.focus();
   input.select();
@@ -58,7 +60,7 @@ export function TableBlockEditor({ block, write }: { block: Pick<Block, "id" | "
       const scheduled = edits.current;
       setStatus("saving");
       return writeRef
-        .current((stored) => invoke("set_table_data", { blockId: stored, table: pending }))
+        .current((stored) => blockCalls.setTable(stored, pending))
         .then((stored) => {
           if (!stored) {
             setStatus("idle");
@@ -84,7 +86,7 @@ export function TableBlockEditor({ block, write }: { block: Pick<Block, "id" | "
     if (block.props && "table" in block.props) return;
     let current = true;
     const asked = edits.current;
-    invoke("get_table_data", { blockId })
+    blockCalls.getTable(blockId)
       .then((answer) => {
         if (current && edits.current === asked) setTable(tableFromProps({ table: answer as unknown as Block["props"] }));
       })

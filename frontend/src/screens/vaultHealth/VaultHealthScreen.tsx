@@ -8,7 +8,8 @@ import { useNavigate } from "react-router-dom";
 import { cn } from "../../shell/cn";
 import { useDocumentStore } from "../../shell/documentStore";
 import { errorText } from "../../shell/errorText";
-import { invoke } from "../../shell/invoke";
+import { documentClient } from "../../shell/clients/documentClient";
+import { vaultHealthClient } from "../../shell/clients/vaultHealthClient";
 import type { DuplicateTitleGroup, HealthNote, VaultHealthReport } from "../../shell/records";
 import { plainButton } from "../DialogFrame";
 import { countText, emptyHealthReport, mergedMessage, mergeQuestion, occurrencesText, showsTidy } from "./healthTexts";
@@ -21,6 +22,9 @@ const COUNTERS: readonly { label: string; key: keyof VaultHealthReport["stats"];
   { label: "Orphans", key: "orphans", warn: "amber" },
   { label: "Duplicate titles", key: "duplicates", warn: "amber" },
 ];
+
+const healthCalls = vaultHealthClient();
+const noteCalls = documentClient();
 
 function Section({ title, count, line, children }: { title: string; count: number; line?: string; children: ReactNode }) {
   return (
@@ -48,7 +52,7 @@ export function VaultHealthScreen() {
     setLoading(true);
     setError(null);
     try {
-      setReport(await invoke("get_vault_health"));
+      setReport(await healthCalls.report());
       setAnswered(true);
     } catch (failure) {
       setError(errorText(failure));
@@ -66,7 +70,7 @@ export function VaultHealthScreen() {
     setRunning(`create:${target}`);
     setError(null);
     try {
-      const note = await invoke("create_note_from_link", { sourceId, title: target });
+      const note = await noteCalls.createFromLink(sourceId, target);
       await refreshAll();
       navigate(`/documents/${note.id}`);
     } catch (failure) {
@@ -83,7 +87,7 @@ export function VaultHealthScreen() {
     setRunning(`merge:${first.id}`);
     setError(null);
     try {
-      for (const other of others) await invoke("merge_documents", { sourceId: other.id, targetId: first.id });
+      for (const other of others) await noteCalls.merge(other.id, first.id);
       setSuccess(mergedMessage(others.length, group.title));
       await refreshAll();
     } catch (failure) {

@@ -5,7 +5,9 @@ import { useEffect, useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { cn } from "../../shell/cn";
 import { errorText } from "../../shell/errorText";
-import { invoke } from "../../shell/invoke";
+import { documentClient } from "../../shell/clients/documentClient";
+import { tagClient } from "../../shell/clients/tagClient";
+import { taskClient } from "../../shell/clients/taskClient";
 import type { Document, Task } from "../../shell/records";
 import { fieldClass, plainButton, primaryButton } from "../DialogFrame";
 import { buildTagTable, filterTags, renamedMessage, type TagColor } from "./tagTable";
@@ -24,6 +26,10 @@ const BADGE: Record<TagColor, string> = {
 
 const localDate = (time: string) => new Date(time).toLocaleDateString();
 
+const noteCalls = documentClient();
+const taskCalls = taskClient();
+const tagCalls = tagClient();
+
 export function TagsScreen() {
   const navigate = useNavigate();
   const [documents, setDocuments] = useState<Document[]>([]);
@@ -37,7 +43,7 @@ export function TagsScreen() {
 
   const load = async () => {
     try {
-      const [notes, taskList] = await Promise.all([invoke("list_documents", { folderId: null }), invoke("list_tasks", { completed: null })]);
+      const [notes, taskList] = await Promise.all([noteCalls.list(null), taskCalls.list(null)]);
       setDocuments(notes);
       setTasks(taskList);
     } catch (failure) {
@@ -59,7 +65,7 @@ export function TagsScreen() {
     setBusy(true);
     setMessage(null);
     try {
-      const counts = await invoke("rename_tag", { from, to });
+      const counts = await tagCalls.rename(from, to);
       await load();
       setMessage(renamedMessage(from, to, counts.documents + counts.tasks));
       setEditing(null);

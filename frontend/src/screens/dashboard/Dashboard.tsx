@@ -6,7 +6,10 @@ import { CheckCircle2, CheckSquare, FileText, Folder, FolderOpen, Plus, Star, Ta
 import { useEffect, useState } from "react";
 import { Link, useNavigate } from "react-router-dom";
 import { cn } from "../../shell/cn";
-import { invoke } from "../../shell/invoke";
+import { activityClient } from "../../shell/clients/activityClient";
+import { documentClient } from "../../shell/clients/documentClient";
+import { folderClient } from "../../shell/clients/folderClient";
+import { taskClient } from "../../shell/clients/taskClient";
 import type { Document } from "../../shell/records";
 import { notePath } from "../../shell/notePath";
 import { dayKey, localDateText, readLocalDay } from "../dates/calendarDay";
@@ -15,6 +18,11 @@ import { ProgressRing } from "./ProgressRing";
 import { WritingActivityCard } from "./WritingActivityCard";
 
 const panel = "glass-card rounded-lg border p-5";
+
+const noteCalls = documentClient();
+const taskCalls = taskClient();
+const folderCalls = folderClient();
+const activityCalls = activityClient();
 
 function creationDayText(note: Document): string {
   const day = readLocalDay(dayKey(note.created_at));
@@ -30,10 +38,10 @@ export function Dashboard() {
   useEffect(() => {
     let current = true;
     Promise.all([
-      invoke("list_documents", { folderId: null }),
-      invoke("list_tasks", { completed: null }),
-      invoke("list_folders", { parentId: null }),
-      invoke("list_on_this_day", { month: today.getMonth() + 1, day: today.getDate() }),
+      noteCalls.list(null),
+      taskCalls.list(null),
+      folderCalls.list(null),
+      activityCalls.onThisDay(today.getMonth() + 1, today.getDate()),
     ]).then(
       ([notes, tasks, folders, earlier]) => {
         if (!current) return;

@@ -8,7 +8,7 @@ import { categoryImages, categoryName, galleryCategories, noteTemplates, templat
 import { cn } from "../../shell/cn";
 import { useDocumentStore } from "../../shell/documentStore";
 import { errorText } from "../../shell/errorText";
-import { invoke } from "../../shell/invoke";
+import { documentClient } from "../../shell/clients/documentClient";
 import { ProgressDisplay } from "../../shell/progress/ProgressDisplay";
 import type { Progress } from "../../shell/progress/progressText";
 import { plainButton } from "../DialogFrame";
@@ -23,6 +23,8 @@ import {
   titleOfFile,
 } from "./galleryLogic";
 
+const noteCalls = documentClient();
+
 export function TemplateGallery() {
   const navigate = useNavigate();
   const [category, setCategory] = useState("all");
@@ -36,7 +38,7 @@ export function TemplateGallery() {
     setStatus(null);
     const known = noteTemplates.some((entry) => entry.id === template.id);
     try {
-      const note = await invoke("create_document", { title: known ? template.name : "Untitled", folderId: null, templateId: template.id });
+      const note = await noteCalls.create(known ? template.name : "Untitled", null, template.id);
       if (note?.id) navigate(`/documents/${note.id}`);
       else setStatus("The template was created, but the new note could not be opened.");
     } catch (failure) {

@@ -2,6 +2,8 @@
 // goes to the task list, every other kind becomes a new note holding the
 // text as one block.
 import { Bookmark, CheckSquare, FileText, Lightbulb, Target, type LucideIcon } from "lucide-react";
+import { blockClient } from "../clients/blockClient";
+import { documentClient } from "../clients/documentClient";
 import { taskClient } from "../clients/taskClient";
 import { cutToCodePoints } from "../codePoints";
 import type { Invoke } from "../invoke";
@@ -43,13 +45,7 @@ export async function saveCapture(call: Invoke, type: CaptureType, typed: string
     await taskClient(call).create({ title: text, description: null, dueDate: null, documentId: null, priority: 0, tags: [] });
     return "/tasks";
   }
-  const note = await call("create_document", { title: captureTitle(text), folderId: null, templateId: "" });
-  await call("create_block", {
-    documentId: note.id,
-    blockType: type === "idea" || type === "bookmark" ? "callout" : "text",
-    content: text,
-    position: 0,
-    parentId: null,
-  });
+  const note = await documentClient(call).create(captureTitle(text), null, "");
+  await blockClient(call).create(note.id, type === "idea" || type === "bookmark" ? "callout" : "text", text, 0);
   return notePath(note.id);
 }

@@ -4,7 +4,7 @@ import { Loader2, Sparkles } from "lucide-react";
 import { useEffect, useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { errorText } from "../../shell/errorText";
-import { invoke } from "../../shell/invoke";
+import { semanticClient } from "../../shell/clients/semanticClient";
 import { notePath } from "../../shell/notePath";
 import type { AskAnswer } from "../../shell/records";
 import { AnswerView } from "./AnswerView";
@@ -17,6 +17,8 @@ const EXAMPLES = [
   "What is still open from the last team meeting?",
   "Where did I write about the garden renovation?",
 ];
+
+const semanticCalls = semanticClient();
 
 export function AskScreen() {
   const navigate = useNavigate();
@@ -44,7 +46,7 @@ export function AskScreen() {
     setError(null);
     setAnswer(null);
     try {
-      const result = await invoke("ask_notes", { question: q });
+      const result = await semanticCalls.ask(q);
       setAnswer(result);
       setAskedQuestion(q);
     } catch (failure) {

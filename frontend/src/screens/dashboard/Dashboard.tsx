@@ -5,7 +5,10 @@ import { CheckCircle2, CheckSquare, FileText, Folder, FolderOpen, Plus, Star, Ta
 import { useEffect, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { cn } from "../../shell/cn";
-import { invoke } from "../../shell/invoke";
+import { activityClient } from "../../shell/clients/activityClient";
+import { documentClient } from "../../shell/clients/documentClient";
+import { folderClient } from "../../shell/clients/folderClient";
+import { taskClient } from "../../shell/clients/taskClient";
 import type { Document } from "../../shell/records";
 import { completionRate, dashboardStats, EMPTY_STATS, type DashboardStats } from "./dashboardStats";
 import { ProgressRing } from "./ProgressRing";
@@ -13,6 +16,11 @@ import { WritingActivityCard } from "./WritingActivityCard";
 import { OnThisDayCard } from "./OnThisDayCard";
 import { RecentAndUpcoming } from "./RecentAndUpcoming";
 import { panel } from "./dashboardPanel";
+
+const noteCalls = documentClient();
+const taskCalls = taskClient();
+const folderCalls = folderClient();
+const activityCalls = activityClient();
 
 export function Dashboard() {
   const navigate = useNavigate();
@@ -23,10 +31,10 @@ export function Dashboard() {
   useEffect(() => {
     let current = true;
     Promise.all([
-      invoke("list_documents", { folderId: null }),
-      invoke("list_tasks", { completed: null }),
-      invoke("list_folders", { parentId: null }),
-      invoke("list_on_this_day", { month: today.getMonth() + 1, day: today.getDate() }),
+      noteCalls.list(null),
+      taskCalls.list(null),
+      folderCalls.list(null),
+      activityCalls.onThisDay(today.getMonth() + 1, today.getDate()),
     ]).then(
       ([notes, tasks, folders, earlier]) => {
         if (!current) return;

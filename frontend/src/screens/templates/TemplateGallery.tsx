@@ -7,10 +7,12 @@ import { useNavigate } from "react-router-dom";
 import { categoryImages, categoryName, galleryCategories, noteTemplates, templateImage, type NoteTemplate } from "../../notes/noteTemplates";
 import { cn } from "../../shell/cn";
 import { errorText } from "../../shell/errorText";
-import { invoke } from "../../shell/invoke";
+import { documentClient } from "../../shell/clients/documentClient";
 import { shownTemplates } from "./galleryLogic";
 import { GalleryHeader } from "./GalleryHeader";
 import { useMarkdownFiles } from "./useMarkdownFiles";
+
+const noteCalls = documentClient();
 
 export function TemplateGallery() {
   const navigate = useNavigate();
@@ -23,7 +25,7 @@ export function TemplateGallery() {
     setStatus(null);
     const known = noteTemplates.some((entry) => entry.id === template.id);
     try {
-      const note = await invoke("create_document", { title: known ? template.name : "Untitled", folderId: null, templateId: template.id });
+      const note = await noteCalls.create(known ? template.name : "Untitled", null, template.id);
       if (note?.id) navigate(`/documents/${note.id}`);
       else setStatus("The template was created, but the new note could not be opened.");
     } catch (failure) {

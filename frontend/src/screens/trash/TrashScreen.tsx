@@ -5,13 +5,15 @@ import { useEffect, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { useDocumentStore } from "../../shell/documentStore";
 import { errorText } from "../../shell/errorText";
-import { invoke } from "../../shell/invoke";
+import { trashClient } from "../../shell/clients/trashClient";
 import type { Document } from "../../shell/records";
 import { counted } from "../counted";
 import { plainButton } from "../DialogFrame";
 import { deleteForeverQuestion, emptyTrashQuestion, purgedMessage, purgeQuestion, retentionDays } from "./trashTexts";
 import { TrashedNote } from "./TrashedNote";
 import { TrashRetention } from "./TrashRetention";
+
+const trashCalls = trashClient();
 
 export function TrashScreen() {
   const navigate = useNavigate();
@@ -80,7 +82,7 @@ export function TrashScreen() {
     setError(null);
     setSuccess(null);
     try {
-      setSuccess(purgedMessage(await invoke("purge_old_trash", { days }), days));
+      setSuccess(purgedMessage(await trashCalls.purgeOld(days), days));
       await load();
     } catch (failure) {
       setError(errorText(failure));

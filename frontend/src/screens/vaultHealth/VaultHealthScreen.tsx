@@ -8,11 +8,15 @@ import { useNavigate } from "react-router-dom";
 import { cn } from "../../shell/cn";
 import { useDocumentStore } from "../../shell/documentStore";
 import { errorText } from "../../shell/errorText";
-import { invoke } from "../../shell/invoke";
+import { documentClient } from "../../shell/clients/documentClient";
+import { vaultHealthClient } from "../../shell/clients/vaultHealthClient";
 import type { DuplicateTitleGroup, VaultHealthReport } from "../../shell/records";
 import { plainButton } from "../DialogFrame";
 import { HealthSections } from "./HealthSections";
 import { countText, emptyHealthReport, mergedMessage, mergeQuestion, showsTidy } from "./healthTexts";
+
+const healthCalls = vaultHealthClient();
+const noteCalls = documentClient();
 
 const COUNTERS: readonly { label: string; key: keyof VaultHealthReport["stats"]; warn?: "red" | "amber" }[] = [
   { label: "Notes", key: "notes" },
@@ -36,7 +40,7 @@ export function VaultHealthScreen() {
     setLoading(true);
     setError(null);
     try {
-      setReport(await invoke("get_vault_health"));
+      setReport(await healthCalls.report());
       setAnswered(true);
     } catch (failure) {
       setError(errorText(failure));
@@ -54,7 +58,7 @@ export function VaultHealthScreen() {
     setRunning(`create:${target}`);
     setError(null);
     try {
-      const note = await invoke("create_note_from_link", { sourceId, title: target });
+      const note = await noteCalls.createFromLink(sourceId, target);
       await refreshAll();
       navigate(`/documents/${note.id}`);
     } catch (failure) {
@@ -71,7 +75,7 @@ export function VaultHealthScreen() {
     setRunning(`merge:${first.id}`);
     setError(null);
     try {
-      for (const other of others) await invoke("merge_documents", { sourceId: other.id, targetId: first.id });
+      for (const other of others) await noteCalls.merge(other.id, first.id);
       setSuccess(mergedMessage(others.length, group.title));
       await refreshAll();
     } catch (failure) {

@@ -7,6 +7,8 @@
 // order asked. A new order is stored with one `reorder_blocks`.
 import { useEffect, useMemo, useRef, type MutableRefObject } from "react";
 import { useDocumentStore } from "../shell/documentStore";
+import { blockClient } from "../shell/clients/blockClient";
+import { documentClient } from "../shell/clients/documentClient";
 import { invoke } from "../shell/invoke";
 import type { Block } from "../shell/records";
 import { insertAt, moveTo, orderIsStored, withPlaces } from "./blockOrder";
@@ -96,7 +98,7 @@ export function useBlockWrites(documentId: string, blocks: Block[], onChange: (b
     replaceBlock(block.id, { block_type: type, content: text, ...(props ? { props } : {}) });
     try {
       await ids.write(block.id, (stored) =>
-        invoke("update_block", { id: stored, blockType: type, content: text, ...(props ? { props } : {}) }),
+        blockClient().update(stored, { blockType: type, content: text, ...(props ? { props } : {}) }),
       );
     } catch (failure) {
       console.error("Failed to change block type:", failure);
@@ -109,7 +111,7 @@ export function useBlockWrites(documentId: string, blocks: Block[], onChange: (b
     const completed = block.props.completed !== true;
     replaceBlock(block.id, { props: { completed } });
     try {
-      await ids.write(block.id, (stored) => invoke("update_block", { id: stored, content: block.content, props: { completed } }));
+      await ids.write(block.id, (stored) => blockClient().update(stored, { content: block.content, props: { completed } }));
     } catch (failure) {
       console.error("Failed to update block:", failure);
     }
@@ -125,11 +127,11 @@ export function useBlockWrites(documentId: string, blocks: Block[], onChange: (b
     saves.flush(block.id);
     const text = focus.textOf(block);
     try {
-      const page = await invoke("create_document", { title: "New Nested Page", folderId: null, templateId: "" });
+      const page = await documentClient().create("New Nested Page", null, "");
       if (text !== "" || Object.keys(block.props).length > 0) {
-        const [first] = await invoke("get_document_blocks", { documentId: page.id });
-        if (first) await invoke("update_block", { id: first.id, blockType: block.block_type, content: text, props: block.props });
-        else await invoke("create_block", { documentId: page.id, blockType: block.block_type, content: text, position: 0, parentId: null });
+        const [first] = await blockClient().list(page.id);
+        if (first) await blockClient().update(first.id, { blockType: block.block_type, content: text, props: block.props });
+        else await blockClient().create(page.id, block.block_type, text, 0);
       }
       changeText(block.id, nestedPageLink(page.id), { now: true });
       opened(page.id);
@@ -171,7 +173,7 @@ function orderWrites({ documentId, noteRef, ids, saves, list: { blocksRef, handU
     if (orderIsStored(list)) return;
     const noteId = documentId;
     const order = list.map((block) => block.id);
-    invoke("reorder_blocks", { documentId: noteId, blockIds: order }).then(
+    blockClient().reorder(noteId, order).then(
       () => {
         if (noteRef.current === noteId) handUp(withPlaces(blocksRef.current, order));
       },
@@ -188,7 +190,7 @@ function orderWrites({ documentId, noteRef, ids, saves, list: { blocksRef, handU
     const shown: Block = { id: local, document_id: noteId, block_type: "text", content: "", position, parent_id: null, props: {} };
     focus.focusWhenShown(local);
     handUp(insertAt(list, position, shown));
-    invoke("create_block", { documentId: noteId, blockType: "text", content: "", position, parentId: null }).then(
+    blockClient().create(noteId, "text", "", position).then(
       (created) => {
         ids.settle(local, created.id);
         if (noteRef.current === noteId) {
@@ -214,7 +216,7 @@ function orderWrites({ documentId, noteRef, ids, saves, list: { blocksRef, handU
     try {
       await ids.write(id, (stored) => {
         saves.drop(stored);
-        return invoke("delete_block", { id: stored });
+        return blockClient().delete(stored);
       });
       if (noteRef.current !== noteId) return;
       const remaining = blocksRef.current.filter((block) => !ids.same(id, block.id));

@@ -3,10 +3,12 @@
 // writes), and read again whenever the block's props change.
 import { useEffect, useRef, useState, type MutableRefObject } from "react";
 import { errorText } from "../shell/errorText";
-import { invoke } from "../shell/invoke";
+import { blockClient } from "../shell/clients/blockClient";
 import type { Block, TableData } from "../shell/records";
 import { PendingSaves } from "./pendingSaves";
 import { tableFromProps } from "./tableOps";
+
+const blockCalls = blockClient();
 
 export type SaveStatus = "idle" | "saving" | "saved" | "error";
 
@@ -40,7 +42,7 @@ export function useTableData(block: Pick<Block, "id" | "props">, write: BlockWri
       const scheduled = edits.current;
       setStatus("saving");
       return writeRef
-        .current((stored) => invoke("set_table_data", { blockId: stored, table: pending }))
+        .current((stored) => blockCalls.setTable(stored, pending))
         .then((stored) => {
           if (!stored) {
             setStatus("idle");
@@ -66,7 +68,7 @@ export function useTableData(block: Pick<Block, "id" | "props">, write: BlockWri
     if (block.props && "table" in block.props) return;
     let current = true;
     const asked = edits.current;
-    invoke("get_table_data", { blockId })
+    blockCalls.getTable(blockId)
       .then((answer) => {
         if (current && edits.current === asked) setTable(tableFromProps({ table: answer as unknown as Block["props"] }));
       })

@@ -3,10 +3,12 @@
 // local storage, and the dialogs. Each selection loads the items afresh; only
 // the answer to the latest one is shown.
 import { useEffect, useMemo, useRef, useState } from "react";
-import { invoke } from "../../shell/invoke";
+import { collectionClient } from "../../shell/clients/collectionClient";
 import type { Collection, CollectionItem } from "../../shell/records";
 import { visibleItems, type ItemSort, type ViewFilter, type ViewType } from "./collectionView";
 import { loadSavedViews, newSavedView, storeSavedViews, viewSettings, type SavedCollectionView } from "./savedViews";
+
+const collectionCalls = collectionClient();
 
 export type CollectionsScreenState = ReturnType<typeof useCollectionsScreen>;
 
@@ -42,7 +44,7 @@ export function useCollectionsScreen() {
     setActiveView(null);
     setItems([]);
     if (id === null) return;
-    invoke("get_collection_items", { collectionId: id })
+    collectionCalls.listItems(id)
       .then((list) => {
         if (selection.current === serial) setItems(list);
       })
@@ -51,7 +53,7 @@ export function useCollectionsScreen() {
 
   useEffect(() => {
     let live = true;
-    invoke("list_collections")
+    collectionCalls.list()
       .then((list) => {
         if (!live) return;
         setCollections(list);
@@ -73,7 +75,7 @@ export function useCollectionsScreen() {
     const name = newName.trim();
     if (name === "") return;
     try {
-      const collection = await invoke("create_collection", { name, description: null });
+      const collection = await collectionCalls.create(name, null);
       setCollections((list) => [...list, collection]);
       select(collection.id);
       setNewName("");
@@ -86,7 +88,7 @@ export function useCollectionsScreen() {
   const removeCollection = async (collection: Collection) => {
     if (!window.confirm("Delete this collection?")) return;
     try {
-      await invoke("delete_collection", { id: collection.id });
+      await collectionCalls.delete(collection.id);
       const rest = collections.filter((entry) => entry.id !== collection.id);
       setCollections(rest);
       if (collection.id === selectedId) select(rest[0]?.id ?? null);
@@ -98,7 +100,7 @@ export function useCollectionsScreen() {
   const addItem = async () => {
     if (!selected) return;
     try {
-      const item = await invoke("create_collection_item", { collectionId: selected.id, values: { ...inputs } });
+      const item = await collectionCalls.createItem(selected.id, { ...inputs });
       setItems((list) => [...list, item]);
       setInputs({});
       setAdding(false);
@@ -110,7 +112,7 @@ export function useCollectionsScreen() {
   const removeItem = async (item: CollectionItem) => {
     if (!window.confirm("Delete this item?")) return;
     try {
-      await invoke("delete_collection_item", { id: item.id });
+      await collectionCalls.deleteItem(item.id);
       setItems((list) => list.filter((entry) => entry.id !== item.id));
     } catch (failure) {
       console.error("Failed to delete item:", failure);

@@ -5,7 +5,7 @@ import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent }
 import { useNavigate } from "react-router-dom";
 import { useDocumentStore } from "../../shell/documentStore";
 import { errorText } from "../../shell/errorText";
-import { invoke } from "../../shell/invoke";
+import { semanticClient } from "../../shell/clients/semanticClient";
 import { notePath } from "../../shell/notePath";
 import type { SavedSearch, SearchHit, SemanticHit } from "../../shell/records";
 import { semanticQueryText } from "../semantic/semanticText";
@@ -13,6 +13,8 @@ import { highlightTerms } from "./highlight";
 import { withChip } from "./operatorChips";
 import { useQuietSearch } from "./useQuietSearch";
 import { parseViewQuery } from "./viewQuery";
+
+const semanticCalls = semanticClient();
 
 export const TEXT_SEARCH_DELAY_MS = 220;
 export const SEMANTIC_SEARCH_DELAY_MS = 400;
@@ -47,7 +49,7 @@ export function useSearchScreen() {
   const text = spec.text.trim();
   const searchNotes = useCallback((q: string) => useDocumentStore.getState().searchNotes(q), []);
   const textSearch = useQuietSearch<SearchHit>(text, mode === "text", TEXT_SEARCH_DELAY_MS, searchNotes);
-  const askByMeaning = useCallback((q: string) => invoke("semantic_search", { query: q, limit: SEMANTIC_SEARCH_LIMIT }), []);
+  const askByMeaning = useCallback((q: string) => semanticCalls.search(q, SEMANTIC_SEARCH_LIMIT), []);
   const meaning = useQuietSearch<SemanticHit>(
     semanticQueryText(query),
     mode === "meaning",

@@ -3,10 +3,12 @@
 // model, clear), one at a time, each followed by reading the status again.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { errorText } from "../../shell/errorText";
-import { invoke } from "../../shell/invoke";
+import { semanticClient } from "../../shell/clients/semanticClient";
 import { useJobProgress } from "../../shell/progress/useJobProgress";
 import type { SemanticIndexStatus } from "../../shell/records";
 import { reindexProgress, reindexSummary } from "./semanticText";
+
+const semanticCalls = semanticClient();
 
 export type Busy = "build" | "save" | "clear" | null;
 
@@ -26,7 +28,7 @@ export function useSemanticIndex(onStatus: (status: SemanticIndexStatus) => void
 
   const refresh = useCallback(async () => {
     try {
-      const [next, settings] = await Promise.all([invoke("semantic_index_status"), invoke("get_semantic_settings")]);
+      const [next, settings] = await Promise.all([semanticCalls.status(), semanticCalls.getSettings()]);
       setStatus(next);
       onStatusRef.current(next);
       setSavedModel(settings.embedding_model);
@@ -61,7 +63,7 @@ export function useSemanticIndex(onStatus: (status: SemanticIndexStatus) => void
   const build = () =>
     operate("build", async () => {
       setReindexing(true);
-      const report = await invoke("reindex_semantic").finally(() => setReindexing(false));
+      const report = await semanticCalls.reindex().finally(() => setReindexing(false));
       return { notice: reindexSummary(report), error: report.failures[0] };
     });
 
@@ -69,7 +71,7 @@ export function useSemanticIndex(onStatus: (status: SemanticIndexStatus) => void
     if (draftModel === savedModel || busy) return;
     const name = draftModel.trim();
     void operate("save", async () => {
-      await invoke("set_semantic_settings", { embeddingModel: name });
+      await semanticCalls.setEmbeddingModel(name);
       return {
         notice: name
           ? `Embedding model set to “${name}”. Rebuild the index to use it.`
@@ -80,7 +82,7 @@ export function useSemanticIndex(onStatus: (status: SemanticIndexStatus) => void
 
   const clear = () =>
     operate("clear", async () => {
-      await invoke("clear_semantic_index");
+      await semanticCalls.clear();
       return { notice: "Index cleared. Search by meaning is off until you rebuild." };
     });
 

@@ -4,9 +4,15 @@
 import { useEffect, useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { errorText } from "../../shell/errorText";
-import { invoke } from "../../shell/invoke";
+import { documentClient } from "../../shell/clients/documentClient";
+import { tagClient } from "../../shell/clients/tagClient";
+import { taskClient } from "../../shell/clients/taskClient";
 import type { Document, Task } from "../../shell/records";
 import { buildTagTable, filterTags, renamedMessage } from "./tagTable";
+
+const noteCalls = documentClient();
+const taskCalls = taskClient();
+const tagCalls = tagClient();
 
 export type TagsScreenState = ReturnType<typeof useTagsScreen>;
 
@@ -23,7 +29,7 @@ export function useTagsScreen() {
 
   const load = async () => {
     try {
-      const [notes, taskList] = await Promise.all([invoke("list_documents", { folderId: null }), invoke("list_tasks", { completed: null })]);
+      const [notes, taskList] = await Promise.all([noteCalls.list(null), taskCalls.list(null)]);
       setDocuments(notes);
       setTasks(taskList);
     } catch (failure) {
@@ -45,7 +51,7 @@ export function useTagsScreen() {
     setBusy(true);
     setMessage(null);
     try {
-      const counts = await invoke("rename_tag", { from, to });
+      const counts = await tagCalls.rename(from, to);
       await load();
       setMessage(renamedMessage(from, to, counts.documents + counts.tasks));
       setEditing(null);

@@ -3,10 +3,12 @@
 // password, delete), each followed by reading the list again.
 import { useCallback, useEffect, useState } from "react";
 import { errorText } from "../errorText";
-import { invoke } from "../invoke";
+import { profileClient } from "../clients/profileClient";
 import type { Profile } from "../records";
 import { useSessionStore } from "../sessionStore";
 import { deletedStatus, deleteQuestion, resetStatus, savedStatus } from "./profileForm";
+
+const profileCalls = profileClient();
 
 type EditorTarget = null | "new" | number;
 
@@ -25,7 +27,7 @@ export function useProfilesScreen() {
 
   const loadList = useCallback(async () => {
     try {
-      setProfiles(await invoke("profile_list"));
+      setProfiles(await profileCalls.list());
       setError(null);
     } catch (failure) {
       setError(errorText(failure));
@@ -47,7 +49,7 @@ export function useProfilesScreen() {
     setError(null);
     setResetting(profile.id);
     try {
-      await invoke("profile_reset_password", { id: profile.id, newPassword });
+      await profileCalls.resetPassword(profile.id, newPassword);
       setPasswordFor(null);
       setNewPassword("");
       setStatus(resetStatus(profile));
@@ -63,7 +65,7 @@ export function useProfilesScreen() {
     if (!window.confirm(deleteQuestion(profile))) return;
     setError(null);
     try {
-      await invoke("profile_delete", { id: profile.id });
+      await profileCalls.delete(profile.id);
       setStatus(deletedStatus(profile));
       void loadList();
     } catch (failure) {

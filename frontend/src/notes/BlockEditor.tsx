@@ -1,37 +1,32 @@
 // The body of one note: its ordered blocks, each shown by its view, with
-// debounced saves, the "/" menu, the "@" and "[[" pickers (linkPickers.ts),
-// keyboard movement, drag to reorder (blockDrag.ts), copy or move to another
-// note, nested pages, the in-note search (InNoteSearch.tsx) and the selection
-// toolbar.
+// debounced saves, the "/" menu and the "@" and "[[" pickers
+// (useBlockMenus.ts), the keys of a block (blockKeyActions.ts), drag to
+// reorder (blockDrag.ts), copy or move to another note, nested pages, the
+// in-note search (InNoteSearch.tsx) and the selection toolbar. What is stored
+// and handed up to the page is useBlockWrites.ts's.
 //
 // Two things keep typing instant however long the note: each row is a
 // memoised `BlockRow` that renders again only when its own block or state
 // changes, and a block the editor makes is shown and focused at once under a
 // local id (`LocalBlockIds`), so the keys that follow Enter land in it before
-// the back-end has answered. A new order is stored with one `reorder_blocks`.
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
+// the back-end has answered.
+import { useEffect, useMemo, useRef, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { Plus } from "lucide-react";
 import { useDocumentStore } from "../shell/documentStore";
-import { invoke } from "../shell/invoke";
 import type { Block, Document } from "../shell/records";
-import { blockMenuFilter, filterBlockMenu, insertMention, insertWikiLink, opensBlockMenu, textBeforeSlash, type BlockMenuEntry } from "./blockMenu";
 import { useBlockDrag } from "./blockDrag";
-import { insertAt, moveTo, orderIsStored, withPlaces } from "./blockOrder";
+import { runBlockKey } from "./blockKeyActions";
 import { BlockRow, type RowActions } from "./BlockRow";
-import { blockRowId, firstFieldOf, revealRowsWith } from "./blockRows";
-import { blockTextSaver, type BlockTextSave } from "./blockSaves";
-import { nestedPageId, nestedPageLink } from "./blockViews";
+import { revealRowsWith } from "./blockRows";
+import { nestedPageId } from "./blockViews";
 import { CopyMoveDialog } from "./CopyMoveDialog";
-import type { EditableHandle } from "./EditableBlock";
-import { movedChoice } from "../shell/listChoice";
 import { useInNoteSearch } from "./InNoteSearch";
-import { useLinkPickers } from "./linkPickers";
-import { LocalBlockIds } from "./localBlockIds";
-import { PendingSaves } from "./pendingSaves";
 import { SelectionToolbar } from "./SelectionToolbar";
 import { useRevealedRows } from "./revealedRows";
-import { propsWithDefaultTable } from "./tableOps";
+import { useBlockFocus } from "./useBlockFocus";
+import { useBlockMenus } from "./useBlockMenus";
+import { useBlockWrites } from "./useBlockWrites";
 import { resolveWikiLink } from "./wikiLinks";
 import { notePath } from "../shell/notePath";
 
@@ -43,9 +38,6 @@ export interface BlockEditorProps {
 }
 
 const noDocuments: readonly Document[] = [];
-
-/** The quiet after the last key that ends a run of typing. */
-const TYPING_PAUSE_MS = 300;
 
 /** An object whose methods call the latest render's functions: one identity for the editor's whole life. */
 function useStableActions<T extends object>(latest: T): T {
@@ -66,309 +58,36 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const documents = useDocumentStore((s) => s.documents);
   const loadDocuments = useDocumentStore((s) => s.loadDocuments);
 
-  // The "/" menu: its block, the text typed after the slash and the entry the arrows chose (none yet).
-  const [slashMenu, setSlashMenu] = useState<{ blockId: string; filter: string; chosen: number | null } | null>(null);
   const [activeBlock, setActiveBlock] = useState<string | null>(null);
   const [collapsed, setCollapsed] = useState<Set<string>>(() => new Set());
   const [expanded, setExpanded] = useState<Set<string>>(() => new Set());
   const [dialog, setDialog] = useState<{ blockId: string; mode: "copy" | "move" } | null>(null);
 
-  // The editor's latest list: the page's, with the text typed since the last hand-up laid over it.
-  const blocksRef = useRef(blocks);
-  const typedSince = useRef(new Map<string, string>());
-  const shownBlocks = useRef(blocks);
-  if (shownBlocks.current !== blocks) {
-    shownBlocks.current = blocks;
-    blocksRef.current = withTyped(blocks, typedSince.current);
-  }
-  const onChangeRef = useRef(onChange);
-  onChangeRef.current = onChange;
-  // The note shown now: an answer that comes after another note was opened changes nothing here.
-  const noteRef = useRef(documentId);
-  noteRef.current = documentId;
-  const handles = useRef(new Map<string, EditableHandle>());
-  const focusNext = useRef<string | null>(null);
-  const ids = useMemo(() => new LocalBlockIds(), []);
-  const pickers = useLinkPickers(ids);
+  const focus = useBlockFocus();
+  const stored = useBlockWrites(documentId, blocks, onChange, focus);
+  const { blocksRef, ids, find } = stored;
+  const menus = useBlockMenus(stored, focus);
+  const { slashMenu, pickers } = menus;
   const search = useInNoteSearch(blocksRef);
   // A long note draws its first rows alone, the rest after the first paint.
   const [drawn, revealAll] = useRevealedRows(documentId, blocksRef.current.length);
   useEffect(() => revealRowsWith(revealAll), [revealAll]);
-
-  // A block's text is one of the block's writes, sent in turn once the block
-  // is stored; the save counts as in flight from the start, waiting included.
-  const saves = useMemo(() => {
-    const store = useDocumentStore.getState();
-    const save = blockTextSaver(invoke, (id) => store.autoSnapshotNote(id), () => store.markSaved());
-    return new PendingSaves<BlockTextSave>((key, value) => ids.write(key, (id) => save(id, value)));
-  }, [ids]);
-
-  // Every pending save is sent when the note changes or the editor closes.
-  useEffect(() => () => saves.flushAll(), [documentId, saves]);
+  // A new row is drawn and focused in the same commit, wherever it lands.
+  const writes = {
+    ...stored,
+    addBlock: (afterId: string | null) => {
+      revealAll();
+      stored.addBlock(afterId);
+    },
+  };
 
   useEffect(() => {
     if (useDocumentStore.getState().documents.length === 0) void loadDocuments();
   }, [loadDocuments]);
 
-  // A block just made takes the focus in the same commit that shows it.
-  useLayoutEffect(() => {
-    const id = focusNext.current;
-    if (id === null) return;
-    const handle = handles.current.get(id);
-    if (handle) {
-      focusNext.current = null;
-      handle.focus("end");
-    }
-  });
-
-  // Typed text is handed up to the page once typing pauses, not at each key:
-  // the page's other parts (the outline, the word count) work over the whole
-  // note, and their work between two keys would hold up the second however
-  // fast the key itself is drawn. The editor's own list is always the latest;
-  // every other change, a lost focus and a note change hand it up at once.
-  const handUpLater = useRef<(() => void) | null>(null);
-  const cancelHandUpLater = () => {
-    handUpLater.current?.();
-    handUpLater.current = null;
-  };
-  useEffect(
-    () => () => {
-      cancelHandUpLater();
-      typedSince.current.clear();
-    },
-    [documentId],
-  );
-
-  const handUp = (next: Block[]) => {
-    cancelHandUpLater();
-    typedSince.current.clear();
-    blocksRef.current = next;
-    onChangeRef.current(next);
-  };
-
-  const typeText = (id: string, text: string) => {
-    typedSince.current.set(id, text);
-    blocksRef.current = withTyped(blocksRef.current, new Map([[id, text]]));
-    handUpLater.current?.();
-    const timer = setTimeout(() => handUp(blocksRef.current), TYPING_PAUSE_MS);
-    handUpLater.current = () => clearTimeout(timer);
-  };
-
-  const flushHandUp = () => {
-    if (handUpLater.current) handUp(blocksRef.current);
-  };
-
-  const find = (id: string) => {
-    const now = ids.current(id);
-    return blocksRef.current.find((block) => block.id === id || block.id === now);
-  };
-
-  const replaceBlock = (id: string, fields: Partial<Block>) =>
-    handUp(blocksRef.current.map((block) => (block.id === id ? { ...block, ...fields } : block)));
-
-  /**
-   * A text change: saved after the quiet time (or at once). Typed into a text
-   * block, whose element shows it already, it is handed up after the frame;
-   * from a field, at once (the field shows what the page holds).
-   */
-  const changeText = (id: string, text: string, { now = false, typed = false } = {}) => {
-    const block = find(id);
-    if (!block) return;
-    if (typed) typeText(block.id, text);
-    else replaceBlock(block.id, { content: text });
-    const save = { noteId: documentId, text };
-    if (now) saves.sendNow(block.id, save);
-    else saves.schedule(block.id, save);
-  };
-
-  /** Stores the order shown, in one call, once no block is still being made. */
-  const storeOrder = () => {
-    if (ids.anyWaiting()) return;
-    const list = blocksRef.current;
-    if (orderIsStored(list)) return;
-    const noteId = documentId;
-    const order = list.map((block) => block.id);
-    invoke("reorder_blocks", { documentId: noteId, blockIds: order }).then(
-      () => {
-        if (noteRef.current === noteId) handUp(withPlaces(blocksRef.current, order));
-      },
-      (failure: unknown) => console.error("Failed to reorder blocks:", failure),
-    );
-  };
-
-  const addBlock = (afterId: string | null) => {
-    // The new row is drawn and focused in the same commit, wherever it lands.
-    revealAll();
-    const noteId = documentId;
-    const list = blocksRef.current;
-    const afterIndex = afterId === null ? -1 : list.findIndex((block) => block.id === afterId);
-    const position = afterIndex < 0 ? list.length : afterIndex + 1;
-    const local = ids.begin();
-    const shown: Block = { id: local, document_id: noteId, block_type: "text", content: "", position, parent_id: null, props: {} };
-    focusNext.current = local;
-    handUp(insertAt(list, position, shown));
-    invoke("create_block", { documentId: noteId, blockType: "text", content: "", position, parentId: null }).then(
-      (created) => {
-        ids.settle(local, created.id);
-        if (noteRef.current === noteId) {
-          // What was typed, chosen or toggled meanwhile stays; the block takes its stored id and position.
-          handUp(blocksRef.current.map((block) => (block.id === local ? { ...block, id: created.id, position: created.position } : block)));
-        }
-        saves.flush(local);
-        if (noteRef.current === noteId) storeOrder();
-      },
-      (failure: unknown) => {
-        ids.fail(local);
-        saves.drop(local);
-        console.error("Failed to add block:", failure);
-        if (noteRef.current === noteId) handUp(blocksRef.current.filter((block) => block.id !== local));
-      },
-    );
-  };
-
-  const deleteBlock = async (id: string, focusPrevious = false) => {
-    const noteId = documentId;
-    saves.drop(id);
-    const index = blocksRef.current.findIndex((block) => ids.same(id, block.id));
-    try {
-      await ids.write(id, (stored) => {
-        saves.drop(stored);
-        return invoke("delete_block", { id: stored });
-      });
-      if (noteRef.current !== noteId) return;
-      const remaining = blocksRef.current.filter((block) => !ids.same(id, block.id));
-      const previous = remaining[index - 1];
-      if (focusPrevious && previous) focusNext.current = previous.id;
-      handUp(remaining);
-    } catch (failure) {
-      console.error("Failed to delete block:", failure);
-    }
-  };
-
-  /** Rewrites a block's current text (the element's while it is edited) and puts the result in the element. */
-  const rewriteText = (block: Block, rewrite: (text: string) => string): string => {
-    const handle = handles.current.get(block.id);
-    const text = rewrite(handle ? handle.text() : block.content);
-    handle?.setText(text);
-    return text;
-  };
-
-  const applyType = async (id: string, entry: BlockMenuEntry) => {
-    const block = find(id);
-    if (!block) return;
-    saves.drop(block.id);
-    const text = rewriteText(block, textBeforeSlash);
-    setSlashMenu(null);
-    // A new table is stored with the default table, which it shows at once.
-    const props = entry.type === "table" ? propsWithDefaultTable(block.props) : null;
-    replaceBlock(block.id, { block_type: entry.type, content: text, ...(props ? { props } : {}) });
-    try {
-      await ids.write(block.id, (stored) =>
-        invoke("update_block", { id: stored, blockType: entry.type, content: text, ...(props ? { props } : {}) }),
-      );
-    } catch (failure) {
-      console.error("Failed to change block type:", failure);
-    }
-  };
-
-  /** A picker's choice: the block's text takes it, saved at once, and the picker closes. */
-  const writeChoice = (id: string, insert: (text: string) => string, close: () => void) => {
-    const block = find(id);
-    if (!block) return;
-    const text = rewriteText(block, insert);
-    close();
-    changeText(block.id, text, { now: true });
-  };
-  const chooseMention = (id: string, doc: Document) => writeChoice(id, (old) => insertMention(old, doc), pickers.closeMention);
-  const chooseWikiLink = (id: string, title: string) => writeChoice(id, (old) => insertWikiLink(old, title), pickers.closeWiki);
-
   const onBlockInput = (id: string, text: string) => {
-    if (slashMenu && ids.same(slashMenu.blockId, id)) {
-      const filter = blockMenuFilter(text);
-      setSlashMenu(filter === null ? null : { blockId: id, filter, chosen: null });
-    }
-    pickers.input(id, text, slashMenu !== null);
-    changeText(id, text, { typed: true });
-  };
-
-  const onBlockKey = (id: string, event: KeyboardEvent<HTMLDivElement>, handle: EditableHandle) => {
-    const key = event.key;
-    if (slashMenu && ids.same(slashMenu.blockId, id)) {
-      if (key === "Escape") {
-        setSlashMenu(null);
-        return;
-      }
-      const entries = filterBlockMenu(slashMenu.filter);
-      if (key === "Enter") {
-        event.preventDefault();
-        const entry = entries[slashMenu.chosen ?? 0];
-        if (entry) void applyType(id, entry);
-        return;
-      }
-      // The arrows move through the menu's entries, not to the next block.
-      if (key === "ArrowDown" || key === "ArrowUp") {
-        event.preventDefault();
-        setSlashMenu({ ...slashMenu, chosen: movedChoice(slashMenu.chosen, key === "ArrowDown" ? 1 : -1, entries.length) });
-        return;
-      }
-    }
-    if (pickers.key(id, key)) return;
-    if (key === "/" && slashMenu === null) {
-      const text = handle.text();
-      if (opensBlockMenu(text, handle.selectionStart() ?? text.length)) setSlashMenu({ blockId: id, filter: "", chosen: null });
-      return;
-    }
-    // Alt+Shift+ArrowUp/ArrowDown: the keyboard's way to reorder, stored as a drop is.
-    if ((key === "ArrowUp" || key === "ArrowDown") && event.altKey && event.shiftKey) {
-      event.preventDefault();
-      moveBlock(id, key === "ArrowUp" ? -1 : 1, handle);
-      return;
-    }
-    if (key === "Enter" && !event.shiftKey) {
-      event.preventDefault();
-      addBlock(id);
-      return;
-    }
-    if (key === "Backspace" && handle.text() === "" && blocksRef.current.length > 1) {
-      event.preventDefault();
-      void deleteBlock(id, true);
-      return;
-    }
-    if (key === "ArrowUp" || key === "ArrowDown") {
-      const list = blocksRef.current;
-      const index = list.findIndex((block) => block.id === id);
-      const neighbour = list[key === "ArrowUp" ? index - 1 : index + 1];
-      if (!neighbour) return;
-      const target = handles.current.get(neighbour.id);
-      if (target) {
-        event.preventDefault();
-        target.focus("end");
-        return;
-      }
-      // A table, a player, a gallery or a card: its first field takes the caret.
-      const field = firstFieldOf(neighbour.id);
-      if (field) {
-        event.preventDefault();
-        field.focus();
-      }
-    }
-  };
-
-  const closeMenusOf = (id: string) => {
-    setSlashMenu((menu) => (menu && ids.same(menu.blockId, id) ? null : menu));
-    pickers.closeFor(id);
-  };
-
-  const toggleTask = async (id: string) => {
-    const block = find(id);
-    if (!block) return;
-    const completed = block.props.completed !== true;
-    replaceBlock(block.id, { props: { completed } });
-    try {
-      await ids.write(block.id, (stored) => invoke("update_block", { id: stored, content: block.content, props: { completed } }));
-    } catch (failure) {
-      console.error("Failed to update block:", failure);
-    }
+    menus.input(id, text);
+    writes.changeText(id, text, { typed: true });
   };
 
   // A click on a wiki link's chip opens the note it names; a link that names
@@ -380,77 +99,25 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     return true;
   };
 
-  /**
-   * The block becomes a link to a new note, which starts with the block as it
-   * was (its type, text and props): its text moves into the page rather than
-   * being replaced. Should the copy fail, the block keeps its text.
-   */
-  const createNestedPage = async (id: string) => {
-    const stored = await ids.stored(id);
-    const block = find(id);
-    if (stored === null || !block) return;
-    saves.flush(block.id);
-    const text = handles.current.get(block.id)?.text() ?? block.content;
-    try {
-      const page = await invoke("create_document", { title: "New Nested Page", folderId: null, templateId: "" });
-      if (text !== "" || Object.keys(block.props).length > 0) {
-        const [first] = await invoke("get_document_blocks", { documentId: page.id });
-        if (first) await invoke("update_block", { id: first.id, blockType: block.block_type, content: text, props: block.props });
-        else await invoke("create_block", { documentId: page.id, blockType: block.block_type, content: text, position: 0, parentId: null });
-      }
-      changeText(block.id, nestedPageLink(page.id), { now: true });
-      navigate(notePath(page.id));
-    } catch (failure) {
-      console.error("Failed to create nested page:", failure);
-    }
-  };
-
-  /** Moves a block one row up or down; the block keeps the focus. */
-  const moveBlock = (id: string, step: 1 | -1, handle: EditableHandle) => {
-    const list = blocksRef.current;
-    const from = list.findIndex((block) => block.id === id);
-    const to = from + step;
-    if (from < 0 || to < 0 || to >= list.length) return;
-    const caret = handle.selectionStart();
-    handUp(moveTo(list, from, to));
-    storeOrder();
-    // The row may be taken out of the page and put back while it moves, which drops the focus.
-    requestAnimationFrame(() => {
-      if (document.getElementById(blockRowId(id))?.contains(document.activeElement)) return;
-      handles.current.get(id)?.focus(caret === 0 ? "start" : "end");
-    });
-  };
-
-  // Drag to reorder: the new order is shown at once and stored in one call.
-  const drag = useBlockDrag((source, targetId) => {
-    const list = blocksRef.current;
-    const from = list.findIndex((block) => block.id === source);
-    const to = list.findIndex((block) => block.id === targetId);
-    if (from < 0 || to < 0 || from === to) return;
-    handUp(moveTo(list, from, to));
-    storeOrder();
-  });
+  const drag = useBlockDrag((source, targetId) => writes.moveOnto(source, targetId));
 
   const actions = useStableActions<RowActions>({
-    text: (id, text) => changeText(id, text),
+    text: (id, text) => writes.changeText(id, text),
     input: onBlockInput,
-    key: onBlockKey,
+    key: (id, event, handle) => void runBlockKey({ id, event, handle, menus, writes, focus }),
     focused: (id) => setActiveBlock(id),
     blurred: (id) => {
-      flushHandUp();
-      saves.flush(id);
-      closeMenusOf(id);
+      writes.flushHandUp();
+      writes.flushText(id);
+      menus.closeFor(id);
     },
     hovered: (id) => setActiveBlock((active) => (active === id ? active : id)),
-    register: (id, handle) => {
-      if (handle) handles.current.set(id, handle);
-      else if (handles.current.get(id)) handles.current.delete(id);
-    },
+    register: (id, handle) => focus.register(id, handle),
     followLink: followWikiLink,
-    chooseType: (id, entry) => void applyType(id, entry),
-    chooseMention,
-    chooseWikiLink,
-    toggleTask: (id) => void toggleTask(id),
+    chooseType: (id, entry) => menus.applyType(id, entry),
+    chooseMention: (id, doc) => menus.chooseMention(id, doc),
+    chooseWikiLink: (id, title) => menus.chooseWikiLink(id, title),
+    toggleTask: (id) => void writes.toggleTask(id),
     toggleCollapsed: (id) => setCollapsed((set) => flipped(set, id)),
     toggleExpanded: (id) => setExpanded((set) => flipped(set, id)),
     openNested: (id) => {
@@ -458,9 +125,9 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
       if (target) navigate(notePath(target));
     },
     openDialog: (id, mode) => setDialog({ blockId: id, mode }),
-    remove: (id) => void deleteBlock(id),
-    addBelow: (id) => addBlock(id),
-    nestedPage: (id) => void createNestedPage(id),
+    remove: (id) => void writes.deleteBlock(id),
+    addBelow: (id) => writes.addBlock(id),
+    nestedPage: (id) => void writes.createNestedPage(id, (page) => navigate(notePath(page))),
     split: (id) => ids.whenStored(id, (stored) => onSplit?.(stored)),
     write: (id, send) => ids.write(id, send),
     dragStart: drag.dragStart,
@@ -482,7 +149,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
           <p>Press Enter to start typing</p>
           <button
             type="button"
-            onClick={() => addBlock(null)}
+            onClick={() => writes.addBlock(null)}
             className="rounded-md bg-gradient-primary px-3 py-1.5 text-sm text-white shadow-glow-blue"
           >
             Create first block
@@ -502,8 +169,8 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
             search={search.text}
             collapsed={collapsed.has(block.id)}
             expanded={expanded.has(block.id)}
-            slashFilter={slashMenu && openFor(slashMenu, block.id) ? slashMenu.filter : null}
-            slashChosen={slashMenu && openFor(slashMenu, block.id) ? slashMenu.chosen : null}
+            slashFilter={slashMenu.menu && openFor(slashMenu.menu, block.id) ? slashMenu.menu.filter : null}
+            slashChosen={slashMenu.menu && openFor(slashMenu.menu, block.id) ? slashMenu.menu.chosen : null}
             mentionQuery={mentionQuery}
             wikiQuery={wikiQuery}
             documents={mentionQuery !== null || wikiQuery !== null ? documents : noDocuments}
@@ -515,7 +182,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
       {list.length > 0 ? (
         <button
           type="button"
-          onClick={() => addBlock(null)}
+          onClick={() => writes.addBlock(null)}
           className="mt-2 flex w-fit items-center gap-1 rounded-md px-2 py-1 text-sm text-muted-foreground hover:bg-white/5 hover:text-foreground"
         >
           <Plus className="h-4 w-4" aria-hidden />
@@ -531,24 +198,12 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
           onClose={() => setDialog(null)}
           onDone={(moved) => {
             setDialog(null);
-            if (moved) {
-              saves.drop(moved.id);
-              handUp(blocksRef.current.filter((b) => b.id !== moved.id));
-            }
+            if (moved) writes.removeMoved(moved.id);
           }}
         />
       ) : null}
     </div>
   );
-}
-
-/** The list with typed texts laid over their blocks (the same list when none differs). */
-function withTyped(list: Block[], typed: ReadonlyMap<string, string>): Block[] {
-  if (typed.size === 0 || !list.some((block) => typed.has(block.id) && typed.get(block.id) !== block.content)) return list;
-  return list.map((block) => {
-    const text = typed.get(block.id);
-    return text === undefined || text === block.content ? block : { ...block, content: text };
-  });
 }
 
 function flipped(set: Set<string>, id: string): Set<string> {

@@ -1,9 +1,11 @@
 // Copies or moves one block to the top of another note.
 import { useState } from "react";
-import { invoke } from "../shell/invoke";
+import { blockClient } from "../shell/clients/blockClient";
 import { ModalDialog } from "../shell/ModalDialog";
 import type { Block, Document } from "../shell/records";
 import { noteTitle } from "../shell/sidebarLists";
+
+const blockCalls = blockClient();
 
 export function CopyMoveDialog(props: {
   mode: "copy" | "move";
@@ -17,14 +19,8 @@ export function CopyMoveDialog(props: {
   const confirm = async () => {
     if (target === "") return;
     try {
-      await invoke("create_block", {
-        documentId: target,
-        blockType: block.block_type,
-        content: block.content,
-        position: 0,
-        parentId: block.parent_id ?? null,
-      });
-      if (mode === "move") await invoke("delete_block", { id: block.id });
+      await blockCalls.create(target, block.block_type, block.content, 0, block.parent_id ?? null);
+      if (mode === "move") await blockCalls.delete(block.id);
       props.onDone(mode === "move" ? block : null);
     } catch (failure) {
       console.error("Failed to move block:", failure);

@@ -13,6 +13,8 @@ import {
   type DragEvent,
   type KeyboardEvent,
   type MouseEvent,
+  type MutableRefObject,
+  type RefObject,
 } from "react";
 import { cn } from "../shell/cn";
 import {
@@ -70,6 +72,60 @@ function editingMode(): "plaintext-only" | "true" {
   return plainTextEditing ? "plaintext-only" : "true";
 }
 
+/** The block's handle: it reads the element and the props through refs, so one serves the block's whole life. */
+function editableHandle(
+  element: RefObject<HTMLDivElement>,
+  editingNow: MutableRefObject<boolean>,
+  caretOnEntry: MutableRefObject<number | null>,
+  latest: MutableRefObject<EditableBlockProps>,
+): EditableHandle {
+  return {
+    focus(caret = "end") {
+      const el = element.current;
+      if (!el) return;
+      if (editingNow.current) {
+        el.focus();
+        setCaret(el, caret === "start" ? 0 : readEditableText(el).length);
+        return;
+      }
+      caretOnEntry.current = caret === "start" ? 0 : null;
+      el.focus();
+    },
+    text() {
+      const el = element.current;
+      return editingNow.current && el ? readEditableText(el) : latest.current.text;
+    },
+    setText(next) {
+      const el = element.current;
+      if (!editingNow.current || !el) return;
+      writeEditableText(el, next);
+      setCaret(el, next.length);
+    },
+    selectionStart() {
+      const el = element.current;
+      return editingNow.current && el ? selectionStartOffset(el) : null;
+    },
+  };
+}
+
+// The press put the stored text in the element, which ends the browser's own
+// drag selection: while the button stays down, the selection runs from the
+// press to the pointer, so a drag selects text in a block that had no focus.
+function followDrag(el: HTMLElement, anchor: number, editingNow: MutableRefObject<boolean>): void {
+  const onMove = (move: globalThis.MouseEvent) => {
+    if ((move.buttons & 1) === 0) return stop();
+    const point = editingNow.current ? pointAt(move.clientX, move.clientY) : null;
+    const focus = point ? textOffsetOf(el, point.node, point.offset) : null;
+    if (focus !== null) selectText(el, anchor, focus);
+  };
+  const stop = () => {
+    window.removeEventListener("mousemove", onMove);
+    window.removeEventListener("mouseup", stop);
+  };
+  window.addEventListener("mousemove", onMove);
+  window.addEventListener("mouseup", stop);
+}
+
 export function EditableBlock(props: EditableBlockProps) {
   const { blockId, text, placeholder, search, className } = props;
   const [editing, setEditing] = useState(false);
@@ -94,35 +150,7 @@ export function EditableBlock(props: EditableBlockProps) {
 
   // One handle per mounted block; it reads the element and the props through refs.
   const handle = useRef<EditableHandle | null>(null);
-  if (handle.current === null) {
-    handle.current = {
-      focus(caret = "end") {
-        const el = element.current;
-        if (!el) return;
-        if (editingNow.current) {
-          el.focus();
-          setCaret(el, caret === "start" ? 0 : readEditableText(el).length);
-          return;
-        }
-        caretOnEntry.current = caret === "start" ? 0 : null;
-        el.focus();
-      },
-      text() {
-        const el = element.current;
-        return editingNow.current && el ? readEditableText(el) : latest.current.text;
-      },
-      setText(next) {
-        const el = element.current;
-        if (!editingNow.current || !el) return;
-        writeEditableText(el, next);
-        setCaret(el, next.length);
-      },
-      selectionStart() {
-        const el = element.current;
-        return editingNow.current && el ? selectionStartOffset(el) : null;
-      },
-    };
-  }
+  if (handle.current === null) handle.current = editableHandle(element, editingNow, caretOnEntry, latest);
 
   // Registered before the editor's own effects run, so a block it has just made can take the focus.
   useLayoutEffect(() => {
@@ -147,25 +175,7 @@ export function EditableBlock(props: EditableBlockProps) {
     const anchor = shown === null ? text.length : storedOffset(text, shown);
     caretOnEntry.current = anchor;
     el.focus();
-    followDrag(el, anchor);
-  };
-
-  // The press put the stored text in the element, which ends the browser's own
-  // drag selection: while the button stays down, the selection runs from the
-  // press to the pointer, so a drag selects text in a block that had no focus.
-  const followDrag = (el: HTMLElement, anchor: number) => {
-    const onMove = (move: globalThis.MouseEvent) => {
-      if ((move.buttons & 1) === 0) return stop();
-      const point = editingNow.current ? pointAt(move.clientX, move.clientY) : null;
-      const focus = point ? textOffsetOf(el, point.node, point.offset) : null;
-      if (focus !== null) selectText(el, anchor, focus);
-    };
-    const stop = () => {
-      window.removeEventListener("mousemove", onMove);
-      window.removeEventListener("mouseup", stop);
-    };
-    window.addEventListener("mousemove", onMove);
-    window.addEventListener("mouseup", stop);
+    followDrag(el, anchor, editingNow);
   };
 
   const onFocus = () => {

@@ -3,7 +3,7 @@
 import { useEffect, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { ExternalLink, Loader2, Unlink } from "lucide-react";
-import { invoke } from "../shell/invoke";
+import { embedClient } from "../shell/clients/embedClient";
 import type { Block, EmbedResolution } from "../shell/records";
 import { notePath } from "../shell/notePath";
 
@@ -30,6 +30,8 @@ function EmbeddedBlock({ block }: { block: Block }) {
   }
 }
 
+const embedCalls = embedClient();
+
 export function EmbedView({ target, onRemove }: { target: string; onRemove(): void }) {
   const navigate = useNavigate();
   const [state, setState] = useState<EmbedState>({ target, answer: null, done: false });
@@ -37,7 +39,7 @@ export function EmbedView({ target, onRemove }: { target: string; onRemove(): vo
   useEffect(() => {
     let current = true;
     setState({ target, answer: null, done: false });
-    invoke("resolve_embed", { target })
+    embedCalls.resolve(target)
       .then((answer) => {
         if (current) setState({ target, answer, done: true });
       })

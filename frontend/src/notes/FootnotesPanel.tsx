@@ -3,12 +3,14 @@
 import { useCallback, useEffect, useState } from "react";
 import { Loader2, RefreshCw, StickyNote } from "lucide-react";
 import { errorText } from "../shell/errorText";
-import { invoke } from "../shell/invoke";
+import { footnoteClient } from "../shell/clients/footnoteClient";
 import type { FootnoteReport } from "../shell/records";
 import { scrollToBlock } from "./blockRows";
 import { SidePanel } from "./SidePanel";
 
 const labels = (list: string[]) => list.map((label) => `[^${label}]`).join(", ");
+
+const footnoteCalls = footnoteClient();
 
 export function FootnotesPanel({ documentId, open, onClose }: { documentId: string; open: boolean; onClose(): void }) {
   const [report, setReport] = useState<FootnoteReport | null>(null);
@@ -19,7 +21,7 @@ export function FootnotesPanel({ documentId, open, onClose }: { documentId: stri
     setLoading(true);
     setError("");
     try {
-      setReport(await invoke("get_document_footnotes", { documentId }));
+      setReport(await footnoteCalls.report(documentId));
     } catch (failure) {
       // An earlier report is not shown beside the failure as if it were current.
       setReport(null);

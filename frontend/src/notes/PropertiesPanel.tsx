@@ -5,19 +5,9 @@ import { useEffect, useRef, useState, type KeyboardEvent } from "react";
 import { Check, Pencil, Plus, X } from "lucide-react";
 import { errorText } from "../shell/errorText";
 import type { JsonObject, JsonValue } from "../shell/records";
-import {
-  applyPropertyForm,
-  formFor,
-  newPropertyForm,
-  propertyDateText,
-  propertyKind,
-  propertyKinds,
-  withKind,
-  withoutProperty,
-  type PropertyForm,
-  type PropertyKind,
-} from "./properties";
+import { applyPropertyForm, formFor, newPropertyForm, propertyDateText, propertyKind, withoutProperty, type PropertyForm } from "./properties";
 import { IconButton } from "../shell/IconButton";
+import { PropertyFormRow } from "./PropertyFormRow";
 
 export function PropertyValueView({ value }: { value: JsonValue }) {
   const kind = propertyKind(value);
@@ -48,7 +38,6 @@ export function PropertyValueView({ value }: { value: JsonValue }) {
   return <span>{typeof value === "string" ? value : JSON.stringify(value)}</span>;
 }
 
-const INPUT_TYPES: Record<Exclude<PropertyKind, "boolean">, string> = { text: "text", number: "number", date: "date", url: "text" };
 
 export function PropertiesPanel(props: { properties: JsonObject; onChange(properties: JsonObject): Promise<void> }) {
   const { properties, onChange } = props;
@@ -142,64 +131,7 @@ export function PropertiesPanel(props: { properties: JsonObject; onChange(proper
         ) : null}
       </div>
       {form ? (
-        <div className="flex flex-wrap items-center gap-2 rounded-lg border border-white/10 bg-white/[0.03] p-2 text-sm">
-          <input
-            ref={nameField}
-            value={form.existing ?? form.name}
-            disabled={form.existing !== null}
-            placeholder="Name"
-            aria-label="Property name"
-            onChange={(event) => setForm({ ...form, name: event.target.value })}
-            onKeyDown={onFieldKey}
-            className="w-36 rounded-md border border-white/10 bg-black/30 px-2 py-1 outline-none disabled:opacity-60"
-          />
-          <select
-            value={form.kind}
-            aria-label="Property kind"
-            onChange={(event) => setForm(withKind(form, event.target.value as PropertyKind))}
-            className="rounded-md border border-white/10 bg-black/30 px-2 py-1"
-          >
-            {propertyKinds.map((entry) => (
-              <option key={entry.kind} value={entry.kind}>
-                {entry.label}
-              </option>
-            ))}
-          </select>
-          {form.kind === "boolean" ? (
-            <label className="flex items-center gap-1">
-              <input
-                ref={valueField}
-                type="checkbox"
-                checked={form.value === "true"}
-                onChange={(event) => setForm({ ...form, value: event.target.checked ? "true" : "false" })}
-                onKeyDown={onFieldKey}
-              />
-              yes
-            </label>
-          ) : (
-            <input
-              ref={valueField}
-              type={INPUT_TYPES[form.kind]}
-              value={form.value}
-              placeholder="Value"
-              aria-label="Property value"
-              onChange={(event) => setForm({ ...form, value: event.target.value })}
-              onKeyDown={onFieldKey}
-              className="min-w-0 flex-1 rounded-md border border-white/10 bg-black/30 px-2 py-1 outline-none"
-            />
-          )}
-          <button
-            type="button"
-            disabled={saving}
-            onClick={() => void save()}
-            className="rounded-md bg-electric-blue/20 px-2.5 py-1 text-electric-blue hover:bg-electric-blue/30 disabled:opacity-60"
-          >
-            {saving ? "Saving…" : "Save"}
-          </button>
-          <button type="button" onClick={() => setForm(null)} className="rounded-md px-2.5 py-1 text-muted-foreground hover:bg-white/10">
-            Cancel
-          </button>
-        </div>
+        <PropertyFormRow form={form} setForm={setForm} saving={saving} save={() => void save()} onFieldKey={onFieldKey} nameField={nameField} valueField={valueField} />
       ) : null}
       {error ? (
         <p role="alert" className="text-xs text-destructive">

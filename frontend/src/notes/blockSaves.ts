@@ -2,6 +2,8 @@
 // automatic version, in that order. Once the text is stored `saved` is told
 // (the header's "Saved" follows it). A failure anywhere is written to the
 // console and ends the chain; the page keeps the typed text.
+import { blockClient } from "../shell/clients/blockClient";
+import { linkClient } from "../shell/clients/linkClient";
 import type { Invoke } from "../shell/invoke";
 
 export interface BlockTextSave {
@@ -10,11 +12,13 @@ export interface BlockTextSave {
 }
 
 export function blockTextSaver(call: Invoke, autoSnapshot: (noteId: string) => Promise<unknown>, saved: () => void = () => {}) {
+  const blocks = blockClient(call);
+  const links = linkClient(call);
   return async (blockId: string, { noteId, text }: BlockTextSave): Promise<void> => {
     try {
-      await call("update_block", { id: blockId, content: text });
+      await blocks.update(blockId, { content: text });
       saved();
-      await call("refresh_document_links", { documentId: noteId });
+      await links.refresh(noteId);
       await autoSnapshot(noteId);
     } catch (failure) {
       console.error("Failed to update block:", failure);

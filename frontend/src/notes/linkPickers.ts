@@ -1,7 +1,8 @@
 // The "@" and "[[" pickers under a block: "@" opens the mention picker, whose
 // query is the text after the last "@"; two brackets open the page picker
 // while the text ends in a link being typed, and it closes once it no longer
-// does. Escape closes both. What a choice writes is the editor's.
+// does. Escape closes both (the editor's key actions say when). What a choice
+// writes is the editor's.
 import { useState } from "react";
 import { openWikiLinkQuery, textAfterLast } from "./blockMenu";
 import type { LocalBlockIds } from "./localBlockIds";
@@ -13,8 +14,12 @@ export interface LinkPickers {
   wiki: Picker;
   /** Follows a block's new text; `otherOpen`: another menu is open, so no picker opens now. */
   input(id: string, text: string, otherOpen: boolean): void;
-  /** Handles a key in a block ("@" opens, Escape closes); answers whether the key was the pickers'. */
-  key(id: string, key: string): boolean;
+  /** Whether one of the pickers is open under this block. */
+  openFor(id: string): boolean;
+  /** "@" opens the mention picker under the block. */
+  openMention(id: string): void;
+  /** Escape closes both pickers. */
+  closeAll(): void;
   closeMention(): void;
   closeWiki(): void;
   /** Closes the pickers of a block that lost the focus. */
@@ -34,17 +39,11 @@ export function useLinkPickers(ids: LocalBlockIds): LinkPickers {
       if (wiki && ids.same(wiki.blockId, id)) setWiki(wikiQuery === null ? null : { blockId: id, query: wikiQuery });
       if (!anyOpen && wikiQuery !== null) setWiki({ blockId: id, query: wikiQuery });
     },
-    key(id, key) {
-      if (key === "Escape" && ((mention && ids.same(mention.blockId, id)) || (wiki && ids.same(wiki.blockId, id)))) {
-        setMention(null);
-        setWiki(null);
-        return true;
-      }
-      if (key === "@" && mention === null) {
-        setMention({ blockId: id, query: "" });
-        return true;
-      }
-      return false;
+    openFor: (id) => (mention !== null && ids.same(mention.blockId, id)) || (wiki !== null && ids.same(wiki.blockId, id)),
+    openMention: (id) => setMention({ blockId: id, query: "" }),
+    closeAll() {
+      setMention(null);
+      setWiki(null);
     },
     closeMention: () => setMention(null),
     closeWiki: () => setWiki(null),

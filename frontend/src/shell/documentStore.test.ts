@@ -173,17 +173,7 @@ describe("exporting a note", () => {
   });
 });
 
-describe("blocks, folders and tasks", () => {
-  it("createBlock appends at the end by default with no parent", async () => {
-    const made = { id: "b2", document_id: "n", block_type: "text", content: "", position: 1, parent_id: null, props: {} };
-    const bridge = fakeBridge({ create_block: made });
-    const store = createDocumentStore({ call: bridge.call });
-    store.setState({ currentBlocks: [{ ...made, id: "b1", position: 0 }] });
-    await store.getState().createBlock("n", "text");
-    expect(bridge.calls[0]?.args).toEqual({ documentId: "n", blockType: "text", content: "", position: 1, parentId: null });
-    expect(store.getState().currentBlocks.map((b) => b.id)).toEqual(["b1", "b2"]);
-  });
-
+describe("folders", () => {
   it("deleteFolder answers the refusal's text, and null when the folder went", async () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     const store = createDocumentStore({
@@ -212,43 +202,9 @@ describe("blocks, folders and tasks", () => {
     await store.getState().deleteFolder("f");
     expect(store.getState().folders).toEqual([folder]);
   });
-
-  it("completeTask sets completed_at when done and drops it when reopened", async () => {
-    const task = {
-      id: "t", title: "x", description: null, completed: false, due_date: null, document_id: null,
-      priority: 0, tags: [], created_at: "", completed_at: null,
-    };
-    const store = createDocumentStore({ call: fakeBridge({ update_task: null }).call });
-    store.setState({ tasks: [task] });
-    await store.getState().completeTask("t", true);
-    expect(store.getState().tasks[0]?.completed_at).toMatch(/^\d{4}-\d\d-\d\dT.*Z$/);
-    await store.getState().completeTask("t", false);
-    expect(store.getState().tasks[0]).not.toHaveProperty("completed_at");
-    expect(store.getState().tasks[0]?.completed).toBe(false);
-  });
-
-  it("createTask sends defaults for priority and tags", async () => {
-    const bridge = fakeBridge({ create_task: {} });
-    const store = createDocumentStore({ call: bridge.call });
-    await store.getState().createTask("Call", { due_date: "2026-05-01" });
-    expect(bridge.calls[0]?.args).toEqual({ title: "Call", dueDate: "2026-05-01", priority: 0, tags: [] });
-  });
 });
 
 describe("graph answers", () => {
-  it("getGraphData reshapes triples and pairs", async () => {
-    const store = createDocumentStore({
-      call: fakeBridge({ get_graph_data: [[["a", "A", null], ["b", "B", "f"]], [["a", "b"]]] }).call,
-    });
-    expect(await store.getState().getGraphData()).toEqual({
-      nodes: [
-        { id: "a", title: "A", folder_id: null },
-        { id: "b", title: "B", folder_id: "f" },
-      ],
-      links: [{ source: "a", target: "b" }],
-    });
-  });
-
   it("getGraphView failure answers an empty view", async () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     const bridge = fakeBridge({

@@ -1,4 +1,4 @@
-// The page's shared notes, blocks, folders and tasks. One instance for the
+// The page's shared notes, blocks and folders. One instance for the
 // page's lifetime, never stored, shared by every profile and not cleared at
 // sign-out. Each action writes its state when its own answer arrives.
 //
@@ -6,21 +6,17 @@
 // action does when its call fails is one of the rules of failureRules.ts.
 import { create, type StoreApi, type UseBoundStore } from "zustand";
 import { invoke, type Invoke } from "./invoke";
-import type { Block, Document, Folder, Task } from "./records";
+import type { Block, Document, Folder } from "./records";
 import { assistantSlice, type AssistantActions } from "./documentSlices/assistantSlice";
 import { blocksSlice, type BlockActions } from "./documentSlices/blocksSlice";
 import { foldersSlice, type FolderActions } from "./documentSlices/foldersSlice";
 import { linksSlice, type LinkActions } from "./documentSlices/linksSlice";
 import { notesSlice, type NoteActions } from "./documentSlices/notesSlice";
 import { searchSlice, type SearchActions } from "./documentSlices/searchSlice";
-import { tasksSlice, type TaskActions } from "./documentSlices/tasksSlice";
 import { trashSlice, type TrashActions } from "./documentSlices/trashSlice";
 import { versionsSlice, type VersionActions } from "./documentSlices/versionsSlice";
 
-export type { BlockChanges } from "./documentSlices/blocksSlice";
-export type { GraphDataShape } from "./documentSlices/linksSlice";
 export type { DocumentChanges } from "./documentSlices/notesSlice";
-export type { TaskOptions } from "./documentSlices/tasksSlice";
 export { AUTO_SNAPSHOT_INTERVAL_MS } from "./documentSlices/versionsSlice";
 
 export interface DocumentState {
@@ -28,7 +24,6 @@ export interface DocumentState {
   currentDocument: Document | null;
   currentBlocks: Block[];
   folders: Folder[];
-  tasks: Task[];
   isLoading: boolean;
   error: string | null;
   lastSaved: string | null;
@@ -41,7 +36,6 @@ export interface DocumentActions
     TrashActions,
     BlockActions,
     FolderActions,
-    TaskActions,
     LinkActions,
     AssistantActions {}
 
@@ -52,7 +46,6 @@ export const initialDocumentState: DocumentState = {
   currentDocument: null,
   currentBlocks: [],
   folders: [],
-  tasks: [],
   isLoading: false,
   error: null,
   lastSaved: null,
@@ -74,7 +67,6 @@ export function createDocumentStore(options: DocumentStoreOptions = {}): UseBoun
     ...trashSlice(deps)(...store),
     ...blocksSlice(deps)(...store),
     ...foldersSlice(deps)(...store),
-    ...tasksSlice(deps)(...store),
     ...linksSlice(deps)(...store),
     ...assistantSlice(deps)(...store),
   }));

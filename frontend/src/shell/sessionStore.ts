@@ -2,6 +2,7 @@
 // never stored: the back-end holds the session for as long as it runs.
 import { create, type StoreApi, type UseBoundStore } from "zustand";
 import { errorText } from "./errorText";
+import { profileClient } from "./clients/profileClient";
 import { invoke } from "./invoke";
 import type { Invoke } from "./invoke";
 import type { Profile, ProfilesBootstrap } from "./records";
@@ -36,6 +37,7 @@ export const initialSessionState: SessionState = {
 };
 
 export function createSessionStore(call: Invoke = invoke): UseBoundStore<StoreApi<SessionStore>> {
+  const profiles = profileClient(call);
   return create<SessionStore>()((set, get) => {
     /** A session call that answers a profile: busy while it runs, error on failure. */
     const run = async (send: () => Promise<Profile>): Promise<boolean> => {
@@ -55,7 +57,7 @@ export function createSessionStore(call: Invoke = invoke): UseBoundStore<StoreAp
 
       async load() {
         try {
-          const [bootstrap, profile] = await Promise.all([call("profiles_bootstrap"), call("profile_session")]);
+          const [bootstrap, profile] = await Promise.all([profiles.bootstrap(), profiles.session()]);
           set({ bootstrap, profile: profile ?? null, ready: true, error: null });
         } catch (failure) {
           set({ ready: true, profile: null, error: errorText(failure) });
@@ -63,20 +65,20 @@ export function createSessionStore(call: Invoke = invoke): UseBoundStore<StoreAp
       },
 
       signIn(username, password) {
-        return run(() => call("profile_login", { username, password }));
+        return run(() => profiles.login(username, password));
       },
 
       changePassword(currentPassword, newPassword) {
-        return run(() => call("profile_change_password", { currentPassword, newPassword }));
+        return run(() => profiles.changePassword(currentPassword, newPassword));
       },
 
       saveFeatures(features) {
-        return run(() => call("profile_set_features", { features }));
+        return run(() => profiles.setFeatures(features));
       },
 
       async lock() {
         try {
-          await call("profile_logout");
+          await profiles.logout();
         } catch {
           // Signing out of the page goes on even when the back-end could not answer.
         }
@@ -86,7 +88,7 @@ export function createSessionStore(call: Invoke = invoke): UseBoundStore<StoreAp
 
       async refresh() {
         try {
-          const profile = await call("profile_session");
+          const profile = await profiles.session();
           set({ profile });
         } catch (failure) {
           set({ error: errorText(failure) });

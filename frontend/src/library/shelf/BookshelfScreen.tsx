@@ -3,6 +3,7 @@
 // window while a book is open.
 import { Plus } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { libraryClient } from "../../shell/clients/libraryClient";
 import { type Invoke, invoke } from "../../shell/invoke";
 import type { LibraryBook } from "../../shell/records";
 import { Reader } from "../reader/Reader";
@@ -37,7 +38,7 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
     void (async () => {
       try {
         const migration = await migrateLegacyLibrary(call);
-        const listed = await call("list_library_books", {});
+        const listed = await libraryClient(call).list();
         if (!mounted.current) return;
         setBooks(listed);
         if (migration.moved > 0) setStatusMessage(`Moved ${countPhrase(migration.moved, "book")} from the old library.`);
@@ -82,7 +83,7 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
       setErrorMessage(null);
       setStatusMessage(null);
       try {
-        const removed = await call("delete_library_book", { id: book.id });
+        const removed = await libraryClient(call).delete(book.id);
         if (!mounted.current) return;
         setBooks((shown) => shown.filter((entry) => entry.id !== book.id));
         setStatusMessage(removed ? `Removed "${book.title}".` : "That book was already gone.");

@@ -1,6 +1,7 @@
 // Picked files into the library, one after another: each file's books are
 // stored as they are read; the first failure of a file ends that file and is
 // reported with its name, books stored before it staying.
+import { libraryClient } from "../../shell/clients/libraryClient";
 import type { Invoke } from "../../shell/invoke";
 import type { LibraryBook } from "../../shell/records";
 import { coverForSlot, fileExtension, type ReadProgress, toLibraryBook } from "../import/bookRecord";
@@ -48,7 +49,7 @@ export async function importFiles(
       onProgress?.({ filesDone: position, files: files.length, reading: { name: file.name, unit, done, total } });
     try {
       for (const book of await booksOfFile(file, booksOnShelf + position, onPart)) {
-        outcome.books.push(await call("add_library_book", { book }));
+        outcome.books.push(await libraryClient(call).add(book));
       }
     } catch (failure) {
       outcome.failures.push(`${file.name}: ${messageOf(failure)}`);

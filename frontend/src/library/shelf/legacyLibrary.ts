@@ -1,5 +1,6 @@
 // Books the page once kept in local storage under "library_books" move into
 // the database, once per page load; the old list goes when all arrived.
+import { libraryClient } from "../../shell/clients/libraryClient";
 import type { Invoke } from "../../shell/invoke";
 import type { LibraryBook, LibraryChapter } from "../../shell/records";
 import { newBookId } from "../import/bookRecord";
@@ -76,7 +77,7 @@ export async function moveLegacyBooks(call: Invoke, storage: Storage, now = new 
   let failed = 0;
   for (const book of books) {
     try {
-      await call("add_library_book", { book });
+      await libraryClient(call).add(book);
       moved += 1;
     } catch {
       failed += 1;

@@ -2,6 +2,7 @@
 // element, asking the back-end for each piece's audio and for the next one
 // while the current one plays. Each start and stop begins a new run; what an
 // older run still awaits is dropped when it arrives.
+import { speechClient } from "../../shell/clients/speechClient";
 import type { Invoke } from "../../shell/invoke";
 import type { SpeechResult } from "../../shell/records";
 import type { SpeechChunk } from "./speechChunks";
@@ -134,7 +135,7 @@ export class SpeechPlayer {
     let request = this.cache.get(index);
     if (!request) {
       const chunk = this.chunks[index]!;
-      const made = this.hooks.call("piper_speech", { text: chunk.text, voiceId: this.voiceId || null, rate: this.rate });
+      const made = speechClient(this.hooks.call).speak(chunk.text, this.voiceId || null, this.rate);
       request = made.catch((failure: unknown) => {
         if (this.cache.get(index) === request) this.cache.delete(index);
         throw failure;

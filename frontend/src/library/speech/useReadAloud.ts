@@ -1,6 +1,7 @@
 // Read-aloud for the reader's open chapter: the offered voices, the engine
 // and voice downloads, the stored voice and speed, and the player.
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from "react";
+import { speechClient } from "../../shell/clients/speechClient";
 import { type Invoke, insideDesktopShell, invoke } from "../../shell/invoke";
 import { useJobProgress } from "../../shell/progress/useJobProgress";
 import { bytesText, type Progress } from "../../shell/progress/progressText";
@@ -120,7 +121,7 @@ export function useReadAloud(chapterText: string, callbacks: ReadAloudCallbacks,
 
   const listVoices = useCallback(async () => {
     try {
-      const status = await call("piper_status", {});
+      const status = await speechClient(call).status();
       if (!alive.current) return;
       const offered = status.voices.map(toVoice);
       setVoices(offered);
@@ -148,11 +149,11 @@ export function useReadAloud(chapterText: string, callbacks: ReadAloudCallbacks,
     try {
       if (!engineInstalled) {
         setInstalling({ step: "engine", voiceId: chosenVoice.id });
-        await call("piper_install_engine", {});
+        await speechClient(call).installEngine();
       }
       if (!chosenVoice.installed) {
         setInstalling({ step: "voice", voiceId: chosenVoice.id });
-        await call("piper_install_voice", { voiceId: chosenVoice.id });
+        await speechClient(call).installVoice(chosenVoice.id);
       }
       await listVoices();
       if (!alive.current) return;

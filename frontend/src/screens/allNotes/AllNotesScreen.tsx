@@ -9,13 +9,15 @@ import { cn } from "../../shell/cn";
 import { useDocumentStore } from "../../shell/documentStore";
 import { errorText } from "../../shell/errorText";
 import { IconButton } from "../../shell/IconButton";
-import { invoke } from "../../shell/invoke";
+import { documentClient } from "../../shell/clients/documentClient";
 import type { Document } from "../../shell/records";
 import { fieldClass, plainButton } from "../DialogFrame";
 import { rowSlot, useRowWindow } from "../rowWindow";
 import { bulkDoneMessage, everyShownSelected, keepShown, shownNotes, shownTitle, toggleAll, toggleOne, type BulkAction } from "./noteSelection";
 
 const ROW_HEIGHT = 64;
+
+const noteCalls = documentClient();
 
 // One formatter for every row: a date formatted through toLocaleDateString
 // builds its formatter again each time, which a scroll pays for every row.
@@ -102,10 +104,10 @@ export function AllNotesScreen() {
       const ids = [...selection];
       const changed =
         action === "move"
-          ? await invoke("bulk_move_documents", { ids, folderId: destination === "" ? null : destination })
+          ? await noteCalls.bulkMove(ids, destination === "" ? null : destination)
           : action === "trash"
-            ? await invoke("bulk_trash_documents", { ids })
-            : await invoke("bulk_tag_documents", { ids, tag, add: action === "tag" });
+            ? await noteCalls.bulkTrash(ids)
+            : await noteCalls.bulkTag(ids, tag, action === "tag");
       setSuccess(bulkDoneMessage(action, changed));
       setSelection([]);
       await useDocumentStore.getState().loadDocuments();

@@ -2,14 +2,18 @@
 // note, asked for together when the screen opens. A failure is logged and
 // leaves both lists empty.
 import { useEffect, useState } from "react";
-import { invoke } from "../../shell/invoke";
+import { documentClient } from "../../shell/clients/documentClient";
+import { taskClient } from "../../shell/clients/taskClient";
 import type { Document, Task } from "../../shell/records";
+
+const taskCalls = taskClient();
+const noteCalls = documentClient();
 
 export function useTasksAndNotes(failurePhrase: string): { tasks: Task[]; notes: Document[] } {
   const [lists, setLists] = useState<{ tasks: Task[]; notes: Document[] }>({ tasks: [], notes: [] });
   useEffect(() => {
     let current = true;
-    Promise.all([invoke("list_tasks", { completed: null }), invoke("list_documents", { folderId: null })]).then(
+    Promise.all([taskCalls.list(null), noteCalls.list(null)]).then(
       ([tasks, notes]) => {
         if (current) setLists({ tasks, notes });
       },

@@ -92,6 +92,7 @@ describe("DailyNotesScreen", () => {
     await waitFor(() => expect(pressedDay()).toEqual(["2025-02-26"]));
     // The month heading (the day buttons name their month too, for screen readers).
     expect(screen.getByText("February 2025", { selector: "p" })).toBeTruthy();
-    await waitFor(() => expect(bridge.names().filter((n) => n === "list_documents")).toHaveLength(4));
+    // Each change of day asks again; the two asks made at once share one read.
+    await waitFor(() => expect(bridge.names().filter((n) => n === "list_documents")).toHaveLength(3));
   });
 });

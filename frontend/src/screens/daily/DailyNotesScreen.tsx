@@ -7,7 +7,7 @@ import { useCallback, useEffect, useState } from "react";
 import { Link, useNavigate, useSearchParams } from "react-router-dom";
 import { IconButton } from "../../shell/IconButton";
 import { cn } from "../../shell/cn";
-import { invoke } from "../../shell/invoke";
+import { documentClient } from "../../shell/clients/documentClient";
 import type { Document } from "../../shell/records";
 import { notePath } from "../../shell/notePath";
 import { isoDay, spokenMonth } from "../dates/calendarDay";
@@ -25,6 +25,8 @@ import {
 } from "./dailyNotes";
 import { counted } from "../counted";
 
+const noteCalls = documentClient();
+
 export function DailyNotesScreen() {
   const [params] = useSearchParams();
   const query = params.get("date");
@@ -40,7 +42,7 @@ export function DailyNotesScreen() {
 
   const load = useCallback(async () => {
     try {
-      setNotes(dailyNotesOf(await invoke("list_documents", {})));
+      setNotes(dailyNotesOf(await noteCalls.list()));
     } catch (failure) {
       console.error("Failed to load daily docs:", failure);
     } finally {
@@ -61,8 +63,8 @@ export function DailyNotesScreen() {
     }
     const title = dailyTitle(day);
     try {
-      const created = await invoke("create_document", { title, folderId: null, templateId: "daily", day: isoDay(day) });
-      await invoke("update_document", { id: created.id, title, content: "", isDaily: true });
+      const created = await noteCalls.create(title, null, "daily", isoDay(day));
+      await noteCalls.update(created.id, { title, content: "", isDaily: true });
       await load();
       navigate(notePath(created.id));
     } catch (failure) {

@@ -1,25 +1,26 @@
 // An overview of the vault: counters, writing activity, the latest notes,
 // the nearest open tasks, this day in earlier years and the share of tasks
 // done. It only reads, once each time it opens.
-import { format } from "date-fns";
 import { CheckCircle2, CheckSquare, FileText, Folder, FolderOpen, Plus, Star, Tag } from "lucide-react";
 import { useEffect, useState } from "react";
-import { Link, useNavigate } from "react-router-dom";
+import { useNavigate } from "react-router-dom";
 import { cn } from "../../shell/cn";
-import { invoke } from "../../shell/invoke";
+import { activityClient } from "../../shell/clients/activityClient";
+import { documentClient } from "../../shell/clients/documentClient";
+import { folderClient } from "../../shell/clients/folderClient";
+import { taskClient } from "../../shell/clients/taskClient";
 import type { Document } from "../../shell/records";
-import { notePath } from "../../shell/notePath";
-import { dayKey, localDateText, readLocalDay } from "../dates/calendarDay";
-import { completionRate, dashboardStats, EMPTY_STATS, priorityChip, type DashboardStats } from "./dashboardStats";
+import { completionRate, dashboardStats, EMPTY_STATS, type DashboardStats } from "./dashboardStats";
 import { ProgressRing } from "./ProgressRing";
 import { WritingActivityCard } from "./WritingActivityCard";
+import { OnThisDayCard } from "./OnThisDayCard";
+import { RecentAndUpcoming } from "./RecentAndUpcoming";
+import { panel } from "./dashboardPanel";
 
-const panel = "glass-card rounded-lg border p-5";
-
-function creationDayText(note: Document): string {
-  const day = readLocalDay(dayKey(note.created_at));
-  return day ? format(day, "MMM d, yyyy") : note.created_at;
-}
+const noteCalls = documentClient();
+const taskCalls = taskClient();
+const folderCalls = folderClient();
+const activityCalls = activityClient();
 
 export function Dashboard() {
   const navigate = useNavigate();
@@ -30,10 +31,10 @@ export function Dashboard() {
   useEffect(() => {
     let current = true;
     Promise.all([
-      invoke("list_documents", { folderId: null }),
-      invoke("list_tasks", { completed: null }),
-      invoke("list_folders", { parentId: null }),
-      invoke("list_on_this_day", { month: today.getMonth() + 1, day: today.getDate() }),
+      noteCalls.list(null),
+      taskCalls.list(null),
+      folderCalls.list(null),
+      activityCalls.onThisDay(today.getMonth() + 1, today.getDate()),
     ]).then(
       ([notes, tasks, folders, earlier]) => {
         if (!current) return;
@@ -96,68 +97,9 @@ export function Dashboard() {
           ))}
         </div>
       </section>
+      <RecentAndUpcoming stats={stats} />
 
-      <div className="grid gap-6 lg:grid-cols-2">
-        <section className={panel} aria-label="Recent Documents">
-          <h2 className="mb-3 text-lg font-semibold">Recent Documents</h2>
-          {stats.recentNotes.length === 0 ? (
-            <p className="text-sm text-muted-foreground">No documents yet</p>
-          ) : (
-            <ul className="flex flex-col gap-2">
-              {stats.recentNotes.map((note) => (
-                <li key={note.id}>
-                  <Link to={notePath(note.id)} className="flex items-center gap-3 rounded-md px-2 py-1.5 text-sm hover:bg-white/5">
-                    <FileText className="h-4 w-4 shrink-0 text-electric-blue" aria-hidden />
-                    <span className="min-w-0 flex-1 truncate">{note.title || "Untitled"}</span>
-                    {note.is_favorite ? <Star className="h-4 w-4 fill-sun text-sun" aria-label="Favourite" /> : null}
-                    <span className="shrink-0 text-xs text-muted-foreground">{new Date(note.updated_at).toLocaleDateString()}</span>
-                  </Link>
-                </li>
-              ))}
-            </ul>
-          )}
-        </section>
-
-        <section className={panel} aria-label="Upcoming Tasks">
-          <h2 className="mb-3 text-lg font-semibold">Upcoming Tasks</h2>
-          {stats.upcomingTasks.length === 0 ? (
-            <p className="text-sm text-muted-foreground">No upcoming tasks</p>
-          ) : (
-            <ul className="flex flex-col gap-2">
-              {stats.upcomingTasks.map((task) => {
-                const chip = priorityChip(task.priority);
-                return (
-                  <li key={task.id} className="flex items-center gap-3 rounded-md px-2 py-1.5 text-sm">
-                    <CheckSquare className="h-4 w-4 shrink-0 text-electric-violet" aria-hidden />
-                    <span className="min-w-0 flex-1 truncate">{task.title || "Untitled"}</span>
-                    <span className="shrink-0 text-xs text-muted-foreground">{localDateText(task.due_date ?? "")}</span>
-                    <span className={cn("shrink-0 rounded-full px-2 py-0.5 text-xs", chip.className)}>{chip.text}</span>
-                  </li>
-                );
-              })}
-            </ul>
-          )}
-        </section>
-      </div>
-
-      {onThisDay.length > 0 ? (
-        <section className={panel} aria-label="On this day">
-          <h2 className="mb-3 flex items-baseline gap-3 text-lg font-semibold">
-            On this day <span className="text-sm font-normal text-muted-foreground">{format(today, "MMMM d")}</span>
-          </h2>
-          <ul className="flex flex-col gap-2">
-            {onThisDay.map((note) => (
-              <li key={note.id}>
-                <Link to={notePath(note.id)} className="flex items-center gap-3 rounded-md px-2 py-1.5 text-sm hover:bg-white/5">
-                  <FileText className="h-4 w-4 shrink-0 text-electric-blue" aria-hidden />
-                  <span className="min-w-0 flex-1 truncate">{note.title || "Untitled"}</span>
-                  <span className="shrink-0 text-xs text-muted-foreground">{creationDayText(note)}</span>
-                </Link>
-              </li>
-            ))}
-          </ul>
-        </section>
-      ) : null}
+      {onThisDay.length > 0 ? <OnThisDayCard notes={onThisDay} today={today} /> : null}
 
       <section className={panel} aria-label="Productivity Overview">
         <h2 className="mb-4 text-lg font-semibold">Productivity Overview</h2>

@@ -3,13 +3,15 @@
 import { Loader2 } from "lucide-react";
 import { useEffect, useState } from "react";
 import { cn } from "../../shell/cn";
-import { invoke } from "../../shell/invoke";
+import { activityClient } from "../../shell/clients/activityClient";
 import type { WritingActivity } from "../../shell/records";
 import { activityWindows, dayLabel, dayTooltip, HEAT_STYLES, heatLevel, monthLabels, streakText, todayText, weekColumns } from "./writingActivity";
 
 const ROW_LABELS = ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"] as const;
 const HIDDEN_ROW_LABELS = new Set(["Tue", "Thu", "Sat"]);
 const cell = "h-3 w-3 rounded-sm";
+
+const activityCalls = activityClient();
 
 export function WritingActivityCard() {
   const [weeks, setWeeks] = useState(26);
@@ -19,7 +21,7 @@ export function WritingActivityCard() {
 
   useEffect(() => {
     setLoading(true);
-    invoke("get_writing_activity", { weeks }).then(
+    activityCalls.writing(weeks).then(
       (answer) => {
         setActivity(answer);
         setError(null);

@@ -3,7 +3,7 @@
 // relay's configuration text.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { CircleAlert, CircleCheck, Info, LoaderCircle, RefreshCw } from "lucide-react";
-import { invoke } from "../../shell/invoke";
+import { discordClient } from "../../shell/clients/discordClient";
 import type { DiscordCheckReport, DiscordSettings } from "../../shell/records";
 import { DiscordCredentials } from "./DiscordCredentials";
 import { canTest, defaultDiscordSettings, isDiscordId, splitChannelIds } from "./discordHelpers";
@@ -11,6 +11,8 @@ import { DiscordReport } from "./DiscordReport";
 import { DiscordSteps } from "./DiscordSteps";
 
 const withDefaults = (answer: Partial<DiscordSettings>): DiscordSettings => ({ ...defaultDiscordSettings, ...answer });
+
+const discordCalls = discordClient();
 
 export function DiscordScreen() {
   const [form, setForm] = useState<DiscordSettings>(defaultDiscordSettings);
@@ -26,7 +28,7 @@ export function DiscordScreen() {
 
   const load = useCallback(async () => {
     try {
-      const answer = withDefaults(await invoke("get_discord_settings", {}));
+      const answer = withDefaults(await discordCalls.getSettings());
       if (!shown.current) return;
       setForm(answer);
       setSaved(answer);
@@ -57,7 +59,7 @@ export function DiscordScreen() {
     setError(null);
     setNotice(null);
     try {
-      const stored = withDefaults(await invoke("save_discord_settings", { settings: form }));
+      const stored = withDefaults(await discordCalls.saveSettings(form));
       setForm(stored);
       setSaved(stored);
       setNotice("Setup saved to this vault.");
@@ -75,7 +77,7 @@ export function DiscordScreen() {
     setNotice(null);
     setReport(null);
     try {
-      const answer = await invoke("check_discord_setup", { token: form.token, guildId: form.guild_id, channelId: form.channel_id });
+      const answer = await discordCalls.checkSetup(form.token, form.guild_id, form.channel_id);
       setReport(answer);
       setNotice(`Connected as ${answer.bot_name}.`);
     } catch (failure) {

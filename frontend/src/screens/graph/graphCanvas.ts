@@ -53,6 +53,61 @@ function nodeSprite(fill: string, stroke: string, picture: HTMLImageElement | nu
   return sprite;
 }
 
+interface NodePaint {
+  nodes: readonly LayoutNode[];
+  selectedId: string | null;
+  transform: d3.ZoomTransform;
+  ratio: number;
+  fontFamily: string;
+  sprites: { plain: HTMLCanvasElement | null; selected: HTMLCanvasElement | null };
+}
+
+/** The nodes in device pixels: a copy of the ready picture per node, then its label; those far off the canvas are skipped. */
+function paintNodes(context: CanvasRenderingContext2D, element: HTMLCanvasElement, { nodes, selectedId, transform, ratio, fontFamily, sprites }: NodePaint): void {
+  const k = transform.k * ratio;
+  const { plain, selected } = sprites;
+  const half = (plain?.width ?? 0) / 2;
+  const reach = (SPRITE_HALF + GRAPH_LOOK.labelOffset) * k + 100 * ratio;
+  const fontSize = 12 * k;
+  context.font = `500 ${fontSize}px ${fontFamily}`;
+  context.textAlign = "center";
+  context.textBaseline = "alphabetic";
+  context.fillStyle = COLOURS.label;
+  for (const node of nodes) {
+    const x = ((node.x ?? 0) * transform.k + transform.x) * ratio;
+    const y = ((node.y ?? 0) * transform.k + transform.y) * ratio;
+    if (x < -reach || y < -reach || x > element.width + reach || y > element.height + reach) continue;
+    const sprite = node.id === selectedId ? selected : plain;
+    if (sprite) context.drawImage(sprite, Math.round(x - half), Math.round(y - half));
+    if (fontSize >= 1) context.fillText(nodeLabel(node.title), x, y + GRAPH_LOOK.labelOffset * k);
+  }
+}
+
+type Grip = { node: LayoutNode; x: number; y: number };
+
+/** Dragging a node pins it under the pointer while the layout runs warm; a press on no node is left to the zoom (a pan). */
+function nodeDrag(layout: ReturnType<typeof startLayout>, nodeAt: (point: [number, number]) => LayoutNode | undefined, invert: (point: [number, number]) => [number, number]) {
+  const pin = (node: LayoutNode, x: number, y: number) => layout.ask({ kind: "pin", index: layout.indexOf.get(node.id) ?? -1, x, y });
+  return d3
+    .drag<HTMLCanvasElement, unknown, Grip | undefined>()
+    .subject((event: d3.D3DragEvent<HTMLCanvasElement, unknown, Grip>) => {
+      const node = nodeAt([event.x, event.y]);
+      return node ? { node, x: event.x, y: event.y } : undefined;
+    })
+    .on("start", (event: d3.D3DragEvent<HTMLCanvasElement, unknown, Grip>) => {
+      if (!event.active) layout.ask({ kind: "heat", alphaTarget: GRAPH_LOOK.dragAlphaTarget });
+      pin(event.subject.node, event.subject.node.x ?? 0, event.subject.node.y ?? 0);
+    })
+    .on("drag", (event: d3.D3DragEvent<HTMLCanvasElement, unknown, Grip>) => {
+      const [x, y] = invert([event.x, event.y]);
+      pin(event.subject.node, x, y);
+    })
+    .on("end", (event: d3.D3DragEvent<HTMLCanvasElement, unknown, Grip>) => {
+      if (!event.active) layout.ask({ kind: "heat", alphaTarget: 0 });
+      layout.ask({ kind: "release", index: layout.indexOf.get(event.subject.node.id) ?? -1 });
+    });
+}
+
 export function drawGraphOnCanvas(element: HTMLCanvasElement, { nodes, links, selectedId, onSelect, onZoom }: DrawingOptions): Drawing {
   const canvas = d3.select(element);
   const context = element.getContext("2d");
@@ -81,25 +136,7 @@ export function drawGraphOnCanvas(element: HTMLCanvasElement, { nodes, links, se
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.clearRect(0, 0, element.width, element.height);
 
-    const k = transform.k * ratio;
-
-    // The nodes in device pixels: a copy of the ready picture per node, then its label.
-    const { plain, selected } = spritesFor(k);
-    const half = (plain?.width ?? 0) / 2;
-    const reach = (SPRITE_HALF + GRAPH_LOOK.labelOffset) * k + 100 * ratio;
-    const fontSize = 12 * k;
-    context.font = `500 ${fontSize}px ${fontFamily}`;
-    context.textAlign = "center";
-    context.textBaseline = "alphabetic";
-    context.fillStyle = COLOURS.label;
-    for (const node of nodes) {
-      const x = ((node.x ?? 0) * transform.k + transform.x) * ratio;
-      const y = ((node.y ?? 0) * transform.k + transform.y) * ratio;
-      if (x < -reach || y < -reach || x > element.width + reach || y > element.height + reach) continue;
-      const sprite = node.id === selectedId ? selected : plain;
-      if (sprite) context.drawImage(sprite, Math.round(x - half), Math.round(y - half));
-      if (fontSize >= 1) context.fillText(nodeLabel(node.title), x, y + GRAPH_LOOK.labelOffset * k);
-    }
+    paintNodes(context, element, { nodes, selectedId, transform, ratio, fontFamily, sprites: spritesFor(transform.k * ratio) });
   };
   const later = () => {
     frame ??= requestAnimationFrame(redraw);
@@ -161,29 +198,8 @@ export function drawGraphOnCanvas(element: HTMLCanvasElement, { nodes, links, se
     });
 
   // The drag is bound before the zoom: a press on a node drags it, a press elsewhere pans.
-  type Grip = { node: LayoutNode; x: number; y: number };
-  const pin = (node: LayoutNode, x: number, y: number) => layout.ask({ kind: "pin", index: layout.indexOf.get(node.id) ?? -1, x, y });
   canvas
-    .call(
-      d3
-        .drag<HTMLCanvasElement, unknown, Grip | undefined>()
-        .subject((event: d3.D3DragEvent<HTMLCanvasElement, unknown, Grip>) => {
-          const node = nodeAt([event.x, event.y]);
-          return node ? { node, x: event.x, y: event.y } : undefined;
-        })
-        .on("start", (event: d3.D3DragEvent<HTMLCanvasElement, unknown, Grip>) => {
-          if (!event.active) layout.ask({ kind: "heat", alphaTarget: GRAPH_LOOK.dragAlphaTarget });
-          pin(event.subject.node, event.subject.node.x ?? 0, event.subject.node.y ?? 0);
-        })
-        .on("drag", (event: d3.D3DragEvent<HTMLCanvasElement, unknown, Grip>) => {
-          const [x, y] = transform.invert([event.x, event.y]);
-          pin(event.subject.node, x, y);
-        })
-        .on("end", (event: d3.D3DragEvent<HTMLCanvasElement, unknown, Grip>) => {
-          if (!event.active) layout.ask({ kind: "heat", alphaTarget: 0 });
-          layout.ask({ kind: "release", index: layout.indexOf.get(event.subject.node.id) ?? -1 });
-        }),
-    )
+    .call(nodeDrag(layout, nodeAt, (point) => transform.invert(point)))
     .call(zoom)
     .on("click.pick", (event: MouseEvent) => {
       const node = nodeAt(d3.pointer(event, element));

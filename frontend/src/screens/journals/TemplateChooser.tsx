@@ -32,7 +32,6 @@ export function TemplateChooser(props: {
   const [search, setSearch] = useState("");
   const sections = chooserSections(search, benefit, props.bookTemplates);
   const outlines = sections.outlines;
-  const chips = [{ name: ALL_BENEFITS, label: "All benefits", icon: null }, ...journalGroups.map((g) => ({ name: g.name, label: g.name, icon: g.icon }))];
 
   return (
     <div className="flex flex-col gap-6">
@@ -55,28 +54,7 @@ export function TemplateChooser(props: {
           Back to writing
         </button>
       </div>
-
-      {props.journals.length > 0 ? (
-        <section aria-label="Your journals" className="flex flex-col gap-3">
-          <div className="flex items-baseline gap-3">
-            <h3 className="text-lg font-semibold">Your journals</h3>
-            <span className="text-sm text-muted-foreground">Continue where you left off</span>
-          </div>
-          <div className={GRID}>
-            {props.journals.map((journal) => (
-              <button
-                key={journal.id}
-                type="button"
-                onClick={() => props.onOpenJournal(journal.id)}
-                className="glass-card flex flex-col gap-1 rounded-lg border border-white/10 p-4 text-left transition hover:border-emerald/60"
-              >
-                <span className="truncate font-semibold">{journal.title}</span>
-                <span className="text-xs text-muted-foreground">Edited {editedText(journal.updatedAt)}</span>
-              </button>
-            ))}
-          </div>
-        </section>
-      ) : null}
+      {props.journals.length > 0 ? <YourJournals journals={props.journals} onOpenJournal={props.onOpenJournal} /> : null}
 
       <label className="relative block">
         <span className="sr-only">Search journal methods</span>
@@ -89,29 +67,7 @@ export function TemplateChooser(props: {
           className="w-full rounded-md border border-white/10 bg-white/5 py-2 pl-9 pr-3 text-sm outline-none focus:border-electric-blue/60"
         />
       </label>
-
-      <div role="group" aria-label="Benefits" className="flex flex-wrap gap-2">
-        {chips.map((chip) => {
-          const Icon = chip.icon;
-          return (
-            <button
-              key={chip.name}
-              type="button"
-              aria-pressed={benefit === chip.name}
-              onClick={() => setBenefit(chip.name)}
-              className={cn(
-                "flex items-center gap-1.5 rounded-full border px-3 py-1 text-sm transition",
-                benefit === chip.name
-                  ? "border-electric-blue bg-electric-blue/20 text-foreground shadow-glow-blue"
-                  : "border-white/10 text-muted-foreground hover:border-white/30 hover:text-foreground",
-              )}
-            >
-              {Icon ? <Icon className="h-4 w-4" aria-hidden /> : null}
-              {chip.label}
-            </button>
-          );
-        })}
-      </div>
+      <BenefitChips benefit={benefit} onBenefit={setBenefit} />
 
       {sections.groups.map(({ group, methods }) => {
         const Icon = group.icon;
@@ -169,5 +125,59 @@ export function TemplateChooser(props: {
         <p className="py-8 text-center text-muted-foreground">No templates found matching your search.</p>
       ) : null}
     </div>
+  );
+}
+
+/** The person's journals, to go on with one. */
+function YourJournals({ journals, onOpenJournal }: { journals: readonly JournalNote[]; onOpenJournal(id: string): void }) {
+  return (
+    <section aria-label="Your journals" className="flex flex-col gap-3">
+      <div className="flex items-baseline gap-3">
+        <h3 className="text-lg font-semibold">Your journals</h3>
+        <span className="text-sm text-muted-foreground">Continue where you left off</span>
+      </div>
+      <div className={GRID}>
+        {journals.map((journal) => (
+          <button
+            key={journal.id}
+            type="button"
+            onClick={() => onOpenJournal(journal.id)}
+            className="glass-card flex flex-col gap-1 rounded-lg border border-white/10 p-4 text-left transition hover:border-emerald/60"
+          >
+            <span className="truncate font-semibold">{journal.title}</span>
+            <span className="text-xs text-muted-foreground">Edited {editedText(journal.updatedAt)}</span>
+          </button>
+        ))}
+      </div>
+    </section>
+  );
+}
+
+/** The benefits to narrow the methods to, "All benefits" first. */
+function BenefitChips({ benefit, onBenefit }: { benefit: string; onBenefit(name: string): void }) {
+  const chips = [{ name: ALL_BENEFITS, label: "All benefits", icon: null }, ...journalGroups.map((g) => ({ name: g.name, label: g.name, icon: g.icon }))];
+  return (
+  <div role="group" aria-label="Benefits" className="flex flex-wrap gap-2">
+    {chips.map((chip) => {
+      const Icon = chip.icon;
+      return (
+        <button
+          key={chip.name}
+          type="button"
+          aria-pressed={benefit === chip.name}
+          onClick={() => onBenefit(chip.name)}
+          className={cn(
+            "flex items-center gap-1.5 rounded-full border px-3 py-1 text-sm transition",
+            benefit === chip.name
+              ? "border-electric-blue bg-electric-blue/20 text-foreground shadow-glow-blue"
+              : "border-white/10 text-muted-foreground hover:border-white/30 hover:text-foreground",
+          )}
+        >
+          {Icon ? <Icon className="h-4 w-4" aria-hidden /> : null}
+          {chip.label}
+        </button>
+      );
+    })}
+  </div>
   );
 }

@@ -1,6 +1,9 @@
 // The book creator's calls to the back-end: the journal notes for the
 // chooser, a journal read back into pages, and the pages written into a note.
 // Each command is awaited before the next is sent.
+import { blockClient } from "../../shell/clients/blockClient";
+import { documentClient } from "../../shell/clients/documentClient";
+import { versionClient } from "../../shell/clients/versionClient";
 import type { Invoke } from "../../shell/invoke";
 import { blocksForPages, pagesFromBlocks } from "./bookPages";
 import { isJournalMethod, type Page } from "./journalEntries";
@@ -13,7 +16,7 @@ export interface JournalNote {
 
 /** The notes written from a journal method, in the order the back-end lists them. */
 export async function listJournals(call: Invoke): Promise<JournalNote[]> {
-  const notes = await call("list_documents", {});
+  const notes = await documentClient(call).list();
   return notes
     .filter((note) => isJournalMethod(note.template_id))
     .map((note) => ({ id: note.id, title: note.title || "Untitled journal", updatedAt: note.updated_at }));
@@ -27,9 +30,9 @@ export interface StoredJournal {
 
 /** A journal note read back into pages; fails when the note no longer exists. */
 export async function readJournal(call: Invoke, id: string): Promise<StoredJournal> {
-  const note = await call("get_document", { id });
+  const note = await documentClient(call).get(id);
   if (!note) throw "Document not found";
-  const blocks = await call("get_document_blocks", { documentId: id });
+  const blocks = await blockClient(call).list(id);
   return { title: note.title, templateId: note.template_id, pages: pagesFromBlocks(blocks) };
 }
 
@@ -51,22 +54,24 @@ export const REWRITE_REASON = "before book save";
  * next time. Answers whether a note was created.
  */
 export async function writeBook(call: Invoke, book: BookToSave, bound: (noteId: string) => void): Promise<{ created: boolean }> {
+  const notes = documentClient(call);
+  const blocks = blockClient(call);
   let noteId = book.noteId;
   const created = noteId === null;
   if (noteId === null) {
-    const note = await call("create_document", { title: book.title, folderId: null, templateId: book.templateId });
+    const note = await notes.create(book.title, null, book.templateId);
     noteId = note.id;
     bound(noteId);
   } else {
-    await call("snapshot_document", { id: noteId, reason: REWRITE_REASON });
-    await call("update_document", { id: noteId, title: book.title });
-    for (const block of await call("get_document_blocks", { documentId: noteId })) {
-      await call("delete_block", { id: block.id });
+    await versionClient(call).snapshot(noteId, REWRITE_REASON);
+    await notes.update(noteId, { title: book.title });
+    for (const block of await blocks.list(noteId)) {
+      await blocks.delete(block.id);
     }
   }
   let position = 0;
   for (const draft of blocksForPages(book.pages)) {
-    await call("create_block", { documentId: noteId, blockType: draft.blockType, content: draft.content, position, parentId: null });
+    await blocks.create(noteId, draft.blockType, draft.content, position);
     position += 1;
   }
   return { created };

@@ -3,10 +3,11 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { invoke } from "../../shell/invoke";
 import { scaffoldOutline } from "./bookOutlines";
-import { addPageAfter, deletePage, totalWords, withText } from "./bookPages";
+import { totalWords } from "./bookPages";
 import { DEFAULT_BOOK_SETTINGS, type BookSettings } from "./bookSettings";
 import { listJournals, readJournal, writeBook, type JournalNote } from "./bookStorage";
-import { dayKey, ensureTodayPage, insertEntryForDay, isJournalMethod, scaffoldJournal, type Page, type PagesAt } from "./journalEntries";
+import { pageEdits } from "./bookPageEdits";
+import { dayKey, ensureTodayPage, isJournalMethod, scaffoldJournal, type Page, type PagesAt } from "./journalEntries";
 
 export type BookView = "overview" | "chapters" | "templates" | "formatting" | "preview";
 
@@ -81,37 +82,7 @@ export function useBookCreator() {
       setView("chapters");
     }
   };
-
-  const editText = (content: string) => {
-    if (!selectedPage) return;
-    changed({ pages: pages.map((p, i) => (i === selected ? withText(p, content) : p)), index: selected });
-  };
-
-  const rename = (title: string) => {
-    if (!selectedPage) return;
-    changed({ pages: pages.map((p, i) => (i === selected ? { ...p, title } : p)), index: selected });
-  };
-
-  const addAfter = (index: number) => changed(addPageAfter(pages, index));
-  const remove = (index: number) => changed(deletePage(pages, index, selected));
-
-  const chooseDay = (key: string) => {
-    setDateField(key);
-    const at = pages.findIndex((p) => p.date === key);
-    if (at >= 0) setSelected(at);
-  };
-
-  /** Selects the day's page, writing one first when the day has none. */
-  const writeDay = (key: string) => {
-    if (!journalMode) return;
-    const existing = pages.findIndex((p) => p.date === key);
-    if (existing >= 0) {
-      setSelected(existing);
-      return;
-    }
-    const at = insertEntryForDay(pages, key, templateId);
-    if (at) changed(at);
-  };
+  const edits = pageEdits({ pages, selected, selectedPage, journalMode, templateId, changed, setSelected, setDateField });
 
   const openJournal = async (id: string) => {
     if (written && !window.confirm(OPEN_QUESTION)) return;
@@ -171,12 +142,7 @@ export function useBookCreator() {
     words,
     scaffoldPages,
     chooseTemplate,
-    editText,
-    rename,
-    addAfter,
-    remove,
-    chooseDay,
-    writeDay,
+    ...edits,
     openJournal,
     save,
   };

@@ -4,12 +4,14 @@ import { ListTodo } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { cn } from "../../shell/cn";
-import { invoke } from "../../shell/invoke";
+import { taskClient } from "../../shell/clients/taskClient";
 import type { Task } from "../../shell/records";
 import { KanbanCard } from "./KanbanCard";
 import { columnOf, dropChange, kanbanColumns, type ColumnId } from "./kanbanColumns";
 import { changeThenReload } from "../tasks/changeThenReload";
 import { counted } from "../counted";
+
+const taskCalls = taskClient();
 
 export function KanbanScreen() {
   const navigate = useNavigate();
@@ -21,7 +23,7 @@ export function KanbanScreen() {
 
   const load = useCallback(async () => {
     try {
-      setTasks(await invoke("list_tasks", { completed: null }));
+      setTasks(await taskCalls.list(null));
     } catch (failure) {
       console.error("Failed to load tasks:", failure);
     }
@@ -42,7 +44,7 @@ export function KanbanScreen() {
     if (!task) return;
     const next = dropChange(task, column);
     if (!next) return;
-    void change(() => invoke("update_task", { id: task.id, ...next }), "Failed to move task:");
+    void change(() => taskCalls.update(task.id, next), "Failed to move task:");
   };
 
   return (
@@ -109,8 +111,8 @@ export function KanbanScreen() {
                         setOver(null);
                       }}
                       onMove={(target) => drop(target, task.id)}
-                      onToggle={() => void change(() => invoke("update_task", { id: task.id, completed: !task.completed }), "Failed to toggle task:")}
-                      onDelete={() => void change(() => invoke("delete_task", { id: task.id }), "Failed to delete task:")}
+                      onToggle={() => void change(() => taskCalls.update(task.id, { completed: !task.completed }), "Failed to toggle task:")}
+                      onDelete={() => void change(() => taskCalls.delete(task.id), "Failed to delete task:")}
                     />
                   ))}
                 </ul>

@@ -3,112 +3,23 @@
 // never reach it and turn the results into a table); "By meaning" asks the
 // semantic index. The side column holds the index panel and saved searches.
 import { Loader2, Save, Search, X } from "lucide-react";
-import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
-import { useNavigate } from "react-router-dom";
 import { cn } from "../../shell/cn";
-import { useDocumentStore } from "../../shell/documentStore";
-import { errorText } from "../../shell/errorText";
 import { IconButton } from "../../shell/IconButton";
-import { invoke } from "../../shell/invoke";
-import { notePath } from "../../shell/notePath";
-import type { SavedSearch, SearchHit, SemanticHit } from "../../shell/records";
 import { SemanticIndexPanel } from "../semantic/SemanticIndexPanel";
 import { SemanticResults } from "../semantic/SemanticResults";
-import { semanticQueryText } from "../semantic/semanticText";
-import { highlightTerms } from "./highlight";
 import { HitList } from "./HitList";
-import { searchOperatorChips, withChip } from "./operatorChips";
+import { searchOperatorChips } from "./operatorChips";
 import { QueryViewTable } from "./QueryViewTable";
 import { RecentNotes } from "./RecentNotes";
 import { SavedSearches } from "./SavedSearches";
-import { useQuietSearch } from "./useQuietSearch";
-import { isViewQuery, parseViewQuery } from "./viewQuery";
+import { isViewQuery } from "./viewQuery";
+import { useSearchScreen, type SearchScreenState } from "./useSearchScreen";
 
-export const TEXT_SEARCH_DELAY_MS = 220;
-export const SEMANTIC_SEARCH_DELAY_MS = 400;
-export const SEMANTIC_SEARCH_LIMIT = 12;
-
-type Mode = "text" | "meaning";
-
-const byName = (a: SavedSearch, b: SavedSearch) => a.name.localeCompare(b.name);
+export { SEMANTIC_SEARCH_DELAY_MS, SEMANTIC_SEARCH_LIMIT, TEXT_SEARCH_DELAY_MS } from "./useSearchScreen";
 
 export function SearchScreen() {
-  const navigate = useNavigate();
-  const documents = useDocumentStore((s) => s.documents);
-  const folders = useDocumentStore((s) => s.folders);
-  const [query, setQuery] = useState("");
-  const [mode, setMode] = useState<Mode>("text");
-  const [savedSearches, setSavedSearches] = useState<SavedSearch[]>([]);
-  const [saveError, setSaveError] = useState<string | null>(null);
-  const [statusTick, setStatusTick] = useState(0);
-  const box = useRef<HTMLInputElement>(null);
-
-  useEffect(() => {
-    const store = useDocumentStore.getState();
-    void store.loadDocuments();
-    void store.loadFolders();
-    void store.loadSavedSearches().then(setSavedSearches);
-    box.current?.focus();
-  }, []);
-
-  const spec = useMemo(() => parseViewQuery(query), [query]);
-  const text = spec.text.trim();
-  const searchNotes = useCallback((q: string) => useDocumentStore.getState().searchNotes(q), []);
-  const textSearch = useQuietSearch<SearchHit>(text, mode === "text", TEXT_SEARCH_DELAY_MS, searchNotes);
-  const askByMeaning = useCallback((q: string) => invoke("semantic_search", { query: q, limit: SEMANTIC_SEARCH_LIMIT }), []);
-  const meaning = useQuietSearch<SemanticHit>(
-    semanticQueryText(query),
-    mode === "meaning",
-    SEMANTIC_SEARCH_DELAY_MS,
-    askByMeaning,
-    statusTick,
-  );
-  const searching = mode === "text" ? textSearch.searching : meaning.searching;
-
-  const folderNames = useMemo(() => new Map(folders.map((f) => [f.id, f.name])), [folders]);
-  const terms = useMemo(() => highlightTerms(spec.text), [spec.text]);
-  const matchIds = useMemo(() => (text ? new Set(textSearch.hits.map((h) => h.id)) : null), [text, textSearch.hits]);
-  const open = (id: string) => navigate(notePath(id));
-  const onStatus = useCallback(() => setStatusTick((tick) => tick + 1), []);
-
-  const save = async () => {
-    const name = window.prompt("Name this search (for example: Work due this week)");
-    if (name === null || !name.trim()) return;
-    try {
-      const saved = await useDocumentStore.getState().saveSearch(name, query);
-      setSavedSearches((list) => [...list, saved].sort(byName));
-      setSaveError(null);
-    } catch (failure) {
-      setSaveError(errorText(failure));
-    }
-  };
-
-  const remove = async (id: string) => {
-    await useDocumentStore.getState().deleteSavedSearch(id);
-    setSavedSearches((list) => list.filter((s) => s.id !== id));
-  };
-
-  const addChip = (insert: string) => {
-    setQuery((q) => withChip(q, insert));
-    box.current?.focus();
-  };
-
-  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key === "Escape") setQuery("");
-  };
-
-  let results;
-  if (mode === "meaning") {
-    results = <SemanticResults hits={meaning.hits} error={meaning.error} searching={searching} query={query} onOpen={open} />;
-  } else if (isViewQuery(spec)) {
-    results = (
-      <QueryViewTable spec={spec} notes={documents} matchIds={matchIds} folderNames={folderNames} searching={searching} onOpen={open} />
-    );
-  } else if (query.trim()) {
-    results = <HitList hits={textSearch.hits} query={query} terms={terms} searching={searching} folderNames={folderNames} onOpen={open} />;
-  } else {
-    results = <RecentNotes notes={documents} onOpen={open} />;
-  }
+  const screen = useSearchScreen();
+  const { query, setQuery, mode, setMode, saveError, box, searching, onStatus, save, remove, addChip, onKeyDown, savedSearches } = screen;
 
   return (
     <div className="h-full overflow-auto p-6 lg:p-8">
@@ -199,7 +110,9 @@ export function SearchScreen() {
       ) : null}
 
       <div className="mt-5 flex flex-col gap-6 lg:flex-row">
-        <div className="min-w-0 flex-1">{results}</div>
+        <div className="min-w-0 flex-1">
+          <SearchResults screen={screen} />
+        </div>
         <aside className="flex w-full shrink-0 flex-col gap-4 lg:w-60">
           <SemanticIndexPanel onStatus={onStatus} />
           <SavedSearches searches={savedSearches} onUse={setQuery} onDelete={(id) => void remove(id)} />
@@ -211,4 +124,20 @@ export function SearchScreen() {
       </div>
     </div>
   );
+}
+
+/** What the query shows: hits by meaning, a table for a view query, hits by wording, or the recent notes. */
+function SearchResults({ screen }: { screen: SearchScreenState }) {
+  const { mode, meaning, searching, query, open, spec, documents, matchIds, folderNames, textSearch, terms } = screen;
+  if (mode === "meaning") {
+    return <SemanticResults hits={meaning.hits} error={meaning.error} searching={searching} query={query} onOpen={open} />;
+  } else if (isViewQuery(spec)) {
+    return (
+      <QueryViewTable spec={spec} notes={documents} matchIds={matchIds} folderNames={folderNames} searching={searching} onOpen={open} />
+    );
+  } else if (query.trim()) {
+    return <HitList hits={textSearch.hits} query={query} terms={terms} searching={searching} folderNames={folderNames} onOpen={open} />;
+  } else {
+    return <RecentNotes notes={documents} onOpen={open} />;
+  }
 }

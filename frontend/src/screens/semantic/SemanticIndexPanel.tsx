@@ -2,91 +2,15 @@
 // embedding model, and building or clearing the index. One operation at a
 // time; every control waits while one runs.
 import { Loader2, Trash2 } from "lucide-react";
-import { useCallback, useEffect, useRef, useState } from "react";
 import { cn } from "../../shell/cn";
-import { errorText } from "../../shell/errorText";
 import { IconButton } from "../../shell/IconButton";
-import { invoke } from "../../shell/invoke";
 import { ProgressDisplay } from "../../shell/progress/ProgressDisplay";
-import { useJobProgress } from "../../shell/progress/useJobProgress";
 import type { SemanticIndexStatus } from "../../shell/records";
-import { indexStatusText, isIndexEmpty, reindexProgress, reindexSummary } from "./semanticText";
-
-type Busy = "build" | "save" | "clear" | null;
+import { indexStatusText, isIndexEmpty } from "./semanticText";
+import { useSemanticIndex } from "./useSemanticIndex";
 
 export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticIndexStatus): void }) {
-  const [status, setStatus] = useState<SemanticIndexStatus | null>(null);
-  const [savedModel, setSavedModel] = useState("");
-  const [draftModel, setDraftModel] = useState("");
-  const [busy, setBusy] = useState<Busy>(null);
-  // A notice that reports failures (a build with failed notes) is not drawn as a success.
-  const [notice, setNotice] = useState<{ text: string; failed: boolean } | null>(null);
-  const [error, setError] = useState<string | null>(null);
-  // Only while the reindex itself runs: its progress goes as soon as its report is in.
-  const [reindexing, setReindexing] = useState(false);
-  const building = reindexProgress(useJobProgress("reindex_semantic", reindexing));
-  const onStatusRef = useRef(onStatus);
-  onStatusRef.current = onStatus;
-
-  const refresh = useCallback(async () => {
-    try {
-      const [next, settings] = await Promise.all([invoke("semantic_index_status"), invoke("get_semantic_settings")]);
-      setStatus(next);
-      onStatusRef.current(next);
-      setSavedModel(settings.embedding_model);
-      setDraftModel(settings.embedding_model);
-      setError(null);
-    } catch (failure) {
-      setError(errorText(failure));
-    }
-  }, []);
-
-  useEffect(() => {
-    void refresh();
-  }, [refresh]);
-
-  /** Runs one panel operation: `work` answers the notice and, optionally, an error to keep after the refresh. */
-  const operate = async (kind: Exclude<Busy, null>, work: () => Promise<{ notice: string; error?: string }>) => {
-    setBusy(kind);
-    setNotice(null);
-    setError(null);
-    try {
-      const done = await work();
-      setNotice({ text: done.notice, failed: done.error !== undefined });
-      await refresh();
-      if (done.error) setError(done.error);
-    } catch (failure) {
-      setError(errorText(failure));
-    } finally {
-      setBusy(null);
-    }
-  };
-
-  const build = () =>
-    operate("build", async () => {
-      setReindexing(true);
-      const report = await invoke("reindex_semantic").finally(() => setReindexing(false));
-      return { notice: reindexSummary(report), error: report.failures[0] };
-    });
-
-  const setModel = () => {
-    if (draftModel === savedModel || busy) return;
-    const name = draftModel.trim();
-    void operate("save", async () => {
-      await invoke("set_semantic_settings", { embeddingModel: name });
-      return {
-        notice: name
-          ? `Embedding model set to “${name}”. Rebuild the index to use it.`
-          : "Using the default embedding model. Rebuild the index to use it.",
-      };
-    });
-  };
-
-  const clear = () =>
-    operate("clear", async () => {
-      await invoke("clear_semantic_index");
-      return { notice: "Index cleared. Search by meaning is off until you rebuild." };
-    });
+  const { status, savedModel, draftModel, setDraftModel, busy, notice, error, building, build, setModel, clear } = useSemanticIndex(onStatus);
 
   const empty = isIndexEmpty(status);
   const spinner = <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden />;

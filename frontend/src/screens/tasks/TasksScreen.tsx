@@ -4,7 +4,7 @@
 import { CheckSquare, Plus } from "lucide-react";
 import { useCallback, useEffect, useState } from "react";
 import { cn } from "../../shell/cn";
-import { invoke } from "../../shell/invoke";
+import { taskClient } from "../../shell/clients/taskClient";
 import type { Task } from "../../shell/records";
 import { EMPTY_DRAFT, TaskForm, type TaskDraft } from "./TaskForm";
 import { TaskRow } from "./TaskRow";
@@ -13,7 +13,8 @@ import { changeThenReload } from "./changeThenReload";
 export type TaskFilter = "all" | "active" | "completed";
 const FILTERS: readonly TaskFilter[] = ["all", "active", "completed"];
 
-const completedArgument = (filter: TaskFilter) => (filter === "all" ? {} : { completed: filter === "completed" });
+const completedOnly = (filter: TaskFilter) => (filter === "all" ? undefined : filter === "completed");
+const taskCalls = taskClient();
 const filterLabel = (filter: TaskFilter) => (filter === "all" ? "✨ " : "") + filter[0]!.toUpperCase() + filter.slice(1);
 
 export function TasksScreen() {
@@ -24,7 +25,7 @@ export function TasksScreen() {
 
   const load = useCallback(async () => {
     try {
-      setTasks(await invoke("list_tasks", completedArgument(filter)));
+      setTasks(await taskCalls.list(completedOnly(filter)));
     } catch (failure) {
       console.error("Failed to load tasks:", failure);
     }
@@ -38,7 +39,7 @@ export function TasksScreen() {
     const title = draft.title.trim();
     if (!title) return;
     try {
-      await invoke("create_task", {
+      await taskCalls.create({
         title,
         description: draft.description === "" ? null : draft.description,
         dueDate: draft.dueDate === "" ? null : draft.dueDate,
@@ -57,10 +58,10 @@ export function TasksScreen() {
 
   const change = (send: () => Promise<unknown>, phrase: string) => changeThenReload(send, phrase, load);
 
-  const toggle = (task: Task) => change(() => invoke("update_task", { id: task.id, completed: !task.completed }), "Failed to complete task:");
+  const toggle = (task: Task) => change(() => taskCalls.update(task.id, { completed: !task.completed }), "Failed to complete task:");
   const remove = (task: Task) => {
     if (!window.confirm("Delete this task?")) return;
-    void change(() => invoke("delete_task", { id: task.id }), "Failed to delete task:");
+    void change(() => taskCalls.delete(task.id), "Failed to delete task:");
   };
 
   const open = tasks.filter((task) => !task.completed).length;

@@ -1,17 +1,19 @@
 // The trash: notes moved there, put back one at a time, deleted for good one
 // at a time, all at once, or those trashed longer ago than a chosen window.
-import { Loader2, RotateCcw, Trash2 } from "lucide-react";
+import { Trash2 } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useNavigate } from "react-router-dom";
-import { cn } from "../../shell/cn";
 import { useDocumentStore } from "../../shell/documentStore";
 import { errorText } from "../../shell/errorText";
-import { IconButton } from "../../shell/IconButton";
-import { invoke } from "../../shell/invoke";
+import { trashClient } from "../../shell/clients/trashClient";
 import type { Document } from "../../shell/records";
 import { counted } from "../counted";
-import { fieldClass, plainButton } from "../DialogFrame";
-import { deleteForeverQuestion, emptyTrashQuestion, purgedMessage, purgeQuestion, retentionDays, trashAgeText } from "./trashTexts";
+import { plainButton } from "../DialogFrame";
+import { deleteForeverQuestion, emptyTrashQuestion, purgedMessage, purgeQuestion, retentionDays } from "./trashTexts";
+import { TrashedNote } from "./TrashedNote";
+import { TrashRetention } from "./TrashRetention";
+
+const trashCalls = trashClient();
 
 export function TrashScreen() {
   const navigate = useNavigate();
@@ -80,7 +82,7 @@ export function TrashScreen() {
     setError(null);
     setSuccess(null);
     try {
-      setSuccess(purgedMessage(await invoke("purge_old_trash", { days }), days));
+      setSuccess(purgedMessage(await trashCalls.purgeOld(days), days));
       await load();
     } catch (failure) {
       setError(errorText(failure));
@@ -113,24 +115,7 @@ export function TrashScreen() {
         ) : null}
         {success ? <p className="rounded-md border border-emerald/40 bg-emerald/10 px-4 py-2 text-sm text-emerald">{success}</p> : null}
         {notes.length > 0 ? (
-          <div className="glass-card flex flex-wrap items-center gap-2 rounded-lg border border-white/10 px-4 py-3 text-sm">
-            <span>Auto-clean notes trashed more than</span>
-            <input
-              type="number"
-              min={1}
-              max={3650}
-              step={1}
-              aria-label="Trash retention in days"
-              value={retention}
-              onChange={(event) => setRetention(event.target.value)}
-              className={cn(fieldClass, "w-24 py-1")}
-            />
-            <span>days ago</span>
-            <button type="button" disabled={purging} onClick={() => void purge()} className={cn(plainButton, "ml-auto flex items-center gap-2")}>
-              {purging ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : null}
-              Purge older
-            </button>
-          </div>
+          <TrashRetention retention={retention} onRetention={setRetention} purging={purging} onPurge={() => void purge()} />
         ) : null}
         {loading ? (
           <p className="text-muted-foreground">Loading the trash…</p>
@@ -145,28 +130,9 @@ export function TrashScreen() {
         ) : (
           <>
             <ul className="flex flex-col gap-2" aria-label="Notes in the trash">
-              {notes.map((note) => {
-                const busy = busyId === note.id;
-                const title = note.title || "Untitled";
-                return (
-                  <li key={note.id} data-note={note.id} className="glass-card flex items-center gap-3 rounded-lg border border-white/10 px-4 py-3">
-                    <div className="min-w-0 flex-1">
-                      <p className="truncate font-medium">{title}</p>
-                      <p className="truncate text-xs text-muted-foreground">
-                        {trashAgeText(note.deleted_at, Date.now())}
-                        {note.tags.length > 0 ? ` • ${note.tags.join(", ")}` : ""}
-                      </p>
-                    </div>
-                    <button type="button" disabled={busy} onClick={() => void restore(note)} aria-label={`Restore ${title}`} className={cn(plainButton, "flex items-center gap-1.5")}>
-                      {busy ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <RotateCcw className="h-4 w-4" aria-hidden />}
-                      Restore
-                    </button>
-                    <IconButton label={`Delete ${title} forever`} title="Delete forever" look="danger" disabled={busy} onClick={() => void deleteForever(note)}>
-                      <Trash2 className="h-4 w-4" aria-hidden />
-                    </IconButton>
-                  </li>
-                );
-              })}
+              {notes.map((note) => (
+                <TrashedNote key={note.id} note={note} busy={busyId === note.id} onRestore={() => void restore(note)} onDelete={() => void deleteForever(note)} />
+              ))}
             </ul>
             <p className="text-center text-xs text-muted-foreground">Restoring a note puts it back in its folder with its links intact.</p>
           </>

@@ -2,6 +2,9 @@
 // goes to the task list, every other kind becomes a new note holding the
 // text as one block.
 import { Bookmark, CheckSquare, FileText, Lightbulb, Target, type LucideIcon } from "lucide-react";
+import { blockClient } from "../clients/blockClient";
+import { documentClient } from "../clients/documentClient";
+import { taskClient } from "../clients/taskClient";
 import { cutToCodePoints } from "../codePoints";
 import type { Invoke } from "../invoke";
 import { notePath } from "../notePath";
@@ -39,16 +42,10 @@ export const captureTitle = (text: string) => cutToCodePoints(text, CAPTURE_TITL
 export async function saveCapture(call: Invoke, type: CaptureType, typed: string): Promise<string> {
   const text = typed.trim();
   if (type === "task") {
-    await call("create_task", { title: text, description: null, dueDate: null, documentId: null, priority: 0, tags: [] });
+    await taskClient(call).create({ title: text, description: null, dueDate: null, documentId: null, priority: 0, tags: [] });
     return "/tasks";
   }
-  const note = await call("create_document", { title: captureTitle(text), folderId: null, templateId: "" });
-  await call("create_block", {
-    documentId: note.id,
-    blockType: type === "idea" || type === "bookmark" ? "callout" : "text",
-    content: text,
-    position: 0,
-    parentId: null,
-  });
+  const note = await documentClient(call).create(captureTitle(text), null, "");
+  await blockClient(call).create(note.id, type === "idea" || type === "bookmark" ? "callout" : "text", text, 0);
   return notePath(note.id);
 }

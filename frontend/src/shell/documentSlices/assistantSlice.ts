@@ -1,4 +1,5 @@
 // What the assistant offers for a note: a summary and suggested tags.
+import { assistantClient } from "../clients/assistantClient";
 import { failureRules } from "./failureRules";
 import type { Slice } from "./slice";
 
@@ -9,11 +10,12 @@ export interface AssistantActions {
 
 export const assistantSlice: Slice<AssistantActions> = ({ call }) => (set) => {
   const attempt = failureRules(set);
+  const assistant = assistantClient(call);
   return {
     async summarizeDocument(id) {
-      return call("summarize_document", { id });
+      return assistant.summarize(id);
     },
     // A failure is passed on, so the panel shows its message as it does the summary's.
-    suggestTags: (id) => attempt("passed on", "Failed to suggest tags:", () => call("suggest_document_tags", { id })),
+    suggestTags: (id) => attempt("passed on", "Failed to suggest tags:", () => assistant.suggestTags(id)),
   };
 };

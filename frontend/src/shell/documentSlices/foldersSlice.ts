@@ -1,5 +1,6 @@
 // The folders of the sidebar.
 import { errorText } from "../errorText";
+import { folderClient } from "../clients/folderClient";
 import type { Folder } from "../records";
 import { failureRules } from "./failureRules";
 import type { Slice } from "./slice";
@@ -13,10 +14,11 @@ export interface FolderActions {
 
 export const foldersSlice: Slice<FolderActions> = ({ call }) => (set) => {
   const attempt = failureRules(set);
+  const folderCalls = folderClient(call);
   return {
     loadFolders: () =>
       attempt("logged", "Failed to load folders:", async () => {
-        const folders = await call("list_folders", { parentId: null });
+        const folders = await folderCalls.list(null);
         set({ folders });
       }),
 
@@ -25,7 +27,7 @@ export const foldersSlice: Slice<FolderActions> = ({ call }) => (set) => {
         "logged",
         "Failed to create folder:",
         async () => {
-          const folder = await call("create_folder", { name, parentId, icon: null, color: null });
+          const folder = await folderCalls.create(name, parentId);
           set((state) => ({ folders: [...state.folders, folder] }));
           return folder;
         },
@@ -37,7 +39,7 @@ export const foldersSlice: Slice<FolderActions> = ({ call }) => (set) => {
         "logged",
         "Failed to delete folder:",
         async () => {
-          await call("delete_folder", { id });
+          await folderCalls.delete(id);
           set((state) => ({ folders: state.folders.filter((folder) => folder.id !== id) }));
           return null;
         },

@@ -1,13 +1,9 @@
 // The links between notes: the notes linking to one, its unlinked mentions,
-// and the graph of every link.
-import type { GraphFilter, GraphLink, GraphView, NoteSnippet } from "../records";
+// and the graph of the links.
+import { linkClient } from "../clients/linkClient";
+import type { GraphFilter, GraphView, NoteSnippet } from "../records";
 import { failureRules } from "./failureRules";
 import type { Slice } from "./slice";
-
-export interface GraphDataShape {
-  nodes: Array<{ id: string; title: string; folder_id: string | null }>;
-  links: GraphLink[];
-}
 
 export interface LinkActions {
   /** The notes linking here; null when they could not be read. */
@@ -15,23 +11,23 @@ export interface LinkActions {
   getUnlinkedMentions(documentId: string): Promise<NoteSnippet[]>;
   linkMention(sourceDocumentId: string, targetDocumentId: string): Promise<boolean>;
   getGraphView(filter?: GraphFilter | null): Promise<GraphView>;
-  getGraphData(): Promise<GraphDataShape>;
 }
 
 export const linksSlice: Slice<LinkActions> = ({ call }) => (set) => {
   const attempt = failureRules(set);
+  const links = linkClient(call);
   return {
     getBacklinks: (documentId) =>
-      attempt("logged", "Failed to get backlinks:", () => call("get_backlinks", { documentId }), () => null),
+      attempt("logged", "Failed to get backlinks:", () => links.backlinks(documentId), () => null),
 
     getUnlinkedMentions: (documentId) =>
-      attempt("logged", "Failed to find unlinked mentions:", () => call("get_unlinked_mentions", { documentId }), () => []),
+      attempt("logged", "Failed to find unlinked mentions:", () => links.unlinkedMentions(documentId), () => []),
 
     linkMention: (sourceDocumentId, targetDocumentId) =>
       attempt(
         "shown",
         "Failed to link that mention:",
-        () => call("link_unlinked_mention", { sourceDocumentId, targetDocumentId }),
+        () => links.linkMention(sourceDocumentId, targetDocumentId),
         () => false,
       ),
 
@@ -39,22 +35,8 @@ export const linksSlice: Slice<LinkActions> = ({ call }) => (set) => {
       attempt(
         "logged",
         "Failed to build the filtered graph:",
-        () => call("get_graph_view", { filter: filter ?? null }),
+        () => links.graphView(filter ?? null),
         () => ({ nodes: [], links: [], total_nodes: 0, total_links: 0 }),
-      ),
-
-    getGraphData: () =>
-      attempt(
-        "logged",
-        "Failed to get graph data:",
-        async () => {
-          const [notes, links] = await call("get_graph_data");
-          return {
-            nodes: notes.map(([id, title, folder_id]) => ({ id, title, folder_id })),
-            links: links.map(([source, target]) => ({ source, target })),
-          };
-        },
-        () => ({ nodes: [], links: [] }),
       ),
   };
 };

@@ -1,9 +1,11 @@
 // The notes: the list, the open note, their changes, copies, splits and
 // merges, and Markdown in and out.
+import { blockClient } from "../clients/blockClient";
+import { documentClient } from "../clients/documentClient";
 import type { Document, JsonObject, SplitResult } from "../records";
 import { downloadVaultArchive, type ZipProgress } from "../vaultArchive";
 import { failureRules } from "./failureRules";
-import { withNoteFields, withoutNote } from "./noteListEdits";
+import { withNoteFields } from "./noteListEdits";
 import { now, type Slice } from "./slice";
 
 /** The fields of a note that `updateDocument` can change, in record form. */
@@ -17,7 +19,6 @@ export interface NoteActions {
   createDocument(title: string, folderId?: string | null, templateId?: string): Promise<Document | null>;
   updateDocument(id: string, changes: DocumentChanges): Promise<void>;
   setProperties(id: string, properties: JsonObject): Promise<void>;
-  deleteDocument(id: string): Promise<void>;
   duplicateDocument(id: string): Promise<Document | null>;
   moveDocument(id: string, folderId: string | null): Promise<void>;
   splitDocument(id: string, blockId: string, keepLink?: boolean): Promise<SplitResult>;
@@ -31,22 +32,24 @@ export interface NoteActions {
 
 export const notesSlice: Slice<NoteActions> = ({ call }) => (set, get) => {
   const attempt = failureRules(set);
+  const notes = documentClient(call);
+  const blocks = blockClient(call);
   return {
     loadDocuments: (folderId) =>
       attempt("loading", "Failed to load documents:", async () => {
-        const documents = await call("list_documents", { folderId });
+        const documents = await notes.list(folderId);
         set({ documents, isLoading: false });
       }),
 
     loadDocument: (id) =>
       attempt("loading", "Failed to load document:", async () => {
-        const document = await call("get_document", { id });
+        const document = await notes.get(id);
         if (!document) {
           set({ isLoading: false });
           return;
         }
-        const blocks = await call("get_document_blocks", { documentId: id });
-        set({ currentDocument: document, currentBlocks: blocks, isLoading: false });
+        const currentBlocks = await blocks.list(id);
+        set({ currentDocument: document, currentBlocks, isLoading: false });
       }),
 
     createDocument: (title, folderId, templateId) =>
@@ -54,11 +57,7 @@ export const notesSlice: Slice<NoteActions> = ({ call }) => (set, get) => {
         "loading",
         "Failed to create document:",
         async () => {
-          const document = await call("create_document", {
-            title,
-            folderId: folderId ?? null,
-            templateId: templateId ?? "",
-          });
+          const document = await notes.create(title, folderId ?? null, templateId ?? "");
           set((state) => ({
             documents: [document, ...state.documents],
             currentDocument: document,
@@ -72,8 +71,7 @@ export const notesSlice: Slice<NoteActions> = ({ call }) => (set, get) => {
 
     updateDocument: (id, changes) =>
       attempt("shown, passed on", "Failed to update document:", async () => {
-        await call("update_document", {
-          id,
+        await notes.update(id, {
           title: changes.title,
           content: changes.content,
           folderId: changes.folder_id,
@@ -89,15 +87,9 @@ export const notesSlice: Slice<NoteActions> = ({ call }) => (set, get) => {
 
     setProperties: (id, properties) =>
       attempt("shown, passed on", null, async () => {
-        await call("update_document", { id, properties });
+        await notes.update(id, { properties });
         set((state) => withNoteFields(state, id, { properties }));
         set({ lastSaved: now() });
-      }),
-
-    deleteDocument: (id) =>
-      attempt("shown", "Failed to delete document:", async () => {
-        await call("delete_document", { id });
-        set((state) => withoutNote(state, id));
       }),
 
     duplicateDocument: (id) =>
@@ -105,7 +97,7 @@ export const notesSlice: Slice<NoteActions> = ({ call }) => (set, get) => {
         "shown",
         "Failed to duplicate document:",
         async () => {
-          const copy = await call("duplicate_document", { id });
+          const copy = await notes.duplicate(id);
           set((state) => ({ documents: [copy, ...state.documents] }));
           return copy;
         },
@@ -114,20 +106,20 @@ export const notesSlice: Slice<NoteActions> = ({ call }) => (set, get) => {
 
     moveDocument: (id, folderId) =>
       attempt("shown", "Failed to move document:", async () => {
-        await call("move_document", { id, folderId });
+        await notes.move(id, folderId);
         set((state) => withNoteFields(state, id, { folder_id: folderId }));
       }),
 
     splitDocument: (id, blockId, keepLink = true) =>
       attempt("shown, passed on", "Failed to split the note:", async () => {
-        const result = await call("split_document", { id, blockId, keepLink });
+        const result = await notes.split(id, blockId, keepLink);
         await get().loadDocuments();
         return result;
       }),
 
     mergeDocuments: (sourceId, targetId) =>
       attempt("shown, passed on", "Failed to merge the notes:", async () => {
-        const result = await call("merge_documents", { sourceId, targetId });
+        const result = await notes.merge(sourceId, targetId);
         await get().loadDocuments();
         return result;
       }),
@@ -137,17 +129,17 @@ export const notesSlice: Slice<NoteActions> = ({ call }) => (set, get) => {
         "shown",
         "Failed to import markdown:",
         async () => {
-          const document = await call("import_markdown", { title, markdown, folderId });
+          const document = await notes.importMarkdown(title, markdown, folderId);
           set((state) => ({ documents: [document, ...state.documents] }));
           return document;
         },
         () => null,
       ),
 
-    exportToMarkdown: (id) => attempt("passed on", "Failed to export document:", () => call("export_document_to_markdown", { id })),
+    exportToMarkdown: (id) => attempt("passed on", "Failed to export document:", () => notes.exportMarkdown(id)),
 
     async exportAllAsZip(onProgress) {
-      const records = await call("export_all_markdown");
+      const records = await notes.exportAllMarkdown();
       if (records.length === 0) return 0;
       await downloadVaultArchive(records, new Date(), onProgress);
       return records.length;

@@ -1,4 +1,5 @@
 // The trash: notes moved there, restored, listed and deleted for good.
+import { trashClient } from "../clients/trashClient";
 import type { Document } from "../records";
 import { failureRules } from "./failureRules";
 import { withoutNote } from "./noteListEdits";
@@ -14,27 +15,28 @@ export interface TrashActions {
 
 export const trashSlice: Slice<TrashActions> = ({ call }) => (set, get) => {
   const attempt = failureRules(set);
+  const trash = trashClient(call);
   return {
     trashDocument: (id) =>
       attempt("shown", "Failed to move document to the trash:", async () => {
-        await call("trash_document", { id });
+        await trash.trash(id);
         set((state) => withoutNote(state, id));
       }),
 
     restoreDocument: (id) =>
       attempt("shown, passed on", "Failed to restore document:", async () => {
-        await call("restore_document", { id });
+        await trash.restore(id);
         await get().loadDocuments();
       }),
 
-    loadTrash: () => attempt("shown", "Failed to load the trash:", () => call("list_trashed_documents"), () => []),
+    loadTrash: () => attempt("shown", "Failed to load the trash:", () => trash.list(), () => []),
 
     deleteDocumentForever: (id) =>
       attempt("shown, passed on", "Failed to delete document:", async () => {
-        await call("delete_document", { id });
+        await trash.deleteForever(id);
         set((state) => ({ documents: state.documents.filter((doc) => doc.id !== id) }));
       }),
 
-    emptyTrash: () => attempt("shown", "Failed to empty the trash:", () => call("empty_trash"), () => 0),
+    emptyTrash: () => attempt("shown", "Failed to empty the trash:", () => trash.empty(), () => 0),
   };
 };

@@ -1,5 +1,7 @@
 // A note's versions: saved by hand, automatically at most once in a while,
 // listed, restored over the note and deleted.
+import { blockClient } from "../clients/blockClient";
+import { versionClient } from "../clients/versionClient";
 import type { Document, DocumentVersionSummary } from "../records";
 import { failureRules } from "./failureRules";
 import { now, type Slice } from "./slice";
@@ -18,11 +20,13 @@ export interface VersionActions {
 
 export const versionsSlice: Slice<VersionActions> = ({ call, clock }) => (set, get) => {
   const attempt = failureRules(set);
+  const versions = versionClient(call);
+  const blocks = blockClient(call);
   // Note id → time of the last automatic snapshot attempt.
   const autoSnapshots = new Map<string, number>();
   return {
     snapshotNote: (id, reason = "manual") =>
-      attempt("shown, passed on", "Failed to save a version:", () => call("snapshot_document", { id, reason })),
+      attempt("shown, passed on", "Failed to save a version:", () => versions.snapshot(id, reason)),
 
     async autoSnapshotNote(id) {
       const last = autoSnapshots.get(id) ?? 0;
@@ -34,22 +38,22 @@ export const versionsSlice: Slice<VersionActions> = ({ call, clock }) => (set, g
     },
 
     loadVersions: (documentId) =>
-      attempt("shown", "Failed to load versions:", () => call("list_document_versions", { documentId }), () => null),
+      attempt("shown", "Failed to load versions:", () => versions.list(documentId), () => null),
 
     restoreVersion: (id) =>
       attempt(
         "shown",
         "Failed to restore that version:",
         async () => {
-          const restored = await call("restore_document_version", { id });
-          const blocks = await call("get_document_blocks", { documentId: restored.id });
+          const restored = await versions.restore(id);
+          const restoredBlocks = await blocks.list(restored.id);
           const document = { ...restored, updated_at: now() };
           set((state) => {
             const isOpen = state.currentDocument?.id === document.id;
             return {
               documents: state.documents.map((doc) => (doc.id === document.id ? document : doc)),
               currentDocument: isOpen ? document : state.currentDocument,
-              currentBlocks: isOpen ? blocks : state.currentBlocks,
+              currentBlocks: isOpen ? restoredBlocks : state.currentBlocks,
               lastSaved: now(),
             };
           });
@@ -60,7 +64,7 @@ export const versionsSlice: Slice<VersionActions> = ({ call, clock }) => (set, g
 
     deleteVersion: (id) =>
       attempt("shown", "Failed to delete that version:", async () => {
-        await call("delete_document_version", { id });
+        await versions.delete(id);
       }),
   };
 };

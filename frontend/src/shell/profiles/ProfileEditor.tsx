@@ -4,7 +4,7 @@ import { AuthAlert } from "../AuthFrame";
 import { errorText } from "../errorText";
 import { FeaturePicker } from "../FeaturePicker";
 import { startingSelection } from "../featureSelection";
-import { invoke } from "../invoke";
+import { profileClient } from "../clients/profileClient";
 import type { Profile } from "../records";
 import { RevealToggle } from "../PasswordField";
 import { cn } from "../cn";
@@ -19,6 +19,8 @@ interface ProfileEditorProps {
 
 const inputClass =
   "w-full rounded-md border border-border bg-card/80 px-3 py-2 text-sm text-foreground outline-none transition placeholder:text-muted-foreground/40 focus:border-electric-blue/60 disabled:opacity-60";
+
+const profileCalls = profileClient();
 
 export function ProfileEditor({ profile, onSaved, onCancel }: ProfileEditorProps) {
   const isNew = profile === undefined;
@@ -44,8 +46,8 @@ export function ProfileEditor({ profile, onSaved, onCancel }: ProfileEditorProps
     setSaving(true);
     try {
       const saved = isNew
-        ? await invoke("profile_create", { profile: { username, display_name: displayName, password, role, features } })
-        : await invoke("profile_update", { id: profile.id, displayName, role, features });
+        ? await profileCalls.create({ username, display_name: displayName, password, role, features })
+        : await profileCalls.update(profile.id, displayName, role, features);
       onSaved(saved);
     } catch (failure) {
       setError(errorText(failure));

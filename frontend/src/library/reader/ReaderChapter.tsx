@@ -1,0 +1,44 @@
+// The page of the reader: the chapter in its reading column, the paragraph
+// being read aloud marked and the search's matches lit, with Previous and Next
+// at its foot.
+import { Highlighted } from "./Highlighted";
+import type { OpenBookState } from "./useOpenBook";
+
+export function ReaderChapter({ reader }: { reader: OpenBookState }) {
+  const { settings, theme, chapter, chapterIndex, chapters, progress, goToChapter } = reader;
+  return (
+    <div
+      ref={reader.scrollRef}
+      onScroll={reader.onScroll}
+      data-reader-page
+      className={`flex-1 overflow-y-auto scroll-smooth px-6 pb-16 pt-24 [scrollbar-width:thin] ${reader.panel ? "min-[1180px]:pr-[454px]" : ""}`}
+    >
+      <article className="mx-auto" style={{ maxWidth: settings.measure, fontFamily: reader.family }}>
+        <h1 className="mb-10 text-center text-3xl font-semibold leading-tight">{chapter.title}</h1>
+        {reader.paragraphs.map((paragraph, position) => (
+          <p
+            key={`${chapterIndex}:${paragraph.index}`}
+            data-paragraph={paragraph.index}
+            className={`mb-[1em] whitespace-pre-line rounded-sm transition-colors ${position === 0 ? "first-letter:float-left first-letter:mr-2 first-letter:mt-1 first-letter:text-[3.15em] first-letter:font-semibold first-letter:leading-[0.85]" : "clear-left"}`}
+            style={{
+              fontSize: settings.fontSize,
+              lineHeight: settings.lineHeight,
+              background: reader.spokenParagraph === paragraph.index ? theme.speaking : undefined,
+            }}
+          >
+            <Highlighted text={paragraph.text} query={reader.query} theme={theme} />
+          </p>
+        ))}
+        <nav className="mt-12 flex items-center justify-between border-t pt-6 text-sm" style={{ borderColor: theme.border, color: theme.muted }}>
+          <button type="button" disabled={chapterIndex === 0} onClick={() => goToChapter(chapterIndex - 1)} className="rounded-md px-3 py-1.5 disabled:opacity-30">
+            Previous
+          </button>
+          <span>{Math.round(progress)}% of the book</span>
+          <button type="button" disabled={chapterIndex >= chapters.length - 1} onClick={() => goToChapter(chapterIndex + 1)} className="rounded-md px-3 py-1.5 disabled:opacity-30">
+            Next
+          </button>
+        </nav>
+      </article>
+    </div>
+  );
+}

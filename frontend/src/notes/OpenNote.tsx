@@ -1,0 +1,145 @@
+// An open note: its toolbar, the title, aliases, properties and blocks, the
+// links to it and the assistant, with the outline beside them and the
+// version history and footnotes panels.
+import { ArrowLeft, Copy, Download, GitMerge, History, ListTree, Star, StickyNote, Trash2 } from "lucide-react";
+import { cn } from "../shell/cn";
+import type { Document, JsonObject } from "../shell/records";
+import { AliasesPanel } from "./AliasesPanel";
+import { BlockEditor } from "./BlockEditor";
+import { FootnotesPanel } from "./FootnotesPanel";
+import { MergePicker } from "./MergePicker";
+import { NoteAssistantPanel } from "./NoteAssistantPanel";
+import { noteDateText, savedTimeText } from "./noteDates";
+import { NoteLinksSection } from "./NoteLinks";
+import { OutlinePanel } from "./OutlinePanel";
+import { goalOf } from "./outline";
+import { withoutProperty, withProperty } from "./properties";
+import { PropertiesPanel } from "./PropertiesPanel";
+import { TitleField } from "./TitleField";
+import type { NotePageState } from "./useNotePage";
+import { VersionHistoryPanel } from "./VersionHistoryPanel";
+import { notePath } from "../shell/notePath";
+import { IconButton } from "../shell/IconButton";
+
+const NO_ALIASES: string[] = [];
+const NO_PROPERTIES: JsonObject = {};
+
+export function OpenNote({ page, note }: { page: NotePageState; note: Document }) {
+  const { navigate, actions, currentBlocks, titleSaves, links } = page;
+  const properties = note.properties ?? NO_PROPERTIES;
+  const changeTitle = (title: string) => {
+    page.setPendingTitle(title);
+    titleSaves.schedule("title", { id: note.id, title });
+  };
+
+  const setGoal = (goal: number) => {
+    const next = goal > 0 ? withProperty(properties, "goal", goal) : withoutProperty(properties, "goal");
+    actions.setProperties(note.id, next).catch((failure: unknown) => console.error("Failed to set the word goal:", failure));
+  };
+
+  const open = (target: string) => navigate(notePath(target));
+
+  return (
+    <div className="flex min-h-full flex-col">
+      <NoteToolbar page={page} note={note} />
+
+      {page.mergeOpen ? <MergePicker noteId={note.id} search={page.mergeSearch} onSearch={page.setMergeSearch} onClose={() => page.setMergeOpen(false)} /> : null}
+
+      <div className="mx-auto flex w-full max-w-6xl flex-1 gap-8 px-6 py-6">
+        <div className="flex min-w-0 flex-1 flex-col gap-4">
+          <div className="flex flex-col gap-1">
+            <TitleField value={page.pendingTitle ?? note.title} onChange={changeTitle} onBlur={() => titleSaves.flush("title")} />
+            <p className="text-sm text-muted-foreground">
+              {noteDateText(note.updated_at)}
+              {note.tags.length > 0 ? ` · ${note.tags.join(", ")}` : ""}
+            </p>
+          </div>
+          <AliasesPanel documentId={note.id} aliases={note.aliases ?? NO_ALIASES} />
+          <PropertiesPanel properties={properties} onChange={(next) => actions.setProperties(note.id, next)} />
+          <BlockEditor documentId={note.id} blocks={currentBlocks} onChange={page.onBlocks} onSplit={(blockId) => void page.onSplit(blockId)} />
+
+          <NoteLinksSection links={links} onOpen={open} />
+          <NoteAssistantPanel
+            documentId={note.id}
+            tags={note.tags}
+            onApply={(tag) => void actions.updateDocument(note.id, { tags: [...note.tags, tag] }).catch(() => {})}
+          />
+        </div>
+        {page.outlineOn ? <OutlinePanel blocks={currentBlocks} goal={goalOf(properties)} onGoal={setGoal} /> : null}
+      </div>
+
+      <VersionHistoryPanel documentId={note.id} open={page.historyOpen} onClose={() => page.setHistoryOpen(false)} />
+      <FootnotesPanel documentId={note.id} open={page.footnotesOpen} onClose={() => page.setFootnotesOpen(false)} />
+    </div>
+  );
+}
+
+function NoteToolbar({ page, note }: { page: NotePageState; note: Document }) {
+  const { navigate, actions, outlineOn, setOutlineOn, footnotesOpen, setFootnotesOpen, mergeOpen, setMergeOpen } = page;
+  const duplicate = async () => {
+    const copy = await actions.duplicateDocument(note.id);
+    if (!copy) return;
+    await actions.loadDocuments();
+    navigate(notePath(copy.id));
+  };
+
+  const trash = async () => {
+    if (!window.confirm("Move this document to the trash? You can restore it later.")) return;
+    await actions.trashDocument(note.id);
+    navigate("/documents");
+  };
+
+  return (
+    <header className="sticky top-0 z-20 flex items-center gap-1 border-b border-white/10 bg-background/90 px-4 py-2 backdrop-blur">
+      <IconButton look="toolbar" label="Back" onClick={() => navigate("/documents")}>
+        <ArrowLeft className="h-4 w-4" aria-hidden />
+      </IconButton>
+      <IconButton
+        look="toolbar"
+        label={note.is_favorite ? "Remove from favourites" : "Add to favourites"}
+        pressed={note.is_favorite}
+        onClick={() => void actions.updateDocument(note.id, { is_favorite: !note.is_favorite }).catch(() => {})}
+      >
+        <Star className={cn("h-4 w-4", note.is_favorite && "fill-sun text-sun")} aria-hidden />
+      </IconButton>
+      <select
+        title="Move this note to a folder"
+        aria-label="Move this note to a folder"
+        value={note.folder_id ?? ""}
+        onChange={(event) => void actions.moveDocument(note.id, event.target.value === "" ? null : event.target.value)}
+        className="ml-1 max-w-[12rem] rounded-md border border-white/10 bg-black/30 px-2 py-1 text-sm"
+      >
+        <option value="">No folder</option>
+        {page.folders.map((folder) => (
+          <option key={folder.id} value={folder.id}>
+            {folder.name}
+          </option>
+        ))}
+      </select>
+      <div className="ml-auto flex items-center gap-1">
+        {page.savedHere ? <span className="mr-2 text-xs text-muted-foreground">{`Saved ${savedTimeText(page.savedHere)}`}</span> : null}
+        <IconButton look="toolbar" label="Outline and word count" pressed={outlineOn} onClick={() => setOutlineOn(!outlineOn)}>
+          <ListTree className="h-4 w-4" aria-hidden />
+        </IconButton>
+        <IconButton look="toolbar" label="Footnotes" pressed={footnotesOpen} onClick={() => setFootnotesOpen(!footnotesOpen)}>
+          <StickyNote className="h-4 w-4" aria-hidden />
+        </IconButton>
+        <IconButton look="toolbar" label="Version history" onClick={() => page.setHistoryOpen(true)}>
+          <History className="h-4 w-4" aria-hidden />
+        </IconButton>
+        <IconButton look="toolbar" label="Merge this note into another" pressed={mergeOpen} onClick={() => setMergeOpen(!mergeOpen)}>
+          <GitMerge className="h-4 w-4" aria-hidden />
+        </IconButton>
+        <IconButton look="toolbar" label="Duplicate this document" onClick={() => void duplicate()}>
+          <Copy className="h-4 w-4" aria-hidden />
+        </IconButton>
+        <IconButton look="toolbar" label="Export to Markdown" disabled={page.exporting} onClick={() => void page.exportNote()}>
+          <Download className="h-4 w-4" aria-hidden />
+        </IconButton>
+        <IconButton look="toolbar" label="Move this document to the trash" onClick={() => void trash()}>
+          <Trash2 className="h-4 w-4" aria-hidden />
+        </IconButton>
+      </div>
+    </header>
+  );
+}

@@ -1,0 +1,2 @@
+/** The look of each card of the dashboard. */
+export const panel = "glass-card rounded-lg border p-5";

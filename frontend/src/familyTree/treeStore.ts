@@ -35,6 +35,9 @@ export interface FamilyTreeState {
 /** A change of the open tree: one of the edit operations bound to its other arguments. */
 export type TreeOperation<R extends FamilyTree | { tree: FamilyTree }> = (tree: FamilyTree) => Outcome<R>;
 
+/** Runs an operation on the open tree: the operation's answer, or the refusal (the store's apply, and the screen's, which shows a refusal too). */
+export type ApplyStep = <R extends FamilyTree | { tree: FamilyTree }>(operation: TreeOperation<R>) => Outcome<R>;
+
 /** What an import ended with: the tree as stored, and whether it is stored; or the refusal. */
 export type ImportOutcome = Outcome<{ tree: FamilyTree; stored: boolean }>;
 

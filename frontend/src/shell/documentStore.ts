@@ -6,9 +6,9 @@
 // action does when its call fails is one of the rules of failureRules.ts.
 import { create, type StoreApi, type UseBoundStore } from "zustand";
 import { invoke, type Invoke } from "./invoke";
-import type { Block, Document, Folder } from "./records";
 import { assistantSlice, type AssistantActions } from "./documentSlices/assistantSlice";
 import { blocksSlice, type BlockActions } from "./documentSlices/blocksSlice";
+import { initialDocumentState, type DocumentState } from "./documentSlices/documentState";
 import { foldersSlice, type FolderActions } from "./documentSlices/foldersSlice";
 import { linksSlice, type LinkActions } from "./documentSlices/linksSlice";
 import { notesSlice, type NoteActions } from "./documentSlices/notesSlice";
@@ -18,16 +18,6 @@ import { versionsSlice, type VersionActions } from "./documentSlices/versionsSli
 
 export type { DocumentChanges } from "./documentSlices/notesSlice";
 export { AUTO_SNAPSHOT_INTERVAL_MS } from "./documentSlices/versionsSlice";
-
-export interface DocumentState {
-  documents: Document[];
-  currentDocument: Document | null;
-  currentBlocks: Block[];
-  folders: Folder[];
-  isLoading: boolean;
-  error: string | null;
-  lastSaved: string | null;
-}
 
 export interface DocumentActions
   extends NoteActions,
@@ -40,16 +30,6 @@ export interface DocumentActions
     AssistantActions {}
 
 export type DocumentStore = DocumentState & DocumentActions;
-
-export const initialDocumentState: DocumentState = {
-  documents: [],
-  currentDocument: null,
-  currentBlocks: [],
-  folders: [],
-  isLoading: false,
-  error: null,
-  lastSaved: null,
-};
 
 export interface DocumentStoreOptions {
   call?: Invoke;

@@ -3,7 +3,8 @@
 import { cleanup, configure, render } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { MemoryRouter, useLocation } from "react-router-dom";
-import { initialDocumentState, useDocumentStore } from "./documentStore";
+import { initialDocumentState } from "./documentSlices/documentState";
+import { useDocumentStore } from "./documentStore";
 import type { Profile } from "./records";
 import { initialSessionState, useSessionStore } from "./sessionStore";
 

@@ -1,6 +1,6 @@
 // The Families tab: one card a family, in tree order.
 import type { FamilyTree } from "../../familyTree/records";
-import type { ApplyStep } from "./FamilyTreeScreen";
+import type { ApplyStep } from "../../familyTree/treeStore";
 import { FamilyCard } from "./FamilyCard";
 
 export function FamiliesTab({ tree, apply, onSelect }: { tree: FamilyTree; apply: ApplyStep; onSelect(personId: string): void }) {

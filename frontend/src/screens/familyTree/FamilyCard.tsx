@@ -8,7 +8,7 @@ import { FAMILY_TYPE_LABELS, PEDIGREE_LABELS, type FamilyTree, type FamilyType, 
 import { pedigreeOf, personById } from "../../familyTree/relations";
 import { cn } from "../../shell/cn";
 import { IconButton } from "../../shell/IconButton";
-import type { ApplyStep } from "./FamilyTreeScreen";
+import type { ApplyStep } from "../../familyTree/treeStore";
 import { BOX, BUTTON, Field, INPUT, LINK, plural } from "./fields";
 
 export const REMOVE_FAMILY = "Remove this family? The people stay in the tree; only the marriage and the links between them are removed.";

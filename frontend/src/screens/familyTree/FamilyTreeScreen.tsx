@@ -5,12 +5,11 @@
 import { Users, X } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { createPerson, setStartingPerson } from "../../familyTree/editOperations";
-import type { Outcome } from "../../familyTree/outcome";
-import type { FamilyTree, PersonInput } from "../../familyTree/records";
+import type { PersonInput } from "../../familyTree/records";
 import { personById } from "../../familyTree/relations";
 import { foundPeople, type PeopleOrder } from "../../familyTree/search";
 import { IMPORT_ACCEPT, importedMessage } from "../../familyTree/treeFiles";
-import { useFamilyTreeStore, type TreeOperation } from "../../familyTree/treeStore";
+import { useFamilyTreeStore, type ApplyStep } from "../../familyTree/treeStore";
 import { cn } from "../../shell/cn";
 import { IconButton } from "../../shell/IconButton";
 import { AddPersonDialog } from "./AddPersonDialog";
@@ -18,6 +17,7 @@ import { CHART_EXPORTED, exportChart, OPEN_CHART_FIRST } from "./chartExport";
 import type { LayoutId } from "./chartLayouts";
 import { FamiliesTab } from "./FamiliesTab";
 import { BUTTON, PRIMARY } from "./fields";
+import type { Notice, Notify } from "./notice";
 import { PeopleList } from "./PeopleList";
 import { PeopleTable } from "./PeopleTable";
 import { PersonPanel } from "./PersonPanel";
@@ -30,18 +30,6 @@ import { TabPanel } from "./TabStrip";
 import { TreeHeader, VIEW_STRIP, type ScreenTab } from "./TreeHeader";
 import { useWideWindow } from "./useWideWindow";
 import { WorkProgress } from "./WorkProgress";
-
-/** A message of the message bar: the outcome of something done, or a warning. */
-export interface Notice {
-  text: string;
-  tone: "success" | "warning";
-}
-
-/** Shows a message in the screen's message bar; a warning unless said otherwise. */
-export type Notify = (text: string, tone?: Notice["tone"]) => void;
-
-/** The screen's apply step: runs an operation on the open tree; whether it went through. */
-export type ApplyStep = <R extends FamilyTree | { tree: FamilyTree }>(operation: TreeOperation<R>) => Outcome<R>;
 
 const MESSAGE_SUCCESS = "border-emerald/30 bg-emerald/10 text-emerald";
 const MESSAGE_WARNING = "border-sun/30 bg-sun/10 text-sun";

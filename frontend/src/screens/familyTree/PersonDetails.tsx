@@ -7,7 +7,7 @@ import { SEX_LABELS, type Sex, type TreePerson } from "../../familyTree/records"
 import { cn } from "../../shell/cn";
 import { SEX_ORDER } from "./AddPersonDialog";
 import type { DetailsForm } from "./detailsForm";
-import type { ApplyStep } from "./FamilyTreeScreen";
+import type { ApplyStep } from "../../familyTree/treeStore";
 import { BOX, BUTTON, Field, INPUT } from "./fields";
 
 type TextKey = Exclude<keyof DetailsForm, "sex" | "living" | "notes">;

@@ -4,7 +4,7 @@ import { addFact, removeFact, updateFact } from "../../familyTree/editOperations
 import { FACT_KINDS, FACT_LABELS, type FactKind, type FamilyTree, type TreeCitation, type TreeFact, type TreePerson } from "../../familyTree/records";
 import { sourceById } from "../../familyTree/relations";
 import { cn } from "../../shell/cn";
-import type { ApplyStep } from "./FamilyTreeScreen";
+import type { ApplyStep } from "../../familyTree/treeStore";
 import { BOX, BUTTON, Field, INPUT } from "./fields";
 
 const EMPTY_FACT = { type: "residence" as FactKind, label: "", date: "", place: "", note: "" };

@@ -10,7 +10,7 @@ import { personById } from "../../familyTree/relations";
 import { cn } from "../../shell/cn";
 import { IconButton } from "../../shell/IconButton";
 import { changesOf, formOf, type DetailsForm } from "./detailsForm";
-import type { ApplyStep } from "./FamilyTreeScreen";
+import type { ApplyStep } from "../../familyTree/treeStore";
 import { BUTTON } from "./fields";
 import { PersonDetails } from "./PersonDetails";
 import { PersonFacts } from "./PersonFacts";

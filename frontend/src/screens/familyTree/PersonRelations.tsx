@@ -18,7 +18,7 @@ import { PEDIGREE_LABELS, SEX_LABELS, type FamilyTree, type Sex, type TreePerson
 import { childrenOf, familiesAsPartner, parentsOf, partnersOf, personById, siblingsOf, type Relative } from "../../familyTree/relations";
 import { cn } from "../../shell/cn";
 import { SEX_ORDER } from "./AddPersonDialog";
-import type { ApplyStep } from "./FamilyTreeScreen";
+import type { ApplyStep } from "../../familyTree/treeStore";
 import { BOX, BUTTON, Field, INPUT, LINK, PRIMARY } from "./fields";
 import { RELATIVE_KINDS, relativeCandidates, type RelativeKind } from "./relativeCandidates";
 

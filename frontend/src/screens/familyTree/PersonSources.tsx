@@ -4,7 +4,7 @@ import { addCitation, removeCitation } from "../../familyTree/editOperations";
 import { CONFIDENCE_LABELS, type Confidence, type FamilyTree, type TreePerson } from "../../familyTree/records";
 import { sourceById } from "../../familyTree/relations";
 import { cn } from "../../shell/cn";
-import type { ApplyStep } from "./FamilyTreeScreen";
+import type { ApplyStep } from "../../familyTree/treeStore";
 import { BOX, BUTTON, Field, INPUT } from "./fields";
 
 export const PICK_A_SOURCE = "Pick a source first. Add sources on the Sources tab.";

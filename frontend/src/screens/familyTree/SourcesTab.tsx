@@ -3,7 +3,8 @@ import { useEffect, useState } from "react";
 import { addSource, deleteSource, updateSource } from "../../familyTree/editOperations";
 import type { FamilyTree, TreeSource } from "../../familyTree/records";
 import { cn } from "../../shell/cn";
-import type { ApplyStep, Notify } from "./FamilyTreeScreen";
+import type { ApplyStep } from "../../familyTree/treeStore";
+import type { Notify } from "./notice";
 import { BOX, BUTTON, Field, INPUT, PRIMARY } from "./fields";
 
 export const SOURCE_NEEDS_TITLE = "A source needs a title, so a citation of it means something.";

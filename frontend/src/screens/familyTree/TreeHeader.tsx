@@ -12,7 +12,7 @@ import { cn } from "../../shell/cn";
 import { IconButton } from "../../shell/IconButton";
 import { LAYOUTS, type LayoutId } from "./chartLayouts";
 import { BUTTON, INPUT, PRIMARY } from "./fields";
-import type { Notify } from "./FamilyTreeScreen";
+import type { Notify } from "./notice";
 import { TabStrip } from "./TabStrip";
 
 export type ScreenTab = "chart" | "people" | "families" | "timeline" | "sources" | "places" | "stats";

@@ -6,7 +6,8 @@ import { IconButton } from "../../shell/IconButton";
 import { notePath } from "../../shell/notePath";
 import { GraphFilters } from "./GraphFilters";
 import { activeFilterCount, connectionCount, zoomPercent } from "./graphFilter";
-import { GRAPH_LOOK, type LayoutNode } from "./graphDrawing";
+import { GRAPH_LOOK } from "./graphDrawing";
+import type { LayoutNode } from "./graphLayout";
 import type { GraphScreenState } from "./useGraphScreen";
 
 export function GraphControls({ screen }: { screen: GraphScreenState }) {

@@ -3,7 +3,7 @@
 import { useEffect, useId, useState, type KeyboardEvent } from "react";
 import { cn } from "../../shell/cn";
 import { movedChoice } from "../../shell/listChoice";
-import type { LayoutNode } from "./graphDrawing";
+import type { LayoutNode } from "./graphLayout";
 
 export function GraphNoteList({ nodes, onOpen }: { nodes: readonly LayoutNode[]; onOpen(id: string): void }) {
   const [chosen, setChosen] = useState<number | null>(null);

@@ -9,8 +9,8 @@
 import * as d3 from "d3";
 import { artworkImages } from "../../theme/artwork";
 import { nodeLabel } from "./graphFilter";
-import { COLOURS, GRAPH_LOOK, type Drawing, type DrawingOptions, type LayoutNode } from "./graphDrawing";
-import { startLayout } from "./graphLayout";
+import { COLOURS, GRAPH_LOOK, type Drawing, type DrawingOptions } from "./graphDrawing";
+import { startLayout, type LayoutNode } from "./graphLayout";
 import { nodePicker } from "./graphPicking";
 import type { LinkPaintRequest } from "./linkPainter";
 

@@ -5,16 +5,9 @@
 // link instead of four. Large graphs are drawn on a canvas instead
 // (graphCanvas.ts), which repaints them within a frame.
 import * as d3 from "d3";
-import type { GraphNode } from "../../shell/records";
 import { artworkImages } from "../../theme/artwork";
 import { nodeLabel } from "./graphFilter";
-import { startLayout } from "./graphLayout";
-
-export type LayoutNode = GraphNode & { x?: number; y?: number };
-export interface LayoutLink {
-  source: string;
-  target: string;
-}
+import { startLayout, type LayoutLink, type LayoutNode } from "./graphLayout";
 
 export const GRAPH_LOOK = {
   scaleExtent: [0.1, 4] as [number, number],

@@ -1,9 +1,16 @@
 // The page's side of the force layout: hands the nodes and links to the
 // layout worker and writes the positions it reports back onto the nodes.
 // Both drawings of the graph (SVG and canvas) lay out through this.
+import type { GraphNode } from "../../shell/records";
 import { endId } from "./graphFilter";
 import type { LayoutReport, LayoutRequest } from "./layoutWorker";
-import type { LayoutLink, LayoutNode } from "./graphDrawing";
+
+/** A node as the layout moves it: its place, once the layout has given it one. */
+export type LayoutNode = GraphNode & { x?: number; y?: number };
+export interface LayoutLink {
+  source: string;
+  target: string;
+}
 
 export interface Layout {
   /** Source and target node index per drawn link (links with an unknown end left out). */

@@ -7,7 +7,8 @@ import { useNavigate } from "react-router-dom";
 import { useDocumentStore } from "../../shell/documentStore";
 import type { GraphFilter } from "../../shell/records";
 import { drawGraphOnCanvas } from "./graphCanvas";
-import { drawGraph, drawsOnCanvas, type Drawing, type DrawingOptions, type LayoutLink, type LayoutNode } from "./graphDrawing";
+import { drawGraph, drawsOnCanvas, type Drawing, type DrawingOptions } from "./graphDrawing";
+import type { LayoutLink, LayoutNode } from "./graphLayout";
 
 export type GraphScreenState = ReturnType<typeof useGraphScreen>;
 

@@ -19,7 +19,7 @@
 // Under every rule the action's phrase, when it has one, goes to the console
 // before the failure itself.
 import { errorText } from "../errorText";
-import type { DocumentState } from "../documentStore";
+import type { DocumentState } from "./documentState";
 
 export type FailureRule = "loading" | "shown" | "shown, passed on" | "logged" | "passed on";
 type PassedOn = "shown, passed on" | "passed on";

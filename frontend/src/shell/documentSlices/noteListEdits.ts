@@ -1,6 +1,6 @@
 // Changes to the page's notes that several slices make: the list and the open
 // note always change together.
-import type { DocumentState } from "../documentStore";
+import type { DocumentState } from "./documentState";
 import type { Document } from "../records";
 import { now } from "./slice";
 

@@ -3,7 +3,7 @@
 import { useEffect, useRef, type ReactNode } from "react";
 import { cn } from "../shell/cn";
 import type { Document } from "../shell/records";
-import { noteTitle } from "../shell/sidebarLists";
+import { noteTitle } from "../shell/noteTitle";
 import { blockTypeImages } from "../theme/artwork";
 import { filterBlockMenu, type BlockMenuEntry } from "./blockMenu";
 

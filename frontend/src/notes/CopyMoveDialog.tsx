@@ -3,7 +3,7 @@ import { useState } from "react";
 import { blockClient } from "../shell/clients/blockClient";
 import { ModalDialog } from "../shell/ModalDialog";
 import type { Block, Document } from "../shell/records";
-import { noteTitle } from "../shell/sidebarLists";
+import { noteTitle } from "../shell/noteTitle";
 
 const blockCalls = blockClient();
 

@@ -6,7 +6,7 @@ import { useDocumentStore } from "../shell/documentStore";
 import { errorText } from "../shell/errorText";
 import { notePath } from "../shell/notePath";
 import type { Document } from "../shell/records";
-import { noteTitle } from "../shell/sidebarLists";
+import { noteTitle } from "../shell/noteTitle";
 
 export const MERGE_PICKER_SIZE = 30;
 

@@ -5,7 +5,7 @@ import { useCallback, useEffect, useMemo, useState } from "react";
 import { ChevronDown, ChevronRight } from "lucide-react";
 import { useDocumentStore } from "../shell/documentStore";
 import type { NoteSnippet } from "../shell/records";
-import { noteTitle } from "../shell/sidebarLists";
+import { noteTitle } from "../shell/noteTitle";
 
 export interface NoteLinks {
   /** None until the links have been read: "no links" is said only after a successful read. */

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Document } from "./records";
-import { favoriteNotes, isActivePath, noteTitle, notesByFolder, recentNotes } from "./sidebarLists";
+import { favoriteNotes, isActivePath, notesByFolder, recentNotes } from "./sidebarLists";
 import { shortcutFor } from "./shortcuts";
 
 const doc = (id: string, updated_at: string, fields: Partial<Document> = {}) =>
@@ -56,14 +56,6 @@ describe("sidebar lists", () => {
     expect(byFolder.get("f")?.map((d) => d.id)).toEqual(["a", "d"]);
     expect(byFolder.get("g")?.map((d) => d.id)).toEqual(["g"]);
     expect(byFolder.get("none")).toBeUndefined();
-  });
-
-  it.each([
-    ["", "Untitled"],
-    [" ", " "],
-    ["Plans", "Plans"],
-  ])("noteTitle(%j) → %j", (title, shown) => {
-    expect(noteTitle({ title })).toBe(shown);
   });
 });
 

@@ -41,8 +41,3 @@ export function notesByFolder(documents: readonly Document[]): ReadonlyMap<strin
   }
   return byFolder;
 }
-
-/** A note's title as every list shows it. */
-export function noteTitle(doc: Pick<Document, "title">): string {
-  return doc.title === "" ? "Untitled" : doc.title;
-}

@@ -3,7 +3,7 @@
 import { Calendar, CheckSquare, Database, File, Folder, GitGraph, Plus, Shuffle, Star, type LucideIcon } from "lucide-react";
 import { notePath } from "../notePath";
 import type { Document } from "../records";
-import { noteTitle } from "../sidebarLists";
+import { noteTitle } from "../noteTitle";
 import { pickRandom } from "./paletteScoring";
 
 export type PaletteItemType = "action" | "nav" | "doc";

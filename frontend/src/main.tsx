@@ -1,7 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { AppRoot } from "./shell/AppRoot";
-import { captureBridgeKey } from "./shell/invoke";
+import { AppRoot } from "./frame/AppRoot";
+import { captureBridgeKey } from "./backend/invoke";
 import { saveOnLeave } from "./notes/saveOnLeave";
 import "./theme/index.css";
 

@@ -1,7 +1,7 @@
 // Trees as files: the name a tree's file is saved under, offering a text as
 // a download, and reading a file the user picked as a GEDCOM file or a JSON
 // backup.
-import { offerDownload } from "../shell/offerDownload";
+import { offerDownload } from "../webView/offerDownload";
 import { importGedcom, type PeopleProgress } from "./gedcomImport";
 import { importJsonBackup } from "./jsonBackup";
 import { refuse, type Outcome } from "./outcome";

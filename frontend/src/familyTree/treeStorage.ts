@@ -43,7 +43,7 @@ export function unreadableKey(key: string): string {
   return UNREADABLE_KEY + key.slice(BARE_KEY.length);
 }
 
-export { pageStorage } from "../shell/pageStorage";
+export { pageStorage } from "../webView/pageStorage";
 
 export interface StoredTrees {
   trees: FamilyTree[];

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it } from "vitest";
-import { createSessionStore } from "../shell/sessionStore";
-import { fakeBridge } from "../shell/testBridge";
-import { profileOf } from "../shell/testProfiles";
+import { createSessionStore } from "../stores/sessionStore";
+import { fakeBridge } from "../testKit/testBridge";
+import { profileOf } from "../testKit/testProfiles";
 import { createPerson, deletePerson, setStartingPerson } from "./editOperations";
 import { exportJsonBackup } from "./jsonBackup";
 import { newTree, type FamilyTree } from "./records";

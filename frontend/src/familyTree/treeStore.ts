@@ -5,7 +5,7 @@
 // stores the trees that changed since the last confirmed one, so a tree whose
 // write failed is written again with the next change.
 import { create, type StoreApi, type UseBoundStore } from "zustand";
-import { useSessionStore, type SessionStore } from "../shell/sessionStore";
+import { useSessionStore, type SessionStore } from "../stores/sessionStore";
 import { refuse, succeed, type Outcome } from "./outcome";
 import { newTree, nowStamp, type FamilyTree } from "./records";
 import { browserPlace, type TreePlace } from "./treePlace";

@@ -1,5 +1,5 @@
 // Text helpers shared by the import, the shelf and the reader.
-import { cutToCodePoints } from "../shell/codePoints";
+import { cutToCodePoints } from "../text/codePoints";
 
 /** The words (white-space separated pieces) to an estimated page. */
 export const WORDS_PER_PAGE = 250;

@@ -2,9 +2,9 @@
 // list is stored at once; a refused list is taken back.
 import { useEffect, useRef, useState } from "react";
 import { Plus, X } from "lucide-react";
-import { useDocumentStore } from "../shell/documentStore";
-import { errorText } from "../shell/errorText";
-import { IconButton } from "../shell/IconButton";
+import { useDocumentStore } from "../stores/documentStore";
+import { errorText } from "../backend/errorText";
+import { IconButton } from "../ui/IconButton";
 
 export function AliasesPanel({ documentId, aliases }: { documentId: string; aliases: string[] }) {
   const updateDocument = useDocumentStore((s) => s.updateDocument);

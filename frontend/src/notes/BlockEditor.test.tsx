@@ -2,9 +2,9 @@
 import { act, fireEvent, screen } from "@testing-library/react";
 import { useState } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { useDocumentStore } from "../shell/documentStore";
-import type { Block, Document } from "../shell/records";
-import { pathNow, renderAt, resetPage } from "../shell/testDom";
+import { useDocumentStore } from "../stores/documentStore";
+import type { Block, Document } from "../backend/records";
+import { pathNow, renderAt, resetPage } from "../testKit/testDom";
 import { BlockEditor } from "./BlockEditor";
 import { block, blockInput, memoryBackEnd, note, pressKey, settle, typeInto } from "./testNotes";
 

@@ -13,8 +13,8 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { Plus } from "lucide-react";
-import { useDocumentStore } from "../shell/documentStore";
-import type { Block, Document } from "../shell/records";
+import { useDocumentStore } from "../stores/documentStore";
+import type { Block, Document } from "../backend/records";
 import { useBlockDrag } from "./blockDrag";
 import { runBlockKey } from "./blockKeyActions";
 import { BlockRow, type RowActions } from "./BlockRow";
@@ -28,7 +28,7 @@ import { useBlockFocus } from "./useBlockFocus";
 import { useBlockMenus } from "./useBlockMenus";
 import { useBlockWrites } from "./useBlockWrites";
 import { resolveWikiLink } from "./wikiLinks";
-import { notePath } from "../shell/notePath";
+import { notePath } from "../text/notePath";
 
 export interface BlockEditorProps {
   documentId: string;

@@ -1,9 +1,9 @@
 // The "/" block-type menu and the "@" and "[[" note pickers under a block.
 // Pressing in them keeps the focus (and the caret) in the block.
 import { useEffect, useRef, type ReactNode } from "react";
-import { cn } from "../shell/cn";
-import type { Document } from "../shell/records";
-import { noteTitle } from "../shell/noteTitle";
+import { cn } from "../text/cn";
+import type { Document } from "../backend/records";
+import { noteTitle } from "../text/noteTitle";
 import { blockTypeImages } from "../theme/artwork";
 import { filterBlockMenu, type BlockMenuEntry } from "./blockMenu";
 

@@ -4,8 +4,8 @@
 // changes, so a key typed in one block of a long note renders that row alone.
 import { memo, type DragEvent, type KeyboardEvent } from "react";
 import { ChevronDown, ChevronRight, Copy, FilePlus2, GripVertical, Plus, Scissors, Trash2 } from "lucide-react";
-import { cn } from "../shell/cn";
-import type { Block, Document } from "../shell/records";
+import { cn } from "../text/cn";
+import type { Block, Document } from "../backend/records";
 import { blockTypeImages } from "../theme/artwork";
 import { blockPlaceholders, pickerNotes, type BlockMenuEntry } from "./blockMenu";
 import { NotePicker, SlashMenu } from "./BlockMenus";
@@ -16,7 +16,7 @@ import { EmbedView } from "./EmbedView";
 import { AttachmentCard, AudioBlock, GalleryBlock, GroupHeader, NestedPageCard, VideoBlock } from "./MediaBlocks";
 import { ownEntry } from "./ownEntry";
 import { TableBlockEditor } from "./TableBlockEditor";
-import { IconButton } from "../shell/IconButton";
+import { IconButton } from "../ui/IconButton";
 
 /** What a row asks of the editor; the same object for every row and every render. */
 export interface RowActions {

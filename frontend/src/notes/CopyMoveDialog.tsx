@@ -1,9 +1,9 @@
 // Copies or moves one block to the top of another note.
 import { useState } from "react";
-import { blockClient } from "../shell/clients/blockClient";
-import { ModalDialog } from "../shell/ModalDialog";
-import type { Block, Document } from "../shell/records";
-import { noteTitle } from "../shell/noteTitle";
+import { blockClient } from "../backend/clients/blockClient";
+import { ModalDialog } from "../ui/ModalDialog";
+import type { Block, Document } from "../backend/records";
+import { noteTitle } from "../text/noteTitle";
 
 const blockCalls = blockClient();
 

@@ -16,7 +16,7 @@ import {
   type MutableRefObject,
   type RefObject,
 } from "react";
-import { cn } from "../shell/cn";
+import { cn } from "../text/cn";
 import {
   pointAt,
   readEditableText,

@@ -3,9 +3,9 @@
 import { useEffect, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { ExternalLink, Loader2, Unlink } from "lucide-react";
-import { embedClient } from "../shell/clients/embedClient";
-import type { Block, EmbedResolution } from "../shell/records";
-import { notePath } from "../shell/notePath";
+import { embedClient } from "../backend/clients/embedClient";
+import type { Block, EmbedResolution } from "../backend/records";
+import { notePath } from "../text/notePath";
 
 type EmbedState = { target: string; answer: EmbedResolution | null; done: boolean };
 

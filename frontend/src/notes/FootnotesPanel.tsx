@@ -2,9 +2,9 @@
 // block of its first reference.
 import { useCallback, useEffect, useState } from "react";
 import { Loader2, RefreshCw, StickyNote } from "lucide-react";
-import { errorText } from "../shell/errorText";
-import { footnoteClient } from "../shell/clients/footnoteClient";
-import type { FootnoteReport } from "../shell/records";
+import { errorText } from "../backend/errorText";
+import { footnoteClient } from "../backend/clients/footnoteClient";
+import type { FootnoteReport } from "../backend/records";
 import { scrollToBlock } from "./blockRows";
 import { SidePanel } from "./SidePanel";
 

@@ -3,10 +3,10 @@
 // to, and Enter and Shift+Enter step through them. Escape closes it.
 import { useEffect, useMemo, useRef, useState, type MutableRefObject, type ReactElement } from "react";
 import { ChevronDown, ChevronUp, Search, X } from "lucide-react";
-import type { Block } from "../shell/records";
+import type { Block } from "../backend/records";
 import type { SearchMark } from "./BlockRow";
 import { scrollToBlock } from "./blockRows";
-import { IconButton } from "../shell/IconButton";
+import { IconButton } from "../ui/IconButton";
 
 interface SearchState {
   open: boolean;

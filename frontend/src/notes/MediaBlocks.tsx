@@ -4,7 +4,7 @@
 // and addresses only.
 import { useState, type ReactNode } from "react";
 import { ChevronDown, ChevronRight, ExternalLink, FileText, Layers, MoveRight, Paperclip, Trash2, X } from "lucide-react";
-import { cn } from "../shell/cn";
+import { cn } from "../text/cn";
 import {
   attachmentLink,
   attachmentName,
@@ -13,7 +13,7 @@ import {
   isWebAddress,
   videoPlayerAddress,
 } from "./mediaAddresses";
-import { IconButton } from "../shell/IconButton";
+import { IconButton } from "../ui/IconButton";
 
 interface TextBlockProps {
   text: string;

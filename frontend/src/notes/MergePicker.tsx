@@ -2,11 +2,11 @@
 // titles; the chosen note, once the user agrees, takes this note's blocks and
 // opens, and this note goes to the trash.
 import { useNavigate } from "react-router-dom";
-import { useDocumentStore } from "../shell/documentStore";
-import { errorText } from "../shell/errorText";
-import { notePath } from "../shell/notePath";
-import type { Document } from "../shell/records";
-import { noteTitle } from "../shell/noteTitle";
+import { useDocumentStore } from "../stores/documentStore";
+import { errorText } from "../backend/errorText";
+import { notePath } from "../text/notePath";
+import type { Document } from "../backend/records";
+import { noteTitle } from "../text/noteTitle";
 
 export const MERGE_PICKER_SIZE = 30;
 

@@ -1,7 +1,7 @@
 // The chooser of the route "/documents/new": a note made from a built-in
 // template, or a blank one.
 import { FilePlus2, Sparkles } from "lucide-react";
-import { cn } from "../shell/cn";
+import { cn } from "../text/cn";
 import { categoryImages, categoryName, templateCategories, templateImage, templatesIn, type NoteTemplate } from "./noteTemplates";
 
 export function NewDocumentChooser(props: {

@@ -2,8 +2,8 @@
 // suggested tag is added to the note with one press.
 import { useEffect, useRef, useState } from "react";
 import { Check, ChevronDown, ChevronRight, Copy, Loader2, Sparkles, Tags } from "lucide-react";
-import { useDocumentStore } from "../shell/documentStore";
-import { errorText } from "../shell/errorText";
+import { useDocumentStore } from "../stores/documentStore";
+import { errorText } from "../backend/errorText";
 
 type Request = "summary" | "tags" | null;
 

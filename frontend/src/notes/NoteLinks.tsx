@@ -3,9 +3,9 @@
 // each with a Link button that turns the mention into a link.
 import { useCallback, useEffect, useMemo, useState } from "react";
 import { ChevronDown, ChevronRight } from "lucide-react";
-import { useDocumentStore } from "../shell/documentStore";
-import type { NoteSnippet } from "../shell/records";
-import { noteTitle } from "../shell/noteTitle";
+import { useDocumentStore } from "../stores/documentStore";
+import type { NoteSnippet } from "../backend/records";
+import { noteTitle } from "../text/noteTitle";
 
 export interface NoteLinks {
   /** None until the links have been read: "no links" is said only after a successful read. */

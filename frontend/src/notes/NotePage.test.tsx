@@ -2,9 +2,9 @@
 import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { Route, Routes } from "react-router-dom";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { createDocumentStore, useDocumentStore } from "../shell/documentStore";
-import { fakeBridge } from "../shell/testBridge";
-import { pathNow, renderAt, resetPage, setWindowWidth } from "../shell/testDom";
+import { createDocumentStore, useDocumentStore } from "../stores/documentStore";
+import { fakeBridge } from "../testKit/testBridge";
+import { pathNow, renderAt, resetPage, setWindowWidth } from "../testKit/testDom";
 import { mergeCandidates } from "./MergePicker";
 import { markdownFileName, NotePage } from "./NotePage";
 import { saveOnLeave } from "./saveOnLeave";

@@ -2,8 +2,8 @@
 // links to it and the assistant, with the outline beside them and the
 // version history and footnotes panels.
 import { ArrowLeft, Copy, Download, GitMerge, History, ListTree, Star, StickyNote, Trash2 } from "lucide-react";
-import { cn } from "../shell/cn";
-import type { Document, JsonObject } from "../shell/records";
+import { cn } from "../text/cn";
+import type { Document, JsonObject } from "../backend/records";
 import { AliasesPanel } from "./AliasesPanel";
 import { BlockEditor } from "./BlockEditor";
 import { FootnotesPanel } from "./FootnotesPanel";
@@ -18,8 +18,8 @@ import { PropertiesPanel } from "./PropertiesPanel";
 import { TitleField } from "./TitleField";
 import type { NotePageState } from "./useNotePage";
 import { VersionHistoryPanel } from "./VersionHistoryPanel";
-import { notePath } from "../shell/notePath";
-import { IconButton } from "../shell/IconButton";
+import { notePath } from "../text/notePath";
+import { IconButton } from "../ui/IconButton";
 
 const NO_ALIASES: string[] = [];
 const NO_PROPERTIES: JsonObject = {};

@@ -2,8 +2,8 @@
 // clickable outline of its headings.
 import { Target } from "lucide-react";
 import { nounFor } from "../screens/counted";
-import { cn } from "../shell/cn";
-import type { Block } from "../shell/records";
+import { cn } from "../text/cn";
+import type { Block } from "../backend/records";
 import { scrollToBlock } from "./blockRows";
 import {
   buildOutline,

@@ -3,10 +3,10 @@
 // first; the back-end's refusals are shown as they come.
 import { useEffect, useRef, useState, type KeyboardEvent } from "react";
 import { Check, Pencil, Plus, X } from "lucide-react";
-import { errorText } from "../shell/errorText";
-import type { JsonObject, JsonValue } from "../shell/records";
+import { errorText } from "../backend/errorText";
+import type { JsonObject, JsonValue } from "../backend/records";
 import { applyPropertyForm, formFor, newPropertyForm, propertyDateText, propertyKind, withoutProperty, type PropertyForm } from "./properties";
-import { IconButton } from "../shell/IconButton";
+import { IconButton } from "../ui/IconButton";
 import { PropertyFormRow } from "./PropertyFormRow";
 
 export function PropertyValueView({ value }: { value: JsonValue }) {

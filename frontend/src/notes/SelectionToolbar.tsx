@@ -7,7 +7,7 @@ import { keepFocus } from "./BlockMenus";
 import { BLOCK_ROW_PREFIX } from "./blockRows";
 import type { InlineFormat } from "./inlineSyntax";
 import { wrapSelection } from "./wrapSelection";
-import { IconButton } from "../shell/IconButton";
+import { IconButton } from "../ui/IconButton";
 
 export const selectionFormats: ReadonlyArray<{ format: InlineFormat; label: string; icon: ReactNode }> = [
   { format: "bold", label: "Bold", icon: <Bold className="h-4 w-4" aria-hidden /> },

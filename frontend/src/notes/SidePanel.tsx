@@ -3,8 +3,8 @@
 // dimmed backdrop below 1280 px; a click beside it closes it.
 import type { ReactNode } from "react";
 import { X } from "lucide-react";
-import { IconButton } from "../shell/IconButton";
-import { ModalDialog } from "../shell/ModalDialog";
+import { IconButton } from "../ui/IconButton";
+import { ModalDialog } from "../ui/ModalDialog";
 
 export function SidePanel(props: {
   title: string;

@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { JsonObject, TableData } from "../shell/records";
-import { resetPage } from "../shell/testDom";
-import { fakeBridge } from "../shell/testBridge";
+import type { JsonObject, TableData } from "../backend/records";
+import { resetPage } from "../testKit/testDom";
+import { fakeBridge } from "../testKit/testBridge";
 import { normalizeTable } from "./tableOps";
 import { TableBlockEditor } from "./TableBlockEditor";
 

@@ -3,8 +3,8 @@
 // spreadsheet-like keys (tableKeys.ts) and pasting of a copied grid.
 import type { ClipboardEvent } from "react";
 import { Plus, Rows3, Table2, Trash2, X } from "lucide-react";
-import { cn } from "../shell/cn";
-import type { Block } from "../shell/records";
+import { cn } from "../text/cn";
+import type { Block } from "../backend/records";
 import {
   addTableColumn,
   addTableRow,
@@ -17,7 +17,7 @@ import {
   setTableCell,
   toggleTableHeader,
 } from "./tableOps";
-import { IconButton } from "../shell/IconButton";
+import { IconButton } from "../ui/IconButton";
 import { onCellKey, onNameKey, type TableMoves } from "./tableKeys";
 import { useTableData, type BlockWrite, type TableDataState } from "./useTableData";
 import { useTableFocus } from "./useTableFocus";

@@ -1,13 +1,13 @@
 // The stored versions of the open note: save one, restore one, delete one.
 import { useCallback, useEffect, useState } from "react";
 import { History, Loader2, RotateCcw, Save, Trash2 } from "lucide-react";
-import { cn } from "../shell/cn";
-import { useDocumentStore } from "../shell/documentStore";
-import { errorText } from "../shell/errorText";
-import type { DocumentVersionSummary } from "../shell/records";
+import { cn } from "../text/cn";
+import { useDocumentStore } from "../stores/documentStore";
+import { errorText } from "../backend/errorText";
+import type { DocumentVersionSummary } from "../backend/records";
 import { formatVersionTime } from "./noteDates";
 import { SidePanel } from "./SidePanel";
-import { IconButton } from "../shell/IconButton";
+import { IconButton } from "../ui/IconButton";
 
 export function VersionHistoryPanel({ documentId, open, onClose }: { documentId: string; open: boolean; onClose(): void }) {
   const snapshotNote = useDocumentStore((s) => s.snapshotNote);

@@ -4,7 +4,7 @@
 // open menu's keys come before the pickers', which come before the editor's
 // own (a new block on Enter, the arrows to the next block).
 import type { KeyboardEvent } from "react";
-import type { Block } from "../shell/records";
+import type { Block } from "../backend/records";
 import { opensBlockMenu } from "./blockMenu";
 import { blockRowId, firstFieldOf } from "./blockRows";
 import type { EditableHandle } from "./EditableBlock";

@@ -1,6 +1,6 @@
 // The "/" block-type menu, the placeholders of empty blocks and the text
 // changes of the "@" and "[[" link pickers.
-import type { Document } from "../shell/records";
+import type { Document } from "../backend/records";
 
 export interface BlockMenuEntry {
   type: string;

@@ -1,7 +1,7 @@
 // The order of a note's blocks as the editor shows it and as it is stored:
 // the stored order is the order shown when every block's position is its
 // index. A new order is sent whole in one `reorder_blocks` call.
-import type { Block } from "../shell/records";
+import type { Block } from "../backend/records";
 
 /** The list with the item inserted at the index (at the end when beyond it). */
 export function insertAt<T>(list: readonly T[], index: number, item: T): T[] {

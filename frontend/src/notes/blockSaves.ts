@@ -2,9 +2,9 @@
 // automatic version, in that order. Once the text is stored `saved` is told
 // (the header's "Saved" follows it). A failure anywhere is written to the
 // console and ends the chain; the page keeps the typed text.
-import { blockClient } from "../shell/clients/blockClient";
-import { linkClient } from "../shell/clients/linkClient";
-import type { Invoke } from "../shell/invoke";
+import { blockClient } from "../backend/clients/blockClient";
+import { linkClient } from "../backend/clients/linkClient";
+import type { Invoke } from "../backend/invoke";
 
 export interface BlockTextSave {
   noteId: string;

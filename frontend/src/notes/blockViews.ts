@@ -1,6 +1,6 @@
 // Which view shows a block, and the targets that embed and nested-page
 // blocks name.
-import type { Block } from "../shell/records";
+import type { Block } from "../backend/records";
 
 export type BlockView =
   | "video"

@@ -4,8 +4,8 @@ import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
-import type { Block } from "../shell/records";
-import { note } from "../shell/testRecords";
+import type { Block } from "../backend/records";
+import { note } from "../testKit/testRecords";
 import {
   filterBlockMenu,
   insertMention,

@@ -1,5 +1,5 @@
 // Counts, reading time, word goal and headings outline of a note's blocks.
-import type { Block } from "../shell/records";
+import type { Block } from "../backend/records";
 import { ownEntry } from "./ownEntry";
 
 export const HEADING_LEVELS: Readonly<Record<string, number>> = { heading1: 1, heading2: 2, heading3: 3 };

@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { useDocumentStore } from "../shell/documentStore";
-import type { DocumentVersionSummary, FootnoteReport, JsonObject } from "../shell/records";
-import { resetPage } from "../shell/testDom";
-import { fakeBridge } from "../shell/testBridge";
+import { useDocumentStore } from "../stores/documentStore";
+import type { DocumentVersionSummary, FootnoteReport, JsonObject } from "../backend/records";
+import { resetPage } from "../testKit/testDom";
+import { fakeBridge } from "../testKit/testBridge";
 import { AliasesPanel } from "./AliasesPanel";
 import { FootnotesPanel } from "./FootnotesPanel";
 import { NoteAssistantPanel } from "./NoteAssistantPanel";

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { createDocumentStore } from "../shell/documentStore";
-import { fakeBridge } from "../shell/testBridge";
+import { createDocumentStore } from "../stores/documentStore";
+import { fakeBridge } from "../testKit/testBridge";
 import { blockTextSaver, type BlockTextSave } from "./blockSaves";
 import { PendingSaves, SAVE_DELAY_MS, sendAllPendingSaves } from "./pendingSaves";
 

@@ -1,6 +1,6 @@
 // A note's properties as the properties panel reads and edits them. The
 // panel's own checks come before any call; the back-end's rules stand behind.
-import type { JsonObject, JsonValue } from "../shell/records";
+import type { JsonObject, JsonValue } from "../backend/records";
 import { shortDateText } from "./noteDates";
 
 export const reservedPropertyNames: readonly string[] = ["title", "tags", "created", "updated"];

@@ -3,7 +3,7 @@
 // once as a request that outlives the page. The desktop window, before it
 // closes, calls the function below and closes once it has answered: the
 // saves were then stored, links and versions included.
-import { outlivingThePage } from "../shell/invoke";
+import { outlivingThePage } from "../backend/invoke";
 import { sendAllPendingSaves } from "./pendingSaves";
 
 /** The window's function the desktop shell calls before closing; the name is the shell's too. */

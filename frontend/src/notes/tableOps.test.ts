@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { TableData } from "../shell/records";
+import type { TableData } from "../backend/records";
 import {
   addTableColumn,
   addTableRow,

@@ -1,8 +1,8 @@
 // The table of a table block and the changes the table editor makes to it.
 // The limits mirror the back-end's, so what is shown is what will be stored.
 // Every operation returns a new table and leaves its argument alone.
-import type { JsonObject, JsonValue, TableData } from "../shell/records";
-import { cutToCodePoints } from "../shell/codePoints";
+import type { JsonObject, JsonValue, TableData } from "../backend/records";
+import { cutToCodePoints } from "../text/codePoints";
 
 export const MAX_TABLE_COLUMNS = 12;
 export const MAX_TABLE_ROWS = 200;

@@ -1,11 +1,11 @@
 // Helpers of the note components' tests: records, a small back-end kept in
 // memory behind the desktop bridge, and typing into a block.
 import { act, fireEvent } from "@testing-library/react";
-import type { Block, Document, JsonObject } from "../shell/records";
-import { fakeBridge, type FakeBridge } from "../shell/testBridge";
+import type { Block, Document, JsonObject } from "../backend/records";
+import { fakeBridge, type FakeBridge } from "../testKit/testBridge";
 import { setCaret } from "./editableText";
 
-export { note } from "../shell/testRecords";
+export { note } from "../testKit/testRecords";
 
 export function block(id: string, block_type: string, content: string, position: number, props: JsonObject = {}): Block {
   return { id, document_id: "n1", block_type, content, position, parent_id: null, props };

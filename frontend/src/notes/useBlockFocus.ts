@@ -2,7 +2,7 @@
 // block that takes the focus once it is shown (a block just made, or the
 // one before a block just deleted).
 import { useLayoutEffect, useRef } from "react";
-import type { Block } from "../shell/records";
+import type { Block } from "../backend/records";
 import type { EditableHandle } from "./EditableBlock";
 
 export interface BlockFocus {

@@ -2,7 +2,7 @@
 // editor's own list is always the latest: the page's, with the text typed
 // since the last hand-up laid over it.
 import { useEffect, useRef, type MutableRefObject } from "react";
-import type { Block } from "../shell/records";
+import type { Block } from "../backend/records";
 
 export interface BlockList {
   blocksRef: MutableRefObject<Block[]>;

@@ -1,6 +1,6 @@
 // The menus under a block of the editor — the "/" menu and the "@" and "[["
 // pickers — and what their choices write into the block.
-import type { Document } from "../shell/records";
+import type { Document } from "../backend/records";
 import { insertMention, insertWikiLink, textBeforeSlash, type BlockMenuEntry } from "./blockMenu";
 import { useLinkPickers, type LinkPickers } from "./linkPickers";
 import type { BlockFocus } from "./useBlockFocus";

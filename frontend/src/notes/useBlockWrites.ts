@@ -6,11 +6,11 @@
 // the back-end has answered; every write for it waits for that answer, in the
 // order asked. A new order is stored with one `reorder_blocks`.
 import { useEffect, useMemo, useRef, type MutableRefObject } from "react";
-import { useDocumentStore } from "../shell/documentStore";
-import { blockClient } from "../shell/clients/blockClient";
-import { documentClient } from "../shell/clients/documentClient";
-import { invoke } from "../shell/invoke";
-import type { Block } from "../shell/records";
+import { useDocumentStore } from "../stores/documentStore";
+import { blockClient } from "../backend/clients/blockClient";
+import { documentClient } from "../backend/clients/documentClient";
+import { invoke } from "../backend/invoke";
+import type { Block } from "../backend/records";
 import { insertAt, moveTo, orderIsStored, withPlaces } from "./blockOrder";
 import { blockTextSaver, type BlockTextSave } from "./blockSaves";
 import { nestedPageLink } from "./blockViews";

@@ -5,15 +5,15 @@
 // exports).
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useNavigate } from "react-router-dom";
-import { useDocumentStore } from "../shell/documentStore";
-import { errorText } from "../shell/errorText";
-import { offerDownload } from "../shell/offerDownload";
-import type { Block } from "../shell/records";
+import { useDocumentStore } from "../stores/documentStore";
+import { errorText } from "../backend/errorText";
+import { offerDownload } from "../webView/offerDownload";
+import type { Block } from "../backend/records";
 import { useNoteLinks } from "./NoteLinks";
 import type { NoteTemplate } from "./noteTemplates";
 import { PendingSaves } from "./pendingSaves";
 import { wrapSelection } from "./wrapSelection";
-import { notePath } from "../shell/notePath";
+import { notePath } from "../text/notePath";
 
 /** The file name of a note's Markdown download. */
 export const markdownFileName = (title: string) => `${title === "" ? "untitled" : title}.md`;

@@ -2,7 +2,7 @@
 // typed after the slash (its filter) and the entry the arrows chose (none
 // until an arrow is pressed). What a choice does is the editor's.
 import { useState } from "react";
-import { movedChoice } from "../shell/listChoice";
+import { movedChoice } from "../ui/listChoice";
 import { blockMenuFilter, filterBlockMenu, type BlockMenuEntry } from "./blockMenu";
 import type { LocalBlockIds } from "./localBlockIds";
 

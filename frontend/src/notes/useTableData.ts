@@ -2,9 +2,9 @@
 // the last change with set_table_data (in turn with the block's other
 // writes), and read again whenever the block's props change.
 import { useEffect, useRef, useState, type MutableRefObject } from "react";
-import { errorText } from "../shell/errorText";
-import { blockClient } from "../shell/clients/blockClient";
-import type { Block, TableData } from "../shell/records";
+import { errorText } from "../backend/errorText";
+import { blockClient } from "../backend/clients/blockClient";
+import type { Block, TableData } from "../backend/records";
 import { PendingSaves } from "./pendingSaves";
 import { tableFromProps } from "./tableOps";
 

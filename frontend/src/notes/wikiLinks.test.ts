@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { note } from "../shell/testRecords";
+import { note } from "../testKit/testRecords";
 import { resolveWikiLink, wikiLinkTarget } from "./wikiLinks";
 
 describe("following a wiki link", () => {

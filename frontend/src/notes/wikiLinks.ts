@@ -1,7 +1,7 @@
 // Following a wiki link from the shown form of a block: the note it names is
 // found among the live notes the way the back-end resolves links (title or
 // alias, ignoring case, a title match first).
-import type { Document } from "../shell/records";
+import type { Document } from "../backend/records";
 
 /** The note name a wiki link's inner text points at: the part before any "|" or "#", trimmed. */
 export function wikiLinkTarget(inner: string): string {

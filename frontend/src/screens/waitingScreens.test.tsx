@@ -3,10 +3,10 @@
 // report, against the fake bridge.
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { Task, VaultHealthReport } from "../shell/records";
-import { fakeBridge } from "../shell/testBridge";
-import { renderAt, resetPage } from "../shell/testDom";
-import { note } from "../shell/testRecords";
+import type { Task, VaultHealthReport } from "../backend/records";
+import { fakeBridge } from "../testKit/testBridge";
+import { renderAt, resetPage } from "../testKit/testDom";
+import { note } from "../testKit/testRecords";
 import { TagsScreen } from "./tags/TagsScreen";
 import { TrashScreen } from "./trash/TrashScreen";
 import { emptyHealthReport } from "./vaultHealth/healthTexts";

@@ -1,7 +1,7 @@
 // Book bundles: JSON files carrying one or more finished books, checked and
 // normalised field by field. Values from the file are read as own fields of
 // parsed objects only; nothing from it becomes a key of a plain object.
-import type { LibraryBook, LibraryChapter } from "../../shell/records";
+import type { LibraryBook, LibraryChapter } from "../../backend/records";
 import { DEFAULT_COVER, newBookId } from "./bookRecord";
 
 export const MAX_BUNDLE_CHAPTERS = 2000;

@@ -1,6 +1,6 @@
 // What every import path shares: book ids, cover colours, titles from file
 // names and the record sent to the back-end.
-import type { LibraryBook, LibraryChapter } from "../../shell/records";
+import type { LibraryBook, LibraryChapter } from "../../backend/records";
 
 /** Stored in the database as they stand, so kept byte for byte. */
 export const bookCoverClasses = [

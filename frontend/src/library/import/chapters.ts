@@ -1,7 +1,7 @@
 // Plain text cut into chapters at the blocks that look like headings; used
 // by the text and PDF readers.
-import { cutToCodePoints } from "../../shell/codePoints";
-import type { LibraryChapter } from "../../shell/records";
+import { cutToCodePoints } from "../../text/codePoints";
+import type { LibraryChapter } from "../../backend/records";
 
 const CHAPTER_TITLE_LIMIT = 160;
 const HEADING_MAX_LENGTH = 80;

@@ -2,8 +2,8 @@
 // file's text as one chapter. Entries are only looked up inside the archive,
 // so odd paths ("../x") can reach nothing outside it.
 import JSZip from "jszip";
-import { cutToCodePoints } from "../../shell/codePoints";
-import type { LibraryChapter } from "../../shell/records";
+import { cutToCodePoints } from "../../text/codePoints";
+import type { LibraryChapter } from "../../backend/records";
 import { htmlToText } from "./htmlText";
 import { type ImportedBook, type ReadProgress, titleFromFileName } from "./bookRecord";
 

@@ -1,6 +1,6 @@
 // The book's bookmarks in reading order.
 import { Trash2 } from "lucide-react";
-import type { LibraryChapter } from "../../shell/records";
+import type { LibraryChapter } from "../../backend/records";
 import type { ReaderTheme } from "./readerLooks";
 import type { Bookmark } from "./readingState";
 

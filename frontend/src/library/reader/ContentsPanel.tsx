@@ -1,5 +1,5 @@
 // The book's chapters with their estimated pages.
-import type { LibraryChapter } from "../../shell/records";
+import type { LibraryChapter } from "../../backend/records";
 import { WORDS_PER_PAGE } from "../text";
 import type { ReaderTheme } from "./readerLooks";
 

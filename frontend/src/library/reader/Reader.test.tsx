@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { LibraryBook } from "../../shell/records";
-import { resetPage } from "../../shell/testDom";
+import type { LibraryBook } from "../../backend/records";
+import { resetPage } from "../../testKit/testDom";
 import { Reader } from "./Reader";
 import { READER_SETTINGS_KEY } from "./readerSettings";
 import { READER_STATE_KEY } from "./readingState";

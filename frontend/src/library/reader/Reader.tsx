@@ -2,9 +2,9 @@
 // the contents, search in the book, bookmarks, the reading settings and
 // read-aloud, keyboard control, and where the book was left, remembered.
 import { useMemo } from "react";
-import { type Invoke, invoke } from "../../shell/invoke";
-import { ModalDialog } from "../../shell/ModalDialog";
-import type { LibraryBook } from "../../shell/records";
+import { type Invoke, invoke } from "../../backend/invoke";
+import { ModalDialog } from "../../ui/ModalDialog";
+import type { LibraryBook } from "../../backend/records";
 import { readableChapters } from "./bookText";
 import { readerThemes } from "./readerLooks";
 import { ReaderChapter } from "./ReaderChapter";

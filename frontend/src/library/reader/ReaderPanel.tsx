@@ -3,7 +3,7 @@
 // reader's own keys (T, F, L and the rest) still work from inside it.
 import { X } from "lucide-react";
 import type { KeyboardEvent, ReactNode } from "react";
-import { ModalDialog } from "../../shell/ModalDialog";
+import { ModalDialog } from "../../ui/ModalDialog";
 import type { ReaderTheme } from "./readerLooks";
 
 interface ReaderPanelProps {

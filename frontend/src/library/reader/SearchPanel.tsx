@@ -1,6 +1,6 @@
 // Search within the book: the hit chapters with their excerpts.
 import { useMemo } from "react";
-import type { LibraryChapter } from "../../shell/records";
+import type { LibraryChapter } from "../../backend/records";
 import { countPhrase } from "../text";
 import { type BookSearchHit, MIN_QUERY, searchBook } from "./bookSearch";
 import { Highlighted } from "./Highlighted";

@@ -1,5 +1,5 @@
 // Search within a book, and the marking of matches in shown text.
-import type { LibraryChapter } from "../../shell/records";
+import type { LibraryChapter } from "../../backend/records";
 import { shortenAtWord } from "../text";
 
 export const MIN_QUERY = 2;

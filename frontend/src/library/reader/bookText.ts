@@ -1,6 +1,6 @@
 // The reader's view of a book's text: the chapters it shows, their
 // paragraphs, progress through the book and the label of a bookmark.
-import type { LibraryBook, LibraryChapter } from "../../shell/records";
+import type { LibraryBook, LibraryChapter } from "../../backend/records";
 import { shortenAtWord, wordCount } from "../text";
 
 export const LABEL_LIMIT = 140;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { LibraryBook } from "../../shell/records";
+import type { LibraryBook } from "../../backend/records";
 import { bookmarkLabel, bookProgressPercent, chapterParagraphs, readableChapters } from "./bookText";
 import { searchBook, splitHighlights } from "./bookSearch";
 import { normaliseReaderSettings } from "./readerSettings";

@@ -1,5 +1,5 @@
 // The reading settings shared by all books, with their ranges.
-import { readStoredRecord, writeStoredRecord } from "../../shell/storedRecords";
+import { readStoredRecord, writeStoredRecord } from "../../webView/storedRecords";
 
 export const READER_SETTINGS_KEY = "ostravell.reader.settings.v1";
 

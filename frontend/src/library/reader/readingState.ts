@@ -1,7 +1,7 @@
 // Where each book was left and its bookmarks, kept per book id in one local
 // storage record. Book ids come from imported files, so the map in memory is
 // a Map and the stored object is built from entries, never by assignment.
-import { readStoredRecord, writeStoredRecord } from "../../shell/storedRecords";
+import { readStoredRecord, writeStoredRecord } from "../../webView/storedRecords";
 
 export const READER_STATE_KEY = "ostravell.reader.state.v1";
 

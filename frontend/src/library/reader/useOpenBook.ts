@@ -3,8 +3,8 @@
 // paragraph being read aloud. Where the book was left is restored when it
 // opens and saved as the person reads; the settings are saved as they change.
 import { useCallback, useEffect, useMemo, useRef, useState, type Dispatch, type RefObject, type SetStateAction } from "react";
-import type { Invoke } from "../../shell/invoke";
-import type { LibraryBook, LibraryChapter } from "../../shell/records";
+import type { Invoke } from "../../backend/invoke";
+import type { LibraryBook, LibraryChapter } from "../../backend/records";
 import { useReadAloud, type ReadAloudModel } from "../speech/useReadAloud";
 import { wordCount } from "../text";
 import { bookmarkLabel, bookProgressPercent, chapterParagraphs, clampIndex, readableChapters, SAME_SPOT, sameSpot, type Paragraph } from "./bookText";

@@ -1,10 +1,10 @@
 // The add dialog: a drop area that is also the file picker.
 import { Upload, X } from "lucide-react";
 import type { ChangeEvent, DragEvent, ReactNode } from "react";
-import { IconButton } from "../../shell/IconButton";
-import { ModalDialog } from "../../shell/ModalDialog";
-import { ProgressDisplay } from "../../shell/progress/ProgressDisplay";
-import type { Progress } from "../../shell/progress/progressText";
+import { IconButton } from "../../ui/IconButton";
+import { ModalDialog } from "../../ui/ModalDialog";
+import { ProgressDisplay } from "../../ui/progress/ProgressDisplay";
+import type { Progress } from "../../ui/progress/progressText";
 
 export const ACCEPTED_BOOK_FILES = ".epub,.ibooks,.pdf,.txt,.md,.markdown,.json";
 

@@ -1,5 +1,5 @@
 // A book as a card in the grid below the shelves.
-import type { LibraryBook } from "../../shell/records";
+import type { LibraryBook } from "../../backend/records";
 import { countPhrase } from "../text";
 
 export function BookCard({ book, onOpen }: { book: LibraryBook; onOpen(): void }) {

@@ -2,7 +2,7 @@
 // spine, the author below it, the format across the foot.
 import { X } from "lucide-react";
 import type { CSSProperties } from "react";
-import { IconButton } from "../../shell/IconButton";
+import { IconButton } from "../../ui/IconButton";
 import type { ShelfSlot } from "./packShelves";
 import { clothFor, spineBands, spineLabels } from "./spineLook";
 

@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { LibraryBook } from "../../shell/records";
-import { fakeBridge } from "../../shell/testBridge";
-import { resetPage } from "../../shell/testDom";
+import type { LibraryBook } from "../../backend/records";
+import { fakeBridge } from "../../testKit/testBridge";
+import { resetPage } from "../../testKit/testDom";
 import { BookshelfScreen } from "./BookshelfScreen";
 import { LEGACY_LIBRARY_KEY, resetLegacyMigration } from "./legacyLibrary";
 

@@ -3,15 +3,15 @@
 // window while a book is open.
 import { Plus } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { libraryClient } from "../../shell/clients/libraryClient";
-import { type Invoke, invoke } from "../../shell/invoke";
-import type { LibraryBook } from "../../shell/records";
+import { libraryClient } from "../../backend/clients/libraryClient";
+import { type Invoke, invoke } from "../../backend/invoke";
+import type { LibraryBook } from "../../backend/records";
 import { Reader } from "../reader/Reader";
 import { countPhrase } from "../text";
 import { AddBookDialog } from "./AddBookDialog";
 import { BookCard } from "./BookCard";
 import { importFiles, importProgressShown } from "./importFiles";
-import type { Progress } from "../../shell/progress/progressText";
+import type { Progress } from "../../ui/progress/progressText";
 import { migrateLegacyLibrary } from "./legacyLibrary";
 import { packShelves } from "./packShelves";
 import { useElementWidth } from "./useElementWidth";

@@ -4,7 +4,7 @@ import { Plus } from "lucide-react";
 import type { ShelfRow } from "./packShelves";
 import { SPINE_GAP } from "./packShelves";
 import { BookSpine } from "./BookSpine";
-import type { LibraryBook } from "../../shell/records";
+import type { LibraryBook } from "../../backend/records";
 
 const WOOD = "linear-gradient(180deg, #8a5a34 0%, #6b4226 55%, #4a2c18 100%)";
 

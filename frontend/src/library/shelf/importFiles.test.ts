@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { fakeBridge } from "../../shell/testBridge";
+import { fakeBridge } from "../../testKit/testBridge";
 import { bookCoverClasses } from "../import/bookRecord";
 import { importFiles, importProgressShown } from "./importFiles";
 

@@ -1,11 +1,11 @@
 // Picked files into the library, one after another: each file's books are
 // stored as they are read; the first failure of a file ends that file and is
 // reported with its name, books stored before it staying.
-import { libraryClient } from "../../shell/clients/libraryClient";
-import type { Invoke } from "../../shell/invoke";
-import type { LibraryBook } from "../../shell/records";
+import { libraryClient } from "../../backend/clients/libraryClient";
+import type { Invoke } from "../../backend/invoke";
+import type { LibraryBook } from "../../backend/records";
 import { coverForSlot, fileExtension, type ReadProgress, toLibraryBook } from "../import/bookRecord";
-import { countedProgress, countText, type Progress } from "../../shell/progress/progressText";
+import { countedProgress, countText, type Progress } from "../../ui/progress/progressText";
 import { parseBookBundle } from "../import/bookBundle";
 import { checkBookFileSize, importBookFile } from "../import/importBook";
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { fakeBridge } from "../../shell/testBridge";
+import { fakeBridge } from "../../testKit/testBridge";
 import { LEGACY_LIBRARY_KEY, moveLegacyBooks } from "./legacyLibrary";
 
 function memoryStorage(value: string | null): Storage {

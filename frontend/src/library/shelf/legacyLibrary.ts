@@ -1,8 +1,8 @@
 // Books the page once kept in local storage under "library_books" move into
 // the database, once per page load; the old list goes when all arrived.
-import { libraryClient } from "../../shell/clients/libraryClient";
-import type { Invoke } from "../../shell/invoke";
-import type { LibraryBook, LibraryChapter } from "../../shell/records";
+import { libraryClient } from "../../backend/clients/libraryClient";
+import type { Invoke } from "../../backend/invoke";
+import type { LibraryBook, LibraryChapter } from "../../backend/records";
 import { newBookId } from "../import/bookRecord";
 
 export const LEGACY_LIBRARY_KEY = "library_books";

@@ -1,5 +1,5 @@
 // Books laid out on shelves as wide as the screen allows.
-import type { LibraryBook } from "../../shell/records";
+import type { LibraryBook } from "../../backend/records";
 import { estimatePages, spineHeight, spineWidth } from "./spineLook";
 
 export const SPINE_GAP = 10;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { LibraryBook } from "../../shell/records";
+import type { LibraryBook } from "../../backend/records";
 import { packShelves, rowCapacity } from "./packShelves";
 import { clothFor, estimatePages, formatLabel, spineBands, spineHash, spineHeight, spineLabels, spineWidth } from "./spineLook";
 

@@ -1,6 +1,6 @@
 // How a book stands on the shelf: its spine's size from its length, its
 // cloth colour and bands from its id, and the labels printed on it.
-import type { LibraryBook, LibraryChapter } from "../../shell/records";
+import type { LibraryBook, LibraryChapter } from "../../backend/records";
 import { shortenAtWord, WORDS_PER_PAGE, wordCount } from "../text";
 
 export interface Cloth {

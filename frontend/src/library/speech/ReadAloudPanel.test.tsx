@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { invoke } from "../../shell/invoke";
-import { fakeBridge } from "../../shell/testBridge";
-import { resetPage } from "../../shell/testDom";
+import { invoke } from "../../backend/invoke";
+import { fakeBridge } from "../../testKit/testBridge";
+import { resetPage } from "../../testKit/testDom";
 import { readerThemes } from "../reader/readerLooks";
 import { ReadAloudPanel } from "./ReadAloudPanel";
 import type { PlayerAudio } from "./speechPlayer";

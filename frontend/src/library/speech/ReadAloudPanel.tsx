@@ -1,7 +1,7 @@
 // The reader's "Read aloud" panel: what is being spoken, the player's
 // buttons, the voice download, the voice and the speed.
 import { Loader2, Pause, Play, SkipBack, SkipForward, Square } from "lucide-react";
-import { ProgressDisplay } from "../../shell/progress/ProgressDisplay";
+import { ProgressDisplay } from "../../ui/progress/ProgressDisplay";
 import type { ReaderTheme } from "../reader/readerLooks";
 import { megabytes, type ReadAloudModel, voiceLabel } from "./useReadAloud";
 import { RATE_RANGE } from "./speechSettings";

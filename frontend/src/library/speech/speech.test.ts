@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { fakeBridge } from "../../shell/testBridge";
+import { fakeBridge } from "../../testKit/testBridge";
 import { speechChunks, splitSentences } from "./speechChunks";
 import { normaliseSpeechSettings } from "./speechSettings";
 import { NO_TEXT_MESSAGE, type PlayerAudio, SpeechPlayer } from "./speechPlayer";

@@ -2,9 +2,9 @@
 // element, asking the back-end for each piece's audio and for the next one
 // while the current one plays. Each start and stop begins a new run; what an
 // older run still awaits is dropped when it arrives.
-import { speechClient } from "../../shell/clients/speechClient";
-import type { Invoke } from "../../shell/invoke";
-import type { SpeechResult } from "../../shell/records";
+import { speechClient } from "../../backend/clients/speechClient";
+import type { Invoke } from "../../backend/invoke";
+import type { SpeechResult } from "../../backend/records";
 import type { SpeechChunk } from "./speechChunks";
 
 export type PlayerStatus = "idle" | "speaking" | "paused";

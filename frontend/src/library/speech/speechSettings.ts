@@ -1,5 +1,5 @@
 // The chosen voice and speed, kept in local storage.
-import { readStoredRecord, writeStoredRecord } from "../../shell/storedRecords";
+import { readStoredRecord, writeStoredRecord } from "../../webView/storedRecords";
 
 export const SPEECH_SETTINGS_KEY = "ostravell.reader.speech.v1";
 export const RATE_RANGE = { min: 0.6, max: 1.8, step: 0.05 } as const;

@@ -1,11 +1,11 @@
 // Read-aloud for the reader's open chapter: the offered voices, the engine
 // and voice downloads, the stored voice and speed, and the player.
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from "react";
-import { speechClient } from "../../shell/clients/speechClient";
-import { type Invoke, insideDesktopShell, invoke } from "../../shell/invoke";
-import { useJobProgress } from "../../shell/progress/useJobProgress";
-import { bytesText, type Progress } from "../../shell/progress/progressText";
-import type { JobProgress, VoiceEntry } from "../../shell/records";
+import { speechClient } from "../../backend/clients/speechClient";
+import { type Invoke, insideDesktopShell, invoke } from "../../backend/invoke";
+import { useJobProgress } from "../../ui/progress/useJobProgress";
+import { bytesText, type Progress } from "../../ui/progress/progressText";
+import type { JobProgress, VoiceEntry } from "../../backend/records";
 import { type SpeechChunk, speechChunks } from "./speechChunks";
 import { type PlayerHooks, SpeechPlayer } from "./speechPlayer";
 import { clampRate, loadSpeechSettings, saveSpeechSettings } from "./speechSettings";

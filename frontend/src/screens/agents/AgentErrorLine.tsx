@@ -1,6 +1,6 @@
 // The error of the agents screen, under what failed, with its Dismiss button.
 import { X } from "lucide-react";
-import { IconButton } from "../../shell/IconButton";
+import { IconButton } from "../../ui/IconButton";
 
 export function AgentErrorLine({ text, onClose }: { text: string; onClose(): void }) {
   return (

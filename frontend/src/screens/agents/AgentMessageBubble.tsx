@@ -1,6 +1,6 @@
 // One message of a conversation: the person's on the right, tinted; the
 // agent's on the left, framed, under a small label. Always plain text.
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 
 export function AgentMessageBubble({ role, content }: { role: string; content: string }) {
   const mine = role === "user";

@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import type { Agent, AgentMessage, AgentReply, AgentSession } from "../../shell/records";
-import { fakeBridge } from "../../shell/testBridge";
-import { renderAt, resetPage } from "../../shell/testDom";
+import type { Agent, AgentMessage, AgentReply, AgentSession } from "../../backend/records";
+import { fakeBridge } from "../../testKit/testBridge";
+import { renderAt, resetPage } from "../../testKit/testDom";
 import { AgentsScreen } from "./AgentsScreen";
 
 afterEach(resetPage);

@@ -1,8 +1,8 @@
 // The agents screen's side column: the agents, and for the chosen one its
 // conversations and the facts it remembers.
 import { Plus, Trash2, X } from "lucide-react";
-import { cn } from "../../shell/cn";
-import { IconButton } from "../../shell/IconButton";
+import { cn } from "../../text/cn";
+import { IconButton } from "../../ui/IconButton";
 import type { AgentsScreenView } from "./useAgentsScreen";
 
 export function AgentsSidebar({ screen }: { screen: AgentsScreenView }) {

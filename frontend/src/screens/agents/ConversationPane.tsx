@@ -2,8 +2,8 @@
 // one being sent, the error, and the composer (Enter sends, Shift+Enter is a
 // new line).
 import { SendHorizontal } from "lucide-react";
-import { IconButton } from "../../shell/IconButton";
-import type { Agent } from "../../shell/records";
+import { IconButton } from "../../ui/IconButton";
+import type { Agent } from "../../backend/records";
 import { AgentErrorLine } from "./AgentErrorLine";
 import { AgentMessageBubble } from "./AgentMessageBubble";
 import type { AgentsScreenView } from "./useAgentsScreen";

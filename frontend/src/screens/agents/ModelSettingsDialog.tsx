@@ -2,10 +2,10 @@
 // and the model's name, with a search for the models the server offers.
 import { Loader2, Search } from "lucide-react";
 import { useState } from "react";
-import { cn } from "../../shell/cn";
-import { errorText } from "../../shell/errorText";
-import { ModalDialog } from "../../shell/ModalDialog";
-import type { AgentSettings } from "../../shell/records";
+import { cn } from "../../text/cn";
+import { errorText } from "../../backend/errorText";
+import { ModalDialog } from "../../ui/ModalDialog";
+import type { AgentSettings } from "../../backend/records";
 import { agentClient } from "./agentClient";
 import { activePreset, foundModelsText, modelAfterSearch, modelServerPresets } from "./agentLists";
 

@@ -1,6 +1,6 @@
 // "New agent": a name (required) and the agent's instructions.
 import { useState } from "react";
-import { ModalDialog } from "../../shell/ModalDialog";
+import { ModalDialog } from "../../ui/ModalDialog";
 
 const FIELD = "w-full rounded-md border border-white/10 bg-background px-3 py-2 text-sm outline-none focus:border-electric-blue/60";
 

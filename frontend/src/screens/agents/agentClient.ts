@@ -1,5 +1,5 @@
 // The agents screen's calls, one back-end command each.
-import { invoke } from "../../shell/invoke";
+import { invoke } from "../../backend/invoke";
 
 export const agentClient = {
   listAgents: () => invoke("list_agents", {}),

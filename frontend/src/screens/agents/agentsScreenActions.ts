@@ -2,8 +2,8 @@
 // conversations, forget a fact, send a message, save the model settings.
 // Each is asked of the back-end through `agentClient`; its answer is shown
 // only where it still fits what is on screen (agentLists.ts).
-import { errorText } from "../../shell/errorText";
-import type { Agent, AgentMemory, AgentSession } from "../../shell/records";
+import { errorText } from "../../backend/errorText";
+import type { Agent, AgentMemory, AgentSession } from "../../backend/records";
 import { agentClient } from "./agentClient";
 import {
   answerFits,

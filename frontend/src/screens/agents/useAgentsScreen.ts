@@ -3,8 +3,8 @@
 // composer. What is on screen now (`shown`) is kept beside the state, so an
 // answer asked for earlier is put only where it still fits.
 import { useEffect, useRef, useState, type Dispatch, type MutableRefObject, type RefObject, type SetStateAction } from "react";
-import { errorText } from "../../shell/errorText";
-import type { Agent, AgentMemory, AgentMessage, AgentSession, AgentSettings } from "../../shell/records";
+import { errorText } from "../../backend/errorText";
+import type { Agent, AgentMemory, AgentMessage, AgentSession, AgentSettings } from "../../backend/records";
 import { agentClient } from "./agentClient";
 import type { Shown } from "./agentLists";
 import { agentsScreenActions, type AgentsScreenActions } from "./agentsScreenActions";

@@ -5,12 +5,12 @@
 import { CheckSquare, Loader2, Square, Star, X } from "lucide-react";
 import { memo, useCallback, useEffect, useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
-import { cn } from "../../shell/cn";
-import { useDocumentStore } from "../../shell/documentStore";
-import { errorText } from "../../shell/errorText";
-import { IconButton } from "../../shell/IconButton";
-import { documentClient } from "../../shell/clients/documentClient";
-import type { Document } from "../../shell/records";
+import { cn } from "../../text/cn";
+import { useDocumentStore } from "../../stores/documentStore";
+import { errorText } from "../../backend/errorText";
+import { IconButton } from "../../ui/IconButton";
+import { documentClient } from "../../backend/clients/documentClient";
+import type { Document } from "../../backend/records";
 import { fieldClass, plainButton } from "../DialogFrame";
 import { rowSlot, useRowWindow } from "../rowWindow";
 import { bulkDoneMessage, everyShownSelected, keepShown, shownNotes, shownTitle, toggleAll, toggleOne, type BulkAction } from "./noteSelection";

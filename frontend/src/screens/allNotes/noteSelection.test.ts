@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { note } from "../../shell/testRecords";
+import { note } from "../../testKit/testRecords";
 import { bulkDoneMessage, keepShown, shownNotes, toggleAll, toggleOne } from "./noteSelection";
 
 const notes = [

@@ -1,6 +1,6 @@
 // The all-notes screen's list and selection: the notes a title and folder
 // filter show, newest change first, and how the selection follows them.
-import type { Document } from "../../shell/records";
+import type { Document } from "../../backend/records";
 import { counted } from "../counted";
 
 export const shownTitle = (title: string) => title || "Untitled";

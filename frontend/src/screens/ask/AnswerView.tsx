@@ -1,8 +1,8 @@
 // The answer to a question about the notes: its text with each citation a
 // button to the passage's note (or "not found" with a hint), then the sources
 // in order, the cited ones marked.
-import { cn } from "../../shell/cn";
-import type { AskAnswer } from "../../shell/records";
+import { cn } from "../../text/cn";
+import type { AskAnswer } from "../../backend/records";
 import { percentText } from "../semantic/semanticText";
 import { isNotFoundAnswer } from "./citations";
 import type { AnswerRun } from "./citations";

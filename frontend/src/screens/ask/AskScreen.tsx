@@ -3,10 +3,10 @@
 import { Loader2, Sparkles } from "lucide-react";
 import { useEffect, useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
-import { errorText } from "../../shell/errorText";
-import { semanticClient } from "../../shell/clients/semanticClient";
-import { notePath } from "../../shell/notePath";
-import type { AskAnswer } from "../../shell/records";
+import { errorText } from "../../backend/errorText";
+import { semanticClient } from "../../backend/clients/semanticClient";
+import { notePath } from "../../text/notePath";
+import type { AskAnswer } from "../../backend/records";
 import { AnswerView } from "./AnswerView";
 import { citedNumbers, parseCitations } from "./citations";
 

@@ -2,7 +2,7 @@
 // daily note.
 import { useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 import { isoDay, spokenMonth } from "../dates/calendarDay";
 import { calendarItems, dayCellItems, itemsByDay } from "./calendarItems";
 import { DayItem } from "./DayItem";

@@ -1,6 +1,6 @@
 // One item of a day cell on the calendar and the timeline.
 import { CheckCircle2, FileText } from "lucide-react";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 import type { CalendarItem } from "./calendarItems";
 
 /** One item of a day cell: a task in green with a check mark (struck through when asked and done), a daily note in blue with a page. */

@@ -1,8 +1,8 @@
 // The header the calendar and the timeline share: the title and the period
 // shown, the month/week switch, Today, and steps back and forward.
 import { ChevronLeft, ChevronRight } from "lucide-react";
-import { IconButton } from "../../shell/IconButton";
-import { cn } from "../../shell/cn";
+import { IconButton } from "../../ui/IconButton";
+import { cn } from "../../text/cn";
 
 export type PeriodMode = "month" | "week";
 

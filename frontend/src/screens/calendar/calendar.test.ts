@@ -1,7 +1,7 @@
 // Two hours east of UTC: a note stored late on a UTC evening is already the next local day.
 process.env.TZ = "Africa/Cairo";
 import { describe, expect, it } from "vitest";
-import { note, task } from "../../shell/testRecords";
+import { note, task } from "../../testKit/testRecords";
 import { calendarItems, dayCellItems, itemsByDay } from "./calendarItems";
 import { calendarCells, monthTitle, stepMonth } from "./monthGrid";
 

@@ -2,9 +2,9 @@
 // note, asked for together when the screen opens. A failure is logged and
 // leaves both lists empty.
 import { useEffect, useState } from "react";
-import { documentClient } from "../../shell/clients/documentClient";
-import { taskClient } from "../../shell/clients/taskClient";
-import type { Document, Task } from "../../shell/records";
+import { documentClient } from "../../backend/clients/documentClient";
+import { taskClient } from "../../backend/clients/taskClient";
+import type { Document, Task } from "../../backend/records";
 
 const taskCalls = taskClient();
 const noteCalls = documentClient();

@@ -1,7 +1,7 @@
 // The collections screen's dialogs: a new collection, a new item and the saved views.
 import { Grid3x3, LayoutGrid, List, Play, Trash2 } from "lucide-react";
-import { IconButton } from "../../shell/IconButton";
-import type { Collection } from "../../shell/records";
+import { IconButton } from "../../ui/IconButton";
+import type { Collection } from "../../backend/records";
 import { DialogFrame, fieldClass, plainButton, primaryButton } from "../DialogFrame";
 import type { ViewType } from "./collectionView";
 import { propertyKind } from "./propertyKinds";

@@ -1,8 +1,8 @@
 // The collections in the screen's side column, each to choose (a click, Enter
 // or Space) or delete, and the way to a first one when there is none.
 import { Database, Trash2 } from "lucide-react";
-import { cn } from "../../shell/cn";
-import { IconButton } from "../../shell/IconButton";
+import { cn } from "../../text/cn";
+import { IconButton } from "../../ui/IconButton";
 import type { CollectionsScreenState } from "./useCollectionsScreen";
 
 export function CollectionList({ screen }: { screen: CollectionsScreenState }) {

@@ -1,9 +1,9 @@
 // The chosen collection: its name and description, the search and filters
 // over its items, and the items in the chosen view (gallery, cards or table).
 import { Filter, Search } from "lucide-react";
-import { cn } from "../../shell/cn";
-import { IconButton } from "../../shell/IconButton";
-import type { Collection } from "../../shell/records";
+import { cn } from "../../text/cn";
+import { IconButton } from "../../ui/IconButton";
+import type { Collection } from "../../backend/records";
 import { filterCountText, nextSort } from "./collectionView";
 import { FilterPanel } from "./FilterPanel";
 import { CardView, GalleryView, TableView } from "./ItemViews";

@@ -2,8 +2,8 @@
 // gallery, as cards or as a table, narrowed by a search and filters, sorted
 // by a column, with named views kept in local storage.
 import { Bookmark, Database, Plus, Save } from "lucide-react";
-import { cn } from "../../shell/cn";
-import { IconButton } from "../../shell/IconButton";
+import { cn } from "../../text/cn";
+import { IconButton } from "../../ui/IconButton";
 import { primaryButton } from "../DialogFrame";
 import { AddItemDialog, CreateCollectionDialog, SavedViewsDialog, VIEW_TYPES } from "./CollectionDialogs";
 import { CollectionList } from "./CollectionList";

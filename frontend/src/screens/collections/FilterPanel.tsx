@@ -1,8 +1,8 @@
 // The filter rows of the collections screen: each names its property and
 // offers the operator and the value.
 import { X } from "lucide-react";
-import { IconButton } from "../../shell/IconButton";
-import type { CollectionProperty } from "../../shell/records";
+import { IconButton } from "../../ui/IconButton";
+import type { CollectionProperty } from "../../backend/records";
 import { fieldClass } from "../DialogFrame";
 import type { FilterOperator, ViewFilter } from "./collectionView";
 

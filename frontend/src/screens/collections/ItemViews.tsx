@@ -1,8 +1,8 @@
 // The three ways the collections screen shows items: a gallery of portrait
 // cards, a grid of cards and a table. The table draws only the rows on screen.
 import { ArrowDown, ArrowUp, ImageIcon, Plus, Trash2 } from "lucide-react";
-import { IconButton } from "../../shell/IconButton";
-import type { Collection, CollectionItem } from "../../shell/records";
+import { IconButton } from "../../ui/IconButton";
+import type { Collection, CollectionItem } from "../../backend/records";
 import { useRowWindow } from "../rowWindow";
 import { coverImageOf, formatItemValue, itemValues, type ItemSort } from "./collectionView";
 import { propertyKind } from "./propertyKinds";

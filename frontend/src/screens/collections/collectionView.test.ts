@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { CollectionItem, JsonValue } from "../../shell/records";
+import type { CollectionItem, JsonValue } from "../../backend/records";
 import { coverImageOf, filterCountText, formatItemValue, nextSort, visibleItems, type ViewFilter } from "./collectionView";
 
 const item = (id: string, values: JsonValue): CollectionItem => ({ id, collection_id: "c", values, created_at: "", updated_at: "" });

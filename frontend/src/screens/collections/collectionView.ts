@@ -1,7 +1,7 @@
 // What the collections screen shows of a collection's items: the search and
 // the filters that narrow them, the sort of the table, how a value is written
 // and which value is an item's cover picture.
-import type { CollectionItem, JsonValue } from "../../shell/records";
+import type { CollectionItem, JsonValue } from "../../backend/records";
 
 export type ViewType = "gallery" | "grid" | "list";
 export type FilterOperator = "contains" | "equals" | "empty";

@@ -3,8 +3,8 @@
 // local storage, and the dialogs. Each selection loads the items afresh; only
 // the answer to the latest one is shown.
 import { useEffect, useMemo, useRef, useState } from "react";
-import { collectionClient } from "../../shell/clients/collectionClient";
-import type { Collection, CollectionItem } from "../../shell/records";
+import { collectionClient } from "../../backend/clients/collectionClient";
+import type { Collection, CollectionItem } from "../../backend/records";
 import { visibleItems, type ItemSort, type ViewFilter, type ViewType } from "./collectionView";
 import { loadSavedViews, newSavedView, storeSavedViews, viewSettings, type SavedCollectionView } from "./savedViews";
 

@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { fireEvent, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { Document } from "../../shell/records";
-import { fakeBridge } from "../../shell/testBridge";
-import { pathNow, renderAt, resetPage } from "../../shell/testDom";
-import { note } from "../../shell/testRecords";
+import type { Document } from "../../backend/records";
+import { fakeBridge } from "../../testKit/testBridge";
+import { pathNow, renderAt, resetPage } from "../../testKit/testDom";
+import { note } from "../../testKit/testRecords";
 import { isoDay } from "../dates/calendarDay";
 import { DailyNotesScreen } from "./DailyNotesScreen";
 

@@ -5,11 +5,11 @@ import { addDays } from "date-fns";
 import { CalendarDays, ChevronLeft, ChevronRight, Plus } from "lucide-react";
 import { useCallback, useEffect, useState } from "react";
 import { Link, useNavigate, useSearchParams } from "react-router-dom";
-import { IconButton } from "../../shell/IconButton";
-import { cn } from "../../shell/cn";
-import { documentClient } from "../../shell/clients/documentClient";
-import type { Document } from "../../shell/records";
-import { notePath } from "../../shell/notePath";
+import { IconButton } from "../../ui/IconButton";
+import { cn } from "../../text/cn";
+import { documentClient } from "../../backend/clients/documentClient";
+import type { Document } from "../../backend/records";
+import { notePath } from "../../text/notePath";
 import { isoDay, spokenMonth } from "../dates/calendarDay";
 import {
   dailyNotesOf,

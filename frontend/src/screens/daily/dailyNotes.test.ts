@@ -1,7 +1,7 @@
 // Far west of UTC, where a UTC evening is still the afternoon before.
 process.env.TZ = "Pacific/Pago_Pago";
 import { describe, expect, it } from "vitest";
-import { note } from "../../shell/testRecords";
+import { note } from "../../testKit/testRecords";
 import { isoDay } from "../dates/calendarDay";
 import { dailyNotesOf, dailyTitle, dayButtonText, dayOfQuery, entriesInMonth, findDailyNote, monthHeading, updateTimeText, weekOf } from "./dailyNotes";
 

@@ -1,7 +1,7 @@
 // The daily-notes screen's days: the Monday-first week around a day, the
 // date forms a daily note is known by, and finding a day's note.
 import { addDays, format, getDaysInMonth, startOfWeek } from "date-fns";
-import type { Document } from "../../shell/records";
+import type { Document } from "../../backend/records";
 import { readLocalDay } from "../dates/calendarDay";
 import { longDay, noteNamesDay } from "../dates/dailyNoteDay";
 

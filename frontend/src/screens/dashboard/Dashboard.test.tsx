@@ -3,10 +3,10 @@
 process.env.TZ = "Pacific/Kiritimati";
 import { screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { WritingActivity } from "../../shell/records";
-import { fakeBridge } from "../../shell/testBridge";
-import { renderAt, resetPage } from "../../shell/testDom";
-import { note, task } from "../../shell/testRecords";
+import type { WritingActivity } from "../../backend/records";
+import { fakeBridge } from "../../testKit/testBridge";
+import { renderAt, resetPage } from "../../testKit/testDom";
+import { note, task } from "../../testKit/testRecords";
 import { Dashboard } from "./Dashboard";
 
 const quiet: WritingActivity = { days: [], current_streak: 0, longest_streak: 0, today: 0, busiest: 0, weeks: 26 };

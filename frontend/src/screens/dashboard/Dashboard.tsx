@@ -4,12 +4,12 @@
 import { CheckCircle2, CheckSquare, FileText, Folder, FolderOpen, Plus, Star, Tag } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useNavigate } from "react-router-dom";
-import { cn } from "../../shell/cn";
-import { activityClient } from "../../shell/clients/activityClient";
-import { documentClient } from "../../shell/clients/documentClient";
-import { folderClient } from "../../shell/clients/folderClient";
-import { taskClient } from "../../shell/clients/taskClient";
-import type { Document } from "../../shell/records";
+import { cn } from "../../text/cn";
+import { activityClient } from "../../backend/clients/activityClient";
+import { documentClient } from "../../backend/clients/documentClient";
+import { folderClient } from "../../backend/clients/folderClient";
+import { taskClient } from "../../backend/clients/taskClient";
+import type { Document } from "../../backend/records";
 import { completionRate, dashboardStats, EMPTY_STATS, type DashboardStats } from "./dashboardStats";
 import { ProgressRing } from "./ProgressRing";
 import { WritingActivityCard } from "./WritingActivityCard";

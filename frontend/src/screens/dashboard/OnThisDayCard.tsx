@@ -2,8 +2,8 @@
 import { format } from "date-fns";
 import { FileText } from "lucide-react";
 import { Link } from "react-router-dom";
-import type { Document } from "../../shell/records";
-import { notePath } from "../../shell/notePath";
+import type { Document } from "../../backend/records";
+import { notePath } from "../../text/notePath";
 import { dayKey, readLocalDay } from "../dates/calendarDay";
 import { panel } from "./dashboardPanel";
 

@@ -2,8 +2,8 @@
 // the nearest open tasks with their due day and priority.
 import { CheckSquare, FileText, Star } from "lucide-react";
 import { Link } from "react-router-dom";
-import { cn } from "../../shell/cn";
-import { notePath } from "../../shell/notePath";
+import { cn } from "../../text/cn";
+import { notePath } from "../../text/notePath";
 import { localDateText } from "../dates/calendarDay";
 import { priorityChip, type DashboardStats } from "./dashboardStats";
 import { panel } from "./dashboardPanel";

@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { fireEvent, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import type { ActivityDay, WritingActivity } from "../../shell/records";
-import { fakeBridge } from "../../shell/testBridge";
-import { renderAt, resetPage } from "../../shell/testDom";
+import type { ActivityDay, WritingActivity } from "../../backend/records";
+import { fakeBridge } from "../../testKit/testBridge";
+import { renderAt, resetPage } from "../../testKit/testDom";
 import { WritingActivityCard } from "./WritingActivityCard";
 
 afterEach(resetPage);

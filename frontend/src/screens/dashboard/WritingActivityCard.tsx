@@ -2,9 +2,9 @@
 // weeks the person chooses.
 import { Loader2 } from "lucide-react";
 import { useEffect, useState } from "react";
-import { cn } from "../../shell/cn";
-import { activityClient } from "../../shell/clients/activityClient";
-import type { WritingActivity } from "../../shell/records";
+import { cn } from "../../text/cn";
+import { activityClient } from "../../backend/clients/activityClient";
+import type { WritingActivity } from "../../backend/records";
 import { activityWindows, dayLabel, dayTooltip, HEAT_STYLES, heatLevel, monthLabels, streakText, todayText, weekColumns } from "./writingActivity";
 
 const ROW_LABELS = ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"] as const;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import type { Folder } from "../../shell/records";
-import { note, task } from "../../shell/testRecords";
+import type { Folder } from "../../backend/records";
+import { note, task } from "../../testKit/testRecords";
 import { completionRate, dashboardStats, priorityChip } from "./dashboardStats";
 
 const folder = (id: string): Folder => ({ id, name: id, parent_id: null, icon: null, color: null, created_at: "2026-01-01T00:00:00Z" });

@@ -1,5 +1,5 @@
 // What the dashboard shows, worked out from the lists the back-end answers.
-import type { Document, Folder, Task } from "../../shell/records";
+import type { Document, Folder, Task } from "../../backend/records";
 import { upcomingTasks } from "../tasks/taskDisplay";
 
 export interface DashboardStats {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { ActivityDay } from "../../shell/records";
+import type { ActivityDay } from "../../backend/records";
 import { dayLabel, dayTooltip, heatLevel, monthLabels, streakText, todayText, weekColumns } from "./writingActivity";
 
 /** `count` days from a Monday, YYYY-MM-DD, with no notes. */

@@ -1,6 +1,6 @@
 // The writing-activity card's pure parts: its windows, the heat level of a
 // day, the week columns with their month labels and the card's texts.
-import type { ActivityDay } from "../../shell/records";
+import type { ActivityDay } from "../../backend/records";
 import { counted } from "../counted";
 
 export const activityWindows: ReadonlyArray<{ weeks: number; label: string }> = [

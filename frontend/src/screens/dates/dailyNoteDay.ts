@@ -4,7 +4,7 @@
 // the calendar and timeline place the note on that same day, which is not the
 // day it was made when it was made ahead or after.
 import { format } from "date-fns";
-import type { Document } from "../../shell/records";
+import type { Document } from "../../backend/records";
 import { dayKey, isoDay } from "./calendarDay";
 
 /** The long form of a day, as daily notes are titled: "March 5, 2025". */

@@ -2,8 +2,8 @@
 // with the save, test and copy buttons.
 import type { ReactNode } from "react";
 import { Eye, EyeOff, LoaderCircle } from "lucide-react";
-import { IconButton } from "../../shell/IconButton";
-import type { DiscordSettings } from "../../shell/records";
+import { IconButton } from "../../ui/IconButton";
+import type { DiscordSettings } from "../../backend/records";
 import { CopyButton } from "./CopyButton";
 import { buildRelayEnv, canTest, DEFAULT_MODEL_ADDRESS, maskToken, splitChannelIds } from "./discordHelpers";
 

@@ -1,5 +1,5 @@
 import type { ReactNode } from "react";
-import type { DiscordCheckReport } from "../../shell/records";
+import type { DiscordCheckReport } from "../../backend/records";
 
 function Row({ name, children }: { name: string; children: ReactNode }) {
   return (

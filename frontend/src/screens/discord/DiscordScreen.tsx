@@ -3,8 +3,8 @@
 // relay's configuration text.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { CircleAlert, CircleCheck, Info, LoaderCircle, RefreshCw } from "lucide-react";
-import { discordClient } from "../../shell/clients/discordClient";
-import type { DiscordCheckReport, DiscordSettings } from "../../shell/records";
+import { discordClient } from "../../backend/clients/discordClient";
+import type { DiscordCheckReport, DiscordSettings } from "../../backend/records";
 import { DiscordCredentials } from "./DiscordCredentials";
 import { canTest, defaultDiscordSettings, isDiscordId, splitChannelIds } from "./discordHelpers";
 import { DiscordReport } from "./DiscordReport";

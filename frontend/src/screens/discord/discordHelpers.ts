@@ -1,6 +1,6 @@
 // The texts of the Discord setup screen: id checks, the channel list, the bot's
 // invite link, the masked token and the relay's configuration text.
-import type { DiscordSettings } from "../../shell/records";
+import type { DiscordSettings } from "../../backend/records";
 
 /** View Channels, Send Messages, Read Message History and Send Messages in Threads. */
 export const DISCORD_INVITE_PERMISSIONS = "274877975552";

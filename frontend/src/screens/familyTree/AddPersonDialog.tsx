@@ -3,8 +3,8 @@
 import { X } from "lucide-react";
 import { useState } from "react";
 import { SEX_LABELS, type PersonInput, type Sex } from "../../familyTree/records";
-import { IconButton } from "../../shell/IconButton";
-import { ModalDialog } from "../../shell/ModalDialog";
+import { IconButton } from "../../ui/IconButton";
+import { ModalDialog } from "../../ui/ModalDialog";
 import { BUTTON, Field, INPUT, PRIMARY } from "./fields";
 
 export const SEX_ORDER: readonly Sex[] = ["U", "M", "F", "X"];

@@ -6,8 +6,8 @@ import { removeFamily, setChildPedigree, unlinkChild, updateFamily } from "../..
 import { fullLabel, lifeSpan } from "../../familyTree/names";
 import { FAMILY_TYPE_LABELS, PEDIGREE_LABELS, type FamilyTree, type FamilyType, type Pedigree, type TreeFamily } from "../../familyTree/records";
 import { pedigreeOf, personById } from "../../familyTree/relations";
-import { cn } from "../../shell/cn";
-import { IconButton } from "../../shell/IconButton";
+import { cn } from "../../text/cn";
+import { IconButton } from "../../ui/IconButton";
 import type { ApplyStep } from "../../familyTree/treeStore";
 import { BOX, BUTTON, Field, INPUT, LINK, plural } from "./fields";
 

@@ -4,7 +4,7 @@ import { useRef } from "react";
 import { fullLabel, lifeSpan } from "../../familyTree/names";
 import type { FamilyTree, TreePerson } from "../../familyTree/records";
 import type { PeopleOrder } from "../../familyTree/search";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 import { PeopleSearch } from "./PeopleSearch";
 import { Portrait } from "./Portrait";
 import { useRowWindow } from "./useRowWindow";

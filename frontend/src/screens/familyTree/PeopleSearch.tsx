@@ -1,7 +1,7 @@
 // The people search input and sort menu, shared by the list and the table.
 import { Search } from "lucide-react";
 import { PEOPLE_ORDERS, type PeopleOrder } from "../../familyTree/search";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 import { INPUT } from "./fields";
 
 export interface PeopleSearchProps {

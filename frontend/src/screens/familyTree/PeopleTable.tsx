@@ -4,7 +4,7 @@ import { fullLabel } from "../../familyTree/names";
 import type { FamilyTree, TreePerson } from "../../familyTree/records";
 import { familiesAsChild, familiesAsPartner } from "../../familyTree/relations";
 import type { PeopleOrder } from "../../familyTree/search";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 import { BUTTON } from "./fields";
 import { PeopleSearch } from "./PeopleSearch";
 import { useRowWindow } from "./useRowWindow";

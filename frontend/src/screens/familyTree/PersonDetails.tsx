@@ -4,7 +4,7 @@
 import { deletePerson, updatePerson } from "../../familyTree/editOperations";
 import { displayName, fullLabel } from "../../familyTree/names";
 import { SEX_LABELS, type Sex, type TreePerson } from "../../familyTree/records";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 import { SEX_ORDER } from "./AddPersonDialog";
 import type { DetailsForm } from "./detailsForm";
 import type { ApplyStep } from "../../familyTree/treeStore";

@@ -3,7 +3,7 @@ import { useState } from "react";
 import { addFact, removeFact, updateFact } from "../../familyTree/editOperations";
 import { FACT_KINDS, FACT_LABELS, type FactKind, type FamilyTree, type TreeCitation, type TreeFact, type TreePerson } from "../../familyTree/records";
 import { sourceById } from "../../familyTree/relations";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 import type { ApplyStep } from "../../familyTree/treeStore";
 import { BOX, BUTTON, Field, INPUT } from "./fields";
 

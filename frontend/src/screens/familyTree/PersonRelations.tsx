@@ -16,7 +16,7 @@ import {
 import { displayName, fullLabel, lifeSpan } from "../../familyTree/names";
 import { PEDIGREE_LABELS, SEX_LABELS, type FamilyTree, type Sex, type TreePerson } from "../../familyTree/records";
 import { childrenOf, familiesAsPartner, parentsOf, partnersOf, personById, siblingsOf, type Relative } from "../../familyTree/relations";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 import { SEX_ORDER } from "./AddPersonDialog";
 import type { ApplyStep } from "../../familyTree/treeStore";
 import { BOX, BUTTON, Field, INPUT, LINK, PRIMARY } from "./fields";

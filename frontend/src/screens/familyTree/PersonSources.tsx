@@ -3,7 +3,7 @@ import { useState } from "react";
 import { addCitation, removeCitation } from "../../familyTree/editOperations";
 import { CONFIDENCE_LABELS, type Confidence, type FamilyTree, type TreePerson } from "../../familyTree/records";
 import { sourceById } from "../../familyTree/relations";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 import type { ApplyStep } from "../../familyTree/treeStore";
 import { BOX, BUTTON, Field, INPUT } from "./fields";
 

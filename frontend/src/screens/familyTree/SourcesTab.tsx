@@ -2,7 +2,7 @@
 import { useEffect, useState } from "react";
 import { addSource, deleteSource, updateSource } from "../../familyTree/editOperations";
 import type { FamilyTree, TreeSource } from "../../familyTree/records";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 import type { ApplyStep } from "../../familyTree/treeStore";
 import type { Notify } from "./notice";
 import { BOX, BUTTON, Field, INPUT, PRIMARY } from "./fields";

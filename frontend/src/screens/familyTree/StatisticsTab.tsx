@@ -5,7 +5,7 @@ import { displayName, fullLabel, yearOf } from "../../familyTree/names";
 import type { FamilyTree } from "../../familyTree/records";
 import { personById } from "../../familyTree/relations";
 import { treeStatistics } from "../../familyTree/statistics";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 import { BOX, LINK, plural } from "./fields";
 
 const orDash = (value: number | null, unit = "") => (value === null ? "—" : `${value}${unit}`);

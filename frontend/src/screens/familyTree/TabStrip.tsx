@@ -3,7 +3,7 @@
 // (Home, End) choose the next one and move the focus to it. Each tab names
 // its panel, which TabPanel draws.
 import { useRef, type KeyboardEvent, type ReactNode } from "react";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 import { panelId, tabAfterKey, tabId } from "./tabKeys";
 
 interface TabStripProps<T extends string> {

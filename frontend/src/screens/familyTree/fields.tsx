@@ -1,6 +1,6 @@
 // The labelled fields and small buttons the family-tree screen is made of.
 import type { ReactNode } from "react";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 
 export const INPUT = "w-full rounded-md border border-white/10 bg-white/5 px-2.5 py-1.5 text-sm outline-none focus:border-electric-blue/60";
 export const BUTTON =

@@ -2,8 +2,8 @@
 // reset the view, the filter panel's button with the number of filters set,
 // the zoom level) and the card of the chosen note at the top right.
 import { Filter, RotateCcw, X, ZoomIn, ZoomOut } from "lucide-react";
-import { IconButton } from "../../shell/IconButton";
-import { notePath } from "../../shell/notePath";
+import { IconButton } from "../../ui/IconButton";
+import { notePath } from "../../text/notePath";
 import { GraphFilters } from "./GraphFilters";
 import { activeFilterCount, connectionCount, zoomPercent } from "./graphFilter";
 import { GRAPH_LOOK } from "./graphDrawing";

@@ -1,6 +1,6 @@
 // The graph's filter panel. Every control merges its key into the filter at
 // once, and the page loads the graph again.
-import type { Folder, GraphFilter } from "../../shell/records";
+import type { Folder, GraphFilter } from "../../backend/records";
 import { MAX_HOPS, tagsFromText, withFocus } from "./graphFilter";
 
 interface Props {

@@ -1,8 +1,8 @@
 // The notes the graph shows, as a list beside it: the keyboard's way to the
 // nodes. One Tab stop; the arrows choose a note and Enter opens it.
 import { useEffect, useId, useState, type KeyboardEvent } from "react";
-import { cn } from "../../shell/cn";
-import { movedChoice } from "../../shell/listChoice";
+import { cn } from "../../text/cn";
+import { movedChoice } from "../../ui/listChoice";
 import type { LayoutNode } from "./graphLayout";
 
 export function GraphNoteList({ nodes, onOpen }: { nodes: readonly LayoutNode[]; onOpen(id: string): void }) {

@@ -2,7 +2,7 @@
 // force simulation. The back-end builds the graph and applies the filters;
 // the page draws it and lets the user pan, zoom, drag, pick and narrow it.
 import { Star } from "lucide-react";
-import { notePath } from "../../shell/notePath";
+import { notePath } from "../../text/notePath";
 import { GraphNoteList } from "./GraphNoteList";
 import { activeFilterCount, notesText } from "./graphFilter";
 import { GraphControls, SelectedNote } from "./GraphControls";

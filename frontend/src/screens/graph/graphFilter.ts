@@ -1,6 +1,6 @@
 // The graph page's filter: what each control puts into the filter sent to
 // the back-end, and the small texts drawn from a view.
-import type { GraphFilter } from "../../shell/records";
+import type { GraphFilter } from "../../backend/records";
 
 export const MAX_HOPS = 4;
 export const LABEL_LENGTH = 20;

@@ -1,7 +1,7 @@
 // The page's side of the force layout: hands the nodes and links to the
 // layout worker and writes the positions it reports back onto the nodes.
 // Both drawings of the graph (SVG and canvas) lay out through this.
-import type { GraphNode } from "../../shell/records";
+import type { GraphNode } from "../../backend/records";
 import { endId } from "./graphFilter";
 import type { LayoutReport, LayoutRequest } from "./layoutWorker";
 

@@ -4,8 +4,8 @@
 import { zoomTransform } from "d3";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router-dom";
-import { useDocumentStore } from "../../shell/documentStore";
-import type { GraphFilter } from "../../shell/records";
+import { useDocumentStore } from "../../stores/documentStore";
+import type { GraphFilter } from "../../backend/records";
 import { drawGraphOnCanvas } from "./graphCanvas";
 import { drawGraph, drawsOnCanvas, type Drawing, type DrawingOptions } from "./graphDrawing";
 import type { LayoutLink, LayoutNode } from "./graphLayout";

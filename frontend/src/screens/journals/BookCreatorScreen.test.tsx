@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { fakeBridge, type Handler } from "../../shell/testBridge";
-import { renderAt, resetPage } from "../../shell/testDom";
+import { fakeBridge, type Handler } from "../../testKit/testBridge";
+import { renderAt, resetPage } from "../../testKit/testDom";
 import { BookCreatorScreen } from "./BookCreatorScreen";
 
 interface StoredBlock {

@@ -2,8 +2,8 @@
 // one note (a "heading1" block a page, a "text" block a paragraph).
 import { BookOpenText, Download, Save, Settings } from "lucide-react";
 import { useState } from "react";
-import { cn } from "../../shell/cn";
-import { offerDownload } from "../../shell/offerDownload";
+import { cn } from "../../text/cn";
+import { offerDownload } from "../../webView/offerDownload";
 import { BOOK_WRITING_TIPS, bookOutlines } from "./bookOutlines";
 import { bookFileName, bookMarkdown } from "./bookExport";
 import type { BookSettings } from "./bookSettings";

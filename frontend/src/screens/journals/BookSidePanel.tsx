@@ -1,8 +1,8 @@
 // The book creator's side panel: the template, the journal date, the list of
 // pages and the totals.
 import { Plus, Trash2 } from "lucide-react";
-import { cn } from "../../shell/cn";
-import { IconButton } from "../../shell/IconButton";
+import { cn } from "../../text/cn";
+import { IconButton } from "../../ui/IconButton";
 import { bookTemplatesById } from "./bookOutlines";
 import { estimatedPages } from "./bookPages";
 import { journalMethodsById } from "./journalMethods";

@@ -1,6 +1,6 @@
 // The "chapters" view: the selected page's title and text, with the writing tips.
 import { Plus } from "lucide-react";
-import { IconButton } from "../../shell/IconButton";
+import { IconButton } from "../../ui/IconButton";
 import type { Page } from "./journalEntries";
 import { FIELD } from "./formFields";
 

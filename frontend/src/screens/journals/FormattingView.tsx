@@ -1,5 +1,5 @@
 // The "formatting" view: typography, page settings and options.
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 import { ALIGNMENTS, BOOK_OPTIONS, FONT_FAMILIES, FONT_SIZES, PAGE_SIZES, type BookSettings } from "./bookSettings";
 import { CheckField, FIELD, Field, MarginField } from "./formFields";
 

@@ -1,8 +1,8 @@
 // "Advanced Settings": page size, the four margins and two options, the same
 // settings the formatting view edits.
 import { X } from "lucide-react";
-import { IconButton } from "../../shell/IconButton";
-import { ModalDialog } from "../../shell/ModalDialog";
+import { IconButton } from "../../ui/IconButton";
+import { ModalDialog } from "../../ui/ModalDialog";
 import { PAGE_SIZES, type BookSettings } from "./bookSettings";
 import { CheckField, FIELD, Field, MarginField } from "./formFields";
 

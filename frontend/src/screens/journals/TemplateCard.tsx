@@ -1,6 +1,6 @@
 // One card of the chooser, for a journal method or a book outline alike.
 import type { LucideIcon } from "lucide-react";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 
 export function TemplateCard(props: {
   name: string;

@@ -5,7 +5,7 @@
 import { format } from "date-fns";
 import { ArrowLeft, BookOpen, Search } from "lucide-react";
 import { useState } from "react";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 import { ALL_BENEFITS, chooserSections, type Outline } from "./chooserFilter";
 import { journalGroups } from "./journalGroups";
 import { journalMethods } from "./journalMethods";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { fakeBridge } from "../../shell/testBridge";
+import { fakeBridge } from "../../testKit/testBridge";
 import { listJournals, readJournal, REWRITE_REASON, writeBook } from "./bookStorage";
 import type { Page } from "./journalEntries";
 

@@ -1,10 +1,10 @@
 // The book creator's calls to the back-end: the journal notes for the
 // chooser, a journal read back into pages, and the pages written into a note.
 // Each command is awaited before the next is sent.
-import { blockClient } from "../../shell/clients/blockClient";
-import { documentClient } from "../../shell/clients/documentClient";
-import { versionClient } from "../../shell/clients/versionClient";
-import type { Invoke } from "../../shell/invoke";
+import { blockClient } from "../../backend/clients/blockClient";
+import { documentClient } from "../../backend/clients/documentClient";
+import { versionClient } from "../../backend/clients/versionClient";
+import type { Invoke } from "../../backend/invoke";
 import { blocksForPages, pagesFromBlocks } from "./bookPages";
 import { isJournalMethod, type Page } from "./journalEntries";
 

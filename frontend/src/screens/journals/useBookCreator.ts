@@ -1,7 +1,7 @@
 // The book creator's state and what the person can do with it. Everything
 // here lives while the screen is shown; only what is saved reaches a note.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { invoke } from "../../shell/invoke";
+import { invoke } from "../../backend/invoke";
 import { scaffoldOutline } from "./bookOutlines";
 import { totalWords } from "./bookPages";
 import { DEFAULT_BOOK_SETTINGS, type BookSettings } from "./bookSettings";

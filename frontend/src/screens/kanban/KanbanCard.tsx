@@ -2,9 +2,9 @@
 // chips, and a delete button shown on hover. The card is dragged by its id,
 // or its column chosen from the keyboard in its column list.
 import { Calendar, CheckCircle2, Circle, Tag, Trash2 } from "lucide-react";
-import { IconButton } from "../../shell/IconButton";
-import { cn } from "../../shell/cn";
-import type { Task } from "../../shell/records";
+import { IconButton } from "../../ui/IconButton";
+import { cn } from "../../text/cn";
+import type { Task } from "../../backend/records";
 import { localDateText } from "../dates/calendarDay";
 import { columnOf, kanbanColumns, type ColumnId } from "./kanbanColumns";
 

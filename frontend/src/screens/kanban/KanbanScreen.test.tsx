@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { fakeBridge } from "../../shell/testBridge";
-import { renderAt, resetPage } from "../../shell/testDom";
-import { task } from "../../shell/testRecords";
+import { fakeBridge } from "../../testKit/testBridge";
+import { renderAt, resetPage } from "../../testKit/testDom";
+import { task } from "../../testKit/testRecords";
 import { KanbanScreen } from "./KanbanScreen";
 
 afterEach(() => {

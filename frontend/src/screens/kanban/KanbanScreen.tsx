@@ -3,9 +3,9 @@
 import { ListTodo } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router-dom";
-import { cn } from "../../shell/cn";
-import { taskClient } from "../../shell/clients/taskClient";
-import type { Task } from "../../shell/records";
+import { cn } from "../../text/cn";
+import { taskClient } from "../../backend/clients/taskClient";
+import type { Task } from "../../backend/records";
 import { KanbanCard } from "./KanbanCard";
 import { columnOf, dropChange, kanbanColumns, type ColumnId } from "./kanbanColumns";
 import { changeThenReload } from "../tasks/changeThenReload";

@@ -1,5 +1,5 @@
 // The kanban board's columns and what a drop on one of them changes.
-import type { Task } from "../../shell/records";
+import type { Task } from "../../backend/records";
 
 export type ColumnId = "todo" | "in-progress" | "done";
 

@@ -1,7 +1,7 @@
 // The hits of an exact-wording search, in the back-end's order, with the
 // query's words marked.
 import { Star } from "lucide-react";
-import type { SearchHit } from "../../shell/records";
+import type { SearchHit } from "../../backend/records";
 import { counted } from "../counted";
 import { HighlightedText } from "./HighlightedText";
 

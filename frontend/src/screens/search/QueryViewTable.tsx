@@ -2,7 +2,7 @@
 // with the columns the query asks for.
 import { Loader2 } from "lucide-react";
 import { Fragment, useMemo } from "react";
-import type { Document } from "../../shell/records";
+import type { Document } from "../../backend/records";
 import { buildQueryView, viewFieldLabel, viewFieldValue, type QueryViewSpec } from "./viewQuery";
 
 interface Props {

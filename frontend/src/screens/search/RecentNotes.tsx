@@ -1,5 +1,5 @@
 // The five notes edited last, shown while the query box is empty.
-import type { Document } from "../../shell/records";
+import type { Document } from "../../backend/records";
 
 export function RecentNotes({ notes, onOpen }: { notes: readonly Document[]; onOpen(id: string): void }) {
   if (notes.length === 0) return <p className="text-muted-foreground">No documents yet. Create your first one!</p>;

@@ -1,8 +1,8 @@
 // The saved searches of the side column: a click puts the query back into
 // the query box.
 import { Trash2 } from "lucide-react";
-import { IconButton } from "../../shell/IconButton";
-import type { SavedSearch } from "../../shell/records";
+import { IconButton } from "../../ui/IconButton";
+import type { SavedSearch } from "../../backend/records";
 
 interface Props {
   searches: readonly SavedSearch[];

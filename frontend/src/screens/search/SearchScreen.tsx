@@ -3,8 +3,8 @@
 // never reach it and turn the results into a table); "By meaning" asks the
 // semantic index. The side column holds the index panel and saved searches.
 import { Loader2, Save, Search, X } from "lucide-react";
-import { cn } from "../../shell/cn";
-import { IconButton } from "../../shell/IconButton";
+import { cn } from "../../text/cn";
+import { IconButton } from "../../ui/IconButton";
 import { SemanticIndexPanel } from "../semantic/SemanticIndexPanel";
 import { SemanticResults } from "../semantic/SemanticResults";
 import { HitList } from "./HitList";

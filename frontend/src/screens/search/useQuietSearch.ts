@@ -2,7 +2,7 @@
 // and shows only the answer of the latest request: an older answer arriving
 // late is dropped. Used by both modes of the search page.
 import { useEffect, useRef, useState } from "react";
-import { errorText } from "../../shell/errorText";
+import { errorText } from "../../backend/errorText";
 
 export interface QuietSearch<T> {
   hits: T[];

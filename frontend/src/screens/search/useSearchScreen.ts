@@ -3,11 +3,11 @@
 // semantic index, asked again when the index changes), and the saved searches.
 import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { useNavigate } from "react-router-dom";
-import { useDocumentStore } from "../../shell/documentStore";
-import { errorText } from "../../shell/errorText";
-import { semanticClient } from "../../shell/clients/semanticClient";
-import { notePath } from "../../shell/notePath";
-import type { SavedSearch, SearchHit, SemanticHit } from "../../shell/records";
+import { useDocumentStore } from "../../stores/documentStore";
+import { errorText } from "../../backend/errorText";
+import { semanticClient } from "../../backend/clients/semanticClient";
+import { notePath } from "../../text/notePath";
+import type { SavedSearch, SearchHit, SemanticHit } from "../../backend/records";
 import { semanticQueryText } from "../semantic/semanticText";
 import { highlightTerms } from "./highlight";
 import { withChip } from "./operatorChips";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { Document } from "../../shell/records";
+import type { Document } from "../../backend/records";
 import {
   buildQueryView,
   compareViewValues,

@@ -1,7 +1,7 @@
 // The search page's own view operators, sort:, group: and show:. They never
 // reach the back-end: a query holding one draws the matching notes as a
 // table of note fields, sorted and grouped here.
-import type { Document } from "../../shell/records";
+import type { Document } from "../../backend/records";
 
 export interface ViewSort {
   field: string;

@@ -2,10 +2,10 @@
 // embedding model, and building or clearing the index. One operation at a
 // time; every control waits while one runs.
 import { Loader2, Trash2 } from "lucide-react";
-import { cn } from "../../shell/cn";
-import { IconButton } from "../../shell/IconButton";
-import { ProgressDisplay } from "../../shell/progress/ProgressDisplay";
-import type { SemanticIndexStatus } from "../../shell/records";
+import { cn } from "../../text/cn";
+import { IconButton } from "../../ui/IconButton";
+import { ProgressDisplay } from "../../ui/progress/ProgressDisplay";
+import type { SemanticIndexStatus } from "../../backend/records";
 import { indexStatusText, isIndexEmpty } from "./semanticText";
 import { useSemanticIndex } from "./useSemanticIndex";
 

@@ -1,6 +1,6 @@
 // The notes closest in meaning to what was typed, each with its best passage.
 import { Loader2 } from "lucide-react";
-import type { SemanticHit } from "../../shell/records";
+import type { SemanticHit } from "../../backend/records";
 import { percentText, pluralText } from "./semanticText";
 
 interface Props {

@@ -1,7 +1,7 @@
 // The texts of the semantic index and of search by meaning: counts, scores,
 // ages, the index status line and the report of a build.
-import { countText, type Progress } from "../../shell/progress/progressText";
-import type { JobProgress, ReindexReport, SemanticIndexStatus } from "../../shell/records";
+import { countText, type Progress } from "../../ui/progress/progressText";
+import type { JobProgress, ReindexReport, SemanticIndexStatus } from "../../backend/records";
 
 export function pluralText(n: number, word: string, plural = `${word}s`): string {
   return `${n} ${n === 1 ? word : plural}`;

@@ -2,10 +2,10 @@
 // model (saved and as typed), and the operations on them (build, set the
 // model, clear), one at a time, each followed by reading the status again.
 import { useCallback, useEffect, useRef, useState } from "react";
-import { errorText } from "../../shell/errorText";
-import { semanticClient } from "../../shell/clients/semanticClient";
-import { useJobProgress } from "../../shell/progress/useJobProgress";
-import type { SemanticIndexStatus } from "../../shell/records";
+import { errorText } from "../../backend/errorText";
+import { semanticClient } from "../../backend/clients/semanticClient";
+import { useJobProgress } from "../../ui/progress/useJobProgress";
+import type { SemanticIndexStatus } from "../../backend/records";
 import { reindexProgress, reindexSummary } from "./semanticText";
 
 const semanticCalls = semanticClient();

@@ -1,7 +1,7 @@
 // The chosen tag: its name and use, the rename form (which also removes the
 // tag), and its documents (each opens) and tasks.
 import { CheckCircle2, Circle, Loader2, Pencil } from "lucide-react";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 import { fieldClass, plainButton, primaryButton } from "../DialogFrame";
 import { counted } from "../counted";
 import type { TagsScreenState } from "./useTagsScreen";

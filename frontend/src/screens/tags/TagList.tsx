@@ -1,7 +1,7 @@
 // The tags in the screen's side column, each with its colour and its use in
 // documents and tasks.
 import { Hash } from "lucide-react";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 import { type TagColor } from "./tagTable";
 import { counted } from "../counted";
 import type { TagsScreenState } from "./useTagsScreen";

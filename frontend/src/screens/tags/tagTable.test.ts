@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import type { Task } from "../../shell/records";
-import { note } from "../../shell/testRecords";
+import type { Task } from "../../backend/records";
+import { note } from "../../testKit/testRecords";
 import { buildTagTable, filterTags, renamedMessage, tagColors } from "./tagTable";
 
 const documentOf = (fields: { id: string; tags: string[] }) => note(fields.id, fields);

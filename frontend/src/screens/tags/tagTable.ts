@@ -1,7 +1,7 @@
 // The tags screen's table, built from the tag lists of the live notes and the
 // tasks: one entry per name as stored (case and blanks count), counted per
 // kind, coloured by the order first seen and ordered by use.
-import type { Document, Task } from "../../shell/records";
+import type { Document, Task } from "../../backend/records";
 
 export const tagColors = ["electric-blue", "emerald", "sun", "electric-violet", "rose", "orange", "purple", "cyan"] as const;
 export type TagColor = (typeof tagColors)[number];

@@ -3,11 +3,11 @@
 // and the rename (or removal) of the chosen tag everywhere.
 import { useEffect, useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
-import { errorText } from "../../shell/errorText";
-import { documentClient } from "../../shell/clients/documentClient";
-import { tagClient } from "../../shell/clients/tagClient";
-import { taskClient } from "../../shell/clients/taskClient";
-import type { Document, Task } from "../../shell/records";
+import { errorText } from "../../backend/errorText";
+import { documentClient } from "../../backend/clients/documentClient";
+import { tagClient } from "../../backend/clients/tagClient";
+import { taskClient } from "../../backend/clients/taskClient";
+import type { Document, Task } from "../../backend/records";
 import { buildTagTable, filterTags, renamedMessage } from "./tagTable";
 
 const noteCalls = documentClient();

@@ -1,9 +1,9 @@
 // One task of the list: completion box, title, description, due-date chip,
 // priority badge and a delete button shown on hover.
 import { AlertCircle, Calendar, CheckCircle2, Circle, Trash2 } from "lucide-react";
-import { IconButton } from "../../shell/IconButton";
-import { cn } from "../../shell/cn";
-import type { Task } from "../../shell/records";
+import { IconButton } from "../../ui/IconButton";
+import { cn } from "../../text/cn";
+import type { Task } from "../../backend/records";
 import { localDateText } from "../dates/calendarDay";
 import { isOverdue, priorityBadge } from "./taskDisplay";
 

@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { Task } from "../../shell/records";
-import { fakeBridge } from "../../shell/testBridge";
-import { renderAt, resetPage } from "../../shell/testDom";
-import { task } from "../../shell/testRecords";
+import type { Task } from "../../backend/records";
+import { fakeBridge } from "../../testKit/testBridge";
+import { renderAt, resetPage } from "../../testKit/testDom";
+import { task } from "../../testKit/testRecords";
 import { TasksScreen } from "./TasksScreen";
 
 type Args = Record<string, unknown>;

@@ -3,9 +3,9 @@
 // loads it again after every change it makes.
 import { CheckSquare, Plus } from "lucide-react";
 import { useCallback, useEffect, useState } from "react";
-import { cn } from "../../shell/cn";
-import { taskClient } from "../../shell/clients/taskClient";
-import type { Task } from "../../shell/records";
+import { cn } from "../../text/cn";
+import { taskClient } from "../../backend/clients/taskClient";
+import type { Task } from "../../backend/records";
 import { EMPTY_DRAFT, TaskForm, type TaskDraft } from "./TaskForm";
 import { TaskRow } from "./TaskRow";
 import { changeThenReload } from "./changeThenReload";

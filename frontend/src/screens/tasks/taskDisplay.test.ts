@@ -1,7 +1,7 @@
 // Far from UTC, so that a local calendar day and the UTC day differ for much of the day.
 process.env.TZ = "Pacific/Kiritimati";
 import { describe, expect, it } from "vitest";
-import { task } from "../../shell/testRecords";
+import { task } from "../../testKit/testRecords";
 import { isOverdue, priorityBadge, upcomingTasks } from "./taskDisplay";
 
 describe("priorityBadge", () => {

@@ -1,5 +1,5 @@
 // How a task's priority and due date are shown on the task screens.
-import type { Task } from "../../shell/records";
+import type { Task } from "../../backend/records";
 import { dayOrder, readLocalDay } from "../dates/calendarDay";
 
 /** The priorities the new-task form offers. */

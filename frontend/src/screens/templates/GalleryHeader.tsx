@@ -2,8 +2,8 @@
 // with their progress and status, and the variables a template can carry.
 import { Download, Loader2, Sparkles, Upload } from "lucide-react";
 import { Fragment } from "react";
-import { cn } from "../../shell/cn";
-import { ProgressDisplay } from "../../shell/progress/ProgressDisplay";
+import { cn } from "../../text/cn";
+import { ProgressDisplay } from "../../ui/progress/ProgressDisplay";
 import { plainButton } from "../DialogFrame";
 import { MARKDOWN_FILE_TYPES, TEMPLATE_VARIABLES } from "./galleryLogic";
 import type { MarkdownFiles } from "./useMarkdownFiles";

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { fireEvent, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { fakeBridge } from "../../shell/testBridge";
-import { renderAt, resetPage } from "../../shell/testDom";
+import { fakeBridge } from "../../testKit/testBridge";
+import { renderAt, resetPage } from "../../testKit/testDom";
 import { TemplateGallery } from "./TemplateGallery";
 
 afterEach(resetPage);

@@ -2,7 +2,7 @@
 // which files are Markdown notes and the titles they import under, and the
 // status and progress lines of an import and an export.
 import { noteTemplates, type NoteTemplate } from "../../notes/noteTemplates";
-import { countedProgress, type Progress } from "../../shell/progress/progressText";
+import { countedProgress, type Progress } from "../../ui/progress/progressText";
 import { counted } from "../counted";
 
 const MARKDOWN_ENDING = /\.(md|markdown|mdown|txt)$/i;

@@ -3,9 +3,9 @@
 // as a ZIP, each with its progress and a status line when done.
 import { useRef, useState, type ChangeEvent } from "react";
 import { useNavigate } from "react-router-dom";
-import { useDocumentStore } from "../../shell/documentStore";
-import { errorText } from "../../shell/errorText";
-import type { Progress } from "../../shell/progress/progressText";
+import { useDocumentStore } from "../../stores/documentStore";
+import { errorText } from "../../backend/errorText";
+import type { Progress } from "../../ui/progress/progressText";
 import { exportProgress, exportStatus, importProgress, importStatus, titleOfFile } from "./galleryLogic";
 
 export type MarkdownFiles = ReturnType<typeof useMarkdownFiles>;

@@ -3,8 +3,8 @@
 import { Calendar } from "lucide-react";
 import { useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
-import { cn } from "../../shell/cn";
-import { notePath } from "../../shell/notePath";
+import { cn } from "../../text/cn";
+import { notePath } from "../../text/notePath";
 import { isoDay, localDateText } from "../dates/calendarDay";
 import { DayItem } from "../calendar/DayItem";
 import { PeriodHeader } from "../calendar/PeriodHeader";

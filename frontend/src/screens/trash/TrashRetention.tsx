@@ -1,7 +1,7 @@
 // The trash's auto-clean: notes trashed more than the chosen number of days
 // ago are deleted for good.
 import { Loader2 } from "lucide-react";
-import { cn } from "../../shell/cn";
+import { cn } from "../../text/cn";
 import { fieldClass, plainButton } from "../DialogFrame";
 
 export function TrashRetention(props: { retention: string; onRetention(days: string): void; purging: boolean; onPurge(): void }) {

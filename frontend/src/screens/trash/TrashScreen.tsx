@@ -3,10 +3,10 @@
 import { Trash2 } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useNavigate } from "react-router-dom";
-import { useDocumentStore } from "../../shell/documentStore";
-import { errorText } from "../../shell/errorText";
-import { trashClient } from "../../shell/clients/trashClient";
-import type { Document } from "../../shell/records";
+import { useDocumentStore } from "../../stores/documentStore";
+import { errorText } from "../../backend/errorText";
+import { trashClient } from "../../backend/clients/trashClient";
+import type { Document } from "../../backend/records";
 import { counted } from "../counted";
 import { plainButton } from "../DialogFrame";
 import { deleteForeverQuestion, emptyTrashQuestion, purgedMessage, purgeQuestion, retentionDays } from "./trashTexts";

@@ -1,9 +1,9 @@
 // One note in the trash: its title, how long ago it was trashed and its tags,
 // with Restore and Delete forever (both off while one of them runs).
 import { Loader2, RotateCcw, Trash2 } from "lucide-react";
-import { cn } from "../../shell/cn";
-import { IconButton } from "../../shell/IconButton";
-import type { Document } from "../../shell/records";
+import { cn } from "../../text/cn";
+import { IconButton } from "../../ui/IconButton";
+import type { Document } from "../../backend/records";
 import { plainButton } from "../DialogFrame";
 import { trashAgeText } from "./trashTexts";
 

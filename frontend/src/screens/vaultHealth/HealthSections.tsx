@@ -4,8 +4,8 @@
 import { Loader2 } from "lucide-react";
 import { type ReactNode } from "react";
 import { useNavigate } from "react-router-dom";
-import { cn } from "../../shell/cn";
-import type { DuplicateTitleGroup, HealthNote, VaultHealthReport } from "../../shell/records";
+import { cn } from "../../text/cn";
+import type { DuplicateTitleGroup, HealthNote, VaultHealthReport } from "../../backend/records";
 import { plainButton } from "../DialogFrame";
 import { occurrencesText } from "./healthTexts";
 

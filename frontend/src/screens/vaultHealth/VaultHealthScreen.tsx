@@ -5,12 +5,12 @@
 import { AlertTriangle, CheckCircle2, Loader2, RefreshCw, Sparkles } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useNavigate } from "react-router-dom";
-import { cn } from "../../shell/cn";
-import { useDocumentStore } from "../../shell/documentStore";
-import { errorText } from "../../shell/errorText";
-import { documentClient } from "../../shell/clients/documentClient";
-import { vaultHealthClient } from "../../shell/clients/vaultHealthClient";
-import type { DuplicateTitleGroup, VaultHealthReport } from "../../shell/records";
+import { cn } from "../../text/cn";
+import { useDocumentStore } from "../../stores/documentStore";
+import { errorText } from "../../backend/errorText";
+import { documentClient } from "../../backend/clients/documentClient";
+import { vaultHealthClient } from "../../backend/clients/vaultHealthClient";
+import type { DuplicateTitleGroup, VaultHealthReport } from "../../backend/records";
 import { plainButton } from "../DialogFrame";
 import { HealthSections } from "./HealthSections";
 import { countText, emptyHealthReport, mergedMessage, mergeQuestion, showsTidy } from "./healthTexts";

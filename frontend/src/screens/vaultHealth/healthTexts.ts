@@ -1,5 +1,5 @@
 // The vault-health screen's texts and the one rule of its tidy panel.
-import type { VaultHealthReport } from "../../shell/records";
+import type { VaultHealthReport } from "../../backend/records";
 import { counted } from "../counted";
 
 export const emptyHealthReport: VaultHealthReport = {

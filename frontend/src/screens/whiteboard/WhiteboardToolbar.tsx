@@ -1,8 +1,8 @@
 // The whiteboard's toolbar: tools, colours, widths and fill mode, then the
 // history, zoom, delete, clear and export buttons.
 import { Circle, Download, Eraser, MousePointer2, Pen, Redo2, Square, Trash2, Type, Undo2, X, ZoomIn, ZoomOut, type LucideIcon } from "lucide-react";
-import { cn } from "../../shell/cn";
-import { IconButton } from "../../shell/IconButton";
+import { cn } from "../../text/cn";
+import { IconButton } from "../../ui/IconButton";
 import { SWATCHES, WIDTHS, type FillMode, type Tool } from "./board";
 
 const TOOLS: ReadonlyArray<{ tool: Tool; name: string; icon: LucideIcon }> = [

@@ -3,7 +3,7 @@
 // element, the view (zoom and pan) and the text field; with the mouse, wheel
 // and key handling that change them.
 import { useEffect, useRef, useState, type MouseEvent as ReactMouseEvent } from "react";
-import { offerDownload } from "../../shell/offerDownload";
+import { offerDownload } from "../../webView/offerDownload";
 import { boardKeyFor, canvasPoint, currentList, elementAt, emptyHistory, extendElement, isWorthKeeping, newElementId, recordList, redo, undo, wheelZoom, type BoardElement, type FillMode, type History, type Point, type Tool, type View } from "./board";
 import { drawBoard } from "./drawBoard";
 

@@ -1,0 +1,32 @@
+// The open note's blocks. The note page changes them through its own calls
+// and hands the store the answers.
+import { blockClient } from "../../backend/clients/blockClient";
+import type { Document } from "../../backend/records";
+import { failureRules } from "./failureRules";
+import { now, type Slice } from "./slice";
+
+export interface BlockActions {
+  /** Opens the note (or none) and loads its blocks. */
+  setCurrentDocument(document: Document | null): void;
+  /** Records a change stored by a screen's own command (a block's text): `lastSaved` = now. */
+  markSaved(): void;
+}
+
+export const blocksSlice: Slice<BlockActions> = ({ call }) => (set) => {
+  const attempt = failureRules(set);
+  const blocks = blockClient(call);
+  const loadBlocks = (documentId: string) =>
+    attempt("logged", "Failed to load blocks:", async () => {
+      set({ currentBlocks: await blocks.list(documentId) });
+    });
+  return {
+    setCurrentDocument(document) {
+      set({ currentDocument: document, currentBlocks: [] });
+      if (document) void loadBlocks(document.id);
+    },
+
+    markSaved() {
+      set({ lastSaved: now() });
+    },
+  };
+};

@@ -1,0 +1,55 @@
+// The page's shared notes, blocks and folders. One instance for the
+// page's lifetime, never stored, shared by every profile and not cleared at
+// sign-out. Each action writes its state when its own answer arrives.
+//
+// The store is made of slices, one subject each (documentSlices/); what an
+// action does when its call fails is one of the rules of failureRules.ts.
+import { create, type StoreApi, type UseBoundStore } from "zustand";
+import { invoke, type Invoke } from "../backend/invoke";
+import { assistantSlice, type AssistantActions } from "./documentSlices/assistantSlice";
+import { blocksSlice, type BlockActions } from "./documentSlices/blocksSlice";
+import { initialDocumentState, type DocumentState } from "./documentSlices/documentState";
+import { foldersSlice, type FolderActions } from "./documentSlices/foldersSlice";
+import { linksSlice, type LinkActions } from "./documentSlices/linksSlice";
+import { notesSlice, type NoteActions } from "./documentSlices/notesSlice";
+import { searchSlice, type SearchActions } from "./documentSlices/searchSlice";
+import { trashSlice, type TrashActions } from "./documentSlices/trashSlice";
+import { versionsSlice, type VersionActions } from "./documentSlices/versionsSlice";
+
+export type { DocumentChanges } from "./documentSlices/notesSlice";
+export { AUTO_SNAPSHOT_INTERVAL_MS } from "./documentSlices/versionsSlice";
+
+export interface DocumentActions
+  extends NoteActions,
+    VersionActions,
+    SearchActions,
+    TrashActions,
+    BlockActions,
+    FolderActions,
+    LinkActions,
+    AssistantActions {}
+
+export type DocumentStore = DocumentState & DocumentActions;
+
+export interface DocumentStoreOptions {
+  call?: Invoke;
+  /** The clock of the auto-snapshot memory, in milliseconds since the epoch. */
+  clock?: () => number;
+}
+
+export function createDocumentStore(options: DocumentStoreOptions = {}): UseBoundStore<StoreApi<DocumentStore>> {
+  const deps = { call: options.call ?? invoke, clock: options.clock ?? Date.now };
+  return create<DocumentStore>()((...store) => ({
+    ...initialDocumentState,
+    ...notesSlice(deps)(...store),
+    ...versionsSlice(deps)(...store),
+    ...searchSlice(deps)(...store),
+    ...trashSlice(deps)(...store),
+    ...blocksSlice(deps)(...store),
+    ...foldersSlice(deps)(...store),
+    ...linksSlice(deps)(...store),
+    ...assistantSlice(deps)(...store),
+  }));
+}
+
+export const useDocumentStore = createDocumentStore();

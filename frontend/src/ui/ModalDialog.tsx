@@ -1,0 +1,122 @@
+// A dialog over the window that holds the keyboard while it is open: the
+// focus moves into it, Tab and Shift+Tab go round inside it, focus that lands
+// outside is brought back, and no key pressed in it reaches the page behind
+// (the window's listeners of the screen below never see it). Escape asks to
+// close; on closing the focus, and in a text block the caret, go back to
+// where they were.
+import { useLayoutEffect, useRef, useState, type CSSProperties, type KeyboardEvent, type ReactNode } from "react";
+import { cn } from "../text/cn";
+
+const FOCUSABLE =
+  'a[href], button:not([disabled]), input:not([disabled]), textarea:not([disabled]), select:not([disabled]), [contenteditable="true"], [tabindex]:not([tabindex="-1"])';
+
+export interface ModalDialogProps {
+  label: string;
+  onClose(): void;
+  /** A click on the dimmed layer around the dialog closes it. */
+  closeOnBackdrop?: boolean;
+  /** Keys the dialog's own content handles, before the dialog's own rules. */
+  onKeyDown?(event: KeyboardEvent<HTMLDivElement>): void;
+  layerClassName: string;
+  className?: string;
+  /** The panel's own colours, where they come from a theme rather than a class. */
+  style?: CSSProperties;
+  children: ReactNode;
+}
+
+interface FocusReturn {
+  element: HTMLElement | null;
+  range: Range | null;
+}
+
+function rememberFocus(): FocusReturn {
+  const element = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+  const selection = window.getSelection();
+  const range =
+    element?.isContentEditable && selection && selection.rangeCount > 0 ? selection.getRangeAt(0).cloneRange() : null;
+  return { element, range };
+}
+
+function restoreFocus({ element, range }: FocusReturn): void {
+  if (!element || !element.isConnected) return;
+  element.focus();
+  if (range && element.contains(range.startContainer)) {
+    const selection = window.getSelection();
+    selection?.removeAllRanges();
+    selection?.addRange(range);
+  }
+}
+
+const focusablesOf = (panel: HTMLElement) =>
+  Array.from(panel.querySelectorAll<HTMLElement>(FOCUSABLE)).filter((element) => !element.closest("[hidden], [inert]"));
+
+export function ModalDialog({ label, onClose, closeOnBackdrop = false, onKeyDown, layerClassName, className, style, children }: ModalDialogProps) {
+  const panel = useRef<HTMLDivElement>(null);
+  // Taken while rendering: by the time effects run, a field of the dialog may already hold the focus.
+  const [back] = useState(rememberFocus);
+
+  // A layout effect, so the focus is inside before the next key arrives.
+  useLayoutEffect(() => {
+    const own = panel.current;
+    if (own && !own.contains(document.activeElement)) (own.querySelector<HTMLElement>("[autofocus]") ?? focusablesOf(own)[0] ?? own).focus();
+    const keepInside = (event: FocusEvent) => {
+      const target = event.target;
+      if (!own || (target instanceof Node && own.contains(target))) return;
+      (focusablesOf(own)[0] ?? own).focus();
+    };
+    document.addEventListener("focusin", keepInside);
+    return () => {
+      document.removeEventListener("focusin", keepInside);
+      // After the commit that removes the dialog: React does not hear focus events during one,
+      // and the element given the focus back may need them (a text block starts editing on focus).
+      queueMicrotask(() => restoreFocus(back));
+    };
+  }, [back]);
+
+  const handleKey = (event: KeyboardEvent<HTMLDivElement>) => {
+    // Whatever happens here, the screen behind does not hear of the key.
+    event.stopPropagation();
+    onKeyDown?.(event);
+    if (event.defaultPrevented) return;
+    if (event.key === "Escape") {
+      event.preventDefault();
+      onClose();
+      return;
+    }
+    if (event.key === "Tab" && panel.current) {
+      const focusables = focusablesOf(panel.current);
+      if (focusables.length === 0) {
+        event.preventDefault();
+        return;
+      }
+      const first = focusables[0]!;
+      const last = focusables[focusables.length - 1]!;
+      const active = document.activeElement;
+      if (event.shiftKey && (active === first || active === panel.current)) {
+        event.preventDefault();
+        last.focus();
+      } else if (!event.shiftKey && active === last) {
+        event.preventDefault();
+        first.focus();
+      }
+    }
+  };
+
+  return (
+    <div
+      className={layerClassName}
+      onKeyDown={handleKey}
+      // A press on the layer keeps the focus where it is inside the dialog.
+      onMouseDown={(event) => {
+        if (event.target === event.currentTarget) event.preventDefault();
+      }}
+      onClick={(event) => {
+        if (closeOnBackdrop && event.target === event.currentTarget) onClose();
+      }}
+    >
+      <div ref={panel} role="dialog" aria-modal="true" aria-label={label} tabIndex={-1} className={cn("outline-none", className)} style={style}>
+        {children}
+      </div>
+    </div>
+  );
+}

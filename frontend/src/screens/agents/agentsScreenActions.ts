@@ -15,7 +15,7 @@ import {
   removeAndReselect,
   replaceInPlace,
 } from "./agentLists";
-import type { AgentsScreenState } from "./useAgentsScreen";
+import type { AgentsScreenState } from "./agentsScreenState";
 
 const NEW_CHAT = "New chat";
 const NO_MODEL = "No model selected yet. Open the agent settings and pick one.";

@@ -2,48 +2,13 @@
 // memory, the chosen conversation's messages, the model settings and the
 // composer. What is on screen now (`shown`) is kept beside the state, so an
 // answer asked for earlier is put only where it still fits.
-import { useEffect, useRef, useState, type Dispatch, type MutableRefObject, type RefObject, type SetStateAction } from "react";
+import { useEffect, useRef, useState, type RefObject } from "react";
 import { errorText } from "../../backend/errorText";
 import type { Agent, AgentMemory, AgentMessage, AgentSession, AgentSettings } from "../../backend/records";
 import { agentClient } from "./agentClient";
 import type { Shown } from "./agentLists";
 import { agentsScreenActions, type AgentsScreenActions } from "./agentsScreenActions";
-
-interface Pending {
-  agentId: string;
-  sessionId: string | null;
-  text: string;
-}
-
-type Setter<T> = Dispatch<SetStateAction<T>>;
-
-/** The screen's state and setters, as its actions see them. */
-export interface AgentsScreenState {
-  agents: Agent[];
-  setAgents: Setter<Agent[]>;
-  agentId: string | null;
-  sessions: AgentSession[];
-  setSessions: Setter<AgentSession[]>;
-  sessionId: string | null;
-  setMessages: Setter<AgentMessage[]>;
-  setMemories: Setter<AgentMemory[]>;
-  settings: AgentSettings;
-  setSettings: Setter<AgentSettings>;
-  composer: string;
-  setComposer: Setter<string>;
-  sending: boolean;
-  setSending: Setter<boolean>;
-  setPending: Setter<Pending | null>;
-  setError: Setter<string | null>;
-  setCreating: Setter<boolean>;
-  setEditingSettings: Setter<boolean>;
-  /** What is on screen now, for answers that were asked for earlier. */
-  shown: MutableRefObject<Shown>;
-  /** A conversation this screen has just started is known to be empty. */
-  fresh: MutableRefObject<string | null>;
-  selectAgent(id: string | null): void;
-  selectSession(id: string | null): void;
-}
+import type { AgentsScreenState, Pending } from "./agentsScreenState";
 
 export interface AgentsScreenView extends AgentsScreenState, AgentsScreenActions {
   loading: boolean;

@@ -1,30 +1,18 @@
-import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent } from "react";
-import { useLocation, useNavigate } from "react-router-dom";
-import {
-  ChevronDown,
-  ChevronRight,
-  Clock,
-  FileText,
-  Folder as FolderIcon,
-  FolderOpen,
-  LogOut,
-  Plus,
-  Star,
-  Trash2,
-  UserCog,
-} from "lucide-react";
-import { LOGO_ADDRESS } from "../theme/artwork";
-import { accentClasses } from "../ui/accents";
-import { cn } from "../text/cn";
-import { useDocumentStore } from "../stores/documentStore";
-import { isAdmin, profileDisplayName, profileInitials, visibleFeatures } from "../stores/features";
+// The sidebar: the logo and New Document, the screens this profile may open,
+// the favourite notes, the folders with their notes, the recent notes and the
+// signed-in profile with its lock; its state is useSidebar's.
+import { Clock, LogOut, Plus, Star } from "lucide-react";
 import type { Document } from "../backend/records";
-import { useSessionStore } from "../stores/sessionStore";
-import { favoriteNotes, isActivePath, notesByFolder, recentNotes } from "./sidebarLists";
+import { isAdmin, profileDisplayName, profileInitials } from "../stores/features";
+import { cn } from "../text/cn";
 import { noteTitle } from "../text/noteTitle";
 import { notePath } from "../text/notePath";
+import { LOGO_ADDRESS } from "../theme/artwork";
 import { IconButton } from "../ui/IconButton";
 import { ModalDialog } from "../ui/ModalDialog";
+import { SidebarFeatures } from "./SidebarFeatures";
+import { SidebarFolder } from "./SidebarFolder";
+import { useSidebar } from "./useSidebar";
 
 const noNotes: readonly Document[] = [];
 
@@ -36,72 +24,11 @@ interface SidebarProps {
 }
 
 export function Sidebar({ open, onClose, overlay }: SidebarProps) {
-  const navigate = useNavigate();
-  const { pathname } = useLocation();
-  const profile = useSessionStore((s) => s.profile);
-  const lock = useSessionStore((s) => s.lock);
-  const documents = useDocumentStore((s) => s.documents);
-  const folders = useDocumentStore((s) => s.folders);
-  const loadDocuments = useDocumentStore((s) => s.loadDocuments);
-  const loadFolders = useDocumentStore((s) => s.loadFolders);
-  const createFolder = useDocumentStore((s) => s.createFolder);
-  const deleteFolder = useDocumentStore((s) => s.deleteFolder);
-  const trashDocument = useDocumentStore((s) => s.trashDocument);
-
-  const [expanded, setExpanded] = useState<Set<string>>(() => new Set());
-  const [addingFolder, setAddingFolder] = useState(false);
-  const [folderName, setFolderName] = useState("");
-  // Why the last folder deletion was refused, until the next folder change.
-  const [folderRefusal, setFolderRefusal] = useState<string | null>(null);
-  const loaded = useRef(false);
-  // Worked out once per list, not at every render of the sidebar: the list may hold a hundred thousand notes.
-  const lists = useMemo(
-    () => ({ favorites: favoriteNotes(documents), recent: recentNotes(documents), byFolder: notesByFolder(documents) }),
-    [documents],
-  );
-
-  useEffect(() => {
-    if (loaded.current) return;
-    loaded.current = true;
-    void loadDocuments();
-    void loadFolders();
-  }, [loadDocuments, loadFolders]);
+  const sidebar = useSidebar(onClose);
+  const { navigate, pathname, profile, lock, documents, folders, lists, expanded, addingFolder, setAddingFolder, folderName, setFolderName, folderRefusal } = sidebar;
+  const { openNote, toggleFolder, addFolder, removeFolder, removeNote } = sidebar;
 
   if (!open) return null;
-
-  const openNote = (doc: Document) => {
-    navigate(notePath(doc.id));
-    onClose();
-  };
-
-  const toggleFolder = (id: string) =>
-    setExpanded((current) => {
-      const next = new Set(current);
-      if (next.has(id)) next.delete(id);
-      else next.add(id);
-      return next;
-    });
-
-  const addFolder = async () => {
-    const name = folderName.trim();
-    if (name === "") return;
-    setFolderRefusal(null);
-    await createFolder(name);
-    setFolderName("");
-    setAddingFolder(false);
-  };
-
-  const removeFolder = (event: MouseEvent, id: string) => {
-    event.stopPropagation();
-    if (!window.confirm("Delete this folder and all its contents?")) return;
-    setFolderRefusal(null);
-    void deleteFolder(id).then(setFolderRefusal);
-  };
-
-  const removeNote = (event: MouseEvent, id: string) => {
-    event.stopPropagation();
-    if (window.confirm("Move this document to the trash? You can restore it from the Trash page.")) void trashDocument(id);
-  };
 
   const { favorites } = lists;
   const noteRow = (doc: Document, icon: "star" | "clock") => (
@@ -144,50 +71,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
         </div>
 
         <div className="flex-1 overflow-y-auto px-3 py-3">
-          <nav aria-label="Features" className="flex flex-col gap-0.5">
-            {visibleFeatures(profile).map((feature) => {
-              const active = isActivePath(pathname, feature.path);
-              const accent = accentClasses[feature.accent];
-              const Icon = feature.icon;
-              return (
-                <button
-                  key={feature.id}
-                  type="button"
-                  onClick={() => navigate(feature.path)}
-                  aria-current={active ? "page" : undefined}
-                  className={cn(
-                    "flex w-full items-center gap-3 rounded-md px-3 py-2 text-left text-sm text-muted-foreground transition",
-                    accent.hover,
-                    active && cn(accent.active, "glow-border font-medium"),
-                  )}
-                >
-                  <Icon className="h-4 w-4 shrink-0" aria-hidden />
-                  <span className="flex-1 truncate">{feature.label}</span>
-                  {feature.id === "documents" ? (
-                    <span className="rounded-full bg-white/5 px-2 text-xs text-muted-foreground">{documents.length}</span>
-                  ) : null}
-                  {feature.id === "search" ? (
-                    <span className="rounded border border-border px-1.5 font-mono text-[10px] text-muted-foreground/70">Ctrl+K</span>
-                  ) : null}
-                </button>
-              );
-            })}
-            {isAdmin(profile) ? (
-              <button
-                type="button"
-                onClick={() => navigate("/profiles")}
-                aria-current={isActivePath(pathname, "/profiles") ? "page" : undefined}
-                className={cn(
-                  "flex w-full items-center gap-3 rounded-md px-3 py-2 text-left text-sm text-muted-foreground transition",
-                  accentClasses["electric-violet"].hover,
-                  isActivePath(pathname, "/profiles") && cn(accentClasses["electric-violet"].active, "glow-border font-medium"),
-                )}
-              >
-                <UserCog className="h-4 w-4 shrink-0" aria-hidden />
-                <span className="flex-1">Profiles</span>
-              </button>
-            ) : null}
-          </nav>
+          <SidebarFeatures profile={profile} pathname={pathname} documentCount={documents.length} navigate={navigate} />
 
           {favorites.length > 0 ? (
             <section className="mt-5">
@@ -226,55 +110,19 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
                 </IconButton>
               </div>
             ) : null}
-            {folders.map((folder) => {
-              const isOpen = expanded.has(folder.id);
-              const inside = lists.byFolder.get(folder.id) ?? noNotes;
-              return (
-                <div key={folder.id}>
-                  <div
-                    role="button"
-                    tabIndex={0}
-                    onClick={() => toggleFolder(folder.id)}
-                    onKeyDown={(event) => activateOnKey(event, () => toggleFolder(folder.id))}
-                    className="group flex items-center gap-1.5 rounded-md px-2 py-1.5 text-sm text-muted-foreground transition hover:bg-white/5 hover:text-foreground"
-                  >
-                    {isOpen ? <ChevronDown className="h-3.5 w-3.5" aria-hidden /> : <ChevronRight className="h-3.5 w-3.5" aria-hidden />}
-                    {isOpen ? (
-                      <FolderOpen className="h-4 w-4 text-electric-blue" aria-hidden />
-                    ) : (
-                      <FolderIcon className="h-4 w-4 text-electric-blue" aria-hidden />
-                    )}
-                    <span className="flex-1 truncate">{folder.name}</span>
-                    <span className="text-xs text-muted-foreground/60">{inside.length}</span>
-                    <IconButton look="rowDelete" label="Delete folder" title={null} onClick={(event) => removeFolder(event, folder.id)}>
-                      <Trash2 className="h-3.5 w-3.5" aria-hidden />
-                    </IconButton>
-                  </div>
-                  {isOpen
-                    ? inside.map((doc) => (
-                        <div
-                          key={doc.id}
-                          role="button"
-                          tabIndex={0}
-                          onClick={() => openNote(doc)}
-                          onKeyDown={(event) => activateOnKey(event, () => openNote(doc))}
-                          className={cn(
-                            "group flex items-center gap-2 rounded-md py-1.5 pl-5 pr-2 text-sm text-muted-foreground transition hover:bg-white/5 hover:text-foreground",
-                            pathname === notePath(doc.id) && "bg-electric-blue/15 text-foreground",
-                          )}
-                          style={{ marginLeft: 20 }}
-                        >
-                          <FileText className="h-3.5 w-3.5 shrink-0" aria-hidden />
-                          <span className="flex-1 truncate">{noteTitle(doc)}</span>
-                          <IconButton look="rowDelete" label="Move to the trash" title={null} onClick={(event) => removeNote(event, doc.id)}>
-                            <Trash2 className="h-3.5 w-3.5" aria-hidden />
-                          </IconButton>
-                        </div>
-                      ))
-                    : null}
-                </div>
-              );
-            })}
+            {folders.map((folder) => (
+              <SidebarFolder
+                key={folder.id}
+                folder={folder}
+                open={expanded.has(folder.id)}
+                notes={lists.byFolder.get(folder.id) ?? noNotes}
+                pathname={pathname}
+                onToggle={() => toggleFolder(folder.id)}
+                onRemove={(event) => removeFolder(event, folder.id)}
+                onOpenNote={openNote}
+                onRemoveNote={removeNote}
+              />
+            ))}
           </section>
 
           <section className="mt-5">
@@ -305,11 +153,4 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
   ) : (
     panel
   );
-}
-
-function activateOnKey(event: KeyboardEvent, action: () => void) {
-  if (event.key === "Enter" || event.key === " ") {
-    event.preventDefault();
-    action();
-  }
 }

@@ -12,11 +12,11 @@
 // the back-end has answered.
 import { useEffect, useMemo, useRef, useState } from "react";
 import { useNavigate } from "react-router-dom";
-import { Plus } from "lucide-react";
 import { useDocumentStore } from "../stores/documentStore";
 import type { Block, Document } from "../backend/records";
 import { useBlockDrag } from "./blockDrag";
 import { runBlockKey } from "./blockKeyActions";
+import { AddBlockButton, FirstBlockPrompt } from "./AddBlockButtons";
 import { BlockRow, type RowActions } from "./BlockRow";
 import { revealRowsWith } from "./blockRows";
 import { nestedPageId } from "./blockViews";
@@ -144,18 +144,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   return (
     <div className="relative" data-block-editor={documentId}>
       {search.bar}
-      {list.length === 0 ? (
-        <div className="flex flex-col items-start gap-3 rounded-lg border border-dashed border-white/15 p-6 text-muted-foreground">
-          <p>Press Enter to start typing</p>
-          <button
-            type="button"
-            onClick={() => writes.addBlock(null)}
-            className="rounded-md bg-gradient-primary px-3 py-1.5 text-sm text-white shadow-glow-blue"
-          >
-            Create first block
-          </button>
-        </div>
-      ) : null}
+      {list.length === 0 ? <FirstBlockPrompt onCreate={() => writes.addBlock(null)} /> : null}
       {list.slice(0, drawn).map((block) => {
         const mentionQuery = pickers.mention && openFor(pickers.mention, block.id) ? pickers.mention.query : null;
         const wikiQuery = pickers.wiki && openFor(pickers.wiki, block.id) ? pickers.wiki.query : null;
@@ -179,16 +168,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
           />
         );
       })}
-      {list.length > 0 ? (
-        <button
-          type="button"
-          onClick={() => writes.addBlock(null)}
-          className="mt-2 flex w-fit items-center gap-1 rounded-md px-2 py-1 text-sm text-muted-foreground hover:bg-white/5 hover:text-foreground"
-        >
-          <Plus className="h-4 w-4" aria-hidden />
-          Add block
-        </button>
-      ) : null}
+      {list.length > 0 ? <AddBlockButton onAdd={() => writes.addBlock(null)} /> : null}
       <SelectionToolbar />
       {dialog && dialogBlock ? (
         <CopyMoveDialog

@@ -10,8 +10,10 @@ import { downloadText, safeFileName } from "../../familyTree/treeFiles";
 import { useFamilyTreeStore } from "../../familyTree/treeStore";
 import { cn } from "../../text/cn";
 import { IconButton } from "../../ui/IconButton";
-import { LAYOUTS, type LayoutId } from "./chartLayouts";
+import { ChartOptions } from "./ChartOptions";
+import type { LayoutId } from "./chartLayouts";
 import { BUTTON, INPUT, PRIMARY } from "./fields";
+import { NewTreeForm } from "./NewTreeForm";
 import type { Notify } from "./notice";
 import { TabStrip } from "./TabStrip";
 
@@ -166,65 +168,10 @@ export function TreeHeader(props: TreeHeaderProps) {
           </button>
         </div>
       </div>
-      {newTree !== null && (
-        <form
-          className="mt-2 flex items-center gap-1"
-          onSubmit={(event) => {
-            event.preventDefault();
-            if (newTree.trim() === "") return;
-            store().createTree(newTree);
-            setNewTree(null);
-          }}
-        >
-          <input
-            aria-label="New tree name"
-            placeholder="Another family, another tree…"
-            value={newTree}
-            onChange={(event) => setNewTree(event.target.value)}
-            className={cn(INPUT, "w-72")}
-            autoFocus
-          />
-          <button type="submit" className={BUTTON}>
-            Create
-          </button>
-          <button type="button" className={BUTTON} onClick={() => setNewTree(null)}>
-            Cancel
-          </button>
-        </form>
-      )}
+      {newTree !== null && <NewTreeForm name={newTree} onName={setNewTree} onClose={() => setNewTree(null)} />}
       <div className="mt-2 flex flex-wrap items-end gap-2">
         <TabStrip strip={VIEW_STRIP} label="Family tree views" tabs={SCREEN_TABS} chosen={tab} onChoose={setTab} className="flex flex-wrap gap-1" tabClassName="px-3 py-2 text-sm" />
-        {tab === "chart" && (
-          <div className="mb-1 ml-auto flex flex-wrap items-center gap-1.5">
-            <div role="group" aria-label="Chart layout" className="flex rounded-md border border-white/10 p-0.5">
-              {LAYOUTS.map((l) => (
-                <button
-                  key={l.id}
-                  type="button"
-                  aria-pressed={layout === l.id}
-                  onClick={() => setLayout(l.id)}
-                  className={cn(
-                    "rounded px-2 py-1 text-xs transition",
-                    layout === l.id ? "bg-electric-blue/20 text-electric-blue" : "text-muted-foreground hover:text-foreground",
-                  )}
-                >
-                  {l.label}
-                </button>
-              ))}
-            </div>
-            <label className="flex items-center gap-1 text-xs text-muted-foreground">
-              Generations
-              <select value={generations} onChange={(event) => setGenerations(Number(event.target.value))} className={cn(INPUT, "w-auto py-1 text-xs")}>
-                {[2, 3, 4, 5, 6, 7, 8].map((n) => (
-                  <option key={n} value={n}>
-                    {n}
-                  </option>
-                ))}
-              </select>
-            </label>
-            {wide && <span className="text-xs text-muted-foreground">Double-click a card to start from that person.</span>}
-          </div>
-        )}
+        {tab === "chart" && <ChartOptions layout={layout} setLayout={setLayout} generations={generations} setGenerations={setGenerations} wide={wide} />}
       </div>
     </header>
   );

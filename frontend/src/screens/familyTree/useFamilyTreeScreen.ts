@@ -1,0 +1,140 @@
+// The family-tree screen's state: the tab, the chart's layout and depth, the
+// people search, the selected person, the message on screen and the add-person
+// dialog, with the steps that change them; FamilyTreeScreen.tsx draws it.
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { createPerson, setStartingPerson } from "../../familyTree/editOperations";
+import type { PersonInput } from "../../familyTree/records";
+import { personById } from "../../familyTree/relations";
+import { foundPeople, type PeopleOrder } from "../../familyTree/search";
+import { importedMessage } from "../../familyTree/treeFiles";
+import { useFamilyTreeStore, type ApplyStep } from "../../familyTree/treeStore";
+import { CHART_EXPORTED, exportChart, OPEN_CHART_FIRST } from "./chartExport";
+import type { LayoutId } from "./chartLayouts";
+import type { Notice, Notify } from "./notice";
+import type { ScreenTab } from "./TreeHeader";
+import { useWideWindow } from "./useWideWindow";
+
+export function useFamilyTreeScreen() {
+  const store = useFamilyTreeStore();
+  const [tab, setTab] = useState<ScreenTab>("chart");
+  const [layout, setLayout] = useState<LayoutId>("hourglass");
+  const [generations, setGenerations] = useState(4);
+  const [search, setSearch] = useState("");
+  const [order, setOrder] = useState<PeopleOrder>("name");
+  const [selectedId, setSelectedId] = useState<string | null>(null);
+  const [notice, setNoticeState] = useState<Notice | null>(null);
+  const [adding, setAdding] = useState(false);
+  const drawingRef = useRef<SVGSVGElement>(null);
+  const importRef = useRef<HTMLInputElement>(null);
+  const wide = useWideWindow(1024);
+
+  const setNotice: Notify = useCallback((text, tone = "warning") => setNoticeState({ text, tone }), []);
+
+  useEffect(() => {
+    void useFamilyTreeStore.getState().load();
+  }, []);
+
+  const tree = store.trees.find((t) => t.id === store.activeId) ?? store.trees[0] ?? null;
+  const startId = tree ? (tree.rootId !== null && personById(tree, tree.rootId) ? tree.rootId : (tree.people[0]?.id ?? null)) : null;
+
+  // A selection that left the tree (an undo, a deletion, another tree) is cleared. The update
+  // reads the newest selection, so one made in the same step as the change of tree stays.
+  useEffect(() => {
+    setSelectedId((now) => (now !== null && (!tree || !personById(tree, now)) ? null : now));
+  }, [tree]);
+
+  const apply: ApplyStep = useCallback(
+    (operation) => {
+      const outcome = useFamilyTreeStore.getState().apply(operation);
+      if (!outcome.ok) setNotice(outcome.message);
+      return outcome;
+    },
+    [setNotice],
+  );
+
+  const focus = useCallback(
+    (personId: string) => {
+      if (apply((t) => setStartingPerson(t, personId)).ok) setTab("chart");
+    },
+    [apply],
+  );
+
+  const people = useMemo(() => (tree ? foundPeople(tree, search, order) : []), [tree, search, order]);
+
+  const addPerson = (input: PersonInput) => {
+    const outcome = apply((t) => createPerson(t, input));
+    if (!outcome.ok) return;
+    setAdding(false);
+    setSelectedId(outcome.value.person.id);
+    setTab("chart");
+    setLayout("hourglass");
+  };
+
+  const importing = store.loaded && store.work !== null;
+  const pickImport = () => {
+    if (!importing) importRef.current?.click();
+  };
+  const importFile = async (file: File) => {
+    // A message of earlier work would hide the failure of this import's save.
+    setNoticeState(null);
+    const outcome = await useFamilyTreeStore.getState().importFile(file);
+    if (!outcome.ok) {
+      setNotice(outcome.message);
+      return;
+    }
+    const { tree: imported, stored } = outcome.value;
+    setSelectedId(imported.people[0]?.id ?? null);
+    setTab("chart");
+    // A tree that could not be stored is open, and the store's error says why: never "Imported".
+    if (stored) setNotice(importedMessage(imported), "success");
+  };
+
+  const exportSvg = () => {
+    if (!tree || tab !== "chart" || !drawingRef.current) {
+      setNotice(OPEN_CHART_FIRST);
+      return;
+    }
+    exportChart(drawingRef.current, tree.name);
+    setNotice(CHART_EXPORTED, "success");
+  };
+
+  const message: Notice | null = notice ?? (store.error !== null ? { text: store.error, tone: "warning" } : null);
+  const dismiss = () => {
+    setNoticeState(null);
+    if (useFamilyTreeStore.getState().error !== null) store.clearError();
+  };
+
+  return {
+    store,
+    tab,
+    setTab,
+    layout,
+    setLayout,
+    generations,
+    setGenerations,
+    search,
+    setSearch,
+    order,
+    setOrder,
+    selectedId,
+    setSelectedId,
+    adding,
+    setAdding,
+    drawingRef,
+    importRef,
+    wide,
+    setNotice,
+    tree,
+    startId,
+    apply,
+    focus,
+    people,
+    addPerson,
+    importing,
+    pickImport,
+    importFile,
+    exportSvg,
+    message,
+    dismiss,
+  };
+}

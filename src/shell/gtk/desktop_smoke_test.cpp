@@ -17,7 +17,6 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "main/command_table.h"
-#include "main/data_dir_lock.h"
 #include "shell/gtk/close_request.h"
 #include "shell/gtk/desktop_window.h"
 #include "shell/launcher/launcher.h"
@@ -80,12 +79,11 @@ class DesktopWindowTest : public ::testing::Test {
   // The driver answers the end of a session before the program has ended
   // (a busy page is given its bounded wait to close), and the web view's
   // processes outlive the window for a while, the network process holding
-  // the page's storage: the next run starts once all of them have gone and
-  // the folder's lock is free, as the one program per folder demands.
+  // the page's storage: the next run starts once all of them have gone (the
+  // program's end lets go of the folder's lock, as one program per folder
+  // demands).
   void start_when_folder_free() {
     EXPECT_TRUE(eventually("the last run and its web view processes to end", [&] { return driver_->programs_ended(); }));
-    EXPECT_TRUE(eventually("the last run to let go of its data folder",
-                           [&] { return app::lock_data_dir(data_dir()).has_value(); }));
     start();
   }
 

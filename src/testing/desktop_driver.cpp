@@ -119,10 +119,24 @@ int end_group(pid_t group, std::chrono::milliseconds grace) {
   return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
-ProgramExit run_under_xvfb(const std::vector<std::string>& command, const std::map<std::string, std::string>& env,
-                           std::chrono::milliseconds limit) {
+namespace {
+
+// Whether a run ended because the X server it was given could not be reached
+// (two xvfb-run started at once can pick the same display): the program's
+// own message for it, or Xlib's.
+bool display_unreachable(const ProgramExit& exit) {
+  for (const std::string* text : {&exit.out, &exit.err}) {
+    if (text->find("no display could be opened") != std::string::npos ||
+        text->find("cannot open display") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+// One run; `timed_out` says whether it was ended at `limit`.
+ProgramExit run_once_under_xvfb(const std::vector<std::string>& command, const std::map<std::string, std::string>& env,
+                                std::chrono::milliseconds limit, bool& timed_out) {
   TempDir dir;
-  const std::string& program = command.front();
   const pid_t group =
       spawn_under_xvfb(command, env, dir.path() / "out", dir.path() / "err", dir.path() / "Xauthority");
   ProgramExit result;
@@ -130,12 +144,28 @@ ProgramExit run_under_xvfb(const std::vector<std::string>& command, const std::m
     result.status = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
     kill(-group, SIGKILL);  // anything the program left behind in its group
   } else {
-    ADD_FAILURE() << waited_for(program + " to end", limit);
+    timed_out = true;
     end_group(group, 2s);
     result.status = -1;
   }
   result.out = read_file(dir.path() / "out");
   result.err = read_file(dir.path() / "err");
+  return result;
+}
+
+}  // namespace
+
+ProgramExit run_under_xvfb(const std::vector<std::string>& command, const std::map<std::string, std::string>& env,
+                           std::chrono::milliseconds limit) {
+  // A display taken by another X server is the machine's fault, not the
+  // program's: the run is made again on a fresh one, three times at most.
+  bool timed_out = false;
+  ProgramExit result = run_once_under_xvfb(command, env, limit, timed_out);
+  for (int attempt = 1; attempt < 3 && display_unreachable(result); ++attempt) {
+    timed_out = false;
+    result = run_once_under_xvfb(command, env, limit, timed_out);
+  }
+  if (timed_out) ADD_FAILURE() << waited_for(command.front() + " to end", limit);
   return result;
 }
 

@@ -21,14 +21,20 @@ std::string select_documents(std::string_view rest) {
 
 // The live notes, newest first: with a folder id, only that folder's; with a
 // limit, only the first that many of them.
+//
+// The first few are read down the index of change times, without sorting
+// every note. The whole list keeps its plan of one sort of every note (the
+// "+" keeps SQLite off that index), so its answer, notes changed at the same
+// time included, comes in the same order as it always has.
 struct LiveNotes {
   std::string select;
   Params params;
 };
 
 LiveNotes live_notes(const std::optional<std::string>& folder_id, std::optional<std::uint64_t> limit = std::nullopt) {
-  LiveNotes query{select_documents(folder_id ? "WHERE deleted_at IS NULL AND folder_id = ?1 ORDER BY updated_at DESC"
-                                             : "WHERE deleted_at IS NULL ORDER BY updated_at DESC"),
+  const std::string_view order = limit ? "ORDER BY updated_at DESC" : "ORDER BY +updated_at DESC";
+  LiveNotes query{select_documents(ov::format("WHERE deleted_at IS NULL{} {}",
+                                              folder_id ? " AND folder_id = ?1" : "", order)),
                   {}};
   if (folder_id) query.params.push_back(std::string_view(*folder_id));
   if (limit) {

@@ -1,7 +1,7 @@
 // All notes in one list, newest change first, filtered by title and folder;
 // the chosen notes are moved, tagged, untagged or trashed in one go. The list
-// draws only the rows on screen, so a vault of thousands of notes scrolls
-// smoothly.
+// (NoteList) draws only the rows on screen, so a vault of a hundred thousand
+// notes scrolls smoothly.
 import { Loader2, X } from "lucide-react";
 import { useCallback, useEffect, useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
@@ -11,8 +11,7 @@ import { errorText } from "../../backend/errorText";
 import { IconButton } from "../../ui/IconButton";
 import { documentClient } from "../../backend/clients/documentClient";
 import { fieldClass, plainButton } from "../DialogFrame";
-import { rowSlot, useRowWindow } from "../rowWindow";
-import { NoteRow, ROW_HEIGHT } from "./NoteRow";
+import { NoteList } from "./NoteList";
 import { bulkDoneMessage, everyShownSelected, keepShown, shownNotes, toggleAll, toggleOne, type BulkAction } from "./noteSelection";
 import { useNoteList } from "./useNoteList";
 
@@ -33,7 +32,6 @@ export function AllNotesScreen() {
 
   const shown = useMemo(() => shownNotes(documents, titleFilter, folderFilter), [documents, titleFilter, folderFilter]);
   useEffect(() => setSelection((current) => keepShown(current, shown)), [shown]);
-  const [scroller, window] = useRowWindow<HTMLDivElement>(ROW_HEIGHT, shown.length);
   const folderNames = useMemo(() => new Map(folders.map((folder) => [folder.id, folder.name])), [folders]);
   const chosen = useMemo(() => new Set(selection), [selection]);
   const allChosen = useMemo(() => everyShownSelected(selection, shown), [selection, shown]);
@@ -67,6 +65,7 @@ export function AllNotesScreen() {
   };
 
   const idle = !busy && selection.length > 0;
+  const emptyText = !whole ? "Loading notes…" : documents.length === 0 ? "No notes yet." : "No notes match this filter.";
   return (
     <div className="relative flex h-full flex-col overflow-hidden">
       <header className="flex flex-wrap items-center gap-3 border-b border-white/10 px-6 py-4">
@@ -131,24 +130,7 @@ export function AllNotesScreen() {
           {success}
         </p>
       ) : null}
-      <div ref={scroller} data-scroller="notes" className="min-h-0 flex-1 overflow-auto px-6 py-3 [contain:strict]">
-        {shown.length === 0 ? (
-          <p className="py-12 text-center text-muted-foreground">{!whole ? "Loading notes…" : documents.length === 0 ? "No notes yet." : "No notes match this filter."}</p>
-        ) : (
-          <ul aria-label="Notes" style={{ paddingTop: window.above, paddingBottom: window.below }}>
-            {shown.slice(window.start, window.end).map((note, at) => (
-              <NoteRow
-                key={rowSlot(window, window.start + at)}
-                note={note}
-                folderName={note.folder_id === null ? null : (folderNames.get(note.folder_id) ?? null)}
-                chosen={chosen.has(note.id)}
-                onToggle={toggleNote}
-                onOpen={openNote}
-              />
-            ))}
-          </ul>
-        )}
-      </div>
+      <NoteList notes={shown} emptyText={emptyText} folderNames={folderNames} chosen={chosen} onToggle={toggleNote} onOpen={openNote} />
       {busy ? (
         <div className="absolute inset-0 z-20 flex items-center justify-center bg-black/40" aria-label="Working">
           <Loader2 className="h-8 w-8 animate-spin text-electric-blue" aria-hidden />

@@ -15,22 +15,25 @@ const rowDate = new Intl.DateTimeFormat();
 
 interface NoteRowProps {
   note: Document;
+  /** The row's distance from the top of the list, in pixels. */
+  offset: number;
   folderName: string | null;
   chosen: boolean;
   onToggle(id: string): void;
   onOpen(id: string): void;
 }
 
-// A row renders again only when its own note, folder name or choice changes:
-// a scroll renders the rows it brings in, not the ones still shown, and
-// those into the elements of the rows it took away (rowSlot).
-export const NoteRow = memo(function NoteRow({ note, folderName, chosen, onToggle, onOpen }: NoteRowProps) {
+// A row renders again only when its own note, place, folder name or choice
+// changes: a scroll renders the rows it brings in, not the ones still shown,
+// and those into the elements of the rows it took away (rowSlot). It is
+// placed by a transform, which moves it without laying out the list.
+export const NoteRow = memo(function NoteRow({ note, offset, folderName, chosen, onToggle, onOpen }: NoteRowProps) {
   const title = shownTitle(note.title);
   return (
     <li
-      style={{ height: ROW_HEIGHT }}
+      style={{ height: ROW_HEIGHT, transform: `translateY(${offset}px)` }}
       data-note={note.id}
-      className={cn("flex items-center gap-3 border-b border-white/5 px-3 [contain:strict]", chosen && "bg-electric-blue/10")}
+      className={cn("absolute inset-x-0 top-0 flex items-center gap-3 border-b border-white/5 px-3 [contain:strict]", chosen && "bg-electric-blue/10")}
     >
       <IconButton label={`${chosen ? "Deselect" : "Select"} ${title}`} look="plain" pressed={chosen} onClick={() => onToggle(note.id)}>
         {chosen ? <CheckSquare className="h-5 w-5" aria-hidden /> : <Square className="h-5 w-5" aria-hidden />}

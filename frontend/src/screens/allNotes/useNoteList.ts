@@ -4,7 +4,7 @@
 // order) and shows those; the store's whole list replaces them when it
 // arrives. `whole` tells the screen whether what it lists is the whole list:
 // until then counts, "no notes" texts and filters say that it is loading.
-import { useLayoutEffect, useState } from "react";
+import { useEffect, useLayoutEffect, useState } from "react";
 import { documentClient } from "../../backend/clients/documentClient";
 import type { Document } from "../../backend/records";
 import { useDocumentStore } from "../../stores/documentStore";
@@ -27,15 +27,20 @@ export function useNoteList(): NoteList {
   // list, and the back-end answers calls in the order they arrive, so the
   // first rows do not wait behind the whole list.
   useLayoutEffect(() => {
+    if (useDocumentStore.getState().documents.length > 0) return;
+    let mounted = true;
+    noteCalls.listFirst(FIRST_ROWS).then(
+      (rows) => mounted && setFirstRows(rows),
+      // The whole list's load reports its own failure.
+      () => undefined,
+    );
+    return () => {
+      mounted = false;
+    };
+  }, []);
+  useEffect(() => {
     let mounted = true;
     const store = useDocumentStore.getState();
-    if (store.documents.length === 0) {
-      noteCalls.listFirst(FIRST_ROWS).then(
-        (rows) => mounted && setFirstRows(rows),
-        // The whole list's load reports its own failure.
-        () => undefined,
-      );
-    }
     const done = () => mounted && setListed(true);
     store.loadDocuments().then(done, done);
     void store.loadFolders();

@@ -72,8 +72,10 @@ class Database {
   StorageResult<std::vector<Document>> list_documents(const std::optional<std::string>& folder_id);
   // The same notes as list_documents, appended to `out` as the JSON list of
   // their records, each written from its row as it is read (no record is
-  // kept). On a failure `out` holds a part of the list.
-  StorageResult<void> write_documents_json(std::string& out, const std::optional<std::string>& folder_id);
+  // kept); with a limit, only the first that many of the list. On a failure
+  // `out` holds a part of the list.
+  StorageResult<void> write_documents_json(std::string& out, const std::optional<std::string>& folder_id,
+                                           std::optional<std::uint64_t> limit = std::nullopt);
   StorageResult<void> trash_document(std::string_view id);
   StorageResult<void> restore_document(std::string_view id);
   StorageResult<void> delete_document(std::string_view id);

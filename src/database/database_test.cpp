@@ -39,7 +39,8 @@ TEST(DatabaseOpen, CreatesEveryTableAndIndex) {
   EXPECT_EQ(indexes, (std::vector<std::string>{
                          "idx_agent_memories_agent", "idx_agent_messages_session", "idx_agent_sessions_agent",
                          "idx_blocks_document", "idx_blocks_parent", "idx_document_alias_keys_document",
-                         "idx_document_alias_keys_key", "idx_documents_folder", "idx_documents_title_lower", "idx_library_books_created",
+                         "idx_document_alias_keys_key", "idx_documents_folder", "idx_documents_title_lower", "idx_documents_updated",
+                         "idx_library_books_created",
                          "idx_links_source", "idx_links_target", "idx_note_embeddings_model",
                          "idx_saved_searches_name", "idx_tasks_completed", "idx_tasks_due",
                          "idx_versions_document", "idx_wiki_link_keys_key", "idx_writing_activity_day"}));

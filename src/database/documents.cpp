@@ -1,8 +1,9 @@
 // The note store: insert, write back, read, list, trash, restore, delete and
 // find by title or alias.
-#include "base/format.h"
-#include "base/try.h"
+#include <algorithm>
+#include <cstdint>
 
+#include "base/format.h"
 #include "base/try.h"
 #include "database/database.h"
 #include "database/core/json_columns.h"
@@ -18,14 +19,29 @@ std::string select_documents(std::string_view rest) {
   return ov::format("SELECT {} FROM documents {}", DOCUMENT_COLUMNS, rest);
 }
 
-// The live notes, newest first; with a folder id (?1), only that folder's.
-std::string select_live_documents(const std::optional<std::string>& folder_id) {
-  return select_documents(folder_id ? "WHERE deleted_at IS NULL AND folder_id = ?1 ORDER BY updated_at DESC"
-                                    : "WHERE deleted_at IS NULL ORDER BY updated_at DESC");
-}
+// The live notes, newest first: with a folder id, only that folder's; with a
+// limit, only the first that many of them.
+//
+// The first few are read down the index of change times, without sorting
+// every note. The whole list keeps its plan of one sort of every note (the
+// "+" keeps SQLite off that index), so its answer, notes changed at the same
+// time included, comes in the same order as it always has.
+struct LiveNotes {
+  std::string select;
+  Params params;
+};
 
-Params folder_param(const std::optional<std::string>& folder_id) {
-  return folder_id ? Params{std::string_view(*folder_id)} : Params{};
+LiveNotes live_notes(const std::optional<std::string>& folder_id, std::optional<std::uint64_t> limit = std::nullopt) {
+  const std::string_view order = limit ? "ORDER BY updated_at DESC" : "ORDER BY +updated_at DESC";
+  LiveNotes query{select_documents(ov::format("WHERE deleted_at IS NULL{} {}",
+                                              folder_id ? " AND folder_id = ?1" : "", order)),
+                  {}};
+  if (folder_id) query.params.push_back(std::string_view(*folder_id));
+  if (limit) {
+    query.params.push_back(static_cast<std::int64_t>(std::min<std::uint64_t>(*limit, INT64_MAX)));
+    query.select += ov::format(" LIMIT ?{}", query.params.size());
+  }
+  return query;
 }
 
 }  // namespace
@@ -52,16 +68,17 @@ StorageResult<std::optional<Document>> Database::get_document(std::string_view i
 }
 
 StorageResult<std::vector<Document>> Database::list_documents(const std::optional<std::string>& folder_id) {
-  const Params params = folder_param(folder_id);
-  return locked([&](Connection& conn) { return conn.query(select_live_documents(folder_id), params, map_document_row); });
+  const LiveNotes query = live_notes(folder_id);
+  return locked([&](Connection& conn) { return conn.query(query.select, query.params, map_document_row); });
 }
 
-StorageResult<void> Database::write_documents_json(std::string& out, const std::optional<std::string>& folder_id) {
-  const Params params = folder_param(folder_id);
+StorageResult<void> Database::write_documents_json(std::string& out, const std::optional<std::string>& folder_id,
+                                                   std::optional<std::uint64_t> limit) {
+  const LiveNotes query = live_notes(folder_id, limit);
   return locked([&](Connection& conn) -> StorageResult<void> {
     out.push_back('[');
     bool first = true;
-    OV_CHECK(conn.each_row(select_live_documents(folder_id), params, [&](const Row& row) -> StorageResult<void> {
+    OV_CHECK(conn.each_row(query.select, query.params, [&](const Row& row) -> StorageResult<void> {
       OV_TRY(const DocumentView note, view_document_row(row));
       if (!first) out.push_back(',');
       first = false;

@@ -31,12 +31,14 @@ db::StorageResult<GraphNode> map_graph_node(const db::Row& row) {
   return node;
 }
 
-// The live notes as the note list orders them, with the columns a node needs.
+// The live notes as the note list orders them, with the columns a node needs:
+// by the same plan, one sort of every note ("+" keeps SQLite off the index of
+// change times), so notes changed at the same time come in the list's order.
 db::StorageResult<std::vector<GraphNode>> list_graph_nodes(db::Database& database) {
   return database.locked([](db::Connection& conn) {
     return conn.query(
         "SELECT id, title, folder_id, tags, is_favorite FROM documents WHERE deleted_at IS NULL "
-        "ORDER BY updated_at DESC",
+        "ORDER BY +updated_at DESC",
         {}, map_graph_node);
   });
 }

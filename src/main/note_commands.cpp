@@ -24,10 +24,14 @@ json::Result<text::CivilDate> read_day(const json::Value& value) {
 
 ov::Outcome<std::string> list_documents(const CommandContext& c) {
   OV_TRY(auto folder_id, c.args.optional_text("folderId"));
+  // At most this many notes, the first of the list: a screen asks for the
+  // rows it shows first before the whole list, which takes far longer to
+  // send and read.
+  OV_TRY(auto limit, c.args.optional_count("limit"));
   // The whole vault can be listed: the answer is written from the rows as
   // they are read.
   std::string answer;
-  OV_CHECK(ov::with_prefix("Failed to list documents: ", c.db().write_documents_json(answer, folder_id)));
+  OV_CHECK(ov::with_prefix("Failed to list documents: ", c.db().write_documents_json(answer, folder_id, limit)));
   return answer;
 }
 

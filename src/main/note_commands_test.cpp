@@ -41,6 +41,48 @@ TEST_F(NoteCommands, CreateReadUpdateAndList) {
   EXPECT_EQ(ok("list_documents").as_array().size(), 1u);
 }
 
+TEST_F(NoteCommands, AListWithALimitIsTheFirstNotesOfTheWholeList) {
+  // Four notes changed a day apart (the newest last), two of them in a
+  // folder, and one more in the trash.
+  const std::string folder = text_of(ok("create_folder", R"({"name":"Work"})"), "id");
+  const std::string at[] = {"2026-01-01T00:00:00+00:00", "2026-01-02T00:00:00+00:00", "2026-01-03T00:00:00+00:00",
+                            "2026-01-04T00:00:00+00:00", "2026-01-05T00:00:00+00:00"};
+  for (int i = 0; i < 5; ++i) {
+    db::Document d = testing_support::note("n" + std::to_string(i), "Note " + std::to_string(i), at[i]);
+    if (i % 2 == 1) d.folder_id = folder;
+    ASSERT_TRUE(db().insert_document(d));
+  }
+  ASSERT_EQ(call("trash_document", id_args("id", "n4")), R"({"ok":null})");
+  const auto ids_of = [](const json::Value& list) {
+    std::vector<std::string> found;
+    for (const json::Value& note : list.as_array()) found.push_back(text_of(note, "id"));
+    return found;
+  };
+  const std::string in_folder = R"("folderId":")" + folder + R"(")";
+  struct Case {
+    std::string args;
+    std::vector<std::string> ids;
+  };
+  const Case cases[] = {
+      {R"({"limit":2})", {"n3", "n2"}},
+      {R"({"limit":1,"folderId":null})", {"n3"}},
+      {R"({"limit":0})", {}},
+      {R"({"limit":4})", {"n3", "n2", "n1", "n0"}},
+      {R"({"limit":100000})", {"n3", "n2", "n1", "n0"}},
+      {R"({"limit":null})", {"n3", "n2", "n1", "n0"}},
+      {"{" + in_folder + R"(,"limit":1})", {"n3"}},
+      {"{" + in_folder + R"(,"limit":5})", {"n3", "n1"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ids_of(ok("list_documents", c.args)), c.ids) << c.args;
+  // A limit that takes every note answers the very text of the whole list.
+  EXPECT_EQ(call("list_documents", R"({"limit":4})"), call("list_documents"));
+  EXPECT_EQ(call("list_documents", "{" + in_folder + R"(,"limit":2})"), call("list_documents", "{" + in_folder + "}"));
+  EXPECT_EQ(err("list_documents", R"({"limit":-1})"),
+            "invalid args `limit` for command `list_documents`: invalid value: integer `-1`, expected usize");
+  EXPECT_EQ(err("list_documents", R"({"limit":"2"})"),
+            "invalid args `limit` for command `list_documents`: invalid type: string \"2\", expected usize");
+}
+
 TEST_F(NoteCommands, ADailyNoteForAnotherDayHoldsThatDay) {
   // The template's date is the day given; without one (or with null) it is
   // today in UTC, read around the call so a midnight in between is allowed.

@@ -55,7 +55,8 @@ type None = Record<string, never>;
 /** Command name → { args, result }. Optional arguments accept absent or null alike. */
 export interface CommandMap {
   // Notes
-  list_documents: { args: { folderId?: string | null }; result: Document[] };
+  // `limit`: at most this many notes, the first of the list.
+  list_documents: { args: { folderId?: string | null; limit?: number | null }; result: Document[] };
   get_document: { args: Id; result: Document | null };
   // `day` (YYYY-MM-DD): the day the template's dates show, today when absent.
   create_document: { args: { title: string; folderId?: string | null; templateId: string; day?: string | null }; result: Document };

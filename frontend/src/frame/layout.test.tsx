@@ -53,6 +53,17 @@ describe("routes and guards", () => {
     expect(sent("list_folders").every((c) => JSON.stringify(c.args) === JSON.stringify({ parentId: null }))).toBe(true);
   });
 
+  it("opened at /library, the screen's first rows are asked for before the whole list, which the sidebar shares", async () => {
+    // The back-end answers in arrival order: the short list must not wait behind the whole one.
+    documents = Array.from({ length: 80 }, (_, i) => note(`n${i}`, { title: `Note ${i}` }));
+    const ipc = backEnd({ list_documents: (args: { limit?: number }) => documents.slice(0, args.limit ?? documents.length) });
+    signedIn(profileOf({ features: null }));
+    renderAt("/library", <AppLayout />);
+    await waitFor(() => expect(screen.getByText("80 shown · 0 selected")).toBeTruthy());
+    const lists = ipc.calls.filter((c) => c.name === "list_documents").map((c) => c.args);
+    expect(lists).toEqual([{ limit: 50 }, {}]);
+  });
+
   it("a path outside the table shows the sidebar and an empty main area", () => {
     backEnd();
     signedIn(profileOf());

@@ -62,6 +62,9 @@ const std::vector<std::string_view>& core_schema_statements() {
       "CREATE INDEX IF NOT EXISTS idx_saved_searches_name ON saved_searches(name)",
       // Wiki links are resolved by title without regard to ASCII case.
       "CREATE INDEX IF NOT EXISTS idx_documents_title_lower ON documents(lower(title))",
+      // The first notes of the list (newest change first) are read from this
+      // index rather than by sorting every note.
+      "CREATE INDEX IF NOT EXISTS idx_documents_updated ON documents(updated_at)",
   };
   return statements;
 }

@@ -9,6 +9,8 @@ export function documentClient(call: Invoke = invoke) {
   return {
     /** The notes of a folder, or every note when `folderId` is absent or null. */
     list: (folderId?: string | null) => call("list_documents", { folderId }),
+    /** The first `limit` notes of every note's list (newest change first): a screen's first rows before the whole list. */
+    listFirst: (limit: number) => call("list_documents", { limit }),
     get: (id: string) => call("get_document", { id }),
     /** `day` (YYYY-MM-DD): the day the template's dates show, today when absent. */
     create: (title: string, folderId: string | null, templateId: string, day?: string) =>

@@ -1,72 +1,25 @@
 // All notes in one list, newest change first, filtered by title and folder;
 // the chosen notes are moved, tagged, untagged or trashed in one go. The list
-// draws only the rows on screen, so a vault of thousands of notes scrolls
-// smoothly.
-import { CheckSquare, Loader2, Square, Star, X } from "lucide-react";
-import { memo, useCallback, useEffect, useMemo, useState } from "react";
+// (NoteList) draws only the rows on screen, so a vault of a hundred thousand
+// notes scrolls smoothly.
+import { Loader2, X } from "lucide-react";
+import { useCallback, useEffect, useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { cn } from "../../text/cn";
 import { useDocumentStore } from "../../stores/documentStore";
 import { errorText } from "../../backend/errorText";
 import { IconButton } from "../../ui/IconButton";
 import { documentClient } from "../../backend/clients/documentClient";
-import type { Document } from "../../backend/records";
 import { fieldClass, plainButton } from "../DialogFrame";
-import { rowSlot, useRowWindow } from "../rowWindow";
-import { bulkDoneMessage, everyShownSelected, keepShown, shownNotes, shownTitle, toggleAll, toggleOne, type BulkAction } from "./noteSelection";
-
-const ROW_HEIGHT = 64;
+import { NoteList } from "./NoteList";
+import { bulkDoneMessage, everyShownSelected, keepShown, shownNotes, toggleAll, toggleOne, type BulkAction } from "./noteSelection";
+import { useNoteList } from "./useNoteList";
 
 const noteCalls = documentClient();
 
-// One formatter for every row: a date formatted through toLocaleDateString
-// builds its formatter again each time, which a scroll pays for every row.
-const rowDate = new Intl.DateTimeFormat();
-
-interface NoteRowProps {
-  note: Document;
-  folderName: string | null;
-  chosen: boolean;
-  onToggle(id: string): void;
-  onOpen(id: string): void;
-}
-
-// A row renders again only when its own note, folder name or choice changes:
-// a scroll renders the rows it brings in, not the ones still shown, and
-// those into the elements of the rows it took away (rowSlot).
-const NoteRow = memo(function NoteRow({ note, folderName, chosen, onToggle, onOpen }: NoteRowProps) {
-  const title = shownTitle(note.title);
-  return (
-    <li
-      style={{ height: ROW_HEIGHT }}
-      data-note={note.id}
-      className={cn("flex items-center gap-3 border-b border-white/5 px-3 [contain:strict]", chosen && "bg-electric-blue/10")}
-    >
-      <IconButton label={`${chosen ? "Deselect" : "Select"} ${title}`} look="plain" pressed={chosen} onClick={() => onToggle(note.id)}>
-        {chosen ? <CheckSquare className="h-5 w-5" aria-hidden /> : <Square className="h-5 w-5" aria-hidden />}
-      </IconButton>
-      <div className="min-w-0 flex-1">
-        <button type="button" onClick={() => onOpen(note.id)} className="flex max-w-full items-center gap-1.5 text-left font-medium hover:text-electric-blue">
-          <span className="truncate">{title}</span>
-          {note.is_favorite ? <Star className="h-3.5 w-3.5 shrink-0 fill-sun text-sun" aria-label="favourite" /> : null}
-        </button>
-        <p className="flex gap-2 truncate text-xs text-muted-foreground">
-          <span>{rowDate.format(new Date(note.updated_at))}</span>
-          {folderName !== null ? <span>{folderName}</span> : null}
-          {note.tags.map((tag) => (
-            <span key={tag} className="text-electric-blue/80">
-              #{tag}
-            </span>
-          ))}
-        </p>
-      </div>
-    </li>
-  );
-});
-
 export function AllNotesScreen() {
   const navigate = useNavigate();
-  const documents = useDocumentStore((state) => state.documents);
+  const { documents, whole } = useNoteList();
   const folders = useDocumentStore((state) => state.folders);
   const [selection, setSelection] = useState<string[]>([]);
   const [titleFilter, setTitleFilter] = useState("");
@@ -77,15 +30,8 @@ export function AllNotesScreen() {
   const [success, setSuccess] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
 
-  useEffect(() => {
-    const store = useDocumentStore.getState();
-    void store.loadDocuments();
-    void store.loadFolders();
-  }, []);
-
   const shown = useMemo(() => shownNotes(documents, titleFilter, folderFilter), [documents, titleFilter, folderFilter]);
   useEffect(() => setSelection((current) => keepShown(current, shown)), [shown]);
-  const [scroller, window] = useRowWindow<HTMLDivElement>(ROW_HEIGHT, shown.length);
   const folderNames = useMemo(() => new Map(folders.map((folder) => [folder.id, folder.name])), [folders]);
   const chosen = useMemo(() => new Set(selection), [selection]);
   const allChosen = useMemo(() => everyShownSelected(selection, shown), [selection, shown]);
@@ -119,13 +65,14 @@ export function AllNotesScreen() {
   };
 
   const idle = !busy && selection.length > 0;
+  const emptyText = !whole ? "Loading notes…" : documents.length === 0 ? "No notes yet." : "No notes match this filter.";
   return (
     <div className="relative flex h-full flex-col overflow-hidden">
       <header className="flex flex-wrap items-center gap-3 border-b border-white/10 px-6 py-4">
         <div className="mr-auto">
           <h1 className="text-2xl font-semibold">All notes</h1>
           <p className="text-sm text-muted-foreground" data-counts>
-            {shown.length} shown · {selection.length} selected
+            {whole ? `${shown.length} shown · ${selection.length} selected` : "Loading all notes…"}
           </p>
         </div>
         <div className="relative">
@@ -146,7 +93,7 @@ export function AllNotesScreen() {
         </select>
       </header>
       <div className="flex flex-wrap items-center gap-2 border-b border-white/10 px-6 py-3 text-sm">
-        <button type="button" disabled={shown.length === 0} onClick={() => setSelection(toggleAll(selection, shown))} className={plainButton}>
+        <button type="button" disabled={!whole || shown.length === 0} onClick={() => setSelection(toggleAll(selection, shown))} className={plainButton}>
           {allChosen ? "Clear selection" : "Select all"}
         </button>
         <span className="mx-1 h-6 w-px bg-white/10" aria-hidden />
@@ -183,24 +130,7 @@ export function AllNotesScreen() {
           {success}
         </p>
       ) : null}
-      <div ref={scroller} data-scroller="notes" className="min-h-0 flex-1 overflow-auto px-6 py-3 [contain:strict]">
-        {shown.length === 0 ? (
-          <p className="py-12 text-center text-muted-foreground">{documents.length === 0 ? "No notes yet." : "No notes match this filter."}</p>
-        ) : (
-          <ul aria-label="Notes" style={{ paddingTop: window.above, paddingBottom: window.below }}>
-            {shown.slice(window.start, window.end).map((note, at) => (
-              <NoteRow
-                key={rowSlot(window, window.start + at)}
-                note={note}
-                folderName={note.folder_id === null ? null : (folderNames.get(note.folder_id) ?? null)}
-                chosen={chosen.has(note.id)}
-                onToggle={toggleNote}
-                onOpen={openNote}
-              />
-            ))}
-          </ul>
-        )}
-      </div>
+      <NoteList notes={shown} emptyText={emptyText} folderNames={folderNames} chosen={chosen} onToggle={toggleNote} onOpen={openNote} />
       {busy ? (
         <div className="absolute inset-0 z-20 flex items-center justify-center bg-black/40" aria-label="Working">
           <Loader2 className="h-8 w-8 animate-spin text-electric-blue" aria-hidden />

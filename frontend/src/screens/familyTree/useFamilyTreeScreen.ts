@@ -1,7 +1,7 @@
 // The family-tree screen's state: the tab, the chart's layout and depth, the
 // people search, the selected person, the message on screen and the add-person
 // dialog, with the steps that change them; FamilyTreeScreen.tsx draws it.
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from "react";
 import { createPerson, setStartingPerson } from "../../familyTree/editOperations";
 import type { PersonInput } from "../../familyTree/records";
 import { personById } from "../../familyTree/relations";
@@ -34,7 +34,15 @@ export function useFamilyTreeScreen() {
     void useFamilyTreeStore.getState().load();
   }, []);
 
-  const tree = store.trees.find((t) => t.id === store.activeId) ?? store.trees[0] ?? null;
+  const open = store.trees.find((t) => t.id === store.activeId) ?? store.trees[0] ?? null;
+  // The tree and the view as drawn. A tree that just came in (tens of thousands of people) and
+  // a view just chosen are drawn in a render React may split between frames, so the page keeps
+  // painting meanwhile; the tab row, the progress and the messages answer at once. The chosen
+  // tab itself stays `tab`: a second key press reads the tab the first one chose.
+  const tree = useDeferredValue(open);
+  const shownTab = useDeferredValue(tab);
+  /** The open tree is on its way to the screen. */
+  const drawing = tree === null && open !== null;
   const startId = tree ? (tree.rootId !== null && personById(tree, tree.rootId) ? tree.rootId : (tree.people[0]?.id ?? null)) : null;
 
   // A selection that left the tree (an undo, a deletion, another tree) is cleared. The update
@@ -107,6 +115,7 @@ export function useFamilyTreeScreen() {
   return {
     store,
     tab,
+    shownTab,
     setTab,
     layout,
     setLayout,
@@ -125,6 +134,7 @@ export function useFamilyTreeScreen() {
     wide,
     setNotice,
     tree,
+    drawing,
     startId,
     apply,
     focus,

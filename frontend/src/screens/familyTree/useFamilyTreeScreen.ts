@@ -35,11 +35,14 @@ export function useFamilyTreeScreen() {
   }, []);
 
   const open = store.trees.find((t) => t.id === store.activeId) ?? store.trees[0] ?? null;
-  // The tree and the view as drawn. A tree that just came in (tens of thousands of people) and
-  // a view just chosen are drawn in a render React may split between frames, so the page keeps
-  // painting meanwhile; the tab row, the progress and the messages answer at once. The chosen
-  // tab itself stays `tab`: a second key press reads the tab the first one chose.
-  const tree = useDeferredValue(open);
+  // The tree and the view as drawn. Another tree that just came in (an import, a load, another
+  // tree chosen: tens of thousands of people) and a view just chosen are drawn in a render React
+  // may split between frames, so the page keeps painting meanwhile; the tab row, the progress
+  // and the messages answer at once. A change of the tree on screen is drawn at once, so a
+  // field left for the next one is refilled before anything is typed there. The chosen tab
+  // itself stays `tab`: a second key press reads the tab the first one chose.
+  const arriving = useDeferredValue(open);
+  const tree = arriving !== null && open !== null && arriving.id === open.id ? open : arriving;
   const shownTab = useDeferredValue(tab);
   /** The open tree is on its way to the screen. */
   const drawing = tree === null && open !== null;

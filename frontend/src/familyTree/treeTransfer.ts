@@ -7,6 +7,7 @@
 import { copyChildTypes, type FamilyTree, type TreeFamily, type TreePerson } from "./records";
 import { TreeIndexBuilder } from "./relations";
 import { keepSortedPeople, sortPeople } from "./search";
+import { SharedTexts } from "./sharedTexts";
 
 /** How many people or families one part carries. */
 export const PART_SIZE = 1000;
@@ -39,12 +40,15 @@ export function* treeParts(tree: FamilyTree): Generator<TreePart> {
 /**
  * Puts trees together from their parts. A value copied between threads gives
  * each child-to-pedigree map a prototype again, so each is made anew. The
- * tree's index of relations is made part by part too.
+ * records of a part are fresh copies, so they are mended in place rather than
+ * copied again, and their equal texts are held once (SharedTexts). The tree's
+ * index of relations is made part by part too.
  */
 export class TreeAssembler {
   private people: TreePerson[] = [];
   private families: TreeFamily[] = [];
   private index = new TreeIndexBuilder();
+  private texts = new SharedTexts();
 
   /** How many people of the tree being put together have come so far. */
   get peopleSoFar(): number {
@@ -54,14 +58,20 @@ export class TreeAssembler {
   /** The whole tree once its last part came, else null. */
   add(part: TreePart): FamilyTree | null {
     if (part.kind === "people") {
-      for (const person of part.records) this.people.push(person);
+      for (const person of part.records) {
+        this.texts.person(person);
+        this.people.push(person);
+      }
       this.index.addPeople(part.records);
       return null;
     }
     if (part.kind === "families") {
-      const families = part.records.map((family) => ({ ...family, childTypes: copyChildTypes(family.childTypes) }));
-      for (const family of families) this.families.push(family);
-      this.index.addFamilies(families);
+      for (const family of part.records) {
+        this.texts.family(family);
+        family.childTypes = copyChildTypes(family.childTypes);
+        this.families.push(family);
+      }
+      this.index.addFamilies(part.records);
       return null;
     }
     const people = this.people;
@@ -71,6 +81,7 @@ export class TreeAssembler {
     this.people = [];
     this.families = [];
     this.index = new TreeIndexBuilder();
+    this.texts = new SharedTexts();
     return tree;
   }
 }

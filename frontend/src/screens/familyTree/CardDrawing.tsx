@@ -1,11 +1,13 @@
-// The cards of a card layout and the lines between them. Cards and links are
+// The cards of a card layout and the lines between them, those that reach
+// into the drawn part of the chart (chartRegion). Cards and links are
 // memoised, so moving the view or selecting someone redraws only what changed;
 // a new drawing's cards come a batch a frame.
-import { memo } from "react";
+import { memo, useMemo } from "react";
 import { displayName, initials, lifeSpan } from "../../familyTree/names";
 import type { FamilyTree, TreePerson } from "../../familyTree/records";
 import { personById } from "../../familyTree/relations";
 import { CARD_HEIGHT, CARD_WIDTH, truncateLabel, type CardLayout, type ChartNode } from "./chartLayouts";
+import { cardsInRegion, reaches, type ChartRegion } from "./chartRegion";
 import { ROLE_COLOURS, SELECTED } from "./chartColours";
 import { useGrowingCount } from "./useGrowingCount";
 
@@ -71,8 +73,11 @@ const Card = memo(function Card({ node, person, selected, clipId, onSelect, onFo
   );
 });
 
-/** The path of each link whose two ends have cards; a person with several cards is joined at the last. */
-function linkPaths(layout: CardLayout): Array<{ key: string; kind: "parent" | "partner"; d: string }> {
+/**
+ * The path of each link whose two ends have cards and whose box reaches into the region; a
+ * person with several cards is joined at the last.
+ */
+function linkPaths(layout: CardLayout, region: ChartRegion): Array<{ key: string; kind: "parent" | "partner"; d: string }> {
   const last = new Map<string, ChartNode>();
   for (const node of layout.nodes) last.set(node.personId, node);
   const paths: Array<{ key: string; kind: "parent" | "partner"; d: string }> = [];
@@ -80,6 +85,9 @@ function linkPaths(layout: CardLayout): Array<{ key: string; kind: "parent" | "p
     const from = last.get(link.from);
     const to = last.get(link.to);
     if (!from || !to) return;
+    const left = Math.min(from.x, to.x);
+    const top = Math.min(from.y, to.y);
+    if (!reaches(region, left, top, Math.max(from.x, to.x) + CARD_WIDTH - left, Math.max(from.y, to.y) + CARD_HEIGHT - top)) return;
     if (link.kind === "partner") {
       const [left, right] = from.x <= to.x ? [from, to] : [to, from];
       const y = left.y + CARD_HEIGHT / 2;
@@ -94,10 +102,10 @@ function linkPaths(layout: CardLayout): Array<{ key: string; kind: "parent" | "p
   return paths;
 }
 
-const Links = memo(function Links({ layout }: { layout: CardLayout }) {
+const Links = memo(function Links({ layout, region }: { layout: CardLayout; region: ChartRegion }) {
   return (
     <g>
-      {linkPaths(layout).map((path) =>
+      {linkPaths(layout, region).map((path) =>
         path.kind === "partner" ? (
           <path key={path.key} d={path.d} stroke="#F5A300" strokeWidth={2} opacity={0.75} />
         ) : (
@@ -111,17 +119,21 @@ const Links = memo(function Links({ layout }: { layout: CardLayout }) {
 export interface CardDrawingProps {
   tree: FamilyTree;
   layout: CardLayout;
+  /** The part of the chart to draw. */
+  region: ChartRegion;
   selectedId: string | null;
   onSelect(personId: string): void;
   onFocus(personId: string): void;
 }
 
-export function CardDrawing({ tree, layout, selectedId, onSelect, onFocus }: CardDrawingProps) {
-  const drawn = useGrowingCount(layout.nodes.length, CARDS_A_FRAME);
+export function CardDrawing({ tree, layout, region, selectedId, onSelect, onFocus }: CardDrawingProps) {
+  const inRegion = useMemo(() => cardsInRegion(layout, region), [layout, region]);
+  const drawn = useGrowingCount(inRegion.length, CARDS_A_FRAME);
   return (
     <>
-      <Links layout={layout} />
-      {layout.nodes.slice(0, drawn).map((node, i) => {
+      <Links layout={layout} region={region} />
+      {inRegion.slice(0, drawn).map((i) => {
+        const node = layout.nodes[i]!;
         const person = personById(tree, node.personId);
         if (!person) return null;
         return (

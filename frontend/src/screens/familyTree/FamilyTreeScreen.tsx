@@ -28,8 +28,8 @@ const MESSAGE_WARNING = "border-sun/30 bg-sun/10 text-sun";
 
 export function FamilyTreeScreen() {
   const screen = useFamilyTreeScreen();
-  const { store, tab, setTab, layout, setLayout, generations, setGenerations, search, setSearch, order, setOrder, setSelectedId, wide } = screen;
-  const { selectedId, adding, setAdding, drawingRef, importRef, setNotice, tree, startId, apply, focus, people, importing, pickImport, message } = screen;
+  const { store, tab, shownTab, setTab, layout, setLayout, generations, setGenerations, search, setSearch, order, setOrder, setSelectedId, wide } = screen;
+  const { selectedId, adding, setAdding, drawingRef, importRef, setNotice, tree, drawing, startId, apply, focus, people, importing, pickImport, message } = screen;
 
   const importInput = (
     <input
@@ -46,7 +46,7 @@ export function FamilyTreeScreen() {
     />
   );
 
-  if (!store.loaded) return <TreeLoading work={store.work} />;
+  if (!store.loaded || drawing) return <TreeLoading work={store.work} />;
 
   if (!tree) return <NoTreeOpen onCreate={() => store.createTree("My family")} />;
 
@@ -54,7 +54,7 @@ export function FamilyTreeScreen() {
 
   const mainArea = () => {
     if (tree.people.length === 0) return <EmptyTreeStart name={tree.name} onAdd={() => setAdding(true)} onImport={pickImport} importing={importing} />;
-    switch (tab) {
+    switch (shownTab) {
       case "chart":
         return (
           <TreeChart
@@ -139,8 +139,8 @@ export function FamilyTreeScreen() {
           />
         )}
         <div className="min-h-0 min-w-0 flex-1 overflow-hidden">
-          {/* Always the chosen tab's panel, the empty tree's start included: every tab names it. */}
-          <TabPanel strip={VIEW_STRIP} chosen={tab} className="h-full overflow-auto">
+          {/* Always the drawn tab's panel (the chosen one once drawn), the empty tree's start included: every tab names it. */}
+          <TabPanel strip={VIEW_STRIP} chosen={shownTab} className="h-full overflow-auto">
             {mainArea()}
           </TabPanel>
         </div>

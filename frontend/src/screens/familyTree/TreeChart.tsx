@@ -2,10 +2,12 @@
 // the layouts, panned by dragging the background and zoomed with the wheel
 // or the buttons. The layout is recomputed only when the tree, the starting
 // person, the layout or the generations change; moving the view changes the
-// group's transform alone.
+// group's transform, and the cards near the view (chartRegion) once it moves
+// far enough.
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type PointerEvent, type RefObject } from "react";
 import type { FamilyTree } from "../../familyTree/records";
 import { CardDrawing } from "./CardDrawing";
+import { drawnRegion } from "./chartRegion";
 import { BACKGROUND } from "./chartColours";
 import { chartLayout, fanLayout, type LayoutId } from "./chartLayouts";
 import { FanDrawing } from "./FanDrawing";
@@ -116,14 +118,18 @@ export function TreeChart({ tree, startId, layout, generations, selectedId, onSe
     drag.current = null;
   };
 
+  // The drawn part changes only when the view moves across its grid, so most pans and zooms
+  // redraw nothing.
+  const { left, top, right, bottom } = drawnRegion(view, area);
+  const region = useMemo(() => ({ left, top, right, bottom }), [left, top, right, bottom]);
   const drawing = useMemo(
     () =>
       cards ? (
-        <CardDrawing tree={tree} layout={cards} selectedId={selectedId} onSelect={onSelect} onFocus={onFocus} />
+        <CardDrawing tree={tree} layout={cards} region={region} selectedId={selectedId} onSelect={onSelect} onFocus={onFocus} />
       ) : (
         <FanDrawing tree={tree} fan={fan!} selectedId={selectedId} onSelect={onSelect} onFocus={onFocus} />
       ),
-    [tree, cards, fan, selectedId, onSelect, onFocus],
+    [tree, cards, fan, region, selectedId, onSelect, onFocus],
   );
 
   const zoomBy = (factor: number) => setView((now) => zoomed(now, factor, area.width / 2, area.height / 2));

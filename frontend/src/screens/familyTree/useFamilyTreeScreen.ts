@@ -1,7 +1,7 @@
 // The family-tree screen's state: the tab, the chart's layout and depth, the
 // people search, the selected person, the message on screen and the add-person
 // dialog, with the steps that change them; FamilyTreeScreen.tsx draws it.
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from "react";
 import { createPerson, setStartingPerson } from "../../familyTree/editOperations";
 import type { PersonInput } from "../../familyTree/records";
 import { personById } from "../../familyTree/relations";
@@ -34,7 +34,18 @@ export function useFamilyTreeScreen() {
     void useFamilyTreeStore.getState().load();
   }, []);
 
-  const tree = store.trees.find((t) => t.id === store.activeId) ?? store.trees[0] ?? null;
+  const open = store.trees.find((t) => t.id === store.activeId) ?? store.trees[0] ?? null;
+  // The tree and the view as drawn. Another tree that just came in (an import, a load, another
+  // tree chosen: tens of thousands of people) and a view just chosen are drawn in a render React
+  // may split between frames, so the page keeps painting meanwhile; the tab row, the progress
+  // and the messages answer at once. A change of the tree on screen is drawn at once, so a
+  // field left for the next one is refilled before anything is typed there. The chosen tab
+  // itself stays `tab`: a second key press reads the tab the first one chose.
+  const arriving = useDeferredValue(open);
+  const tree = arriving !== null && open !== null && arriving.id === open.id ? open : arriving;
+  const shownTab = useDeferredValue(tab);
+  /** The open tree is on its way to the screen. */
+  const drawing = tree === null && open !== null;
   const startId = tree ? (tree.rootId !== null && personById(tree, tree.rootId) ? tree.rootId : (tree.people[0]?.id ?? null)) : null;
 
   // A selection that left the tree (an undo, a deletion, another tree) is cleared. The update
@@ -107,6 +118,7 @@ export function useFamilyTreeScreen() {
   return {
     store,
     tab,
+    shownTab,
     setTab,
     layout,
     setLayout,
@@ -125,6 +137,7 @@ export function useFamilyTreeScreen() {
     wide,
     setNotice,
     tree,
+    drawing,
     startId,
     apply,
     focus,

@@ -83,9 +83,10 @@ db::StorageResult<std::vector<Candidate>> match_candidates(db::Connection& conn,
   std::vector<Candidate> candidates;
   std::vector<int> counts;  // per indexable word: in the head, in the body
   std::vector<std::optional<int>> occurrences(query.words.size());
+  const db::Params params{std::string_view(expression), std::int64_t{MAX_SCORED_BODY_OCCURRENCES}};
   OV_CHECK(conn.each_row(
-      "SELECT rowid, search_text_counts(search_text, ?2) FROM search_text WHERE search_text MATCH ?1",
-      {std::string_view(expression), std::int64_t{MAX_SCORED_BODY_OCCURRENCES}}, [&](const db::Row& row) -> db::StorageResult<void> {
+      "SELECT rowid, search_text_counts(search_text, ?2) FROM search_text WHERE search_text MATCH ?1", params,
+      [&](const db::Row& row) -> db::StorageResult<void> {
         Candidate c;
         OV_TRY(c.index_rowid, row.int64(0));
         OV_TRY(const std::string_view text, row.text_view(1));

@@ -109,7 +109,8 @@ void append_phrase_counts(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3
   constexpr std::size_t kKeptPhrases = 16;
   std::array<int, 2 * kKeptPhrases> kept{};
   std::vector<int> more(phrases > kKeptPhrases ? 2 * phrases : 0, 0);
-  const std::span<int> counts = phrases > kKeptPhrases ? std::span<int>(more) : std::span<int>(kept.data(), 2 * phrases);
+  const std::span<int> counts =
+      phrases > kKeptPhrases ? std::span<int>(more) : std::span<int>(kept.data(), 2 * phrases);
   for (std::size_t phrase = 0; phrase < phrases; ++phrase) {
     Fts5PhraseIter places;
     int column = 0, offset = 0;

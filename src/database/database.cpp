@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include "base/format.h"
 
 #include "base/try.h"
@@ -17,7 +19,23 @@ namespace {
 // No mutex of SQLite's own: the Database lock is the only guard of the connection.
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
 static_assert(kOpenFlags == 0x8046);
-constexpr int kBusyTimeoutMs = 5000;
+constexpr auto kBusyTimeout = std::chrono::milliseconds(5000);
+
+// A statement that finds the file locked by another connection (the search
+// index's background work, another program) tries again every millisecond
+// for up to 5 s. SQLite's own busy timeout backs off to 100 ms between
+// tries, so a write could keep missing the short gaps another connection
+// leaves between its transactions and wait for a second or more.
+int retry_while_busy(void*, int tries) {
+  // The connection is used by one thread at a time, and each wait starts
+  // with no tries.
+  thread_local std::chrono::steady_clock::time_point waiting_since;
+  const auto now = std::chrono::steady_clock::now();
+  if (tries == 0) waiting_since = now;
+  if (now - waiting_since >= kBusyTimeout) return 0;
+  sqlite3_sleep(1);
+  return 1;
+}
 
 // The write-ahead log lets readers (the search index's reading, an export)
 // go on while a write commits, and a write go on while they read. With
@@ -61,7 +79,7 @@ StorageResult<std::unique_ptr<Database>> Database::open(const std::filesystem::p
     return std::unexpected(conn.last_error());
   }
   sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  sqlite3_busy_handler(raw, retry_while_busy, nullptr);
   if (!existed) ::chmod(path.c_str(), 0600);  // notes are private to their owner
 
   OV_CHECK(conn.execute_batch("PRAGMA foreign_keys = ON;"));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -82,6 +83,33 @@ TEST(DatabaseOpen, AReaderIsNotHeldUpByAWriteUnderWay) {
   sqlite3_finalize(stmt);
   sqlite3_close(reader);
   EXPECT_TRUE(f->locked([](Connection& conn) { return conn.execute_batch("COMMIT"); }));
+}
+
+TEST(DatabaseOpen, AWriteWaitsOutAnotherConnectionsTransactions) {
+  FreshDatabase f;
+  ASSERT_TRUE(f->set_setting("k", "0"));
+  // Another connection writes in short transactions one after another, as
+  // the search index's background work does; each of the handle's writes
+  // meanwhile waits for a gap and goes in, none is refused as busy.
+  std::atomic<bool> writing = true;
+  std::thread other([&] {
+    sqlite3* raw = nullptr;
+    if (sqlite3_open((f.dir.path() / "ostravellium.db").c_str(), &raw) != SQLITE_OK) return;
+    sqlite3_busy_timeout(raw, 5000);
+    for (int i = 0; i < 2000 && writing; ++i) {
+      sqlite3_exec(raw, "BEGIN IMMEDIATE; UPDATE app_settings SET value = value || 'x' WHERE key = 'other'; COMMIT",
+                   nullptr, nullptr, nullptr);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    sqlite3_close(raw);
+  });
+  for (int i = 1; i <= 20; ++i) {
+    const auto written = f->set_setting("k", std::to_string(i));
+    EXPECT_TRUE(written) << "write " << i << ": " << (written ? "" : written.error().text());
+  }
+  writing = false;
+  other.join();
+  EXPECT_EQ(f->get_setting("k").value(), std::optional<std::string>("20"));
 }
 
 TEST(DatabaseOpen, SecondOpenChangesNothing) {

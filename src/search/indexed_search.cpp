@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <optional>
 #include <queue>
 
@@ -20,19 +21,30 @@
 namespace search {
 namespace {
 
-// What the bound of a candidate reads: its record less its content, its
-// dates of creation and trashing, template and aliases.
+// What the index tells of a note that holds the words: its row in the
+// index and the most it could score. Its record is read only once the
+// search gets to it.
 struct Candidate {
-  std::int64_t rowid = 0;
-  std::string title;
-  std::string tags;  // as stored
-  std::optional<std::string> properties;  // as stored
+  std::int64_t index_rowid = 0;
+  double bound = 0;
+  bool head_holds_one = false;  // the bound needs the record's texts
+  std::size_t record = 0;       // in the records read, once `read`
+  bool read = false;
+  bool dropped = false;  // trashed, or failing the filters
+};
+
+// What the order and the filters read of a candidate's note record; the
+// texts the bound reads (title, tags and properties, as stored) only for a
+// note whose head holds a word.
+struct CandidateRecord {
+  std::int64_t rowid = 0;  // in `documents`
   std::string updated_at;
   bool is_favorite = false;
   bool is_daily = false;
   std::optional<std::string> folder_id;
-  std::vector<int> counts;  // per indexable word: in the head, in the body
-  double bound = 0;
+  std::string title;
+  std::string tags;
+  std::optional<std::string> properties;
 };
 
 // Rank order of the answer: higher score, then the greater `updated_at`,
@@ -48,8 +60,9 @@ struct RankKey {
   }
 };
 
-std::vector<int> parse_counts(std::string_view text) {
-  std::vector<int> counts;
+// The counts `search_text_counts` answers, into `counts` (kept between rows).
+void parse_counts(std::string_view text, std::vector<int>& counts) {
+  counts.clear();
   while (!text.empty()) {
     const std::size_t comma = text.find(',');
     const std::string_view number = text.substr(0, comma);
@@ -58,35 +71,102 @@ std::vector<int> parse_counts(std::string_view text) {
     counts.push_back(value);
     text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
   }
-  return counts;
 }
 
-db::StorageResult<std::vector<Candidate>> load_candidates(db::Connection& conn, const SearchQuery& query,
-                                                          const std::vector<std::size_t>& indexable) {
+// Every note the index names for the words, with its bound where the counts
+// alone give it: when the head holds none of the words (so they score
+// nothing there) and every word was looked up.
+db::StorageResult<std::vector<Candidate>> match_candidates(db::Connection& conn, const SearchQuery& query,
+                                                           const std::vector<std::size_t>& indexable) {
   const std::string expression = match_expression(query, indexable);
-  // The columns read as the note record reads them.
-  OV_TRY(auto candidates,
-         conn.query("SELECT d.rowid, d.title, d.tags, d.properties, d.updated_at, d.is_favorite, d.is_daily, "
-                    "d.folder_id, search_text_counts(search_text) FROM search_text "
-                    "JOIN search_text_notes n ON n.rowid = search_text.rowid "
-                    "JOIN documents d ON d.rowid = n.note_rowid AND d.id = n.document_id "
-                    "WHERE search_text MATCH ?1 AND d.deleted_at IS NULL",
-                    {std::string_view(expression)}, [](const db::Row& row) -> db::StorageResult<Candidate> {
-                      Candidate c;
-                      OV_TRY(c.rowid, row.int64(0));
-                      OV_TRY(c.title, row.text(1));
-                      OV_TRY(c.tags, row.text(2));
-                      OV_TRY(c.properties, row.optional_text(3));
-                      OV_TRY(c.updated_at, row.text(4));
-                      OV_TRY(c.is_favorite, row.flag(5));
-                      OV_TRY(c.is_daily, row.flag(6));
-                      OV_TRY(c.folder_id, row.optional_text(7));
-                      OV_TRY(const std::string_view counts, row.text_view(8));
-                      c.counts = parse_counts(counts);
-                      return c;
-                    }));
-  std::ranges::sort(candidates, {}, &Candidate::rowid);
+  const bool every_word_indexed = indexable.size() == query.words.size();
+  std::vector<Candidate> candidates;
+  std::vector<int> counts;  // per indexable word: in the head, in the body
+  std::vector<std::optional<int>> occurrences(query.words.size());
+  const db::Params params{std::string_view(expression), std::int64_t{MAX_SCORED_BODY_OCCURRENCES}};
+  OV_CHECK(conn.each_row(
+      "SELECT rowid, search_text_counts(search_text, ?2) FROM search_text WHERE search_text MATCH ?1", params,
+      [&](const db::Row& row) -> db::StorageResult<void> {
+        Candidate c;
+        OV_TRY(c.index_rowid, row.int64(0));
+        OV_TRY(const std::string_view text, row.text_view(1));
+        parse_counts(text, counts);
+        std::ranges::fill(occurrences, std::nullopt);
+        for (std::size_t k = 0; k < indexable.size() && 2 * k + 1 < counts.size(); ++k) {
+          c.head_holds_one = c.head_holds_one || counts[2 * k] > 0;
+          occurrences[indexable[k]] = counts[2 * k + 1];
+        }
+        c.head_holds_one = c.head_holds_one || !every_word_indexed;
+        // With the head's texts empty, the bound counts the body alone; a
+        // note whose head holds a word gets its bound once its record is read.
+        c.bound = score_upper_bound(query, "", {}, "", occurrences);
+        candidates.push_back(c);
+        return {};
+      }));
   return candidates;
+}
+
+// The candidates' records, read as the search gets to them.
+class CandidateRecords {
+ public:
+  CandidateRecords(const SearchQuery& query, const FolderPaths& folder_paths)
+      : query_(query), folder_paths_(folder_paths) {}
+
+  // Reads the record of `c` unless it was read; drops a trashed note and
+  // one that fails the filters.
+  db::StorageResult<void> read(db::Connection& conn, Candidate& c) {
+    if (c.read) return {};
+    const bool with_texts = c.head_holds_one;
+    OV_TRY(auto record,
+           conn.query_optional(
+               "SELECT d.rowid, d.updated_at, d.is_favorite, d.is_daily, d.folder_id, d.title, d.tags, d.properties "
+               "FROM search_text_notes n JOIN documents d ON d.rowid = n.note_rowid AND d.id = n.document_id "
+               "WHERE n.rowid = ?1 AND d.deleted_at IS NULL",
+               {c.index_rowid}, [&](const db::Row& row) -> db::StorageResult<CandidateRecord> {
+                 CandidateRecord r;
+                 OV_TRY(r.rowid, row.int64(0));
+                 OV_TRY(r.updated_at, row.text(1));
+                 OV_TRY(r.is_favorite, row.flag(2));
+                 OV_TRY(r.is_daily, row.flag(3));
+                 OV_TRY(r.folder_id, row.optional_text(4));
+                 if (with_texts) {
+                   OV_TRY(r.title, row.text(5));
+                   OV_TRY(r.tags, row.text(6));
+                   OV_TRY(r.properties, row.optional_text(7));
+                 }
+                 return r;
+               }));
+    c.read = true;
+    const NoteFlags flags{record && record->is_favorite, record && record->is_daily,
+                          record && record->folder_id ? &*record->folder_id : nullptr};
+    if (!record || !matches_search_filters(flags, query_, folder_paths_)) {
+      c.dropped = true;
+      return {};
+    }
+    c.record = records_.size();
+    records_.push_back(std::move(*record));
+    return {};
+  }
+
+  const CandidateRecord& of(const Candidate& c) const { return records_[c.record]; }
+
+ private:
+  const SearchQuery& query_;
+  const FolderPaths& folder_paths_;
+  std::deque<CandidateRecord> records_;  // stays in place: rank keys view its texts
+};
+
+// The bound of a candidate whose head holds a word: the record's texts
+// lower-cased as the scoring does, the body's counts kept.
+double bound_with_head(const SearchQuery& query, const CandidateRecord& r, double body_bound) {
+  const std::string title = text::lower_case(r.title);
+  std::vector<std::string> tags;
+  for (const std::string& tag : db::string_list_or_empty(r.tags)) tags.push_back(text::lower_case(tag));
+  const std::vector<std::string_view> tag_views(tags.begin(), tags.end());
+  const json::Value properties =
+      r.properties ? db::json_value_or(*r.properties, json::Object{}) : json::Value(json::Object{});
+  const std::vector<std::optional<int>> no_body(query.words.size(), 0);
+  return body_bound + score_upper_bound(query, title, tag_views, lowered_property_text(properties), no_body);
 }
 
 db::StorageResult<db::Document> read_note(db::Connection& conn, std::int64_t rowid) {
@@ -128,43 +208,21 @@ class BodyReader {
 
 db::StorageResult<std::vector<SearchHit>> search_through_index(db::Connection& conn, const SearchQuery& query,
                                                                const std::vector<std::size_t>& indexable) {
-  OV_TRY(auto candidates, load_candidates(conn, query, indexable));
+  OV_TRY(auto candidates, match_candidates(conn, query, indexable));
   OV_TRY(const FolderPaths folder_paths, query.folder ? load_folder_paths(conn) : FolderPaths{});
-
-  // The bound of each candidate that passes the filters. A word the head
-  // (title, tags, property text) does not hold scores nothing there, so the
-  // record's texts are read only for a note whose head holds one.
-  std::vector<std::size_t> order;
-  std::vector<std::optional<int>> occurrences(query.words.size());
-  const bool every_word_indexed = indexable.size() == query.words.size();
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    Candidate& c = candidates[i];
-    const NoteFlags flags{c.is_favorite, c.is_daily, c.folder_id ? &*c.folder_id : nullptr};
-    if (!matches_search_filters(flags, query, folder_paths)) continue;
-    std::ranges::fill(occurrences, std::nullopt);
-    bool head_holds_one = false;
-    for (std::size_t k = 0; k < indexable.size() && 2 * k + 1 < c.counts.size(); ++k) {
-      head_holds_one = head_holds_one || c.counts[2 * k] > 0;
-      occurrences[indexable[k]] = c.counts[2 * k + 1];
-    }
-    if (every_word_indexed && !head_holds_one) {
-      c.bound = score_upper_bound(query, "", {}, "", occurrences);
-    } else {
-      // The texts as the note record reads them, lower-cased as the scoring does.
-      const std::string title = text::lower_case(c.title);
-      std::vector<std::string> tags;
-      for (const std::string& tag : db::string_list_or_empty(c.tags)) tags.push_back(text::lower_case(tag));
-      const std::vector<std::string_view> tag_views(tags.begin(), tags.end());
-      const json::Value properties =
-          c.properties ? db::json_value_or(*c.properties, json::Object{}) : json::Value(json::Object{});
-      c.bound = score_upper_bound(query, title, tag_views, lowered_property_text(properties), occurrences);
-    }
-    order.push_back(i);
+  CandidateRecords records(query, folder_paths);
+  // A note whose head holds a word needs its record's texts for its bound.
+  for (Candidate& c : candidates) {
+    if (!c.head_holds_one) continue;
+    OV_CHECK(records.read(conn, c));
+    if (!c.dropped) c.bound = bound_with_head(query, records.of(c), c.bound);
   }
-  const auto bound_key = [&](std::size_t i) {
-    return RankKey{candidates[i].bound, candidates[i].updated_at, candidates[i].rowid};
-  };
-  std::ranges::sort(order, [&](std::size_t a, std::size_t b) { return bound_key(a) < bound_key(b); });
+  std::vector<std::size_t> order;
+  order.reserve(candidates.size());
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (!candidates[i].dropped) order.push_back(i);
+  }
+  std::ranges::sort(order, [&](std::size_t a, std::size_t b) { return candidates[a].bound > candidates[b].bound; });
 
   struct Hit {
     RankKey key;
@@ -174,18 +232,51 @@ db::StorageResult<std::vector<SearchHit>> search_through_index(db::Connection& c
   // The hits' keys, the one ranking last on top, while there are 100.
   std::priority_queue<RankKey> last;
   BodyReader reader(query);
-  for (const std::size_t i : order) {
-    if (last.size() == MAX_SEARCH_HITS && last.top() < bound_key(i)) break;
-    const Candidate& c = candidates[i];
-    OV_TRY(const db::Document note, read_note(conn, c.rowid));
-    OV_TRY(const std::string body, reader.body(conn, note));
-    const auto score = score_search_candidate(query, note.title, note.tags, note.properties, body);
-    if (!score) continue;
-    // The rank key's text lives in the candidate, as long as the hits.
-    const RankKey key{*score, c.updated_at, c.rowid};
-    hits.push_back(Hit{key, make_search_hit(note, *score, body, query.words)});
-    last.push(key);
-    if (last.size() > MAX_SEARCH_HITS) last.pop();
+  const auto bound_key = [&](const Candidate& c) {
+    const CandidateRecord& r = records.of(c);
+    return RankKey{c.bound, r.updated_at, r.rowid};
+  };
+  // The candidates best bound first, those of one bound in rank order (which
+  // needs their records), until no unchecked one could rank before the
+  // 100th hit: a bound below its score ends it without reading the records
+  // of that bound.
+  std::vector<std::size_t> level;
+  for (std::size_t at = 0; at < order.size();) {
+    const double bound = candidates[order[at]].bound;
+    std::size_t end = at;
+    while (end < order.size() && candidates[order[end]].bound == bound) ++end;
+    if (last.size() == MAX_SEARCH_HITS && last.top().score > bound) break;
+    level.clear();
+    for (std::size_t k = at; k < end; ++k) {
+      Candidate& c = candidates[order[k]];
+      OV_CHECK(records.read(conn, c));
+      if (!c.dropped) level.push_back(order[k]);
+    }
+    std::ranges::sort(level, [&](std::size_t a, std::size_t b) {
+      return bound_key(candidates[a]) < bound_key(candidates[b]);
+    });
+    bool done = false;
+    for (const std::size_t i : level) {
+      const Candidate& c = candidates[i];
+      const RankKey best = bound_key(c);
+      if (last.size() == MAX_SEARCH_HITS && last.top() < best) {
+        done = true;
+        break;
+      }
+      OV_TRY(const db::Document note, read_note(conn, best.rowid));
+      OV_TRY(const std::string body, reader.body(conn, note));
+      const auto score = score_search_candidate(query, note.title, note.tags, note.properties, body);
+      if (!score) continue;
+      // The rank key's text lives in the candidate's record, as long as the hits.
+      const RankKey key{*score, best.updated_at, best.rowid};
+      // One ranking after 100 hits already found is never answered: no snippet for it.
+      if (last.size() == MAX_SEARCH_HITS && !(key < last.top())) continue;
+      hits.push_back(Hit{key, make_search_hit(note, *score, body, query.words)});
+      last.push(key);
+      if (last.size() > MAX_SEARCH_HITS) last.pop();
+    }
+    if (done) break;
+    at = end;
   }
   std::ranges::sort(hits, [](const Hit& a, const Hit& b) { return a.key < b.key; });
   if (hits.size() > MAX_SEARCH_HITS) hits.resize(MAX_SEARCH_HITS);

@@ -5,12 +5,13 @@
 // statement), so the answer is the plain search's own: the same hits,
 // scores, order and snippets.
 //
-// Only the notes that can still reach the first 100 are read for their
-// blocks: from the occurrence counts (and, when the index's head column
-// holds a word, the note record) each candidate gets the most it could score
-// (the body column's counts bound its body's occurrences), and the
-// candidates are checked best bound first until no unchecked one could rank
-// before the 100th hit.
+// Only the notes that can still reach the first 100 are read: the index's
+// occurrence counts give each candidate the most it could score (the body
+// column's counts bound its body's occurrences; a note whose head column
+// holds a word has its record read for the head's share), and the
+// candidates are checked best bound first, those of one bound in rank
+// order, until no unchecked one could rank before the 100th hit. The
+// records of the notes the search never gets to are not read at all.
 #pragma once
 
 #include <cstddef>

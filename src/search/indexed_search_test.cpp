@@ -126,6 +126,31 @@ TEST_F(TextIndexMatchesPlainSearch, AfterEachKindOfWrite) {
   expect_same_answers("block with a NUL", *f);
 }
 
+TEST(TextIndexCounts, CountEachPhrasePerColumnUpToTheMostAsked) {
+  FreshDatabase f;
+  db::Document note = testing_support::note("counted", "Plan plan, a plan");
+  note.tags = {"planning"};
+  ASSERT_TRUE(f->insert_document(note));
+  ASSERT_TRUE(f->insert_block(testing_support::block("counted-0", "counted", "plan plan plan pla plan", 0)));
+  ASSERT_TRUE(f->insert_block(testing_support::block("counted-1", "counted", "plan plan plan plan", 1)));
+  ASSERT_TRUE(prepare_search_index(*f));
+  struct Case {
+    std::string_view phrases;
+    std::int64_t most;
+    std::string counts;  // head, body for each phrase
+  };
+  for (const Case& c : std::vector<Case>{{"\"plan\"", 100, "4,8"},
+                                         {"\"plan\"", 5, "4,5"},
+                                         {"\"plan\"", 2, "2,2"},
+                                         {"\"plan\" AND \"pla\"", 3, "3,3,3,3"},
+                                         {"\"planning\"", 5, "1,0"}}) {
+    EXPECT_EQ(testing_support::texts(*f, "SELECT search_text_counts(search_text, ?2) FROM search_text WHERE search_text MATCH ?1",
+                                     {c.phrases, c.most}),
+              std::vector<std::string>{c.counts})
+        << c.phrases << " up to " << c.most;
+  }
+}
+
 TEST_F(TextIndexMatchesPlainSearch, ANoteThatCannotBeReadLeavesTheSearchToThePlainWay) {
   ASSERT_TRUE(catch_up(*f));
   run_sql(*f, "UPDATE blocks SET content = CAST(x'706c616effff' AS TEXT) WHERE rowid = 60");

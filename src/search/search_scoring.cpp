@@ -15,7 +15,6 @@ constexpr double kTagEquals = 15;
 constexpr double kTagContains = 7;
 constexpr double kPropertyContains = 5;
 constexpr double kPerBodyOccurrence = 2;
-constexpr int kMaxBodyOccurrences = 5;
 
 bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
@@ -41,7 +40,7 @@ std::optional<double> score_lowered_candidate(const SearchQuery& query, const Lo
     const double title = title_score(note.title, word);
     const double tags = tag_score(note.tags, word);
     const double property = contains(note.property_text, word) ? kPropertyContains : 0;
-    const double body = kPerBodyOccurrence * note.body.occurrences(word, kMaxBodyOccurrences);
+    const double body = kPerBodyOccurrence * note.body.occurrences(word, MAX_SCORED_BODY_OCCURRENCES);
     if (title == 0 && tags == 0 && property == 0 && body == 0) return std::nullopt;
     score += title + tags + property + body;
   }
@@ -53,7 +52,7 @@ double score_upper_bound(const SearchQuery& query, std::string_view title, std::
   double bound = 0;
   for (std::size_t i = 0; i < query.words.size(); ++i) {
     const std::string& word = query.words[i];
-    const int most = std::min(body_occurrences[i].value_or(kMaxBodyOccurrences), kMaxBodyOccurrences);
+    const int most = std::min(body_occurrences[i].value_or(MAX_SCORED_BODY_OCCURRENCES), MAX_SCORED_BODY_OCCURRENCES);
     bound += title_score(title, word) + tag_score(tags, word) + (contains(property_text, word) ? kPropertyContains : 0) +
              kPerBodyOccurrence * most;
   }

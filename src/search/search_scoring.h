@@ -14,6 +14,9 @@
 
 namespace search {
 
+// The body's occurrences of a word that score: more add nothing.
+inline constexpr int MAX_SCORED_BODY_OCCURRENCES = 5;
+
 // None when the note fails a note test or lacks a word; 0 for a query
 // without words. The texts are as stored; they are lower-cased here.
 std::optional<double> score_search_candidate(const SearchQuery& query, std::string_view title,

@@ -3,6 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+#include <span>
 
 #include "base/format.h"
 #include "base/try.h"
@@ -93,29 +97,42 @@ db::StorageResult<void> index_note(db::Connection& conn, const std::string& id) 
                   {rowid, std::string_view(text.head), std::string_view(text.body)});
 }
 
-void append_phrase_counts(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int,
-                          sqlite3_value**) {
-  const int phrases = api->xPhraseCount(fts);
-  std::vector<int> counts(2 * static_cast<std::size_t>(std::max(phrases, 0)), 0);
-  int instances = 0;
-  if (const int rc = api->xInstCount(fts, &instances); rc != SQLITE_OK) {
-    sqlite3_result_error_code(context, rc);
-    return;
-  }
-  for (int i = 0; i < instances; ++i) {
-    int phrase = 0, column = 0, offset = 0;
-    if (const int rc = api->xInst(fts, i, &phrase, &column, &offset); rc != SQLITE_OK) {
+// Called for every row of a match: each phrase's places are walked in
+// column order only until both counts reach `most` (a word in every note
+// occurs dozens of times in each), kept on the stack for a query of up to 16
+// words (the search asks at most a few) and written as digits straight into
+// the result.
+void append_phrase_counts(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int arguments,
+                          sqlite3_value** values) {
+  const std::size_t phrases = static_cast<std::size_t>(std::max(api->xPhraseCount(fts), 0));
+  const int most = arguments > 0 ? sqlite3_value_int(values[0]) : std::numeric_limits<int>::max();
+  constexpr std::size_t kKeptPhrases = 16;
+  std::array<int, 2 * kKeptPhrases> kept{};
+  std::vector<int> more(phrases > kKeptPhrases ? 2 * phrases : 0, 0);
+  const std::span<int> counts =
+      phrases > kKeptPhrases ? std::span<int>(more) : std::span<int>(kept.data(), 2 * phrases);
+  for (std::size_t phrase = 0; phrase < phrases; ++phrase) {
+    Fts5PhraseIter places;
+    int column = 0, offset = 0;
+    if (const int rc = api->xPhraseFirst(fts, static_cast<int>(phrase), &places, &column, &offset); rc != SQLITE_OK) {
       sqlite3_result_error_code(context, rc);
       return;
     }
-    if (phrase >= 0 && phrase < phrases && (column == 0 || column == 1)) {
-      ++counts[2 * static_cast<std::size_t>(phrase) + static_cast<std::size_t>(column)];
+    int* head = &counts[2 * phrase];
+    int* body = &counts[2 * phrase + 1];
+    for (; column >= 0; api->xPhraseNext(fts, &places, &column, &offset)) {
+      if (column == 0 && *head < most) ++*head;
+      if (column == 1 && ++*body >= most) break;  // the body comes after the head
+      if (column > 1) break;
     }
   }
   std::string out;
+  out.reserve(counts.size() * 4);
+  char digits[16];
   for (std::size_t i = 0; i < counts.size(); ++i) {
     if (i > 0) out.push_back(',');
-    out += std::to_string(counts[i]);
+    const auto written = std::to_chars(digits, digits + sizeof digits, counts[i]);
+    out.append(digits, written.ptr);
   }
   sqlite3_result_text(context, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }

@@ -57,10 +57,10 @@ std::vector<std::size_t> indexable_words(const SearchQuery& query);
 // The FTS5 query for those words: each a quoted phrase, all required.
 std::string match_expression(const SearchQuery& query, const std::vector<std::size_t>& words);
 
-// Registers `search_text_counts(search_text)` on the connection: for a row
-// of a match, the number of places each phrase occurs in the note's `head`
-// and in its `body`, phrase by phrase, as a text of numbers separated by
-// commas.
+// Registers `search_text_counts(search_text, most)` on the connection: for a
+// row of a match, the number of places each phrase occurs in the note's
+// `head` and in its `body`, each counted up to `most`, phrase by phrase, as
+// a text of numbers separated by commas.
 db::StorageResult<void> register_text_index_functions(db::Connection& conn);
 
 }  // namespace search

@@ -5,11 +5,12 @@
 // in-note search (InNoteSearch.tsx) and the selection toolbar. What is stored
 // and handed up to the page is useBlockWrites.ts's.
 //
-// Two things keep typing instant however long the note: each row is a
+// Three things keep typing instant however long the note: each row is a
 // memoised `BlockRow` that renders again only when its own block or state
-// changes, and a block the editor makes is shown and focused at once under a
-// local id (`LocalBlockIds`), so the keys that follow Enter land in it before
-// the back-end has answered.
+// changes; the rows stand in groups the browser skips whole while they are
+// off the screen (BlockRowGroups.tsx); and a block the editor makes is shown
+// and focused at once under a local id (`LocalBlockIds`), so the keys that
+// follow Enter land in it before the back-end has answered.
 import { useEffect, useMemo, useRef, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { useDocumentStore } from "../stores/documentStore";
@@ -18,6 +19,7 @@ import { useBlockDrag } from "./blockDrag";
 import { runBlockKey } from "./blockKeyActions";
 import { AddBlockButton, FirstBlockPrompt } from "./AddBlockButtons";
 import { BlockRow, type RowActions } from "./BlockRow";
+import { BlockRowGroups } from "./BlockRowGroups";
 import { revealRowsWith } from "./blockRows";
 import { nestedPageId } from "./blockViews";
 import { CopyMoveDialog } from "./CopyMoveDialog";
@@ -141,33 +143,37 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const dialogBlock = dialog ? find(dialog.blockId) : undefined;
   const openFor = (state: { blockId: string } | null, id: string) => state !== null && ids.same(state.blockId, id);
 
+  const menuOpenFor = (id: string) => openFor(slashMenu.menu, id) || openFor(pickers.mention, id) || openFor(pickers.wiki, id);
+
+  const row = (block: Block) => {
+    const mentionQuery = pickers.mention && openFor(pickers.mention, block.id) ? pickers.mention.query : null;
+    const wikiQuery = pickers.wiki && openFor(pickers.wiki, block.id) ? pickers.wiki.query : null;
+    return (
+      <BlockRow
+        key={ids.rowKey(block.id)}
+        block={block}
+        active={activeBlock !== null && ids.same(activeBlock, block.id)}
+        dropTarget={drag.dropTarget === block.id}
+        mark={search.marks.get(block.id) ?? "none"}
+        search={search.text}
+        collapsed={collapsed.has(block.id)}
+        expanded={expanded.has(block.id)}
+        slashFilter={slashMenu.menu && openFor(slashMenu.menu, block.id) ? slashMenu.menu.filter : null}
+        slashChosen={slashMenu.menu && openFor(slashMenu.menu, block.id) ? slashMenu.menu.chosen : null}
+        mentionQuery={mentionQuery}
+        wikiQuery={wikiQuery}
+        documents={mentionQuery !== null || wikiQuery !== null ? documents : noDocuments}
+        canSplit={onSplit !== undefined}
+        actions={actions}
+      />
+    );
+  };
+
   return (
     <div className="relative" data-block-editor={documentId}>
       {search.bar}
       {list.length === 0 ? <FirstBlockPrompt onCreate={() => writes.addBlock(null)} /> : null}
-      {list.slice(0, drawn).map((block) => {
-        const mentionQuery = pickers.mention && openFor(pickers.mention, block.id) ? pickers.mention.query : null;
-        const wikiQuery = pickers.wiki && openFor(pickers.wiki, block.id) ? pickers.wiki.query : null;
-        return (
-          <BlockRow
-            key={ids.rowKey(block.id)}
-            block={block}
-            active={activeBlock !== null && ids.same(activeBlock, block.id)}
-            dropTarget={drag.dropTarget === block.id}
-            mark={search.marks.get(block.id) ?? "none"}
-            search={search.text}
-            collapsed={collapsed.has(block.id)}
-            expanded={expanded.has(block.id)}
-            slashFilter={slashMenu.menu && openFor(slashMenu.menu, block.id) ? slashMenu.menu.filter : null}
-            slashChosen={slashMenu.menu && openFor(slashMenu.menu, block.id) ? slashMenu.menu.chosen : null}
-            mentionQuery={mentionQuery}
-            wikiQuery={wikiQuery}
-            documents={mentionQuery !== null || wikiQuery !== null ? documents : noDocuments}
-            canSplit={onSplit !== undefined}
-            actions={actions}
-          />
-        );
-      })}
+      <BlockRowGroups blocks={list.slice(0, drawn)} menuOpen={(block) => menuOpenFor(block.id)} row={row} />
       {list.length > 0 ? <AddBlockButton onAdd={() => writes.addBlock(null)} /> : null}
       <SelectionToolbar />
       {dialog && dialogBlock ? (

@@ -169,10 +169,6 @@ export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
   const { block, actions, collapsed } = props;
   const id = block.id;
   const typeImage = ownEntry(blockTypeImages, block.block_type);
-  // Rows off the screen are neither laid out nor painted, so a key typed in a
-  // long note lays out what is shown. A row whose menu is open renders whole:
-  // the menu hangs below it and would be clipped.
-  const menuOpen = props.slashFilter !== null || props.mentionQuery !== null || props.wikiQuery !== null;
   return (
     <div
       id={blockRowId(id)}
@@ -183,7 +179,6 @@ export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
       onDrop={(event) => actions.drop(event, id)}
       className={cn(
         "group/row relative flex items-start gap-1 rounded-md border-t-2 border-transparent py-1 pl-1 pr-2",
-        !menuOpen && "[contain-intrinsic-size:auto_2.25rem] [content-visibility:auto]",
         props.active && "bg-white/[0.02]",
         props.dropTarget && "border-electric-blue",
         props.mark !== "none" && "ring-1 ring-sun/40",

@@ -1,14 +1,19 @@
 // How many of a long note's rows the editor draws. Opening a note draws the
-// first rows alone, so the first screenful is painted as soon as the blocks
-// arrive; the rest follow a batch after each painted frame, which keeps the
+// rows a window can show alone, so the first frame holds only what is on the
+// screen and is painted as soon as the blocks arrive; the rest follow a batch after each painted frame, which keeps the
 // page answering keys meanwhile. Once every row is drawn, rows the editor
 // adds later are drawn at once. Whatever asks for a row not drawn yet (the
 // outline, the in-note search) has every row drawn first (blockRows.ts).
 import { useCallback, useEffect, useState } from "react";
 import { afterPaint } from "./afterPaint";
 
-/** The rows drawn at once on opening: more than a tall window shows. */
-export const FIRST_ROWS = 60;
+/** The least height of a row in CSS pixels: a line of text, its padding and its top border. */
+const ROW_LEAST_HEIGHT_PX = 34;
+
+/** The rows drawn at once on opening: as many as a window `height` pixels tall can show. */
+export function firstRows(height: number = window.innerHeight): number {
+  return Math.max(1, Math.ceil(height / ROW_LEAST_HEIGHT_PX));
+}
 /** The rows added after each painted frame. */
 export const ROWS_PER_FRAME = 150;
 
@@ -16,8 +21,8 @@ export const ROWS_PER_FRAME = 150;
 export const ALL_ROWS = Number.POSITIVE_INFINITY;
 
 /** The rows drawn on opening a note of `total` rows. */
-export function firstRevealed(total: number): number {
-  return total <= FIRST_ROWS ? ALL_ROWS : FIRST_ROWS;
+export function firstRevealed(total: number, first: number = firstRows()): number {
+  return total <= first ? ALL_ROWS : first;
 }
 
 /** The rows drawn after the next painted frame. */

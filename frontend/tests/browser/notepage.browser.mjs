@@ -6,7 +6,7 @@
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
-import { firstSignIn, shownNoteId } from "./vault.mjs";
+import { caretRow, firstSignIn, shownNoteId } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-17";
 const PASSWORD = "Notes-Keeper-of-2026";
@@ -48,17 +48,6 @@ const inputs = (page) => page.locator("[data-block-input]");
 async function editAtEnd(page, locator) {
   await locator.click();
   await page.keyboard.press("Control+End");
-}
-
-/**
- * The place (0-based) of the block row holding the caret, or null. A place, not
- * an id: a new block's row takes its stored id once the back-end answers.
- */
-function caretRow(page) {
-  return page.evaluate(() => {
-    const row = document.activeElement?.closest('[id^="block-"]');
-    return row ? [...document.querySelectorAll('[id^="block-"]')].indexOf(row) : null;
-  });
 }
 
 /**

@@ -29,3 +29,14 @@ export async function blankNote(page, origin) {
   await visible(page.locator("[data-block-input]"));
   return shownNoteId(page);
 }
+
+/**
+ * The place (0-based) of the block row holding the caret, or null. A place, not
+ * an id: a new block's row takes its stored id once the back-end answers.
+ */
+export function caretRow(page) {
+  return page.evaluate(() => {
+    const row = document.activeElement?.closest('[id^="block-"]');
+    return row ? [...document.querySelectorAll('[id^="block-"]')].indexOf(row) : null;
+  });
+}

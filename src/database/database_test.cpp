@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -96,10 +95,10 @@ TEST(DatabaseOpen, AWriteWaitsOutAnotherConnectionsTransactions) {
     sqlite3* raw = nullptr;
     if (sqlite3_open((f.dir.path() / "ostravellium.db").c_str(), &raw) != SQLITE_OK) return;
     sqlite3_busy_timeout(raw, 5000);
-    for (int i = 0; i < 2000 && writing; ++i) {
+    while (writing) {
       sqlite3_exec(raw, "BEGIN IMMEDIATE; UPDATE app_settings SET value = value || 'x' WHERE key = 'other'; COMMIT",
                    nullptr, nullptr, nullptr);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::yield();  // leaves the file free for a moment, as a background writer between its transactions
     }
     sqlite3_close(raw);
   });

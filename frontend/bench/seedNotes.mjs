@@ -3,14 +3,17 @@
 // hundred thousand notes through the commands would take far longer than the
 // figures themselves. Each note has a title of a few words, one text block,
 // two tags, one of twenty folders (every fifth note in none), a favourite
-// every thousandth note and its own change time.
+// every thousandth note and its own change time; `textBytes` pads each block's
+// text with plain words to about that size, for the figures that read the
+// vault's text.
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 
 const FOLDERS = 20;
 
 /** Writes `count` notes (and the twenty folders) into the database in `dataDir`; note i changed a minute after note i - 1. */
-export function seedNotes(dataDir, count) {
+export function seedNotes(dataDir, count, { textBytes = 0 } = {}) {
+  const padding = textBytes > 0 ? `|| ' ' || substr(replace(hex(zeroblob(${Math.ceil(textBytes / 40) + 1})), '00', 'plain words that fill the rest of a note '), 1, ${textBytes})` : "";
   const sql = `
 .timeout 10000
 BEGIN;
@@ -29,7 +32,7 @@ SELECT printf('d0000000-0000-4000-8000-%012d', i),
        NULL, CASE WHEN i % 1000 = 0 THEN 1 ELSE 0 END, 0, NULL, '[]'
 FROM n;
 INSERT INTO blocks (id, document_id, block_type, content, position, parent_id, props)
-SELECT 'b' || substr(id, 2), id, 'text', 'The text of ' || title || '.', 0, NULL, '{}'
+SELECT 'b' || substr(id, 2), id, 'text', 'The text of ' || title || '.' ${padding}, 0, NULL, '{}'
 FROM documents WHERE id LIKE 'd0000000-%';
 COMMIT;
 `;

@@ -17,8 +17,13 @@ export interface NoteLinks {
   link(source: string): Promise<void>;
 }
 
-/** The links of the note the route names (none for "new"), read again when it changes. */
-export function useNoteLinks(id: string): NoteLinks {
+/**
+ * The links of the open note, read once it is open (null: none yet) and again
+ * when another one opens. The back-end answers in turn, and the unlinked
+ * mentions read the whole vault's text: asked before the note's blocks, they
+ * would keep a large vault's note blank for seconds.
+ */
+export function useNoteLinks(id: string | null): NoteLinks {
   const actions = useMemo(() => useDocumentStore.getState(), []);
   const [backlinks, setBacklinks] = useState<NoteSnippet[] | null>(null);
   const [mentions, setMentions] = useState<NoteSnippet[]>([]);
@@ -34,7 +39,7 @@ export function useNoteLinks(id: string): NoteLinks {
   );
 
   useEffect(() => {
-    if (id !== "new") void load(id);
+    if (id) void load(id);
     return () => {
       setBacklinks(null);
       setMentions([]);
@@ -42,7 +47,7 @@ export function useNoteLinks(id: string): NoteLinks {
   }, [id, load]);
 
   const link = async (source: string) => {
-    if (await actions.linkMention(source, id)) await load(id);
+    if (id && (await actions.linkMention(source, id))) await load(id);
   };
   return { backlinks, mentions, expanded, setExpanded, link };
 }

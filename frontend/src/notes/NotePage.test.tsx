@@ -57,6 +57,20 @@ describe("opening a note", () => {
     expect(back.sent("get_document")).toEqual([{ id: "n1" }, { id: "n2" }]);
   });
 
+  it("asks for the links only once the note's blocks have answered: the back-end answers in turn", async () => {
+    const back = memoryBackEnd([note("n1", { title: "Garden" })], [block("a", "text", "Beds", 0)]);
+    const releaseBlocks = back.hold("get_document_blocks");
+    Page({ path: "/documents/n1" });
+    await settle();
+    expect(back.sent("get_document_blocks")).toEqual([{ documentId: "n1" }]);
+    expect(back.sent("get_backlinks")).toEqual([]);
+    expect(back.sent("get_unlinked_mentions")).toEqual([]);
+    releaseBlocks();
+    await waitFor(() => expect(document.getElementById("block-a")).toBeTruthy());
+    await waitFor(() => expect(back.sent("get_unlinked_mentions")).toEqual([{ documentId: "n1" }]));
+    expect(back.sent("get_backlinks")).toEqual([{ documentId: "n1" }]);
+  });
+
   it("an id that names no note ends in the empty state", async () => {
     memoryBackEnd([], []);
     Page({ path: "/documents/gone" });

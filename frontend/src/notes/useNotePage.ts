@@ -77,8 +77,8 @@ export function useNotePage(id: string) {
       actions.setCurrentDocument(null);
     };
   }, [id, actions, titleSaves]);
-  // Read after the note itself, and again when the route names another.
-  const links = useNoteLinks(id);
+  // Read once the note and its blocks are in, and again when another opens.
+  const links = useNoteLinks(noteId);
 
   useEffect(() => {
     if (noteId) void actions.autoSnapshotNote(noteId).catch(() => {});

@@ -259,22 +259,27 @@ struct SearchCase {
   std::string query;
 };
 
-// One write of a block as the program makes it (its text written back as it
-// is), timed whole and up to the moment it holds the write lock: that part
-// is the wait for another connection's transaction, the rest the write's
-// own work and its commit to disk.
+// One write of a block as the program makes it, timed whole and up to the
+// moment it holds the write lock: that part is the wait for another
+// connection's transaction, the rest the write's own work and its commit to
+// disk. Its text is written back as it is (nothing to index again), and its
+// place moves by one and back on alternate writes, so that every write
+// changes the row and is committed to disk (a row written with the bytes it
+// holds writes nothing).
 struct WriteTimes {
   double whole_ms = 0;
   double lock_wait_ms = 0;
 };
 WriteTimes timed_write(db::Database& database, const db::Block& block) {
+  static std::int64_t writes = 0;
+  const std::int64_t position = block.position + (writes++ % 2);
   WriteTimes times;
   const auto start = Clock::now();
   checked(database.locked([&](db::Connection& conn) -> db::StorageResult<void> {
     if (auto begun = conn.execute_batch("BEGIN IMMEDIATE"); !begun) return begun;
     times.lock_wait_ms = ms_since(start);
-    auto written = conn.run("UPDATE blocks SET content = ?2 WHERE id = ?1",
-                            {std::string_view(block.id), std::string_view(block.content)});
+    auto written = conn.run("UPDATE blocks SET content = ?2, position = ?3 WHERE id = ?1",
+                            {std::string_view(block.id), std::string_view(block.content), position});
     if (!written) {
       (void)conn.execute_batch("ROLLBACK");
       return written;

@@ -12,10 +12,11 @@
 // Rows:
 // - the time the index on disk takes to be made once for the generated file
 //   (written without it, as a file from before the index is), and the
-//   longest write meanwhile beside a write without; the first search after
-//   start (a fresh handle on the file) beside one read of all block text; the
-//   time until the index is ready after start; the heap the index holds
-//   beside the size of the block text;
+//   longest write meanwhile (and its longest wait for the write lock, the
+//   part another connection's transaction causes) beside a write without;
+//   the first search after start (a fresh handle on the file) beside one
+//   read of all block text; the time until the index is ready after start;
+//   the heap the index holds beside the size of the block text;
 // - one-word searches (a rare word, an uncommon one, one in half the notes,
 //   one in every note) beside `grep -c -i -F` of the word over the same
 //   block text in a file, and beside SQLite's FTS5 (trigram tokenizer, one
@@ -258,12 +259,45 @@ struct SearchCase {
   std::string query;
 };
 
+// One write of a block as the program makes it, timed whole and up to the
+// moment it holds the write lock: that part is the wait for another
+// connection's transaction, the rest the write's own work and its commit to
+// disk. Its text is written back as it is (nothing to index again), and its
+// place moves by one and back on alternate writes, so that every write
+// changes the row and is committed to disk (a row written with the bytes it
+// holds writes nothing).
+struct WriteTimes {
+  double whole_ms = 0;
+  double lock_wait_ms = 0;
+};
+WriteTimes timed_write(db::Database& database, const db::Block& block) {
+  static std::int64_t writes = 0;
+  const std::int64_t position = block.position + (writes++ % 2);
+  WriteTimes times;
+  const auto start = Clock::now();
+  checked(database.locked([&](db::Connection& conn) -> db::StorageResult<void> {
+    if (auto begun = conn.execute_batch("BEGIN IMMEDIATE"); !begun) return begun;
+    times.lock_wait_ms = ms_since(start);
+    auto written = conn.run("UPDATE blocks SET content = ?2, position = ?3 WHERE id = ?1",
+                            {std::string_view(block.id), std::string_view(block.content), position});
+    if (!written) {
+      (void)conn.execute_batch("ROLLBACK");
+      return written;
+    }
+    return conn.execute_batch("COMMIT");
+  }), "a write");
+  times.whole_ms = ms_since(start);
+  return times;
+}
+
 // The figures of the index's reading at start, while a block is written
 // every few milliseconds, and of the writes once it is read.
 struct StartFigures {
   std::vector<double> first_ms, read_ms, ready_ms, write_during_ms, write_after_ms;
   double longest_write_during = 0;
   double longest_write_after = 0;
+  double longest_wait_during = 0;
+  double longest_wait_after = 0;
   // The index made once for the generated file, and the writes meanwhile.
   double made_ms = 0;
   std::size_t writes_while_made = 0;
@@ -283,11 +317,10 @@ StartFigures measure_start_under_writes(const std::filesystem::path& dir, const 
     const auto opened_at = Clock::now();
     const db::Block block = checked(database->get_block("block-7-3"), "reading a block").value();
     while (!search::prepare_search_index(*database)) {
-      const auto write_at = Clock::now();
-      checked(database->write_block(block), "a write");
-      const double took = ms_since(write_at);
-      f.write_during_ms.push_back(took);
-      f.longest_write_during = std::max(f.longest_write_during, took);
+      const WriteTimes took = timed_write(*database, block);
+      f.write_during_ms.push_back(took.whole_ms);
+      f.longest_write_during = std::max(f.longest_write_during, took.whole_ms);
+      f.longest_wait_during = std::max(f.longest_wait_during, took.lock_wait_ms);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     f.made_ms = ms_since(opened_at);
@@ -305,11 +338,10 @@ StartFigures measure_start_under_writes(const std::filesystem::path& dir, const 
     // few milliseconds, as a user typing fast would.
     const db::Block block = checked(database->get_block("block-7-3"), "reading a block").value();
     while (!search::prepare_search_index(*database)) {
-      const auto write_at = Clock::now();
-      checked(database->write_block(block), "a write");
-      const double took = ms_since(write_at);
-      f.write_during_ms.push_back(took);
-      f.longest_write_during = std::max(f.longest_write_during, took);
+      const WriteTimes took = timed_write(*database, block);
+      f.write_during_ms.push_back(took.whole_ms);
+      f.longest_write_during = std::max(f.longest_write_during, took.whole_ms);
+      f.longest_wait_during = std::max(f.longest_wait_during, took.lock_wait_ms);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     f.ready_ms.push_back(ms_since(opened_at));
@@ -318,11 +350,10 @@ StartFigures measure_start_under_writes(const std::filesystem::path& dir, const 
                                          ? std::min<std::size_t>(200, f.write_during_ms.size())
                                          : 20;
     for (std::size_t i = 0; i < writes_after; ++i) {
-      const auto write_at = Clock::now();
-      checked(database->write_block(block), "a write");
-      const double took = ms_since(write_at);
-      f.write_after_ms.push_back(took);
-      f.longest_write_after = std::max(f.longest_write_after, took);
+      const WriteTimes took = timed_write(*database, block);
+      f.write_after_ms.push_back(took.whole_ms);
+      f.longest_write_after = std::max(f.longest_write_after, took.whole_ms);
+      f.longest_wait_after = std::max(f.longest_wait_after, took.lock_wait_ms);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     f.read_ms.push_back(median_ms(1, [&] {
@@ -372,6 +403,8 @@ void print_start_figures(const StartFigures& f, const std::vector<double>& quiet
             "one read of all block text", median(f.read_ms), "at most 2x");
   print_row("longest write while the index is made", f.longest_write_during, "ms", "the longest once it is read",
             f.longest_write_after, "no wait over 100 ms");
+  print_row("longest wait for the write lock meanwhile", f.longest_wait_during, "ms", "the longest once it is read",
+            f.longest_wait_after, "");
   print_row("99th percentile write while it is made", quantile(f.write_during_ms, 0.99), "ms",
             "the same once it is read", quantile(f.write_after_ms, 0.99), "");
   print_row("median write while the index is made", median(f.write_during_ms), "ms", "the median once it is read",

@@ -1,7 +1,8 @@
 // The search through the text index on disk answers exactly what the plain
 // search answers: compared on a generated vault, after every kind of write
-// the triggers must list (on this connection and on another), and on a file
-// that held notes before it had the index.
+// the triggers must list (on this connection and on another), on a file
+// that held notes before it had the index, while the index's segments are
+// merged in small steps, and on a file whose background indexing was stopped.
 #include "search/indexed_search.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,10 @@
 #include "search/note_search.h"
 #include "testing/search_test_printers.h"
 #include "search/text_index.h"
+#include "search/text_index_merging.h"
 #include "search/text_index_store.h"
+#include "base/format.h"
+#include "base/try.h"
 #include "testing/fresh_database.h"
 #include "testing/note_builders.h"
 #include "testing/sample_vault.h"
@@ -67,6 +71,14 @@ class TextIndexMatchesPlainSearch : public ::testing::Test {
       ASSERT_TRUE(answered) << when << ": " << line;
       EXPECT_EQ(*answered, *plain) << when << ": " << line;
     }
+  }
+
+  // Lists every note to be indexed again, as a file from before the index
+  // or another program's many writes do.
+  void list_every_note() { run_sql(*f, "INSERT OR IGNORE INTO search_text_pending (document_id) SELECT id FROM documents"); }
+
+  static bool merging_held(db::Database& in) {
+    return in.locked([](db::Connection& conn) { return index_merging_held(conn); }).value();
   }
 
   FreshDatabase f;
@@ -182,6 +194,58 @@ TEST_F(TextIndexMatchesPlainSearch, AFileFromBeforeTheIndexIsIndexedInTheBackgro
   EXPECT_FALSE(meanwhile->empty());
   wait_for_search_index(*reopened);
   expect_same_answers("indexed in the background", *reopened);
+}
+
+TEST_F(TextIndexMatchesPlainSearch, WhileItsSegmentsAreMergedInSmallSteps) {
+  ASSERT_TRUE(catch_up(*f));
+  // Every note indexed again a few at a time with the table's own merging
+  // off: many small segments, and a deletion of each note's old entries.
+  list_every_note();
+  ASSERT_TRUE(f->locked([](db::Connection& conn) -> db::StorageResult<void> {
+    OV_CHECK(hold_index_merging(conn));
+    for (;;) {
+      OV_TRY(const std::size_t indexed, index_pending_notes(conn, 3));
+      if (indexed == 0) return {};
+    }
+  }));
+  expect_same_answers("unmerged segments", *f);
+  // Steps of one page leave merges part done between them.
+  int steps = 0;
+  for (bool merged = true; merged; ++steps) {
+    const auto step = f->locked([](db::Connection& conn) { return merge_index_step(conn, 1); });
+    ASSERT_TRUE(step) << step.error().text();
+    merged = *step;
+    if (steps % 40 == 39) expect_same_answers(ov::format("after {} merge steps", steps + 1), *f);
+  }
+  EXPECT_GT(steps, 40) << "the merging took more than a few steps";
+  expect_same_answers("merged", *f);
+}
+
+TEST_F(TextIndexMatchesPlainSearch, AStoppedBackgroundIndexingResumesOrPutsTheMergingBack) {
+  ASSERT_TRUE(catch_up(*f));
+  // What a stop leaves: the table's own merging off, with a long list left
+  // (stopped midway) or none (stopped at its end).
+  struct Case {
+    std::string_view stopped;
+    bool long_list_left;
+  };
+  for (const Case& c : {Case{"midway", true}, Case{"at its end", false}}) {
+    if (c.long_list_left) list_every_note();
+    ASSERT_TRUE(f->locked([](db::Connection& conn) { return hold_index_merging(conn); }));
+    f.db.reset();
+    f.db = open_database(f.dir.path());
+    expect_same_answers(ov::format("reopened, stopped {}", c.stopped), *f);
+    EXPECT_FALSE(merging_held(*f)) << "stopped " << c.stopped;
+  }
+  // A handle closed while its background indexing runs stops it there.
+  list_every_note();
+  f.db.reset();
+  f.db = open_database(f.dir.path());
+  EXPECT_FALSE(prepare_search_index(*f)) << "indexed in the background";
+  f.db.reset();
+  f.db = open_database(f.dir.path());
+  expect_same_answers("reopened after a close during the indexing", *f);
+  EXPECT_FALSE(merging_held(*f));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <exception>
 
+#include "search/text_index_merging.h"
 #include "search/text_index_store.h"
 
 namespace search {
@@ -13,10 +14,40 @@ namespace {
 // Up to this many listed notes are indexed before a search, in its call.
 constexpr std::size_t kNotesIndexedInCall = 256;
 // The background indexing's transactions: short, so a write of the user's
-// never waits long for one, with a pause after each for such a write.
-constexpr std::size_t kNotesPerTransaction = 6;
+// never waits long for one, with a pause after each for such a write. With
+// the index's merging out of them, a transaction of 12 notes of a few KB
+// holds the write lock for about 5 ms; fewer, larger segments also leave less
+// to merge.
+constexpr std::size_t kNotesPerTransaction = 12;
 constexpr auto kPauseBetweenTransactions = std::chrono::milliseconds(15);
 constexpr int kIndexingBusyTimeoutMs = 5000;
+// The pages a merge step writes (text_index_merging.h): mostly 5 to 30 ms of
+// the write lock (more where a word's entries run long, as they are written
+// whole). Fewer pages a step made more steps, each with its pause, and the
+// indexing slower, for waits little shorter.
+constexpr int kPagesPerMergeStep = 256;
+
+// Works through the list in short transactions, each followed by the merge
+// steps it calls for, with a pause after every transaction for a write of the
+// user's. Stopped, it leaves the table's own merging off: the next open
+// resumes. Ended otherwise (the list done, or a note that cannot be read),
+// it turns the table's own merging on again.
+void index_in_background(db::Connection& conn, const std::atomic<bool>& stop) {
+  const auto pause = [] { std::this_thread::sleep_for(kPauseBetweenTransactions); };
+  if (!hold_index_merging(conn)) return;
+  for (bool more_notes = true; more_notes && !stop;) {
+    const auto indexed = index_pending_notes(conn, kNotesPerTransaction);
+    more_notes = indexed && *indexed > 0;
+    pause();
+    for (;;) {
+      if (stop) return;
+      const auto merged = merge_index_step(conn, kPagesPerMergeStep);
+      if (!merged || !*merged) break;
+      pause();
+    }
+  }
+  if (!stop) (void)release_index_merging(conn);
+}
 
 }  // namespace
 
@@ -35,12 +66,20 @@ bool TextIndex::refresh(db::Connection& conn) {
   take_indexing();
   const auto pending = pending_note_count(conn);
   if (!pending) return false;
-  if (*pending == 0) return true;
   const char* file = sqlite3_db_filename(conn.handle(), "main");
   if (*pending > kNotesIndexedInCall && file && *file) {
     start_indexing(file);
+    merging_checked_ = true;  // the background indexing turns it on again
     return false;
   }
+  // A background indexing that was stopped near its end (the program closed
+  // or killed) left the table's own merging off.
+  if (!merging_checked_) {
+    const auto held = index_merging_held(conn);
+    if (!held || (*held && !release_index_merging(conn))) return false;
+    merging_checked_ = true;
+  }
+  if (*pending == 0) return true;
   // A note that cannot be read stays listed: searches go the plain way,
   // which then answers what it answers, until it is written again.
   for (;;) {
@@ -64,13 +103,7 @@ void TextIndex::start_indexing(const std::string& path) {
         sqlite3_busy_timeout(raw, kIndexingBusyTimeoutMs);
         // The index is derived from the notes: a commit of it lost to a power
         // cut is indexed again (the list goes back with it).
-        if (conn.execute_batch("PRAGMA synchronous = NORMAL")) {
-          while (!run->stop) {
-            const auto indexed = index_pending_notes(conn, kNotesPerTransaction);
-            if (!indexed || *indexed == 0) break;
-            std::this_thread::sleep_for(kPauseBetweenTransactions);
-          }
-        }
+        if (conn.execute_batch("PRAGMA synchronous = NORMAL")) index_in_background(conn, run->stop);
       }
       std::lock_guard guard(run->mutex);
       run->done = true;

@@ -3,8 +3,9 @@
 // next one, on the caller's connection. A long list (a file that held notes
 // before it had the index, or many notes written by another program) is
 // worked through in the background on a connection of its own, in short
-// write transactions, and searches are answered the plain way until it is
-// short again; they never wait for it.
+// write transactions with the index's merging done in short steps between
+// them (text_index_merging.h), and searches are answered the plain way until
+// it is short again; they never wait for it.
 #pragma once
 
 #include <atomic>
@@ -48,6 +49,9 @@ class TextIndex {
   void take_indexing();
 
   bool tables_ready_ = false;
+  // Whether the table's own merging is known to be on, or in the hands of a
+  // background indexing (text_index_merging.h).
+  bool merging_checked_ = false;
   std::unique_ptr<Indexing> indexing_;
 };
 

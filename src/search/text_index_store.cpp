@@ -45,29 +45,6 @@ constexpr std::string_view kSchema =
     "CREATE TRIGGER IF NOT EXISTS search_text_block_delete AFTER DELETE ON blocks BEGIN "
     "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.document_id); END;";
 
-// A write transaction begun at once; rolled back unless committed.
-class WriteTransaction {
- public:
-  static db::StorageResult<WriteTransaction> begin(db::Connection& conn) {
-    OV_CHECK(conn.execute_batch("BEGIN IMMEDIATE"));
-    return WriteTransaction(conn);
-  }
-  WriteTransaction(WriteTransaction&& o) noexcept : conn_(o.conn_) { o.conn_ = nullptr; }
-  WriteTransaction(const WriteTransaction&) = delete;
-  ~WriteTransaction() {
-    if (conn_) (void)conn_->execute_batch("ROLLBACK");
-  }
-  db::StorageResult<void> commit() {
-    OV_CHECK(conn_->execute_batch("COMMIT"));
-    conn_ = nullptr;
-    return {};
-  }
-
- private:
-  explicit WriteTransaction(db::Connection& conn) : conn_(&conn) {}
-  db::Connection* conn_;
-};
-
 db::StorageResult<void> index_note(db::Connection& conn, const std::string& id) {
   OV_TRY(const auto old_rowid, conn.query_optional("SELECT rowid FROM search_text_notes WHERE document_id = ?1",
                                                    {std::string_view(id)}, [](const db::Row& r) { return r.int64(0); }));
@@ -144,7 +121,7 @@ db::StorageResult<void> ensure_text_index_tables(db::Connection& conn) {
          conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'search_text_pending'", {},
                              [](const db::Row& row) { return row.int64(0); }));
   if (existing) return conn.execute_batch(kSchema);
-  OV_TRY(auto transaction, WriteTransaction::begin(conn));
+  OV_TRY(auto transaction, db::Transaction::begin_immediate(conn));
   OV_CHECK(conn.execute_batch(kSchema));
   OV_CHECK(conn.run("INSERT OR IGNORE INTO search_text_pending (document_id) SELECT id FROM documents"));
   return transaction.commit();
@@ -157,7 +134,7 @@ db::StorageResult<std::size_t> pending_note_count(db::Connection& conn) {
 }
 
 db::StorageResult<std::size_t> index_pending_notes(db::Connection& conn, std::size_t most) {
-  OV_TRY(auto transaction, WriteTransaction::begin(conn));
+  OV_TRY(auto transaction, db::Transaction::begin_immediate(conn));
   OV_TRY(const auto ids, conn.query("SELECT document_id FROM search_text_pending LIMIT ?1",
                                     {static_cast<std::int64_t>(most)}, [](const db::Row& r) { return r.text(0); }));
   for (const std::string& id : ids) {

@@ -165,6 +165,11 @@ StorageResult<Transaction> Transaction::begin(Connection& conn) {
   return Transaction(conn);
 }
 
+StorageResult<Transaction> Transaction::begin_immediate(Connection& conn) {
+  if (auto begun = conn.execute_batch("BEGIN IMMEDIATE"); !begun) return std::unexpected(begun.error());
+  return Transaction(conn);
+}
+
 StorageResult<void> Transaction::commit() {
   Connection* conn = conn_;
   auto done = conn->execute_batch("COMMIT");

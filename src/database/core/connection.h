@@ -127,10 +127,14 @@ class Connection {
   sqlite3* handle_ = nullptr;
 };
 
-// One deferred transaction on a locked connection; rolled back unless committed.
+// One transaction on a locked connection; rolled back unless committed.
 class Transaction {
  public:
+  // Deferred: the write lock is taken at the first write.
   static StorageResult<Transaction> begin(Connection& conn);
+  // The write lock taken at once, so a writer elsewhere is waited for (by
+  // the connection's busy handling) rather than failing a later write.
+  static StorageResult<Transaction> begin_immediate(Connection& conn);
   Transaction(Transaction&& o) noexcept : conn_(o.conn_) { o.conn_ = nullptr; }
   Transaction(const Transaction&) = delete;
   ~Transaction();

@@ -1,0 +1,41 @@
+// The text index's merging while a long list of notes is indexed in the
+// background (text_index.h). The FTS5 table keeps its index as segments on
+// levels: every commit that writes to it adds a segment and then, by the
+// table's own settings, merges segments in that same commit (its automerge,
+// and a whole level at once once a level gathers 16). In the background's
+// short transactions that work made some of them hold the file's write lock
+// for hundreds of milliseconds, and a user's write waited for it.
+//
+// So while the list is worked through, the table's own merging is off and
+// the background merges in steps of a few pages, each in a transaction of its
+// own, after every transaction of notes until no level holds enough segments
+// to merge: the index stays as few segments as the table's own merging keeps
+// it, and a search over it as quick. Once the list is done the table's own
+// merging is on again.
+//
+// The setting is stored in the table's config (`search_text_config`), so a
+// file left while it is off (a kill, a closed program) shows it on its next
+// open: the background indexing resumes there, or with no long list left the
+// setting is put back at once.
+#pragma once
+
+#include "database/core/connection.h"
+
+namespace search {
+
+// Whether the table's own merging is off, as a background indexing left it.
+db::StorageResult<bool> index_merging_held(db::Connection& conn);
+
+// Turns the table's own merging off, and on again at its normal setting;
+// each in a write transaction of its own. The caller is outside any
+// transaction.
+db::StorageResult<void> hold_index_merging(db::Connection& conn);
+db::StorageResult<void> release_index_merging(db::Connection& conn);
+
+// One step of merging: segments merged until about `pages` pages were
+// written (a term's entries are written whole, so a step may write a few
+// more), in a write transaction of its own. True when it merged anything
+// (more may wait); false when no level holds enough segments to merge.
+db::StorageResult<bool> merge_index_step(db::Connection& conn, int pages);
+
+}  // namespace search

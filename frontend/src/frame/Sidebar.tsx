@@ -51,9 +51,11 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
   );
 
   const panel = (
+      // Its own stacking context ("isolate"): the browser keeps the sidebar's painting from the frame
+      // before, so a key typed in the main area does not paint the sidebar again.
       <aside
         aria-label="Sidebar"
-        className={cn("glass-panel flex h-full w-72 shrink-0 flex-col border-r border-border", overlay && "shadow-2xl")}
+        className={cn("glass-panel isolate flex h-full w-72 shrink-0 flex-col border-r border-border", overlay && "shadow-2xl")}
       >
         <div className="flex items-center gap-3 border-b border-border px-4 py-4">
           <img src={LOGO_ADDRESS} alt="Ostravellium Logo" className="h-10 w-10 rounded-lg" />

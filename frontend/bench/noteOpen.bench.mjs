@@ -13,6 +13,7 @@
 // each with about `textBytes` of text.
 import { closeSharedBrowser, invokeBackEnd, openBrowser, startServe } from "../tests/browser/harness.mjs";
 import { firstSignIn } from "../tests/browser/vault.mjs";
+import { firstPaintAfterGoing, goByRouter } from "./routerOpening.mjs";
 import { seedNotes } from "./seedNotes.mjs";
 
 const NOTES = Number(process.argv[2] ?? 10000);
@@ -25,30 +26,9 @@ const noteId = (i) => `d0000000-0000-4000-8000-${String(i).padStart(12, "0")}`;
 
 /** Opens the note by the page's own router and answers the figures of that opening. */
 async function openFigures(page, id) {
-  await page.evaluate(() => {
-    window.history.pushState(null, "", "/documents");
-    window.dispatchEvent(new PopStateEvent("popstate"));
-  });
+  await goByRouter(page, "/documents");
   await page.waitForFunction(() => !document.querySelector("[data-block-input]"), null, { timeout: 60000 });
-  await page.evaluate(() => {
-    window.__firstBlock = new Promise((done) => {
-      const look = () => {
-        if (document.querySelector("[data-block-input]")) {
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => done(performance.now());
-          channel.port2.postMessage(null);
-        } else requestAnimationFrame(look);
-      };
-      requestAnimationFrame(look);
-    });
-    performance.clearResourceTimings();
-    window.__opened = performance.now();
-  });
-  await page.evaluate((path) => {
-    window.history.pushState(null, "", path);
-    window.dispatchEvent(new PopStateEvent("popstate"));
-  }, `/documents/${id}`);
-  const painted = await page.evaluate(async () => (await window.__firstBlock) - window.__opened);
+  const painted = await firstPaintAfterGoing(page, `/documents/${id}`, "[data-block-input]");
   // Every call of the opening answered: the links under the blocks and the
   // note list read again after the note included.
   await page.waitForFunction(

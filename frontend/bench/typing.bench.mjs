@@ -18,6 +18,7 @@
 // frame is painted. "Handling" is the part spent in the page's own handlers.
 import { invokeBackEnd, openBrowser, startServe } from "../tests/browser/harness.mjs";
 import { firstSignIn } from "../tests/browser/vault.mjs";
+import { firstPaintAfterGoing } from "./routerOpening.mjs";
 import { seedNotes } from "./seedNotes.mjs";
 
 const BLOCKS = Number(process.argv[2] ?? 1000);
@@ -152,26 +153,8 @@ async function plainTypingFigures(page, text) {
 async function openFigures(page, serve, noteId) {
   await page.goto(`${serve.origin}/documents`);
   await page.getByRole("navigation", { name: "Features" }).waitFor();
-  await page.evaluate(() => {
-    window.__firstBlock = new Promise((done) => {
-      const look = () => {
-        if (document.querySelector("[data-block-input]")) {
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => done(performance.now());
-          channel.port2.postMessage(null);
-        } else requestAnimationFrame(look);
-      };
-      requestAnimationFrame(look);
-    });
-    performance.clearResourceTimings();
-    window.__opened = performance.now();
-  });
   // Opened as a person does, by the page's own router, so the page is not loaded again.
-  await page.evaluate((path) => {
-    window.history.pushState(null, "", path);
-    window.dispatchEvent(new PopStateEvent("popstate"));
-  }, `/documents/${noteId}`);
-  const painted = await page.evaluate(async () => (await window.__firstBlock) - window.__opened);
+  const painted = await firstPaintAfterGoing(page, `/documents/${noteId}`, "[data-block-input]");
   const blocksAnswered = await page.evaluate(() => {
     const entry = performance.getEntriesByType("resource").find((one) => one.name.endsWith("/ipc/get_document_blocks"));
     return entry ? entry.responseEnd - window.__opened : NaN;

@@ -16,6 +16,7 @@
 // collection at 100,000 notes.
 import { closeSharedBrowser, invokeBackEnd, openBrowser, startServe } from "../tests/browser/harness.mjs";
 import { firstSignIn } from "../tests/browser/vault.mjs";
+import { watchFirstPaint } from "./routerOpening.mjs";
 import { seedNotes } from "./seedNotes.mjs";
 
 const ROWS = Number(process.argv[2] ?? 10000);
@@ -45,21 +46,9 @@ function stats(values) {
 
 /** Clicks the sidebar entry and answers the time until a frame showing `rowSelector` was painted. */
 async function firstPaint(page, label, rowSelector) {
-  await page.evaluate((selector) => {
-    window.__firstPaint = new Promise((done) => {
-      const started = performance.now();
-      const look = () => {
-        if (document.querySelector(selector)) {
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => done(performance.now() - started);
-          channel.port2.postMessage(null);
-        } else requestAnimationFrame(look);
-      };
-      requestAnimationFrame(look);
-    });
-  }, rowSelector);
+  const started = await page.evaluate(watchFirstPaint, rowSelector);
   await page.getByRole("navigation", { name: "Features" }).getByRole("button", { name: new RegExp(`^${label}`) }).click();
-  return page.evaluate(() => window.__firstPaint);
+  return page.evaluate(async (from) => (await window.__firstPaint) - from, started);
 }
 
 /** Scrolls the list's scroller down in steps; each step's time from the scroll to its painted frame. */
@@ -94,18 +83,7 @@ async function scrollFigures(page, scrollerSelector, rowSelector) {
  * start and end.
  */
 async function firstPaintOnOpen(page, path, rowSelector) {
-  await page.addInitScript((selector) => {
-    window.__firstPaint = new Promise((done) => {
-      const look = () => {
-        if (document.querySelector(selector)) {
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => done(performance.now());
-          channel.port2.postMessage(null);
-        } else requestAnimationFrame(look);
-      };
-      requestAnimationFrame(look);
-    });
-  }, rowSelector);
+  await page.addInitScript(watchFirstPaint, rowSelector);
   await page.goto(path);
   const painted = await page.evaluate(() => window.__firstPaint);
   const calls = await page.evaluate(() =>
@@ -171,19 +149,11 @@ try {
 
   if (ITEMS > 0) {
     const galleryPaint = await firstPaint(page, "Collections", "[data-item]");
-    const tablePaint = await page.evaluate(() => {
+    await page.evaluate(watchFirstPaint, "[data-view=list] [data-item]");
+    const tablePaint = await page.evaluate(async () => {
       const started = performance.now();
-      return new Promise((done) => {
-        const look = () => {
-          if (document.querySelector("[data-view=list] [data-item]")) {
-            const channel = new MessageChannel();
-            channel.port1.onmessage = () => done(performance.now() - started);
-            channel.port2.postMessage(null);
-          } else requestAnimationFrame(look);
-        };
-        [...document.querySelectorAll("button")].find((button) => button.getAttribute("aria-label") === "Table View").click();
-        requestAnimationFrame(look);
-      });
+      [...document.querySelectorAll("button")].find((button) => button.getAttribute("aria-label") === "Table View").click();
+      return (await window.__firstPaint) - started;
     });
     const tableScroll = await scrollFigures(page, "[data-view=list]", "[data-view=list] [data-item]");
     console.log(`collection, ${ITEMS} items: first painted gallery card ${galleryPaint.toFixed(0)} ms; switch to the table, first painted row ${tablePaint.toFixed(0)} ms; table scroll to paint ${stats(tableScroll.times)}; at most ${tableScroll.rows} rows in the DOM`);

@@ -1,6 +1,26 @@
-// Opening a screen the way a click in the page does, for the benchmarks: by
-// the page's own router, so the page is not loaded again, with the time to
-// the first painted frame that shows what was opened.
+// Opening a screen for the benchmarks, and the time to the first painted
+// frame that shows what was opened: by the page's own router, as a click in
+// the page does, so the page is not loaded again.
+
+/**
+ * Run in the page (by `page.evaluate` or `page.addInitScript`):
+ * `window.__firstPaint` becomes a promise of the moment a frame showing
+ * `selector` was painted (a task queued by that frame's animation callback
+ * runs once it is painted). Answers the moment it began watching.
+ */
+export function watchFirstPaint(selector) {
+  window.__firstPaint = new Promise((done) => {
+    const look = () => {
+      if (document.querySelector(selector)) {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => done(performance.now());
+        channel.port2.postMessage(null);
+      } else requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  });
+  return performance.now();
+}
 
 /** Goes to `path` by the page's router. */
 export function goByRouter(page, path) {
@@ -17,20 +37,11 @@ export function goByRouter(page, path) {
  * place the calls of the opening against it.
  */
 export async function firstPaintAfterGoing(page, path, selector) {
-  await page.evaluate((shown) => {
-    window.__firstPaint = new Promise((done) => {
-      const look = () => {
-        if (document.querySelector(shown)) {
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => done(performance.now());
-          channel.port2.postMessage(null);
-        } else requestAnimationFrame(look);
-      };
-      requestAnimationFrame(look);
-    });
+  await page.evaluate(watchFirstPaint, selector);
+  await page.evaluate(() => {
     performance.clearResourceTimings();
     window.__opened = performance.now();
-  }, selector);
+  });
   await goByRouter(page, path);
   return page.evaluate(async () => (await window.__firstPaint) - window.__opened);
 }

@@ -502,6 +502,29 @@ describe("rows", () => {
     expect(split).toHaveBeenCalledWith("a");
   });
 
+  it("a row's buttons keep their names always and hold their icons while the row is hovered or holds the focus", () => {
+    memoryBackEnd(docs, [block("a", "text", "one", 0), block("b", "text", "two", 1)]);
+    renderAt("/documents/n1", <Editor initial={[block("a", "text", "one", 0), block("b", "text", "two", 1)]} />);
+    const row = (id: string) => document.getElementById(`block-${id}`) as HTMLElement;
+    const add = (id: string) => row(id).querySelector("button[aria-label='Add block below']") as HTMLElement;
+    const icons = (id: string) => row(id).querySelectorAll("button svg").length;
+    expect([icons("a"), icons("b")]).toEqual([0, 0]);
+    expect(screen.getAllByRole("button", { name: "Delete block" })).toHaveLength(2);
+
+    fireEvent.mouseEnter(row("a"));
+    expect([icons("a"), icons("b")]).toEqual([4, 0]);
+    fireEvent.mouseLeave(row("a"));
+    expect(icons("a")).toBe(0);
+
+    // The focus passing from the text to the row's own button keeps the icons; leaving the row drops them.
+    act(() => blockInput("b").focus());
+    expect(icons("b")).toBe(4);
+    act(() => add("b").focus());
+    expect([icons("b"), document.activeElement]).toEqual([4, add("b")]);
+    act(() => blockInput("a").focus());
+    expect([icons("a"), icons("b")]).toEqual([4, 0]);
+  });
+
   it("an empty note offers the first block", async () => {
     const back = memoryBackEnd(docs, []);
     renderAt("/documents/n1", <Editor initial={[]} />);

@@ -2,8 +2,11 @@
 // block's view with its menus, and the row's buttons on the right. A row
 // renders again only when its own block or its own part of the editor's state
 // changes, so a key typed in one block of a long note renders that row alone.
-import { memo, type DragEvent, type KeyboardEvent } from "react";
-import { ChevronDown, ChevronRight, Copy, FilePlus2, GripVertical, Plus, Scissors, Trash2 } from "lucide-react";
+// A row holds no SVG while it is at rest (its handle is a background picture,
+// its buttons' icons are drawn while it is hovered or focused): the browser
+// spends time on every frame on each SVG in the page, shown or not.
+import { memo, useState, type DragEvent, type FocusEvent, type KeyboardEvent } from "react";
+import { ChevronDown, ChevronRight, Copy, FilePlus2, Plus, Scissors, Trash2 } from "lucide-react";
 import { cn } from "../text/cn";
 import type { Block, Document } from "../backend/records";
 import { blockTypeImages } from "../theme/artwork";
@@ -165,15 +168,39 @@ function Menus({ block, slashFilter, slashChosen, mentionQuery, wikiQuery, docum
   );
 }
 
+/**
+ * Whether the row is hovered or holds the focus (the states in which its
+ * buttons show), and the row's handlers that follow it. `onHover` runs when
+ * the pointer enters the row.
+ */
+function useRowReveal(onHover: () => void) {
+  const [hovered, setHovered] = useState(false);
+  const [focused, setFocused] = useState(false);
+  const revealHandlers = {
+    onMouseEnter: () => {
+      setHovered(true);
+      onHover();
+    },
+    onMouseLeave: () => setHovered(false),
+    onFocus: () => setFocused(true),
+    // Focus moving between the row's own elements keeps it revealed.
+    onBlur: (event: FocusEvent<HTMLDivElement>) => {
+      if (!(event.relatedTarget instanceof Node && event.currentTarget.contains(event.relatedTarget))) setFocused(false);
+    },
+  };
+  return { revealed: hovered || focused, revealHandlers };
+}
+
 export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
   const { block, actions, collapsed } = props;
   const id = block.id;
   const typeImage = ownEntry(blockTypeImages, block.block_type);
+  const { revealed, revealHandlers } = useRowReveal(() => actions.hovered(id));
   return (
     <div
       id={blockRowId(id)}
       data-block-type={block.block_type}
-      onMouseEnter={() => actions.hovered(id)}
+      {...revealHandlers}
       onDragOver={(event) => actions.dragOver(event, id)}
       onDragLeave={() => actions.dragLeave(id)}
       onDrop={(event) => actions.drop(event, id)}
@@ -193,10 +220,8 @@ export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
           aria-hidden
           onDragStart={(event) => actions.dragStart(event, id)}
           onDragEnd={actions.dragEnd}
-          className="cursor-grab text-muted-foreground"
-        >
-          <GripVertical className="h-4 w-4" aria-hidden />
-        </span>
+          className="block-grip cursor-grab"
+        />
         {typeImage ? <img src={typeImage} alt="" className="h-5 w-5 rounded" draggable={false} /> : null}
         {block.block_type === "task" ? (
           <input
@@ -224,23 +249,27 @@ export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
         </div>
         <Menus {...props} />
       </div>
-      <div className="invisible flex shrink-0 items-center gap-0.5 pt-1 group-focus-within/row:visible group-hover/row:visible">
+      {/* Shown while the row is hovered or holds the focus. Each button keeps its
+          size (24 px) but holds its icon only while the row is revealed: an SVG
+          in the page costs the browser work on every frame, shown or not, and
+          a long note would hold thousands. */}
+      <div className="invisible flex shrink-0 items-center gap-0.5 pt-1 group-focus-within/row:visible group-hover/row:visible [&>button]:h-6 [&>button]:w-6">
         <IconButton look="plain" label="Add block below" onClick={() => actions.addBelow(id)}>
-          <Plus className="h-4 w-4" aria-hidden />
+          {revealed ? <Plus className="h-4 w-4" aria-hidden /> : null}
         </IconButton>
         <IconButton look="plain" label="Create nested page" onClick={() => actions.nestedPage(id)}>
-          <FilePlus2 className="h-4 w-4" aria-hidden />
+          {revealed ? <FilePlus2 className="h-4 w-4" aria-hidden /> : null}
         </IconButton>
         <IconButton look="plain" label="Copy to another document" onClick={() => actions.openDialog(id, "copy")}>
-          <Copy className="h-4 w-4" aria-hidden />
+          {revealed ? <Copy className="h-4 w-4" aria-hidden /> : null}
         </IconButton>
         {props.canSplit ? (
           <IconButton look="plain" label="Split here: move this block and everything after it into a new note" onClick={() => actions.split(id)}>
-            <Scissors className="h-4 w-4" aria-hidden />
+            {revealed ? <Scissors className="h-4 w-4" aria-hidden /> : null}
           </IconButton>
         ) : null}
         <IconButton look="danger" label="Delete block" onClick={() => actions.remove(id)}>
-          <Trash2 className="h-4 w-4" aria-hidden />
+          {revealed ? <Trash2 className="h-4 w-4" aria-hidden /> : null}
         </IconButton>
       </div>
     </div>

@@ -250,6 +250,35 @@ export default {
       },
     ],
     [
+      "Tab from a block's text reaches its row's buttons, each shown with its icon, and Shift+Tab comes back",
+      async ({ page, serve }) => {
+        const made = await note(serve, "Row buttons", [["text", "One"], ["text", "Two"]]);
+        await page.goto(`${serve.origin}/documents/${made.id}`);
+        await eventually("the two blocks", () => blockTexts(page), ["One", "Two"]);
+        // The focused element: its name, whether it is in the row of "Two", and whether it and its icon are drawn.
+        const focused = () =>
+          page.evaluate(() => {
+            const element = document.activeElement;
+            const row = element?.closest('[id^="block-"]');
+            const icon = element?.querySelector("svg")?.getBoundingClientRect();
+            return {
+              name: element?.getAttribute("aria-label"),
+              inRowOfTwo: row?.querySelector("[data-block-input]")?.textContent === "Two",
+              shown: element?.checkVisibility({ visibilityProperty: true }) === true && (icon?.width ?? 0) > 0,
+            };
+          });
+        await page.locator("[data-block-input]", { hasText: "Two" }).click();
+        for (const name of ["Add block below", "Create nested page", "Copy to another document"]) {
+          await page.keyboard.press("Tab");
+          await eventually(`the focus on "${name}" of the row, shown with its icon`, focused, { name, inRowOfTwo: true, shown: true });
+        }
+        await page.keyboard.press("Shift+Tab");
+        await page.keyboard.press("Shift+Tab");
+        await page.keyboard.press("Shift+Tab");
+        await eventually("the focus back in the text of Two", () => page.evaluate(() => document.activeElement?.textContent), "Two");
+      },
+    ],
+    [
       'the "/" menu moves with the arrows and Enter applies the chosen entry, the first when none was chosen',
       async ({ page, serve }) => {
         const made = await note(serve, "Menu by keys", [["text", ""], ["text", ""]]);

@@ -16,7 +16,7 @@
 // Key to painted text: from the key event's time stamp to a task queued by the
 // first animation frame after the page handled the key, which runs once that
 // frame is painted. "Handling" is the part spent in the page's own handlers.
-import { invokeBackEnd, openBrowser, startServe } from "../tests/browser/harness.mjs";
+import { closeSharedBrowser, invokeBackEnd, openBrowser, startServe } from "../tests/browser/harness.mjs";
 import { firstSignIn } from "../tests/browser/vault.mjs";
 import { firstPaintAfterGoing } from "./routerOpening.mjs";
 import { seedNotes } from "./seedNotes.mjs";
@@ -245,4 +245,5 @@ try {
 } finally {
   await browser.close();
   await serve.stop();
+  await closeSharedBrowser();
 }

@@ -222,7 +222,9 @@ export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
           onDragEnd={actions.dragEnd}
           className="block-grip cursor-grab"
         />
-        {typeImage ? <img src={typeImage} alt="" className="h-5 w-5 rounded" draggable={false} /> : null}
+        {/* The picture's own corners are rounded and clear: a rounded clip here would
+            be one more clip per row for the browser to layer on every frame. */}
+        {typeImage ? <img src={typeImage} alt="" className="h-5 w-5" draggable={false} /> : null}
         {block.block_type === "task" ? (
           <input
             type="checkbox"

@@ -6,7 +6,7 @@
 // its buttons' icons are drawn while it is hovered or focused): the browser
 // spends time on every frame on each SVG in the page, shown or not.
 import { memo, useState, type DragEvent, type FocusEvent, type KeyboardEvent } from "react";
-import { ChevronDown, ChevronRight, Copy, FilePlus2, Plus, Scissors, Trash2 } from "lucide-react";
+import { ChevronDown, ChevronRight, Copy, FilePlus2, Plus, Scissors, Trash2, type LucideIcon } from "lucide-react";
 import { cn } from "../text/cn";
 import type { Block, Document } from "../backend/records";
 import { blockTypeImages } from "../theme/artwork";
@@ -191,6 +191,21 @@ function useRowReveal(onHover: () => void) {
   return { revealed: hovered || focused, revealHandlers };
 }
 
+/** The buttons on the right of a row, in their order. */
+function rowButtons(id: string, actions: RowActions, canSplit: boolean) {
+  const buttons: { label: string; look: "plain" | "danger"; Icon: LucideIcon; onClick(): void }[] = [
+    { label: "Add block below", look: "plain", Icon: Plus, onClick: () => actions.addBelow(id) },
+    { label: "Create nested page", look: "plain", Icon: FilePlus2, onClick: () => actions.nestedPage(id) },
+    { label: "Copy to another document", look: "plain", Icon: Copy, onClick: () => actions.openDialog(id, "copy") },
+  ];
+  if (canSplit) {
+    const label = "Split here: move this block and everything after it into a new note";
+    buttons.push({ label, look: "plain", Icon: Scissors, onClick: () => actions.split(id) });
+  }
+  buttons.push({ label: "Delete block", look: "danger", Icon: Trash2, onClick: () => actions.remove(id) });
+  return buttons;
+}
+
 export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
   const { block, actions, collapsed } = props;
   const id = block.id;
@@ -256,23 +271,11 @@ export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
           in the page costs the browser work on every frame, shown or not, and
           a long note would hold thousands. */}
       <div className="invisible flex shrink-0 items-center gap-0.5 pt-1 group-focus-within/row:visible group-hover/row:visible [&>button]:h-6 [&>button]:w-6">
-        <IconButton look="plain" label="Add block below" onClick={() => actions.addBelow(id)}>
-          {revealed ? <Plus className="h-4 w-4" aria-hidden /> : null}
-        </IconButton>
-        <IconButton look="plain" label="Create nested page" onClick={() => actions.nestedPage(id)}>
-          {revealed ? <FilePlus2 className="h-4 w-4" aria-hidden /> : null}
-        </IconButton>
-        <IconButton look="plain" label="Copy to another document" onClick={() => actions.openDialog(id, "copy")}>
-          {revealed ? <Copy className="h-4 w-4" aria-hidden /> : null}
-        </IconButton>
-        {props.canSplit ? (
-          <IconButton look="plain" label="Split here: move this block and everything after it into a new note" onClick={() => actions.split(id)}>
-            {revealed ? <Scissors className="h-4 w-4" aria-hidden /> : null}
+        {rowButtons(id, actions, props.canSplit).map(({ label, look, Icon, onClick }) => (
+          <IconButton key={label} look={look} label={label} onClick={onClick}>
+            {revealed ? <Icon className="h-4 w-4" aria-hidden /> : null}
           </IconButton>
-        ) : null}
-        <IconButton look="danger" label="Delete block" onClick={() => actions.remove(id)}>
-          {revealed ? <Trash2 className="h-4 w-4" aria-hidden /> : null}
-        </IconButton>
+        ))}
       </div>
     </div>
   );

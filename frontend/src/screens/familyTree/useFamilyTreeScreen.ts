@@ -109,7 +109,14 @@ export function useFamilyTreeScreen() {
     setNotice(CHART_EXPORTED, "success");
   };
 
-  const message: Notice | null = notice ?? (store.error !== null ? { text: store.error, tone: "warning" } : null);
+  // The store's error (a save that failed, above all) replaces any notice and stays until it is
+  // dismissed: a notice shown before it or after it never hides it, and the one it replaced does
+  // not come back once the error is dismissed.
+  const storeError = store.error;
+  useEffect(() => {
+    if (storeError !== null) setNoticeState(null);
+  }, [storeError]);
+  const message: Notice | null = storeError !== null ? { text: storeError, tone: "warning" } : notice;
   const dismiss = () => {
     setNoticeState(null);
     if (useFamilyTreeStore.getState().error !== null) store.clearError();

@@ -24,6 +24,8 @@ export function useFamilyTreeScreen() {
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const [notice, setNoticeState] = useState<Notice | null>(null);
   const [adding, setAdding] = useState(false);
+  /** Counts the requests to fit the chart again that come with no change of the chart's own. */
+  const [fitRequest, setFitRequest] = useState(0);
   const drawingRef = useRef<SVGSVGElement>(null);
   const importRef = useRef<HTMLInputElement>(null);
   const wide = useWideWindow(1024);
@@ -96,6 +98,8 @@ export function useFamilyTreeScreen() {
     const { tree: imported, stored } = outcome.value;
     setSelectedId(imported.people[0]?.id ?? null);
     setTab("chart");
+    // The chart came before its first person was selected: fitted again once the person panel has its room.
+    setFitRequest((count) => count + 1);
     // A tree that could not be stored is open, and the store's error says why: never "Imported".
     if (stored) setNotice(importedMessage(imported), "success");
   };
@@ -140,6 +144,7 @@ export function useFamilyTreeScreen() {
     adding,
     setAdding,
     drawingRef,
+    fitRequest,
     importRef,
     wide,
     setNotice,

@@ -2,8 +2,9 @@
 // Cross-reference ids from the file are looked up in maps only.
 import { FACT_TAG, UNLABELLED } from "./gedcomExport";
 import { readGedcomLines, type GedcomLine } from "./gedcomLines";
+import { cutLongTexts, type ReadTree } from "./longTexts";
 import { normaliseTree } from "./normaliseTree";
-import { refuse, type Outcome } from "./outcome";
+import { refuse, succeed, type Outcome } from "./outcome";
 import {
   newFamily,
   newId,
@@ -118,6 +119,14 @@ function nameParts(line: GedcomLine): NameParts {
 /** Told how many people of the file's total have been read, as the reading goes on. */
 export type PeopleProgress = (read: number, total: number) => void;
 
+/** The tree of a GEDCOM file, its texts cut to the lengths kept (longTexts.ts), with how many were cut. */
+export function readGedcom(text: string, fallbackName = "", progress?: PeopleProgress): Outcome<ReadTree> {
+  const read = importGedcom(text, fallbackName, progress);
+  if (!read.ok) return read;
+  return succeed({ tree: read.value, shortened: cutLongTexts(read.value) });
+}
+
+/** The tree of a GEDCOM file, its texts whole. */
 export function importGedcom(text: string, fallbackName = "", progress?: PeopleProgress): Outcome<FamilyTree> {
   const read = readGedcomLines(text);
   if (!read.ok) return read;

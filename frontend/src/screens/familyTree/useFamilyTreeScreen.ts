@@ -95,13 +95,13 @@ export function useFamilyTreeScreen() {
       setNotice(outcome.message);
       return;
     }
-    const { tree: imported, stored } = outcome.value;
+    const { tree: imported, stored, shortened } = outcome.value;
     setSelectedId(imported.people[0]?.id ?? null);
     setTab("chart");
     // The chart came before its first person was selected: fitted again once the person panel has its room.
     setFitRequest((count) => count + 1);
     // A tree that could not be stored is open, and the store's error says why: never "Imported".
-    if (stored) setNotice(importedMessage(imported), "success");
+    if (stored) setNotice(importedMessage(imported, shortened), "success");
   };
 
   const exportSvg = () => {

@@ -3,7 +3,9 @@
 // 20,000-person GEDCOM file imports with its progress shown, the Import
 // button waiting meanwhile, and every person is there after a reload; a save
 // that fails (the origin's quota made small through the browser's own
-// storage settings) is answered with the failure and never "Imported".
+// storage settings) is answered with the failure and never "Imported", and
+// an edit whose save fails puts its failure in place of the notice on screen
+// until it is dismissed.
 import assert from "node:assert/strict";
 import { generatedGedcom } from "../../bench/generatedGedcom.mjs";
 import { DEADLINE_MS, endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";

@@ -1,7 +1,7 @@
 // The family-tree screen end to end: three generations built through the
 // screen, the five layouts, fitting, zooming and panning, the chart saved as
 // an SVG file and read back, a person edited in the panel, and a GEDCOM file
-// imported and drawn; then the chart's zoom across the person panel, a double
+// imported and drawn, fitted beside the person panel the import opens; then the chart's zoom across the person panel, a double
 // click with nobody selected, and the keyboard: the add-person dialog, the
 // view tabs and the statistics.
 import assert from "node:assert/strict";

@@ -67,13 +67,27 @@ function pieces(line: string): string[] {
   return cut;
 }
 
+/**
+ * A value as written: one that begins with "@" would read as a pointer to a
+ * record, so that "@" is doubled, as GEDCOM escapes it; readers take "@@"
+ * back as "@".
+ */
+function escaped(value: string): string {
+  return value.startsWith("@") ? `@${value}` : value;
+}
+
 class Lines {
   readonly out: string[] = [];
 
   /** One line; a line shown with a value is left out when the value is empty. */
   value(level: number, tag: string, value: string, xref = "") {
     const text = oneLine(value);
-    if (text !== "") this.out.push(`${level} ${xref ? `${xref} ` : ""}${tag} ${text}`);
+    if (text !== "") this.out.push(`${level} ${xref ? `${xref} ` : ""}${tag} ${escaped(text)}`);
+  }
+
+  /** A line whose value points to a record of the file (a cross-reference id such as @I1@). */
+  pointer(level: number, tag: string, xref: string | undefined) {
+    if (xref) this.out.push(`${level} ${tag} ${xref}`);
   }
 
   bare(level: number, tag: string, xref = "") {
@@ -98,7 +112,7 @@ class Lines {
     for (const line of text.split(/\r\n|\r|\n/)) {
       pieces(line).forEach((piece, at) => {
         const lineTag = firstPiece ? tag : at === 0 ? "CONT" : "CONC";
-        this.out.push(`${firstPiece ? level : level + 1} ${lineTag}${piece === "" ? "" : ` ${piece}`}`);
+        this.out.push(`${firstPiece ? level : level + 1} ${lineTag}${piece === "" ? "" : ` ${escaped(piece)}`}`);
         firstPiece = false;
       });
     }
@@ -120,7 +134,7 @@ export function exportGedcom(tree: FamilyTree, now: Date = new Date()): string {
     for (const citation of list) {
       const xref = sourceXref.get(citation.sourceId);
       if (xref === undefined) continue;
-      lines.value(level, "SOUR", xref);
+      lines.pointer(level, "SOUR", xref);
       lines.value(level + 1, "PAGE", citation.page);
       lines.value(level + 1, "QUAY", QUAY[citation.confidence] ?? QUAY.normal);
     }
@@ -164,9 +178,9 @@ export function exportGedcom(tree: FamilyTree, now: Date = new Date()): string {
       let role = partner.sex === "F" ? "WIFE" : "HUSB";
       if (used.has(role)) role = role === "WIFE" ? "HUSB" : "WIFE";
       used.add(role);
-      lines.value(1, role, personXref.get(partner.id) ?? "");
+      lines.pointer(1, role, personXref.get(partner.id));
     }
-    for (const child of family.children) lines.value(1, "CHIL", personXref.get(child) ?? "");
+    for (const child of family.children) lines.pointer(1, "CHIL", personXref.get(child));
     // A marriage is written even without its date or place, so the family comes back married.
     if (family.type === "marriage" || recorded(family.marriage.date, family.marriage.place)) {
       lines.bare(1, "MARR");
@@ -235,9 +249,9 @@ function writePerson(
   }
   lines.text(1, "NOTE", person.notes);
   citations(1, person.citations);
-  for (const family of familiesAsPartner(tree, person.id)) lines.value(1, "FAMS", familyXref.get(family) ?? "");
+  for (const family of familiesAsPartner(tree, person.id)) lines.pointer(1, "FAMS", familyXref.get(family));
   for (const family of familiesAsChild(tree, person.id)) {
-    lines.value(1, "FAMC", familyXref.get(family) ?? "");
+    lines.pointer(1, "FAMC", familyXref.get(family));
     const pedigree = pedigreeOf(family, person.id);
     if (pedigree !== "birth") lines.value(2, "PEDI", PEDI[pedigree]);
   }

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { exportGedcom } from "./gedcomExport";
 import { importGedcom, NO_FAMILY_RECORDS } from "./gedcomImport";
+import type { FamilyTree } from "./records";
 import { familiesAsChild, parentsOf } from "./relations";
 import { EXPORT_DAY, shape, smithFamily } from "./testGedcom";
 import { message, value } from "./testOutcomes";
@@ -230,5 +231,63 @@ describe("GEDCOM round trips", () => {
     const back = value(importGedcom(exportGedcom(tree)));
     expect(back.people[0]!.notes).toBe(notes);
     expect(back.people[0]!.events[0]!.note).toBe(note);
+  });
+});
+
+describe("shared notes", () => {
+  /** A file whose person, fact, family and source each cite the note by `reference`, with `records` before the trailer. */
+  const citing = (reference: string, records: string[]) =>
+    [
+      "0 HEAD",
+      "0 @S1@ SOUR",
+      "1 TITL Letters",
+      `1 NOTE ${reference}`,
+      "0 @I1@ INDI",
+      "1 NAME Martha /Reed/",
+      "1 RESI",
+      `2 NOTE ${reference}`,
+      `1 NOTE ${reference}`,
+      "1 FAMS @F1@",
+      "0 @F1@ FAM",
+      "1 WIFE @I1@",
+      `1 NOTE ${reference}`,
+      ...records,
+      "0 TRLR",
+      "",
+    ].join("\n");
+  const notesOf = (tree: FamilyTree) => [
+    tree.people[0]!.notes,
+    tree.people[0]!.events[0]!.note,
+    tree.families[0]!.notes,
+    tree.sources[0]!.note,
+  ];
+
+  it.each([
+    ["a pointer to a shared record takes its text", citing("@N4@", ["0 @N4@ NOTE But Aunt Martha still keeps the original!"]), "But Aunt Martha still keeps the original!"],
+    ["a pointer to no record keeps its own text", citing("@N9@", ["0 @N4@ NOTE Another note"]), "@N9@"],
+    [
+      "a shared record's CONC and CONT lines are its text",
+      citing("@N4@", ["0 @N4@ NOTE First line, cut by the", "1 CONC  other program", "1 CONT second line", "1 CHAN", "2 DATE 1 JAN 2020"]),
+      "First line, cut by the other program\nsecond line",
+    ],
+    ["a text beginning with @, escaped as @@, is no pointer", citing("@@N4@ is the note's name", ["0 @N4@ NOTE Not this one"]), "@N4@ is the note's name"],
+  ])("%s, under a person, a fact, a family and a source", (_, file, text) => {
+    const tree = value(importGedcom(file));
+    expect(notesOf(tree)).toEqual([text, text, text, text]);
+    // Written back, the text is the file's own and comes back the same.
+    const written = exportGedcom(tree, EXPORT_DAY);
+    expect(notesOf(value(importGedcom(written)))).toEqual([text, text, text, text]);
+    const defined = new Set(written.split("\n").flatMap((line) => /^0 (@[^@]+@) /.exec(line)?.slice(1) ?? []));
+    const pointers = written.split("\n").flatMap((line) => /^\d+ \w+ (@[^@]+@)$/.exec(line)?.slice(1) ?? []);
+    expect(pointers.filter((pointer) => !defined.has(pointer))).toEqual([]);
+  });
+
+  it("a name, place or note beginning with @ is written with the @ doubled and read back whole", () => {
+    const tree = treeOf([person("p", { given: "@Home", birth: { date: "", place: "@N1@" }, notes: "@N2@\n@N3@" })]);
+    const written = exportGedcom(tree, EXPORT_DAY);
+    expect(written).toContain("1 NAME @@Home\n");
+    expect(written).toContain("2 PLAC @@N1@\n");
+    expect(written).toContain("1 NOTE @@N2@\n2 CONT @@N3@\n");
+    expect(value(importGedcom(written)).people[0]).toMatchObject({ given: "@Home", birth: { place: "@N1@" }, notes: "@N2@\n@N3@" });
   });
 });

@@ -2,8 +2,9 @@
 // Cross-reference ids from the file are looked up in maps only.
 import { FACT_TAG, UNLABELLED } from "./gedcomExport";
 import { readGedcomLines, type GedcomLine } from "./gedcomLines";
+import { cutLongTexts, type ReadTree } from "./longTexts";
 import { normaliseTree } from "./normaliseTree";
-import { refuse, type Outcome } from "./outcome";
+import { refuse, succeed, type Outcome } from "./outcome";
 import {
   newFamily,
   newId,
@@ -62,11 +63,28 @@ function textOf(line: GedcomLine): string {
   return text;
 }
 
+/** The texts of the file's shared NOTE records (`0 @N1@ NOTE ...`), by their cross-reference ids. */
+type SharedNotes = ReadonlyMap<string, string>;
+
+function sharedNotesOf(records: readonly GedcomLine[]): SharedNotes {
+  const notes = new Map<string, string>();
+  for (const record of records) {
+    if (record.tag === "NOTE" && record.xref && !notes.has(record.xref)) notes.set(record.xref, textOf(record));
+  }
+  return notes;
+}
+
+/** A NOTE line's text: the shared record's text when it points to one, else its own (a pointer to no record included). */
+function noteOf(line: GedcomLine, shared: SharedNotes): string {
+  const text = line.pointer ? shared.get(line.pointer) : undefined;
+  return text ?? textOf(line);
+}
+
 /** The NOTE texts directly under a line, joined by an empty line. */
-function notesOf(line: GedcomLine): string {
+function notesOf(line: GedcomLine, shared: SharedNotes): string {
   return line.children
     .filter((child) => child.tag === "NOTE")
-    .map(textOf)
+    .map((note) => noteOf(note, shared))
     .join("\n\n");
 }
 
@@ -101,11 +119,20 @@ function nameParts(line: GedcomLine): NameParts {
 /** Told how many people of the file's total have been read, as the reading goes on. */
 export type PeopleProgress = (read: number, total: number) => void;
 
+/** The tree of a GEDCOM file, its texts cut to the lengths kept (longTexts.ts), with how many were cut. */
+export function readGedcom(text: string, fallbackName = "", progress?: PeopleProgress): Outcome<ReadTree> {
+  const read = importGedcom(text, fallbackName, progress);
+  if (!read.ok) return read;
+  return succeed({ tree: read.value, shortened: cutLongTexts(read.value) });
+}
+
+/** The tree of a GEDCOM file, its texts whole. */
 export function importGedcom(text: string, fallbackName = "", progress?: PeopleProgress): Outcome<FamilyTree> {
   const read = readGedcomLines(text);
   if (!read.ok) return read;
   const records = read.value;
   if (!records.some((record) => record.tag === "INDI" || record.tag === "FAM")) return refuse(NO_FAMILY_RECORDS);
+  const shared = sharedNotesOf(records);
 
   const sources: TreeSource[] = [];
   const sourceByXref = new Map<string, string>();
@@ -116,7 +143,7 @@ export function importGedcom(text: string, fallbackName = "", progress?: PeopleP
       author: valueOf(record, "AUTH"),
       publication: valueOf(record, "PUBL"),
       url: valueOf(record, "_URL"),
-      note: notesOf(record),
+      note: notesOf(record, shared),
     });
     sources.push(source);
     if (record.xref && !sourceByXref.has(record.xref)) sourceByXref.set(record.xref, source.id);
@@ -139,7 +166,7 @@ export function importGedcom(text: string, fallbackName = "", progress?: PeopleP
   const total = progress ? records.filter((record) => record.tag === "INDI").length : 0;
   for (const record of records) {
     if (record.tag !== "INDI") continue;
-    const person = readPerson(record, citationsOf);
+    const person = readPerson(record, citationsOf, shared);
     people.push(person);
     progress?.(people.length, total);
     individuals.push({ record, person });
@@ -175,7 +202,7 @@ export function importGedcom(text: string, fallbackName = "", progress?: PeopleP
       type: marriage ? "marriage" : partners.length === 2 ? "partnership" : "unknown",
       marriage: marriage ? datePlaceOf(marriage) : { date: "", place: "" },
       divorce: divorce ? datePlaceOf(divorce) : { date: "", place: "" },
-      notes: notesOf(record).trim(),
+      notes: notesOf(record, shared).trim(),
       citations: citationsOf(record),
     };
     families.push(family);
@@ -216,7 +243,7 @@ export function importGedcom(text: string, fallbackName = "", progress?: PeopleP
   );
 }
 
-function readPerson(record: GedcomLine, citationsOf: (line: GedcomLine) => TreeCitation[]): TreePerson {
+function readPerson(record: GedcomLine, citationsOf: (line: GedcomLine) => TreeCitation[], shared: SharedNotes): TreePerson {
   const person = newPerson();
   const names = record.children.filter((child) => child.tag === "NAME");
   const main = names[0];
@@ -252,7 +279,7 @@ function readPerson(record: GedcomLine, citationsOf: (line: GedcomLine) => TreeC
       type: kind,
       label: "",
       ...datePlaceOf(line),
-      note: notesOf(line),
+      note: notesOf(line, shared),
       citations: citationsOf(line),
     };
     if (line.tag === "OCCU") {
@@ -267,7 +294,7 @@ function readPerson(record: GedcomLine, citationsOf: (line: GedcomLine) => TreeC
     events.push(fact);
   }
   person.events = events;
-  person.notes = notesOf(record).trim();
+  person.notes = notesOf(record, shared).trim();
   person.citations = [...lifeCitations, ...citationsOf(record)];
   return person;
 }

@@ -15,10 +15,19 @@ export interface GedcomLine {
    * text, not padding.
    */
   raw: string;
+  /**
+   * The record the value points to ("@N1@" for the value @N1@), or "" when
+   * the value is not a pointer. A value written with a leading "@@" (GEDCOM's
+   * escape of an "@" that starts a value) is no pointer: its `value` and
+   * `raw` begin with one "@".
+   */
+  pointer: string;
   children: GedcomLine[];
 }
 
 const LINE = /^(\d+)\s+(?:(@[^@]+@)\s+)?([A-Za-z0-9_]+)(?:\s([\s\S]*))?$/;
+const POINTER = /^@[^@]+@$/;
+const AT = 0x40;
 
 export const notGedcomLine = (line: number) => `This is not a GEDCOM file: line ${line} does not start with a level and a tag.`;
 export const levelJump = (line: number, from: number, to: number) =>
@@ -46,8 +55,12 @@ export function readGedcomLines(text: string): Outcome<GedcomLine[]> {
     const match = LINE.exec(line.trimStart());
     if (!match) return refuse(notGedcomLine(number));
     const level = Number(match[1]);
-    const raw = match[4] ?? "";
-    const parsed: GedcomLine = { tag: match[3]!.toUpperCase(), xref: match[2] ?? "", value: raw.trim(), raw, children: NO_CHILDREN };
+    const written = match[4] ?? "";
+    const trimmed = written.trim();
+    const pointer = trimmed.charCodeAt(0) === AT && POINTER.test(trimmed) ? trimmed : "";
+    const raw = written.charCodeAt(0) === AT && written.charCodeAt(1) === AT ? written.slice(1) : written;
+    const value = raw === written ? trimmed : raw.trim();
+    const parsed: GedcomLine = { tag: match[3]!.toUpperCase(), xref: match[2] ?? "", value, raw, pointer, children: NO_CHILDREN };
     if (level === 0) {
       records.push(parsed);
     } else if (stack.length === 0) {

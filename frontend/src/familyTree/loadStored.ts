@@ -26,13 +26,14 @@ export async function loadStored(door: RecordsDoor, owner: string, legacy: Legac
 export async function importStored(door: RecordsDoor, owner: string, file: PickedFile, progress: PeopleProgress, onSaving: () => void): Promise<ImportAnswer> {
   const read = await readTreeFile(file, progress);
   if (!read.ok) return { ok: false, message: read.message };
-  const tree = asImported(read.value);
+  const tree = asImported(read.value.tree);
+  const { shortened } = read.value;
   onSaving();
   try {
     await door.putTree(owner, tree);
-    return { ok: true, tree, failure: null };
+    return { ok: true, tree, failure: null, shortened };
   } catch (error) {
-    return { ok: true, tree, failure: saveFailure(error) };
+    return { ok: true, tree, failure: saveFailure(error), shortened };
   }
 }
 

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { NOT_JSON } from "./jsonBackup";
+import { LINE_TEXT_KEPT, NOTE_TEXT_KEPT } from "./longTexts";
 import { importedMessage, MAX_IMPORT_BYTES, readTreeFile, safeFileName, TOO_LARGE, type PickedFile } from "./treeFiles";
 import { message, value } from "./testOutcomes";
 import { family, person, treeOf } from "./testTrees";
@@ -31,15 +32,15 @@ describe("readTreeFile", () => {
 
   it("reads a .json name or a text beginning with { as a backup, anything else as GEDCOM", async () => {
     expect(message(await readTreeFile(picked("family.json", GEDCOM)))).toBe(NOT_JSON);
-    expect(value(await readTreeFile(picked("family.ged", '  \n{"name":"Braced","people":[{"id":"a"}]}'))).name).toBe("Braced");
-    expect(value(await readTreeFile(picked("the.bells.ged", GEDCOM))).name).toBe("the.bells");
-    expect(value(await readTreeFile(picked(".ged", GEDCOM))).name).toBe("Imported family tree");
+    expect(value(await readTreeFile(picked("family.ged", '  \n{"name":"Braced","people":[{"id":"a"}]}'))).tree.name).toBe("Braced");
+    expect(value(await readTreeFile(picked("the.bells.ged", GEDCOM))).tree.name).toBe("the.bells");
+    expect(value(await readTreeFile(picked(".ged", GEDCOM))).tree.name).toBe("Imported family tree");
   });
 
   it("reads bytes that are not UTF-8 as replacement characters, and drops a byte-order mark", async () => {
     const head = new TextEncoder().encode("\ufeff0 @I1@ INDI\n1 NAME Ren");
     const bytes = new Uint8Array([...head, 0xe9, 0xff, ...new TextEncoder().encode(" /Roux/\n0 TRLR")]);
-    const tree = value(await readTreeFile(picked("latin.ged", bytes)));
+    const { tree } = value(await readTreeFile(picked("latin.ged", bytes)));
     expect(tree.people[0]).toMatchObject({ given: "Ren\ufffd\ufffd", surname: "Roux" });
   });
 });
@@ -56,5 +57,27 @@ describe("importedMessage", () => {
       { name: "Bells" },
     );
     expect(importedMessage(tree)).toBe(text);
+  });
+
+  it.each([
+    [0, "Imported 1 person and 0 families into \u201cBells\u201d."],
+    [1, "Imported 1 person and 0 families into \u201cBells\u201d. 1 text was too long to keep whole and cut short: names, places and dates to 4,000 characters, notes to 100,000."],
+    [3, "Imported 1 person and 0 families into \u201cBells\u201d. 3 texts were too long to keep whole and cut short: names, places and dates to 4,000 characters, notes to 100,000."],
+  ])("%d texts cut short", (shortened, text) => {
+    expect(importedMessage(treeOf([person("p")], [], [], { name: "Bells" }), shortened)).toBe(text);
+  });
+});
+
+describe("readTreeFile and long texts", () => {
+  it("cuts a GEDCOM file's overlong name and note and counts them; a JSON backup's texts stay whole", async () => {
+    const name = "N".repeat(LINE_TEXT_KEPT + 5);
+    const note = "w".repeat(NOTE_TEXT_KEPT + 1);
+    const gedcom = `0 @I1@ INDI\n1 NAME ${name} /Long/\n1 NOTE ${note}\n2 CONC ${note}\n0 TRLR\n`;
+    const read = value(await readTreeFile(picked("long.ged", gedcom)));
+    expect(read.shortened).toBe(2);
+    expect(read.tree.people[0]).toMatchObject({ given: name.slice(0, LINE_TEXT_KEPT), surname: "Long", notes: note.slice(0, NOTE_TEXT_KEPT) });
+    const backup = value(await readTreeFile(picked("long.json", JSON.stringify({ tree: { name: "B", people: [{ id: "a", given: name }] } }))));
+    expect(backup.shortened).toBe(0);
+    expect(backup.tree.people[0]!.given).toBe(name);
   });
 });

@@ -76,18 +76,18 @@ export function createFamilyTreeStore(
         if (mine !== writes.generation) return refuse(SIGN_IN_FIRST);
         set({ work: null });
         if (!answer.ok) return refuse(answer.message);
-        const { tree } = answer;
+        const { tree, shortened } = answer;
         const unstored = writes.writable ? answer.failure : NO_STORAGE;
         if (unstored !== null) {
           // Opened all the same, so it can be exported; the next change tries to store it again.
           const { past, trees } = get();
           set({ past: [...past, trees].slice(-HISTORY_STEPS), future: [], trees: [...trees, tree], activeId: tree.id, error: unstored });
-          return succeed({ tree, stored: false });
+          return succeed({ tree, stored: false, shortened });
         }
         // The worker stored the tree's record: the write that names it in the order puts nothing more.
         writes.stored(tree);
         const failure = await (commit([...get().trees, tree], tree.id) ?? SIGN_IN_FIRST);
-        return succeed({ tree, stored: failure === null });
+        return succeed({ tree, stored: failure === null, shortened });
       },
 
       clearError() {

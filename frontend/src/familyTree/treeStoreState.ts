@@ -30,8 +30,8 @@ export type TreeOperation<R extends FamilyTree | { tree: FamilyTree }> = (tree: 
 /** Runs an operation on the open tree: the operation's answer, or the refusal (the store's apply, and the screen's, which shows a refusal too). */
 export type ApplyStep = <R extends FamilyTree | { tree: FamilyTree }>(operation: TreeOperation<R>) => Outcome<R>;
 
-/** What an import ended with: the tree as stored, and whether it is stored; or the refusal. */
-export type ImportOutcome = Outcome<{ tree: FamilyTree; stored: boolean }>;
+/** What an import ended with: the tree as stored, whether it is stored and how many of its texts were cut on reading; or the refusal. */
+export type ImportOutcome = Outcome<{ tree: FamilyTree; stored: boolean; shortened: number }>;
 
 export interface FamilyTreeActions {
   /** Reads the profile's trees; the screen waits for `loaded`. */

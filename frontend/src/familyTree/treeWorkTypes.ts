@@ -20,8 +20,8 @@ export type WorkerJob =
 export type WorkerReport =
   | { type: "progress"; work: TreeWork }
   | { type: "part"; part: TreePart }
-  /** An import's tree came in its parts; `failure` when it could not be stored. */
-  | { type: "imported"; failure: string | null }
+  /** An import's tree came in its parts; `failure` when it could not be stored; `shortened` counts its texts that were cut. */
+  | { type: "imported"; failure: string | null; shortened: number }
   /** The file holds no tree: nothing was stored. */
   | { type: "refused"; message: string }
   /** The profile's trees came in their parts. */
@@ -30,7 +30,7 @@ export type WorkerReport =
   | { type: "unavailable"; message: string };
 
 /** An import's end: the tree (with why it is not stored, if it is not), or why there is none. */
-export type ImportAnswer = { ok: false; message: string } | { ok: true; tree: FamilyTree; failure: string | null };
+export type ImportAnswer = { ok: false; message: string } | { ok: true; tree: FamilyTree; failure: string | null; shortened: number };
 
 /** A load's end: the trees with what the page still does about the earlier form, or why the records could not be reached. */
 export type LoadAnswer =

@@ -43,7 +43,7 @@ async function importFile(owner: string, file: File) {
     return;
   }
   await sendTree(answer.tree);
-  post({ type: "imported", failure: answer.failure });
+  post({ type: "imported", failure: answer.failure, shortened: answer.shortened });
 }
 
 async function load(owner: string, legacy: { profile: string | null; bare: string | null }) {

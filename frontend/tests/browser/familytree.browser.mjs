@@ -3,7 +3,9 @@
 // 20,000-person GEDCOM file imports with its progress shown, the Import
 // button waiting meanwhile, and every person is there after a reload; a save
 // that fails (the origin's quota made small through the browser's own
-// storage settings) is answered with the failure and never "Imported".
+// storage settings) is answered with the failure and never "Imported", and
+// an edit whose save fails puts its failure in place of the notice on screen
+// until it is dismissed.
 import assert from "node:assert/strict";
 import { generatedGedcom } from "../../bench/generatedGedcom.mjs";
 import { DEADLINE_MS, endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
@@ -65,6 +67,36 @@ const watchMessages = (page) =>
     };
     new MutationObserver(note).observe(document.body, { subtree: true, childList: true, characterData: true });
   });
+
+/**
+ * Lets the origin keep no more than it holds now, so the next tree written
+ * does not fit; answers the browser session that resets it.
+ */
+async function shrinkQuota(page, browser, serve) {
+  const cdp = await browser.context.newCDPSession(page);
+  await cdp.send("Storage.overrideQuotaForOrigin", { origin: serve.origin, quotaSize: 1 });
+  // The browser applies the new quota in its own time: a write of the test's own is refused once it holds.
+  await eventually(
+    "the small quota in effect",
+    () =>
+      page.evaluate(
+        () =>
+          new Promise((done) => {
+            const open = indexedDB.open("quota-probe");
+            open.onupgradeneeded = () => open.result.createObjectStore("probe");
+            open.onerror = () => done("not opened");
+            open.onsuccess = () => {
+              const write = open.result.transaction("probe", "readwrite");
+              write.objectStore("probe").put("x".repeat(1 << 20), "probe");
+              write.oncomplete = () => done("stored");
+              write.onabort = () => done(write.error?.name ?? "abandoned");
+            };
+          }),
+      ),
+    "QuotaExceededError",
+  );
+  return cdp;
+}
 
 export default {
   async setup() {
@@ -145,29 +177,7 @@ export default {
       "a save that fails is answered with the failure, never with Imported, and nothing of the import is stored",
       async ({ serve, page, owner, browser }) => {
         const before = (await storedTrees(page, owner)).map((tree) => tree.name);
-        const cdp = await browser.context.newCDPSession(page);
-        // The origin may keep no more than it holds now: the next tree does not fit.
-        await cdp.send("Storage.overrideQuotaForOrigin", { origin: serve.origin, quotaSize: 1 });
-        // The browser applies the new quota in its own time: a write of the test's own is refused once it holds.
-        await eventually(
-          "the small quota in effect",
-          () =>
-            page.evaluate(
-              () =>
-                new Promise((done) => {
-                  const open = indexedDB.open("quota-probe");
-                  open.onupgradeneeded = () => open.result.createObjectStore("probe");
-                  open.onerror = () => done("not opened");
-                  open.onsuccess = () => {
-                    const write = open.result.transaction("probe", "readwrite");
-                    write.objectStore("probe").put("x".repeat(1 << 20), "probe");
-                    write.oncomplete = () => done("stored");
-                    write.onabort = () => done(write.error?.name ?? "abandoned");
-                  };
-                }),
-            ),
-          "QuotaExceededError",
-        );
+        const cdp = await shrinkQuota(page, browser, serve);
         await watchMessages(page);
         await page.getByLabel("Import a family tree file").setInputFiles({ name: "more.ged", mimeType: "text/plain", buffer: Buffer.from(generatedGedcom(3000)) });
         await eventually("the failure of the save", () => message(page).textContent(), /^The tree could not be saved: .+\. Export it as a JSON backup, then remove a photo or an unused tree to make room\.$/, {
@@ -182,6 +192,26 @@ export default {
         await visible(page.getByLabel("Family tree", { exact: true }));
         assert.deepEqual((await storedTrees(page, owner)).map((tree) => tree.name), before);
         assert.deepEqual(await page.getByLabel("Family tree", { exact: true }).locator("option").allTextContents(), before);
+      },
+    ],
+    [
+      "an edit that cannot be saved replaces the notice on screen, and its failure stays until dismissed",
+      async ({ serve, page, browser }) => {
+        await page.getByLabel("Import a family tree file").setInputFiles({ name: "small.ged", mimeType: "text/plain", buffer: Buffer.from(generatedGedcom(5)) });
+        await eventually("the import's notice", () => message(page).textContent(), /^Imported 5 people/);
+        const cdp = await shrinkQuota(page, browser, serve);
+        await page.getByRole("button", { name: "Add person", exact: true }).click();
+        const dialog = await visible(page.getByRole("dialog", { name: "Add a person" }));
+        await dialog.getByLabel("First names", { exact: true }).fill("Unsaved");
+        await dialog.getByRole("button", { name: "Add person" }).click();
+        const failure = /^The tree could not be saved/;
+        await eventually("the failure of the save in place of the import's notice", () => message(page).textContent(), failure);
+        // A notice of later work does not hide it.
+        await page.getByRole("button", { name: "GEDCOM", exact: true }).click();
+        await eventually("the failure still shown after the export", () => message(page).textContent(), failure);
+        await page.getByRole("button", { name: "Dismiss message" }).click();
+        await eventually("nothing shown once dismissed", () => message(page).count(), 0);
+        await cdp.send("Storage.overrideQuotaForOrigin", { origin: serve.origin });
       },
     ],
   ],

@@ -1,7 +1,7 @@
 // The family-tree screen end to end: three generations built through the
 // screen, the five layouts, fitting, zooming and panning, the chart saved as
 // an SVG file and read back, a person edited in the panel, and a GEDCOM file
-// imported and drawn; then the chart's zoom across the person panel, a double
+// imported and drawn, fitted beside the person panel the import opens; then the chart's zoom across the person panel, a double
 // click with nobody selected, and the keyboard: the add-person dialog, the
 // view tabs and the statistics.
 import assert from "node:assert/strict";
@@ -30,6 +30,21 @@ const cards = (page) =>
       }),
     );
 const cardNames = async (page) => (await cards(page)).map((card) => card.replace(/ [-\d.]+,[-\d.]+$/, "")).sort();
+
+/** Whether the whole chart lies inside the chart's area (the area left beside the person panel when it is open). */
+const chartInsideArea = (page) =>
+  chart(page).evaluate((svg) => {
+    const area = svg.getBoundingClientRect();
+    const drawn = svg.querySelector("g[data-chart-view]").getBoundingClientRect();
+    return drawn.left >= area.left - 1 && drawn.right <= area.right + 1 && drawn.top >= area.top - 1 && drawn.bottom <= area.bottom + 1;
+  });
+
+/** The view on screen is the one the "Fit" button gives for the area as it is. */
+async function assertFitted(page, what) {
+  const shown = await viewOf(page);
+  await page.getByRole("button", { name: "Fit", exact: true }).click();
+  assert.deepEqual(shown, await viewOf(page), what);
+}
 
 /** The chart group's transform as numbers. */
 const viewOf = (page) =>
@@ -279,7 +294,7 @@ export default {
       },
     ],
     [
-      "a GEDCOM file is imported into a tree of its own and drawn",
+      "a GEDCOM file is imported into a tree of its own and drawn, fitted beside the person panel it opens",
       async ({ page }) => {
         await page.getByLabel("Import a family tree file").setInputFiles({ name: "harbour.ged", mimeType: "text/plain", buffer: Buffer.from(GEDCOM) });
         await eventually("the import's message", () => message(page).textContent(), "Imported 3 people and 1 family into \u201cHarbour family\u201d.");
@@ -287,9 +302,15 @@ export default {
         await eventually("the imported family drawn", () => cardNames(page), ["John Harbour", "Mary Quay", "Peter Harbour"]);
         await page.screenshot({ path: join(shots, "familytree-imported.png") });
         await visible(page.getByRole("heading", { name: "John Harbour" }));
+        await eventually("the imported chart inside the area beside the person panel", () => chartInsideArea(page), true);
+        await assertFitted(page, "the imported chart fitted beside the person panel");
 
+        // Another tree closes the panel of a person it does not hold: fitted to the whole area.
         await page.getByLabel("Family tree", { exact: true }).selectOption({ label: "My family" });
         await eventually("the first tree again", () => cardNames(page), ["Ada Jane Bell", "Carl Dunn", "Eve Dunn-Bell", "Tom Bell"]);
+        await eventually("the panel closed with the other tree", () => panel(page).count(), 0);
+        await eventually("the other tree inside the area", () => chartInsideArea(page), true);
+        await assertFitted(page, "the other tree fitted to the whole area");
       },
     ],
     [

@@ -190,6 +190,23 @@ export default {
       },
     ],
     [
+      "a later successful emptying clears the message of one that removed nothing",
+      async ({ serve, page, dialogs }) => {
+        // The list on screen still shows "Trip" after the trash was emptied elsewhere, so emptying it here removes nothing.
+        await eventually("the trashed note listed", () => page.locator("[data-note]").count(), 1);
+        await invokeBackEnd(serve, "empty_trash");
+        await page.getByRole("button", { name: "Empty trash" }).click();
+        await eventually("the nothing-removed message", () => page.getByRole("alert").textContent(), "Nothing could be removed. Try again.");
+        await invokeBackEnd(serve, "bulk_trash_documents", { ids: [await note(serve, "Leftover")] });
+        const asked = dialogs.length;
+        await page.getByRole("button", { name: "Empty trash" }).click();
+        await eventually("the second empty question", async () => dialogs.length > asked, true);
+        await visible(page.getByText("Nothing here — deleted notes land here first."));
+        await eventually("the trash emptied", () => trashedTitles(serve), []);
+        await eventually("no message left beside the emptied list", () => page.getByRole("alert").count(), 0);
+      },
+    ],
+    [
       "a tag is renamed, then removed, across notes and tasks",
       async ({ serve, page }) => {
         await note(serve, "Monday", { tags: ["work", "home"] });

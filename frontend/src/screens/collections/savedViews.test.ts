@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
+import { unreadableKey } from "../../webView/storedRecords";
 import { loadSavedViews, newSavedView, parseSavedViews, SAVED_VIEWS_KEY, storeSavedViews, viewSettings } from "./savedViews";
 
 function memoryStorage(initial: Record<string, string> = {}): Storage {
@@ -61,5 +62,27 @@ describe("saved collection views", () => {
     log.mockRestore();
     storeSavedViews([newSavedView("Fresh", "gallery", null, [], 5)], storage);
     expect(loadSavedViews(storage).map((view) => view.name)).toEqual(["Fresh"]);
+  });
+
+  it.each([
+    ["text that is not JSON", "{not json"],
+    ["JSON that is not a list", `{"id":"v","name":"n","type":"grid"}`],
+  ])("%s is kept under the side key before a saved view replaces it", (_, text) => {
+    const storage = memoryStorage({ [SAVED_VIEWS_KEY]: text });
+    const log = vi.spyOn(console, "error").mockImplementation(() => {});
+    expect(loadSavedViews(storage)).toEqual([]);
+    log.mockRestore();
+    storeSavedViews([newSavedView("Fresh", "gallery", null, [], 5)], storage);
+    expect(storage.getItem(unreadableKey(SAVED_VIEWS_KEY))).toBe(text);
+    expect(loadSavedViews(storage).map((view) => view.name)).toEqual(["Fresh"]);
+    expect(storage.getItem(unreadableKey(SAVED_VIEWS_KEY))).toBe(text);
+  });
+
+  it("a readable list, empty or not, keeps nothing under the side key", () => {
+    for (const text of ["[]", `[{"id":"v","name":"n","type":"grid","filters":[]}]`]) {
+      const storage = memoryStorage({ [SAVED_VIEWS_KEY]: text });
+      loadSavedViews(storage);
+      expect(storage.getItem(unreadableKey(SAVED_VIEWS_KEY))).toBeNull();
+    }
   });
 });

@@ -1,7 +1,9 @@
 // The named views of the collections screen (view type, sort and filters),
 // one JSON list under "collection_views" in local storage shared by every
 // collection. What is read is tested field by field: an entry that is not a
-// view is dropped, and text that is not a list reads as no views.
+// view is dropped, and text that is not a list reads as no views. Such text is
+// first kept under its side key, since the next saved view is written over it.
+import { unreadableKey } from "../../webView/storedRecords";
 import type { FilterOperator, ItemSort, ViewFilter, ViewType } from "./collectionView";
 
 export const SAVED_VIEWS_KEY = "collection_views";
@@ -45,19 +47,38 @@ function readView(value: unknown): SavedCollectionView | null {
   return view;
 }
 
-/** The views stored in `text`; null text is none stored. Throws when the text is not JSON. */
-export function parseSavedViews(text: string | null): SavedCollectionView[] {
+/** The views stored in `text`, or null when it is not a list; null text is none stored. Throws when the text is not JSON. */
+function readSavedViews(text: string | null): SavedCollectionView[] | null {
   if (text === null) return [];
   const parsed: unknown = JSON.parse(text);
-  if (!Array.isArray(parsed)) return [];
+  if (!Array.isArray(parsed)) return null;
   return parsed.map(readView).filter((view): view is SavedCollectionView => view !== null);
 }
 
-export function loadSavedViews(storage: Storage | undefined = globalThis.localStorage): SavedCollectionView[] {
+/** The views stored in `text`; null text and text that is not a list are none. Throws when the text is not JSON. */
+export function parseSavedViews(text: string | null): SavedCollectionView[] {
+  return readSavedViews(text) ?? [];
+}
+
+/** Copies text that is not a list of views under the side key, so the next saved view does not destroy the only copy. */
+function keepUnreadable(storage: Storage, text: string): void {
   try {
-    return parseSavedViews(storage?.getItem(SAVED_VIEWS_KEY) ?? null);
+    storage.setItem(unreadableKey(SAVED_VIEWS_KEY), text);
+  } catch {
+    // Kept nowhere: the storage is full or refused.
+  }
+}
+
+export function loadSavedViews(storage: Storage | undefined = globalThis.localStorage): SavedCollectionView[] {
+  let text: string | null = null;
+  try {
+    text = storage?.getItem(SAVED_VIEWS_KEY) ?? null;
+    const views = readSavedViews(text);
+    if (views === null && storage) keepUnreadable(storage, text!);
+    return views ?? [];
   } catch (failure) {
     console.error("Failed to load views:", failure);
+    if (text !== null && storage) keepUnreadable(storage, text);
     return [];
   }
 }

@@ -66,6 +66,7 @@ export function FamilyTreeScreen() {
             onSelect={setSelectedId}
             onFocus={focus}
             drawingRef={drawingRef}
+            fitRequest={screen.fitRequest}
           />
         );
       case "people":

@@ -26,12 +26,20 @@ export interface TreeChartProps {
   onFocus(personId: string): void;
   /** The drawing element, for the export. */
   drawingRef: RefObject<SVGSVGElement>;
+  /** A change of it fits the chart again, to the area as it is once the same change is laid out. */
+  fitRequest: number;
 }
 
 const UNMEASURED: Size = { width: 900, height: 600 };
 const CONTROL = "rounded-md px-2 py-1 text-sm text-muted-foreground transition hover:bg-white/10 hover:text-foreground";
 
-export function TreeChart({ tree, startId, layout, generations, selectedId, onSelect, onFocus, drawingRef }: TreeChartProps) {
+/** The element's size in whole pixels, at least one each way. */
+function sizeOf(element: HTMLElement): Size {
+  const box = element.getBoundingClientRect();
+  return { width: Math.max(1, Math.round(box.width)), height: Math.max(1, Math.round(box.height)) };
+}
+
+export function TreeChart({ tree, startId, layout, generations, selectedId, onSelect, onFocus, drawingRef, fitRequest }: TreeChartProps) {
   const areaRef = useRef<HTMLDivElement>(null);
   const [area, setArea] = useState<Size>(UNMEASURED);
   const [view, setView] = useState<ViewTransform>({ x: 0, y: 0, k: 1 });
@@ -41,12 +49,8 @@ export function TreeChart({ tree, startId, layout, generations, selectedId, onSe
     const element = areaRef.current;
     if (!element) return;
     const measure = () => {
-      const box = element.getBoundingClientRect();
-      setArea((now) => {
-        const width = Math.max(1, Math.round(box.width));
-        const height = Math.max(1, Math.round(box.height));
-        return now.width === width && now.height === height ? now : { width, height };
-      });
+      const { width, height } = sizeOf(element);
+      setArea((now) => (now.width === width && now.height === height ? now : { width, height }));
     };
     measure();
     const observer = new ResizeObserver(measure);
@@ -63,11 +67,20 @@ export function TreeChart({ tree, startId, layout, generations, selectedId, onSe
     const next = fitted(area, chartSize);
     if (next) setView(next);
   };
-  // Fitted when the chart's size, the layout or the starting person changes, and once the area
-  // is first measured; a later change of the area's size alone (the person panel opening or
-  // closing) keeps the view as it is, so the zoom stays and a card stays under the pointer.
-  const measured = area !== UNMEASURED;
-  useEffect(fitNow, [measured, chartSize.width, chartSize.height, layout, startId]);
+  // Fitted when the chart's size, the layout or the starting person changes, when asked, and
+  // when first drawn. The area is measured here, once this change is laid out: a person panel
+  // that opens or closes with it (another tree, an import's first person) has taken its room,
+  // so the chart is fitted beside it rather than partly under it. A later change of the area's
+  // size alone (a plain selection opening or closing the panel) keeps the view as it is, so the
+  // zoom stays and a card stays under the pointer.
+  useLayoutEffect(() => {
+    const element = areaRef.current;
+    if (!element) return;
+    const now = sizeOf(element);
+    setArea((before) => (before.width === now.width && before.height === now.height ? before : now));
+    const next = fitted(now, chartSize);
+    if (next) setView(next);
+  }, [chartSize.width, chartSize.height, layout, startId, fitRequest]);
 
   // The wheel listener is not passive, so the page does not scroll while the chart zooms.
   useEffect(() => {

@@ -24,6 +24,8 @@ export function useFamilyTreeScreen() {
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const [notice, setNoticeState] = useState<Notice | null>(null);
   const [adding, setAdding] = useState(false);
+  /** Counts the requests to fit the chart again that come with no change of the chart's own. */
+  const [fitRequest, setFitRequest] = useState(0);
   const drawingRef = useRef<SVGSVGElement>(null);
   const importRef = useRef<HTMLInputElement>(null);
   const wide = useWideWindow(1024);
@@ -93,11 +95,13 @@ export function useFamilyTreeScreen() {
       setNotice(outcome.message);
       return;
     }
-    const { tree: imported, stored } = outcome.value;
+    const { tree: imported, stored, shortened } = outcome.value;
     setSelectedId(imported.people[0]?.id ?? null);
     setTab("chart");
+    // The chart came before its first person was selected: fitted again once the person panel has its room.
+    setFitRequest((count) => count + 1);
     // A tree that could not be stored is open, and the store's error says why: never "Imported".
-    if (stored) setNotice(importedMessage(imported), "success");
+    if (stored) setNotice(importedMessage(imported, shortened), "success");
   };
 
   const exportSvg = () => {
@@ -109,7 +113,14 @@ export function useFamilyTreeScreen() {
     setNotice(CHART_EXPORTED, "success");
   };
 
-  const message: Notice | null = notice ?? (store.error !== null ? { text: store.error, tone: "warning" } : null);
+  // The store's error (a save that failed, above all) replaces any notice and stays until it is
+  // dismissed: a notice shown before it or after it never hides it, and the one it replaced does
+  // not come back once the error is dismissed.
+  const storeError = store.error;
+  useEffect(() => {
+    if (storeError !== null) setNoticeState(null);
+  }, [storeError]);
+  const message: Notice | null = storeError !== null ? { text: storeError, tone: "warning" } : notice;
   const dismiss = () => {
     setNoticeState(null);
     if (useFamilyTreeStore.getState().error !== null) store.clearError();
@@ -133,6 +144,7 @@ export function useFamilyTreeScreen() {
     adding,
     setAdding,
     drawingRef,
+    fitRequest,
     importRef,
     wide,
     setNotice,

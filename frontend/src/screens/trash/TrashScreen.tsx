@@ -66,6 +66,7 @@ export function TrashScreen() {
 
   const emptyAll = async () => {
     if (!window.confirm(emptyTrashQuestion(notes.length))) return;
+    setError(null);
     const removed = await useDocumentStore.getState().emptyTrash();
     if (removed === 0 && notes.length > 0) setError("Nothing could be removed. Try again.");
     else setNotes([]);

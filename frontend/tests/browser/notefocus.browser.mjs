@@ -6,7 +6,7 @@
 // stats card below the toolbar while the note scrolls; the header's Saved
 // time on one line.
 import assert from "node:assert/strict";
-import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
+import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible, whileHeld } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-52";
@@ -35,26 +35,6 @@ async function openNote(page, origin, id) {
 
 /** Whether the focus is on the element, or inside it. */
 const focusIn = (locator) => locator.evaluate((element) => element.contains(document.activeElement));
-/** Runs `steps` while the answers to the page's calls of `command` are held back; then lets them go. */
-async function whileHeld(page, command, steps) {
-  let release;
-  const held = new Promise((done) => (release = done));
-  const passed = [];
-  const address = `**/ipc/${command}`;
-  await page.route(address, (route) => {
-    const answer = held.then(() => route.continue());
-    passed.push(answer);
-    return answer;
-  });
-  try {
-    await steps();
-  } finally {
-    release();
-    await Promise.all(passed);
-    await page.unroute(address);
-  }
-}
-
 /** Opens the history panel from its toolbar button by the keyboard; answers the panel. */
 async function openHistory(page) {
   const opener = page.getByRole("button", { name: "Version history", exact: true });

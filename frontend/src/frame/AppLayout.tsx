@@ -34,8 +34,7 @@ export function AppLayout() {
     const onKey = (event: KeyboardEvent) => {
       switch (shortcutFor(event)) {
         case "palette":
-          event.preventDefault();
-          setPaletteOpen(true);
+          // Heard before anything on the page: see onPaletteKey.
           break;
         case "sidebar":
           event.preventDefault();
@@ -53,8 +52,19 @@ export function AppLayout() {
           break;
       }
     };
+    // The palette opens over anything, an open dialog too (whose keys do not reach the window
+    // otherwise): it takes the keyboard until Escape closes it, and the dialog below is kept.
+    const onPaletteKey = (event: KeyboardEvent) => {
+      if (shortcutFor(event) !== "palette") return;
+      event.preventDefault();
+      setPaletteOpen(true);
+    };
     window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
+    window.addEventListener("keydown", onPaletteKey, { capture: true });
+    return () => {
+      window.removeEventListener("keydown", onKey);
+      window.removeEventListener("keydown", onPaletteKey, { capture: true });
+    };
   }, []);
 
   // Only a narrow window closes the sidebar when a note is opened or the backdrop is clicked.

@@ -20,7 +20,7 @@ import { runBlockKey } from "./blockKeyActions";
 import { AddBlockButton, FirstBlockPrompt } from "./AddBlockButtons";
 import { BlockRow, type RowActions } from "./BlockRow";
 import { BlockRowGroups } from "./BlockRowGroups";
-import { revealRowsWith } from "./blockRows";
+import { blockFocusTarget, revealRowsWith } from "./blockRows";
 import { nestedPageId } from "./blockViews";
 import { CopyMoveDialog } from "./CopyMoveDialog";
 import { useInNoteSearch } from "./InNoteSearch";
@@ -141,6 +141,10 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
 
   const list = blocksRef.current;
   const dialogBlock = dialog ? find(dialog.blockId) : undefined;
+  // The block the focus goes to when the dialog closes; once moved away, the one that took its place.
+  const dialogNeighbour = dialogBlock ? (list[list.indexOf(dialogBlock) + 1] ?? list[list.indexOf(dialogBlock) - 1]) : undefined;
+  const focusAfterDialog = () =>
+    (dialogBlock ? blockFocusTarget(dialogBlock.id) : null) ?? (dialogNeighbour ? blockFocusTarget(dialogNeighbour.id) : null);
   const openFor = (state: { blockId: string } | null, id: string) => state !== null && ids.same(state.blockId, id);
 
   const menuOpenFor = (id: string) => openFor(slashMenu.menu, id) || openFor(pickers.mention, id) || openFor(pickers.wiki, id);
@@ -182,6 +186,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
           block={dialogBlock}
           documents={documents}
           onClose={() => setDialog(null)}
+          focusBack={focusAfterDialog}
           onDone={(moved) => {
             setDialog(null);
             if (moved) writes.removeMoved(moved.id);

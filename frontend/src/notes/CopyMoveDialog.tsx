@@ -13,6 +13,8 @@ export function CopyMoveDialog(props: {
   documents: Document[];
   onClose(): void;
   onDone(moved: Block | null): void;
+  /** Where the focus goes on closing: the button that opened the dialog shows only while its row is hovered. */
+  focusBack(): HTMLElement | null;
 }) {
   const { mode, block } = props;
   const [target, setTarget] = useState("");
@@ -32,6 +34,7 @@ export function CopyMoveDialog(props: {
       label={title}
       onClose={props.onClose}
       closeOnBackdrop
+      focusBack={props.focusBack}
       layerClassName="fixed inset-0 z-50 flex items-center justify-center bg-black/60 p-4"
       className="w-full max-w-md rounded-lg bg-card border border-white/10 p-5 shadow-xl"
     >

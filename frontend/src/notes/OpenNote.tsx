@@ -12,6 +12,7 @@ import { NoteAssistantPanel } from "./NoteAssistantPanel";
 import { noteDateText, savedTimeText } from "./noteDates";
 import { NoteLinksSection } from "./NoteLinks";
 import { OutlinePanel } from "./OutlinePanel";
+import { COVERS_TOP_ATTRIBUTE } from "./scrollAim";
 import { goalOf } from "./outline";
 import { withoutProperty, withProperty } from "./properties";
 import { PropertiesPanel } from "./PropertiesPanel";
@@ -90,7 +91,12 @@ function NoteToolbar({ page, note }: { page: NotePageState; note: Document }) {
   };
 
   return (
-    <header className="sticky top-0 z-20 flex items-center gap-1 border-b border-white/10 bg-background/90 px-4 py-2 backdrop-blur">
+    // One fixed height, so the outline column can stay just below it (OutlinePanel.tsx) and jumps
+    // to a block land below it (scrollAim.ts).
+    <header
+      {...{ [COVERS_TOP_ATTRIBUTE]: "" }}
+      className="sticky top-0 z-20 flex h-12 items-center gap-1 border-b border-white/10 bg-background/90 px-4 backdrop-blur"
+    >
       <IconButton look="toolbar" label="Back" onClick={() => navigate("/documents")}>
         <ArrowLeft className="h-4 w-4" aria-hidden />
       </IconButton>
@@ -107,7 +113,7 @@ function NoteToolbar({ page, note }: { page: NotePageState; note: Document }) {
         aria-label="Move this note to a folder"
         value={note.folder_id ?? ""}
         onChange={(event) => void actions.moveDocument(note.id, event.target.value === "" ? null : event.target.value)}
-        className="ml-1 max-w-[12rem] rounded-md border border-white/10 bg-black/30 px-2 py-1 text-sm"
+        className="ml-1 min-w-0 max-w-[12rem] shrink rounded-md border border-white/10 bg-black/30 px-2 py-1 text-sm"
       >
         <option value="">No folder</option>
         {page.folders.map((folder) => (
@@ -116,8 +122,8 @@ function NoteToolbar({ page, note }: { page: NotePageState; note: Document }) {
           </option>
         ))}
       </select>
-      <div className="ml-auto flex items-center gap-1">
-        {page.savedHere ? <span className="mr-2 text-xs text-muted-foreground">{`Saved ${savedTimeText(page.savedHere)}`}</span> : null}
+      <div className="ml-auto flex shrink-0 items-center gap-1">
+        {page.savedHere ? <span className="mr-2 whitespace-nowrap text-xs text-muted-foreground">{`Saved ${savedTimeText(page.savedHere)}`}</span> : null}
         <IconButton look="toolbar" label="Outline and word count" pressed={outlineOn} onClick={() => setOutlineOn(!outlineOn)}>
           <ListTree className="h-4 w-4" aria-hidden />
         </IconButton>

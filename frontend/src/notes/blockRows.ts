@@ -2,6 +2,7 @@
 // in-note search, the outline and the footnotes panel scroll a row into view
 // by it, and the selection toolbar shows only over a row. The keys move the
 // caret into a row's view through it too.
+import { aimAtRow, type Landing } from "./scrollAim";
 
 export const BLOCK_ROW_PREFIX = "block-";
 
@@ -19,27 +20,16 @@ export function revealRowsWith(reveal: () => void): () => void {
   };
 }
 
-/** Frames to wait for a row being drawn before giving up. */
-const ROW_WAIT_FRAMES = 30;
-
 /**
- * Scrolls a block's row smoothly into view. A row of a long note not drawn
- * yet is drawn first (with every row before it) and scrolled to once it is
- * there; nothing for a block the note does not show.
+ * Scrolls a block's row smoothly to where `landing` says (scrollAim.ts: it
+ * keeps aiming while the rows between lay out). A row of a long note not
+ * drawn yet is drawn first (with every row before it); nothing for a block
+ * the note does not show.
  */
-export function scrollToBlock(blockId: string, block: ScrollLogicalPosition): void {
-  const scroll = () => {
-    const row = document.getElementById(blockRowId(blockId));
-    row?.scrollIntoView?.({ behavior: "smooth", block });
-    return row !== null;
-  };
-  if (scroll() || revealRows === null) return;
-  revealRows();
-  let frames = 0;
-  const retry = () => {
-    if (!scroll() && (frames += 1) < ROW_WAIT_FRAMES) requestAnimationFrame(retry);
-  };
-  requestAnimationFrame(retry);
+export function scrollToBlock(blockId: string, landing: Landing): void {
+  const find = () => document.getElementById(blockRowId(blockId));
+  if (find() === null) revealRows?.();
+  aimAtRow(find, landing);
 }
 
 /** The attribute on the part of a row that shows the block itself (not its handles and buttons). */
@@ -57,4 +47,13 @@ export function firstFieldOf(blockId: string): HTMLElement | null {
     view.querySelector<HTMLElement>("input, textarea") ??
     view.querySelector<HTMLElement>("button, a[href], [tabindex]:not([tabindex='-1'])")
   );
+}
+
+/**
+ * Where the focus goes to stand in a block's row: its text, else the first
+ * field of its view; none for a row not shown.
+ */
+export function blockFocusTarget(blockId: string): HTMLElement | null {
+  const row = document.getElementById(blockRowId(blockId));
+  return row?.querySelector<HTMLElement>("[data-block-input]") ?? firstFieldOf(blockId);
 }

@@ -82,8 +82,10 @@ export function createSessionStore(call: Invoke = invoke): UseBoundStore<StoreAp
         } catch {
           // Signing out of the page goes on even when the back-end could not answer.
         }
-        set({ profile: null, error: null });
+        // The sign-in screen shows once the facts are read again, not before: drawn with the facts
+        // of the first run, it would offer "admin" and focus the password as on a fresh vault.
         await get().load();
+        set({ profile: null });
       },
 
       async refresh() {

@@ -3,12 +3,14 @@
 // outside is brought back, and no key pressed in it reaches the page behind
 // (the window's listeners of the screen below never see it). Escape asks to
 // close; on closing the focus, and in a text block the caret, go back to
-// where they were.
+// where they were. A control that is disabled while it holds the focus leaves
+// it with the dialog (heldFocus.ts), and a dialog opened over this one (the
+// command palette) has the keyboard until it closes (dialogLayers.ts).
 import { useLayoutEffect, useRef, useState, type CSSProperties, type KeyboardEvent, type ReactNode } from "react";
 import { cn } from "../text/cn";
-
-const FOCUSABLE =
-  'a[href], button:not([disabled]), input:not([disabled]), textarea:not([disabled]), select:not([disabled]), [contenteditable="true"], [tabindex]:not([tabindex="-1"])';
+import { isTopLayer, openLayer } from "./dialogLayers";
+import { focusablesOf, focusFirstIn, rememberFocus, restoreFocus } from "./focusReturn";
+import { holdFocusInside } from "./heldFocus";
 
 export interface ModalDialogProps {
   label: string;
@@ -22,54 +24,41 @@ export interface ModalDialogProps {
   /** The panel's own colours, where they come from a theme rather than a class. */
   style?: CSSProperties;
   children: ReactNode;
+  /** Where the focus goes on closing when the element it came from can no longer take it. */
+  focusBack?(): HTMLElement | null;
 }
 
-interface FocusReturn {
-  element: HTMLElement | null;
-  range: Range | null;
-}
-
-function rememberFocus(): FocusReturn {
-  const element = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-  const selection = window.getSelection();
-  const range =
-    element?.isContentEditable && selection && selection.rangeCount > 0 ? selection.getRangeAt(0).cloneRange() : null;
-  return { element, range };
-}
-
-function restoreFocus({ element, range }: FocusReturn): void {
-  if (!element || !element.isConnected) return;
-  element.focus();
-  if (range && element.contains(range.startContainer)) {
-    const selection = window.getSelection();
-    selection?.removeAllRanges();
-    selection?.addRange(range);
-  }
-}
-
-const focusablesOf = (panel: HTMLElement) =>
-  Array.from(panel.querySelectorAll<HTMLElement>(FOCUSABLE)).filter((element) => !element.closest("[hidden], [inert]"));
-
-export function ModalDialog({ label, onClose, closeOnBackdrop = false, onKeyDown, layerClassName, className, style, children }: ModalDialogProps) {
+export function ModalDialog(props: ModalDialogProps) {
+  const { label, onClose, closeOnBackdrop = false, onKeyDown, layerClassName, className, style, children } = props;
   const panel = useRef<HTMLDivElement>(null);
   // Taken while rendering: by the time effects run, a field of the dialog may already hold the focus.
   const [back] = useState(rememberFocus);
 
+  const focusBack = useRef(props.focusBack);
+  focusBack.current = props.focusBack;
+
   // A layout effect, so the focus is inside before the next key arrives.
   useLayoutEffect(() => {
     const own = panel.current;
-    if (own && !own.contains(document.activeElement)) (own.querySelector<HTMLElement>("[autofocus]") ?? focusablesOf(own)[0] ?? own).focus();
+    if (!own) return;
+    const layer = {};
+    const closeLayer = openLayer(layer);
+    if (!own.contains(document.activeElement)) focusFirstIn(own);
+    // Only the top-most dialog brings straying focus back: one opened over it has the keyboard.
     const keepInside = (event: FocusEvent) => {
       const target = event.target;
-      if (!own || (target instanceof Node && own.contains(target))) return;
+      if (!isTopLayer(layer) || (target instanceof Node && own.contains(target))) return;
       (focusablesOf(own)[0] ?? own).focus();
     };
     document.addEventListener("focusin", keepInside);
+    const release = holdFocusInside(own);
     return () => {
+      release();
+      closeLayer();
       document.removeEventListener("focusin", keepInside);
       // After the commit that removes the dialog: React does not hear focus events during one,
       // and the element given the focus back may need them (a text block starts editing on focus).
-      queueMicrotask(() => restoreFocus(back));
+      queueMicrotask(() => restoreFocus(back, focusBack.current));
     };
   }, [back]);
 

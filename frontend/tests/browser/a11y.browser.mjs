@@ -61,8 +61,9 @@ const dialogs = ({ origin, garden }) => [
   { name: "Quick capture", at: "/dashboard", press: "Control+Shift+N" },
   { name: "Add to Library", at: "/reading", opener: { role: "button", name: "Add Book" } },
   { name: "New profile", at: "/profiles", opener: { role: "button", name: "New profile" } },
-  { name: "History", at: `/documents/${garden}`, opener: { role: "button", name: "Version history" } },
-  { name: "Footnotes", at: `/documents/${garden}`, opener: { role: "button", name: "Footnotes" } },
+  // Dialogs below 1280 px; from 1280 px they lie beside the note without holding the keyboard (notefocus.browser.mjs).
+  { name: "History", at: `/documents/${garden}`, width: 1100, opener: { role: "button", name: "Version history" } },
+  { name: "Footnotes", at: `/documents/${garden}`, width: 1100, opener: { role: "button", name: "Footnotes" } },
   { name: "Sidebar", at: "/dashboard", width: 700, opener: { role: "button", name: "Open menu" } },
   { name: BOOK_TITLE, at: "/reading", opener: { role: "button", name: `Open ${BOOK_TITLE}` } },
   ...["Contents", "Search this book", "Reading settings", "Read aloud", "Bookmarks"].map((name) => ({

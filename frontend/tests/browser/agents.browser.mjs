@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { startFakeModelServer } from "./fakeModelServer.mjs";
-import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible, whileHeld } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-27";
@@ -86,6 +86,19 @@ export default {
         await eventually("the dialog to show the stored address", () => settings.getByLabel("Server URL").inputValue(), "http://localhost:11434/v1");
         await eventually("the Ollama preset to show active", () => settings.getByRole("button", { name: "Ollama" }).getAttribute("aria-pressed"), "true");
         await eventually("the typed text to stay in the composer", () => composer(page).inputValue(), "Plan the raised beds");
+
+        // "Find" pressed by the keyboard with no server there: disabled while its call runs, it
+        // leaves the focus inside the dialog, and takes it back once the failure is shown.
+        await settings.getByLabel("Server URL").fill("http://127.0.0.1:9/v1");
+        const find = settings.getByRole("button", { name: "Find" });
+        await find.focus();
+        await whileHeld(page, "list_local_models", async () => {
+          await page.keyboard.press("Enter");
+          await eventually("Find disabled while its call runs", () => find.isDisabled(), true);
+          await eventually("the focus kept inside the dialog while Find runs", () => settings.evaluate((dialog) => dialog.contains(document.activeElement)), true);
+        });
+        await eventually("Find enabled again after the failure", () => find.isDisabled(), false);
+        await eventually("the focus back on Find", () => find.evaluate((button) => button === document.activeElement), true);
 
         await settings.getByLabel("Server URL").fill(model.baseUrl);
         await eventually("no preset to show active", () => settings.getByRole("button", { name: "Ollama" }).getAttribute("aria-pressed"), "false");

@@ -90,6 +90,26 @@ export async function invokeBackEnd(serve, name, args = {}) {
   throw new Error(`${name} answered ${JSON.stringify(envelope)}`);
 }
 
+/** Runs `steps` while the answers to the page's calls of `command` are held back; then lets them go. */
+export async function whileHeld(page, command, steps) {
+  let release;
+  const held = new Promise((done) => (release = done));
+  const passed = [];
+  const address = `**/ipc/${command}`;
+  await page.route(address, (route) => {
+    const answer = held.then(() => route.continue());
+    passed.push(answer);
+    return answer;
+  });
+  try {
+    await steps();
+  } finally {
+    release();
+    await Promise.all(passed);
+    await page.unroute(address);
+  }
+}
+
 /**
  * The common end of a suite: its browser closed, its ostravellium-serve ended
  * with status 0 on SIGTERM, and no uncaught error seen on its page.

@@ -1,8 +1,10 @@
 // A long note in the block editor of a fresh vault. Its rows stand in groups
 // that the browser skips while they are far from the screen, and they are
 // drawn a batch per frame after the first screenful. Once the note has
-// settled every row is there in order; the outline and the in-note search
-// bring a row of a skipped group into view, and what is typed there is stored;
+// settled every row is there in order; the outline, the footnotes panel and
+// the in-note search (while its query is typed) bring a row of a skipped
+// group to where it should stand on the first jump, the caret goes where it
+// is put there, and what is typed there is stored;
 // the arrows move the caret across the groups' edges, Alt+Shift+arrows and a
 // drag move a block across them; a selection over many groups holds the text
 // of every row in it. What the back-end stored is read back through the
@@ -53,6 +55,45 @@ const rowInView = (page, place) =>
       return box.height > 0 && box.bottom > 0 && box.top < window.innerHeight;
     });
 
+/**
+ * How far row `place` stands from where a jump leaves it, once it has held
+ * still for a few frames: its top from the top of the view below the sticky
+ * toolbar ("start"), or its middle from the middle of that view ("center"),
+ * in whole pixels; while it still moves, a text saying so.
+ */
+const landing = (page, place, where) =>
+  rows(page)
+    .nth(place)
+    .evaluate(async (row, where) => {
+      const toolbar = document.querySelector("main header");
+      const scroller = document.querySelector("main .overflow-auto");
+      const offset = () => {
+        const box = row.getBoundingClientRect();
+        const top = toolbar.getBoundingClientRect().bottom;
+        const bottom = scroller.getBoundingClientRect().bottom;
+        return where === "start" ? box.top - top : (box.top + box.bottom) / 2 - (top + bottom) / 2;
+      };
+      const before = offset();
+      for (let frame = 0; frame < 5; frame += 1) await new Promise((done) => requestAnimationFrame(done));
+      const after = offset();
+      return Math.abs(after - before) < 0.5 ? Math.round(after) : `moving from ${before} to ${after}`;
+    }, where);
+
+/** Whether a landing is on its target: within a few pixels. */
+const onTarget = (offset) => typeof offset === "number" && Math.abs(offset) <= 4;
+
+/** The caret's place in the text of the block holding it: [row, offset], or null. */
+const caretPlace = (page) =>
+  page.evaluate(() => {
+    const input = document.activeElement?.closest("[data-block-input]");
+    const selection = document.getSelection();
+    if (!input || !selection || selection.rangeCount === 0) return null;
+    const before = document.createRange();
+    before.setStart(input, 0);
+    before.setEnd(selection.focusNode, selection.focusOffset);
+    return [[...document.querySelectorAll("[data-block-input]")].indexOf(input), before.toString().length];
+  });
+
 /** Presses `key` `times` times, each after the caret has landed. */
 async function pressTimes(page, key, times) {
   for (let i = 0; i < times; i += 1) await page.keyboard.press(key);
@@ -90,12 +131,16 @@ export default {
       "the outline brings a heading of a skipped group into view, and what is typed there is stored",
       async ({ serve, page, noteId, texts }) => {
         await openSettled(page, serve.origin, noteId);
-        const place = 230;
+        // Far enough from the end for the note to scroll it to the top.
+        const place = 200;
         await page.getByRole("navigation", { name: "Outline" }).getByRole("button", { name: madeText(place), exact: true }).click();
         await eventually(`row ${place} in view after the outline's jump`, () => rowInView(page, place), true);
+        await eventually(`heading ${place} at the top, below the toolbar, on the first jump`, () => landing(page, place, "start"), onTarget);
         await inputs(page).nth(place).click();
         await page.keyboard.press("End");
+        await eventually(`the caret at the end of heading ${place}`, () => caretPlace(page), [place, madeText(place).length]);
         await page.keyboard.type(" reached");
+        await eventually(`the caret after the typed words`, () => caretPlace(page), [place, `${madeText(place)} reached`.length]);
         await leaveBlocks(page);
         texts[place] = `${madeText(place)} reached`;
         await eventually("the typed words stored in that heading", () => storedTexts(serve, noteId), texts);
@@ -110,11 +155,30 @@ export default {
         await page.keyboard.press("Control+f");
         const field = await visible(page.getByRole("textbox", { name: "Search in document" }));
         await eventually("the search field holding the focus", () => field.evaluate((input) => input === document.activeElement), true);
-        await page.keyboard.type(madeText(place));
+        // Typed key by key, as a person types: each change scrolls the first match to the middle.
+        await page.keyboard.type(madeText(place), { delay: 30 });
         await visible(page.getByText("1 / 1", { exact: true }));
+        await eventually(`row ${place} in the middle of the view while typing, before any Enter`, () => landing(page, place, "center"), onTarget);
         await page.keyboard.press("Enter");
         await eventually(`row ${place} in view after the search`, () => rowInView(page, place), true);
+        await eventually(`row ${place} still in the middle after Enter`, () => landing(page, place, "center"), onTarget);
         await page.keyboard.press("Escape");
+      },
+    ],
+    [
+      "the footnotes panel's entry brings its reference in a skipped group to the middle of the view on the first jump",
+      async ({ serve, page, noteId, texts }) => {
+        const [reference, definition] = [205, BLOCKS - 1];
+        const blocks = await invokeBackEnd(serve, "get_document_blocks", { documentId: noteId });
+        texts[reference] = `${madeText(reference)} See [^far].`;
+        texts[definition] = "[^far]: A note far down.";
+        for (const place of [reference, definition]) await invokeBackEnd(serve, "update_block", { id: blocks[place].id, content: texts[place] });
+        await openSettled(page, serve.origin, noteId);
+        await page.getByRole("button", { name: "Footnotes", exact: true }).click();
+        const panel = await visible(page.getByRole("complementary", { name: "Footnotes" }));
+        await (await visible(panel.getByRole("button", { name: /A note far down\./ }))).click();
+        await eventually(`row ${reference} in the middle of the view`, () => landing(page, reference, "center"), onTarget);
+        await panel.getByRole("button", { name: "Close footnotes" }).click();
       },
     ],
     [

@@ -12,7 +12,7 @@ import { CHART_EXPORTED, exportChart, OPEN_CHART_FIRST } from "./chartExport";
 import type { LayoutId } from "./chartLayouts";
 import type { Notice, Notify } from "./notice";
 import type { ScreenTab } from "./TreeHeader";
-import { useWideWindow } from "./useWideWindow";
+import { useWideWindow } from "../../ui/useWideWindow";
 
 export function useFamilyTreeScreen() {
   const store = useFamilyTreeStore();

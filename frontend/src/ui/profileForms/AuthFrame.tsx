@@ -21,7 +21,7 @@ export function AuthFrame({ children, size = "narrow", eyebrow, footer }: AuthFr
           <img src={LOGO_ADDRESS} alt="" className="h-12 w-12 rounded-xl shadow-glow-blue" />
           <div>
             <div className="text-xl font-semibold leading-tight">Ostravellium</div>
-            <div className="text-xs uppercase tracking-widest text-muted-foreground/70">Pro Edition</div>
+            <div className="text-xs text-muted-foreground/70">Pro Edition</div>
           </div>
         </div>
         <div className="glass-panel rounded-lg border border-electric-blue/20 p-6 shadow-2xl sm:p-8">

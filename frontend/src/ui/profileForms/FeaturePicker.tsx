@@ -57,7 +57,8 @@ export function FeaturePicker({ selected, onChange, disabled }: FeaturePickerPro
             >
               <span
                 className={cn(
-                  "mt-0.5 flex h-4 w-4 shrink-0 items-center justify-center rounded-sm border border-muted-foreground/40",
+                  // A small square: the theme's rounded-sm (8 px) would make a 16 px box a circle.
+                  "mt-0.5 flex h-4 w-4 shrink-0 items-center justify-center rounded-[3px] border border-muted-foreground/40",
                   ticked && "border-transparent bg-gradient-primary",
                 )}
               >

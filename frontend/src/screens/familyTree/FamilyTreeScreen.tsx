@@ -100,6 +100,7 @@ export function FamilyTreeScreen() {
         trees={store.trees}
         tree={tree}
         tab={tab}
+        shownTab={shownTab}
         setTab={setTab}
         layout={layout}
         setLayout={setLayout}
@@ -139,7 +140,7 @@ export function FamilyTreeScreen() {
           />
         )}
         <div className="min-h-0 min-w-0 flex-1 overflow-hidden">
-          {/* Always the drawn tab's panel (the chosen one once drawn), the empty tree's start included: every tab names it. */}
+          {/* Always the drawn tab's panel (the chosen one once drawn), the empty tree's start included: its tab names it. */}
           <TabPanel strip={VIEW_STRIP} chosen={shownTab} className="h-full overflow-auto">
             {mainArea()}
           </TabPanel>

@@ -1,10 +1,13 @@
 // One family of the Families tab: its partners, the union and its dates, the
-// children with their pedigrees, and notes. Edits apply at once.
+// children with their pedigrees, and notes. Edits apply at once. Every card
+// is FAMILY_CARD_REM high, its children scrolling inside it, so the tab can
+// draw only the cards in view.
 import { X } from "lucide-react";
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { removeFamily, setChildPedigree, unlinkChild, updateFamily } from "../../familyTree/editOperations";
 import { fullLabel, lifeSpan } from "../../familyTree/names";
 import { FAMILY_TYPE_LABELS, PEDIGREE_LABELS, type FamilyTree, type FamilyType, type Pedigree, type TreeFamily } from "../../familyTree/records";
+import { succeed } from "../../familyTree/outcome";
 import { pedigreeOf, personById } from "../../familyTree/relations";
 import { cn } from "../../text/cn";
 import { IconButton } from "../../ui/IconButton";
@@ -29,6 +32,8 @@ const fieldsOf = (family: TreeFamily): FamilyFields => ({
   notes: family.notes,
 });
 
+export const FAMILY_CARD_REM = 31;
+
 export function FamilyCard({ tree, family, apply, onSelect }: { tree: FamilyTree; family: TreeFamily; apply: ApplyStep; onSelect(personId: string): void }) {
   const [fields, setFields] = useState(() => fieldsOf(family));
   useEffect(() => setFields(fieldsOf(family)), [family, tree.updatedAt]);
@@ -40,8 +45,27 @@ export function FamilyCard({ tree, family, apply, onSelect }: { tree: FamilyTree
   const saveMarriage = () => apply((t) => updateFamily(t, family.id, { marriage: { date: fields.marriageDate.trim(), place: fields.marriagePlace.trim() } }));
   const saveDivorce = () => apply((t) => updateFamily(t, family.id, { divorce: { date: fields.divorceDate.trim(), place: fields.divorcePlace.trim() } }));
 
+  // A card scrolled out of the tab is taken down with its field still focused, and the browser
+  // sends no blur then: what was typed is applied as leaving the field would have.
+  const typed = useRef({ fields, family });
+  typed.current = { fields, family };
+  useEffect(
+    () => () => {
+      const { fields: now, family: stored } = typed.current;
+      const kept = fieldsOf(stored);
+      const changes = {
+        ...(now.marriageDate !== kept.marriageDate || now.marriagePlace !== kept.marriagePlace ? { marriage: { date: now.marriageDate.trim(), place: now.marriagePlace.trim() } } : {}),
+        ...(now.divorceDate !== kept.divorceDate || now.divorcePlace !== kept.divorcePlace ? { divorce: { date: now.divorceDate.trim(), place: now.divorcePlace.trim() } } : {}),
+        ...(now.notes !== kept.notes ? { notes: now.notes } : {}),
+      };
+      // A family removed meanwhile, or one of a tree no longer open, has nothing to keep.
+      if (Object.keys(changes).length > 0) apply((t) => (t.families.some((f) => f.id === stored.id) ? updateFamily(t, stored.id, changes) : succeed(t)));
+    },
+    [apply],
+  );
+
   return (
-    <article aria-label={heading} className={cn(BOX, "flex flex-col gap-3")}>
+    <article aria-label={heading} style={{ height: `${FAMILY_CARD_REM}rem` }} className={cn(BOX, "flex flex-col gap-3 overflow-hidden")}>
       <div className="flex items-start gap-2">
         <div className="min-w-0 flex-1">
           <h3 className="font-semibold">{heading}</h3>
@@ -79,7 +103,7 @@ export function FamilyCard({ tree, family, apply, onSelect }: { tree: FamilyTree
           <input value={fields.divorcePlace} onChange={change("divorcePlace")} onBlur={saveDivorce} className={INPUT} />
         </Field>
       </div>
-      <section>
+      <section className="flex min-h-0 flex-1 flex-col">
         <div className="mb-1 flex items-center justify-between text-xs text-muted-foreground">
           <span className="font-medium">Children</span>
           <span>{plural(family.children.length, "child", "children")}</span>
@@ -87,7 +111,7 @@ export function FamilyCard({ tree, family, apply, onSelect }: { tree: FamilyTree
         {family.children.length === 0 ? (
           <p className="text-sm text-muted-foreground">None recorded.</p>
         ) : (
-          <ul className="flex flex-col gap-1">
+          <ul aria-label="Children" className="flex min-h-0 flex-1 flex-col gap-1 overflow-y-auto">
             {family.children.map((childId) => {
               const child = personById(tree, childId);
               if (!child) return null;

@@ -4,7 +4,7 @@
 // (treeTransfer), with how far the work has come on the way: each part once
 // the page has taken the one before, so the page never has a queue of parts
 // to read before it can draw again.
-import { importStored, loadAnswer, loadStored } from "./loadStored";
+import { importStored, loadAnswer, loadStored, openTreeFirst } from "./loadStored";
 import type { FamilyTree } from "./records";
 import { indexedRecords } from "./treeDatabase";
 import { movedWith, treeParts } from "./treeTransfer";
@@ -57,9 +57,15 @@ async function load(owner: string, legacy: { profile: string | null; bare: strin
   const { plan, failure } = loaded;
   // The page counts the people as their parts come in.
   post({ type: "progress", work: { stage: "loading", done: 0, total: plan.trees.reduce((sum, tree) => sum + tree.people.length, 0) } });
-  for (const tree of plan.trees) await sendTree(tree);
+  // The open tree first: the page shows it while the other trees come.
+  const [open, ...others] = openTreeFirst(plan.trees, plan.activeId);
+  if (open) {
+    await sendTree(open);
+    post({ type: "opened" });
+  }
+  for (const tree of others) await sendTree(tree);
   const { activeId, movedFrom, unreadable } = loadAnswer(loaded, []) as Extract<LoadAnswer, { ok: true }>;
-  post({ type: "loaded", activeId, movedFrom, unreadable, failure });
+  post({ type: "loaded", order: plan.trees.map((tree) => tree.id), activeId, movedFrom, unreadable, failure });
 }
 
 self.onmessage = (event: MessageEvent<WorkerJob>) => {

@@ -46,7 +46,7 @@ export function FamilyTreeScreen() {
     />
   );
 
-  if (!store.loaded || drawing) return <TreeLoading work={store.work} />;
+  if ((!store.loaded && !store.opened) || drawing) return <TreeLoading work={store.work} />;
 
   if (!tree) return <NoTreeOpen onCreate={() => store.createTree("My family")} />;
 
@@ -97,7 +97,7 @@ export function FamilyTreeScreen() {
     <div className="flex h-full min-h-0 flex-col">
       {importInput}
       <TreeHeader
-        trees={store.trees}
+        trees={screen.trees}
         tree={tree}
         tab={tab}
         shownTab={shownTab}
@@ -116,7 +116,7 @@ export function FamilyTreeScreen() {
         onDeleted={() => setSelectedId(null)}
         notify={setNotice}
       />
-      {store.work && importing && <WorkProgress work={store.work} className="flex flex-col gap-1 border-b border-white/10 px-4 py-2" />}
+      {store.work && (importing || !store.loaded) && <WorkProgress work={store.work} className="flex flex-col gap-1 border-b border-white/10 px-4 py-2" />}
       {message !== null && (
         <div role="status" className={cn("flex items-start gap-2 border-b px-4 py-2 text-sm", message.tone === "success" ? MESSAGE_SUCCESS : MESSAGE_WARNING)}>
           <p className="flex-1 whitespace-pre-line">{message.text}</p>

@@ -4,7 +4,7 @@
 // draw only the cards in view.
 import { X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
-import { removeFamily, setChildPedigree, unlinkChild, updateFamily } from "../../familyTree/editOperations";
+import { removeFamily, setChildPedigree, unlinkChild, updateFamily, type FamilyChanges } from "../../familyTree/editOperations";
 import { fullLabel, lifeSpan } from "../../familyTree/names";
 import { FAMILY_TYPE_LABELS, PEDIGREE_LABELS, type FamilyTree, type FamilyType, type Pedigree, type TreeFamily } from "../../familyTree/records";
 import { succeed } from "../../familyTree/outcome";
@@ -34,6 +34,16 @@ const fieldsOf = (family: TreeFamily): FamilyFields => ({
 
 export const FAMILY_CARD_REM = 31;
 
+/** The changes of a family's fields as typed against those stored, or null when there are none. */
+function typedChanges(kept: FamilyFields, now: FamilyFields): FamilyChanges | null {
+  const changes: FamilyChanges = {};
+  // Dates and places are stored trimmed, as leaving their fields stores them.
+  if (now.marriageDate.trim() !== kept.marriageDate || now.marriagePlace.trim() !== kept.marriagePlace) changes.marriage = { date: now.marriageDate.trim(), place: now.marriagePlace.trim() };
+  if (now.divorceDate.trim() !== kept.divorceDate || now.divorcePlace.trim() !== kept.divorcePlace) changes.divorce = { date: now.divorceDate.trim(), place: now.divorcePlace.trim() };
+  if (now.notes !== kept.notes) changes.notes = now.notes;
+  return Object.keys(changes).length > 0 ? changes : null;
+}
+
 export function FamilyCard({ tree, family, apply, onSelect }: { tree: FamilyTree; family: TreeFamily; apply: ApplyStep; onSelect(personId: string): void }) {
   const [fields, setFields] = useState(() => fieldsOf(family));
   useEffect(() => setFields(fieldsOf(family)), [family, tree.updatedAt]);
@@ -46,20 +56,20 @@ export function FamilyCard({ tree, family, apply, onSelect }: { tree: FamilyTree
   const saveDivorce = () => apply((t) => updateFamily(t, family.id, { divorce: { date: fields.divorceDate.trim(), place: fields.divorcePlace.trim() } }));
 
   // A card scrolled out of the tab is taken down with its field still focused, and the browser
-  // sends no blur then: what was typed is applied as leaving the field would have.
+  // sends no blur then: what was typed is applied as leaving the field would have, measured
+  // against the family as the open tree holds it now (a blur may have stored it already).
   const typed = useRef({ fields, family });
   typed.current = { fields, family };
   useEffect(
     () => () => {
-      const { fields: now, family: stored } = typed.current;
-      const kept = fieldsOf(stored);
-      const changes = {
-        ...(now.marriageDate !== kept.marriageDate || now.marriagePlace !== kept.marriagePlace ? { marriage: { date: now.marriageDate.trim(), place: now.marriagePlace.trim() } } : {}),
-        ...(now.divorceDate !== kept.divorceDate || now.divorcePlace !== kept.divorcePlace ? { divorce: { date: now.divorceDate.trim(), place: now.divorcePlace.trim() } } : {}),
-        ...(now.notes !== kept.notes ? { notes: now.notes } : {}),
-      };
-      // A family removed meanwhile, or one of a tree no longer open, has nothing to keep.
-      if (Object.keys(changes).length > 0) apply((t) => (t.families.some((f) => f.id === stored.id) ? updateFamily(t, stored.id, changes) : succeed(t)));
+      const { fields: now, family: shown } = typed.current;
+      if (!typedChanges(fieldsOf(shown), now)) return;
+      apply((t) => {
+        const stored = t.families.find((f) => f.id === shown.id);
+        // A family removed meanwhile, or one of a tree no longer open, has nothing to keep.
+        const changes = stored ? typedChanges(fieldsOf(stored), now) : null;
+        return changes ? updateFamily(t, shown.id, changes) : succeed(t);
+      });
     },
     [apply],
   );

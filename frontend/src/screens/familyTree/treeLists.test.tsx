@@ -7,7 +7,9 @@ import type { FamilyTree } from "../../familyTree/records";
 import { family, person, treeOf } from "../../familyTree/testTrees";
 import { resetPage } from "../../testKit/testDom";
 import { AddRelative } from "./AddRelative";
+import type { ApplyStep } from "../../familyTree/treeStore";
 import { FamiliesTab } from "./FamiliesTab";
+import { FamilyCard } from "./FamilyCard";
 import { PlacesTab } from "./PlacesTab";
 import { TabPanel, TabStrip } from "./TabStrip";
 import { TimelineTab } from "./TimelineTab";
@@ -61,6 +63,26 @@ describe("the lists of a large tree", () => {
     expect(chosen.textContent).toMatch(/^Given2 Surname2 /);
     expect(picker.getAttribute("aria-activedescendant")).toBe(chosen.id);
     expect((screen.getByRole("button", { name: "Link as child" }) as HTMLButtonElement).disabled).toBe(false);
+  });
+});
+
+describe("a family card taken down by a scroll", () => {
+  it.each([
+    ["keeps what was typed in a field not yet left", "1898 ", { date: "1898", place: "" }],
+    ["changes nothing when nothing was typed", null, null],
+  ])("%s", (_, typed, marriage) => {
+    const tree = largeTree();
+    const applied: FamilyTree[] = [];
+    const record: ApplyStep = (operation) => {
+      const outcome = operation(tree);
+      if (outcome.ok) applied.push("tree" in outcome.value ? outcome.value.tree : outcome.value);
+      return outcome;
+    };
+    const shown = render(<FamilyCard tree={tree} family={tree.families[0]!} apply={record} onSelect={noop} />);
+    if (typed !== null) fireEvent.change(screen.getByLabelText("Married"), { target: { value: typed } });
+    shown.unmount();
+    const changed = applied.filter((after) => after !== tree);
+    expect(changed.map((after) => after.families[0]!.marriage)).toEqual(marriage ? [marriage] : []);
   });
 });
 

@@ -43,10 +43,10 @@ export function openTreeFirst(trees: readonly FamilyTree[], activeId: string | n
   return open ? [open, ...trees.filter((tree) => tree !== open)] : [...trees];
 }
 
-/** Trees handed over open tree first, back in their stored order. */
+/** Trees handed over open tree first, back in their stored order: the last one handed over of each id the order names. */
 export function inStoredOrder(trees: readonly FamilyTree[], order: readonly string[]): FamilyTree[] {
-  const at = new Map(order.map((id, index) => [id, index]));
-  return [...trees].sort((a, b) => (at.get(a.id) ?? 0) - (at.get(b.id) ?? 0));
+  const byId = new Map(trees.map((tree) => [tree.id, tree]));
+  return order.flatMap((id) => byId.get(id) ?? []);
 }
 
 /** A load's end as the page takes it: the earlier form's text counts as moved only once the write is confirmed. */

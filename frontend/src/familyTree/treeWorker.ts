@@ -6,7 +6,9 @@
 // to read before it can draw again.
 import { importStored, loadAnswer, loadStored, openTreeFirst } from "./loadStored";
 import type { FamilyTree } from "./records";
-import { indexedRecords } from "./treeDatabase";
+import { openRecordId } from "./loadPlan";
+import { normaliseTree } from "./normaliseTree";
+import { indexedRecords, readOneTree } from "./treeDatabase";
 import { movedWith, treeParts } from "./treeTransfer";
 import type { LoadAnswer, TreeWork, WorkerJob, WorkerReport } from "./treeWorkTypes";
 
@@ -46,7 +48,29 @@ async function importFile(owner: string, file: File) {
   post({ type: "imported", failure: answer.failure });
 }
 
+/**
+ * The open tree read alone, before the other records: the page shows it while the rest are
+ * read. Null when the stored records do not name one that can be read as it is (the whole
+ * load then decides what is open).
+ */
+async function openTreeAlone(owner: string): Promise<FamilyTree | null> {
+  try {
+    const { state, tree } = await readOneTree(owner, openRecordId);
+    const id = openRecordId(state);
+    if (tree === undefined || id === null) return null;
+    const read = normaliseTree(tree, "Family tree");
+    return read.ok && read.value.id === id ? read.value : null;
+  } catch {
+    return null;
+  }
+}
+
 async function load(owner: string, legacy: { profile: string | null; bare: string | null }) {
+  const first = await openTreeAlone(owner);
+  if (first) {
+    await sendTree(first);
+    post({ type: "opened" });
+  }
   let loaded;
   try {
     loaded = await loadStored(indexedRecords, owner, legacy);
@@ -56,12 +80,13 @@ async function load(owner: string, legacy: { profile: string | null; bare: strin
   }
   const { plan, failure } = loaded;
   // The page counts the people as their parts come in.
-  post({ type: "progress", work: { stage: "loading", done: 0, total: plan.trees.reduce((sum, tree) => sum + tree.people.length, 0) } });
+  const coming = plan.trees.filter((tree) => tree.id !== first?.id);
+  post({ type: "progress", work: { stage: "loading", done: 0, total: coming.reduce((sum, tree) => sum + tree.people.length, 0) } });
   // The open tree first: the page shows it while the other trees come.
   const [open, ...others] = openTreeFirst(plan.trees, plan.activeId);
-  if (open) {
+  if (open && open.id !== first?.id) {
     await sendTree(open);
-    post({ type: "opened" });
+    if (!first) post({ type: "opened" });
   }
   for (const tree of others) await sendTree(tree);
   const { activeId, movedFrom, unreadable } = loadAnswer(loaded, []) as Extract<LoadAnswer, { ok: true }>;

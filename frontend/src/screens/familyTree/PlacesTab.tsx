@@ -5,6 +5,7 @@ import { fullLabel } from "../../familyTree/names";
 import { collectPlaces } from "../../familyTree/places";
 import type { FamilyTree } from "../../familyTree/records";
 import { personById } from "../../familyTree/relations";
+import { cn } from "../../text/cn";
 import { LINK, plural } from "./fields";
 import { placeRows } from "./placeRows";
 import { useRowWindow } from "./useRowWindow";
@@ -36,7 +37,7 @@ export function PlacesTab({ tree, onSelect }: { tree: FamilyTree; onSelect(perso
                 {row.personIds.map((id) => {
                   const person = personById(tree, id);
                   return person ? (
-                    <button key={id} type="button" className={`${LINK} truncate`} onClick={() => onSelect(id)}>
+                    <button key={id} type="button" className={cn(LINK, "truncate")} onClick={() => onSelect(id)}>
                       {fullLabel(person)}
                     </button>
                   ) : (

@@ -5,7 +5,10 @@
 // screen, in Debian's chromium against a fresh ostravellium-serve, and the
 // gaps between the page's painted frames are measured: while the file is
 // read and stored, while the imported tree is drawn in the list and chart,
-// while the People tab draws, and while the page reloads the tree. Prints
+// while the People tab draws and then each of the Families, Timeline and
+// Places tabs (Places after Timeline, so the timeline's rows are taken down),
+// while the relative picker opens on a person, and while the page reloads the
+// tree. Prints
 // the time of each step and the frame gaps; it checks nothing.
 //
 //   node bench/familyTree.bench.mjs [people=50000] [--page-only]
@@ -148,6 +151,20 @@ async function pageFigures() {
         await page.getByRole("row").nth(2).waitFor(WAIT);
       }),
     ]);
+    // Each list tab beside the People tab: its first rows drawn, the tab before it taken down.
+    for (const [tab, drawn] of [
+      ["Families", () => page.getByRole("article").first()],
+      ["Timeline", () => page.getByRole("list", { name: "Dated facts" }).getByRole("listitem").first()],
+      ["Places", () => page.getByRole("list", { name: "Places" }).getByRole("heading").first()],
+    ]) {
+      rows.push([
+        `${tab} tab drawn`,
+        await frameGaps(page, async () => {
+          await page.getByRole("tab", { name: tab }).click();
+          await drawn().waitFor(WAIT);
+        }),
+      ]);
+    }
     rows.push([
       "Chart tab drawn again",
       await frameGaps(page, async () => {
@@ -160,6 +177,14 @@ async function pageFigures() {
       await frameGaps(page, async () => {
         await page.locator("g[data-person]").first().click();
         await page.getByRole("button", { name: "Close person" }).waitFor(WAIT);
+      }),
+    ]);
+    rows.push([
+      "relative picker opened (+ Child, the people to link drawn)",
+      await frameGaps(page, async () => {
+        await page.getByRole("complementary", { name: /^Person / }).getByRole("tab", { name: "Relations" }).click();
+        await page.getByRole("button", { name: "+ Child" }).click();
+        await page.getByRole("listbox", { name: "Person to link" }).getByRole("option").first().waitFor(WAIT);
       }),
     ]);
     // A reload starts a new page: the watcher is put in before the page's own scripts run.

@@ -11,7 +11,9 @@
 //
 //   node bench/lists.bench.mjs [notes=10000] [scrolls=40] [items=notes]
 //
-// The notes are written straight into the database (bench/seedNotes.mjs);
+// The notes are written straight into the database (bench/seedNotes.mjs),
+// one in twenty a favourite as in a vault in real use, so the sidebar's
+// favourites are on the screen whose scroll is measured;
 // the collection items go through the commands, so `items=0` skips the
 // collection at 100,000 notes.
 import { closeSharedBrowser, invokeBackEnd, openBrowser, startServe } from "../tests/browser/harness.mjs";
@@ -115,8 +117,8 @@ const serve = await startServe({ initialPassword: INITIAL });
 const { page, close } = await openBrowser({ width: 1400, height: 900 });
 try {
   await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-  console.log(`seeding ${ROWS} notes and ${ITEMS} collection items...`);
-  seedNotes(serve.dataDir, ROWS);
+  console.log(`seeding ${ROWS} notes (${Math.ceil(ROWS / 20)} favourites) and ${ITEMS} collection items...`);
+  seedNotes(serve.dataDir, ROWS, { favoriteEvery: 20 });
   if (ITEMS > 0) {
     const collection = await invokeBackEnd(serve, "create_collection", { name: "Long table", description: null });
     await inParallel(ITEMS, (i) =>

@@ -6,9 +6,14 @@
  * Run in the page (by `page.evaluate` or `page.addInitScript`):
  * `window.__firstPaint` becomes a promise of the moment a frame showing
  * `selector` was painted (a task queued by that frame's animation callback
- * runs once it is painted). Answers the moment it began watching.
+ * runs once it is painted). Answers the moment it began watching. `selector`
+ * may also map addresses to selectors, for a script run at every navigation:
+ * the one of the page's address is watched for, and an address it does not
+ * name is not watched.
  */
 export function watchFirstPaint(selector) {
+  if (typeof selector === "object") selector = selector[location.pathname];
+  if (selector === undefined) return performance.now();
   window.__firstPaint = new Promise((done) => {
     const look = () => {
       if (document.querySelector(selector)) {

@@ -2,17 +2,18 @@
 // Debian's sqlite3, for the benchmarks that need a large vault quickly: a
 // hundred thousand notes through the commands would take far longer than the
 // figures themselves. Each note has a title of a few words, one text block,
-// two tags, one of twenty folders (every fifth note in none), a favourite
-// every thousandth note and its own change time; `textBytes` pads each block's
-// text with plain words to about that size, for the figures that read the
-// vault's text.
+// two tags, one of twenty folders (every fifth note in none), its own change
+// time, and a favourite every `favoriteEvery`th note (every thousandth unless
+// asked: a vault in real use has about one in twenty); `textBytes` pads each
+// block's text with plain words to about that size, for the figures that read
+// the vault's text.
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 
 const FOLDERS = 20;
 
 /** Writes `count` notes (and the twenty folders) into the database in `dataDir`; note i changed a minute after note i - 1. */
-export function seedNotes(dataDir, count, { textBytes = 0 } = {}) {
+export function seedNotes(dataDir, count, { textBytes = 0, favoriteEvery = 1000 } = {}) {
   const padding = textBytes > 0 ? `|| ' ' || substr(replace(hex(zeroblob(${Math.ceil(textBytes / 40) + 1})), '00', 'plain words that fill the rest of a note '), 1, ${textBytes})` : "";
   const sql = `
 .timeout 10000
@@ -29,7 +30,7 @@ SELECT printf('d0000000-0000-4000-8000-%012d', i),
        '["topic' || (i % 50) || '","list"]',
        strftime('%Y-%m-%dT%H:%M:%fZ', 1700000000 + i * 60, 'unixepoch'),
        strftime('%Y-%m-%dT%H:%M:%fZ', 1700000000 + i * 60, 'unixepoch'),
-       NULL, CASE WHEN i % 1000 = 0 THEN 1 ELSE 0 END, 0, NULL, '[]'
+       NULL, CASE WHEN i % ${favoriteEvery} = 0 THEN 1 ELSE 0 END, 0, NULL, '[]'
 FROM n;
 INSERT INTO blocks (id, document_id, block_type, content, position, parent_id, props)
 SELECT 'b' || substr(id, 2), id, 'text', 'The text of ' || title || '.' ${padding}, 0, NULL, '{}'

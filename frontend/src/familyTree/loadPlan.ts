@@ -35,6 +35,13 @@ function orderOf(state: unknown): { order: string[]; activeId: string | null } |
   return { order: state.order as string[], activeId: typeof state.activeId === "string" ? state.activeId : null };
 }
 
+/** The id of the tree a stored order record opens (its open tree, else its first), or null without one. */
+export function openRecordId(state: unknown): string | null {
+  const stored = orderOf(state);
+  if (!stored) return null;
+  return stored.activeId !== null && stored.order.includes(stored.activeId) ? stored.activeId : (stored.order[0] ?? null);
+}
+
 /** Everything of the database as it came: a state record that cannot be read keeps its trees aside with it. */
 function allAside(records: StoredRecords): unknown[] {
   return records.state === undefined ? [] : [{ state: records.state }, ...[...records.trees.values()].map((tree) => ({ tree }))];

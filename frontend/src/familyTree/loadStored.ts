@@ -4,6 +4,7 @@
 // imported file's tree. The trees' worker runs them over IndexedDB; the page
 // runs them itself only when the worker cannot start.
 import { loadPlan, type LegacyTexts, type LoadPlan } from "./loadPlan";
+import type { FamilyTree } from "./records";
 import type { PeopleProgress } from "./gedcomImport";
 import type { RecordsDoor } from "./treeDatabase";
 import { asImported, readTreeFile, type PickedFile } from "./treeFiles";
@@ -35,6 +36,18 @@ export async function importStored(door: RecordsDoor, owner: string, file: Picke
   } catch (error) {
     return { ok: true, tree, failure: saveFailure(error), shortened };
   }
+}
+
+/** The trees in the order they are handed to the page: the open one first, so the screen can show it while the others come. */
+export function openTreeFirst(trees: readonly FamilyTree[], activeId: string | null): FamilyTree[] {
+  const open = trees.find((tree) => tree.id === activeId);
+  return open ? [open, ...trees.filter((tree) => tree !== open)] : [...trees];
+}
+
+/** Trees handed over open tree first, back in their stored order: the last one handed over of each id the order names. */
+export function inStoredOrder(trees: readonly FamilyTree[], order: readonly string[]): FamilyTree[] {
+  const byId = new Map(trees.map((tree) => [tree.id, tree]));
+  return order.flatMap((id) => byId.get(id) ?? []);
 }
 
 /** A load's end as the page takes it: the earlier form's text counts as moved only once the write is confirmed. */

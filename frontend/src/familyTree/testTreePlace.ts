@@ -1,7 +1,7 @@
 // For the store's tests: the records of every profile kept in memory, with
 // a quota that can be set, behind the same place the page uses over
 // IndexedDB (the same load plan, import and local-storage steps).
-import { importStored, loadAnswer, loadStored } from "./loadStored";
+import { importStored, loadAnswer, loadStored, openTreeFirst } from "./loadStored";
 import type { RecordsDoor, StoredRecords, TreeChange } from "./treeDatabase";
 import { makePlace, type TreePlace } from "./treePlace";
 
@@ -11,6 +11,8 @@ export interface MemoryRecords extends RecordsDoor {
   quota: number;
   /** Whether the records can be reached at all. */
   reachable: boolean;
+  /** While set, a load hands over the open tree and then waits for it before answering with all trees. */
+  holdLoad: Promise<void> | null;
 }
 
 export const QUOTA_MESSAGE = "The write exceeded the quota";
@@ -30,6 +32,7 @@ export function memoryRecords(): MemoryRecords {
     owners,
     quota: Infinity,
     reachable: true,
+    holdLoad: null,
     async readRecords(owner): Promise<StoredRecords> {
       if (!records.reachable) throw new Error("The records cannot be reached");
       const found = of(owner);
@@ -59,9 +62,13 @@ export function memoryRecords(): MemoryRecords {
 export function memoryPlace(records: MemoryRecords, storage: () => Storage | null = () => localStorage): TreePlace {
   return makePlace({
     canStore: () => true,
-    loadStored: async (owner, legacy) => {
+    loadStored: async (owner, legacy, _onWork, onOpened) => {
       try {
-        return loadAnswer(await loadStored(records, owner, legacy));
+        const loaded = await loadStored(records, owner, legacy);
+        const [open] = openTreeFirst(loaded.plan.trees, loaded.plan.activeId);
+        if (open) onOpened(open);
+        await records.holdLoad;
+        return loadAnswer(loaded);
       } catch (error) {
         return { ok: false, message: String(error) };
       }

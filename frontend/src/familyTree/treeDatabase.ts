@@ -94,6 +94,23 @@ export async function readRecords(owner: string): Promise<StoredRecords> {
   return { state: state.result, trees };
 }
 
+/** The stored order record and the one tree record `pick` names from it, read alone and before anything else. */
+export async function readOneTree(owner: string, pick: (state: unknown) => string | null): Promise<{ state: unknown; tree: unknown }> {
+  const db = await openTreeDatabase(owner);
+  const transaction = db.transaction([TREES, STATE], "readonly");
+  const found: { state: unknown; tree: unknown } = { state: undefined, tree: undefined };
+  const state = transaction.objectStore(STATE).get(STATE_KEY);
+  state.onsuccess = () => {
+    found.state = state.result;
+    const id = pick(state.result);
+    if (id === null) return;
+    const tree = transaction.objectStore(TREES).get(id);
+    tree.onsuccess = () => (found.tree = tree.result);
+  };
+  await finished(transaction);
+  return found;
+}
+
 /** Writes one change in one transaction: all of it is stored, or none. Rejects with the failure. */
 export async function writeChange(owner: string, change: TreeChange): Promise<void> {
   const db = await openTreeDatabase(owner);

@@ -4,7 +4,7 @@
 import type { StoreApi } from "zustand";
 import { refuse, succeed } from "./outcome";
 import { newTree, nowStamp, type FamilyTree } from "./records";
-import { HISTORY_STEPS, NAME_NEEDED, NO_OPEN_TREE, SIGN_IN_FIRST, type FamilyTreeActions, type FamilyTreeStore } from "./treeStoreState";
+import { HISTORY_STEPS, NAME_NEEDED, NO_OPEN_TREE, SIGN_IN_FIRST, TREES_LOADING, type FamilyTreeActions, type FamilyTreeStore } from "./treeStoreState";
 import type { TreeWrites } from "./treeWrites";
 
 export interface TreeStoreDeps {
@@ -18,9 +18,9 @@ export type Commit = (trees: FamilyTree[], activeId: string | null) => Promise<s
 
 export function treeCommit({ set, get, writes }: TreeStoreDeps): Commit {
   return (trees, activeId) => {
-    const { owner, past, trees: current } = get();
+    const { owner, past, trees: current, opened } = get();
     if (owner === null) {
-      set({ error: SIGN_IN_FIRST });
+      set({ error: opened ? TREES_LOADING : SIGN_IN_FIRST });
       return null;
     }
     set({ past: [...past, current].slice(-HISTORY_STEPS), future: [], trees, activeId, error: null });
@@ -84,7 +84,9 @@ export function treeEditActions({ set, get, writes }: TreeStoreDeps, commit: Com
     },
 
     apply(operation) {
-      const { trees, activeId } = get();
+      const { trees, activeId, opened } = get();
+      // The open tree on screen before the others are in: a change of it would store the list without them.
+      if (opened) return refuse(TREES_LOADING);
       const open = trees.find((tree) => tree.id === activeId);
       if (!open) return refuse(NO_OPEN_TREE);
       const outcome = operation(open);

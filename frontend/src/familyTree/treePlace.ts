@@ -24,7 +24,8 @@ export interface LoadedTrees {
 }
 
 export interface TreePlace {
-  load(owner: string, onWork: (work: TreeWork) => void): Promise<LoadedTrees>;
+  /** Reads the trees; `onOpened` hears the open tree as soon as it is read whole, before the others. */
+  load(owner: string, onWork: (work: TreeWork) => void, onOpened?: (tree: FamilyTree) => void): Promise<LoadedTrees>;
   /** Stores the change whole; the message to show when that failed, else null. */
   write(owner: string, change: TreeChange): Promise<string | null>;
   /** Reads the file's tree and stores it under a fresh id, not yet in the trees' order. */
@@ -34,7 +35,7 @@ export interface TreePlace {
 /** What a place is made of: the records' own jobs, and the local storage that holds the earlier form. */
 export interface PlaceParts {
   canStore(): boolean;
-  loadStored(owner: string, legacy: LegacyTexts, onWork: (work: TreeWork) => void): Promise<LoadAnswer>;
+  loadStored(owner: string, legacy: LegacyTexts, onWork: (work: TreeWork) => void, onOpened: (tree: FamilyTree) => void): Promise<LoadAnswer>;
   writeChange(owner: string, change: TreeChange): Promise<void>;
   importFile(owner: string, file: File, onWork: (work: TreeWork) => void): Promise<ImportAnswer>;
   storage(): Storage | null;
@@ -42,11 +43,11 @@ export interface PlaceParts {
 
 export function makePlace(parts: PlaceParts): TreePlace {
   return {
-    async load(owner, onWork) {
+    async load(owner, onWork, onOpened = () => {}) {
       const storage = parts.storage();
       const keys = { profile: owner, bare: BARE_KEY } as const;
       const legacy = { profile: storedText(storage, owner), bare: storedText(storage, BARE_KEY) };
-      const answer = parts.canStore() ? await parts.loadStored(owner, legacy, onWork) : null;
+      const answer = parts.canStore() ? await parts.loadStored(owner, legacy, onWork, onOpened) : null;
       if (!answer || !answer.ok) {
         const first = newTree("My family");
         return { trees: [first], activeId: first.id, failure: NO_STORAGE, writable: false };
@@ -74,8 +75,8 @@ export function makePlace(parts: PlaceParts): TreePlace {
 
 export const browserPlace = makePlace({
   canStore: () => typeof indexedDB !== "undefined",
-  async loadStored(owner, legacy, onWork) {
-    const answer = await loadInWorker(owner, legacy, onWork);
+  async loadStored(owner, legacy, onWork, onOpened) {
+    const answer = await loadInWorker(owner, legacy, onWork, onOpened);
     if (answer.ok) return answer;
     // The worker could not do it: the same reading on the page, slower but the same.
     try {

@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it } from "vitest";
 import { createSessionStore } from "../stores/sessionStore";
 import { fakeBridge } from "../testKit/testBridge";
@@ -7,7 +8,7 @@ import { createPerson, deletePerson, setStartingPerson } from "./editOperations"
 import { exportJsonBackup } from "./jsonBackup";
 import { newTree, type FamilyTree } from "./records";
 import { memoryPlace, memoryRecords, QUOTA_MESSAGE, type MemoryRecords } from "./testTreePlace";
-import { createFamilyTreeStore, HISTORY_STEPS, NAME_NEEDED, NO_OPEN_TREE, SIGN_IN_FIRST } from "./treeStore";
+import { createFamilyTreeStore, HISTORY_STEPS, NAME_NEEDED, NO_OPEN_TREE, SIGN_IN_FIRST, TREES_LOADING } from "./treeStore";
 import { BARE_KEY, NO_STORAGE, storageKey, unreadableKey, userNameSlug } from "./treeStorage";
 import { message, value } from "./testOutcomes";
 
@@ -154,6 +155,30 @@ describe("loading", () => {
     const { trees } = await signedIn();
     expect(names(trees.getState().trees)).toEqual(["My family"]);
     expect(records.owners.get(SAM_KEY)!.aside).toEqual([{ state: "garbled" }, { tree: JSON.parse(JSON.stringify(kept)) }]);
+  });
+
+  it("shows the open tree before the other trees are in, changing nothing until they are, then holds them all in their order", async () => {
+    const [first, open, last] = [newTree("First"), newTree("Open"), newTree("Last")];
+    records.owners.set(SAM_KEY, {
+      state: { order: [first.id, open.id, last.id], activeId: open.id },
+      trees: new Map([first, open, last].map((tree) => [tree.id, tree])),
+      aside: [],
+    });
+    let release = () => {};
+    records.holdLoad = new Promise((done) => (release = done));
+    const { session, trees } = stores();
+    session.getState().adopt(SAM);
+    const loading = trees.getState().load();
+    await waitFor(() => expect(trees.getState().opened?.name, "the open tree handed over first").toBe("Open"));
+    expect(trees.getState()).toMatchObject({ loaded: false, trees: [] });
+    expect(message(trees.getState().apply((tree) => createPerson(tree, { given: "Early" })))).toBe(TREES_LOADING);
+    trees.getState().createTree("Too soon");
+    expect(trees.getState().error).toBe(TREES_LOADING);
+    release();
+    await loading;
+    expect(trees.getState()).toMatchObject({ loaded: true, opened: null, activeId: open.id, error: null });
+    expect(names(trees.getState().trees)).toEqual(["First", "Open", "Last"]);
+    expect(names(stored().trees)).toEqual(["First", "Open", "Last"]);
   });
 
   it("runs once per profile and empties itself when another profile signs in", async () => {

@@ -10,7 +10,7 @@ import { refuse, succeed } from "./outcome";
 import { treeCommit, treeEditActions } from "./treeEditActions";
 import { browserPlace, type TreePlace } from "./treePlace";
 import { NO_STORAGE, storageKey } from "./treeStorage";
-import { HISTORY_STEPS, IMPORT_RUNNING, initialFamilyTreeState, SIGN_IN_FIRST, type FamilyTreeStore } from "./treeStoreState";
+import { HISTORY_STEPS, IMPORT_RUNNING, initialFamilyTreeState, SIGN_IN_FIRST, TREES_LOADING, type FamilyTreeStore } from "./treeStoreState";
 import { createTreeWrites } from "./treeWrites";
 
 export * from "./treeStoreState";
@@ -31,9 +31,15 @@ export function createFamilyTreeStore(
       writes.forget();
       const mine = writes.generation;
       set({ ...initialFamilyTreeState, work: { stage: "loading", done: 0, total: 0 } });
-      const found = await place.load(key, (work) => {
-        if (mine === writes.generation) set({ work });
-      });
+      const found = await place.load(
+        key,
+        (work) => {
+          if (mine === writes.generation) set({ work });
+        },
+        (opened) => {
+          if (mine === writes.generation) set({ opened });
+        },
+      );
       if (mine !== writes.generation) return;
       writes.readFrom(found.failure === null ? found.trees : null, found.writable);
       set({ ...initialFamilyTreeState, trees: found.trees, activeId: found.activeId, owner: key, loaded: true, error: found.failure });
@@ -64,8 +70,9 @@ export function createFamilyTreeStore(
       async importFile(file) {
         const owner = get().owner;
         if (owner === null || !get().loaded) {
-          set({ error: SIGN_IN_FIRST });
-          return refuse(SIGN_IN_FIRST);
+          const refusal = get().opened ? TREES_LOADING : SIGN_IN_FIRST;
+          set({ error: refusal });
+          return refuse(refusal);
         }
         if (get().work !== null) return refuse(IMPORT_RUNNING);
         const mine = writes.generation;

@@ -11,6 +11,7 @@ export const NO_OPEN_TREE = "No tree is open. Create or open one first.";
 export const SIGN_IN_FIRST = "Sign in to keep family trees. Trees belong to the profile that is signed in.";
 export const NAME_NEEDED = "A tree needs a name.";
 export const IMPORT_RUNNING = "An import is running. Wait for it to end, then import the next file.";
+export const TREES_LOADING = "Your other trees are still loading. Changes can be made once they are all in.";
 
 export interface FamilyTreeState {
   trees: FamilyTree[];
@@ -22,6 +23,11 @@ export interface FamilyTreeState {
   error: string | null;
   /** How far a load or an import has come while one runs, else null. */
   work: TreeWork | null;
+  /**
+   * The open tree, read first and shown while the profile's other trees are still on their
+   * way (`loaded` false); null otherwise. Nothing changes until they are all in.
+   */
+  opened: FamilyTree | null;
 }
 
 /** A change of the open tree: one of the edit operations bound to its other arguments. */
@@ -64,4 +70,5 @@ export const initialFamilyTreeState: FamilyTreeState = {
   loaded: false,
   error: null,
   work: null,
+  opened: null,
 };

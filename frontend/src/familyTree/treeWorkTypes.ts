@@ -24,8 +24,10 @@ export type WorkerReport =
   | { type: "imported"; failure: string | null; shortened: number }
   /** The file holds no tree: nothing was stored. */
   | { type: "refused"; message: string }
-  /** The profile's trees came in their parts. */
-  | { type: "loaded"; activeId: string | null; movedFrom: LegacySource | null; unreadable: LegacySource[]; failure: string | null }
+  /** The open tree, sent first, came whole; the others follow. */
+  | { type: "opened" }
+  /** The profile's trees came in their parts (the open one first); `order` is theirs as stored. */
+  | { type: "loaded"; order: string[]; activeId: string | null; movedFrom: LegacySource | null; unreadable: LegacySource[]; failure: string | null }
   /** The trees' database cannot be opened here. */
   | { type: "unavailable"; message: string };
 

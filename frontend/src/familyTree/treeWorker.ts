@@ -4,9 +4,11 @@
 // (treeTransfer), with how far the work has come on the way: each part once
 // the page has taken the one before, so the page never has a queue of parts
 // to read before it can draw again.
-import { importStored, loadAnswer, loadStored } from "./loadStored";
+import { importStored, loadAnswer, loadStored, openTreeFirst } from "./loadStored";
 import type { FamilyTree } from "./records";
-import { indexedRecords } from "./treeDatabase";
+import { openRecordId } from "./loadPlan";
+import { normaliseTree } from "./normaliseTree";
+import { indexedRecords, readOneTree } from "./treeDatabase";
 import { movedWith, treeParts } from "./treeTransfer";
 import type { LoadAnswer, TreeWork, WorkerJob, WorkerReport } from "./treeWorkTypes";
 
@@ -46,7 +48,29 @@ async function importFile(owner: string, file: File) {
   post({ type: "imported", failure: answer.failure, shortened: answer.shortened });
 }
 
+/**
+ * The open tree read alone, before the other records: the page shows it while the rest are
+ * read. Null when the stored records do not name one that can be read as it is (the whole
+ * load then decides what is open).
+ */
+async function openTreeAlone(owner: string): Promise<FamilyTree | null> {
+  try {
+    const { state, tree } = await readOneTree(owner, openRecordId);
+    const id = openRecordId(state);
+    if (tree === undefined || id === null) return null;
+    const read = normaliseTree(tree, "Family tree");
+    return read.ok && read.value.id === id ? read.value : null;
+  } catch {
+    return null;
+  }
+}
+
 async function load(owner: string, legacy: { profile: string | null; bare: string | null }) {
+  const first = await openTreeAlone(owner);
+  if (first) {
+    await sendTree(first);
+    post({ type: "opened" });
+  }
   let loaded;
   try {
     loaded = await loadStored(indexedRecords, owner, legacy);
@@ -56,10 +80,17 @@ async function load(owner: string, legacy: { profile: string | null; bare: strin
   }
   const { plan, failure } = loaded;
   // The page counts the people as their parts come in.
-  post({ type: "progress", work: { stage: "loading", done: 0, total: plan.trees.reduce((sum, tree) => sum + tree.people.length, 0) } });
-  for (const tree of plan.trees) await sendTree(tree);
+  const coming = plan.trees.filter((tree) => tree.id !== first?.id);
+  post({ type: "progress", work: { stage: "loading", done: 0, total: coming.reduce((sum, tree) => sum + tree.people.length, 0) } });
+  // The open tree first: the page shows it while the other trees come.
+  const [open, ...others] = openTreeFirst(plan.trees, plan.activeId);
+  if (open && open.id !== first?.id) {
+    await sendTree(open);
+    if (!first) post({ type: "opened" });
+  }
+  for (const tree of others) await sendTree(tree);
   const { activeId, movedFrom, unreadable } = loadAnswer(loaded, []) as Extract<LoadAnswer, { ok: true }>;
-  post({ type: "loaded", activeId, movedFrom, unreadable, failure });
+  post({ type: "loaded", order: plan.trees.map((tree) => tree.id), activeId, movedFrom, unreadable, failure });
 }
 
 self.onmessage = (event: MessageEvent<WorkerJob>) => {

@@ -3,6 +3,7 @@
 // job ends; the page hears how far it has come and gets the trees whole.
 import type { LegacyTexts } from "./loadPlan";
 import type { FamilyTree } from "./records";
+import { inStoredOrder } from "./loadStored";
 import { TreeAssembler } from "./treeTransfer";
 import type { ImportAnswer, LoadAnswer, TreeWork, WorkerJob, WorkerReport } from "./treeWorkTypes";
 
@@ -75,15 +76,16 @@ export function importInWorker(owner: string, file: File, onWork: (work: TreeWor
 }
 
 /** Reads the profile's stored trees (moving the earlier form's over), off the page's thread. */
-export function loadInWorker(owner: string, legacy: LegacyTexts, onWork: (work: TreeWork) => void): Promise<LoadAnswer> {
+export function loadInWorker(owner: string, legacy: LegacyTexts, onWork: (work: TreeWork) => void, onOpened: (tree: FamilyTree) => void): Promise<LoadAnswer> {
   return runJob<LoadAnswer>(
     { job: "load", owner, legacy },
     onWork,
     (report, trees) => {
       if (report.type === "unavailable") return { ok: false, message: report.message };
+      if (report.type === "opened" && trees[0]) onOpened(trees[0]);
       if (report.type !== "loaded") return undefined;
-      const { activeId, movedFrom, unreadable, failure } = report;
-      return { ok: true, trees, activeId, movedFrom, unreadable, failure };
+      const { order, activeId, movedFrom, unreadable, failure } = report;
+      return { ok: true, trees: inStoredOrder(trees, order), activeId, movedFrom, unreadable, failure };
     },
     (message) => ({ ok: false, message }),
   );

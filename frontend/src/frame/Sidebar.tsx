@@ -1,7 +1,7 @@
 // The sidebar: the logo and New Document, the screens this profile may open,
 // the favourite notes, the folders with their notes, the recent notes and the
 // signed-in profile with its lock; its state is useSidebar's.
-import { Clock, LogOut, Plus, Star } from "lucide-react";
+import { Clock, LogOut, Plus } from "lucide-react";
 import type { Document } from "../backend/records";
 import { isAdmin, profileDisplayName, profileInitials } from "../stores/features";
 import { cn } from "../text/cn";
@@ -10,6 +10,7 @@ import { notePath } from "../text/notePath";
 import { LOGO_ADDRESS } from "../theme/artwork";
 import { IconButton } from "../ui/IconButton";
 import { ModalDialog } from "../ui/ModalDialog";
+import { SidebarFavorites } from "./SidebarFavorites";
 import { SidebarFeatures } from "./SidebarFeatures";
 import { SidebarFolder } from "./SidebarFolder";
 import { useSidebar } from "./useSidebar";
@@ -31,7 +32,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
   if (!open) return null;
 
   const { favorites } = lists;
-  const noteRow = (doc: Document, icon: "star" | "clock") => (
+  const recentRow = (doc: Document) => (
     <button
       key={doc.id}
       type="button"
@@ -41,11 +42,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
         pathname === notePath(doc.id) && "bg-electric-blue/15 text-foreground",
       )}
     >
-      {icon === "star" ? (
-        <Star className="h-3.5 w-3.5 shrink-0 fill-sun text-sun" aria-hidden />
-      ) : (
-        <Clock className="h-3.5 w-3.5 shrink-0" aria-hidden />
-      )}
+      <Clock className="h-3.5 w-3.5 shrink-0" aria-hidden />
       <span className="truncate">{noteTitle(doc)}</span>
     </button>
   );
@@ -78,7 +75,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
           {favorites.length > 0 ? (
             <section className="mt-5">
               <h2 className="px-3 pb-1 text-xs font-semibold uppercase tracking-wider text-muted-foreground/60">⭐ Favorites</h2>
-              {favorites.map((doc) => noteRow(doc, "star"))}
+              <SidebarFavorites favorites={favorites} pathname={pathname} onOpen={openNote} />
             </section>
           ) : null}
 
@@ -129,7 +126,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
 
           <section className="mt-5">
             <h2 className="px-3 pb-1 text-xs font-semibold uppercase tracking-wider text-muted-foreground/60">🕐 Recent</h2>
-            {lists.recent.map((doc) => noteRow(doc, "clock"))}
+            {lists.recent.map(recentRow)}
           </section>
         </div>
 

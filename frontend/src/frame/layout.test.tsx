@@ -142,6 +142,20 @@ describe("sidebar", () => {
     expect(within(sidebar).getAllByText("Note d")).toHaveLength(2);
   });
 
+  it("draws only the favourites in view, each telling its place among all of them, and opens the one clicked", async () => {
+    documents = Array.from({ length: 3000 }, (_, i) => note(`n${i}`, { title: `Note ${i}`, is_favorite: i % 2 === 0 }));
+    backEnd();
+    signedIn(profileOf());
+    renderAt("/dashboard", <AppLayout />);
+    const favorites = await screen.findByRole("list", { name: "Favorites" });
+    const rows = within(favorites).getAllByRole("listitem");
+    expect(rows.length).toBeGreaterThan(0);
+    expect(rows.length).toBeLessThan(50);
+    expect(rows.map((row) => [row.getAttribute("aria-posinset"), row.getAttribute("aria-setsize")])[0]).toEqual(["1", "1500"]);
+    fireEvent.click(within(rows[1]!).getByRole("button", { name: "Note 2" }));
+    await waitFor(() => expect(pathNow()).toBe("/documents/n2"));
+  });
+
   it("a folder goes only when the back-end agreed; the delete button does not expand the row", async () => {
     folders = [folder("f1", "Full"), folder("f2", "Empty")];
     documents = [note("a", { folder_id: "f1" })];

@@ -2,7 +2,9 @@
 // against a real back-end: opened at its address it shows the newest notes
 // while the whole list is on its way and says that it is loading, then lists
 // every note in the list's order, each reachable by scrolling, with the
-// counts, the filter, the selection and the keyboard right.
+// counts, the filter, the selection and the keyboard right; and the
+// sidebar's many favourites, drawn a screenful at a time, each reached by Tab.
+import assert from "node:assert/strict";
 import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
@@ -126,6 +128,28 @@ export default {
         await eventually("the focus on the last note's title", () => page.evaluate(() => document.activeElement?.textContent), last.title);
         await page.keyboard.press("Enter");
         await eventually("the last note open", () => decodeURIComponent(new URL(page.url()).pathname), `/documents/${last.id}`);
+      },
+    ],
+    [
+      "the sidebar draws a screenful of many favourites, and Tab reaches every one of them in order",
+      async ({ serve, page }) => {
+        for (const note of (await invokeBackEnd(serve, "list_documents", {})).slice(0, 40)) {
+          await invokeBackEnd(serve, "update_document", { id: note.id, isFavorite: true });
+        }
+        // In the list's order, which the change of each put first.
+        const favourites = (await invokeBackEnd(serve, "list_documents", {})).filter((note) => note.is_favorite);
+        await page.goto(`${serve.origin}/dashboard`);
+        const rows = page.getByRole("list", { name: "Favorites" }).getByRole("listitem");
+        await eventually("the favourites counted for a screen reader", () => rows.first().getAttribute("aria-setsize"), String(favourites.length));
+        const drawn = await rows.count();
+        assert.ok(drawn < favourites.length, `${drawn} of ${favourites.length} favourites drawn at once`);
+        await page.getByRole("list", { name: "Favorites" }).getByRole("button").first().focus();
+        const reached = [];
+        for (let press = 0; press < favourites.length; press += 1) {
+          reached.push(await eventually("the focus on a favourite", () => page.evaluate(() => document.activeElement?.textContent ?? ""), (text) => text !== ""));
+          await page.keyboard.press("Tab");
+        }
+        assert.deepEqual(reached, favourites.map((note) => note.title));
       },
     ],
   ],

@@ -1,12 +1,13 @@
 // The person panel's box that adds a new relative or links someone already in
 // the tree; its state is useAddRelative's.
-import { displayName, fullLabel, lifeSpan } from "../../familyTree/names";
+import { displayName } from "../../familyTree/names";
 import { SEX_LABELS, type FamilyTree, type Sex, type TreePerson } from "../../familyTree/records";
 import { familiesAsPartner, personById } from "../../familyTree/relations";
 import type { ApplyStep } from "../../familyTree/treeStore";
 import { cn } from "../../text/cn";
 import { SEX_ORDER } from "./AddPersonDialog";
 import { BOX, BUTTON, Field, INPUT, PRIMARY } from "./fields";
+import { PersonPicker } from "./PersonPicker";
 import { RELATIVE_KINDS } from "./relativeCandidates";
 import { useAddRelative } from "./useAddRelative";
 
@@ -76,18 +77,8 @@ export function AddRelative({ tree, person, apply, onSelect }: { tree: FamilyTre
             {`Add new ${kind}`}
           </button>
           <p className="pt-1 text-xs text-muted-foreground">…or link someone already in the tree</p>
-          <div className="flex gap-2">
-            <select aria-label="Person to link" value={linkId} onChange={(event) => setLinkId(event.target.value)} className={INPUT}>
-              <option value="">Choose a person…</option>
-              {candidates.map((candidate) => {
-                const span = lifeSpan(candidate);
-                return (
-                  <option key={candidate.id} value={candidate.id}>
-                    {span ? `${fullLabel(candidate)} (${span})` : fullLabel(candidate)}
-                  </option>
-                );
-              })}
-            </select>
+          <div className="flex items-start gap-2">
+            <PersonPicker label="Person to link" people={candidates} chosenId={linkId} onChoose={setLinkId} />
             <button type="button" className={cn(BUTTON, "shrink-0")} disabled={!linkId} onClick={linkChosen}>
               {`Link as ${kind}`}
             </button>

@@ -1,17 +1,44 @@
-// The Families tab: one card a family, in tree order.
+// The Families tab: one card a family, in tree order. Every card is one
+// height (its children scroll inside it), so a tree of twenty thousand
+// families draws only the rows of cards in view (useRowWindow), two cards a
+// row on wide windows.
+import { useRef } from "react";
 import type { FamilyTree } from "../../familyTree/records";
 import type { ApplyStep } from "../../familyTree/treeStore";
-import { FamilyCard } from "./FamilyCard";
+import { FAMILY_CARD_REM, FamilyCard } from "./FamilyCard";
+import { useRowWindow } from "./useRowWindow";
+import { useWideWindow } from "./useWideWindow";
+
+/** A row of cards and the gap under it. */
+const ROW_REM = FAMILY_CARD_REM + 0.75;
 
 export function FamiliesTab({ tree, apply, onSelect }: { tree: FamilyTree; apply: ApplyStep; onSelect(personId: string): void }) {
-  if (tree.families.length === 0) {
-    return <p className="p-6 text-sm text-muted-foreground">No families yet. Open a person and add a partner, a child or a sibling — the family is created with the link.</p>;
-  }
+  const columns = useWideWindow(1280) ? 2 : 1;
+  const rows = Math.ceil(tree.families.length / columns);
+  const scroller = useRef<HTMLDivElement>(null);
+  const shown = useRowWindow(scroller, ROW_REM, rows);
+  // The scroller is always drawn, so the window follows it from the first render on.
   return (
-    <div className="grid gap-3 p-4 xl:grid-cols-2">
-      {tree.families.map((family) => (
-        <FamilyCard key={family.id} tree={tree} family={family} apply={apply} onSelect={onSelect} />
-      ))}
+    <div ref={scroller} className="h-full overflow-auto p-4">
+      {tree.families.length === 0 ? (
+        <p className="p-2 text-sm text-muted-foreground">No families yet. Open a person and add a partner, a child or a sibling — the family is created with the link.</p>
+      ) : (
+        <>
+          {shown.before > 0 && <div aria-hidden style={{ height: shown.before }} />}
+          {Array.from({ length: shown.end - shown.first }, (_, at) => {
+            const row = shown.first + at;
+            const families = tree.families.slice(row * columns, row * columns + columns);
+            return (
+              <div key={families[0]!.id} style={{ height: `${ROW_REM}rem` }} className={columns === 2 ? "grid grid-cols-2 gap-3 pb-3" : "pb-3"}>
+                {families.map((family) => (
+                  <FamilyCard key={family.id} tree={tree} family={family} apply={apply} onSelect={onSelect} />
+                ))}
+              </div>
+            );
+          })}
+          {shown.after > 0 && <div aria-hidden style={{ height: shown.after }} />}
+        </>
+      )}
     </div>
   );
 }

@@ -1,10 +1,13 @@
 // One family of the Families tab: its partners, the union and its dates, the
-// children with their pedigrees, and notes. Edits apply at once.
+// children with their pedigrees, and notes. Edits apply at once. Every card
+// is FAMILY_CARD_REM high, its children scrolling inside it, so the tab can
+// draw only the cards in view.
 import { X } from "lucide-react";
-import { useEffect, useState } from "react";
-import { removeFamily, setChildPedigree, unlinkChild, updateFamily } from "../../familyTree/editOperations";
+import { useEffect, useRef, useState } from "react";
+import { removeFamily, setChildPedigree, unlinkChild, updateFamily, type FamilyChanges } from "../../familyTree/editOperations";
 import { fullLabel, lifeSpan } from "../../familyTree/names";
 import { FAMILY_TYPE_LABELS, PEDIGREE_LABELS, type FamilyTree, type FamilyType, type Pedigree, type TreeFamily } from "../../familyTree/records";
+import { succeed } from "../../familyTree/outcome";
 import { pedigreeOf, personById } from "../../familyTree/relations";
 import { cn } from "../../text/cn";
 import { IconButton } from "../../ui/IconButton";
@@ -29,6 +32,18 @@ const fieldsOf = (family: TreeFamily): FamilyFields => ({
   notes: family.notes,
 });
 
+export const FAMILY_CARD_REM = 31;
+
+/** The changes of a family's fields as typed against those stored, or null when there are none. */
+function typedChanges(kept: FamilyFields, now: FamilyFields): FamilyChanges | null {
+  const changes: FamilyChanges = {};
+  // Dates and places are stored trimmed, as leaving their fields stores them.
+  if (now.marriageDate.trim() !== kept.marriageDate || now.marriagePlace.trim() !== kept.marriagePlace) changes.marriage = { date: now.marriageDate.trim(), place: now.marriagePlace.trim() };
+  if (now.divorceDate.trim() !== kept.divorceDate || now.divorcePlace.trim() !== kept.divorcePlace) changes.divorce = { date: now.divorceDate.trim(), place: now.divorcePlace.trim() };
+  if (now.notes !== kept.notes) changes.notes = now.notes;
+  return Object.keys(changes).length > 0 ? changes : null;
+}
+
 export function FamilyCard({ tree, family, apply, onSelect }: { tree: FamilyTree; family: TreeFamily; apply: ApplyStep; onSelect(personId: string): void }) {
   const [fields, setFields] = useState(() => fieldsOf(family));
   useEffect(() => setFields(fieldsOf(family)), [family, tree.updatedAt]);
@@ -40,8 +55,27 @@ export function FamilyCard({ tree, family, apply, onSelect }: { tree: FamilyTree
   const saveMarriage = () => apply((t) => updateFamily(t, family.id, { marriage: { date: fields.marriageDate.trim(), place: fields.marriagePlace.trim() } }));
   const saveDivorce = () => apply((t) => updateFamily(t, family.id, { divorce: { date: fields.divorceDate.trim(), place: fields.divorcePlace.trim() } }));
 
+  // A card scrolled out of the tab is taken down with its field still focused, and the browser
+  // sends no blur then: what was typed is applied as leaving the field would have, measured
+  // against the family as the open tree holds it now (a blur may have stored it already).
+  const typed = useRef({ fields, family });
+  typed.current = { fields, family };
+  useEffect(
+    () => () => {
+      const { fields: now, family: shown } = typed.current;
+      if (!typedChanges(fieldsOf(shown), now)) return;
+      apply((t) => {
+        const stored = t.families.find((f) => f.id === shown.id);
+        // A family removed meanwhile, or one of a tree no longer open, has nothing to keep.
+        const changes = stored ? typedChanges(fieldsOf(stored), now) : null;
+        return changes ? updateFamily(t, shown.id, changes) : succeed(t);
+      });
+    },
+    [apply],
+  );
+
   return (
-    <article aria-label={heading} className={cn(BOX, "flex flex-col gap-3")}>
+    <article aria-label={heading} style={{ height: `${FAMILY_CARD_REM}rem` }} className={cn(BOX, "flex flex-col gap-3 overflow-hidden")}>
       <div className="flex items-start gap-2">
         <div className="min-w-0 flex-1">
           <h3 className="font-semibold">{heading}</h3>
@@ -79,7 +113,7 @@ export function FamilyCard({ tree, family, apply, onSelect }: { tree: FamilyTree
           <input value={fields.divorcePlace} onChange={change("divorcePlace")} onBlur={saveDivorce} className={INPUT} />
         </Field>
       </div>
-      <section>
+      <section className="flex min-h-0 flex-1 flex-col">
         <div className="mb-1 flex items-center justify-between text-xs text-muted-foreground">
           <span className="font-medium">Children</span>
           <span>{plural(family.children.length, "child", "children")}</span>
@@ -87,7 +121,7 @@ export function FamilyCard({ tree, family, apply, onSelect }: { tree: FamilyTree
         {family.children.length === 0 ? (
           <p className="text-sm text-muted-foreground">None recorded.</p>
         ) : (
-          <ul className="flex flex-col gap-1">
+          <ul aria-label="Children" className="flex min-h-0 flex-1 flex-col gap-1 overflow-y-auto">
             {family.children.map((childId) => {
               const child = personById(tree, childId);
               if (!child) return null;

@@ -46,7 +46,7 @@ export function FamilyTreeScreen() {
     />
   );
 
-  if (!store.loaded || drawing) return <TreeLoading work={store.work} />;
+  if ((!store.loaded && !store.opened) || drawing) return <TreeLoading work={store.work} />;
 
   if (!tree) return <NoTreeOpen onCreate={() => store.createTree("My family")} />;
 
@@ -98,9 +98,10 @@ export function FamilyTreeScreen() {
     <div className="flex h-full min-h-0 flex-col">
       {importInput}
       <TreeHeader
-        trees={store.trees}
+        trees={screen.trees}
         tree={tree}
         tab={tab}
+        shownTab={shownTab}
         setTab={setTab}
         layout={layout}
         setLayout={setLayout}
@@ -116,7 +117,7 @@ export function FamilyTreeScreen() {
         onDeleted={() => setSelectedId(null)}
         notify={setNotice}
       />
-      {store.work && importing && <WorkProgress work={store.work} className="flex flex-col gap-1 border-b border-white/10 px-4 py-2" />}
+      {store.work && (importing || !store.loaded) && <WorkProgress work={store.work} className="flex flex-col gap-1 border-b border-white/10 px-4 py-2" />}
       {message !== null && (
         <div role="status" className={cn("flex items-start gap-2 border-b px-4 py-2 text-sm", message.tone === "success" ? MESSAGE_SUCCESS : MESSAGE_WARNING)}>
           <p className="flex-1 whitespace-pre-line">{message.text}</p>
@@ -140,7 +141,7 @@ export function FamilyTreeScreen() {
           />
         )}
         <div className="min-h-0 min-w-0 flex-1 overflow-hidden">
-          {/* Always the drawn tab's panel (the chosen one once drawn), the empty tree's start included: every tab names it. */}
+          {/* Always the drawn tab's panel (the chosen one once drawn), the empty tree's start included: its tab names it. */}
           <TabPanel strip={VIEW_STRIP} chosen={shownTab} className="h-full overflow-auto">
             {mainArea()}
           </TabPanel>

@@ -1,32 +1,55 @@
-// The Places tab: every place named in the tree, with the people credited to it.
-import { useMemo } from "react";
+// The Places tab: every place named in the tree, with the people credited to
+// it. Its rows (placeRows) are one height, so only those in view are drawn.
+import { useMemo, useRef } from "react";
 import { fullLabel } from "../../familyTree/names";
 import { collectPlaces } from "../../familyTree/places";
 import type { FamilyTree } from "../../familyTree/records";
 import { personById } from "../../familyTree/relations";
-import { BOX, LINK, plural } from "./fields";
+import { cn } from "../../text/cn";
+import { LINK, plural } from "./fields";
+import { placeRows } from "./placeRows";
+import { useRowWindow } from "./useRowWindow";
+
+const ROW_REM = 2;
+/** The people of a place shown side by side on one row. */
+const PEOPLE_PER_ROW = 3;
 
 export function PlacesTab({ tree, onSelect }: { tree: FamilyTree; onSelect(personId: string): void }) {
-  const places = useMemo(() => collectPlaces(tree), [tree]);
-  if (places.length === 0) return <p className="p-6 text-sm text-muted-foreground">No places recorded. They are collected from birth, death, marriage and other facts.</p>;
+  const rows = useMemo(() => placeRows(collectPlaces(tree), PEOPLE_PER_ROW), [tree]);
+  const scroller = useRef<HTMLDivElement>(null);
+  const shown = useRowWindow(scroller, ROW_REM, rows.length);
+  // The scroller is always drawn, so the window follows it from the first render on.
   return (
-    <div className="grid gap-2 p-4 lg:grid-cols-2">
-      {places.map((place) => (
-        <section key={place.name} aria-label={place.name} className={BOX}>
-          <h3 className="font-semibold">{place.name}</h3>
-          <p className="text-xs text-muted-foreground">{`${plural(place.count, "fact", "facts")} · ${plural(place.personIds.length, "person", "people")}`}</p>
-          <div className="mt-1 flex flex-wrap gap-x-3 gap-y-1 text-sm">
-            {place.personIds.map((id) => {
-              const person = personById(tree, id);
-              return person ? (
-                <button key={id} type="button" className={LINK} onClick={() => onSelect(id)}>
-                  {fullLabel(person)}
-                </button>
-              ) : null;
-            })}
-          </div>
-        </section>
-      ))}
+    <div ref={scroller} className="h-full overflow-auto p-4">
+      {rows.length === 0 ? (
+        <p className="p-2 text-sm text-muted-foreground">No places recorded. They are collected from birth, death, marriage and other facts.</p>
+      ) : (
+        <ul aria-label="Places" className="flex flex-col">
+          {shown.before > 0 && <li aria-hidden style={{ height: shown.before }} />}
+          {rows.slice(shown.first, shown.end).map((row) =>
+            row.kind === "place" ? (
+              <li key={row.key} style={{ height: `${ROW_REM}rem` }} className="flex items-end gap-3 border-b border-white/10 pb-1">
+                <h3 className="truncate font-semibold">{row.place.name}</h3>
+                <p className="shrink-0 text-xs text-muted-foreground">{`${plural(row.place.count, "fact", "facts")} · ${plural(row.place.personIds.length, "person", "people")}`}</p>
+              </li>
+            ) : (
+              <li key={row.key} aria-label={`People of ${row.place.name}`} style={{ height: `${ROW_REM}rem` }} className="grid grid-cols-3 items-center gap-x-3 text-sm">
+                {row.personIds.map((id) => {
+                  const person = personById(tree, id);
+                  return person ? (
+                    <button key={id} type="button" className={cn(LINK, "truncate")} onClick={() => onSelect(id)}>
+                      {fullLabel(person)}
+                    </button>
+                  ) : (
+                    <span key={id} />
+                  );
+                })}
+              </li>
+            ),
+          )}
+          {shown.after > 0 && <li aria-hidden style={{ height: shown.after }} />}
+        </ul>
+      )}
     </div>
   );
 }

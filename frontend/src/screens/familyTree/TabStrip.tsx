@@ -1,7 +1,8 @@
 // A row of tabs, the chosen one underlined: the screen's views and the person
 // panel's sections. One tab is in the Tab order; ArrowLeft and ArrowRight
-// (Home, End) choose the next one and move the focus to it. Each tab names
-// its panel, which TabPanel draws.
+// (Home, End) choose the next one and move the focus to it. The tab whose
+// panel is on the page names it (TabPanel draws it); a tab just chosen names
+// its panel once that is drawn, so no tab ever names a panel that is missing.
 import { useRef, type KeyboardEvent, type ReactNode } from "react";
 import { cn } from "../../text/cn";
 import { panelId, tabAfterKey, tabId } from "./tabKeys";
@@ -12,12 +13,14 @@ interface TabStripProps<T extends string> {
   label: string;
   tabs: ReadonlyArray<{ id: T; label: string }>;
   chosen: T;
+  /** The tab whose panel is on the page: the chosen one, or the one before it while its panel is still being drawn. */
+  shown?: T;
   onChoose(id: T): void;
   className: string;
   tabClassName: string;
 }
 
-export function TabStrip<T extends string>({ strip, label, tabs, chosen, onChoose, className, tabClassName }: TabStripProps<T>) {
+export function TabStrip<T extends string>({ strip, label, tabs, chosen, shown = chosen, onChoose, className, tabClassName }: TabStripProps<T>) {
   const row = useRef<HTMLDivElement>(null);
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     const next = tabAfterKey(
@@ -39,7 +42,7 @@ export function TabStrip<T extends string>({ strip, label, tabs, chosen, onChoos
           type="button"
           role="tab"
           aria-selected={chosen === t.id}
-          aria-controls={panelId(strip, t.id)}
+          aria-controls={shown === t.id ? panelId(strip, t.id) : undefined}
           tabIndex={chosen === t.id ? 0 : -1}
           onClick={() => onChoose(t.id)}
           className={cn(

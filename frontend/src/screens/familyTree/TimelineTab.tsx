@@ -1,29 +1,55 @@
-// The Timeline tab: every dated fact of the tree in order.
-import { useMemo } from "react";
+// The Timeline tab: every dated fact of the tree in order. A tree of fifty
+// thousand people has a hundred thousand facts and more, so only the rows in
+// view are drawn (useRowWindow): each row is one height, its note on one line.
+import { useMemo, useRef } from "react";
 import type { FamilyTree } from "../../familyTree/records";
 import { buildTimeline } from "../../familyTree/timeline";
 import { LINK } from "./fields";
+import { useRowWindow } from "./useRowWindow";
+
+/** Every row is this many rem high: the fact and the person, the date and place, the note. */
+const ROW_REM = 4;
 
 export function TimelineTab({ tree, onSelect }: { tree: FamilyTree; onSelect(personId: string): void }) {
   const entries = useMemo(() => buildTimeline(tree), [tree]);
-  if (entries.length === 0) return <p className="p-6 text-sm text-muted-foreground">No dated facts yet. Birth, marriage and death dates appear here as you add them.</p>;
+  const scroller = useRef<HTMLDivElement>(null);
+  const shown = useRowWindow(scroller, ROW_REM, entries.length);
+  // The scroller is always drawn, so the window follows it from the first render on.
   return (
-    <ol className="flex flex-col gap-1 p-4">
-      {entries.map((entry) => (
-        <li key={entry.id} className="flex gap-3 border-b border-white/5 py-1.5 text-sm">
-          <span className="w-12 shrink-0 tabular-nums text-muted-foreground">{entry.year ?? "—"}</span>
-          <div className="min-w-0">
-            <p>
-              <strong>{entry.label}</strong>{" "}
-              <button type="button" className={LINK} onClick={() => onSelect(entry.personId)}>
-                {entry.personName}
-              </button>
-            </p>
-            <p className="text-xs text-muted-foreground">{[entry.date, entry.place].filter((part) => part !== "").join(" · ") || "Date not recorded"}</p>
-            {entry.note && <p className="whitespace-pre-line text-xs">{entry.note}</p>}
-          </div>
-        </li>
-      ))}
-    </ol>
+    <div ref={scroller} className="h-full overflow-auto p-4">
+      {entries.length === 0 ? (
+        <p className="p-2 text-sm text-muted-foreground">No dated facts yet. Birth, marriage and death dates appear here as you add them.</p>
+      ) : (
+      <ol aria-label="Dated facts" className="flex flex-col">
+        {shown.before > 0 && <li aria-hidden style={{ height: shown.before }} />}
+        {entries.slice(shown.first, shown.end).map((entry, at) => (
+          <li
+            key={entry.id}
+            aria-setsize={entries.length}
+            aria-posinset={shown.first + at + 1}
+            style={{ height: `${ROW_REM}rem` }}
+            className="flex gap-3 overflow-hidden border-b border-white/5 py-1.5 text-sm"
+          >
+            <span className="w-12 shrink-0 tabular-nums text-muted-foreground">{entry.year ?? "—"}</span>
+            <div className="min-w-0 flex-1">
+              <p className="truncate">
+                <strong>{entry.label}</strong>{" "}
+                <button type="button" className={LINK} onClick={() => onSelect(entry.personId)}>
+                  {entry.personName}
+                </button>
+              </p>
+              <p className="truncate text-xs text-muted-foreground">{[entry.date, entry.place].filter((part) => part !== "").join(" · ") || "Date not recorded"}</p>
+              {entry.note && (
+                <p className="truncate text-xs" title={entry.note}>
+                  {entry.note}
+                </p>
+              )}
+            </div>
+          </li>
+        ))}
+        {shown.after > 0 && <li aria-hidden style={{ height: shown.after }} />}
+      </ol>
+      )}
+    </div>
   );
 }

@@ -44,6 +44,8 @@ export interface TreeHeaderProps {
   trees: FamilyTree[];
   tree: FamilyTree;
   tab: ScreenTab;
+  /** The tab whose panel is on the page (the chosen one once it is drawn). */
+  shownTab: ScreenTab;
   setTab(tab: ScreenTab): void;
   layout: LayoutId;
   setLayout(layout: LayoutId): void;
@@ -62,7 +64,7 @@ export interface TreeHeaderProps {
 }
 
 export function TreeHeader(props: TreeHeaderProps) {
-  const { trees, tree, tab, setTab, layout, setLayout, generations, setGenerations, wide } = props;
+  const { trees, tree, tab, shownTab, setTab, layout, setLayout, generations, setGenerations, wide } = props;
   const store = useFamilyTreeStore.getState;
   const [renaming, setRenaming] = useState<string | null>(null);
   const [newTree, setNewTree] = useState<string | null>(null);
@@ -170,7 +172,7 @@ export function TreeHeader(props: TreeHeaderProps) {
       </div>
       {newTree !== null && <NewTreeForm name={newTree} onName={setNewTree} onClose={() => setNewTree(null)} />}
       <div className="mt-2 flex flex-wrap items-end gap-2">
-        <TabStrip strip={VIEW_STRIP} label="Family tree views" tabs={SCREEN_TABS} chosen={tab} onChoose={setTab} className="flex flex-wrap gap-1" tabClassName="px-3 py-2 text-sm" />
+        <TabStrip strip={VIEW_STRIP} label="Family tree views" tabs={SCREEN_TABS} chosen={tab} shown={shownTab} onChoose={setTab} className="flex flex-wrap gap-1" tabClassName="px-3 py-2 text-sm" />
         {tab === "chart" && <ChartOptions layout={layout} setLayout={setLayout} generations={generations} setGenerations={setGenerations} wide={wide} />}
       </div>
     </header>

@@ -1,7 +1,7 @@
 // The state of the person panel's "Add a relative" box: which kind of relative
 // is being added, the new person's draft, the person chosen to link and the
 // family a child goes into; each choice is reset when another person is shown.
-import { useEffect, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import {
   addNewChild,
   addNewParent,
@@ -73,9 +73,9 @@ export function useAddRelative(tree: FamilyTree, person: TreePerson, apply: Appl
     setFamilyId("");
   };
 
-  const candidates = kind ? relativeCandidates(tree, person.id, kind) : [];
+  // Worked out once per tree, person and kind: every person of the tree is checked for a loop of descent.
+  const candidates = useMemo(() => (kind ? relativeCandidates(tree, person.id, kind) : []), [tree, person.id, kind]);
   const sexFixed = kind === "father" || kind === "mother";
-
 
   return { kind, draft, setDraft, linkId, setLinkId, familyId, setFamilyId, ownFamilies, choose, addNew, linkChosen, candidates, sexFixed };
 }

@@ -36,7 +36,10 @@ export function useFamilyTreeScreen() {
     void useFamilyTreeStore.getState().load();
   }, []);
 
-  const open = store.trees.find((t) => t.id === store.activeId) ?? store.trees[0] ?? null;
+  // Before the profile's other trees are in, the open one is shown as soon as it is read.
+  const open = store.loaded ? (store.trees.find((t) => t.id === store.activeId) ?? store.trees[0] ?? null) : store.opened;
+  /** The trees the menu offers: the open one alone while the others are on their way. */
+  const trees = store.loaded ? store.trees : store.opened ? [store.opened] : [];
   // The tree and the view as drawn. Another tree that just came in (an import, a load, another
   // tree chosen: tens of thousands of people) and a view just chosen are drawn in a render React
   // may split between frames, so the page keeps painting meanwhile; the tab row, the progress
@@ -128,6 +131,7 @@ export function useFamilyTreeScreen() {
 
   return {
     store,
+    trees,
     tab,
     shownTab,
     setTab,

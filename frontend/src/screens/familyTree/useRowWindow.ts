@@ -13,11 +13,11 @@ export function useRowWindow(scroller: RefObject<HTMLElement>, rowRem: number, c
     const measure = () => setView({ top: element.scrollTop, height: element.clientHeight || 800, rowHeight: rowRem * remPixels() });
     measure();
     element.addEventListener("scroll", measure, { passive: true });
-    const observer = new ResizeObserver(measure);
-    observer.observe(element);
+    const observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(measure);
+    observer?.observe(element);
     return () => {
       element.removeEventListener("scroll", measure);
-      observer.disconnect();
+      observer?.disconnect();
     };
   }, [scroller, rowRem]);
   return { ...rowWindow(view.top, view.height, view.rowHeight, count), rowHeight: view.rowHeight };

@@ -3,6 +3,8 @@
 # front-end's npm packages when the front-end is present. Quick when all is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# npm's notice of a newer npm is no news of this project.
+export npm_config_update_notifier=false
 
 # Each for a reason: the compilers and build tools; the libraries CMake looks
 # for (libcurl for the requests to outside servers, libarchive to unpack the

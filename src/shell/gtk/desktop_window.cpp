@@ -7,8 +7,10 @@
 #include "shell/gtk/app_scheme.h"
 #include "shell/gtk/close_request.h"
 #include "shell/gtk/downloads.h"
+#include "shell/gtk/file_links.h"
 #include "shell/gtk/navigation_policy.h"
 #include "shell/gtk/navigation_rules.h"
+#include "shell/gtk/script_dialogs.h"
 
 namespace shell {
 namespace {
@@ -107,6 +109,8 @@ DesktopWindow::DesktopWindow(GtkApplication* app, const std::filesystem::path& d
                                        content_, "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
   guard_navigation(view_);
   window_ = make_window(app, view_);
+  answer_script_dialogs(view_, GTK_WINDOW(window_));
+  open_file_links(content_, GTK_WINDOW(window_), bridge_->key());
   if (automation) g_signal_connect(context_, "automation-started", G_CALLBACK(on_automation_started), view_);
 }
 

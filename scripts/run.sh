@@ -3,7 +3,7 @@
 # ostravellium, when there is a display ($DISPLAY or $WAYLAND_DISPLAY);
 # otherwise the headless shell, ostravellium-serve, which prints the address
 # to open in a browser. Extra arguments go to ostravellium-serve (--port N);
-# the desktop window reads no command line.
+# the desktop window takes only --version and --help.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each phase says what it does on a line of its own (on standard error, so

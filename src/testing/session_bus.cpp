@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "testing/desktop_driver.h"
+#include "testing/serve_process.h"
 #include "testing/waiting.h"
-
-extern char** environ;
 
 namespace testing_support {
 
@@ -31,6 +30,20 @@ SessionBus::SessionBus() {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // What the bus starts (the accessibility bus among them) makes its sockets
+  // under the runtime and cache folders: folders of this bus alone, so
+  // tests running side by side never take each other's.
+  const std::filesystem::path runtime = dir_.path() / "runtime";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  auto env = current_environment();
+  env["XDG_RUNTIME_DIR"] = runtime.string();
+  env["XDG_CACHE_HOME"] = (dir_.path() / "cache").string();
+  std::vector<std::string> lines;
+  for (const auto& [k, v] : env) lines.push_back(k + "=" + v);
+  std::vector<char*> envp;
+  for (auto& l : lines) envp.push_back(l.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -41,7 +54,7 @@ SessionBus::SessionBus() {
   // Its own group: the accessibility bus and registry it starts end with it.
   posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  const int spawned = posix_spawn(&group_, argv[0], &actions, &attributes, argv.data(), environ);
+  const int spawned = posix_spawn(&group_, argv[0], &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) throw std::runtime_error("dbus-daemon did not start");

@@ -21,6 +21,9 @@ inline constexpr std::string_view kVersion =
 inline constexpr std::string_view kIdentifier = "com.ostravellium.pro";
 inline constexpr std::string_view kPackageName = "ostravellium-pro";
 inline constexpr std::string_view kDescription = "Ostravellium Pro - Desktop knowledge management";
+// What the program does, in the words of a menu's tooltip (the desktop
+// entry's Comment): its name is shown beside it already.
+inline constexpr std::string_view kComment = "Keep linked notes, tasks, journals and books on your computer";
 inline constexpr std::string_view kAuthors = "The Ostravellium Pro developers";
 
 struct SemanticVersion {

@@ -78,7 +78,9 @@ TEST(InstalledPackage, ThePackageHoldsTheTwoProgramsAndTheDesktopFilesOfTheProgr
   const std::string id(config::kIdentifier);
   const auto entry = fields(file_text(kRoot / "usr/share/applications" / (id + ".desktop")), '=');
   EXPECT_EQ(entry.at("Name"), config::kProductName);
-  EXPECT_EQ(entry.at("Comment"), config::kDescription);
+  // The Comment says what the program does; it does not repeat the Name.
+  EXPECT_EQ(entry.at("Comment"), config::kComment);
+  EXPECT_EQ(entry.at("Comment").find(config::kProductName), std::string::npos);
   EXPECT_EQ(entry.at("Icon"), id);
   EXPECT_EQ(entry.at("Exec"), "ostravellium");
   EXPECT_EQ(entry.at("Categories"), "Office;");

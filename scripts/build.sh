@@ -4,6 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
+# A line per phase on standard error; npm's notice of a newer npm is no news
+# of this build.
+phase() { printf '==> %s\n' "$*" >&2; }
+export npm_config_update_notifier=false
 
 # The front-end is built into dist/ again only when its inputs or dist/
 # changed since the last build: a fresh dist/ is rewritten with new file
@@ -26,13 +30,17 @@ if [[ -f frontend/package.json ]]; then
   stamp=frontend/node_modules/.cache/ostravellium-dist.stamp
   if [[ ! -f "$stamp" || "$(cat "$stamp")" != "$(frontend_inputs) $(dist_files)" ]]; then
     rm -f "$stamp"
+    phase "Page: building the front-end into dist/ (about half a minute)"
     (cd frontend && npm run --silent build)
     mkdir -p "$(dirname "$stamp")"
     echo "$(frontend_inputs) $(dist_files)" > "$stamp"
+  else
+    phase "Page: the front-end is unchanged since its last build"
   fi
 fi
 # CMAKE_OPTIONS adds options of the configuration (e.g. -DOSTRAVELLIUM_SANITIZE=ON).
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} ${CMAKE_OPTIONS:-} >/dev/null
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done
+phase "Programs: building ${*:-everything} in $build_dir/ (a first build takes a few minutes, later ones only what changed)"
 cmake --build "$build_dir" "${targets[@]}"

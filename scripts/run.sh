@@ -3,9 +3,14 @@
 # ostravellium, when there is a display ($DISPLAY or $WAYLAND_DISPLAY);
 # otherwise the headless shell, ostravellium-serve, which prints the address
 # to open in a browser. Extra arguments go to ostravellium-serve (--port N);
-# the desktop window reads no command line.
+# the desktop window takes only --version and --help.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each phase says what it does on a line of its own (on standard error, so
+# the headless shell's address stays the one line of standard output).
+phase() { printf '==> %s\n' "$*" >&2; }
+
+phase "Packages: checking the Debian and npm packages (the first time installs what is missing, about a minute)"
 bash scripts/setup.sh
 # Only what runs: the front-end (embedded in both) and the two programs; the
 # tests, benchmarks and the package are the test command's to build.
@@ -32,6 +37,8 @@ if [[ -z "${OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD:-}" && ! -e "$password_file" ]];
 fi
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && -x "$build_dir/ostravellium" ]]; then
+  phase "Starting the desktop window ($build_dir/ostravellium); close it to end"
   exec "$build_dir/ostravellium"
 fi
+phase "Starting $build_dir/ostravellium-serve: open the address it prints in a browser on this machine; Ctrl+C ends it"
 exec "$build_dir/ostravellium-serve" "$@"

@@ -3,14 +3,18 @@
 # front-end's npm packages when the front-end is present. Quick when all is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# npm's notice of a newer npm is no news of this project.
+export npm_config_update_notifier=false
 
 # Each for a reason: the compilers and build tools; the libraries CMake looks
 # for (libcurl for the requests to outside servers, libarchive to unpack the
 # speech engine); GoogleTest; the desktop window with its X server for the window's tests
 # and xdg-open, which opens web addresses; the browser, fonts and driver of the
 # browser and window tests and their screenshots; node for the front-end,
-# certificates for npm, python3 for the scripts; the Debian package's tools
-# and the checkers of its desktop entry, metainfo file and the package itself.
+# certificates for npm, python3 for the scripts; the accessibility bus and
+# python3's bindings of it, through which the window's tests read and answer
+# its dialogs as a screen reader's user would; the Debian package's tools and
+# the checkers of its desktop entry, metainfo file and the package itself.
 packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev libssl-dev libicu-dev libbrotli-dev libcpp-httplib-dev libcurl4-openssl-dev
@@ -19,6 +23,7 @@ packages=(
   libwebkit2gtk-4.1-dev xvfb xauth xdg-utils dbus-daemon x11-utils
   chromium fonts-liberation fonts-noto-color-emoji webkit2gtk-driver
   nodejs npm ca-certificates python3
+  at-spi2-core python3-gi gir1.2-atspi-2.0
   dpkg-dev file desktop-file-utils appstream lintian
 )
 

@@ -5,6 +5,7 @@
 # passed, failed and skipped, summed over both.
 set -uo pipefail
 cd "$(dirname "$0")/../frontend"
+export npm_config_update_notifier=false
 
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
@@ -18,9 +19,16 @@ read -r up uf us < <(node -e '
   } catch { console.log(0, 1, 0); }
 ' "$report")
 
-browser_out=$(node tests/browser/run.mjs 2>&1)
-printf '%s\n' "$browser_out" | sed '$d' >&2
-read -r bp bf bs < <(printf '%s\n' "$browser_out" | tail -n 1)
+# Each browser test's line is shown as the test ends; the counts line, "P F
+# S", is kept for the sum (the last one, should a test print such a line).
+counts_line() {
+  local line counts=
+  while IFS= read -r line; do
+    if [[ $line =~ ^[0-9]+\ [0-9]+\ [0-9]+$ ]]; then counts=$line; else printf '%s\n' "$line" >&2; fi
+  done
+  printf '%s\n' "$counts"
+}
+read -r bp bf bs < <(node tests/browser/run.mjs 2>&1 | counts_line)
 if ! [[ "${bp:-}" =~ ^[0-9]+$ && "${bf:-}" =~ ^[0-9]+$ && "${bs:-}" =~ ^[0-9]+$ ]]; then
   bp=0; bf=1; bs=0
 fi

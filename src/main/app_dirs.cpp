@@ -41,4 +41,6 @@ ov::Outcome<std::filesystem::path> resolve_data_dir() { return resolve_base("XDG
 
 ov::Outcome<std::filesystem::path> resolve_config_dir() { return resolve_base("XDG_CONFIG_HOME", ".config"); }
 
+ov::Outcome<std::filesystem::path> resolve_cache_dir() { return resolve_base("XDG_CACHE_HOME", ".cache"); }
+
 }  // namespace app

@@ -17,6 +17,9 @@ namespace app {
 ov::Outcome<std::filesystem::path> resolve_data_dir();
 // The same for $XDG_CONFIG_HOME, defaulting to ~/.config.
 ov::Outcome<std::filesystem::path> resolve_config_dir();
+// The same for $XDG_CACHE_HOME, defaulting to ~/.cache: what can be made
+// again (the desktop window's web cache), kept out of the data folder.
+ov::Outcome<std::filesystem::path> resolve_cache_dir();
 
 // Folders made for the program's files are private to the user.
 using ov::create_private_dirs;

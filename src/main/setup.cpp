@@ -54,12 +54,20 @@ ov::Outcome<std::shared_ptr<AppState>> setup_app(std::optional<ClaimedDataDir> c
   return state;
 }
 
-void stop_program(const std::string& message) {
+void report_startup_failure(const std::string& message) {
   std::fputs(message.c_str(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
+}
+
+void exit_after_startup_failure() {
   std::fflush(stdout);
   std::_Exit(101);
+}
+
+void stop_program(const std::string& message) {
+  report_startup_failure(message);
+  exit_after_startup_failure();
 }
 
 }  // namespace app

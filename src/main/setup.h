@@ -42,5 +42,9 @@ ov::Outcome<std::shared_ptr<AppState>> setup_app(std::optional<ClaimedDataDir> c
 // Writes `message` and a line feed to standard error and ends the process
 // with exit status 101.
 [[noreturn]] void stop_program(const std::string& message);
+// Its two halves, for a shell that shows the message in between: the line
+// on standard error, and the end with exit status 101.
+void report_startup_failure(const std::string& message);
+[[noreturn]] void exit_after_startup_failure();
 
 }  // namespace app

@@ -88,10 +88,10 @@ std::map<std::string, std::string> serve_environment(const std::filesystem::path
 }
 
 ProgramExit run_serve_to_exit(const std::map<std::string, std::string>& env, std::chrono::milliseconds limit,
-                              const std::filesystem::path& program) {
+                              const std::filesystem::path& program, const std::vector<std::string>& args) {
   int out_fd = -1;
   int err_fd = -1;
-  const pid_t pid = spawn_serve(program, env, out_fd, err_fd);
+  const pid_t pid = spawn_serve(program, env, out_fd, err_fd, args);
   ProgramExit result;
   std::thread out_reader([&] { result.out = read_all(out_fd); });
   std::thread err_reader([&] { result.err = read_all(err_fd); });

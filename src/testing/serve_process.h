@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "testing/temp_dir.h"
@@ -36,11 +37,13 @@ std::map<std::string, std::string> serve_environment(const std::filesystem::path
 // The program tests start: the one built beside them.
 inline const std::filesystem::path kBuiltServe = OSTRAVELLIUM_SERVE_PATH;
 
-// Runs the program to its end (for start-up failures); past `limit` the test
-// fails, naming the wait, and the program is killed.
+// Runs the program with `args` to its end (for start-up failures and the
+// options that only print); past `limit` the test fails, naming the wait,
+// and the program is killed.
 ProgramExit run_serve_to_exit(const std::map<std::string, std::string>& env,
                               std::chrono::milliseconds limit = kDeadline,
-                              const std::filesystem::path& program = kBuiltServe);
+                              const std::filesystem::path& program = kBuiltServe,
+                              const std::vector<std::string>& args = {});
 
 class ServeProcess {
  public:

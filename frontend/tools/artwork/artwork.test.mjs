@@ -111,6 +111,18 @@ describe("shipped pictures", () => {
 });
 
 describe("the application's desktop icons", () => {
+  // Drawn for their size: the ring is a stroke of whole pixels, so its sides
+  // hold pixels of full white, where the large logo scaled down leaves only
+  // pale blends of white and blue.
+  it.each([[16], [24]])("the committed %i-pixel icon draws its ring in full white pixels", (size) => {
+    const pixels = pixelsOf(readFileSync(`${packagingDir}icons/hicolor/${size}x${size}/apps/com.ostravellium.pro.png`));
+    let white = 0;
+    for (let at = 0; at < pixels.length; at += 4) {
+      if (pixels[at + 3] === 255 && Math.min(pixels[at], pixels[at + 1], pixels[at + 2]) >= 235) white += 1;
+    }
+    expect(white).toBeGreaterThanOrEqual(size);
+  });
+
   it.each([[16], [24], [32], [48], [64], [128], [256]])("the committed %i-pixel icon is the logo the script draws at that size", (size) => {
     const [path, make] = appIcons().find(([name]) => name.startsWith(`icons/hicolor/${size}x${size}/`));
     const committed = readFileSync(`${packagingDir}${path}`);

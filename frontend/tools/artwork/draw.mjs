@@ -93,6 +93,26 @@ export function drawLogo(size) {
   return canvas;
 }
 
+/** The logo drawn for the 16 and 24 pixel icons: the same square, ring and sun
+ * with strokes of whole pixels on the pixel grid, and at 24 pixels an open
+ * book of two strokes (the large logo's thin lines would blur into the
+ * square at these sizes). */
+export function drawSmallLogo(size) {
+  const canvas = new Canvas(size, size);
+  const small = size <= 16;
+  const middle = size / 2;
+  canvas.fillRoundRect(0.5, 0.5, size - 1, size - 1, small ? 3.5 : 5, linear(0, 0, size, size, [[0, colours.blue], [1, colours.violet]]));
+  // The ring's outer and inner edges fall on pixel edges at its sides.
+  const [radius, ring] = small ? [4, 2] : [6.5, 3];
+  canvas.strokeCircle(middle, middle, radius, ring, solid(colours.white));
+  const sun = small ? [12.5, 3.5, 2] : [18.5, 5.5, 2.5];
+  canvas.fillCircle(sun[0], sun[1], sun[2], solid(colours.sun));
+  if (!small) {
+    canvas.strokePolylines([[[9, 11], [12, 12.5], [15, 11]], [[12, 12.5], [12, 15]]], 1.5, solid(colours.white));
+  }
+  return canvas;
+}
+
 /** The empty bookshelf: three bare shelves under a glowing library glyph. */
 export function drawLibraryEmpty() {
   const canvas = new Canvas(1400, 900);
@@ -152,10 +172,13 @@ export function pictures() {
   return list;
 }
 
-/** The desktop's icons of the application, the logo at each size, as
+/** The desktop's icons of the application, the logo drawn for each size, as
  * [path under packaging/, canvas maker]: laid out as the icon theme wants. */
 export function appIcons() {
-  return [16, 24, 32, 48, 64, 128, 256].map((size) => [`icons/hicolor/${size}x${size}/apps/com.ostravellium.pro.png`, () => drawLogo(size)]);
+  return [16, 24, 32, 48, 64, 128, 256].map((size) => [
+    `icons/hicolor/${size}x${size}/apps/com.ostravellium.pro.png`,
+    () => (size <= 24 ? drawSmallLogo(size) : drawLogo(size)),
+  ]);
 }
 
 export function render(make) {

@@ -1,9 +1,11 @@
-// ostravellium: the desktop window. It reads no command line. One program
-// per user: it is the GtkApplication "com.ostravellium.pro", so a second
+// ostravellium: the desktop window. Its command line holds only --version
+// and --help. One program per user: it is the GtkApplication "com.ostravellium.pro", so a second
 // launch only brings the open window to the front and ends. The first one
 // makes the window "main" and starts its page loading, then runs the setup
 // step on the main thread, and only then does the main loop deliver the
-// page's calls.
+// page's calls. A start-up failure is shown in a message dialog as well as
+// written to standard error, since a program started from the menu has no
+// terminal.
 #include <gtk/gtk.h>
 #include <signal.h>
 
@@ -12,12 +14,16 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app_config.h"
 #include "main/app_dirs.h"
 #include "main/setup.h"
 #include "shell/embedded/embedded_files.h"
+#include "shell/gtk/desktop_options.h"
 #include "shell/gtk/desktop_window.h"
+#include "shell/gtk/startup_failure.h"
 #include "shell/launcher/launcher.h"
 
 namespace {
@@ -30,19 +36,24 @@ void start(GtkApplication* app) {
   // claimed before the window; a program already running on it stops this
   // one before any window shows.
   auto claimed = app::claim_data_dir();
-  if (!claimed) app::stop_program(claimed.error());
+  if (!claimed) shell::stop_with_dialog(claimed.error());
   const std::filesystem::path data_dir = claimed->path;
+  // The web view's cache can be made again: it lives in the cache folder.
+  auto cache_dir = app::resolve_cache_dir();
+  if (!cache_dir) shell::stop_with_dialog("Failed to get app cache dir: " + cache_dir.error());
   // Made here with the program's private modes, before the web view's
   // processes can make them with theirs. A failure is the setup step's to
-  // report, with its own message.
+  // report, with its own message (the cache's is the web view's to live
+  // without).
   (void)app::create_private_dirs(data_dir / "webview");
+  (void)app::create_private_dirs(*cache_dir);
 
-  main_window = std::make_unique<shell::DesktopWindow>(app, data_dir, shell::embedded_files(),
+  main_window = std::make_unique<shell::DesktopWindow>(app, data_dir, *cache_dir, shell::embedded_files(),
                                                        shell::automation_requested());
   main_window->show();
 
   auto state = app::setup_app(std::move(*claimed));
-  if (!state) app::stop_program(state.error());
+  if (!state) shell::stop_with_dialog(state.error());
   (*state)->open_external = shell::open_external;
   main_window->serve(*state);
 }
@@ -59,19 +70,27 @@ void on_activate(GtkApplication* app, gpointer) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const shell::DesktopOptions options = shell::read_desktop_options(arguments);
+  if (options.action != shell::DesktopOptions::Action::OpenWindow) {
+    const bool printed = options.action == shell::DesktopOptions::Action::Print;
+    std::fputs(options.text.c_str(), printed ? stdout : stderr);
+    return printed ? 0 : 2;
+  }
   signal(SIGPIPE, SIG_IGN);
   // The window's class and application id are the desktop entry's name, so
   // docks and task bars tie the window to its entry and icon.
   const std::string identifier(config::kIdentifier);
   g_set_prgname(identifier.c_str());
+  // Without a display there is nowhere to show a dialog: standard error only.
   if (!gtk_init_check(nullptr, nullptr)) {
     app::stop_program("Failed to start the desktop window: no display could be opened");
   }
   // After the display is open: opening it sets the class from the program's
   // name with its first letter capitalised.
   gdk_set_program_class(identifier.c_str());
-  GtkApplication* app = gtk_application_new(identifier.c_str(), G_APPLICATION_FLAGS_NONE);
+  GtkApplication* app = gtk_application_new(identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), nullptr);
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   // Tasks may still run; nothing of theirs needs undoing (each storage step is

@@ -7,17 +7,19 @@
 #include "shell/gtk/app_scheme.h"
 #include "shell/gtk/close_request.h"
 #include "shell/gtk/downloads.h"
+#include "shell/gtk/file_links.h"
 #include "shell/gtk/navigation_policy.h"
 #include "shell/gtk/navigation_rules.h"
+#include "shell/gtk/script_dialogs.h"
 
 namespace shell {
 namespace {
 
-WebKitWebContext* make_context(const std::filesystem::path& data_dir, std::span<const EmbeddedFile> files,
-                               bool automation) {
+WebKitWebContext* make_context(const std::filesystem::path& data_dir, const std::filesystem::path& cache_dir,
+                               std::span<const EmbeddedFile> files, bool automation) {
   const std::filesystem::path storage = data_dir / "webview";
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", storage.c_str(), "base-cache-directory", (storage / "cache").c_str(), nullptr);
+      "base-data-directory", storage.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   register_app_scheme(context, files);
@@ -97,15 +99,18 @@ std::string start_address() {
 }
 
 DesktopWindow::DesktopWindow(GtkApplication* app, const std::filesystem::path& data_dir,
-                             std::span<const EmbeddedFile> files, bool automation)
+                             const std::filesystem::path& cache_dir, std::span<const EmbeddedFile> files,
+                             bool automation)
     : automation_(automation) {
-  context_ = make_context(data_dir, files, automation);
+  context_ = make_context(data_dir, cache_dir, files, automation);
   content_ = webkit_user_content_manager_new();
   bridge_ = std::make_unique<IpcBridge>(content_);
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
                                        content_, "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
   guard_navigation(view_);
   window_ = make_window(app, view_);
+  answer_script_dialogs(view_, GTK_WINDOW(window_));
+  open_file_links(content_, GTK_WINDOW(window_), bridge_->key());
   if (automation) g_signal_connect(context_, "automation-started", G_CALLBACK(on_automation_started), view_);
 }
 

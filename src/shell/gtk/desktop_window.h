@@ -1,6 +1,6 @@
 // The desktop shell's one window "main" and its web view, built from the
 // application configuration: the web context with persistent storage in
-// data_dir/webview/, the program's scheme, downloads, the command bridge and
+// data_dir/webview/ and its cache in the cache folder, the program's scheme, downloads, the command bridge and
 // the navigation rules.
 #pragma once
 
@@ -29,8 +29,8 @@ std::string start_address();
 class DesktopWindow {
  public:
   // The window belongs to `app`: the program ends when it is closed.
-  DesktopWindow(GtkApplication* app, const std::filesystem::path& data_dir, std::span<const EmbeddedFile> files,
-                bool automation);
+  DesktopWindow(GtkApplication* app, const std::filesystem::path& data_dir, const std::filesystem::path& cache_dir,
+                std::span<const EmbeddedFile> files, bool automation);
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 

@@ -24,6 +24,9 @@ class IpcBridge {
   // step runs before the main loop, so none arrives earlier).
   void serve(std::shared_ptr<app::AppState> state);
 
+  // This run's key, for the window's other page messages to check.
+  const std::string& key() const { return key_; }
+
  private:
   static gboolean on_message(WebKitUserContentManager* manager, JSCValue* message, WebKitScriptMessageReply* reply,
                              gpointer self);

@@ -1,0 +1,236 @@
+// What the desktop window tells a person, in its own dialogs: the page's
+// alert, confirm and prompt, a refused file attachment and where a download
+// went, each read and answered as a screen reader's user would (over the
+// accessibility bus of a private session bus), and a file attachment that is
+// opened through the launcher. The window runs under a fresh X server,
+// driven by WebKitWebDriver.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "json/writer.h"
+#include "shell/gtk/desktop_window.h"
+#include "shell/launcher/launcher.h"
+#include "testing/accessible_dialog.h"
+#include "testing/desktop_driver.h"
+#include "testing/recording_launcher.h"
+#include "testing/serve_process.h"
+#include "testing/session_bus.h"
+#include "testing/waiting.h"
+
+namespace shell {
+namespace {
+
+using testing_support::answer_dialog;
+using testing_support::DialogAnswer;
+using testing_support::eventually;
+
+std::string js_string(std::string_view s) {
+  std::string out;
+  json::write_string(out, s);
+  return out;
+}
+
+// The JSON line the helper prints for a dialog.
+std::string seen(std::string_view role, std::string_view name, std::string_view label,
+                 std::optional<std::string_view> field, std::string_view buttons) {
+  std::string out = R"({"role": ")" + std::string(role) + R"(", "name": ")" + std::string(name) + R"(", "labels": [)";
+  json::write_string(out, label);
+  out += R"(], "fields": [)";
+  if (field) json::write_string(out, *field);
+  out += R"(], "buttons": [)" + std::string(buttons) + "]}";
+  return out;
+}
+
+class DesktopDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing_support::find_program("xvfb-run") || !testing_support::session_bus_available() ||
+        !testing_support::accessible_dialogs_available()) {
+      GTEST_SKIP() << "xvfb-run, dbus-daemon or python3 with its AT-SPI bindings is not installed";
+    }
+    bus_.emplace();
+    std::filesystem::create_directories(home_.path() / "config");
+    std::ofstream(home_.path() / "config" / "user-dirs.dirs")
+        << "XDG_DOWNLOAD_DIR=\"" << download_dir().string() << "\"\n";
+    const std::map<std::string, std::string> env = {
+        {"HOME", home_.path().string()},
+        {"XDG_DATA_HOME", (home_.path() / "data").string()},
+        {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
+        {"XDG_CACHE_HOME", (home_.path() / "cache").string()},
+        {"OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD", testing_support::kAdminPassword},
+        {kTestAutomationVariable, "1"},
+        {kTestLauncherVariable, launcher_.script().string()},
+        {"DBUS_SESSION_BUS_ADDRESS", bus_->address()},
+        {"GDK_BACKEND", "x11"},
+        {"WAYLAND_DISPLAY", ""},
+    };
+    driver_ = std::make_unique<testing_support::DesktopDriver>(env);
+    session_ = driver_->start_program(OSTRAVELLIUM_DESKTOP_PATH);
+    session_->navigate(start_address());
+  }
+
+  std::filesystem::path download_dir() const { return home_.path() / "Fetched"; }
+
+  DialogAnswer answer(const std::string& name, const std::optional<std::string>& text,
+                      const std::optional<std::string>& press) {
+    return answer_dialog(bus_->address(), name, text, press);
+  }
+
+  // Runs `expression` in the page a moment after this call has returned (a
+  // dialog the page opens holds the page until it is answered), its value
+  // kept as text for `page_answer`.
+  void run_later(const std::string& expression) {
+    session_->execute("window.__answer = undefined; setTimeout(() => { window.__answer = String(" + expression +
+                      "); }, 100); return true;");
+  }
+  std::string page_answer() {
+    EXPECT_TRUE(eventually("the page's answer", [&] {
+      return session_->execute("return window.__answer !== undefined;").as_bool();
+    }));
+    return session_->execute("return String(window.__answer);").as_string();
+  }
+
+  // A real click on a link to `address`, made as the attachment card makes it.
+  void click_link(const std::string& address) {
+    session_->execute("document.getElementById('attachment')?.remove(); const a = document.createElement('a');"
+                      " a.id = 'attachment'; a.href = " + js_string(address) +
+                      "; a.target = '_blank'; a.rel = 'noopener noreferrer'; a.textContent = 'Open';"
+                      " a.style.display = 'block'; document.body.prepend(a); return true;");
+    session_->click("#attachment");
+  }
+
+  testing_support::TempDir home_;
+  std::optional<testing_support::SessionBus> bus_;
+  testing_support::RecordingLauncher launcher_{false};
+  std::unique_ptr<testing_support::DesktopDriver> driver_;
+  std::unique_ptr<testing_support::DriverSession> session_;
+};
+
+struct ScriptDialogCase {
+  const char* expression;  // what the page runs
+  const char* role;
+  const char* message;
+  std::optional<std::string_view> field;  // the prompt's field as it opens
+  const char* buttons;
+  std::optional<std::string> typed;
+  const char* press;
+  const char* answer;  // what the page gets, as text
+};
+
+TEST_F(DesktopDialogsTest, ThePagesAlertConfirmAndPromptAreDialogsOfTheWindowTitledWithTheProduct) {
+  const ScriptDialogCase cases[] = {
+      {"alert('The note was saved.')", "dialog", "The note was saved.", std::nullopt, R"("OK")", std::nullopt, "OK",
+       "undefined"},
+      {"confirm('Delete the folder \"Trips\"?')", "dialog", "Delete the folder \"Trips\"?", std::nullopt,
+       R"("Cancel", "OK")", std::nullopt, "OK", "true"},
+      {"confirm('Delete the folder \"Trips\"?')", "dialog", "Delete the folder \"Trips\"?", std::nullopt,
+       R"("Cancel", "OK")", std::nullopt, "Cancel", "false"},
+      {"prompt('Name of the search', 'tag:work')", "dialog", "Name of the search", "tag:work", R"("Cancel", "OK")",
+       std::string("Open tasks"), "OK", "Open tasks"},
+      {"prompt('Name of the search', 'tag:work')", "dialog", "Name of the search", "tag:work", R"("Cancel", "OK")",
+       std::nullopt, "OK", "tag:work"},
+      {"prompt('New folder')", "dialog", "New folder", "", R"("Cancel", "OK")", std::string("Reading"), "Cancel",
+       "null"},
+  };
+  for (const ScriptDialogCase& c : cases) {
+    SCOPED_TRACE(std::string(c.expression) + ", " + c.press);
+    run_later(c.expression);
+    const DialogAnswer answered = answer("Ostravellium Pro", c.typed, c.press);
+    EXPECT_EQ(answered.seen, seen(c.role, "Ostravellium Pro", c.message, c.field, c.buttons)) << answered.log;
+    ASSERT_TRUE(answered.answered) << answered.log;
+    EXPECT_EQ(page_answer(), c.answer);
+  }
+}
+
+struct AttachmentCase {
+  const char* what;
+  std::string address;
+  std::optional<std::string> opened;  // what the launcher is given, or
+  std::string refusal;                // the dialog's message
+};
+
+TEST_F(DesktopDialogsTest, AFileAttachmentOpensARegularFileThroughTheLauncherAndNeverRunsOne) {
+  const std::filesystem::path files = home_.path() / "attached";
+  std::filesystem::create_directories(files / "folder");
+  std::ofstream(files / "report.pdf") << "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+  std::ofstream(files / "notes of May.txt") << "plain text\n";
+  std::ofstream(files / "install.sh") << "#!/bin/sh\necho ran > ran.txt\n";
+  std::filesystem::permissions(files / "install.sh", std::filesystem::perms(0755));
+  std::ofstream(files / "tool.desktop") << "[Desktop Entry]\nType=Application\nName=Tool\nExec=touch ran.txt\n";
+  std::filesystem::create_symlink(files / "report.pdf", files / "link to report.pdf");
+  const std::string base = "file://" + files.string();
+  const std::string refused = "The attachment was not opened: ";
+  const AttachmentCase cases[] = {
+      {"a regular file", base + "/report.pdf", base + "/report.pdf", ""},
+      {"an escaped name", base + "/notes%20of%20May.txt", base + "/notes%20of%20May.txt", ""},
+      {"a link to a regular file", base + "/link%20to%20report.pdf", base + "/report.pdf", ""},
+      {"a missing file", base + "/gone.pdf", std::nullopt, refused + (files / "gone.pdf").string() + " does not exist."},
+      {"a folder", base + "/folder", std::nullopt, refused + (files / "folder").string() + " is not a regular file."},
+      {"an executable script", base + "/install.sh", std::nullopt,
+       refused + (files / "install.sh").string() + " is a program or could be run as one; it is never opened from a note."},
+      {"a desktop entry", base + "/tool.desktop", std::nullopt,
+       refused + (files / "tool.desktop").string() + " is a program or could be run as one; it is never opened from a note."},
+      {"another computer's file", "file://example.org/etc/hostname", std::nullopt,
+       refused + "\"file://example.org/etc/hostname\" is not the address of a file on this computer."},
+  };
+  std::size_t launched = 0;
+  for (const AttachmentCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    click_link(c.address);
+    if (c.opened) {
+      const auto records = launcher_.wait_for(++launched);
+      ASSERT_EQ(records.size(), launched);
+      EXPECT_EQ(records.back().arguments, std::vector<std::string>{*c.opened});
+      continue;
+    }
+    const DialogAnswer answered = answer("Warning", std::nullopt, "Close");
+    EXPECT_EQ(answered.seen, seen("alert", "Warning", c.refusal, std::nullopt, R"("Close")")) << answered.log;
+    EXPECT_TRUE(answered.answered) << answered.log;
+  }
+  launcher_.wait_until_idle();
+  EXPECT_EQ(launcher_.records().size(), launched);
+  EXPECT_FALSE(std::filesystem::exists(files / "ran.txt"));
+  EXPECT_EQ(session_->url(), start_address());
+}
+
+TEST_F(DesktopDialogsTest, AFinishedDownloadTellsWhichFileItBecameAndWhere) {
+  std::filesystem::create_directories(download_dir());
+  std::ofstream(download_dir() / "ostravell-vault-2026-12-17.zip") << "older";
+  session_->execute(R"(
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob(['PK'], {type: 'application/zip'}));
+    a.download = 'ostravell-vault-2026-12-17.zip';
+    document.body.appendChild(a);
+    a.click();
+    return true;)");
+  const DialogAnswer answered = answer("Information", std::nullopt, "Close");
+  const std::string message =
+      "Saved \u201costravell-vault-2026-12-17 (1).zip\u201d in " + download_dir().string() + ".";
+  // The helper writes JSON with every character past ASCII escaped.
+  std::string expected = seen("alert", "Information", message, std::nullopt, R"("Close")");
+  for (const auto& [raw, escaped] : {std::pair<std::string, std::string>{"\u201c", "\\u201c"}, {"\u201d", "\\u201d"}}) {
+    expected.replace(expected.find(raw), raw.size(), escaped);
+  }
+  EXPECT_EQ(answered.seen, expected) << answered.log;
+  EXPECT_TRUE(answered.answered) << answered.log;
+  EXPECT_EQ(testing_support::read_file(download_dir() / "ostravell-vault-2026-12-17 (1).zip"), "PK");
+}
+
+TEST_F(DesktopDialogsTest, TheWebCacheLivesInTheCacheFolderNotTheDataFolder) {
+  const std::filesystem::path cache = home_.path() / "cache" / "com.ostravellium.pro";
+  EXPECT_TRUE(eventually("the web view's cache in " + cache.string(),
+                         [&] { return std::filesystem::is_directory(cache) && !std::filesystem::is_empty(cache); }));
+  struct stat status {};
+  ASSERT_EQ(::stat(cache.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+  EXPECT_FALSE(std::filesystem::exists(home_.path() / "data" / "com.ostravellium.pro" / "webview" / "cache"));
+}
+
+}  // namespace
+}  // namespace shell

@@ -1,0 +1,82 @@
+#include "shell/gtk/file_links.h"
+
+#include <optional>
+
+#include "shell/gtk/attachment_opening.h"
+#include "shell/run_key/run_key.h"
+
+namespace shell {
+namespace {
+
+struct FileLinks {
+  GtkWindow* window;
+  std::string key;
+};
+
+std::optional<std::string> text_property(JSCValue* object, const char* name) {
+  if (!jsc_value_object_has_property(object, name)) return std::nullopt;
+  JSCValue* value = jsc_value_object_get_property(object, name);
+  std::optional<std::string> out;
+  if (jsc_value_is_string(value)) {
+    gchar* chars = jsc_value_to_string(value);
+    out = chars ? chars : "";
+    g_free(chars);
+  }
+  g_object_unref(value);
+  return out;
+}
+
+void on_file_link(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  const auto* links = static_cast<const FileLinks*>(data);
+  JSCValue* message = webkit_javascript_result_get_js_value(result);
+  if (!message || !jsc_value_is_object(message)) return;
+  const auto key = text_property(message, "key");
+  const auto address = text_property(message, "address");
+  if (!key || !same_key(*key, links->key) || !address) return;
+  open_attachment(links->window, *address);
+}
+
+}  // namespace
+
+std::string file_link_script(std::string_view key) {
+  // As the bridge's script: what it uses is taken before any page script runs.
+  std::string script = R"JS((function () {
+  "use strict";
+  var handlers = window.webkit && window.webkit.messageHandlers;
+  var handler = handlers && handlers.)JS";
+  script += kFileLinkHandler;
+  script += R"JS(;
+  if (!handler) return;
+  var key = ")JS";
+  script += key;
+  script += R"JS(";
+  var post = handler.postMessage.bind(handler);
+  var closest = Element.prototype.closest;
+  document.addEventListener("click", function (event) {
+    if (event.button !== 0 || !(event.target instanceof Element)) return;
+    var link = closest.call(event.target, "a[href]");
+    if (!link) return;
+    var address = String(link.href);
+    if (address.slice(0, 5).toLowerCase() !== "file:") return;
+    event.preventDefault();
+    post({ key: key, address: address });
+  }, true);
+})();
+)JS";
+  return script;
+}
+
+void open_file_links(WebKitUserContentManager* manager, GtkWindow* window, std::string key) {
+  const std::string source = file_link_script(key);
+  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+  webkit_user_content_manager_register_script_message_handler(manager, kFileLinkHandler);
+  // Kept for the window's life, which is the program's.
+  auto* links = new FileLinks{window, std::move(key)};
+  const std::string signal = std::string("script-message-received::") + kFileLinkHandler;
+  g_signal_connect(manager, signal.c_str(), G_CALLBACK(on_file_link), links);
+}
+
+}  // namespace shell

@@ -1,0 +1,116 @@
+#!/usr/bin/python3
+# Test helper: waits for a dialog of the program as a screen reader finds it
+# (through the accessibility bus of $DBUS_SESSION_BUS_ADDRESS), prints what it
+# holds as one JSON line, then answers it as a person would: types into its
+# field and presses one of its buttons.
+#
+#   answer_dialog.py --name N --deadline-ms N [--type TEXT] [--press BUTTON]
+#
+# The dialog is the first one (role dialog or alert) whose accessible name is
+# N: a dialog's title, or a message dialog's kind ("Error"). Printed: {"role", "name", "labels": [...], "fields": [...], "buttons": [...]}.
+# Exit status 0 once answered (the dialog gone), 1 when no such dialog came
+# or it stayed open past the deadline.
+import argparse
+import json
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+DIALOG_ROLES = {Atspi.Role.DIALOG, Atspi.Role.ALERT}
+
+
+def children(node):
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            yield child
+
+
+def walk(node):
+    yield node
+    for child in children(node):
+        yield from walk(child)
+
+
+def find_dialog(name):
+    # Dialogs are windows: children of their application.
+    desktop = Atspi.get_desktop(0)
+    for app in children(desktop):
+        try:
+            for window in children(app):
+                if window.get_role() in DIALOG_ROLES and window.get_name() == name:
+                    return window
+        except GLib.Error:
+            continue  # an application that went away while it was read
+    return None
+
+
+def windows():
+    # What there was instead, for the failing test's message.
+    found = []
+    desktop = Atspi.get_desktop(0)
+    for app in children(desktop):
+        try:
+            for window in children(app):
+                found.append([app.get_name(), window.get_role_name(), window.get_name()])
+        except GLib.Error:
+            continue
+    return found
+
+
+def describe(dialog):
+    found = {"role": dialog.get_role_name(), "name": dialog.get_name(), "labels": [], "fields": [], "buttons": []}
+    for node in walk(dialog):
+        role = node.get_role()
+        if role == Atspi.Role.LABEL and node.get_name():
+            found["labels"].append(node.get_name())
+        elif role == Atspi.Role.TEXT:
+            found["fields"].append(Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node)))
+        elif role == Atspi.Role.PUSH_BUTTON:
+            found["buttons"].append(node.get_name())
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--name", required=True)
+    parser.add_argument("--deadline-ms", type=int, required=True)
+    parser.add_argument("--type")
+    parser.add_argument("--press")
+    args = parser.parse_args()
+
+    limit = time.monotonic() + args.deadline_ms / 1000
+    dialog = None
+    while dialog is None and time.monotonic() < limit:
+        dialog = find_dialog(args.name)
+        if dialog is None:
+            time.sleep(0.05)
+    if dialog is None:
+        print(json.dumps({"waited for": "a dialog named " + args.name, "windows": windows()}))
+        return 1
+    print(json.dumps(describe(dialog)), flush=True)
+    for node in walk(dialog):
+        if args.type is not None and node.get_role() == Atspi.Role.TEXT:
+            Atspi.EditableText.set_text_contents(node, args.type)
+    if args.press is not None:
+        for node in walk(dialog):
+            if node.get_role() == Atspi.Role.PUSH_BUTTON and node.get_name() == args.press:
+                Atspi.Action.do_action(node, 0)
+                # Answered once the dialog has gone.
+                while find_dialog(args.name) is not None:
+                    if time.monotonic() >= limit:
+                        print(json.dumps({"waited for": "the dialog to close"}))
+                        return 1
+                    time.sleep(0.05)
+                return 0
+        print(json.dumps({"no button": args.press}))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

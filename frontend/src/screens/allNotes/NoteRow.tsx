@@ -32,7 +32,7 @@ export const NoteRow = memo(function NoteRow({ note, offset, folderName, chosen,
       data-note={note.id}
       className={cn("absolute inset-x-0 top-0 flex items-center gap-3 border-b border-white/5 px-3 [contain:strict]", chosen && "bg-electric-blue/10")}
     >
-      <IconButton label={`${chosen ? "Deselect" : "Select"} ${title}`} look="plain" pressed={chosen} onClick={() => onToggle(note.id)}>
+      <IconButton label={`Select ${title}`} look="plain" pressed={chosen} onClick={() => onToggle(note.id)}>
         {chosen ? <CheckSquare className="h-5 w-5" aria-hidden /> : <Square className="h-5 w-5" aria-hidden />}
       </IconButton>
       <div className="min-w-0 flex-1">

@@ -8,7 +8,7 @@ import { shortcutFor } from "./shortcuts";
 import { Sidebar } from "./Sidebar";
 import { IconButton } from "../ui/IconButton";
 import { ModalDialog } from "../ui/ModalDialog";
-import { reclaimScreenFocus, SCREEN_REGION_ID } from "../ui/screenFocus";
+import { reclaimScreenFocus, SCREEN_REGION_ID, stillOnFirstScreen } from "../ui/screenFocus";
 import { CommandPalette } from "./palette/CommandPalette";
 import { QuickCapture } from "./capture/QuickCapture";
 
@@ -27,8 +27,10 @@ export function AppLayout() {
 
   // A new screen takes the keys once it is drawn: in the next frame, after a
   // dialog that closed on the way has given the focus back to its opener.
+  // The screen the page was loaded on keeps the browser's own start.
   const { pathname } = useLocation();
   useEffect(() => {
+    if (stillOnFirstScreen(pathname)) return;
     const frame = requestAnimationFrame(reclaimScreenFocus);
     return () => cancelAnimationFrame(frame);
   }, [pathname]);

@@ -3,12 +3,13 @@
 // seen whole. A title holds no line breaks: Enter adds none, and pasted
 // ones are dropped, as a one-line field would drop them.
 //
-// A note that opens takes the keys in its title, unless something of the
-// screen already holds them: a new note's stored "Untitled" is selected, so
-// what is typed replaces it; another title gets the caret at its end.
+// A note opened from another screen or note takes the keys in its title,
+// unless something of the screen already holds them: a new note's stored
+// "Untitled" is selected, so what is typed replaces it; another title gets
+// the caret at its end.
 import { useEffect, useLayoutEffect, useRef } from "react";
 import { NEW_NOTE_TITLE } from "../text/noteTitle";
-import { screenFocusIsFree } from "../ui/screenFocus";
+import { screenFocusIsFree, stillOnFirstScreen } from "../ui/screenFocus";
 
 const LINE_BREAKS = /[\r\n]/g;
 
@@ -17,7 +18,7 @@ export function TitleField({ noteId, value, onChange, onBlur }: { noteId: string
 
   useEffect(() => {
     const element = field.current;
-    if (!element || !screenFocusIsFree()) return;
+    if (!element || stillOnFirstScreen(window.location.pathname) || !screenFocusIsFree()) return;
     element.focus({ preventScroll: true });
     if (element.value === NEW_NOTE_TITLE) element.select();
     else element.setSelectionRange(element.value.length, element.value.length);

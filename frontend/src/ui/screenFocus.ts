@@ -5,6 +5,18 @@
 // heading, or to the main region itself, unless the screen has already put
 // them somewhere of its own (a search box, a note's title).
 
+// The screen the page was loaded on keeps the browser's own start: its first
+// Tab stop is the skip link. Only a change of screen moves the keys.
+let firstScreen: string | null = null;
+let screenLeft = false;
+
+/** Whether the page still shows the screen it was loaded on (the path `pathname`), no other having been shown since. */
+export function stillOnFirstScreen(pathname: string): boolean {
+  firstScreen ??= pathname;
+  if (pathname !== firstScreen) screenLeft = true;
+  return !screenLeft;
+}
+
 /** The region that holds the screens. */
 export const SCREEN_REGION_ID = "content";
 
@@ -31,7 +43,7 @@ export function focusScreenStart(): void {
   region.focus({ preventScroll: true });
 }
 
-/** After a change that took the focused control away (a screen left, a control now disabled): the screen's start takes the keys, if nothing else has. */
+/** After a change that took the focused control away (a new screen, a control now disabled): the screen's start takes the keys, if nothing else has. */
 export function reclaimScreenFocus(): void {
   if (screenFocusIsFree()) focusScreenStart();
 }

@@ -147,13 +147,18 @@ TEST_F(SpeechCommands, AnInstallStartedWhileTheSameOneRunsJoinsItAndItsProgressS
   ASSERT_TRUE(testing_support::eventually("part of Amy's model received", [&] {
     return call("get_job_progress", R"({"job":"piper_install"})").starts_with(voice_bytes);
   }));
+  // The bytes of the one download, or none while nothing is told.
+  const auto received = [&]() -> std::optional<std::uint64_t> {
+    const json::Value progress = ok("get_job_progress", R"({"job":"piper_install"})");
+    const json::Value* done = progress.is_object() ? progress.find("done") : nullptr;
+    return done ? std::optional(done->as_uint()) : std::nullopt;
+  };
   auto second = start("piper_install_voice", amy);
-  std::string seen;
-  EXPECT_TRUE(testing_support::eventually("the download's bytes told while the second start waits", [&] {
-    seen = call("get_job_progress", R"({"job":"piper_install"})");
-    return seen.starts_with(voice_bytes) || first.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  const std::uint64_t when_joined = received().value_or(0);
+  EXPECT_TRUE(testing_support::eventually("more of the download told while the second start waits", [&] {
+    const auto now = received();
+    return now && *now >= when_joined + 8 * 1024;
   }));
-  EXPECT_THAT(seen, ::testing::StartsWith(voice_bytes));
   ASSERT_EQ(first.wait_for(testing_support::kDeadline), std::future_status::ready);
   ASSERT_EQ(second.wait_for(testing_support::kDeadline), std::future_status::ready);
   EXPECT_EQ(first.get().envelope(), R"({"ok":null})");

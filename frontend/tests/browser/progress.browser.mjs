@@ -40,8 +40,9 @@ function placeEngine(dataDir) {
 }
 
 /**
- * The voice host: Lessac's model comes at 32 KiB a second, Amy's stops after
- * 8 KiB and holds the connection open, every configuration comes at once.
+ * The voice host: Lessac's model comes at 32 KiB a second, Alba's at a third
+ * of that, Amy's stops after 8 KiB and holds the connection open, every
+ * configuration comes at once.
  */
 async function startVoiceHost() {
   const held = new Set();
@@ -59,7 +60,9 @@ async function startVoiceHost() {
       return void response.write(Buffer.alloc(8 * 1024, 1));
     }
     let sent = 0;
-    const slice = Math.floor(PACE_BYTES_PER_SECOND / 10);
+    // Alba's model comes at a third of the pace, so its download outlasts a visit to another screen.
+    const pace = request.url.endsWith("/en_GB-alba-medium.onnx") ? PACE_BYTES_PER_SECOND / 3 : PACE_BYTES_PER_SECOND;
+    const slice = Math.floor(pace / 10);
     const timer = setInterval(() => {
       const piece = Math.min(slice, SLOW_MODEL_BYTES - sent);
       sent += piece;
@@ -211,7 +214,7 @@ export default {
 
         await page.getByRole("navigation", { name: "Features" }).getByRole("button", { name: "Dashboard", exact: true }).click();
         await visible(page.getByRole("heading", { name: "Dashboard", level: 1 }));
-        await page.getByRole("navigation", { name: "Features" }).getByRole("button", { name: "Search", exact: true }).click();
+        await page.goBack();
         await eventually("the running reindex's progress shown again", () => progressOf(bar), (p) => p !== null && p.max === 3);
         assert.equal(await panel.getByRole("button", { name: /Embedding/ }).isDisabled(), true, "no second start while it runs");
         await eventually("the joined reindex's report", () => panel.getByTestId("index-notice").textContent(), "Indexed 3 notes · 3 passages · 5 already up to date.");

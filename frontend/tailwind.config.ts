@@ -17,7 +17,8 @@ export default {
         destructive: token("destructive"),
         border: token("border"),
         "electric-blue": "#00a2ff",
-        "electric-violet": "#4b3cff",
+        // The accent as text on the dark surfaces: #4b3cff reads at 2.75:1 there, this at 6.6:1.
+        "electric-violet": { DEFAULT: "#4b3cff", text: "#9d94ff" },
         emerald: { DEFAULT: "#00d27f" },
         orange: { DEFAULT: "#f5a300" },
         sun: "#ffcc00",

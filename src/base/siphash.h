@@ -1,17 +1,25 @@
 // SipHash (Aumasson and Bernstein) with a chosen number of compression and
-// finalisation rounds, fed incrementally. The note fingerprint uses SipHash-1-3
-// with two zero keys; the reference vectors are published for SipHash-2-4.
+// finalisation rounds, fed incrementally: OpenSSL's "SIPHASH" MAC, whose
+// "c-rounds" and "d-rounds" settings give the variants. The note fingerprint
+// uses SipHash-1-3 with two zero keys; the reference vectors are published for
+// SipHash-2-4.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+struct evp_mac_ctx_st;
 
 namespace ov {
 
 class SipHasher {
  public:
   SipHasher(int c_rounds, int d_rounds, std::uint64_t k0 = 0, std::uint64_t k1 = 0);
+  ~SipHasher();
+  SipHasher(const SipHasher&) = delete;
+  SipHasher& operator=(const SipHasher&) = delete;
 
   void write(std::string_view bytes);
   void write_byte(unsigned char byte);
@@ -19,13 +27,10 @@ class SipHasher {
   std::uint64_t finish() const;
 
  private:
-  void compress(std::uint64_t word);
-
-  int c_rounds_;
-  int d_rounds_;
-  std::uint64_t v_[4];
-  std::uint64_t tail_ = 0;     // bytes of the unfinished word, little-endian
-  std::uint64_t length_ = 0;   // bytes written in total
+  struct Free {
+    void operator()(evp_mac_ctx_st* ctx) const;
+  };
+  std::unique_ptr<evp_mac_ctx_st, Free> ctx_;
 };
 
 // Exactly 16 lower-case hexadecimal digits, zero-padded on the left.

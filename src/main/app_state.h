@@ -14,6 +14,7 @@
 #include "database/database.h"
 #include "main/data_dir_lock.h"
 #include "main/job_progress.h"
+#include "main/shared_jobs.h"
 #include "profiles/initial_password.h"
 #include "profiles/session.h"
 #include "semantic/chunk_cache.h"
@@ -40,6 +41,8 @@ struct AppState {
   std::shared_ptr<semantic::ChunkCache> chunk_cache = std::make_shared<semantic::ChunkCache>();
   // How far the running downloads and reindexing have come.
   std::shared_ptr<ProgressBoard> progress = std::make_shared<ProgressBoard>();
+  // The downloads and the reindex that run now, which a second start joins.
+  std::shared_ptr<SharedJobs> shared_jobs = std::make_shared<SharedJobs>();
   OpenExternal open_external = [](std::string_view) -> ov::Outcome<void> {
     return std::unexpected("Links cannot be opened from here.");
   };

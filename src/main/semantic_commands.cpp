@@ -30,11 +30,14 @@ ov::Outcome<std::string> clear_semantic_index(const CommandContext& c) {
   return reply(semantic::clear_configured_index(c.db()));
 }
 
+// One reindex at a time: a start while one runs joins it and answers its report.
 ov::Outcome<std::string> reindex_semantic(const CommandContext& c) {
-  ProgressScope scope(*c.state.progress, kReindexJob);
-  return reply(semantic::run_reindex_semantic(c.db(), [&scope](const semantic::ReindexProgress& progress) {
-    scope.post("embedding", progress.notes_done, progress.notes_to_embed, progress.chunks);
-  }));
+  return c.state.shared_jobs->run_or_join(kReindexJob, [&] {
+    ProgressScope scope(*c.state.progress, kReindexJob);
+    return reply(semantic::run_reindex_semantic(c.db(), [&scope](const semantic::ReindexProgress& progress) {
+      scope.post("embedding", progress.notes_done, progress.notes_to_embed, progress.chunks);
+    }));
+  });
 }
 
 ov::Outcome<std::string> semantic_search(const CommandContext& c) {

@@ -91,6 +91,36 @@ TEST_F(SemanticCommands, ReindexAnswersItsReport) {
   EXPECT_EQ(ok("semantic_index_status").find("chunks")->as_uint(), 1);
 }
 
+// The model server answers slowly, so the first reindex still runs when the
+// second is started: the second joins it, the notes are embedded once, both
+// calls answer the one report and the progress stays readable meanwhile.
+TEST_F(SemanticCommands, AReindexStartedWhileOneRunsJoinsIt) {
+  for (const char* id : {"a", "b"}) {
+    ASSERT_TRUE(db().insert_document(testing_support::note(id, id)));
+    testing_support::add_block(db(), id, std::string("words of ") + id);
+  }
+  server.on_embed([](const ReceivedRequest& request) {
+    std::vector<FakeModelServer::Vector> vectors(FakeModelServer::inputs_of(request).size(), {1, 2, 3});
+    return CannedReply{.body = FakeModelServer::ollama_reply(vectors), .delay = std::chrono::milliseconds(1500)};
+  });
+  auto first = start("reindex_semantic");
+  ASSERT_TRUE(testing_support::eventually("the first note sent to the model server",
+                                          [&] { return !server.requests_to("/api/embed").empty(); }));
+  auto second = start("reindex_semantic");
+  EXPECT_THAT(call("get_job_progress", R"({"job":"reindex_semantic"})"),
+              StartsWith(R"({"ok":{"job":"reindex_semantic","step":"embedding",)"));
+  ASSERT_EQ(first.wait_for(testing_support::kDeadline), std::future_status::ready);
+  ASSERT_EQ(second.wait_for(testing_support::kDeadline), std::future_status::ready);
+  const std::string report = R"({"ok":{"documents":2,"chunks":2,"unchanged":0,"skipped":0,"removed":0,"failures":[]}})";
+  EXPECT_EQ(first.get().envelope(), report);
+  EXPECT_EQ(second.get().envelope(), report);
+  EXPECT_EQ(server.requests_to("/api/embed").size(), 2u);
+  EXPECT_EQ(call("get_job_progress", R"({"job":"reindex_semantic"})"), R"({"ok":null})");
+  // Once it has answered, a start is a run of its own.
+  EXPECT_EQ(call("reindex_semantic"),
+            R"({"ok":{"documents":0,"chunks":0,"unchanged":2,"skipped":0,"removed":0,"failures":[]}})");
+}
+
 TEST_F(SemanticCommands, SearchEmbedsTheQueryAndAnswersTheBestNotesWithTheirScores) {
   indexed("a", "Alpha", {{"weak", {3, 4}}, {"  strong\n\n chunk ", {4, 3}}});
   indexed("b", "Beta", {{"exact", {1, 0}}});

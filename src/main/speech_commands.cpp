@@ -30,21 +30,27 @@ ov::Outcome<std::string> piper_status(const CommandContext& c) {
   return reply(ov::Outcome<speech::PiperStatus>(speech::read_piper_status(c.state.data_dir)));
 }
 
+// An install runs once at a time per engine or voice: a second start joins it
+// and the one run's downloads stay on the board.
 ov::Outcome<std::string> piper_install_engine(const CommandContext& c) {
   const std::filesystem::path base = c.state.data_dir;
-  ProgressScope scope(*c.state.progress, kPiperInstallJob);
-  return reply(settled(run_blocking("The speech engine install failed: ", [base, progress = posted_to(scope)] {
-    return speech::install_piper_engine(base, speech::configured_speech_sources(), progress);
-  })));
+  return c.state.shared_jobs->run_or_join("piper_install_engine", [&] {
+    ProgressScope scope(*c.state.progress, kPiperInstallJob);
+    return reply(settled(run_blocking("The speech engine install failed: ", [base, progress = posted_to(scope)] {
+      return speech::install_piper_engine(base, speech::configured_speech_sources(), progress);
+    })));
+  });
 }
 
 ov::Outcome<std::string> piper_install_voice(const CommandContext& c) {
   const std::filesystem::path base = c.state.data_dir;
   OV_TRY(std::string voice_id, c.args.text("voiceId"));
-  ProgressScope scope(*c.state.progress, kPiperInstallJob);
-  return reply(settled(run_blocking("The voice install failed: ", [base, voice_id, progress = posted_to(scope)] {
-    return speech::install_piper_voice(base, voice_id, speech::configured_speech_sources(), progress);
-  })));
+  return c.state.shared_jobs->run_or_join("piper_install_voice " + voice_id, [&] {
+    ProgressScope scope(*c.state.progress, kPiperInstallJob);
+    return reply(settled(run_blocking("The voice install failed: ", [base, voice_id, progress = posted_to(scope)] {
+      return speech::install_piper_voice(base, voice_id, speech::configured_speech_sources(), progress);
+    })));
+  });
 }
 
 ov::Outcome<std::string> piper_speech(const CommandContext& c) {

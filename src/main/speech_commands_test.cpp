@@ -1,5 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +134,40 @@ TEST_F(SpeechCommands, AVoiceDownloadReportsItsBytesWhileItRunsAndAStalledOneFai
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
   EXPECT_EQ(call("get_job_progress", R"({"job":"piper_install"})"), R"({"ok":null})");
   EXPECT_FALSE(ok("piper_status").find("voices")->as_array()[3].find("installed")->as_bool());
+}
+
+// A screen opened again during a download starts the install once more: that
+// start joins the running one, which goes on telling its bytes, and the voice
+// is fetched once.
+TEST_F(SpeechCommands, AnInstallStartedWhileTheSameOneRunsJoinsItAndItsProgressStays) {
+  testing_support::place_stand_in_engine(dir_.path());
+  const std::string amy = R"({"voiceId":"en_US-amy-medium"})";
+  const std::string voice_bytes = R"({"ok":{"job":"piper_install","step":"voice","done":)";
+  auto first = start("piper_install_voice", amy);
+  ASSERT_TRUE(testing_support::eventually("part of Amy's model received", [&] {
+    return call("get_job_progress", R"({"job":"piper_install"})").starts_with(voice_bytes);
+  }));
+  // The bytes of the one download, or none while nothing is told.
+  const auto received = [&]() -> std::optional<std::uint64_t> {
+    const json::Value progress = ok("get_job_progress", R"({"job":"piper_install"})");
+    const json::Value* done = progress.is_object() ? progress.find("done") : nullptr;
+    return done ? std::optional(done->as_uint()) : std::nullopt;
+  };
+  auto second = start("piper_install_voice", amy);
+  const std::uint64_t when_joined = received().value_or(0);
+  EXPECT_TRUE(testing_support::eventually("more of the download told while the second start waits", [&] {
+    const auto now = received();
+    return now && *now >= when_joined + 8 * 1024;
+  }));
+  ASSERT_EQ(first.wait_for(testing_support::kDeadline), std::future_status::ready);
+  ASSERT_EQ(second.wait_for(testing_support::kDeadline), std::future_status::ready);
+  EXPECT_EQ(first.get().envelope(), R"({"ok":null})");
+  EXPECT_EQ(second.get().envelope(), R"({"ok":null})");
+  const auto targets_seen = targets();
+  EXPECT_EQ(std::count(targets_seen.begin(), targets_seen.end(),
+                       "/voices/en/en_US/amy/medium/en_US-amy-medium.onnx"),
+            1);
+  EXPECT_EQ(call("get_job_progress", R"({"job":"piper_install"})"), R"({"ok":null})");
 }
 
 TEST_F(SpeechCommands, ArgumentsAreReadInOrderAndTheCommandsNeedASignIn) {

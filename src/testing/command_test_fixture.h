@@ -37,12 +37,18 @@ class CommandTest : public ::testing::Test {
     return profiles::test_support::add_test_profile(*state_->db, username, role, password);
   }
 
-  // The reply envelope of one call; waits for a task's answer.
-  std::string call(const std::string& name, std::string_view args = "{}") {
+  // Sends one call; its answer comes in the future (a task's while it runs on).
+  std::future<Answer> start(const std::string& name, std::string_view args = "{}") {
     auto promise = std::make_shared<std::promise<Answer>>();
     auto answered = promise->get_future();
     handle_invoke(state_, CommandCall{name, testing_support::parsed(args),
                                       Responder([promise](Answer a) { promise->set_value(std::move(a)); })});
+    return answered;
+  }
+
+  // The reply envelope of one call; waits for a task's answer.
+  std::string call(const std::string& name, std::string_view args = "{}") {
+    auto answered = start(name, args);
     if (answered.wait_for(testing_support::kDeadline) != std::future_status::ready) {
       ADD_FAILURE() << testing_support::waited_for("the answer to " + name);
       return {};

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "react";
-import { Navigate, Route, Routes } from "react-router-dom";
+import { Navigate, Route, Routes, useLocation } from "react-router-dom";
 import { Menu } from "lucide-react";
 import { ProfilesScreen } from "../screens/profiles/ProfilesScreen";
 import { AdminGuard, FeatureGuard } from "./guards";
@@ -8,6 +8,7 @@ import { shortcutFor } from "./shortcuts";
 import { Sidebar } from "./Sidebar";
 import { IconButton } from "../ui/IconButton";
 import { ModalDialog } from "../ui/ModalDialog";
+import { reclaimScreenFocus, SCREEN_REGION_ID, stillOnFirstScreen } from "../ui/screenFocus";
 import { CommandPalette } from "./palette/CommandPalette";
 import { QuickCapture } from "./capture/QuickCapture";
 
@@ -23,6 +24,16 @@ export function AppLayout() {
   const [narrow, setNarrow] = useState(isNarrow);
   const closePalette = useCallback(() => setPaletteOpen(false), []);
   const content = useRef<HTMLElement>(null);
+
+  // A new screen takes the keys once it is drawn: in the next frame, after a
+  // dialog that closed on the way has given the focus back to its opener.
+  // The screen the page was loaded on keeps the browser's own start.
+  const { pathname } = useLocation();
+  useEffect(() => {
+    if (stillOnFirstScreen(pathname)) return;
+    const frame = requestAnimationFrame(reclaimScreenFocus);
+    return () => cancelAnimationFrame(frame);
+  }, [pathname]);
 
   useEffect(() => {
     const onResize = () => setNarrow(isNarrow());
@@ -86,7 +97,7 @@ export function AppLayout() {
         Skip to content
       </a>
       <Sidebar open={sidebarOpen} onClose={requestClose} overlay={narrow} />
-      <main id="content" ref={content} tabIndex={-1} className="relative flex-1 overflow-hidden outline-none">
+      <main id={SCREEN_REGION_ID} ref={content} tabIndex={-1} className="relative flex-1 overflow-hidden outline-none">
         <div className="h-full overflow-auto">
           <Routes>
             <Route path="/" element={<Navigate to="/dashboard" replace />} />

@@ -438,7 +438,7 @@ describe("rows", () => {
   it("a task's box stores the opposite state with the text; done tasks are struck through", async () => {
     const back = memoryBackEnd(docs, [block("a", "task", "Call Ada", 0, { completed: false, extra: 1 })]);
     renderAt("/documents/n1", <Editor initial={back.blocks} />);
-    fireEvent.click(screen.getByRole("checkbox", { name: "Done" }));
+    fireEvent.click(screen.getByRole("checkbox", { name: "Call Ada" }));
     await settle();
     expect(back.sent("update_block")).toEqual([{ id: "a", content: "Call Ada", props: { completed: true } }]);
     expect(blockInput("a").className).toContain("line-through");

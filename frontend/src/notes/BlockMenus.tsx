@@ -87,7 +87,7 @@ export function NotePicker(props: {
           aria-selected={false}
           onMouseDown={keepFocus}
           onClick={() => onCreate(create)}
-          className="flex w-full rounded-md px-2 py-1.5 text-left text-sm text-electric-violet hover:bg-white/10"
+          className="flex w-full rounded-md px-2 py-1.5 text-left text-sm text-electric-violet-text hover:bg-white/10"
         >
           {`Create "${create}"`}
         </button>

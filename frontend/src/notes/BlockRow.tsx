@@ -10,7 +10,7 @@ import { ChevronDown, ChevronRight, Copy, FilePlus2, Plus, Scissors, Trash2, typ
 import { cn } from "../text/cn";
 import type { Block, Document } from "../backend/records";
 import { blockTypeImages } from "../theme/artwork";
-import { blockPlaceholders, pickerNotes, type BlockMenuEntry } from "./blockMenu";
+import { blockKindName, blockPlaceholders, pickerNotes, taskBoxName, type BlockMenuEntry } from "./blockMenu";
 import { NotePicker, SlashMenu } from "./BlockMenus";
 import { BLOCK_VIEW_ATTRIBUTE, blockRowId } from "./blockRows";
 import { blockViewOf, embedTarget } from "./blockViews";
@@ -75,6 +75,9 @@ export interface BlockRowProps {
   actions: RowActions;
 }
 
+// The keys that move a block among its neighbours, told to screen readers on its text field.
+const MOVE_KEYS = "Alt+Shift+ArrowUp Alt+Shift+ArrowDown";
+
 const TYPE_STYLES: Readonly<Record<string, string>> = {
   // The gradient spans the heading's own text, not the whole row.
   heading1: "w-fit min-w-[8rem] max-w-full bg-gradient-primary bg-clip-text text-3xl font-bold text-transparent caret-white",
@@ -121,6 +124,8 @@ function BlockView({ block, search, expanded, actions }: Pick<BlockRowProps, "bl
           <EditableBlock
             blockId={id}
             text={block.content}
+            label={blockKindName(block.block_type)}
+            keyShortcuts={MOVE_KEYS}
             placeholder={ownEntry(blockPlaceholders, block.block_type) ?? ""}
             search={search}
             className={cn(ownEntry(TYPE_STYLES, block.block_type), completed && "text-muted-foreground line-through")}
@@ -243,7 +248,7 @@ export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
         {block.block_type === "task" ? (
           <input
             type="checkbox"
-            aria-label="Done"
+            aria-label={taskBoxName(block.content)}
             checked={block.props.completed === true}
             onChange={() => actions.toggleTask(id)}
             className="h-4 w-4 accent-electric-blue"

@@ -44,6 +44,10 @@ export interface EditableHandle {
 export interface EditableBlockProps {
   blockId: string;
   text: string;
+  /** What a screen reader calls the field: the block's kind. */
+  label: string;
+  /** The keys that act on the whole block, told to screen readers (aria-keyshortcuts). */
+  keyShortcuts?: string;
   placeholder: string;
   search: string;
   className?: string;
@@ -219,7 +223,8 @@ export function EditableBlock(props: EditableBlockProps) {
       data-block-input={blockId}
       role="textbox"
       aria-multiline="true"
-      aria-label="Block text"
+      aria-label={props.label}
+      aria-keyshortcuts={props.keyShortcuts}
       tabIndex={0}
       contentEditable={editing ? editingMode() : "false"}
       suppressContentEditableWarning

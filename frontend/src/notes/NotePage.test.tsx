@@ -113,8 +113,10 @@ describe("leaving the page", () => {
     const back = memoryBackEnd([note("n1", { title: "Old" })], [block("a", "text", "", 0)]);
     Page({ path: "/documents/n1" });
     await act(() => vi.advanceTimersByTimeAsync(10));
-    fireEvent.change(titleField(), { target: { value: "New title" } });
+    // The block first: the title holds the keys when the note opens, and
+    // moving them to the block would send a title typed before it at once.
     typeInto("a", "last words");
+    fireEvent.change(titleField(), { target: { value: "New title" } });
     fireEvent.change(titleField(), { target: { value: "New title, longer" } });
     act(leave);
     await settle();

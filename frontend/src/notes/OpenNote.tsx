@@ -49,7 +49,7 @@ export function OpenNote({ page, note }: { page: NotePageState; note: Document }
       <div className="mx-auto flex w-full max-w-6xl flex-1 gap-8 px-6 py-6">
         <div className="flex min-w-0 flex-1 flex-col gap-4">
           <div className="flex flex-col gap-1">
-            <TitleField value={page.pendingTitle ?? note.title} onChange={changeTitle} onBlur={() => titleSaves.flush("title")} />
+            <TitleField noteId={note.id} value={page.pendingTitle ?? note.title} onChange={changeTitle} onBlur={() => titleSaves.flush("title")} />
             <p className="text-sm text-muted-foreground">
               {noteDateText(note.updated_at)}
               {note.tags.length > 0 ? ` · ${note.tags.join(", ")}` : ""}

@@ -2,12 +2,29 @@
 // as many lines as the title needs and grows with it, so a long title is
 // seen whole. A title holds no line breaks: Enter adds none, and pasted
 // ones are dropped, as a one-line field would drop them.
-import { useLayoutEffect, useRef } from "react";
+//
+// A note opened from another screen or note takes the keys in its title,
+// unless something of the screen already holds them: a new note's stored
+// "Untitled" is selected, so what is typed replaces it; another title gets
+// the caret at its end.
+import { useEffect, useLayoutEffect, useRef } from "react";
+import { NEW_NOTE_TITLE } from "../text/noteTitle";
+import { screenFocusIsFree, stillOnFirstScreen } from "../ui/screenFocus";
 
 const LINE_BREAKS = /[\r\n]/g;
 
-export function TitleField({ value, onChange, onBlur }: { value: string; onChange(title: string): void; onBlur(): void }) {
+export function TitleField({ noteId, value, onChange, onBlur }: { noteId: string; value: string; onChange(title: string): void; onBlur(): void }) {
   const field = useRef<HTMLTextAreaElement>(null);
+
+  useEffect(() => {
+    const element = field.current;
+    if (!element || stillOnFirstScreen(window.location.pathname) || !screenFocusIsFree()) return;
+    element.focus({ preventScroll: true });
+    if (element.value === NEW_NOTE_TITLE) element.select();
+    else element.setSelectionRange(element.value.length, element.value.length);
+    // Only when another note opens: a new value of the same note is typing.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [noteId]);
 
   // The height follows the text, and the width: a narrower column wraps more.
   useLayoutEffect(() => {
@@ -41,7 +58,7 @@ export function TitleField({ value, onChange, onBlur }: { value: string; onChang
       ref={field}
       rows={1}
       value={value}
-      placeholder="Untitled"
+      placeholder={NEW_NOTE_TITLE}
       aria-label="Title"
       onChange={(event) => onChange(event.target.value.replace(LINE_BREAKS, ""))}
       onKeyDown={(event) => {

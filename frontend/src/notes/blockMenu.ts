@@ -1,6 +1,7 @@
 // The "/" block-type menu, the placeholders of empty blocks and the text
 // changes of the "@" and "[[" link pickers.
 import type { Document } from "../backend/records";
+import { ownEntry } from "./ownEntry";
 
 export interface BlockMenuEntry {
   type: string;
@@ -29,6 +30,21 @@ export const blockTypeMenu: readonly BlockMenuEntry[] = [
   { type: "group", label: "Group", description: "Group multiple blocks together" },
   { type: "attachment", label: "Attachment", description: "Attach a file or document" },
 ];
+
+// What a screen reader calls a block's text field: the kind's name in the
+// menu, but a task is a "Task" (the menu offers it as "To-do").
+const SPOKEN_KINDS: Readonly<Record<string, string>> = { task: "Task" };
+
+/** The name of a block's editable field for a screen reader: its kind ("Heading 1", "Quote", "Task"); "Text" for a kind the menu does not offer. */
+export function blockKindName(type: string): string {
+  return ownEntry(SPOKEN_KINDS, type) ?? blockTypeMenu.find((entry) => entry.type === type)?.label ?? "Text";
+}
+
+/** The name of a task's box for a screen reader: the task's text, or "Task" while it has none. */
+export function taskBoxName(text: string): string {
+  const words = text.trim();
+  return words === "" ? blockKindName("task") : words;
+}
 
 export const blockPlaceholders: Readonly<Record<string, string>> = {
   text: "Type '/' for commands, '@' to link documents...",

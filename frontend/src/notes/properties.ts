@@ -1,7 +1,7 @@
 // A note's properties as the properties panel reads and edits them. The
 // panel's own checks come before any call; the back-end's rules stand behind.
 import type { JsonObject, JsonValue } from "../backend/records";
-import { shortDateText } from "./noteDates";
+import { formatLocalDate } from "../text/localDates";
 
 export const reservedPropertyNames: readonly string[] = ["title", "tags", "created", "updated"];
 
@@ -102,10 +102,10 @@ export function withoutProperty(properties: JsonObject, name: string): JsonObjec
   return next;
 }
 
-/** A date property shown as a local date (read at local midnight), or its text when unreadable. */
+/** A date property shown as a local short date (read at local midnight), or its text when unreadable. */
 export function propertyDateText(value: string): string {
   const [year, month, day] = value.split("-").map(Number);
   const date = new Date(year as number, (month as number) - 1, day as number);
   if (!DATE_TEXT.test(value) || Number.isNaN(date.getTime()) || date.getMonth() !== (month as number) - 1) return value;
-  return shortDateText(date);
+  return formatLocalDate(date, "shortDate");
 }

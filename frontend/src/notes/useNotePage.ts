@@ -14,6 +14,7 @@ import type { NoteTemplate } from "./noteTemplates";
 import { PendingSaves } from "./pendingSaves";
 import { wrapSelection } from "./wrapSelection";
 import { notePath } from "../text/notePath";
+import { NEW_NOTE_TITLE } from "../text/noteTitle";
 
 /** The file name of a note's Markdown download. */
 export const markdownFileName = (title: string) => `${title === "" ? "untitled" : title}.md`;
@@ -137,8 +138,8 @@ export function useNotePage(id: string) {
 
   const createFromTemplate = async (template: NoteTemplate | null) => {
     const created = template
-      ? await actions.createDocument(template.name === "" ? "Untitled" : template.name, null, template.id)
-      : await actions.createDocument("Untitled", null, "");
+      ? await actions.createDocument(template.name === "" ? NEW_NOTE_TITLE : template.name, null, template.id)
+      : await actions.createDocument(NEW_NOTE_TITLE, null, "");
     if (created) {
       setChooserShown(false);
       navigate(notePath(created.id));

@@ -5,13 +5,12 @@
 // once needed a pointer (reordering blocks, moving a kanban card, opening a
 // note from the graph, the "/" menu's entries) is done from the keyboard.
 import assert from "node:assert/strict";
-import { createRequire } from "node:module";
+import { axeFindings } from "./axe.mjs";
 import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-41";
 const PASSWORD = "Keys-And-Voices-2026";
-const AXE_SCRIPT = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
 const BOOK = { name: "Quiet_Hills.txt", mimeType: "text/plain", buffer: Buffer.from("QUIET HILLS\n\nThe road went over the quiet hills.\n\nThe evening came down slowly.") };
 const BOOK_TITLE = "Quiet Hills";
 
@@ -19,15 +18,6 @@ const blockTexts = (page) => page.locator("[data-block-input]").allTextContents(
 const storedTexts = async (serve, id) => (await invokeBackEnd(serve, "get_document_blocks", { documentId: id })).map((block) => block.content);
 const focusInside = (locator) => locator.evaluate((element) => element.contains(document.activeElement));
 const hasFocus = (locator) => locator.evaluate((element) => element === document.activeElement);
-
-/** The critical and serious violations axe-core finds on the page as it is now, one line each. */
-async function axeFindings(page) {
-  if (!(await page.evaluate(() => "axe" in window))) await page.addScriptTag({ path: AXE_SCRIPT });
-  const violations = await page.evaluate(async () => (await window.axe.run(document, { resultTypes: ["violations"] })).violations);
-  return violations
-    .filter((violation) => violation.impact === "critical" || violation.impact === "serious")
-    .map((violation) => `${violation.impact} ${violation.id}: ${violation.nodes.slice(0, 3).map((node) => `${node.target.join(" ")} ${node.html.slice(0, 120)}`).join(", ")}`);
-}
 
 async function note(serve, title, blocks) {
   const made = await invokeBackEnd(serve, "create_document", { title, templateId: "blank" });

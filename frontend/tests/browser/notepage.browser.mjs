@@ -208,7 +208,7 @@ export default {
         await editAtEnd(page, inputs(page).first());
         await page.keyboard.type(" ");
         await turnInto(page, "heading3", "heading3");
-        await rows(page).filter({ hasText: "Water the beans" }).getByRole("checkbox", { name: "Done" }).click();
+        await rows(page).filter({ hasText: "Water the beans" }).getByRole("checkbox", { name: "Water the beans" }).click();
         await title.click();
         // The reload comes once every change is kept.
         await eventually("the stored title", () => storedTitle(serve, notes.field), "Field notes");
@@ -228,7 +228,7 @@ export default {
         await eventually("the block types after the reload", () => rowTypes(page), ["heading3", "heading1", "bulletList", "task", "quote", "table"]);
         await eventually("the block texts after the reload", () => shownTexts(page), ["Plain words with bold text", "Findings", "first point", "Water the beans", "Measure twice"]);
         await eventually("the bold word of the first block", () => rows(page).nth(0).locator("strong").textContent(), "bold");
-        await eventually("the task's tick", () => rows(page).nth(3).getByRole("checkbox", { name: "Done" }).isChecked(), true);
+        await eventually("the task's tick", () => rows(page).nth(3).getByRole("checkbox", { name: "Water the beans" }).isChecked(), true);
         const stored = page.locator("[data-table-block]");
         await eventually("the table's column names", () => stored.locator("thead input").evaluateAll((all) => all.map((input) => input.value)), ["Column 1", "Column 2", "Notes"]);
         await eventually("the table's cells", () => stored.locator("tbody input").evaluateAll((all) => all.map((input) => input.value)), ["Beans", "12", "sunny", "", "", "Peas"]);

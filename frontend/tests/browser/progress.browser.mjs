@@ -2,6 +2,8 @@
 // download from a slow loopback host shows its bytes received and finishes,
 // one from a host that stalls fails saying so, and building the semantic
 // index against the stand-in model server counts the notes and passages.
+// A download or a reindex left running on another screen is shown again on
+// return, and starting it again joins it rather than running it twice.
 // The downloads' stall limit is shortened to one second for this program, so
 // a download lasting several seconds shows that only a stall ends one.
 import assert from "node:assert/strict";
@@ -38,12 +40,15 @@ function placeEngine(dataDir) {
 }
 
 /**
- * The voice host: Lessac's model comes at 32 KiB a second, Amy's stops after
- * 8 KiB and holds the connection open, every configuration comes at once.
+ * The voice host: Lessac's model comes at 32 KiB a second, Alba's at a third
+ * of that, Amy's stops after 8 KiB and holds the connection open, every
+ * configuration comes at once.
  */
 async function startVoiceHost() {
   const held = new Set();
+  const asked = [];
   const server = createServer((request, response) => {
+    asked.push(request.url);
     if (request.url.endsWith(".onnx.json")) {
       response.writeHead(200, { "Content-Type": "application/json", "Content-Length": 2 });
       return void response.end("{}");
@@ -55,7 +60,9 @@ async function startVoiceHost() {
       return void response.write(Buffer.alloc(8 * 1024, 1));
     }
     let sent = 0;
-    const slice = Math.floor(PACE_BYTES_PER_SECOND / 10);
+    // Alba's model comes at a third of the pace, so its download outlasts a visit to another screen.
+    const pace = request.url.endsWith("/en_GB-alba-medium.onnx") ? PACE_BYTES_PER_SECOND / 3 : PACE_BYTES_PER_SECOND;
+    const slice = Math.floor(pace / 10);
     const timer = setInterval(() => {
       const piece = Math.min(slice, SLOW_MODEL_BYTES - sent);
       sent += piece;
@@ -70,6 +77,8 @@ async function startVoiceHost() {
   await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
   return {
     url: `http://127.0.0.1:${server.address().port}/voices`,
+    /** The paths asked for, in order. */
+    asked,
     close: () => {
       for (const response of held) response.destroy();
       server.closeAllConnections();
@@ -184,6 +193,56 @@ export default {
         const texts = [...seen];
         assert.ok(texts.every((text) => /^Embedding [0-5] of 5 notes · [0-5] passages?$/.test(text)), texts.join(" | "));
         assert.ok(texts.some((text) => /^Embedding [1-4] of 5 notes · [1-4] passages?$/.test(text)), texts.join(" | "));
+      },
+    ],
+    [
+      "a reindex left running on another screen shows its progress on return, and its report ends it with no second run",
+      async ({ serve, page, model }) => {
+        for (const [title, text] of [["Soil", "Soil for the raised beds."], ["Euros", "Prices in euros."], ["Agenda", "The team agenda."]]) {
+          const note = await invokeBackEnd(serve, "create_document", { title, folderId: null, templateId: "" });
+          const [block] = await invokeBackEnd(serve, "get_document_blocks", { documentId: note.id });
+          await invokeBackEnd(serve, "update_block", { id: block.id, content: text });
+        }
+        model.pauseEmbeddings(1500);
+        const embedded = () => model.seen.filter((request) => request.path === "/api/embed").length;
+        const before = embedded();
+        await page.goto(`${serve.origin}/search`);
+        const panel = page.getByRole("region", { name: "Semantic index" });
+        await (await visible(panel.getByRole("button", { name: "Rebuild" }))).click();
+        const bar = panel.getByRole("progressbar", { name: "Indexing progress" });
+        await eventually("the reindex under way", () => progressOf(bar), (p) => p !== null && p.max === 3);
+
+        await page.getByRole("navigation", { name: "Features" }).getByRole("button", { name: "Dashboard", exact: true }).click();
+        await visible(page.getByRole("heading", { name: "Dashboard", level: 1 }));
+        await page.goBack();
+        await eventually("the running reindex's progress shown again", () => progressOf(bar), (p) => p !== null && p.max === 3);
+        assert.equal(await panel.getByRole("button", { name: /Embedding/ }).isDisabled(), true, "no second start while it runs");
+        await eventually("the joined reindex's report", () => panel.getByTestId("index-notice").textContent(), "Indexed 3 notes · 3 passages · 5 already up to date.");
+        assert.equal(embedded() - before, 3, "each new note embedded once");
+        model.pauseEmbeddings(0);
+      },
+    ],
+    [
+      "a voice download left running shows its bytes again when the reader opens, and the voice is fetched once",
+      async ({ serve, page, host }) => {
+        const alba = "/en_GB-alba-medium.onnx";
+        let panel = await openReadAloud(page, serve);
+        await panel.getByRole("combobox", { name: "Piper voice" }).selectOption("en_GB-alba-medium");
+        await (await visible(panel.getByRole("button", { name: /^Download \d+ MB and start$/ }))).click();
+        let bar = panel.getByRole("progressbar", { name: "Download progress" });
+        await eventually("part of Alba's model received", () => progressOf(bar), (p) => p !== null && p.now > 0 && p.now < SLOW_MODEL_BYTES);
+
+        await page.keyboard.press("Escape");
+        await page.goto(`${serve.origin}/dashboard`);
+        await visible(page.getByRole("heading", { name: "Dashboard", level: 1 }));
+        panel = await openReadAloud(page, serve);
+        bar = panel.getByRole("progressbar", { name: "Download progress" });
+        await eventually("the running download's bytes shown again", () => progressOf(bar), (p) => p !== null && p.now > 0 && p.max === SLOW_MODEL_BYTES);
+        await eventually("the download over and its progress gone", () => bar.count(), 0);
+        assert.deepEqual(await panel.getByRole("alert").allTextContents(), [], "no error shown");
+        await eventually("Alba listed as installed", () => panel.getByRole("option", { name: /^Alba .* \d+ MB$/ }).count(), 1);
+        assert.equal(host.asked.filter((path) => path.endsWith(alba)).length, 1, "Alba's model fetched once");
+        await page.keyboard.press("Escape");
       },
     ],
   ],

@@ -5,6 +5,7 @@ import { notePath } from "../../text/notePath";
 import type { Document } from "../../backend/records";
 import { noteTitle } from "../../text/noteTitle";
 import { pickRandom } from "./paletteScoring";
+import { formatLocalDate } from "../../text/localDates";
 
 export type PaletteItemType = "action" | "nav" | "doc";
 
@@ -39,8 +40,7 @@ const SCREENS: ReadonlyArray<{ id: string; label: string; icon: LucideIcon; path
 
 /** The note's last change as a local date text. */
 function changedOn(updatedAt: string): string {
-  const date = new Date(updatedAt);
-  return Number.isNaN(date.getTime()) ? "" : date.toLocaleDateString();
+  return formatLocalDate(updatedAt);
 }
 
 export function paletteItems(actions: PaletteActions): PaletteItem[] {

@@ -3,6 +3,7 @@ import { Trash2 } from "lucide-react";
 import type { LibraryChapter } from "../../backend/records";
 import type { ReaderTheme } from "./readerLooks";
 import type { Bookmark } from "./readingState";
+import { formatLocalDate } from "../../text/localDates";
 
 interface BookmarksPanelProps {
   bookmarks: readonly Bookmark[];
@@ -13,8 +14,7 @@ interface BookmarksPanelProps {
 }
 
 function shortDate(iso: string): string {
-  const time = Date.parse(iso);
-  return Number.isNaN(time) ? "" : new Date(time).toLocaleDateString(undefined, { month: "short", day: "numeric" });
+  return formatLocalDate(iso, "shortMonthDay");
 }
 
 export function BookmarksPanel({ bookmarks, chapters, theme, onChoose, onRemove }: BookmarksPanelProps) {

@@ -3,6 +3,7 @@
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from "react";
 import { speechClient } from "../../backend/clients/speechClient";
 import { type Invoke, insideDesktopShell, invoke } from "../../backend/invoke";
+import { jobProgressClient } from "../../ui/progress/jobProgressClient";
 import { useJobProgress } from "../../ui/progress/useJobProgress";
 import { bytesText, type Progress } from "../../ui/progress/progressText";
 import type { JobProgress, VoiceEntry } from "../../backend/records";
@@ -143,7 +144,8 @@ export function useReadAloud(chapterText: string, callbacks: ReadAloudCallbacks,
   const chosenVoice = voices.find((voice) => voice.id === voiceId) ?? null;
   const playable = chosenVoice?.installed === true;
 
-  const installAndStart = useCallback(async () => {
+  /** Installs what the chosen voice still needs, then, when asked, starts reading. */
+  const install = useCallback(async (start: boolean) => {
     if (!chosenVoice) return;
     setInstallError(null);
     try {
@@ -158,13 +160,31 @@ export function useReadAloud(chapterText: string, callbacks: ReadAloudCallbacks,
       await listVoices();
       if (!alive.current) return;
       setInstalling(null);
-      player.play();
+      if (start) player.play();
     } catch (failure) {
       if (!alive.current) return;
       setInstallError(messageOf(failure));
       setInstalling(null);
     }
   }, [call, chosenVoice, engineInstalled, listVoices, player]);
+  const installAndStart = useCallback(() => install(true), [install]);
+
+  // A download started on an earlier visit still runs: the install is started
+  // again once the voices are known, which joins the running one (the
+  // back-end runs each once), so its bytes show here and the panel waits for
+  // its end instead of offering the download anew. Reading starts only from
+  // a press.
+  const askedForRunning = useRef(false);
+  useEffect(() => {
+    if (!ready || askedForRunning.current) return;
+    askedForRunning.current = true;
+    jobProgressClient
+      .read("piper_install", call)
+      .then((running) => {
+        if (running && alive.current) void install(false);
+      })
+      .catch(() => {});
+  }, [ready, call, install]);
 
   const toggle = useCallback(() => {
     if (player.status === "speaking") player.pause();

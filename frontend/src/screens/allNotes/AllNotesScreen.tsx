@@ -14,6 +14,7 @@ import { fieldClass, plainButton } from "../DialogFrame";
 import { NoteList } from "./NoteList";
 import { bulkDoneMessage, everyShownSelected, keepShown, shownNotes, toggleAll, toggleOne, type BulkAction } from "./noteSelection";
 import { useNoteList } from "./useNoteList";
+import { reclaimScreenFocus } from "../../ui/screenFocus";
 
 const noteCalls = documentClient();
 
@@ -61,6 +62,8 @@ export function AllNotesScreen() {
       setError(errorText(failure));
     } finally {
       setBusy(false);
+      // The pressed button was disabled while the change ran, which left the keys on the page's body.
+      requestAnimationFrame(reclaimScreenFocus);
     }
   };
 

@@ -6,12 +6,9 @@ import { cn } from "../../text/cn";
 import { IconButton } from "../../ui/IconButton";
 import type { Document } from "../../backend/records";
 import { shownTitle } from "./noteSelection";
+import { formatLocalDate } from "../../text/localDates";
 
 export const ROW_HEIGHT = 64;
-
-// One formatter for every row: a date formatted through toLocaleDateString
-// builds its formatter again each time, which a scroll pays for every row.
-const rowDate = new Intl.DateTimeFormat();
 
 interface NoteRowProps {
   note: Document;
@@ -35,7 +32,7 @@ export const NoteRow = memo(function NoteRow({ note, offset, folderName, chosen,
       data-note={note.id}
       className={cn("absolute inset-x-0 top-0 flex items-center gap-3 border-b border-white/5 px-3 [contain:strict]", chosen && "bg-electric-blue/10")}
     >
-      <IconButton label={`${chosen ? "Deselect" : "Select"} ${title}`} look="plain" pressed={chosen} onClick={() => onToggle(note.id)}>
+      <IconButton label={`Select ${title}`} look="plain" pressed={chosen} onClick={() => onToggle(note.id)}>
         {chosen ? <CheckSquare className="h-5 w-5" aria-hidden /> : <Square className="h-5 w-5" aria-hidden />}
       </IconButton>
       <div className="min-w-0 flex-1">
@@ -44,7 +41,7 @@ export const NoteRow = memo(function NoteRow({ note, offset, folderName, chosen,
           {note.is_favorite ? <Star className="h-3.5 w-3.5 shrink-0 fill-sun text-sun" aria-label="favourite" /> : null}
         </button>
         <p className="flex gap-2 truncate text-xs text-muted-foreground">
-          <span>{rowDate.format(new Date(note.updated_at))}</span>
+          <span>{formatLocalDate(note.updated_at)}</span>
           {folderName !== null ? <span>{folderName}</span> : null}
           {note.tags.map((tag) => (
             <span key={tag} className="text-electric-blue/80">

@@ -1,22 +1,22 @@
 // The notes made on this day in earlier years, each with the day it was made.
-import { format } from "date-fns";
 import { FileText } from "lucide-react";
 import { Link } from "react-router-dom";
 import type { Document } from "../../backend/records";
 import { notePath } from "../../text/notePath";
 import { dayKey, readLocalDay } from "../dates/calendarDay";
 import { panel } from "./dashboardPanel";
+import { formatLocalDate } from "../../text/localDates";
 
 function creationDayText(note: Document): string {
   const day = readLocalDay(dayKey(note.created_at));
-  return day ? format(day, "MMM d, yyyy") : note.created_at;
+  return day ? formatLocalDate(day, "shortDate") : note.created_at;
 }
 
 export function OnThisDayCard({ notes, today }: { notes: Document[]; today: Date }) {
   return (
       <section className={panel} aria-label="On this day">
         <h2 className="mb-3 flex items-baseline gap-3 text-lg font-semibold">
-          On this day <span className="text-sm font-normal text-muted-foreground">{format(today, "MMMM d")}</span>
+          On this day <span className="text-sm font-normal text-muted-foreground">{formatLocalDate(today, "monthDay")}</span>
         </h2>
         <ul className="flex flex-col gap-2">
           {notes.map((note) => (

@@ -7,6 +7,7 @@ import { notePath } from "../../text/notePath";
 import { localDateText } from "../dates/calendarDay";
 import { priorityChip, type DashboardStats } from "./dashboardStats";
 import { panel } from "./dashboardPanel";
+import { formatLocalDate } from "../../text/localDates";
 
 export function RecentAndUpcoming({ stats }: { stats: DashboardStats }) {
   return (
@@ -23,7 +24,7 @@ export function RecentAndUpcoming({ stats }: { stats: DashboardStats }) {
                   <FileText className="h-4 w-4 shrink-0 text-electric-blue" aria-hidden />
                   <span className="min-w-0 flex-1 truncate">{note.title || "Untitled"}</span>
                   {note.is_favorite ? <Star className="h-4 w-4 fill-sun text-sun" aria-label="Favourite" /> : null}
-                  <span className="shrink-0 text-xs text-muted-foreground">{new Date(note.updated_at).toLocaleDateString()}</span>
+                  <span className="shrink-0 text-xs text-muted-foreground">{formatLocalDate(note.updated_at)}</span>
                 </Link>
               </li>
             ))}

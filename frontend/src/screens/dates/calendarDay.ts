@@ -2,6 +2,7 @@
 // written year-month-day names that day of the local calendar; a stored time
 // (RFC 3339) keeps its own date, so a note written late on a UTC evening sits
 // on that UTC day wherever the reader is.
+import { formatLocalDate } from "../../text/localDates";
 
 const DAY_PREFIX = /^(\d{4})-(\d{2})-(\d{2})/;
 
@@ -65,7 +66,7 @@ export function dayKey(value: Date | string | null | undefined): string {
 /** A day text in the locale's date format; a text that names no day is shown as it is. */
 export function localDateText(text: string): string {
   const day = readLocalDay(text);
-  return day ? day.toLocaleDateString() : text;
+  return day ? formatLocalDate(day) : text;
 }
 
 /** Milliseconds of a day text's local midnight, for ordering; unreadable texts sort last. */

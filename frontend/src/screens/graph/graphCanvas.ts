@@ -6,7 +6,11 @@
 // one ready-made picture per node, and the one stroke of all links runs
 // beside it. Picking and dragging find the node under the pointer in a quadtree
 // of the positions.
-import * as d3 from "d3";
+import { drag, type D3DragEvent } from "d3-drag";
+import { pointer, select } from "d3-selection";
+// Gives selections their transition(), which the zoom reset animates with.
+import "d3-transition";
+import { zoom, zoomIdentity, zoomTransform, type D3ZoomEvent, type ZoomTransform } from "d3-zoom";
 import { artworkImages } from "../../theme/artwork";
 import { nodeLabel } from "./graphFilter";
 import { COLOURS, GRAPH_LOOK, type Drawing, type DrawingOptions } from "./graphDrawing";
@@ -56,7 +60,7 @@ function nodeSprite(fill: string, stroke: string, picture: HTMLImageElement | nu
 interface NodePaint {
   nodes: readonly LayoutNode[];
   selectedId: string | null;
-  transform: d3.ZoomTransform;
+  transform: ZoomTransform;
   ratio: number;
   fontFamily: string;
   sprites: { plain: HTMLCanvasElement | null; selected: HTMLCanvasElement | null };
@@ -88,34 +92,33 @@ type Grip = { node: LayoutNode; x: number; y: number };
 /** Dragging a node pins it under the pointer while the layout runs warm; a press on no node is left to the zoom (a pan). */
 function nodeDrag(layout: ReturnType<typeof startLayout>, nodeAt: (point: [number, number]) => LayoutNode | undefined, invert: (point: [number, number]) => [number, number]) {
   const pin = (node: LayoutNode, x: number, y: number) => layout.ask({ kind: "pin", index: layout.indexOf.get(node.id) ?? -1, x, y });
-  return d3
-    .drag<HTMLCanvasElement, unknown, Grip | undefined>()
-    .subject((event: d3.D3DragEvent<HTMLCanvasElement, unknown, Grip>) => {
+  return drag<HTMLCanvasElement, unknown, Grip | undefined>()
+    .subject((event: D3DragEvent<HTMLCanvasElement, unknown, Grip>) => {
       const node = nodeAt([event.x, event.y]);
       return node ? { node, x: event.x, y: event.y } : undefined;
     })
-    .on("start", (event: d3.D3DragEvent<HTMLCanvasElement, unknown, Grip>) => {
+    .on("start", (event: D3DragEvent<HTMLCanvasElement, unknown, Grip>) => {
       if (!event.active) layout.ask({ kind: "heat", alphaTarget: GRAPH_LOOK.dragAlphaTarget });
       pin(event.subject.node, event.subject.node.x ?? 0, event.subject.node.y ?? 0);
     })
-    .on("drag", (event: d3.D3DragEvent<HTMLCanvasElement, unknown, Grip>) => {
+    .on("drag", (event: D3DragEvent<HTMLCanvasElement, unknown, Grip>) => {
       const [x, y] = invert([event.x, event.y]);
       pin(event.subject.node, x, y);
     })
-    .on("end", (event: d3.D3DragEvent<HTMLCanvasElement, unknown, Grip>) => {
+    .on("end", (event: D3DragEvent<HTMLCanvasElement, unknown, Grip>) => {
       if (!event.active) layout.ask({ kind: "heat", alphaTarget: 0 });
       layout.ask({ kind: "release", index: layout.indexOf.get(event.subject.node.id) ?? -1 });
     });
 }
 
 export function drawGraphOnCanvas(element: HTMLCanvasElement, { nodes, links, selectedId, onSelect, onZoom }: DrawingOptions): Drawing {
-  const canvas = d3.select(element);
+  const canvas = select(element);
   const context = element.getContext("2d");
   let width = element.clientWidth || 800;
   let height = element.clientHeight || 600;
   let ratio = window.devicePixelRatio || 1;
   let fontFamily = "sans-serif";
-  let transform = d3.zoomTransform(element);
+  let transform = zoomTransform(element);
   const picker = nodePicker(nodes, GRAPH_LOOK.radius + STROKE / 2);
 
   let picture: HTMLImageElement | null = null;
@@ -187,10 +190,9 @@ export function drawGraphOnCanvas(element: HTMLCanvasElement, { nodes, links, se
     return picker.at(x, y);
   };
 
-  const zoom = d3
-    .zoom<HTMLCanvasElement, unknown>()
+  const zooming = zoom<HTMLCanvasElement, unknown>()
     .scaleExtent(GRAPH_LOOK.scaleExtent)
-    .on("zoom", (event: d3.D3ZoomEvent<HTMLCanvasElement, unknown>) => {
+    .on("zoom", (event: D3ZoomEvent<HTMLCanvasElement, unknown>) => {
       transform = event.transform;
       onZoom(event.transform.k);
       showView();
@@ -200,15 +202,15 @@ export function drawGraphOnCanvas(element: HTMLCanvasElement, { nodes, links, se
   // The drag is bound before the zoom: a press on a node drags it, a press elsewhere pans.
   canvas
     .call(nodeDrag(layout, nodeAt, (point) => transform.invert(point)))
-    .call(zoom)
+    .call(zooming)
     .on("click.pick", (event: MouseEvent) => {
-      const node = nodeAt(d3.pointer(event, element));
+      const node = nodeAt(pointer(event, element));
       if (!node) return;
       event.stopPropagation();
       onSelect(node);
     })
     .on("mousemove.pick", (event: MouseEvent) => {
-      element.style.cursor = nodeAt(d3.pointer(event, element)) ? "pointer" : "";
+      element.style.cursor = nodeAt(pointer(event, element)) ? "pointer" : "";
     });
 
   return {
@@ -221,7 +223,7 @@ export function drawGraphOnCanvas(element: HTMLCanvasElement, { nodes, links, se
       canvas.on("click.pick", null).on("mousemove.pick", null);
       if (frame !== null) cancelAnimationFrame(frame);
     },
-    zoomBy: (factor) => canvas.transition().duration(GRAPH_LOOK.zoomMs).call(zoom.scaleBy, factor),
-    resetZoom: () => canvas.transition().duration(GRAPH_LOOK.zoomMs).call(zoom.transform, d3.zoomIdentity),
+    zoomBy: (factor) => canvas.transition().duration(GRAPH_LOOK.zoomMs).call(zooming.scaleBy, factor),
+    resetZoom: () => canvas.transition().duration(GRAPH_LOOK.zoomMs).call(zooming.transform, zoomIdentity),
   };
 }

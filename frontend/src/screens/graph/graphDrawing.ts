@@ -4,7 +4,11 @@
 // lines of all links are one path: a redraw writes one attribute for every
 // link instead of four. Large graphs are drawn on a canvas instead
 // (graphCanvas.ts), which repaints them within a frame.
-import * as d3 from "d3";
+import { drag, type D3DragEvent } from "d3-drag";
+import { select, type Selection } from "d3-selection";
+// Gives selections their transition(), which the zoom reset animates with.
+import "d3-transition";
+import { zoom, zoomIdentity, zoomTransform, type D3ZoomEvent } from "d3-zoom";
 import { artworkImages } from "../../theme/artwork";
 import { nodeLabel } from "./graphFilter";
 import { startLayout, type LayoutLink, type LayoutNode } from "./graphLayout";
@@ -39,7 +43,7 @@ export interface DrawingOptions {
   onZoom(scale: number): void;
 }
 
-function drawDefinitions(svg: d3.Selection<SVGSVGElement, unknown, null, undefined>, width: number, height: number) {
+function drawDefinitions(svg: Selection<SVGSVGElement, unknown, null, undefined>, width: number, height: number) {
   const defs = svg.append("defs");
   const gradient = defs
     .append("linearGradient")
@@ -59,21 +63,20 @@ function drawDefinitions(svg: d3.Selection<SVGSVGElement, unknown, null, undefin
 }
 
 export function drawGraph(element: SVGSVGElement, { nodes, links, selectedId, onSelect, onZoom }: DrawingOptions): Drawing {
-  const svg = d3.select(element);
+  const svg = select(element);
   svg.selectAll("*").remove();
   const width = element.clientWidth || 800;
   const height = element.clientHeight || 600;
   drawDefinitions(svg, width, height);
 
-  const content = svg.append("g").attr("transform", d3.zoomTransform(element).toString());
-  const zoom = d3
-    .zoom<SVGSVGElement, unknown>()
+  const content = svg.append("g").attr("transform", zoomTransform(element).toString());
+  const zooming = zoom<SVGSVGElement, unknown>()
     .scaleExtent(GRAPH_LOOK.scaleExtent)
-    .on("zoom", (event: d3.D3ZoomEvent<SVGSVGElement, unknown>) => {
+    .on("zoom", (event: D3ZoomEvent<SVGSVGElement, unknown>) => {
       content.attr("transform", event.transform.toString());
       onZoom(event.transform.k);
     });
-  svg.call(zoom);
+  svg.call(zooming);
 
   // The layout runs in its worker; the latest positions it sent are drawn at the next frame.
   let frame: number | null = null;
@@ -125,16 +128,15 @@ export function drawGraph(element: SVGSVGElement, { nodes, links, selectedId, on
     .attr("pointer-events", "none");
 
   groups.call(
-    d3
-      .drag<SVGGElement, LayoutNode>()
-      .on("start", (event: d3.D3DragEvent<SVGGElement, LayoutNode, LayoutNode>, node) => {
+    drag<SVGGElement, LayoutNode>()
+      .on("start", (event: D3DragEvent<SVGGElement, LayoutNode, LayoutNode>, node) => {
         if (!event.active) ask({ kind: "heat", alphaTarget: GRAPH_LOOK.dragAlphaTarget });
         ask({ kind: "pin", index: indexOf.get(node.id) ?? -1, x: node.x ?? 0, y: node.y ?? 0 });
       })
-      .on("drag", (event: d3.D3DragEvent<SVGGElement, LayoutNode, LayoutNode>, node) => {
+      .on("drag", (event: D3DragEvent<SVGGElement, LayoutNode, LayoutNode>, node) => {
         ask({ kind: "pin", index: indexOf.get(node.id) ?? -1, x: event.x, y: event.y });
       })
-      .on("end", (event: d3.D3DragEvent<SVGGElement, LayoutNode, LayoutNode>, node) => {
+      .on("end", (event: D3DragEvent<SVGGElement, LayoutNode, LayoutNode>, node) => {
         if (!event.active) ask({ kind: "heat", alphaTarget: 0 });
         ask({ kind: "release", index: indexOf.get(node.id) ?? -1 });
       }),
@@ -161,7 +163,7 @@ export function drawGraph(element: SVGSVGElement, { nodes, links, selectedId, on
       layout.stop();
       if (frame !== null) cancelAnimationFrame(frame);
     },
-    zoomBy: (factor) => svg.transition().duration(GRAPH_LOOK.zoomMs).call(zoom.scaleBy, factor),
-    resetZoom: () => svg.transition().duration(GRAPH_LOOK.zoomMs).call(zoom.transform, d3.zoomIdentity),
+    zoomBy: (factor) => svg.transition().duration(GRAPH_LOOK.zoomMs).call(zooming.scaleBy, factor),
+    resetZoom: () => svg.transition().duration(GRAPH_LOOK.zoomMs).call(zooming.transform, zoomIdentity),
   };
 }

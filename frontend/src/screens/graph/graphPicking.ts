@@ -1,6 +1,6 @@
 // Finds the node under a point of the canvas drawing from the layout's
 // positions: a quadtree over the nodes, built again only after they moved.
-import { quadtree, type Quadtree } from "d3";
+import { quadtree, type Quadtree } from "d3-quadtree";
 
 export interface Placed {
   x?: number;

@@ -1,7 +1,7 @@
 // The force layout of the graph, apart from any drawing: the simulation with
 // the page's forces over plain points, stepped by its owner. The layout
 // worker runs it off the page's thread.
-import { forceCenter, forceCollide, forceLink, forceManyBody, forceSimulation, type Simulation, type SimulationNodeDatum } from "d3";
+import { forceCenter, forceCollide, forceLink, forceManyBody, forceSimulation, type Simulation, type SimulationNodeDatum } from "d3-force";
 
 export const LAYOUT_FORCES = { linkDistance: 120, chargeStrength: -400, collisionRadius: 50 };
 

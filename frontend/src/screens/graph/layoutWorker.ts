@@ -2,7 +2,7 @@
 // simulation cools and posts the positions after every tick; the page draws
 // the latest of them once per frame. Dragging pins a node and keeps the
 // simulation warm until it is let go.
-import type { Simulation } from "d3";
+import type { Simulation } from "d3-force";
 import { isWarm, layoutSimulation, positionsOf, type LayoutPoint, type LayoutStart } from "./layoutSimulation";
 
 export type LayoutRequest =

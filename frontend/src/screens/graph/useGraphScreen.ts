@@ -1,7 +1,7 @@
 // The graph screen's state: the graph as the back-end answered it for the
 // filter (only the latest load is drawn), the chosen note, the zoom and the
 // filter panel. Small graphs are drawn as SVG, large ones on a canvas.
-import { zoomTransform } from "d3";
+import { zoomTransform } from "d3-zoom";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { useDocumentStore } from "../../stores/documentStore";

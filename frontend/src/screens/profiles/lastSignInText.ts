@@ -1,3 +1,5 @@
+import { formatLocalDate } from "../../text/localDates";
+
 /** How long ago a profile last signed in, for the profile cards. */
 export function lastSignInText(timestamp: string | null | undefined, now: Date = new Date()): string {
   if (!timestamp) return "never signed in";
@@ -11,5 +13,5 @@ export function lastSignInText(timestamp: string | null | undefined, now: Date =
   if (hours < 24) return `${hours} h ago`;
   const days = Math.floor(hours / 24);
   if (days < 30) return `${days} d ago`;
-  return new Date(time).toLocaleDateString();
+  return formatLocalDate(time);
 }

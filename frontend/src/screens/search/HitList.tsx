@@ -4,6 +4,7 @@ import { Star } from "lucide-react";
 import type { SearchHit } from "../../backend/records";
 import { counted } from "../counted";
 import { HighlightedText } from "./HighlightedText";
+import { formatLocalDate } from "../../text/localDates";
 
 interface Props {
   hits: readonly SearchHit[];
@@ -52,7 +53,7 @@ export function HitList({ hits, query, terms, searching, folderNames, onOpen }: 
                         #{tag}
                       </span>
                     ))}
-                    <span>{new Date(hit.updated_at).toLocaleDateString()}</span>
+                    <span>{formatLocalDate(hit.updated_at)}</span>
                   </span>
                 </button>
               </li>

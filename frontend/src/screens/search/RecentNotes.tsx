@@ -1,5 +1,6 @@
 // The five notes edited last, shown while the query box is empty.
 import type { Document } from "../../backend/records";
+import { formatLocalDate } from "../../text/localDates";
 
 export function RecentNotes({ notes, onOpen }: { notes: readonly Document[]; onOpen(id: string): void }) {
   if (notes.length === 0) return <p className="text-muted-foreground">No documents yet. Create your first one!</p>;
@@ -17,7 +18,7 @@ export function RecentNotes({ notes, onOpen }: { notes: readonly Document[]; onO
             >
               <span className="block font-medium">{note.title || "Untitled"}</span>
               <span className="text-xs text-muted-foreground">
-                Edited {new Date(note.updated_at).toLocaleDateString()}
+                Edited {formatLocalDate(note.updated_at)}
                 {note.tags.length > 0 ? ` · ${note.tags.join(", ")}` : ""}
               </span>
             </button>

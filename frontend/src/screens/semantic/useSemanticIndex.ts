@@ -4,6 +4,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { errorText } from "../../backend/errorText";
 import { semanticClient } from "../../backend/clients/semanticClient";
+import { jobProgressClient } from "../../ui/progress/jobProgressClient";
 import { useJobProgress } from "../../ui/progress/useJobProgress";
 import type { SemanticIndexStatus } from "../../backend/records";
 import { reindexProgress, reindexSummary } from "./semanticText";
@@ -43,6 +44,23 @@ export function useSemanticIndex(onStatus: (status: SemanticIndexStatus) => void
     void refresh();
   }, [refresh]);
 
+  // A reindex started on an earlier visit still runs: starting it again joins
+  // it (the back-end runs one at a time), so its progress shows here and its
+  // report ends it, and Rebuild waits for it rather than starting another.
+  const joinRunning = useRef(() => {});
+  useEffect(() => {
+    let live = true;
+    jobProgressClient
+      .read("reindex_semantic")
+      .then((running) => {
+        if (live && running) joinRunning.current();
+      })
+      .catch(() => {});
+    return () => {
+      live = false;
+    };
+  }, []);
+
   /** Runs one panel operation: `work` answers the notice and, optionally, an error to keep after the refresh. */
   const operate = async (kind: Exclude<Busy, null>, work: () => Promise<{ notice: string; error?: string }>) => {
     setBusy(kind);
@@ -66,6 +84,8 @@ export function useSemanticIndex(onStatus: (status: SemanticIndexStatus) => void
       const report = await semanticCalls.reindex().finally(() => setReindexing(false));
       return { notice: reindexSummary(report), error: report.failures[0] };
     });
+
+  joinRunning.current = () => void build();
 
   const setModel = () => {
     if (draftModel === savedModel || busy) return;

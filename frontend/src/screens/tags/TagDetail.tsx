@@ -5,8 +5,9 @@ import { cn } from "../../text/cn";
 import { fieldClass, plainButton, primaryButton } from "../DialogFrame";
 import { counted } from "../counted";
 import type { TagsScreenState } from "./useTagsScreen";
+import { formatLocalDate } from "../../text/localDates";
 
-const localDate = (time: string) => new Date(time).toLocaleDateString();
+const localDate = (time: string) => formatLocalDate(time);
 
 export function TagDetail({ screen, selected }: { screen: TagsScreenState; selected: string }) {
   const { navigate, tagNotes, tagTasks, busy, editing, setEditing, setEditText } = screen;

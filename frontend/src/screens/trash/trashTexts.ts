@@ -2,6 +2,7 @@
 // retention window typed for a purge, and the questions and answers of
 // emptying and purging.
 import { counted } from "../counted";
+import { formatLocalDate } from "../../text/localDates";
 
 const MINUTE_MS = 60_000;
 
@@ -14,7 +15,7 @@ export function trashAgeText(deletedAt: string | null | undefined, now: number):
   if (minutes < 60) return `Deleted ${minutes} min ago`;
   const hours = Math.round(minutes / 60);
   if (hours < 24) return `Deleted ${hours} h ago`;
-  return `Deleted ${new Date(time).toLocaleDateString()}`;
+  return `Deleted ${formatLocalDate(time)}`;
 }
 
 /** The whole days of the retention field, or null when that is not a window of at least one day. */

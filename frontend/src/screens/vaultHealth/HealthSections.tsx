@@ -8,6 +8,7 @@ import { cn } from "../../text/cn";
 import type { DuplicateTitleGroup, HealthNote, VaultHealthReport } from "../../backend/records";
 import { plainButton } from "../DialogFrame";
 import { occurrencesText } from "./healthTexts";
+import { formatLocalDate } from "../../text/localDates";
 
 interface HealthSectionsProps {
   report: VaultHealthReport;
@@ -78,7 +79,7 @@ export function HealthSections({ report, running, createNote, merge }: HealthSec
                   Merge into first
                 </button>
               </div>
-              {group.notes.map((note) => noteButton(note, `updated ${new Date(note.updated_at).toLocaleDateString()}`))}
+              {group.notes.map((note) => noteButton(note, `updated ${formatLocalDate(note.updated_at)}`))}
             </div>
           );
         })}

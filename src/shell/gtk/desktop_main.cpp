@@ -4,6 +4,7 @@
 // makes the window "main" and starts its page loading, then runs the setup
 // step on the main thread, and only then does the main loop deliver the
 // page's calls.
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <signal.h>
 
@@ -15,6 +16,7 @@
 
 #include "app_config.h"
 #include "main/app_dirs.h"
+#include "main/program_end.h"
 #include "main/setup.h"
 #include "shell/embedded/embedded_files.h"
 #include "shell/gtk/desktop_window.h"
@@ -24,6 +26,8 @@ namespace {
 
 // The window, made at the first activation and kept for the program's life.
 std::unique_ptr<shell::DesktopWindow> main_window;
+// The state the window serves, closed when the program ends.
+std::shared_ptr<app::AppState> app_state;
 
 void start(GtkApplication* app) {
   // The web storage lives in the data folder, so the folder is resolved and
@@ -44,7 +48,14 @@ void start(GtkApplication* app) {
   auto state = app::setup_app(std::move(*claimed));
   if (!state) app::stop_program(state.error());
   (*state)->open_external = shell::open_external;
+  app_state = *state;
   main_window->serve(*state);
+}
+
+// SIGINT and SIGTERM end the program as closing its window does.
+gboolean quit_on_signal(gpointer app) {
+  g_application_quit(G_APPLICATION(app));
+  return G_SOURCE_REMOVE;
 }
 
 // The first launch makes the window; a launch that found this program
@@ -73,9 +84,8 @@ int main() {
   gdk_set_program_class(identifier.c_str());
   GtkApplication* app = gtk_application_new(identifier.c_str(), G_APPLICATION_FLAGS_NONE);
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), nullptr);
+  g_unix_signal_add(SIGINT, quit_on_signal, app);
+  g_unix_signal_add(SIGTERM, quit_on_signal, app);
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
-  // Tasks may still run; nothing of theirs needs undoing (each storage step is
-  // its own transaction), so the process ends without tearing the state down.
-  std::fflush(nullptr);
-  std::_Exit(status);
+  app::end_program(app_state, status);
 }

@@ -104,7 +104,13 @@ TEST_F(WritesUnderContention, EveryMultiStepCommandSucceedsWhileAnotherConnectio
          add_blocks(source, 2);
          return R"({"sourceId":")" + source + R"(","targetId":")" + target + R"("})";
        }},
-      {"restore_document_version", [&](int) { return id_args("id", version); }},
+      // Each restore keeps the note as it was as a version, and old versions
+      // are let go: the newest is restored.
+      {"restore_document_version",
+       [&](int) {
+         const json::Value versions = ok("list_document_versions", id_args("documentId", plan));
+         return id_args("id", versions.as_array().empty() ? version : text_of(versions.as_array()[0], "id"));
+       }},
       {"bulk_tag_documents",
        [&](int i) { return R"({"ids":)" + id_list(tagged) + R"(,"tag":"busy","add":)" + (i % 2 ? "false" : "true") + "}"; }},
       {"bulk_move_documents",

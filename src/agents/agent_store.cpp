@@ -24,7 +24,7 @@ std::string select(std::string_view columns, std::string_view rest) {
 template <class F>
 db::StorageResult<void> in_transaction(db::Database& database, F&& steps) {
   return database.locked([&](Connection& conn) -> db::StorageResult<void> {
-    OV_TRY(auto transaction, db::Transaction::begin(conn));
+    OV_TRY(auto transaction, db::Transaction::begin_immediate(conn));
     OV_CHECK(steps(conn));
     return transaction.commit();
   });

@@ -28,7 +28,7 @@ StorageResult<void> Database::delete_collection(std::string_view id) {
   // One transaction, so that a failed second statement does not leave the
   // collection standing without its items.
   return locked([&](Connection& conn) -> StorageResult<void> {
-    OV_TRY(auto transaction, Transaction::begin(conn));
+    OV_TRY(auto transaction, Transaction::begin_immediate(conn));
     OV_CHECK(conn.run("DELETE FROM collection_items WHERE collection_id = ?1", {id}));
     OV_CHECK(conn.run("DELETE FROM collections WHERE id = ?1", {id}));
     return transaction.commit();

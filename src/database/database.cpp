@@ -45,8 +45,15 @@ int retry_while_busy(void*, int tries) {
 // system that cannot hold the log keeps the rollback journal. The larger page
 // cache serves the whole-vault reads (lists, exports) that would otherwise
 // read the same pages again through the default 2 MB.
+//
+// A checkpoint folds the log into the file and lets it be written again from
+// its start, but the file keeps the largest size it ever reached (a long read
+// elsewhere can hold the log back while it grows to many times its usual few
+// MB): with `journal_size_limit` the log is cut back to 8 MiB each time it
+// starts over.
 constexpr std::string_view kConnectionSettings =
-    "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768;";
+    "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768; "
+    "PRAGMA journal_size_limit = 8388608;";
 
 StorageResult<void> create_core_schema(Connection& conn) {
   for (std::string_view statement : core_schema_statements()) {
@@ -94,6 +101,17 @@ StorageResult<std::unique_ptr<Database>> Database::open(const std::filesystem::p
   OV_CHECK(database->locked(create_writing_activity_table));
   OV_CHECK(database->locked(create_profiles_table));
   return database;
+}
+
+StorageResult<void> Database::close_for_exit() {
+  mutex_.lock();  // held until the process ends
+  // The busy handler waits for a write or read of another connection (the
+  // search index's background work) to end, within its bound.
+  auto busy = conn_.query_one("PRAGMA wal_checkpoint(TRUNCATE)", {}, [](const Row& row) { return row.int64(0); });
+  conn_ = Connection();  // closes it; the last connection also removes the log
+  if (!busy) return std::unexpected(busy.error());
+  if (*busy != 0) return storage_failure("another connection kept reading the write-ahead log");
+  return {};
 }
 
 }  // namespace db

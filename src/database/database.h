@@ -43,6 +43,16 @@ class Database {
   // `dir`, switches foreign keys on and creates or migrates the schema.
   static StorageResult<std::unique_ptr<Database>> open(const std::filesystem::path& dir);
 
+  // For a program about to end: waits for the lock, folds the write-ahead
+  // log into the database file and empties the log (a checkpoint in
+  // TRUNCATE mode), then closes the connection, so the database file alone
+  // holds every note. The lock is never released again: an operation another
+  // thread begins later waits until the process ends rather than reaching a
+  // closed connection. Call it last, and only right before the process ends;
+  // the handle must not be destroyed afterwards. The error says why the log
+  // could not be emptied (what it holds stays safe in it).
+  StorageResult<void> close_for_exit();
+
   // Runs `f(Connection&)` under the lock; for operations made of several
   // statements and for the locked-connection steps.
   template <class F>

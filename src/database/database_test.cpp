@@ -65,6 +65,27 @@ TEST(DatabaseOpen, WritesThroughAWriteAheadLogAsPrivateAsTheFile) {
   }
 }
 
+TEST(DatabaseOpen, TheLogIsCutBackOnceALongReadThatHeldItBackHasEnded) {
+  FreshDatabase f;
+  const auto log = f.dir.path() / "ostravellium.db-wal";
+  testing_support::run_sql(*f, "CREATE TABLE filler (b BLOB)");
+  // Another program's long read keeps every commit after it in the log.
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open((f.dir.path() / "ostravellium.db").c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM documents", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (int i = 0; i < 24; ++i) testing_support::run_sql(*f, "INSERT INTO filler (b) VALUES (randomblob(1048576))");
+  ASSERT_GT(std::filesystem::file_size(log), 24u << 20);
+  ASSERT_EQ(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(reader);
+  // Once a checkpoint has folded it in, the log starts over and is cut to
+  // 8 MiB; a few more writes see it happen.
+  for (int i = 0; i < 100 && std::filesystem::file_size(log) > (8u << 20); ++i) {
+    testing_support::run_sql(*f, "INSERT INTO filler (b) VALUES (x'00')");
+    testing_support::run_sql(*f, "PRAGMA wal_checkpoint(PASSIVE)");
+  }
+  EXPECT_LE(std::filesystem::file_size(log), 8u << 20);
+}
+
 TEST(DatabaseOpen, AReaderIsNotHeldUpByAWriteUnderWay) {
   FreshDatabase f;
   ASSERT_TRUE(f->locked([](Connection& conn) { return conn.run("INSERT INTO app_settings (key, value) VALUES ('k', 'v')"); }));

@@ -61,7 +61,7 @@ StorageResult<Document> duplicate_on(Connection& conn, std::string_view document
 // One transaction: a failure at any step leaves no part of the copy behind.
 StorageResult<Document> Database::duplicate_document(std::string_view document_id) {
   return locked([&](Connection& conn) -> StorageResult<Document> {
-    OV_TRY(auto transaction, Transaction::begin(conn));
+    OV_TRY(auto transaction, Transaction::begin_immediate(conn));
     OV_TRY(Document copy, duplicate_on(conn, document_id));
     OV_CHECK(transaction.commit());
     return copy;

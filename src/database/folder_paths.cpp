@@ -15,9 +15,13 @@ constexpr std::size_t kMaxFileNameChars = 80;
 // What Linux file systems take as one name.
 constexpr std::size_t kMaxFileNameBytes = 255;
 
-// The bidirectional embeddings, overrides and isolates, which would show a
-// name in another order than its characters stand in.
-bool is_bidi_control(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
+// The bidirectional marks, embeddings, overrides and isolates, which would
+// show a name in another order than its characters stand in: the Arabic
+// letter mark, the left-to-right and right-to-left marks, U+202A-U+202E and
+// U+2066-U+2069.
+bool is_bidi_control(char32_t c) {
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
 
 bool is_unsafe_in_file_name(char32_t c) {
   switch (c) {

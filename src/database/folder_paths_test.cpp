@@ -77,7 +77,9 @@ TEST(SanitizeFileName, StaysWithin255BytesAndTurnsBidirectionalControlsIntoHyphe
       {"a\u202Ab\u202Bc\u202Cd\u202De\u202Ef", "a-b-c-d-e-f"},
       {"a\u2066b\u2067c\u2068d\u2069e", "a-b-c-d-e"},
       {"\u202Etxt.exe", "-txt.exe"},
-      {"a\u2029b\u2065c\u206Ad\u200Fe", "a\u2029b\u2065c\u206Ad\u200Fe"},  // neighbours stay
+      {"a\u061Cb\u200Ec\u200Fd", "a-b-c-d"},                        // the three marks
+      {"\u200Fgpj.exe", "-gpj.exe"},
+      {"a\u2029b\u2065c\u206Ad\u200De\u061Bf\u061Dg", "a\u2029b\u2065c\u206Ad\u200De\u061Bf\u061Dg"},  // neighbours stay
   };
   for (const Case& c : cases) {
     const std::string safe = sanitize_file_name(c.name);

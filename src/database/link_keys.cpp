@@ -31,7 +31,7 @@ StorageResult<void> ensure_wiki_link_keys(Connection& conn) {
   // A file from before the table: every note with a wiki link is rebuilt, in
   // the transaction that creates the table, so its rows hold what the lookup
   // gives now (and a link written before its note existed points at it).
-  OV_TRY(auto transaction, Transaction::begin(conn));
+  OV_TRY(auto transaction, Transaction::begin_immediate(conn));
   OV_CHECK(conn.execute_batch(kSchema));
   OV_TRY(const auto linking, conn.query("SELECT DISTINCT document_id FROM blocks WHERE instr(content, '[[') > 0", {},
                                         [](const Row& row) { return row.text(0); }));

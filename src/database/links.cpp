@@ -132,7 +132,7 @@ ov::Outcome<void> rebuild_links_in_transaction(Connection& conn, std::string_vie
 ov::Outcome<void> rebuild_document_links(Database& database, std::string_view document_id) {
   return database.locked([&](Connection& conn) -> ov::Outcome<void> {
     OV_TRY(const LinkPlan plan, plan_links(conn, document_id));
-    auto transaction = Transaction::begin(conn);
+    auto transaction = Transaction::begin_immediate(conn);
     if (!transaction) return ov::prefixed_failure(kClearFailed, transaction.error());
     OV_CHECK(write_links(conn, document_id, plan));
     if (auto committed = transaction->commit(); !committed) return ov::prefixed_failure(kClearFailed, committed.error());

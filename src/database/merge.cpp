@@ -47,7 +47,7 @@ StorageResult<void> append_merged_blocks_on(Connection& conn, std::string_view s
 StorageResult<void> Database::append_merged_blocks(std::string_view source_id, std::string_view target_id,
                                                    std::string_view source_title, std::string_view now) {
   return locked([&](Connection& conn) -> StorageResult<void> {
-    OV_TRY(auto transaction, Transaction::begin(conn));
+    OV_TRY(auto transaction, Transaction::begin_immediate(conn));
     OV_CHECK(append_merged_blocks_on(conn, source_id, target_id, source_title, now));
     return transaction.commit();
   });
@@ -59,7 +59,7 @@ ov::Outcome<Document> Database::merge_documents(std::string_view source_id, std:
   constexpr std::string_view kMergeFailed = "Failed to merge the notes: ";
   if (source_id == target_id) return std::unexpected(std::string("Choose a different note to merge into."));
   return locked([&](Connection& conn) -> ov::Outcome<Document> {
-    auto transaction = Transaction::begin(conn);
+    auto transaction = Transaction::begin_immediate(conn);
     if (!transaction) return ov::prefixed_failure(kMergeFailed, transaction.error());
 
     auto source = query_document(conn, source_id);

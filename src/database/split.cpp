@@ -86,7 +86,7 @@ StorageResult<Document> Database::move_blocks_to_new_document(std::string_view t
                                                               const json::Value& properties, std::string_view now,
                                                               const std::vector<Block>& blocks, bool keep_link) {
   return locked([&](Connection& conn) -> StorageResult<Document> {
-    OV_TRY(auto transaction, Transaction::begin(conn));
+    OV_TRY(auto transaction, Transaction::begin_immediate(conn));
     OV_TRY(Document created, move_blocks_on(conn, title, source_id, folder_id, tags, properties, now, blocks, keep_link));
     OV_CHECK(transaction.commit());
     return created;
@@ -99,7 +99,7 @@ ov::Outcome<SplitResult> Database::split_document(std::string_view document_id, 
                                                   bool keep_link) {
   constexpr std::string_view kSplitFailed = "Failed to split the note: ";
   return locked([&](Connection& conn) -> ov::Outcome<SplitResult> {
-    auto transaction = Transaction::begin(conn);
+    auto transaction = Transaction::begin_immediate(conn);
     if (!transaction) return ov::prefixed_failure(kSplitFailed, transaction.error());
 
     auto source = query_document(conn, document_id);

@@ -105,7 +105,7 @@ StorageResult<std::uint64_t> Database::delete_document_version(std::string_view 
 ov::Outcome<Document> Database::restore_document_version(std::string_view version_id) {
   constexpr std::string_view kRestoreFailed = "Failed to restore that version: ";
   return locked([&](Connection& conn) -> ov::Outcome<Document> {
-    auto transaction = Transaction::begin(conn);
+    auto transaction = Transaction::begin_immediate(conn);
     if (!transaction) return ov::prefixed_failure(kRestoreFailed, transaction.error());
 
     auto version = conn.query_optional(ov::format("SELECT {} FROM document_versions WHERE id = ?1",

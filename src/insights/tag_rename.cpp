@@ -47,7 +47,7 @@ void write_json(std::string& out, const TagRenameCounts& counts) {
 db::StorageResult<TagRenameCounts> replace_tag(db::Database& database, std::string_view from,
                                                const std::optional<std::string>& to) {
   return database.locked([&](db::Connection& conn) -> db::StorageResult<TagRenameCounts> {
-    OV_TRY(auto tx, db::Transaction::begin(conn));
+    OV_TRY(auto tx, db::Transaction::begin_immediate(conn));
     TagRenameCounts counts;
     OV_TRY(counts.documents, rename_in(conn, "SELECT id, tags FROM documents",
                                        "UPDATE documents SET tags = ?2 WHERE id = ?1", from, to));

@@ -119,11 +119,19 @@ Status Parser::scan_scalar(ValueStart start, Value* out) {
   }
 }
 
+Status Parser::charge(std::size_t bytes) {
+  if (bytes > bytes_left_) return std::unexpected(error(kTooLarge));
+  bytes_left_ -= bytes;
+  return {};
+}
+
 Status Parser::parse_value(Value& out) {
   const ValueStart start = value_start(skip_white_space());
   if (start != ValueStart::End && start != ValueStart::None) {
     if (values_left_ == 0) return std::unexpected(peek_error(kTooManyValues));
     --values_left_;
+    if (sizeof(Value) > bytes_left_) return std::unexpected(peek_error(kTooLarge));
+    bytes_left_ -= sizeof(Value);
   }
   switch (start) {
     case ValueStart::End:
@@ -134,6 +142,9 @@ Status Parser::parse_value(Value& out) {
       return parse_object(out);
     case ValueStart::None:
       return std::unexpected(peek_error(kExpectedValue));
+    case ValueStart::String:
+      if (auto scanned = scan_scalar(start, &out); !scanned) return scanned;
+      return charge(text_heap_bytes(out.as_string().size()));
     default:
       return scan_scalar(start, &out);
   }
@@ -184,6 +195,7 @@ Status Parser::parse_object(Value& out) {
     eat();
     key.clear();
     if (auto k = scan_string(&key); !k) return k;
+    if (auto room = charge(kMemberNodeBytes + text_heap_bytes(key.size())); !room) return room;
     c = skip_white_space();
     if (c != ':') return std::unexpected(peek_error(c < 0 ? kEofObject : kExpectedColon));
     eat();

@@ -44,6 +44,14 @@ inline constexpr std::string_view kLoneSurrogate = "lone leading surrogate in he
 inline constexpr std::string_view kUnexpectedEndOfHexEscape = "unexpected end of hex escape";
 inline constexpr std::string_view kRecursionLimit = "recursion limit exceeded";
 inline constexpr std::string_view kTooManyValues = "too many values";
+inline constexpr std::string_view kTooLarge = "too large once read";
+
+// What a value holds in memory beyond its text, as the budget of bytes
+// counts it: every value its `Value`; a member of an object its map node and
+// its key; a key or a string its own heap block when it is too long to be
+// kept inside its `std::string` (with the allocator's rounding and header).
+inline constexpr std::size_t kMemberNodeBytes = 72;  // a node of 120 bytes, less its Value
+constexpr std::size_t text_heap_bytes(std::size_t size) { return size < 16 ? 0 : (size + 1 + 8 + 15) / 16 * 16; }
 
 // What kind of value a byte starts: the one place that knows which bytes
 // open which kind. `End` stands for the end of the text (-1).
@@ -79,8 +87,11 @@ class Parser {
  public:
   explicit Parser(std::string_view text) : text_(text) {}
   // `parse_value` builds at most `max_values` values; one more is
-  // "too many values". Skipped values cost nothing and do not count.
-  Parser(std::string_view text, std::size_t max_values) : text_(text), values_left_(max_values) {}
+  // "too many values". What they hold (counted as above) stays within
+  // `max_bytes`; past it, "too large once read". Skipped values cost nothing
+  // and do not count.
+  Parser(std::string_view text, std::size_t max_values, std::size_t max_bytes = static_cast<std::size_t>(-1))
+      : text_(text), values_left_(max_values), bytes_left_(max_bytes) {}
 
   // A fault where the reader stands: after the last byte it consumed.
   Error error(std::string_view fault) const { return error_at(index_, fault); }
@@ -124,11 +135,15 @@ class Parser {
   std::expected<unsigned, Error> hex_escape();
   Status parse_array(Value& out);
   Status parse_object(Value& out);
+  // Takes `bytes` from the budget; "too large once read" where the reader
+  // stands when it is spent.
+  Status charge(std::size_t bytes);
 
   std::string_view text_;
   std::size_t index_ = 0;
   int depth_ = 0;
   std::size_t values_left_ = static_cast<std::size_t>(-1);
+  std::size_t bytes_left_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace json::detail

@@ -14,10 +14,15 @@ namespace app {
 
 ov::Outcome<Payload> json_arguments(std::string_view text) {
   const std::size_t limit = argument_value_limit(text.size());
-  auto parsed = json::parse_within(text, limit);
+  const std::size_t byte_limit = argument_byte_limit(text.size());
+  auto parsed = json::parse_within(text, limit, byte_limit);
   if (!parsed && parsed.error().fault == json::kTooManyValues) {
     return std::unexpected(
         ov::format("The arguments hold more than {} values, too many for their {} bytes.", limit, text.size()));
+  }
+  if (!parsed && parsed.error().fault == json::kTooLarge) {
+    return std::unexpected(ov::format("The arguments would take more than {} bytes once read, too many for their {} bytes.",
+                                      byte_limit, text.size()));
   }
   if (!parsed) return ov::prefixed_failure("The arguments are not JSON: ", parsed.error());
   return Payload(std::move(*parsed));

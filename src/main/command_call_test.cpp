@@ -52,6 +52,24 @@ TEST(JsonArguments, TextsThatHoldTooManyValuesForTheirSizeAreRefusedWhileRead) {
             "The arguments are not JSON: key must be a string at line 1 column 2");
 }
 
+TEST(JsonArguments, TextsOfShortKeysThatWouldHoldManyTimesTheirSizeAreRefusedWhileRead) {
+  // Members with keys of 27 digits, 32 bytes a member: within the values
+  // allowed, but more than five times their text once read.
+  const auto members = [](int count) {
+    std::string text = "{";
+    for (int i = 0; i < count; ++i) text += "\"" + std::to_string(100000000000000000ull + i) + "123456789\":0,";
+    return text + "\"end\":0}";
+  };
+  const std::string text = members(250'000);
+  ASSERT_LT(250'002u, argument_value_limit(text.size()));  // the object and one value a member
+  EXPECT_EQ(json_arguments(text).error(), "The arguments would take more than " +
+                                              std::to_string(argument_byte_limit(text.size())) +
+                                              " bytes once read, too many for their " + std::to_string(text.size()) +
+                                              " bytes.");
+  // Fewer of them read as before.
+  EXPECT_TRUE(json_arguments(members(25'000)));
+}
+
 TEST(Envelope, BothFormsWrapTheAnswerAlike) {
   for (const Answer& answer : {ok_answer(R"({"a":[1,2]})"), ok_answer("null"), error_answer("No \"such\" note")}) {
     const std::string kept = answer.envelope();

@@ -62,6 +62,27 @@ TEST_F(SearchCommands, SearchDocumentsAnswersTheNotesInHitOrder) {
   EXPECT_EQ(call("search_documents", args("query", "")), R"({"ok":[]})");
 }
 
+TEST_F(SearchCommands, APastedParagraphOrAHugeWordIsSearchedForItsStart) {
+  std::string paragraph;
+  for (int i = 0; i < 1000; ++i) paragraph += (i ? " word" : "word") + std::to_string(i);
+  const std::string huge_word(70'000, 'x');
+  note("paragraph", "Pasted", {paragraph});
+  note("huge", "Huge", {huge_word});
+  note("other", "Other", {"word0 alone"});
+  const struct {
+    std::string query;
+    std::string found;
+  } cases[] = {{paragraph, "paragraph"}, {huge_word, "huge"}, {"word1 " + huge_word, ""}};
+  for (const auto& c : cases) {
+    for (const std::string command : {"search_notes", "search_documents"}) {
+      const json::Value hits = ok(command, args("query", c.query));
+      ASSERT_TRUE(hits.is_array()) << command << " " << c.query.size();
+      ASSERT_EQ(hits.as_array().size(), c.found.empty() ? 0u : 1u) << command << " " << c.query.size();
+      if (!c.found.empty()) EXPECT_EQ(text_of(hits.as_array()[0], "id"), c.found) << command;
+    }
+  }
+}
+
 TEST_F(SearchCommands, StorageFailuresCarryEachCommandsPrefix) {
   break_storage();
   EXPECT_EQ(err("search_notes", args("query", "x")), "Failed to search: no such table: documents");

@@ -51,7 +51,7 @@ ov::Outcome<db::Document> import_markdown_note(db::Database& database, std::stri
   note.aliases = std::move(read.aliases);
 
   auto stored = database.locked([&](db::Connection& conn) -> db::StorageResult<void> {
-    OV_TRY(auto transaction, db::Transaction::begin(conn));
+    OV_TRY(auto transaction, db::Transaction::begin_immediate(conn));
     OV_CHECK(db::insert_document_row(conn, note));
     std::int64_t position = 0;
     for (PendingBlock& block : read.blocks) {

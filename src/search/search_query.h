@@ -2,6 +2,7 @@
 // word, a quoted phrase, a negation or a filter (tag:, in:, is:, prop:).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,14 @@ struct SearchQuery {
   bool operator==(const SearchQuery&) const = default;
 };
 
-// Never fails: what it does not understand is ignored or taken as a word.
+// A line is read up to its first 100 terms (words, phrases and filters),
+// each up to its first 1,000 characters: a pasted paragraph is searched for
+// its start, and no term makes a statement larger than the store takes.
+inline constexpr std::size_t kMaxSearchTerms = 100;
+inline constexpr std::size_t kMaxSearchTermChars = 1000;
+
+// Never fails: what it does not understand is ignored or taken as a word;
+// terms beyond the bounds above are ignored.
 SearchQuery parse_search_query(std::string_view line);
 
 }  // namespace search

@@ -12,6 +12,23 @@ SearchQuery words(std::vector<std::string> w, std::vector<std::string> excluded 
   return q;
 }
 
+// "w0 w1 ... w<n-1>" and its words.
+std::string numbered_line(int n) {
+  std::string line;
+  for (int i = 0; i < n; ++i) line += (i ? " w" : "w") + std::to_string(i);
+  return line;
+}
+std::vector<std::string> numbered_words(int n) {
+  std::vector<std::string> w;
+  for (int i = 0; i < n; ++i) w.push_back("w" + std::to_string(i));
+  return w;
+}
+std::string times(std::string_view piece, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += piece;
+  return out;
+}
+
 struct ParseCase {
   std::string line;
   SearchQuery expected;
@@ -70,7 +87,18 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"is:favourite", with([](SearchQuery& q) { q.favourites_only = true; })},
         ParseCase{"prop:Status=", with([](SearchQuery& q) { q.properties = {{"status", std::nullopt}}; })},
         ParseCase{"prop:a=b=c", with([](SearchQuery& q) { q.properties = {{"a", "b=c"}}; })},
-        ParseCase{"\"prop: Stage = In Prog \"", with([](SearchQuery& q) { q.properties = {{"stage", "in prog"}}; })}));
+        ParseCase{"\"prop: Stage = In Prog \"", with([](SearchQuery& q) { q.properties = {{"stage", "in prog"}}; })},
+        // A pasted paragraph: the first 100 terms count, filters among them
+        // too; the rest is ignored. A term is cut after 1,000 characters.
+        ParseCase{numbered_line(1000), words(numbered_words(100))},
+        ParseCase{numbered_line(99) + " tag:x -y", with([](SearchQuery& q) {
+                    q.words = numbered_words(99);
+                    q.tags = {"x"};
+                  })},
+        ParseCase{numbered_line(100) + " tag:x", words(numbered_words(100))},
+        ParseCase{times("a", 1500) + " B", words({times("a", 1000), "b"})},
+        ParseCase{times("É", 1001), words({times("é", 1000)})},
+        ParseCase{"\"" + times("a b", 600) + "\" c", words({times("a b", 333) + "a", "c"})}));
 
 TEST(SearchQueryEmpty, AnyPartMakesItNonEmpty) {
   EXPECT_TRUE(SearchQuery{}.empty());

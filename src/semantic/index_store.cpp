@@ -91,7 +91,7 @@ db::StorageResult<void> replace_note_chunks(db::Database& database, std::string_
                                             std::string_view model, const ChunkVectors& chunks) {
   return counted_write([&] {
     return database.locked([&](db::Connection& conn) -> db::StorageResult<void> {
-      OV_TRY(auto transaction, db::Transaction::begin(conn));
+      OV_TRY(auto transaction, db::Transaction::begin_immediate(conn));
       OV_CHECK(conn.run("DELETE FROM note_embeddings WHERE document_id = ?1 AND model = ?2", {document_id, model}));
       const std::string now = text::now_rfc3339();
       for (std::size_t i = 0; i < chunks.size(); ++i) {
@@ -113,7 +113,7 @@ db::StorageResult<std::uint64_t> remove_stale_embeddings(db::Database& database,
                                                          const std::vector<std::string>& live_ids) {
   return counted_write([&] {
     return database.locked([&](db::Connection& conn) -> db::StorageResult<std::uint64_t> {
-      OV_TRY(auto transaction, db::Transaction::begin(conn));
+      OV_TRY(auto transaction, db::Transaction::begin_immediate(conn));
       OV_TRY(auto stored, conn.query("SELECT DISTINCT document_id FROM note_embeddings WHERE model = ?1", {model},
                                      [](const db::Row& row) { return row.text(0); }));
       const std::unordered_set<std::string_view> live(live_ids.begin(), live_ids.end());

@@ -96,9 +96,15 @@ std::map<std::string, std::string> read_table_rows(std::string_view source) {
     const auto close = closing_bracket(mask, at);
     if (!close) break;
     const std::size_t name_end = mask.find('"', at + 2);
-    const std::size_t last_comma = mask.rfind(',', *close);
-    if (name_end == std::string::npos || last_comma == std::string::npos || last_comma < name_end) continue;
-    std::string body(source.substr(last_comma + 1, *close - last_comma - 1));
+    if (name_end == std::string::npos || name_end > *close) continue;
+    // The body is the fourth field; a fifth (what the call waits on) may follow.
+    std::vector<std::size_t> commas;
+    for (std::size_t c = mask.find(',', name_end); c != std::string::npos && c < *close; c = mask.find(',', c + 1)) {
+      commas.push_back(c);
+    }
+    if (commas.size() < 3) continue;
+    const std::size_t body_end = commas.size() > 3 ? commas[3] : *close;
+    std::string body(source.substr(commas[2] + 1, body_end - commas[2] - 1));
     std::erase_if(body, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
     rows[std::string(source.substr(at + 2, name_end - at - 2))] = std::move(body);
   }

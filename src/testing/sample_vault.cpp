@@ -392,7 +392,7 @@ db::StorageResult<SampleVault> write_sample_vault(db::Database& database, const 
   }
 
   auto written = database.locked([&](db::Connection& conn) -> db::StorageResult<void> {
-    OV_TRY(auto transaction, db::Transaction::begin(conn));
+    OV_TRY(auto transaction, db::Transaction::begin_immediate(conn));
     if (options.shape == VaultShape::search_mix) {
       OV_CHECK(write_search_mix(conn, g, vault, options));
     } else {

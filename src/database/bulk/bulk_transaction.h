@@ -1,7 +1,9 @@
 // The frame shared by the bulk operations: on a connection the caller holds,
-// find the live notes among the ids, change each inside one deferred
-// transaction and commit. Any failure leaves the transaction to roll back, so
-// either every note of the call changes or none does.
+// inside one transaction that takes the write lock before its first read (so
+// a commit of another connection meanwhile is waited for, never a failure),
+// find the live notes among the ids, change each and commit. Any failure
+// leaves the transaction to roll back, so either every note of the call
+// changes or none does.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +21,8 @@ namespace db {
 template <class Change>
 StorageResult<std::int64_t> change_live_documents(Connection& conn, const std::vector<std::string>& ids,
                                                   Change&& change) {
+  OV_TRY(auto transaction, Transaction::begin_immediate(conn));
   OV_TRY(const auto live, select_live_document_ids(conn, ids));
-  OV_TRY(auto transaction, Transaction::begin(conn));
   std::int64_t count = 0;
   for (const auto& id : live) {
     OV_TRY(const std::size_t changed, change(conn, id));

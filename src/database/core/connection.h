@@ -130,10 +130,14 @@ class Connection {
 // One transaction on a locked connection; rolled back unless committed.
 class Transaction {
  public:
-  // Deferred: the write lock is taken at the first write.
+  // Deferred, for a run of reads that must see one state of the file. Not
+  // for a transaction that writes: in write-ahead-log mode a read transaction
+  // cannot become a writer once another connection has committed, and that
+  // failure comes at once, with no busy wait.
   static StorageResult<Transaction> begin(Connection& conn);
-  // The write lock taken at once, so a writer elsewhere is waited for (by
-  // the connection's busy handling) rather than failing a later write.
+  // The write lock taken at once, before the first read, so a writer
+  // elsewhere is waited for (by the connection's busy handling) rather than
+  // failing a later write. Every transaction that writes begins so.
   static StorageResult<Transaction> begin_immediate(Connection& conn);
   Transaction(Transaction&& o) noexcept : conn_(o.conn_) { o.conn_ = nullptr; }
   Transaction(const Transaction&) = delete;

@@ -111,7 +111,7 @@ StorageResult<void> ensure_alias_keys(Connection& conn) {
   if (existing) return conn.execute_batch(alias_keys_schema());
   // A file from before the lookup: it is filled from the notes as they are,
   // in the transaction that creates it.
-  OV_TRY(auto transaction, Transaction::begin(conn));
+  OV_TRY(auto transaction, Transaction::begin_immediate(conn));
   OV_CHECK(conn.execute_batch(alias_keys_schema()));
   OV_CHECK(conn.execute_batch(insert_alias_rows("documents d, ", "d")));
   return transaction.commit();
@@ -202,7 +202,7 @@ StorageResult<void> ensure_note_embeddings_schema(Connection& conn) {
   }
   // The older layout keyed without `model`: rebuild it in one transaction, so
   // that a failure half-way leaves the old table and its rows as they were.
-  auto tx = Transaction::begin(conn);
+  auto tx = Transaction::begin_immediate(conn);
   if (!tx) return std::unexpected(tx.error());
   if (auto done = conn.execute_batch("ALTER TABLE note_embeddings RENAME TO note_embeddings_v1;"); !done) return done;
   if (auto done = conn.execute_batch(kCreateNoteEmbeddings); !done) return done;

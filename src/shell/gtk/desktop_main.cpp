@@ -6,6 +6,7 @@
 // page's calls. A start-up failure is shown in a message dialog as well as
 // written to standard error, since a program started from the menu has no
 // terminal.
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <signal.h>
 
@@ -19,6 +20,7 @@
 
 #include "app_config.h"
 #include "main/app_dirs.h"
+#include "main/program_end.h"
 #include "main/setup.h"
 #include "shell/embedded/embedded_files.h"
 #include "shell/gtk/desktop_options.h"
@@ -30,6 +32,8 @@ namespace {
 
 // The window, made at the first activation and kept for the program's life.
 std::unique_ptr<shell::DesktopWindow> main_window;
+// The state the window serves, closed when the program ends.
+std::shared_ptr<app::AppState> app_state;
 
 void start(GtkApplication* app) {
   // The web storage lives in the data folder, so the folder is resolved and
@@ -55,7 +59,14 @@ void start(GtkApplication* app) {
   auto state = app::setup_app(std::move(*claimed));
   if (!state) shell::stop_with_dialog(state.error());
   (*state)->open_external = shell::open_external;
+  app_state = *state;
   main_window->serve(*state);
+}
+
+// SIGINT and SIGTERM end the program as closing its window does.
+gboolean quit_on_signal(gpointer app) {
+  g_application_quit(G_APPLICATION(app));
+  return G_SOURCE_REMOVE;
 }
 
 // The first launch makes the window; a launch that found this program
@@ -92,9 +103,8 @@ int main(int argc, char** argv) {
   gdk_set_program_class(identifier.c_str());
   GtkApplication* app = gtk_application_new(identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), nullptr);
+  g_unix_signal_add(SIGINT, quit_on_signal, app);
+  g_unix_signal_add(SIGTERM, quit_on_signal, app);
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
-  // Tasks may still run; nothing of theirs needs undoing (each storage step is
-  // its own transaction), so the process ends without tearing the state down.
-  std::fflush(nullptr);
-  std::_Exit(status);
+  app::end_program(app_state, status);
 }

@@ -6,6 +6,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -638,6 +639,35 @@ TEST_F(DesktopWindowTest, ClosingTheWindowRightAfterTypingKeepsWhatWasTyped) {
     return first && first->find("content") ? first->find("content")->as_string() : std::string();
   };
   EXPECT_TRUE(eventually_equals("the typed text in the note's stored first block", stored, typed));
+}
+
+// Closing the window folds the write-ahead log into the database file and
+// closes it: a copy of that one file, made after the program ended, holds
+// the last note.
+TEST_F(DesktopWindowTest, AfterTheWindowClosedTheDatabaseFileAloneHoldsTheLastNote) {
+  ASSERT_TRUE(sign_in().starts_with(R"({"ok":)"));
+  const std::string title = "Written before the window closed";
+  ASSERT_TRUE(call("create_document", R"({"title":")" + title + R"(","templateId":""})").starts_with(R"({"ok":)"));
+  session_->execute("setTimeout(() => window.close(), 0); return true;");
+  EXPECT_TRUE(program_ended()) << "the window did not close";
+  session_->close();
+  session_.reset();
+  ASSERT_TRUE(eventually("the program and its web view processes to end", [&] { return driver_->programs_ended(); }));
+
+  testing_support::TempDir copy;
+  std::filesystem::copy_file(data_dir() / "ostravellium.db", copy.path() / "ostravellium.db");
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open((copy.path() / "ostravellium.db").c_str(), &raw), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  const int prepared = sqlite3_prepare_v2(raw, "SELECT count(*) FROM documents WHERE title = ?1", -1, &stmt, nullptr);
+  EXPECT_EQ(prepared, SQLITE_OK) << sqlite3_errmsg(raw);
+  if (prepared == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, title.c_str(), -1, SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 1) << "the copy of the database file lacks the last note";
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(raw);
 }
 
 // A page that never answers cannot keep the window open: it closes after its

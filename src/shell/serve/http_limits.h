@@ -24,10 +24,25 @@ inline constexpr std::size_t kMaxBodyBytes = 512ull * 1024 * 1024;
 // Connections held at once. The page opens at most six; tests and scripts a
 // few dozen. At the limit one that waits on its peer (idle, still sending its
 // request, or not taking its answer) is closed to let a new one in: one that
-// never had a request served and was kept before one that had, and among
-// those the one that has waited longest. A connection whose call is running
-// never is.
+// never made a call with the run's key before one that did, and among those
+// the one that has waited longest. A connection whose call is running never
+// is. Fetching the page's files earns a connection no place: anyone on the
+// machine can do that.
 inline constexpr std::size_t kMaxConnections = 512;
+
+// Connections that never made a call with the key, held at once (half the
+// connections: room for a page fetching its files and for scripts): a new
+// one past them closes the one of them taken in first, so strangers however
+// many make room among themselves and never fill the room keyed callers
+// need. Each is read as soon as it is taken in, so a caller whose request
+// has arrived is read before later strangers can push it out.
+inline constexpr std::size_t kMaxUnkeyedConnections = 256;
+
+// Calls that may wait minutes on another server (a model server that does
+// not answer) running at once; one more is answered at once with a refusal.
+// Each holds its connection while it waits, so without a bound they could
+// take every connection and shut out sign-in and every other call.
+inline constexpr std::size_t kMaxCallsWaitingOnNetwork = 256;
 
 struct ServeLimits {
   // From the first byte of a request to the last byte of its body, and again
@@ -39,6 +54,8 @@ struct ServeLimits {
   std::size_t max_head_bytes = kMaxHeadBytes;
   std::size_t max_body_bytes = kMaxBodyBytes;
   std::size_t max_connections = kMaxConnections;
+  std::size_t max_unkeyed_connections = kMaxUnkeyedConnections;
+  std::size_t max_calls_waiting_on_network = kMaxCallsWaitingOnNetwork;
 };
 
 // Tests alone set this to shorten `request_deadline` (in milliseconds), so a

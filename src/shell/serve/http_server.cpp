@@ -52,6 +52,7 @@ struct HttpServer::Connection {
   std::uint64_t id = 0;
   int fd = -1;
   Phase phase = Phase::Idle;
+  Clock::time_point accepted;
   Clock::time_point since;
   std::optional<Clock::time_point> deadline;
   std::uint32_t watched = 0;
@@ -64,11 +65,9 @@ struct HttpServer::Connection {
   int minor_version = 1;
   std::string body;
   std::size_t moved = 0;  // the bytes of the exchange: body and answer
-  bool handed_over = false;  // this exchange's request went to `serve`
-  // A request of this connection was served, its answer written in full and
-  // the connection kept for more: when room must be made, a connection that
-  // is not is closed first.
-  bool served = false;
+  // A request of this connection passed the key: when room must be made, a
+  // connection that never did is closed first.
+  bool keyed = false;
 
   std::string out_head;
   AnswerBody out_body;
@@ -195,19 +194,31 @@ void HttpServer::set_accepting(bool on) {
 
 void HttpServer::accept_ready() {
   for (;;) {
-    if (open_count_ >= limits_.max_connections && !evict_one()) {
-      // Every connection is busy with a call: the new ones wait in the
-      // listen queue until one ends.
+    // The one to close if a connection comes: room is made only for one
+    // that did, never ahead of it (that would close the last one taken in,
+    // a caller whose request has not arrived yet, for nobody).
+    const bool full = open_count_ >= limits_.max_connections;
+    const bool strangers_full = unkeyed_count_ >= limits_.max_unkeyed_connections;
+    Connection* to_close = strangers_full ? eviction_candidate(true) : full ? eviction_candidate(false) : nullptr;
+    if ((full || strangers_full) && !to_close) {
+      // Every connection is busy with a call (or every stranger with its
+      // answer): the new ones wait in the listen queue until one ends.
       set_accepting(false);
       return;
     }
     const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
-      if ((errno == EMFILE || errno == ENFILE) && evict_one()) continue;
+      if (errno == EMFILE || errno == ENFILE) {
+        if (Connection* other = eviction_candidate(false)) {
+          close_connection(*other);
+          continue;
+        }
+      }
       if (errno != EAGAIN && errno != EWOULDBLOCK && open_count_ > 0) set_accepting(false);
       return;
     }
+    if (to_close) close_connection(*to_close);
     // Answers go out the moment they are written: a kept-alive call would
     // otherwise wait for the peer's delayed acknowledgement.
     const int on = 1;
@@ -224,29 +235,35 @@ void HttpServer::accept_ready() {
     }
     c->watched = EPOLLIN;
     ++open_count_;
+    ++unkeyed_count_;
     enter(*c, Phase::Idle, limits_.idle_timeout);
-    connections_.emplace(c->id, std::move(c));
+    c->accepted = c->since;
+    Connection& taken = *connections_.emplace(c->id, std::move(c)).first->second;
+    // A request that came with the connection is read now, before the next
+    // connections taken in this turn could make it the one closed for room.
+    on_readable(taken);
   }
 }
 
-bool HttpServer::evict_one() {
+HttpServer::Connection* HttpServer::eviction_candidate(bool unkeyed_only) {
   // The one closed is a connection that waits on its peer (to send, or to
-  // take what is written; never one whose call runs): one that was never
-  // served and kept before one that was, so a flood of strangers makes room
-  // among themselves while a kept-alive caller stays; then the one that has
-  // waited longest.
-  const auto keeps_before = [](const Connection& a, const Connection& b) {
-    if (a.served != b.served) return !a.served;
+  // take what is written; never one whose call runs): one that never made a
+  // keyed call before one that did, so a flood of strangers makes room
+  // among themselves while a caller with the key stays. Among strangers the
+  // one taken in first goes (a stranger asking again and again stays as old,
+  // while a caller just taken in is the youngest); among callers the one
+  // that has waited longest.
+  const auto closes_before = [](const Connection& a, const Connection& b) {
+    if (a.keyed != b.keyed) return !a.keyed;
+    if (!a.keyed) return a.accepted < b.accepted;
     return a.since < b.since;
   };
   Connection* first = nullptr;
   for (auto& [id, c] : connections_) {
     const bool waiting_on_peer = c->phase != Phase::Running && c->phase != Phase::Closed;
-    if (waiting_on_peer && (!first || keeps_before(*c, *first))) first = c.get();
+    if (waiting_on_peer && (!unkeyed_only || !c->keyed) && (!first || closes_before(*c, *first))) first = c.get();
   }
-  if (!first) return false;
-  close_connection(*first);
-  return true;
+  return first;
 }
 
 void HttpServer::enter(Connection& c, Phase phase, std::optional<std::chrono::milliseconds> deadline) {
@@ -289,11 +306,15 @@ void HttpServer::close_connection(Connection& c) {
   c.body = {};
   c.out_body = {};
   --open_count_;
+  if (!c.keyed) --unkeyed_count_;
   closed_.push_back(c.id);
   set_accepting(true);
 }
 
 void HttpServer::on_event(Connection& c, std::uint32_t events) {
+  // Closed earlier in this turn (to make room): its descriptor may already
+  // belong to a connection taken in since.
+  if (c.phase == Phase::Closed) return;
   if (events & EPOLLERR) {
     close_connection(c);
   } else if (c.phase == Phase::Writing) {
@@ -374,9 +395,14 @@ void HttpServer::advance(Connection& c) {
   c.framing = *framing;
   c.head = std::move(*head);
 
-  if (auto refusal = handlers_.screen(c.head)) {
+  Screening screening = handlers_.screen(c.head);
+  if (screening.refusal) {
     // The body, if any, is not read: the connection ends after the answer.
-    return answer(c, std::move(*refusal), c.framing.keep_alive && c.framing.content_length == 0);
+    return answer(c, std::move(*screening.refusal), c.framing.keep_alive && c.framing.content_length == 0);
+  }
+  if (screening.keyed && !c.keyed) {
+    c.keyed = true;
+    --unkeyed_count_;
   }
   const std::size_t length_of_body = c.framing.content_length;
   c.body.clear();
@@ -401,7 +427,6 @@ void HttpServer::advance(Connection& c) {
 
 void HttpServer::dispatch(Connection& c) {
   c.moved = c.body.size();
-  c.handed_over = true;
   c.keep_alive = c.framing.keep_alive;
   enter(c, Phase::Running, std::nullopt);
   HttpRequest request{std::move(c.head), std::move(c.body)};
@@ -473,8 +498,6 @@ void HttpServer::write_out(Connection& c) {
 void HttpServer::finish_answer(Connection& c) {
   const std::size_t moved = c.moved;
   c.moved = 0;
-  c.served = c.keep_alive && (c.served || c.handed_over);
-  c.handed_over = false;
   c.out_head = {};
   c.out_body = {};
   if (c.in.empty()) c.in = {};

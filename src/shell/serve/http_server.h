@@ -67,13 +67,22 @@ struct HttpRequest {
 // Takes the one answer of a request; any thread may call it, once.
 using AnswerSink = std::function<void(HttpAnswer)>;
 
+// What the screen decides of a request whose head has arrived.
+struct Screening {
+  // An answer refuses the request and its body is never read.
+  std::optional<HttpAnswer> refusal;
+  // The request proved it may make calls (the run's key): its connection
+  // keeps its place when room must be made.
+  bool keyed = false;
+};
+
 class HttpServer {
  public:
   struct Handlers {
     // On the I/O thread when a head has arrived, before any of its body is
-    // read: an answer refuses the request and its body is never read. Only a
-    // request it lets through can make the server hold more than its head.
-    std::function<std::optional<HttpAnswer>(const RequestHead&)> screen;
+    // read. Only a request it lets through can make the server hold more
+    // than its head.
+    std::function<Screening(const RequestHead&)> screen;
     // On the I/O thread when the whole request has arrived. It must not
     // block: the answer may be given later, from another thread.
     std::function<void(HttpRequest, AnswerSink)> serve;
@@ -98,7 +107,8 @@ class HttpServer {
   enum class Phase;
 
   void accept_ready();
-  bool evict_one();
+  // The connection to close when room must be made, or none.
+  Connection* eviction_candidate(bool unkeyed_only);
   void on_event(Connection& c, std::uint32_t events);
   void on_readable(Connection& c);
   void advance(Connection& c);
@@ -125,6 +135,7 @@ class HttpServer {
   std::unique_ptr<char[]> read_buffer_;
   std::uint64_t next_id_;
   std::size_t open_count_ = 0;
+  std::size_t unkeyed_count_ = 0;  // open connections that never made a keyed call
   std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
   // Connections closed during one turn of the loop, let go at its end.
   std::vector<std::uint64_t> closed_;

@@ -1,7 +1,9 @@
 #include "shell/serve/loopback_server.h"
 
+#include "base/format.h"
 #include "base/outcome.h"
 #include "main/command_call.h"
+#include "main/command_table.h"
 #include "main/dispatcher.h"
 #include "shell/run_key/run_key.h"
 #include "shell/serve/free_memory.h"
@@ -26,7 +28,7 @@ HttpAnswer status_only(int status) { return HttpAnswer{status, "", ""}; }
 
 LoopbackServer::LoopbackServer(std::shared_ptr<app::AppState> state, MainLoop& loop,
                                std::span<const EmbeddedFile> files, ServeLimits limits)
-    : state_(std::move(state)), loop_(loop), files_(files), key_(new_run_key()),
+    : state_(std::move(state)), loop_(loop), files_(files), key_(new_run_key()), limits_(limits),
       server_(HttpServer::Handlers{[this](const RequestHead& head) { return screen(head); },
                                    [this](HttpRequest request, AnswerSink answer) {
                                      serve(std::move(request), std::move(answer));
@@ -43,16 +45,17 @@ void LoopbackServer::listen() { server_.run(); }
 
 void LoopbackServer::stop() { server_.stop(); }
 
-// Before the body is read: refusals cost nothing and run nothing.
-std::optional<HttpAnswer> LoopbackServer::screen(const RequestHead& head) const {
+// Before the body is read: refusals cost nothing and run nothing. Only a
+// call that passed the checks makes its connection keyed.
+Screening LoopbackServer::screen(const RequestHead& head) const {
   if (head.method == "POST") {
-    if (!raw_path(head).starts_with(kIpcPrefix)) return status_only(404);
+    if (!raw_path(head).starts_with(kIpcPrefix)) return {status_only(404)};
     const auto headers = call_headers(head);
-    if (!headers || !call_allowed(*headers, key_, port_)) return HttpAnswer{403, "text/plain", "Forbidden"};
-    return std::nullopt;
+    if (!headers || !call_allowed(*headers, key_, port_)) return {HttpAnswer{403, "text/plain", "Forbidden"}};
+    return {std::nullopt, true};
   }
-  if (head.method == "GET" || head.method == "HEAD") return std::nullopt;
-  return status_only(405);
+  if (head.method == "GET" || head.method == "HEAD") return {};
+  return {status_only(405)};
 }
 
 void LoopbackServer::serve(HttpRequest request, AnswerSink answer) {
@@ -68,6 +71,21 @@ void LoopbackServer::serve(HttpRequest request, AnswerSink answer) {
 void LoopbackServer::call(HttpRequest request, AnswerSink answer) {
   // The name as the page sent it, made valid UTF-8 so every answer is.
   std::string name = text::to_valid_utf8(percent_decode(raw_path(request.head).substr(kIpcPrefix.size())));
+  const app::Command* command = app::find_command(name);
+  if (command && command->waits == app::Waits::OnNetwork) {
+    if (waiting_on_network_->fetch_add(1) >= limits_.max_calls_waiting_on_network) {
+      waiting_on_network_->fetch_sub(1);
+      return answer(HttpAnswer{200, "application/json",
+                               app::error_answer(ov::format("Too many calls are waiting for another server ({} at once). "
+                                                            "Try again when one of them has answered.",
+                                                            limits_.max_calls_waiting_on_network))
+                                   .envelope()});
+    }
+    answer = [answer = std::move(answer), waiting = waiting_on_network_](HttpAnswer given) {
+      waiting->fetch_sub(1);
+      answer(std::move(given));
+    };
+  }
   const bool bytes = request.head.first("Content-Type").value_or("").starts_with("application/octet-stream");
   loop_.post([state = state_, name = std::move(name), bytes, body = std::move(request.body),
               answer = std::move(answer)]() mutable {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <thread>
 
+#include "main/program_end.h"
 #include "main/setup.h"
 #include "shell/embedded/embedded_files.h"
 #include "shell/launcher/launcher.h"
@@ -93,9 +94,5 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   loop.run();
-  // Calls may still wait for answers and tasks may still run; nothing of
-  // theirs needs undoing (each storage step is its own transaction), so the
-  // process ends here without tearing the shared state down under them.
-  std::fflush(nullptr);
-  std::_Exit(0);
+  app::end_program(*state, 0);
 }

@@ -1,6 +1,6 @@
 // What peers can make the loopback shell hold, against the real program:
 // strangers that announce huge bodies, a call whose body is nothing but
-// nested arrays, clients that never read their answers, and a flood of
+// nested arrays or short keys, clients that never read their answers, and a flood of
 // strangers around a kept-alive caller.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -113,6 +113,26 @@ TEST(ServeMemory, ABodyOfNestedEmptyArraysIsRefusedWhileReadWithinAFewTimesItsSi
          R"(","position":1})";
   const std::string created = serve.call("create_block", body);
   EXPECT_TRUE(created.starts_with(R"({"ok":{)")) << created.substr(0, 200);
+}
+
+TEST(ServeMemory, ABodyOfShortKeysIsRefusedWhileReadWithinAFewTimesItsSize) {
+  ServeProcess serve;
+  ASSERT_EQ(serve.call("profiles_bootstrap"), kBootstrapped);
+  // 32 MiB of members with keys of 27 digits, 32 bytes a member: one value
+  // each, within the values allowed, but seven times the body once read.
+  std::string body = "{";
+  for (std::uint64_t i = 0; body.size() < 32 * kMiB; ++i) {
+    body += "\"" + std::to_string(100000000000000000ull + i) + "123456789\":0,";
+  }
+  body += "\"end\":0}";
+  const auto before = process_memory(serve.pid());
+  EXPECT_EQ(serve.call("profiles_bootstrap", body),
+            R"({"err":"The arguments would take more than )" + std::to_string(app::argument_byte_limit(body.size())) +
+                " bytes once read, too many for their " + std::to_string(body.size()) + R"( bytes."})");
+  const auto after = process_memory(serve.pid());
+  EXPECT_LT(after.peak_resident, before.peak_resident + 5 * body.size())
+      << "a body of " << body.size() / kMiB << " MiB took the peak from " << before.peak_resident / kMiB << " to "
+      << after.peak_resident / kMiB << " MiB";
 }
 
 TEST(ServeMemory, ClientsThatNeverReadTheirAnswersShareOneCopyOfTheFileTheyAskFor) {

@@ -1,0 +1,113 @@
+// Room for callers in the loopback shell, against the real program over
+// 127.0.0.1: a local process that fetches the page's files on hundreds of
+// connections, again and again, never keeps a caller with the key from being
+// read; calls waiting on a model server that never answers are bounded, and
+// sign-in is answered while they wait.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shell/serve/http_limits.h"
+#include "testing/loopback_http_server.h"
+#include "testing/loopback_socket.h"
+#include "testing/serve_process.h"
+#include "testing/waiting.h"
+
+namespace {
+
+using testing_support::LoopbackSocket;
+using testing_support::ServeProcess;
+
+const std::string kBootstrapped = R"({"ok":{"first_run":true,"profile_count":1}})";
+
+// One call on a connection of its own; the answer's body, or what happened.
+std::string call_on_new_connection(const ServeProcess& serve, const std::string& name, const std::string& args) {
+  LoopbackSocket socket(serve.port());
+  if (!socket.send(serve.call_head(name, args.size()) + args)) return "the connection was closed before the call";
+  const auto answers = socket.answers(1);
+  if (answers.empty()) return "no answer; received: " + socket.received();
+  return answers[0].body;
+}
+
+TEST(ServeRoom, CallersWithTheKeyAreReadWhileAStrangerFetchesThePageOnHundredsOfConnections) {
+  ServeProcess serve;
+  const std::string get = "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(serve.port()) + "\r\n\r\n";
+  // The stranger: opens connection after connection, fetches the page on
+  // each and keeps it, up to 520 at a time, until the callers are done (a
+  // bounded number of connections in all).
+  std::atomic<bool> done = false;
+  std::atomic<int> fetched = 0;
+  std::thread stranger([&] {
+    std::deque<std::unique_ptr<LoopbackSocket>> held;
+    for (int opened = 0; opened < 40'000 && !done; ++opened) {
+      held.push_back(std::make_unique<LoopbackSocket>(serve.port()));
+      if (held.back()->send(get) && !held.back()->answers(1).empty()) ++fetched;
+      if (held.size() > shell::kMaxConnections + 8) held.pop_front();
+    }
+  });
+  ASSERT_TRUE(testing_support::eventually("the stranger to fetch the page on more connections than the shell holds",
+                                          [&] { return fetched.load() > static_cast<int>(shell::kMaxConnections); }));
+  std::vector<std::string> failures;
+  for (int i = 0; i < 200; ++i) {
+    const std::string answer = call_on_new_connection(serve, "profiles_bootstrap", "{}");
+    if (answer != kBootstrapped) failures.push_back("call " + std::to_string(i) + ": " + answer);
+  }
+  done = true;
+  stranger.join();
+  EXPECT_TRUE(failures.empty()) << failures.size() << " of 200 calls failed; the first: " << failures.front();
+}
+
+TEST(ServeRoom, CallsWaitingOnASilentModelServerAreBoundedAndSignInIsAnswered) {
+  testing_support::LoopbackHttpServer silent(
+      [](const testing_support::ReceivedRequest&) { return testing_support::CannedReply{.never_answer = true}; });
+  ServeProcess serve;
+  ASSERT_TRUE(serve.sign_in_as_admin().starts_with(R"({"ok":)"));
+  const std::string list_models = R"({"baseUrl":")" + silent.base_url() + R"(/v1"})";
+  const std::size_t bound = shell::kMaxCallsWaitingOnNetwork;
+
+  // More calls than the shell holds connections, each on its own, all
+  // waiting on the silent server: those past the bound are refused at once.
+  std::vector<std::unique_ptr<LoopbackSocket>> waiting;
+  for (std::size_t i = 0; i < shell::kMaxConnections + 8; ++i) {
+    waiting.push_back(std::make_unique<LoopbackSocket>(serve.port()));
+    ASSERT_TRUE(waiting.back()->send(serve.call_head("list_local_models", list_models.size()) + list_models));
+  }
+  ASSERT_TRUE(testing_support::eventually_equals(
+      "the calls within the bound to reach the silent server", [&] { return silent.requests().size(); }, bound));
+  // The calls that wait have no answer; the others one, at once.
+  const auto answered = [&] {
+    std::size_t count = 0;
+    for (auto& socket : waiting) {
+      socket->pump(std::chrono::milliseconds(0));
+      count += !testing_support::parse_answers(socket->received()).empty();
+    }
+    return count;
+  };
+  ASSERT_TRUE(testing_support::eventually_equals("the calls past the bound to be refused", answered,
+                                                 waiting.size() - bound));
+  for (std::size_t i = 0; i < waiting.size(); ++i) {
+    const auto answers = testing_support::parse_answers(waiting[i]->received());
+    if (answers.empty()) continue;
+    EXPECT_EQ(answers[0].body, R"({"err":"Too many calls are waiting for another server ()" + std::to_string(bound) +
+                                   R"( at once). Try again when one of them has answered."})")
+        << "call " << i;
+  }
+  EXPECT_EQ(silent.requests().size(), bound);
+
+  // Sign-in and other calls are answered, each on a new connection, while
+  // the calls within the bound still wait.
+  for (int i = 0; i < 20; ++i) {
+    const std::string password = std::string(R"({"username":"admin","password":")") +
+                                 testing_support::kAdminPassword + "\"}";
+    EXPECT_TRUE(call_on_new_connection(serve, "profile_login", password).starts_with(R"({"ok":)")) << "sign-in " << i;
+    EXPECT_TRUE(call_on_new_connection(serve, "list_documents", "{}").starts_with(R"({"ok":)")) << "call " << i;
+  }
+}
+
+}  // namespace

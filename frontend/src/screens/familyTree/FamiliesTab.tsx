@@ -7,7 +7,7 @@ import type { FamilyTree } from "../../familyTree/records";
 import type { ApplyStep } from "../../familyTree/treeStore";
 import { FAMILY_CARD_REM, FamilyCard } from "./FamilyCard";
 import { useRowWindow } from "./useRowWindow";
-import { useWideWindow } from "./useWideWindow";
+import { useWideWindow } from "../../ui/useWideWindow";
 
 /** A row of cards and the gap under it. */
 const ROW_REM = FAMILY_CARD_REM + 0.75;

@@ -196,6 +196,22 @@ TEST_F(TextIndexMatchesPlainSearch, AFileFromBeforeTheIndexIsIndexedInTheBackgro
   expect_same_answers("indexed in the background", *reopened);
 }
 
+TEST_F(TextIndexMatchesPlainSearch, AnEmptiedTrashOfManyNotesLeavesTheIndexAnswering) {
+  ASSERT_TRUE(catch_up(*f));
+  // More notes than are indexed within a call: their rows are taken out of
+  // the index in the background, and searches go through it meanwhile.
+  constexpr std::size_t kTrashed = 280;
+  for (std::size_t i = 0; i < kTrashed; ++i) ASSERT_TRUE(f->trash_document(vault.note_ids[i]));
+  ASSERT_TRUE(f->empty_trash());
+  EXPECT_TRUE(prepare_search_index(*f)) << "the index answers right after the trash is emptied";
+  expect_same_answers("right after the trash was emptied", *f);
+  wait_for_search_index(*f);
+  expect_same_answers("once the deleted notes are out of the index", *f);
+  EXPECT_EQ(testing_support::count(*f, "SELECT count(*) FROM search_text_pending"), 0);
+  EXPECT_EQ(testing_support::count(*f, "SELECT count(*) FROM search_text_notes"),
+            static_cast<std::int64_t>(vault.note_ids.size() - kTrashed));
+}
+
 TEST_F(TextIndexMatchesPlainSearch, WhileItsSegmentsAreMergedInSmallSteps) {
   ASSERT_TRUE(catch_up(*f));
   // Every note indexed again a few at a time with the table's own merging

@@ -90,8 +90,8 @@ db::StorageResult<std::optional<std::vector<SearchHit>>> search_current_index(db
                                                                               const SearchQuery& query,
                                                                               const std::vector<std::size_t>& indexable) {
   OV_TRY(auto transaction, db::Transaction::begin(conn));
-  OV_TRY(const std::size_t pending, pending_note_count(conn));
-  if (pending > 0) return std::optional<std::vector<SearchHit>>();
+  OV_TRY(const PendingNotes pending, pending_notes(conn));
+  if (pending.stored > 0) return std::optional<std::vector<SearchHit>>();
   OV_TRY(auto hits, search_through_index(conn, query, indexable));
   OV_CHECK(transaction.commit());
   return std::optional<std::vector<SearchHit>>(std::move(hits));

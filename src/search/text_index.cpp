@@ -64,13 +64,15 @@ bool TextIndex::refresh(db::Connection& conn) {
     tables_ready_ = true;
   }
   take_indexing();
-  const auto pending = pending_note_count(conn);
+  const auto pending = pending_notes(conn);
   if (!pending) return false;
   const char* file = sqlite3_db_filename(conn.handle(), "main");
-  if (*pending > kNotesIndexedInCall && file && *file) {
+  // Many deleted notes (an emptied trash) are taken out in the background
+  // too, but the index answers meanwhile: only stored notes keep it waiting.
+  if ((pending->stored > kNotesIndexedInCall || pending->deleted > kNotesIndexedInCall) && file && *file) {
     start_indexing(file);
     merging_checked_ = true;  // the background indexing turns it on again
-    return false;
+    if (pending->stored > kNotesIndexedInCall) return false;
   }
   // A background indexing that was stopped near its end (the program closed
   // or killed) left the table's own merging off.
@@ -79,11 +81,13 @@ bool TextIndex::refresh(db::Connection& conn) {
     if (!held || (*held && !release_index_merging(conn))) return false;
     merging_checked_ = true;
   }
-  if (*pending == 0) return true;
+  if (pending->stored + pending->deleted == 0) return true;
   // A note that cannot be read stays listed: searches go the plain way,
-  // which then answers what it answers, until it is written again.
+  // which then answers what it answers, until it is written again. The
+  // deleted notes a background indexing works through are left to it.
+  const PendingScope scope = indexing_ ? PendingScope::StoredOnly : PendingScope::Every;
   for (;;) {
-    const auto indexed = index_pending_notes(conn, kNotesIndexedInCall);
+    const auto indexed = index_pending_notes(conn, kNotesIndexedInCall, scope);
     if (!indexed) return false;
     if (*indexed == 0) return true;
   }

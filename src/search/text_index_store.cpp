@@ -138,7 +138,8 @@ db::StorageResult<PendingNotes> pending_notes(db::Connection& conn) {
       });
 }
 
-db::StorageResult<std::size_t> index_pending_notes(db::Connection& conn, std::size_t most, PendingScope scope) {
+db::StorageResult<std::size_t> index_pending_notes(db::Connection& conn, std::size_t most, PendingScope scope,
+                                                   const std::function<bool()>& enough) {
   OV_TRY(auto transaction, db::Transaction::begin_immediate(conn));
   OV_TRY(const auto ids,
          conn.query(scope == PendingScope::Every
@@ -146,12 +147,15 @@ db::StorageResult<std::size_t> index_pending_notes(db::Connection& conn, std::si
                         : "SELECT p.document_id FROM search_text_pending p "
                           "WHERE EXISTS (SELECT 1 FROM documents d WHERE d.id = p.document_id) LIMIT ?1",
                     {static_cast<std::int64_t>(most)}, [](const db::Row& r) { return r.text(0); }));
+  std::size_t indexed = 0;
   for (const std::string& id : ids) {
     OV_CHECK(index_note(conn, id));
     OV_CHECK(conn.run("DELETE FROM search_text_pending WHERE document_id = ?1", {std::string_view(id)}));
+    ++indexed;
+    if (enough && enough()) break;
   }
   OV_CHECK(transaction.commit());
-  return ids.size();
+  return indexed;
 }
 
 NoteIndexText note_index_text(const db::Document& note, const std::vector<std::string>& blocks) {

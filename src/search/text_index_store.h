@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,11 @@ enum class PendingScope { Every, StoredOnly };
 
 // Indexes again up to `most` listed notes in one write transaction (begun
 // at once, so a writer elsewhere is waited for, not failed); answers how many
-// it took. The caller is outside any transaction.
+// it took. `enough`, asked after each note, ends the transaction there when
+// it answers true. The caller is outside any transaction.
 db::StorageResult<std::size_t> index_pending_notes(db::Connection& conn, std::size_t most,
-                                                   PendingScope scope = PendingScope::Every);
+                                                   PendingScope scope = PendingScope::Every,
+                                                   const std::function<bool()>& enough = {});
 
 // The texts a note is indexed by: its lower-cased texts joined by line feeds,
 // the title, tags and property text in `head`, the content and blocks in

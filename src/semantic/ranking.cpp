@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "database/database.h"
 #include "database/note_titles.h"
@@ -27,14 +28,24 @@ std::vector<RankedChunk> rank_best_chunks(const ChunkSet& chunks, std::span<cons
     auto& entry = per_note[chunks.note_of(chunk)];
     if (!entry || ranks_above(scores[chunk], entry->score)) entry = RankedChunk{chunk, scores[chunk]};
   }
-  std::vector<RankedChunk> ranked;
+  // Kept in note order; of equal scores the earlier note first, as a stable
+  // sort of the notes would leave them. Only the first k are put in order.
+  std::vector<std::pair<RankedChunk, std::size_t>> ranked;
   ranked.reserve(per_note.size());
-  for (const auto& entry : per_note) {
-    if (entry) ranked.push_back(*entry);
+  for (std::size_t note = 0; note < per_note.size(); ++note) {
+    if (per_note[note]) ranked.emplace_back(*per_note[note], note);
   }
-  std::ranges::stable_sort(ranked, [](const RankedChunk& a, const RankedChunk& b) { return ranks_above(a.score, b.score); });
-  if (ranked.size() > k) ranked.resize(k);
-  return ranked;
+  const auto before = [](const auto& a, const auto& b) {
+    if (ranks_above(a.first.score, b.first.score)) return true;
+    if (ranks_above(b.first.score, a.first.score)) return false;
+    return a.second < b.second;
+  };
+  const std::size_t kept = std::min(k, ranked.size());
+  std::ranges::partial_sort(ranked, ranked.begin() + static_cast<std::ptrdiff_t>(kept), before);
+  std::vector<RankedChunk> best;
+  best.reserve(kept);
+  for (std::size_t i = 0; i < kept; ++i) best.push_back(ranked[i].first);
+  return best;
 }
 
 namespace {

@@ -1,12 +1,15 @@
 // Figures for the three operations that delete many blocks at once, each on a
-// fresh copy of one generated vault (10,000 notes of 6 blocks in the
-// background, so that a delete that scanned the blocks table would show):
+// fresh copy of one generated vault (10,000 notes of 6 blocks, 2 tasks and 2
+// wiki-link keys each in the background, so that a delete that scanned the
+// blocks, the tasks or the link keys would show; the search's text index
+// made, so its triggers run as they do in use):
 // restoring a version of one block over a note of 15,001 blocks, emptying a
 // trash of 3,000 notes and deleting a note of 6,000 blocks. Each is timed
 // beside plain DELETE statements of the same rows on another fresh copy, with
-// foreign keys off (nothing checked, nothing cascaded). A last line gives,
-// for scale, a restore that writes the 15,001 blocks back. Not a test: it
-// checks nothing and is run by hand.
+// foreign keys off (nothing checked, nothing cascaded). A line after the
+// trash says whether a search right after it goes through the index. A last
+// line gives, for scale, a restore that writes the 15,001 blocks back. Not a
+// test: it checks nothing and is run by hand.
 //
 //   bench_delete_bench [--notes 10000] [--runs N]
 #include <cstdio>
@@ -16,6 +19,7 @@
 
 #include "base/format.h"
 #include "database/database.h"
+#include "search/note_search.h"
 #include "testing/bench_timing.h"
 #include "testing/temp_dir.h"
 
@@ -28,6 +32,8 @@ constexpr int kRestoredBlocks = 15'000;
 constexpr int kTrashedNotes = 3'000;
 constexpr int kTrashedBlocksEach = 5;
 constexpr int kDeletedBlocks = 6'000;
+constexpr int kTasksEach = 2;
+constexpr int kLinkKeysEach = 2;
 
 bool check(const db::StorageResult<void>& r) {
   if (!r) std::fprintf(stderr, "storage: %s\n", r.error().text().c_str());
@@ -54,6 +60,20 @@ std::string insert_note(std::string_view id, std::string_view title, bool trashe
       "INSERT INTO documents (id, title, created_at, updated_at, deleted_at) VALUES ('{}', '{}', "
       "'2026-01-01T00:00:00+00:00', '2026-01-01T00:00:00+00:00', {});",
       id, title, trashed ? "'2026-01-02T00:00:00+00:00'" : "NULL");
+}
+
+// The tasks and wiki-link keys of every note `documents_where` selects, as a
+// note with a checklist and a few links holds them.
+std::string insert_tasks_and_link_keys(std::string_view documents_where) {
+  return ov::format(
+      "WITH RECURSIVE k(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM k WHERE j + 1 < {}) "
+      "INSERT INTO tasks (id, title, document_id, created_at) "
+      "SELECT d.id || '-t' || k.j, 'A task of the note', d.id, '2026-01-01T00:00:00+00:00' "
+      "FROM documents d, k WHERE {};"
+      "WITH RECURSIVE k(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM k WHERE j + 1 < {}) "
+      "INSERT INTO wiki_link_keys (source_document_id, link_key, target_document_id) "
+      "SELECT d.id, 'note ' || k.j, 'note-' || k.j FROM documents d, k WHERE {};",
+      kTasksEach, documents_where, kLinkKeysEach, documents_where);
 }
 
 // The two versions of the restored note: one of a single block, taken
@@ -93,8 +113,11 @@ Versions build_vault(db::Database& database, std::size_t notes) {
     const std::string id = ov::format("trashed-{}", i);
     sql += insert_note(id, "Trashed " + std::to_string(i), true) + insert_blocks(id, kTrashedBlocksEach);
   }
+  sql += insert_tasks_and_link_keys("d.id LIKE 'note-%' OR d.id LIKE 'trashed-%'");
   sql += "COMMIT;";
   if (!run(database, sql)) std::exit(1);
+  // The search's text index, made as a program that has searched holds it.
+  if (!search::prepare_search_index(database)) search::wait_for_search_index(database);
   Versions versions;
   versions.small = snapshot(database);
   if (!run(database, insert_blocks("restored", kRestoredBlocks))) std::exit(1);
@@ -170,11 +193,18 @@ int main(int argc, char** argv) {
       [&] {
         return plain(
             "DELETE FROM blocks WHERE document_id IN (SELECT id FROM documents WHERE deleted_at IS NOT NULL);"
+            "DELETE FROM tasks WHERE document_id IN (SELECT id FROM documents WHERE deleted_at IS NOT NULL);"
+            "DELETE FROM wiki_link_keys WHERE source_document_id IN "
+            "(SELECT id FROM documents WHERE deleted_at IS NOT NULL);"
             "DELETE FROM documents WHERE deleted_at IS NOT NULL;");
       });
   print_row(ov::format("empty a trash of {} notes ({} blocks)", kTrashedNotes, kTrashedNotes * kTrashedBlocksEach)
                 .c_str(),
-            trash_ms, "plain DELETE of their blocks and notes", trash_base_ms);
+            trash_ms, "plain DELETE of their rows and notes", trash_base_ms);
+  if (fresh_copy() && current->empty_trash()) {
+    std::printf("  (a search right after it goes through the index: %s)\n",
+                search::prepare_search_index(*current) ? "yes" : "no, the plain way");
+  }
 
   auto [note_ms, note_base_ms] = paired_medians(
       runs, fresh_copy, [&] { return check(current->delete_document("deleted")); },

@@ -3,8 +3,10 @@
 // popular notes that 1 % of the vault links to and another 1 % names in plain
 // text). Each report runs through its command's body, beside one plain read of
 // every block's text from the same database timed in the same loop; the ratio
-// is the report's time over the read's (goal: 3 or less, at every size). Not
-// a test: it checks nothing and is run by hand.
+// is the report's time over the read's (goal: 3 or less, at every size). A
+// last row gives `get_backlinks` of a popular note beside one plain statement
+// of the same rows (each linking note with its first linking block). Not a
+// test: it checks nothing and is run by hand.
 //
 //   bench_insights_bench [--notes 10000|100000] [--runs N]
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "testing/fresh_app_state.h"
 #include "testing/sample_vault.h"
 #include "testing/temp_dir.h"
+#include "text/whitespace.h"
 
 namespace {
 
@@ -105,6 +108,34 @@ int run(std::size_t notes, int runs) {
     std::printf("  %-38s %12.1f %12.1f %11zu KB %8.2f  (goal 3.0)\n", row.label.c_str(), ms, base_ms,
                 answer_bytes / 1000, ms / base_ms);
   }
+
+  // The popular note's backlinks beside the SQL of the same rows: the linking
+  // notes and, for each, the first block that links to it.
+  const std::string popular_wiki = "[[" + std::string(text::trim(vault->titles[vault->popular.front()])) + "]]";
+  const std::string mention = "doc:" + popular_id;
+  std::size_t backlinks = 0;
+  auto [backlinks_ms, sql_ms] = testing_support::paired_medians(
+      runs,
+      [&] {
+        auto found = database.list_backlinks(popular_id);
+        if (!found) std::fprintf(stderr, "backlinks: %s\n", found.error().text().c_str());
+        backlinks = found ? found->size() : 0;
+        return found.has_value();
+      },
+      [&] {
+        return database
+            .locked([&](db::Connection& conn) {
+              return conn.query(
+                  "SELECT d.id, d.title, (SELECT b.content FROM blocks b WHERE b.document_id = d.id "
+                  "AND (instr(b.content, ?2) > 0 OR instr(b.content, ?3) > 0) ORDER BY b.position, b.rowid LIMIT 1) "
+                  "FROM documents d WHERE d.deleted_at IS NULL AND d.id IN "
+                  "(SELECT source_document_id FROM links WHERE target_document_id = ?1) ORDER BY d.updated_at DESC",
+                  {popular_id, popular_wiki, mention}, [](const db::Row& row) { return row.text(0); });
+            })
+            .has_value();
+      });
+  std::printf("  %-38s %12.1f %12.1f %11zu rows %5.2f  (goal 2.0, beside the SQL of the same rows)\n",
+              "get_backlinks (popular note)", backlinks_ms, sql_ms, backlinks, backlinks_ms / sql_ms);
   return 0;
 }
 

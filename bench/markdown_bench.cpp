@@ -1,7 +1,8 @@
 // Figures for the Markdown export of the whole vault on a generated vault of
 // the "linked notes" shape (about 4.5 KB a note in 6-7 blocks, folders, tags,
 // aliases on 2 % of the notes). Each row is a median of repeated runs beside
-// one plain read of all the live notes' block text from the same database,
+// one plain read of all the live notes' block text from the same database
+// (one statement stepped through SQLite's C interface, nothing copied),
 // timed in the same loop, with the ratio and its goal. Not a test: it checks
 // nothing and is run by hand.
 //
@@ -11,6 +12,8 @@
 // command body (the answer's JSON text included), and the peak memory the
 // command takes beyond what the process held before it, beside the size of
 // its answer.
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -79,23 +82,32 @@ int run(std::size_t notes, int runs) {
   }
   const double generate_ms = ms_since(generate_start);
 
-  // The baseline: every live note's block text read into memory, as the
-  // export must read it, in one statement.
+  // The baseline: every live note's block text read, as the export must
+  // read it, by one plain statement stepped through SQLite's own interface
+  // (each text looked at where it lies, nothing copied or kept).
   std::size_t text_bytes = 0, blocks = 0;
   const auto read_all_text = [&] {
-    auto texts = database.locked([](db::Connection& conn) {
-      return conn.query(
-          "SELECT content FROM blocks WHERE document_id IN (SELECT id FROM documents WHERE deleted_at IS NULL)", {},
-          [](const db::Row& row) { return row.text(0); });
+    return database.locked([&](db::Connection& conn) {
+      sqlite3_stmt* stmt = nullptr;
+      if (sqlite3_prepare_v2(conn.handle(),
+                             "SELECT content FROM blocks "
+                             "WHERE document_id IN (SELECT id FROM documents WHERE deleted_at IS NULL)",
+                             -1, &stmt, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "read: %s\n", sqlite3_errmsg(conn.handle()));
+        return false;
+      }
+      text_bytes = 0;
+      blocks = 0;
+      int rc = SQLITE_ROW;
+      while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (sqlite3_column_text(stmt, 0) == nullptr && sqlite3_column_type(stmt, 0) != SQLITE_NULL) break;
+        text_bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0));
+        ++blocks;
+      }
+      sqlite3_finalize(stmt);
+      if (rc != SQLITE_DONE) std::fprintf(stderr, "read: %s\n", sqlite3_errmsg(conn.handle()));
+      return rc == SQLITE_DONE;
     });
-    if (!texts) {
-      std::fprintf(stderr, "read: %s\n", texts.error().text().c_str());
-      return false;
-    }
-    text_bytes = 0;
-    for (const std::string& t : *texts) text_bytes += t.size();
-    blocks = texts->size();
-    return true;
   };
   read_all_text();
   std::printf("%zu notes (%zu live blocks, %.1f MB of block text), generated in %.0f ms; medians of %d runs\n", notes,

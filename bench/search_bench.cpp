@@ -474,6 +474,29 @@ void print_search_rows(db::Database& database, const Vault& vault, const std::fi
     kept = n;
   });
   search_row("filter", "tag:research is:fav", "note records passed over in memory", records_ms, "");
+
+  // The forms the index cannot look up, each beside what it amounts to: a
+  // word of two letters and a word with an excluded word beside grep of the
+  // word, filters alone beside the same filter in SQL over `documents`.
+  const double two_letters_grep_ms = median_ms(runs, [&] { run_grep("of", text_file, (dir / "grep.out").string()); });
+  search_row("a word of two letters", "of", "grep -c -i -F over the block text", two_letters_grep_ms, "at most 1x");
+  const double cafe_grep_ms = median_ms(runs, [&] { run_grep("café", text_file, (dir / "grep.out").string()); });
+  search_row("a word and an excluded word", "café -the", "grep -c -i -F of the word", cafe_grep_ms, "at most 1x");
+  const auto sql_filter_ms = [&](std::string_view where) {
+    const std::string sql = ov::format(
+        "SELECT id FROM documents WHERE deleted_at IS NULL AND {} ORDER BY updated_at DESC LIMIT 100", where);
+    return median_ms(runs, [&] {
+      checked(database.locked([&](db::Connection& conn) {
+        return conn.query(sql, {}, [](const db::Row& row) { return row.text(0); });
+      }), "the filter in SQL");
+    });
+  };
+  const auto tagged = [](std::string_view tag) {
+    return "EXISTS (SELECT 1 FROM json_each(tags) WHERE lower(value) = '" + std::string(tag) + "')";
+  };
+  search_row("filters only", "tag:work", "the same filter in SQL", sql_filter_ms(tagged("work")), "at most 2x");
+  search_row("filters only", "tag:research is:fav", "the same filter in SQL",
+             sql_filter_ms(tagged("research") + " AND is_favorite = 1"), "at most 2x");
 }
 
 int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {

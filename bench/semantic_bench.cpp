@@ -2,9 +2,11 @@
 // contiguous 32-bit dot-product loop over the same vectors, in the same run.
 // Not a test: run it by hand after changing the ranking.
 //
-//   bench_semantic_bench [--chunks 100000] [--dims 768] [--runs 9]
+//   bench_semantic_bench [--chunks 100000] [--notes 100000] [--dims 768] [--runs 9]
 //
-// The index is a real database file in a temporary folder, 20 chunks a note;
+// The index is a real database file in a temporary folder, the chunks spread
+// over the notes (one a note by default, as a vault of 100,000 short notes
+// holds them, so that whatever the search reads per note shows);
 // the model server is the test kit's fake on 127.0.0.1, answering the query's
 // embedding at once. Figures are medians of the runs, after one search that
 // reads the vectors into memory (timed on its own).
@@ -24,7 +26,6 @@
 #include "testing/bench_timing.h"
 #include "testing/fake_model_server.h"
 #include "testing/fresh_database.h"
-#include "testing/note_builders.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
   const std::size_t chunks = option(argc, argv, "--chunks", 100'000);
   const std::size_t dims = option(argc, argv, "--dims", 768);
   const std::size_t runs = std::max<std::size_t>(1, option(argc, argv, "--runs", 9));
-  constexpr std::size_t kChunksPerNote = 20;
+  const std::size_t notes = std::max<std::size_t>(1, std::min(chunks, option(argc, argv, "--notes", 100'000)));
+  const std::size_t chunks_per_note = (chunks + notes - 1) / notes;
 
   std::mt19937 random(11);
   std::uniform_real_distribution<float> value(-1.0f, 1.0f);
@@ -65,18 +67,26 @@ int main(int argc, char** argv) {
   model_server::save_agent_settings(*database, server.base_url(), "").value();
 
   auto start = Clock::now();
-  for (std::size_t first = 0, note = 0; first < chunks; first += kChunksPerNote, ++note) {
+  database
+      ->locked([&](db::Connection& conn) {
+        return conn.execute_batch(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " +
+            std::to_string((chunks + chunks_per_note - 1) / chunks_per_note) +
+            ") INSERT INTO documents (id, title, created_at, updated_at) "
+            "SELECT 'note-' || i, 'Note ' || i, '2026-01-01T00:00:00Z', '2026-01-01T00:00:00Z' FROM n");
+      })
+      .value();
+  for (std::size_t first = 0, note = 0; first < chunks; first += chunks_per_note, ++note) {
     const std::string id = "note-" + std::to_string(note);
-    database->insert_document(testing_support::note(id, "Note " + std::to_string(note))).value();
     semantic::ChunkVectors rows;
-    for (std::size_t c = first; c < std::min(chunks, first + kChunksPerNote); ++c) {
+    for (std::size_t c = first; c < std::min(chunks, first + chunks_per_note); ++c) {
       rows.emplace_back("chunk " + std::to_string(c) + " of a note about something",
                         std::vector<float>(vectors.begin() + c * dims, vectors.begin() + (c + 1) * dims));
     }
     semantic::replace_note_chunks(*database, id, "nomic-embed-text", rows).value();
   }
   std::printf("index: %zu chunks of %zu dimensions in %zu notes, written in %.1f s\n", chunks, dims,
-              (chunks + kChunksPerNote - 1) / kChunksPerNote, seconds_since(start));
+              (chunks + chunks_per_note - 1) / chunks_per_note, seconds_since(start));
 
   semantic::ChunkCache cache;
   start = Clock::now();

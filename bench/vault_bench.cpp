@@ -11,7 +11,8 @@
 // against `grep -c -i -F` of its title over the live notes' block text written
 // to a file; a link rebuild of a note with 25 links by alias against one with
 // 25 links by title, and one with 300 links to no note against one with 300
-// links by title; `list_documents` of the whole vault through its command
+// links by title; a title change of a popular note against one UPDATE with
+// replace() of its linking blocks; `list_documents` of the whole vault through its command
 // against `sqlite3 -json` of the same SELECT on the same file.
 #include <fcntl.h>
 #include <spawn.h>
@@ -213,6 +214,45 @@ int run(std::size_t notes, int runs) {
       },
       [&] { return save("\"isFavorite\":false"); });
   print_row("title change (update_document)", retitle_ms, "the same call, title kept", kept_ms, 2.0);
+
+  // A popular note renamed: update_document with a new title, which
+  // rewrites "[[title]]" in every note that links to it and rebuilds their
+  // links, against one plain UPDATE with replace() of the same blocks (that
+  // puts the old title back, so every run has the same work).
+  const std::string popular_wiki = "[[" + popular_title + "]]";
+  const std::string renamed_title = popular_title + " (renamed)";
+  const std::string renamed_wiki = "[[" + renamed_title + "]]";
+  const auto linking_blocks = database.locked([&](db::Connection& conn) {
+    return conn.query_one("SELECT count(*) FROM blocks WHERE instr(content, ?1) > 0", {popular_wiki},
+                          [](const db::Row& row) { return row.int64(0); });
+  });
+  auto [rename_ms, replace_ms] = paired_medians(
+      runs,
+      [&] {
+        const app::Payload body{
+            json::Value(json::Object{{"id", json::Value(popular_id)}, {"title", json::Value(renamed_title)}})};
+        auto answer = update->body(app::CommandContext{*state, app::Args("update_document", body)});
+        if (!answer) std::fprintf(stderr, "update_document: %s\n", answer.error().c_str());
+        return answer.has_value();
+      },
+      [&] {
+        return check(database.locked([&](db::Connection& conn) -> db::StorageResult<void> {
+          auto transaction = db::Transaction::begin_immediate(conn);
+          if (!transaction) return std::unexpected(transaction.error());
+          if (auto done = conn.run("UPDATE blocks SET content = replace(content, ?1, ?2) WHERE instr(content, ?1) > 0",
+                                   {renamed_wiki, popular_wiki});
+              !done) {
+            return done;
+          }
+          if (auto done = conn.run("UPDATE documents SET title = ?2 WHERE id = ?1", {popular_id, vault->titles[popular]});
+              !done) {
+            return done;
+          }
+          return transaction->commit();
+        }));
+      });
+  print_row(ov::format("title change, {} linking blocks", linking_blocks.value_or(0)).c_str(), rename_ms,
+            "one UPDATE with replace() of them", replace_ms, 2.0);
 
   // The whole note list through its command against sqlite3 -json.
   const app::Command* list = app::find_command("list_documents");

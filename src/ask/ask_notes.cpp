@@ -64,10 +64,11 @@ ov::Outcome<std::vector<semantic::RankedNote>> find_notes_for_question(db::Datab
   const std::string model = semantic::get_embedding_model(database).value_or("");
   auto chunks = cache.chunks(database, model);
   if (!chunks) return ov::prefixed_failure("Could not read the semantic index: ", chunks.error());
-  auto notes = database.list_documents(std::nullopt);
-  if (!notes) return ov::prefixed_failure("Could not read note titles: ", notes.error());
   const std::size_t k = std::clamp<std::uint64_t>(limit, 1, kMaxNotes);
-  return semantic::rank_chunks_for_ask(**chunks, query, semantic::note_titles_by_id(*notes), k);
+  const std::vector<semantic::RankedChunk> ranked = semantic::rank_best_chunks(**chunks, query, k);
+  auto titles = semantic::read_ranked_titles(database, **chunks, ranked);
+  if (!titles) return ov::prefixed_failure("Could not read note titles: ", titles.error());
+  return semantic::ranked_notes(**chunks, ranked, *titles);
 }
 
 ov::Outcome<semantic::AskAnswer> run_ask_notes(db::Database& database, semantic::ChunkCache& cache,

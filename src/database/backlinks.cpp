@@ -10,26 +10,26 @@ StorageResult<std::vector<NoteSnippet>> Database::list_backlinks(std::string_vie
   return locked([&](Connection& conn) -> StorageResult<std::vector<NoteSnippet>> {
     OV_TRY(const LinkTitle title, read_link_title(conn, document_id));
     const std::string id_pattern = "doc:" + std::string(document_id);
-    OV_TRY(const auto sources,
-           conn.query("SELECT id, title FROM documents WHERE deleted_at IS NULL AND id IN "
-                      "(SELECT source_document_id FROM links WHERE target_document_id = ?1) "
-                      "ORDER BY updated_at DESC",
-                      {document_id}, map_note_ref));
+    // The linking notes and the block of each that gives its context, in one
+    // statement: a thousand linking notes cost one statement, not one each.
     std::vector<NoteSnippet> backlinks;
-    backlinks.reserve(sources.size());
-    for (const NoteRef& source : sources) {
-      OV_TRY(const auto block,
-             conn.query_optional("SELECT content FROM blocks WHERE document_id = ?1 "
-                                 "AND (instr(content, ?2) > 0 OR instr(content, ?3) > 0) "
-                                 "ORDER BY position, rowid LIMIT 1",
-                                 {source.id, title.wiki, id_pattern}, [](const Row& row) { return row.text(0); }));
-      std::string snippet;
-      if (block) {
-        const bool has_wiki = block->find(title.wiki) != std::string::npos;
-        snippet = make_match_snippet(*block, has_wiki ? title.wiki : title.link);
-      }
-      backlinks.push_back({source.id, source.title, std::move(snippet)});
-    }
+    OV_CHECK(conn.each_row(
+        "SELECT d.id, d.title, (SELECT b.content FROM blocks b WHERE b.document_id = d.id "
+        "AND (instr(b.content, ?2) > 0 OR instr(b.content, ?3) > 0) ORDER BY b.position, b.rowid LIMIT 1) "
+        "FROM documents d WHERE d.deleted_at IS NULL AND d.id IN "
+        "(SELECT source_document_id FROM links WHERE target_document_id = ?1) "
+        "ORDER BY d.updated_at DESC",
+        {document_id, title.wiki, id_pattern}, [&](const Row& row) -> StorageResult<void> {
+          OV_TRY(NoteRef source, map_note_ref(row));
+          OV_TRY(const auto block, row.optional_text_view(2));
+          std::string snippet;
+          if (block) {
+            const bool has_wiki = block->find(title.wiki) != std::string_view::npos;
+            snippet = make_match_snippet(*block, has_wiki ? title.wiki : title.link);
+          }
+          backlinks.push_back({std::move(source.id), std::move(source.title), std::move(snippet)});
+          return {};
+        }));
     return backlinks;
   });
 }

@@ -11,6 +11,7 @@
 #include "database/link_keys.h"
 #include "database/core/schema.h"
 #include "database/core/sql_functions.h"
+#include "database/core/writer_waits.h"
 #include "text/utf8.h"
 
 namespace db {
@@ -33,6 +34,7 @@ int retry_while_busy(void*, int tries) {
   const auto now = std::chrono::steady_clock::now();
   if (tries == 0) waiting_since = now;
   if (now - waiting_since >= kBusyTimeout) return 0;
+  note_writer_waiting();
   sqlite3_sleep(1);
   return 1;
 }

@@ -42,7 +42,7 @@ TEST(DatabaseOpen, CreatesEveryTableAndIndex) {
                          "idx_document_alias_keys_key", "idx_documents_folder", "idx_documents_title_lower", "idx_documents_updated",
                          "idx_library_books_created",
                          "idx_links_source", "idx_links_target", "idx_note_embeddings_model",
-                         "idx_saved_searches_name", "idx_tasks_completed", "idx_tasks_due",
+                         "idx_saved_searches_name", "idx_tasks_completed", "idx_tasks_document", "idx_tasks_due",
                          "idx_versions_document", "idx_wiki_link_keys_key", "idx_writing_activity_day"}));
   auto columns = documents_columns(*f);
   ASSERT_EQ(columns.size(), 13u);
@@ -288,6 +288,31 @@ TEST(DatabaseOpen, AFileWithoutTheParentIndexGainsItAndDeletesNoLongerScanTheBlo
   EXPECT_EQ(full_scan_steps(**opened, "DELETE FROM blocks WHERE id = ?1", "b2"), 0);
   EXPECT_EQ(full_scan_steps(**opened, "DELETE FROM documents WHERE id = ?1", "d"), 0);
   EXPECT_EQ(testing_support::count(**opened, "SELECT count(*) FROM blocks"), 0);
+}
+
+TEST(DatabaseOpen, AFileWithoutTheTaskIndexGainsItAndDeletingANoteScansNoTable) {
+  TempDir dir;
+  {
+    auto first = Database::open(dir.path());
+    ASSERT_TRUE(first);
+    // Other notes' tasks and link keys around the deleted note's own, so a
+    // cascade that read either table whole would take steps.
+    testing_support::run_sql(**first,
+                             "DROP INDEX IF EXISTS idx_tasks_document;"
+                             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                             "INSERT INTO documents (id, title, created_at, updated_at) SELECT 'd' || i, 'Note ' || i, 't', 't' FROM n;"
+                             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                             "INSERT INTO tasks (id, title, document_id, created_at) SELECT 't' || i, 'Task', 'd' || i, 't' FROM n;"
+                             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                             "INSERT INTO wiki_link_keys (source_document_id, link_key) SELECT 'd' || i, 'note 0' FROM n;");
+  }
+  auto opened = Database::open(dir.path());
+  ASSERT_TRUE(opened) << opened.error().message;
+  EXPECT_EQ(texts(**opened, "SELECT name FROM sqlite_master WHERE name = 'idx_tasks_document'").size(), 1u);
+  EXPECT_EQ(full_scan_steps(**opened, "DELETE FROM documents WHERE id = ?1", "d7"), 0);
+  EXPECT_EQ(testing_support::count(**opened, "SELECT count(*) FROM tasks WHERE document_id = 'd7'"), 0);
+  EXPECT_EQ(testing_support::count(**opened, "SELECT count(*) FROM wiki_link_keys WHERE source_document_id = 'd7'"), 0);
+  EXPECT_EQ(testing_support::count(**opened, "SELECT count(*) FROM tasks"), 300);
 }
 
 TEST(DatabaseOpen, HalfPreparedFileIsCompleted) {

@@ -5,6 +5,7 @@
 #include "database/links.h"
 #include "database/note_aliases.h"
 #include "database/note_properties.h"
+#include "database/wikilink_rewrite.h"
 #include "database/writing_activity.h"
 #include "text/clock.h"
 #include "text/whitespace.h"
@@ -75,10 +76,8 @@ ov::Outcome<void> apply_document_update(Database& database, std::string_view id,
   }
 
   if (repoint_links) {
-    auto rewritten = database.rewrite_wikilinks(old_title, note.title);
-    if (!rewritten) return ov::prefixed_failure(kRenameFailed, rewritten.error());
-    for (const std::string& changed_id : *rewritten) {
-      if (auto rebuilt = rebuild_document_links(database, changed_id); !rebuilt) return rebuilt;
+    if (auto rewritten = rewrite_wikilinks_and_relink(database, old_title, note.title, kRenameFailed); !rewritten) {
+      return rewritten;
     }
   }
   if (auto rebuilt = rebuild_document_links(database, note.id); !rebuilt) return rebuilt;

@@ -188,6 +188,42 @@ TEST_F(UpdateDocument, RenameFailuresComeAfterTheNoteIsWritten) {
   EXPECT_TRUE(activity_rows(db).empty());
 }
 
+TEST_F(UpdateDocument, ARenameWhoseUpkeepFailsPartWayRewritesNoLinkAnywhere) {
+  // The links of every linking note are rewritten and rebuilt together: a
+  // failure at the last note leaves the first as it was.
+  struct Case {
+    const char* what;
+    const char* table;
+    const char* event;
+    const char* when;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"the last block's rewrite", "blocks", "UPDATE", "old.content LIKE 'last%'",
+       "Failed to update links after rename: injected failure"},
+      {"the last note's link rebuild", "links", "INSERT", "new.source_document_id = (SELECT document_id FROM blocks "
+       "WHERE content LIKE 'last%')", "Failed to create wikilink: injected failure"},
+  };
+  for (const Case& c : cases) {
+    testing_support::FreshDatabase fresh;
+    Database& d = *fresh;
+    const std::string renamed = add_note(d, "Plan");
+    const std::string first = add_note(d, "First");
+    const std::string last = add_note(d, "Last");
+    const std::string first_block = add_block(d, first, "first [[Plan]]");
+    const std::string last_block = add_block(d, last, "last [[Plan]]");
+    ASSERT_TRUE(rebuild_document_links(d, first));
+    ASSERT_TRUE(rebuild_document_links(d, last));
+    fail_writes(d, c.table, c.event, c.when);
+    DocumentUpdate update;
+    update.title = "Road map";
+    EXPECT_EQ(error_of(apply_document_update(d, renamed, update)), c.error) << c.what;
+    EXPECT_EQ((*d.get_block(first_block))->content, "first [[Plan]]") << c.what;
+    EXPECT_EQ((*d.get_block(last_block))->content, "last [[Plan]]") << c.what;
+    EXPECT_EQ(link_targets(d, first), std::vector<std::string>{renamed}) << c.what;
+  }
+}
+
 TEST_F(UpdateDocument, ALinkRebuildFailureIsTheAnswer) {
   const std::string target = add_note(db, "Target");
   const std::string id = add_note(db, "Note");

@@ -22,6 +22,17 @@ StorageResult<NoteRef> map_note_ref(const Row& row) {
   return ref;
 }
 
+StorageResult<std::unordered_map<std::string, std::string>> read_live_titles(Connection& conn,
+                                                                             std::span<const std::string> ids) {
+  std::unordered_map<std::string, std::string> titles;
+  for (const std::string& id : ids) {
+    OV_TRY(auto title, conn.query_optional("SELECT title FROM documents WHERE id = ?1 AND deleted_at IS NULL",
+                                           {std::string_view(id)}, [](const Row& row) { return row.text(0); }));
+    if (title) titles.insert_or_assign(id, std::move(*title));
+  }
+  return titles;
+}
+
 StorageResult<std::optional<std::string>> find_note_answering(Connection& conn, std::string_view name) {
   // Title matches win over alias matches, so the title is asked first. Both
   // are lookups: the title through the index on lower(title), the aliases

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "database/core/connection.h"
 
@@ -27,6 +29,11 @@ struct NoteRef {
 
 // Columns 0 `id` and 1 `title`.
 StorageResult<NoteRef> map_note_ref(const Row& row);
+
+// The titles of those of `ids` that are live notes, by id: what a list of a
+// few notes found elsewhere shows, without reading every note.
+StorageResult<std::unordered_map<std::string, std::string>> read_live_titles(Connection& conn,
+                                                                             std::span<const std::string> ids);
 
 // The live note a wiki-link name means: the first stored whose title equals
 // it under lower() (ASCII letters), else the first with such an alias; none.

@@ -8,13 +8,16 @@ namespace db {
 
 // ?1 the note's id, ?2 its link title; columns 0 `id`, 1 `title`. The other
 // live notes with no `links` row to the note and a block that holds the title
-// with ASCII letters folded (as lower() folds them), newest first. The notes that link to it
-// are read once, as a list, so the cost is one pass over the vault however
-// many notes link to it.
+// with ASCII letters folded (as lower() folds them), newest first (of equal
+// times, the later stored first). The blocks are read once, in the order they
+// are stored, for the notes that hold the title, and the notes that link to
+// it once, as a list: one pass over the file however many notes there are or
+// link to it, rather than a jump into the blocks for every note.
 inline constexpr std::string_view UNLINKED_MENTION_CANDIDATES_SQL =
-    "SELECT d.id, d.title FROM documents d WHERE d.id != ?1 AND d.deleted_at IS NULL "
+    "SELECT d.id, d.title FROM documents d "
+    "WHERE d.id IN (SELECT b.document_id FROM blocks b WHERE contains_folded(b.content, ?2)) "
+    "AND d.id != ?1 AND d.deleted_at IS NULL "
     "AND d.id NOT IN (SELECT source_document_id FROM links WHERE target_document_id = ?1) "
-    "AND EXISTS (SELECT 1 FROM blocks b WHERE b.document_id = d.id AND contains_folded(b.content, ?2)) "
-    "ORDER BY d.updated_at DESC";
+    "ORDER BY +d.updated_at DESC, +d.rowid DESC";
 
 }  // namespace db

@@ -138,6 +138,34 @@ TEST_F(TextIndexMatchesPlainSearch, AfterEachKindOfWrite) {
   expect_same_answers("block with a NUL", *f);
 }
 
+TEST_F(TextIndexMatchesPlainSearch, FiltersAloneAnswerAsTheWholeComputation) {
+  // A word to exclude that no note holds changes no answer but takes the
+  // query the whole way, every note's texts read and scored: the filters'
+  // own answer must be that one, hit for hit.
+  run_sql(*f, "UPDATE documents SET is_favorite = 1 WHERE rowid % 3 = 0");
+  run_sql(*f, "UPDATE documents SET updated_at = '2026-02-02T00:00:00Z' WHERE rowid % 5 = 0");  // ties
+  const std::string tag = vault.tags[0];
+  const std::string other_tag = vault.tags[1];
+  const std::vector<std::string> lines = {
+      "tag:" + tag, "tag:" + tag + " is:fav", "is:fav", "is:daily", "is:unfiled", "in:" + vault.folder_names[0],
+      "prop:status", "prop:status=prog tag:" + other_tag, "-tag:" + tag + " is:fav", "is:fav is:unfiled -tag:" + other_tag,
+  };
+  for (const std::string& line : lines) {
+    const SearchQuery query = parse_search_query(line);
+    ASSERT_TRUE(query.words.empty() && !query.empty()) << line;
+    auto alone = f->locked([&](db::Connection& conn) { return search_notes_uncached(conn, query); });
+    auto whole = f->locked([&](db::Connection& conn) {
+      return search_notes_uncached(conn, parse_search_query(line + " -zzzheldbynonote"));
+    });
+    ASSERT_TRUE(alone && whole) << line;
+    EXPECT_FALSE(alone->empty()) << line;
+    EXPECT_EQ(*alone, *whole) << line;
+    auto answered = search_notes(*f, line);
+    ASSERT_TRUE(answered) << line;
+    EXPECT_EQ(*answered, *whole) << line;
+  }
+}
+
 TEST(TextIndexCounts, CountEachPhrasePerColumnUpToTheMostAsked) {
   FreshDatabase f;
   db::Document note = testing_support::note("counted", "Plan plan, a plan");
@@ -194,6 +222,25 @@ TEST_F(TextIndexMatchesPlainSearch, AFileFromBeforeTheIndexIsIndexedInTheBackgro
   EXPECT_FALSE(meanwhile->empty());
   wait_for_search_index(*reopened);
   expect_same_answers("indexed in the background", *reopened);
+}
+
+TEST_F(TextIndexMatchesPlainSearch, AnEmptiedTrashOfManyNotesLeavesTheIndexAnswering) {
+  ASSERT_TRUE(catch_up(*f));
+  // More notes than are indexed within a call: their rows are taken out of
+  // the index in the background, and searches go through it meanwhile.
+  constexpr std::size_t kTrashed = 280;
+  for (std::size_t i = 0; i < kTrashed; ++i) ASSERT_TRUE(f->trash_document(vault.note_ids[i]));
+  ASSERT_TRUE(f->empty_trash());
+  EXPECT_TRUE(prepare_search_index(*f)) << "the index answers right after the trash is emptied";
+  expect_same_answers("right after the trash was emptied", *f);
+  wait_for_search_index(*f);
+  expect_same_answers("once the deleted notes are out of the index", *f);
+  EXPECT_EQ(testing_support::count(*f, "SELECT count(*) FROM search_text_pending"), 0);
+  // Every note left is indexed once, and no deleted note.
+  EXPECT_EQ(testing_support::count(*f, "SELECT count(*) FROM search_text_notes"),
+            testing_support::count(*f, "SELECT count(*) FROM documents"));
+  EXPECT_LT(testing_support::count(*f, "SELECT count(*) FROM documents"),
+            static_cast<std::int64_t>(vault.note_ids.size() - kTrashed) + 1);
 }
 
 TEST_F(TextIndexMatchesPlainSearch, WhileItsSegmentsAreMergedInSmallSteps) {

@@ -25,7 +25,11 @@ std::string blocks_holding_words_statement(std::string_view notes, std::size_t w
   std::string sql = ov::format("SELECT document_id, content FROM blocks WHERE {} AND (", notes);
   for (std::size_t i = 0; i < word_count; ++i) {
     if (i > 0) sql += " OR ";
-    sql += ov::format("content LIKE ?{} ESCAPE '\\'", first_pattern + i);
+    // The pattern as an expression rather than a bare parameter: the same
+    // text, but the engine then does not plan the statement by its value, and
+    // so does not compile it again each time its parameters are bound (the
+    // index's search binds it once a note).
+    sql += ov::format("content LIKE (?{} || '') ESCAPE '\\'", first_pattern + i);
   }
   sql += ")";
   return sql;

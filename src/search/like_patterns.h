@@ -15,9 +15,10 @@ std::string escape_like(std::string_view text);
 // "%" + escape_like(word) + "%" per word, in the same order.
 std::vector<std::string> like_patterns_for_terms(const std::vector<std::string>& words);
 
-// "SELECT document_id, content FROM blocks WHERE <notes> AND (content LIKE ?k
-// ESCAPE '\' OR ...)": the blocks of the notes `notes` names that hold a
-// word, one clause per word with parameters numbered from `first_pattern`.
+// "SELECT document_id, content FROM blocks WHERE <notes> AND (content LIKE
+// (?k || '') ESCAPE '\' OR ...)": the blocks of the notes `notes` names that
+// hold a word, one clause per word with parameters numbered from
+// `first_pattern`.
 std::string blocks_holding_words_statement(std::string_view notes, std::size_t word_count, std::size_t first_pattern);
 
 }  // namespace search

@@ -1,9 +1,11 @@
 #include "search/note_search.h"
 
+#include <deque>
 #include <unordered_map>
 
 #include "base/format.h"
 #include "base/try.h"
+#include "database/core/json_columns.h"
 #include "database/database.h"
 #include "search/like_patterns.h"
 #include "search/search_ranking.h"
@@ -11,7 +13,9 @@
 #include "search/indexed_search.h"
 #include "search/search_index.h"
 #include "search/text_index.h"
+#include "search/search_filters.h"
 #include "search/text_index_store.h"
+#include "text/lower_case.h"
 
 namespace search {
 namespace {
@@ -52,9 +56,64 @@ std::string join_lines(const std::vector<std::string>& parts) {
   return out;
 }
 
+// A query of filters alone (no word to find, none to exclude) needs no
+// note's texts: the flags, folder, tags and properties decide which notes
+// pass, every one scores 0, and so the first 100 of them by the ranking's
+// order are the answer. Only those are read whole; the rest are read for
+// those columns alone, so a filter over a large vault costs about what the
+// same filter in SQL costs.
+db::StorageResult<std::vector<SearchHit>> search_filters_only(db::Connection& conn, const SearchQuery& query) {
+  OV_TRY(const FolderPaths folder_paths, query.folder ? load_folder_paths(conn) : FolderPaths{});
+  const bool reads_properties = !query.properties.empty();
+  std::vector<std::int64_t> rowids;
+  std::deque<std::string> updated;  // in place, as the scored notes view them
+  std::vector<ScoredNote> scored;
+  std::vector<std::string> lowered_tags;
+  std::vector<std::string_view> tag_views;
+  OV_CHECK(conn.each_row(
+      "SELECT rowid, updated_at, is_favorite, is_daily, folder_id, tags, properties FROM documents "
+      "WHERE deleted_at IS NULL",
+      {}, [&](const db::Row& row) -> db::StorageResult<void> {
+        OV_TRY(const std::int64_t rowid, row.int64(0));
+        OV_TRY(const std::string_view updated_at, row.text_view(1));
+        OV_TRY(const bool is_favorite, row.flag(2));
+        OV_TRY(const bool is_daily, row.flag(3));
+        OV_TRY(const auto folder_id, row.optional_text(4));
+        if (!matches_search_filters(NoteFlags{is_favorite, is_daily, folder_id ? &*folder_id : nullptr}, query,
+                                    folder_paths)) {
+          return {};
+        }
+        OV_TRY(const std::string_view tags, row.text_view(5));
+        lowered_tags.clear();
+        for (const std::string& tag : db::string_list_or_empty(tags)) lowered_tags.push_back(text::lower_case(tag));
+        tag_views.assign(lowered_tags.begin(), lowered_tags.end());
+        json::Value properties = json::Object{};
+        if (reads_properties) {
+          OV_TRY(const auto stored, row.optional_text_view(6));
+          if (stored) properties = db::json_value_or(*stored, json::Object{});
+        }
+        const NoteBody no_body{std::span<const std::string_view>()};
+        if (!passes_note_tests(query, LoweredNote{"", tag_views, "", no_body, properties})) return {};
+        scored.push_back(ScoredNote{0, updated.emplace_back(updated_at), rowids.size()});
+        rowids.push_back(rowid);
+        return {};
+      }));
+  keep_best_hits(scored);
+  std::vector<SearchHit> hits;
+  hits.reserve(scored.size());
+  for (const ScoredNote& s : scored) {
+    OV_TRY(const db::Document note,
+           conn.query_one(ov::format("SELECT {} FROM documents WHERE rowid = ?1", db::DOCUMENT_COLUMNS),
+                          {rowids[s.note]}, db::map_document_row));
+    hits.push_back(make_search_hit(note, s.score, note.content, query.words));
+  }
+  return hits;
+}
+
 }  // namespace
 
 db::StorageResult<std::vector<SearchHit>> search_notes_uncached(db::Connection& conn, const SearchQuery& query) {
+  if (query.words.empty() && query.excluded_words.empty()) return search_filters_only(conn, query);
   OV_TRY(const auto notes, conn.query(ov::format("SELECT {} FROM documents WHERE deleted_at IS NULL",
                                                  db::DOCUMENT_COLUMNS),
                                       {}, db::map_document_row));
@@ -90,8 +149,8 @@ db::StorageResult<std::optional<std::vector<SearchHit>>> search_current_index(db
                                                                               const SearchQuery& query,
                                                                               const std::vector<std::size_t>& indexable) {
   OV_TRY(auto transaction, db::Transaction::begin(conn));
-  OV_TRY(const std::size_t pending, pending_note_count(conn));
-  if (pending > 0) return std::optional<std::vector<SearchHit>>();
+  OV_TRY(const PendingNotes pending, pending_notes(conn));
+  if (pending.stored > 0) return std::optional<std::vector<SearchHit>>();
   OV_TRY(auto hits, search_through_index(conn, query, indexable));
   OV_CHECK(transaction.commit());
   return std::optional<std::vector<SearchHit>>(std::move(hits));

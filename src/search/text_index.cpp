@@ -5,6 +5,7 @@
 #include <chrono>
 #include <exception>
 
+#include "database/core/writer_waits.h"
 #include "search/text_index_merging.h"
 #include "search/text_index_store.h"
 
@@ -13,13 +14,15 @@ namespace {
 
 // Up to this many listed notes are indexed before a search, in its call.
 constexpr std::size_t kNotesIndexedInCall = 256;
-// The background indexing's transactions: short, so a write of the user's
-// never waits long for one, with a pause after each for such a write. With
-// the index's merging out of them, a transaction of 12 notes of a few KB
-// holds the write lock for about 5 ms; fewer, larger segments also leave less
-// to merge.
-constexpr std::size_t kNotesPerTransaction = 12;
-constexpr auto kPauseBetweenTransactions = std::chrono::milliseconds(15);
+// The background indexing's transactions: as many notes as fit in about
+// 20 ms of the write lock, ended at the next note as soon as a write of the
+// program's own waits for the lock (writer_waits.h), so such a write waits
+// for one note and a commit rather than the rest of the transaction. Larger
+// transactions also leave fewer segments to merge. After each, a pause lets
+// a waiting write take the lock (its busy handling tries every millisecond).
+constexpr std::size_t kMostNotesPerTransaction = 500;
+constexpr auto kTransactionTime = std::chrono::milliseconds(20);
+constexpr auto kPauseBetweenTransactions = std::chrono::milliseconds(3);
 constexpr int kIndexingBusyTimeoutMs = 5000;
 // The pages a merge step writes (text_index_merging.h): mostly 5 to 30 ms of
 // the write lock (more where a word's entries run long, as they are written
@@ -27,23 +30,37 @@ constexpr int kIndexingBusyTimeoutMs = 5000;
 // indexing slower, for waits little shorter.
 constexpr int kPagesPerMergeStep = 256;
 
-// Works through the list in short transactions, each followed by the merge
-// steps it calls for, with a pause after every transaction for a write of the
-// user's. Stopped, it leaves the table's own merging off: the next open
-// resumes. Ended otherwise (the list done, or a note that cannot be read),
-// it turns the table's own merging on again.
+// After each of its commits the background copies what it wrote from the
+// write-ahead log into the file itself, on its own connection: otherwise the
+// log grows past the point where a commit folds it in, and the user's next
+// commit does that copying (and its syncs) while the user waits. It never
+// waits for a reader, and a write can commit while it runs.
+void checkpoint_own_pages(db::Connection& conn) { (void)conn.execute_batch("PRAGMA wal_checkpoint(PASSIVE)"); }
+
+// Works through the list in transactions bounded in time, each followed by
+// the merge steps it calls for, with a pause after every commit for a write
+// of the user's. Stopped, it leaves the table's own merging off: the next
+// open resumes. Ended otherwise (the list done, or a note that cannot be
+// read), it turns the table's own merging on again.
 void index_in_background(db::Connection& conn, const std::atomic<bool>& stop) {
-  const auto pause = [] { std::this_thread::sleep_for(kPauseBetweenTransactions); };
+  const auto after_commit = [&] {
+    checkpoint_own_pages(conn);
+    std::this_thread::sleep_for(kPauseBetweenTransactions);
+  };
   if (!hold_index_merging(conn)) return;
   for (bool more_notes = true; more_notes && !stop;) {
-    const auto indexed = index_pending_notes(conn, kNotesPerTransaction);
+    const auto began = std::chrono::steady_clock::now();
+    const auto enough = [&] {
+      return stop || db::writer_waited_since(began) || std::chrono::steady_clock::now() - began >= kTransactionTime;
+    };
+    const auto indexed = index_pending_notes(conn, kMostNotesPerTransaction, PendingScope::Every, enough);
     more_notes = indexed && *indexed > 0;
-    pause();
+    after_commit();
     for (;;) {
       if (stop) return;
       const auto merged = merge_index_step(conn, kPagesPerMergeStep);
       if (!merged || !*merged) break;
-      pause();
+      after_commit();
     }
   }
   if (!stop) (void)release_index_merging(conn);
@@ -64,13 +81,15 @@ bool TextIndex::refresh(db::Connection& conn) {
     tables_ready_ = true;
   }
   take_indexing();
-  const auto pending = pending_note_count(conn);
+  const auto pending = pending_notes(conn);
   if (!pending) return false;
   const char* file = sqlite3_db_filename(conn.handle(), "main");
-  if (*pending > kNotesIndexedInCall && file && *file) {
+  // Many deleted notes (an emptied trash) are taken out in the background
+  // too, but the index answers meanwhile: only stored notes keep it waiting.
+  if ((pending->stored > kNotesIndexedInCall || pending->deleted > kNotesIndexedInCall) && file && *file) {
     start_indexing(file);
     merging_checked_ = true;  // the background indexing turns it on again
-    return false;
+    if (pending->stored > kNotesIndexedInCall) return false;
   }
   // A background indexing that was stopped near its end (the program closed
   // or killed) left the table's own merging off.
@@ -79,11 +98,13 @@ bool TextIndex::refresh(db::Connection& conn) {
     if (!held || (*held && !release_index_merging(conn))) return false;
     merging_checked_ = true;
   }
-  if (*pending == 0) return true;
+  if (pending->stored + pending->deleted == 0) return true;
   // A note that cannot be read stays listed: searches go the plain way,
-  // which then answers what it answers, until it is written again.
+  // which then answers what it answers, until it is written again. The
+  // deleted notes a background indexing works through are left to it.
+  const PendingScope scope = indexing_ ? PendingScope::StoredOnly : PendingScope::Every;
   for (;;) {
-    const auto indexed = index_pending_notes(conn, kNotesIndexedInCall);
+    const auto indexed = index_pending_notes(conn, kNotesIndexedInCall, scope);
     if (!indexed) return false;
     if (*indexed == 0) return true;
   }

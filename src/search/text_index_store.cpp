@@ -127,22 +127,35 @@ db::StorageResult<void> ensure_text_index_tables(db::Connection& conn) {
   return transaction.commit();
 }
 
-db::StorageResult<std::size_t> pending_note_count(db::Connection& conn) {
-  OV_TRY(const std::int64_t count, conn.query_one("SELECT count(*) FROM search_text_pending", {},
-                                                  [](const db::Row& row) { return row.int64(0); }));
-  return static_cast<std::size_t>(count);
+db::StorageResult<PendingNotes> pending_notes(db::Connection& conn) {
+  return conn.query_one(
+      "SELECT count(*) FILTER (WHERE EXISTS (SELECT 1 FROM documents d WHERE d.id = p.document_id)), count(*) "
+      "FROM search_text_pending p",
+      {}, [](const db::Row& row) -> db::StorageResult<PendingNotes> {
+        OV_TRY(const std::int64_t stored, row.int64(0));
+        OV_TRY(const std::int64_t every, row.int64(1));
+        return PendingNotes{static_cast<std::size_t>(stored), static_cast<std::size_t>(every - stored)};
+      });
 }
 
-db::StorageResult<std::size_t> index_pending_notes(db::Connection& conn, std::size_t most) {
+db::StorageResult<std::size_t> index_pending_notes(db::Connection& conn, std::size_t most, PendingScope scope,
+                                                   const std::function<bool()>& enough) {
   OV_TRY(auto transaction, db::Transaction::begin_immediate(conn));
-  OV_TRY(const auto ids, conn.query("SELECT document_id FROM search_text_pending LIMIT ?1",
-                                    {static_cast<std::int64_t>(most)}, [](const db::Row& r) { return r.text(0); }));
+  OV_TRY(const auto ids,
+         conn.query(scope == PendingScope::Every
+                        ? "SELECT document_id FROM search_text_pending LIMIT ?1"
+                        : "SELECT p.document_id FROM search_text_pending p "
+                          "WHERE EXISTS (SELECT 1 FROM documents d WHERE d.id = p.document_id) LIMIT ?1",
+                    {static_cast<std::int64_t>(most)}, [](const db::Row& r) { return r.text(0); }));
+  std::size_t indexed = 0;
   for (const std::string& id : ids) {
     OV_CHECK(index_note(conn, id));
     OV_CHECK(conn.run("DELETE FROM search_text_pending WHERE document_id = ?1", {std::string_view(id)}));
+    ++indexed;
+    if (enough && enough()) break;
   }
   OV_CHECK(transaction.commit());
-  return ids.size();
+  return indexed;
 }
 
 NoteIndexText note_index_text(const db::Document& note, const std::vector<std::string>& blocks) {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,28 @@ namespace search {
 // them in a file that holds notes, lists every note to be indexed.
 db::StorageResult<void> ensure_text_index_tables(db::Connection& conn);
 
-// How many notes wait to be indexed again.
-db::StorageResult<std::size_t> pending_note_count(db::Connection& conn);
+// How many listed notes wait to be indexed again: those still stored, which
+// the index must take in before it answers a search, and those deleted since
+// (emptying the trash lists thousands). A deleted note's rows left in the
+// index only make it a candidate whose record is not found, and the search
+// drops it: they are taken out when there is time, and the index answers
+// meanwhile.
+struct PendingNotes {
+  std::size_t stored = 0;
+  std::size_t deleted = 0;
+};
+db::StorageResult<PendingNotes> pending_notes(db::Connection& conn);
+
+// Which listed notes `index_pending_notes` takes.
+enum class PendingScope { Every, StoredOnly };
 
 // Indexes again up to `most` listed notes in one write transaction (begun
 // at once, so a writer elsewhere is waited for, not failed); answers how many
-// it took. The caller is outside any transaction.
-db::StorageResult<std::size_t> index_pending_notes(db::Connection& conn, std::size_t most);
+// it took. `enough`, asked after each note, ends the transaction there when
+// it answers true. The caller is outside any transaction.
+db::StorageResult<std::size_t> index_pending_notes(db::Connection& conn, std::size_t most,
+                                                   PendingScope scope = PendingScope::Every,
+                                                   const std::function<bool()>& enough = {});
 
 // The texts a note is indexed by: its lower-cased texts joined by line feeds,
 // the title, tags and property text in `head`, the content and blocks in

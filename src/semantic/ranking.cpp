@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
+#include "database/database.h"
+#include "database/note_titles.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 
@@ -16,28 +19,36 @@ constexpr std::size_t kSnippetChars = 240;
 // sort always has a strict weak order.
 bool ranks_above(float a, float b) { return !std::isnan(a) && (std::isnan(b) || a > b); }
 
-struct Best {
-  std::size_t chunk;
-  float score;
-};
+}  // namespace
 
-// Each note's best chunk, then the first k of them, best first.
-std::vector<Best> best_chunks(const ChunkSet& chunks, std::span<const float> query, std::size_t k) {
+std::vector<RankedChunk> rank_best_chunks(const ChunkSet& chunks, std::span<const float> query, std::size_t k) {
   const std::vector<float> scores = chunks.scores(query);
-  std::vector<std::optional<Best>> per_note(chunks.note_ids().size());
+  std::vector<std::optional<RankedChunk>> per_note(chunks.note_ids().size());
   for (std::size_t chunk = 0; chunk < chunks.size(); ++chunk) {
     auto& entry = per_note[chunks.note_of(chunk)];
-    if (!entry || ranks_above(scores[chunk], entry->score)) entry = Best{chunk, scores[chunk]};
+    if (!entry || ranks_above(scores[chunk], entry->score)) entry = RankedChunk{chunk, scores[chunk]};
   }
-  std::vector<Best> ranked;
+  // Kept in note order; of equal scores the earlier note first, as a stable
+  // sort of the notes would leave them. Only the first k are put in order.
+  std::vector<std::pair<RankedChunk, std::size_t>> ranked;
   ranked.reserve(per_note.size());
-  for (const auto& entry : per_note) {
-    if (entry) ranked.push_back(*entry);
+  for (std::size_t note = 0; note < per_note.size(); ++note) {
+    if (per_note[note]) ranked.emplace_back(*per_note[note], note);
   }
-  std::ranges::stable_sort(ranked, [](const Best& a, const Best& b) { return ranks_above(a.score, b.score); });
-  if (ranked.size() > k) ranked.resize(k);
-  return ranked;
+  const auto before = [](const auto& a, const auto& b) {
+    if (ranks_above(a.first.score, b.first.score)) return true;
+    if (ranks_above(b.first.score, a.first.score)) return false;
+    return a.second < b.second;
+  };
+  const std::size_t kept = std::min(k, ranked.size());
+  std::ranges::partial_sort(ranked, ranked.begin() + static_cast<std::ptrdiff_t>(kept), before);
+  std::vector<RankedChunk> best;
+  best.reserve(kept);
+  for (std::size_t i = 0; i < kept; ++i) best.push_back(ranked[i].first);
+  return best;
 }
+
+namespace {
 
 const std::string& title_of(const std::string& document_id, const TitleMap& titles) {
   static const std::string kUntitled = "Untitled";
@@ -46,9 +57,10 @@ const std::string& title_of(const std::string& document_id, const TitleMap& titl
 }
 
 template <class Make>
-auto rank(const ChunkSet& chunks, std::span<const float> query, const TitleMap& titles, std::size_t k, Make make) {
+auto answer(const ChunkSet& chunks, std::span<const RankedChunk> ranked, const TitleMap& titles, Make make) {
   std::vector<decltype(make(std::string(), std::string(), 0.0f, titles))> out;
-  for (const Best& best : best_chunks(chunks, query, k)) {
+  out.reserve(ranked.size());
+  for (const RankedChunk& best : ranked) {
     out.push_back(make(chunks.note_ids()[chunks.note_of(best.chunk)], chunks.content(best.chunk), best.score, titles));
   }
   return out;
@@ -74,14 +86,37 @@ RankedNote make_ranked_note(const std::string& document_id, const std::string& c
   return {document_id, title_of(document_id, titles), chunk, score};
 }
 
+std::vector<std::string> ranked_note_ids(const ChunkSet& chunks, std::span<const RankedChunk> ranked) {
+  std::vector<std::string> ids;
+  ids.reserve(ranked.size());
+  for (const RankedChunk& best : ranked) ids.push_back(chunks.note_ids()[chunks.note_of(best.chunk)]);
+  return ids;
+}
+
+db::StorageResult<TitleMap> read_ranked_titles(db::Database& database, const ChunkSet& chunks,
+                                               std::span<const RankedChunk> ranked) {
+  const std::vector<std::string> ids = ranked_note_ids(chunks, ranked);
+  return database.locked([&](db::Connection& conn) { return db::read_live_titles(conn, ids); });
+}
+
+std::vector<SemanticHit> search_hits(const ChunkSet& chunks, std::span<const RankedChunk> ranked,
+                                     const TitleMap& titles) {
+  return answer(chunks, ranked, titles, make_search_hit);
+}
+
+std::vector<RankedNote> ranked_notes(const ChunkSet& chunks, std::span<const RankedChunk> ranked,
+                                     const TitleMap& titles) {
+  return answer(chunks, ranked, titles, make_ranked_note);
+}
+
 std::vector<SemanticHit> rank_chunks_for_search(const ChunkSet& chunks, std::span<const float> query,
                                                 const TitleMap& titles, std::size_t k) {
-  return rank(chunks, query, titles, k, make_search_hit);
+  return search_hits(chunks, rank_best_chunks(chunks, query, k), titles);
 }
 
 std::vector<RankedNote> rank_chunks_for_ask(const ChunkSet& chunks, std::span<const float> query,
                                             const TitleMap& titles, std::size_t k) {
-  return rank(chunks, query, titles, k, make_ranked_note);
+  return ranked_notes(chunks, rank_best_chunks(chunks, query, k), titles);
 }
 
 }  // namespace semantic

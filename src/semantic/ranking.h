@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +11,10 @@
 #include "database/note_records.h"
 #include "semantic/chunk_set.h"
 #include "semantic/semantic_records.h"
+
+namespace db {
+class Database;
+}
 
 namespace semantic {
 
@@ -32,6 +37,23 @@ RankedNote make_ranked_note(const std::string& document_id, const std::string& c
 // At most k notes, best first, each by its best chunk; of equal scores the
 // chunk met first in store order wins. A score that is not a number ranks
 // below every other.
+struct RankedChunk {
+  std::size_t chunk;
+  float score;
+};
+std::vector<RankedChunk> rank_best_chunks(const ChunkSet& chunks, std::span<const float> query, std::size_t k);
+// The notes of those chunks, in their order: the only ones whose titles the
+// answer shows, so the caller reads just theirs.
+std::vector<std::string> ranked_note_ids(const ChunkSet& chunks, std::span<const RankedChunk> ranked);
+// The live titles of those notes (a note not found shows as untitled).
+db::StorageResult<TitleMap> read_ranked_titles(db::Database& database, const ChunkSet& chunks,
+                                               std::span<const RankedChunk> ranked);
+std::vector<SemanticHit> search_hits(const ChunkSet& chunks, std::span<const RankedChunk> ranked,
+                                     const TitleMap& titles);
+std::vector<RankedNote> ranked_notes(const ChunkSet& chunks, std::span<const RankedChunk> ranked,
+                                     const TitleMap& titles);
+
+// The ranking and its answer in one step.
 std::vector<SemanticHit> rank_chunks_for_search(const ChunkSet& chunks, std::span<const float> query,
                                                 const TitleMap& titles, std::size_t k);
 std::vector<RankedNote> rank_chunks_for_ask(const ChunkSet& chunks, std::span<const float> query,

@@ -32,9 +32,10 @@ ov::Outcome<std::vector<SemanticHit>> run_semantic_search(db::Database& database
   if (vectors->empty() || vectors->front().empty()) {
     return std::unexpected("The embedding server returned no vector for that query.");
   }
-  auto notes = database.list_documents(std::nullopt);
-  if (!notes) return ov::prefixed_failure("Could not read note titles: ", notes.error());
-  return rank_chunks_for_search(**chunks, vectors->front(), note_titles_by_id(*notes), k);
+  const std::vector<RankedChunk> ranked = rank_best_chunks(**chunks, vectors->front(), k);
+  auto titles = read_ranked_titles(database, **chunks, ranked);
+  if (!titles) return ov::prefixed_failure("Could not read note titles: ", titles.error());
+  return search_hits(**chunks, ranked, *titles);
 }
 
 }  // namespace semantic

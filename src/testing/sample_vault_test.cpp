@@ -186,12 +186,12 @@ std::vector<PlanLine> query_plan(db::Database& database, std::string_view sql, d
   return lines ? *lines : std::vector<PlanLine>{};
 }
 
-// The plan's reads of `links` that sit under a correlated subquery, which
+// The plan's reads of `table` that sit under a correlated subquery, which
 // runs once per note.
-std::vector<std::string> links_read_per_note(const std::vector<PlanLine>& plan) {
+std::vector<std::string> reads_per_note(const std::vector<PlanLine>& plan, std::string_view table) {
   std::vector<std::string> found;
   for (const PlanLine& line : plan) {
-    if (line.detail.find("links") == std::string::npos) continue;
+    if (line.detail.find(table) == std::string::npos) continue;
     for (int up = line.parent; up != 0;) {
       const auto parent = std::ranges::find(plan, up, &PlanLine::id);
       if (parent == plan.end()) break;
@@ -213,8 +213,8 @@ TEST(UnlinkedMentionCandidates, AreFoundInOnePassOverTheVault) {
       "SELECT d.id, d.title FROM documents d WHERE d.id != ?1 AND d.deleted_at IS NULL "
       "AND NOT EXISTS (SELECT 1 FROM links l WHERE l.source_document_id = d.id AND l.target_document_id = ?1) "
       "AND EXISTS (SELECT 1 FROM blocks b WHERE b.document_id = d.id AND instr(lower(b.content), lower(?2)) > 0) "
-      "ORDER BY d.updated_at DESC, d.id";
-  const std::string ordered = std::string(db::UNLINKED_MENTION_CANDIDATES_SQL) + ", d.id";
+      "ORDER BY d.updated_at DESC, d.rowid DESC";
+  const std::string ordered(db::UNLINKED_MENTION_CANDIDATES_SQL);
   std::vector<std::size_t> targets = vault.popular;
   targets.insert(targets.end(), {1, 2, 50, 51});
   std::size_t rows = 0;
@@ -227,16 +227,18 @@ TEST(UnlinkedMentionCandidates, AreFoundInOnePassOverTheVault) {
   }
   EXPECT_GT(rows, 20u);
 
-  // The notes that link to the target are read once, not once per note,
-  // whether or not the engine has statistics of the tables.
+  // The notes that link to the target, and the blocks, are read once, not
+  // once per note, whether or not the engine has statistics of the tables.
   const db::Params params = {std::string_view(vault.note_ids[vault.popular[0]]), std::string_view("x")};
-  EXPECT_EQ(links_read_per_note(query_plan(*f, db::UNLINKED_MENTION_CANDIDATES_SQL, params)),
-            std::vector<std::string>{});
-  run_sql(*f, "ANALYZE");
-  EXPECT_EQ(links_read_per_note(query_plan(*f, db::UNLINKED_MENTION_CANDIDATES_SQL, params)),
-            std::vector<std::string>{});
+  for (const bool analyzed : {false, true}) {
+    if (analyzed) run_sql(*f, "ANALYZE");
+    const std::vector<PlanLine> plan = query_plan(*f, db::UNLINKED_MENTION_CANDIDATES_SQL, params);
+    EXPECT_EQ(reads_per_note(plan, "links"), std::vector<std::string>{}) << "analyzed: " << analyzed;
+    EXPECT_EQ(reads_per_note(plan, "blocks"), std::vector<std::string>{}) << "analyzed: " << analyzed;
+  }
   // The check sees the plan that reads them per note.
-  EXPECT_FALSE(links_read_per_note(query_plan(*f, plain, params)).empty());
+  EXPECT_FALSE(reads_per_note(query_plan(*f, plain, params), "links").empty());
+  EXPECT_FALSE(reads_per_note(query_plan(*f, plain, params), "blocks").empty());
 }
 
 TEST(NoteList, WrittenFromItsRowsIsTheListOfItsRecords) {

@@ -51,6 +51,10 @@ const std::vector<std::string_view>& core_schema_statements() {
       "CREATE INDEX IF NOT EXISTS idx_links_target ON links(target_document_id)",
       "CREATE INDEX IF NOT EXISTS idx_tasks_completed ON tasks(completed)",
       "CREATE INDEX IF NOT EXISTS idx_tasks_due ON tasks(due_date)",
+      // Deleting a note deletes its tasks by this column (the cascade); without
+      // the index every deleted note scans the whole table, and emptying a
+      // large trash takes seconds per thousand notes.
+      "CREATE INDEX IF NOT EXISTS idx_tasks_document ON tasks(document_id)",
       "CREATE TABLE IF NOT EXISTS saved_searches ("
       "id TEXT PRIMARY KEY, name TEXT NOT NULL, query TEXT NOT NULL, created_at TEXT NOT NULL)",
       "CREATE TABLE IF NOT EXISTS document_versions ("

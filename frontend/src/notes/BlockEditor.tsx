@@ -162,6 +162,8 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
         slashChosen={slashMenu.menu && openFor(slashMenu.menu, block.id) ? slashMenu.menu.chosen : null}
         mentionQuery={mentionQuery}
         wikiQuery={wikiQuery}
+        mentionChosen={mentionQuery !== null ? (pickers.mention?.chosen ?? null) : null}
+        wikiChosen={wikiQuery !== null ? (pickers.wiki?.chosen ?? null) : null}
         documents={mentionQuery !== null || wikiQuery !== null ? documents : noDocuments}
         canSplit={onSplit !== undefined}
         actions={actions}

@@ -46,6 +46,8 @@ export interface EditableBlockProps {
   text: string;
   placeholder: string;
   search: string;
+  /** The id of the option chosen with the arrows in the block's open menu, named as its active descendant. */
+  chosenOption?: string;
   className?: string;
   onFocus(): void;
   onInput(text: string): void;
@@ -220,6 +222,7 @@ export function EditableBlock(props: EditableBlockProps) {
       role="textbox"
       aria-multiline="true"
       aria-label="Block text"
+      aria-activedescendant={props.chosenOption}
       tabIndex={0}
       contentEditable={editing ? editingMode() : "false"}
       suppressContentEditableWarning

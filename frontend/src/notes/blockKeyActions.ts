@@ -79,6 +79,22 @@ export const blockKeyActions: readonly BlockKeyAction[] = [
     perform: ({ menus: { pickers } }) => pickers.closeAll(),
   },
   {
+    // As in the "/" menu, the arrows move through the picker's options, not to the next block.
+    name: "choosePickerOption",
+    keys: "ArrowUp / ArrowDown, while a picker is open",
+    applies: ({ id, event, menus: { pickers } }) => isArrow(event.key) && pickers.openFor(id),
+    preventsDefault: true,
+    perform: ({ id, event, menus }) => menus.movePickerChoice(id, step(event.key)),
+  },
+  {
+    // A picker that offers nothing leaves Enter to make a new block.
+    name: "takePickerOption",
+    keys: "Enter, while a picker offers an option",
+    applies: ({ id, event, menus }) => event.key === "Enter" && !event.shiftKey && menus.pickerOptions(id).length > 0,
+    preventsDefault: true,
+    perform: ({ id, menus }) => void menus.applyPickerChoice(id),
+  },
+  {
     name: "openMentionPicker",
     keys: "@",
     applies: ({ event, menus: { pickers } }) => event.key === "@" && pickers.mention === null,

@@ -74,7 +74,7 @@ describe("TableBlockEditor", () => {
   });
 
   it.each([
-    ["a cell", () => cell(1, "A"), (t: TableData) => t.rows[0][0]],
+    ["a cell", () => cell(1, "A"), (t: TableData) => t.rows[0]?.[0]],
     ["a column name", () => screen.getByRole("textbox", { name: "Column 1 name" }) as HTMLInputElement, (t: TableData) => t.columns[0]],
   ])("%s being edited keeps its typed blank when the trimmed form is stored, and shows that form once left", async (_, input, text) => {
     const { stored } = tableBackEnd();

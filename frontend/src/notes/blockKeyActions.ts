@@ -6,7 +6,7 @@
 import type { KeyboardEvent } from "react";
 import type { Block } from "../backend/records";
 import { opensBlockMenu } from "./blockMenu";
-import { blockRowId, firstFieldOf } from "./blockRows";
+import { firstFieldOf } from "./blockRows";
 import type { EditableHandle } from "./EditableBlock";
 import type { BlockFocus } from "./useBlockFocus";
 import type { BlockMenus } from "./useBlockMenus";
@@ -121,11 +121,10 @@ export const blockKeyActions: readonly BlockKeyAction[] = [
     perform: ({ id, event, handle, writes, focus }) => {
       const caret = handle.selectionStart();
       if (!writes.moveBy(id, step(event.key))) return;
-      // The row may be taken out of the page and put back while it moves, which drops the focus.
-      requestAnimationFrame(() => {
-        if (document.getElementById(blockRowId(id))?.contains(document.activeElement)) return;
-        focus.handle(id)?.focus(caret === 0 ? "start" : "end");
-      });
+      // The row may be taken out of the page and put back as it moves, which
+      // drops the focus: the commit that shows the move gives it back, with the
+      // caret where it stood, before the next key.
+      focus.focusWhenShown(id, caret ?? "end");
     },
   },
   {

@@ -9,7 +9,7 @@
 // loopback shell.
 import assert from "node:assert/strict";
 import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
-import { blankNote, caretRow, firstSignIn, shownNoteId } from "./vault.mjs";
+import { blankNote, caretOffset, caretRow, firstSignIn, shownNoteId } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-58";
 const PASSWORD = "Types-Faster-Than-It-Saves-9";
@@ -68,18 +68,6 @@ async function holdingAnswers(page, name, during) {
     await page.unroute(pattern);
   }
 }
-
-/** The caret's offset in the text of the block being edited, or null. */
-const caretOffset = (page) =>
-  page.evaluate(() => {
-    const block = document.activeElement?.closest("[data-block-input]");
-    const selection = document.getSelection();
-    if (!block || !selection || selection.rangeCount === 0) return null;
-    const range = document.createRange();
-    range.selectNodeContents(block);
-    range.setEnd(selection.anchorNode, selection.anchorOffset);
-    return range.toString().length;
-  });
 
 /** The text of the option the focused block names as its active descendant, or null. */
 const chosenOption = (page) =>

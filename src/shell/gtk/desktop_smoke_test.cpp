@@ -658,7 +658,10 @@ TEST_F(DesktopWindowTest, TextTypedRightAfterAWikiLinkClosesStaysAfterTheLink) {
   const std::string id = created->find("ok")->find("id")->as_string();
   reload_at("/documents/" + id);
   ASSERT_TRUE(page_holds("document.querySelector('[data-block-input]')")) << "the note's first block did not show";
-  session_->click("[data-block-input]");
+  // Focused from the page: the driver refuses a click on a row whose group
+  // the engine has not yet found on the screen (content-visibility), and the
+  // keys that follow are real ones either way.
+  session_->execute("document.querySelector('[data-block-input]').focus(); return true;");
   ASSERT_TRUE(page_holds("document.activeElement && document.activeElement.matches('[data-block-input]')"))
       << "the first block did not take the focus";
 

@@ -256,6 +256,22 @@ void DriverSession::type(const std::string& css, const std::string& text) {
   command("POST", "/element/" + element(css) + "/value", body);
 }
 
+void DriverSession::type_with_gaps(const std::string& text, const std::vector<std::chrono::milliseconds>& gaps) {
+  std::string steps;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string key(1, text[i]);
+    for (const char* kind : {"keyDown", "keyUp"}) {
+      steps += std::string(steps.empty() ? "" : ",") + R"({"type":")" + kind + R"(","value":)";
+      json::write_string(steps, key);
+      steps += "}";
+    }
+    const auto gap = gaps.empty() ? std::chrono::milliseconds(0) : gaps[i % gaps.size()];
+    steps += R"(,{"type":"pause","duration":)" + std::to_string(gap.count()) + "}";
+  }
+  command("POST", "/actions", R"({"actions":[{"type":"key","id":"keys","actions":[)" + steps + "]}]}");
+  command("DELETE", "/actions");
+}
+
 std::string DriverSession::screenshot() { return base64_decode(command("GET", "/screenshot").as_string()); }
 
 void DriverSession::close() {

@@ -64,6 +64,10 @@ class DriverSession {
   void click(const std::string& css);
   // Real key presses: `text` typed into the first element matching `css`.
   void type(const std::string& css, const std::string& text);
+  // Real key presses into whatever has the focus, as a person types: each
+  // character of `text` (ASCII) pressed and released, then a pause of the
+  // next of `gaps` (taken in turn) before the next key.
+  void type_with_gaps(const std::string& text, const std::vector<std::chrono::milliseconds>& gaps);
   // PNG bytes of the view.
   std::string screenshot();
   // Ends the session: the driver closes the window and the program ends.

@@ -241,19 +241,44 @@ describe("keys in a block", () => {
     expect(console.error).toHaveBeenCalledWith("Failed to add block:", "Failed to create block: disk full");
   });
 
-  it("Enter while a picker is open still adds a block; Shift+Enter does not", async () => {
+  it("Enter while a picker offers nothing still adds a block; Shift+Enter does not", async () => {
     const back = memoryBackEnd(docs, [block("a", "text", "", 0)]);
     renderAt("/documents/n1", <Editor initial={back.blocks} />);
     act(() => blockInput("a").focus());
     pressKey("a", "@");
-    typeInto("a", "@Pro");
-    expect(screen.getByRole("option", { name: "Project Plan" })).toBeTruthy();
+    typeInto("a", "@zzz");
+    expect(screen.getByText("No documents found")).toBeTruthy();
     pressKey("a", "Enter", { shiftKey: true });
     await settle();
     expect(back.sent("create_block")).toEqual([]);
     pressKey("a", "Enter");
     await settle();
     expect(back.sent("create_block")).toHaveLength(1);
+  });
+
+  it.each([
+    ["Enter takes the first option", "ask @proj", [], "ask @[Project Plan](doc:n2)"],
+    ["ArrowDown twice, then Enter", "ask @proj", ["ArrowDown", "ArrowDown"], "ask @[Projects](doc:n3)"],
+    ["ArrowDown stops at the last option", "ask @proj", ["ArrowDown", "ArrowDown", "ArrowDown"], "ask @[Projects](doc:n3)"],
+    ["ArrowUp from none picks the last", "ask @proj", ["ArrowUp"], "ask @[Projects](doc:n3)"],
+    ["the page picker's notes, then Create", "see [[proj", ["ArrowDown", "ArrowDown", "ArrowDown"], 'see [[proj]]'],
+    ["the page picker's second note", "see [[proj", ["ArrowDown", "ArrowDown"], "see [[Projects]]"],
+  ])("in a picker, %s", async (_, typed, arrows, written) => {
+    const back = memoryBackEnd(docs, [block("a", "text", "", 0), block("b", "text", "next", 1)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    act(() => blockInput("a").focus());
+    if (typed.includes("@")) pressKey("a", "@");
+    typeInto("a", typed);
+    for (const arrow of arrows) pressKey("a", arrow);
+    expect(document.activeElement).toBe(blockInput("a"));
+    const chosen = blockInput("a").getAttribute("aria-activedescendant");
+    if (arrows.length > 0) expect(chosen && document.getElementById(chosen)?.getAttribute("aria-selected")).toBe("true");
+    else expect(chosen).toBeNull();
+    pressKey("a", "Enter");
+    await settle();
+    expect(back.sent("update_block")).toEqual([{ id: "a", content: written }]);
+    expect(back.sent("create_block")).toEqual([]);
+    expect(screen.queryByRole("listbox", { name: "Link picker" })).toBeNull();
   });
 
   it("ArrowUp and ArrowDown move between blocks", () => {

@@ -61,6 +61,8 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const loadDocuments = useDocumentStore((s) => s.loadDocuments);
 
   const [activeBlock, setActiveBlock] = useState<string | null>(null);
+  // The block that holds the focus (activeBlock also follows the pointer).
+  const [editedBlock, setEditedBlock] = useState<string | null>(null);
   const [collapsed, setCollapsed] = useState<Set<string>>(() => new Set());
   const [expanded, setExpanded] = useState<Set<string>>(() => new Set());
   const [dialog, setDialog] = useState<{ blockId: string; mode: "copy" | "move" } | null>(null);
@@ -107,8 +109,12 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     text: (id, text) => writes.changeText(id, text),
     input: onBlockInput,
     key: (id, event, handle) => void runBlockKey({ id, event, handle, menus, writes, focus }),
-    focused: (id) => setActiveBlock(id),
+    focused: (id) => {
+      setActiveBlock(id);
+      setEditedBlock(id);
+    },
     blurred: (id) => {
+      setEditedBlock((edited) => (edited !== null && ids.same(edited, id) ? null : edited));
       writes.flushHandUp();
       writes.flushText(id);
       menus.closeFor(id);
@@ -147,7 +153,11 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     (dialogBlock ? blockFocusTarget(dialogBlock.id) : null) ?? (dialogNeighbour ? blockFocusTarget(dialogNeighbour.id) : null);
   const openFor = (state: { blockId: string } | null, id: string) => state !== null && ids.same(state.blockId, id);
 
-  const menuOpenFor = (id: string) => openFor(slashMenu.menu, id) || openFor(pickers.mention, id) || openFor(pickers.wiki, id);
+  const drawnWhole = (id: string) =>
+    (editedBlock !== null && ids.same(editedBlock, id)) ||
+    openFor(slashMenu.menu, id) ||
+    openFor(pickers.mention, id) ||
+    openFor(pickers.wiki, id);
 
   const row = (block: Block) => {
     const mentionQuery = pickers.mention && openFor(pickers.mention, block.id) ? pickers.mention.query : null;
@@ -166,6 +176,8 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
         slashChosen={slashMenu.menu && openFor(slashMenu.menu, block.id) ? slashMenu.menu.chosen : null}
         mentionQuery={mentionQuery}
         wikiQuery={wikiQuery}
+        mentionChosen={mentionQuery !== null ? (pickers.mention?.chosen ?? null) : null}
+        wikiChosen={wikiQuery !== null ? (pickers.wiki?.chosen ?? null) : null}
         documents={mentionQuery !== null || wikiQuery !== null ? documents : noDocuments}
         canSplit={onSplit !== undefined}
         actions={actions}
@@ -177,7 +189,7 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
     <div className="relative" data-block-editor={documentId}>
       {search.bar}
       {list.length === 0 ? <FirstBlockPrompt onCreate={() => writes.addBlock(null)} /> : null}
-      <BlockRowGroups blocks={list.slice(0, drawn)} menuOpen={(block) => menuOpenFor(block.id)} row={row} />
+      <BlockRowGroups blocks={list.slice(0, drawn)} drawnWhole={(block) => drawnWhole(block.id)} row={row} />
       {list.length > 0 ? <AddBlockButton onAdd={() => writes.addBlock(null)} /> : null}
       <SelectionToolbar />
       {dialog && dialogBlock ? (

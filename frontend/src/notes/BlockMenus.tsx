@@ -1,13 +1,19 @@
 // The "/" block-type menu and the "@" and "[[" note pickers under a block.
-// Pressing in them keeps the focus (and the caret) in the block.
+// Pressing in them keeps the focus (and the caret) in the block; the option
+// the arrows chose is named to a screen reader by the block's
+// aria-activedescendant, through the option ids made here.
 import { useEffect, useRef, type ReactNode } from "react";
 import { cn } from "../text/cn";
-import type { Document } from "../backend/records";
 import { noteTitle } from "../text/noteTitle";
 import { blockTypeImages } from "../theme/artwork";
-import { filterBlockMenu, type BlockMenuEntry } from "./blockMenu";
+import { filterBlockMenu, type BlockMenuEntry, type PickerOption } from "./blockMenu";
 
 export const keepFocus = (event: { preventDefault(): void }) => event.preventDefault();
+
+export type BlockMenuKind = "slash" | "mention" | "wiki";
+
+/** The element id of an option of a block's menu. */
+export const menuOptionId = (blockId: string, menu: BlockMenuKind, at: number) => `menu-${menu}-${blockId}-${at}`;
 
 function MenuFrame({ label, children }: { label: string; children: ReactNode }) {
   return (
@@ -22,7 +28,17 @@ function MenuFrame({ label, children }: { label: string; children: ReactNode }) 
   );
 }
 
-export function SlashMenu({ filter, chosen, onChoose }: { filter: string; chosen: number | null; onChoose(entry: BlockMenuEntry): void }) {
+export function SlashMenu({
+  blockId,
+  filter,
+  chosen,
+  onChoose,
+}: {
+  blockId: string;
+  filter: string;
+  chosen: number | null;
+  onChoose(entry: BlockMenuEntry): void;
+}) {
   const entries = filterBlockMenu(filter);
   const chosenRow = useRef<HTMLButtonElement>(null);
   useEffect(() => {
@@ -35,6 +51,7 @@ export function SlashMenu({ filter, chosen, onChoose }: { filter: string; chosen
       {entries.map((entry, at) => (
         <button
           key={entry.type}
+          id={menuOptionId(blockId, "slash", at)}
           ref={at === chosen ? chosenRow : undefined}
           type="button"
           role="option"
@@ -55,43 +72,42 @@ export function SlashMenu({ filter, chosen, onChoose }: { filter: string; chosen
 }
 
 export function NotePicker(props: {
+  blockId: string;
+  kind: "mention" | "wiki";
   heading: ReactNode;
-  notes: Document[];
+  options: PickerOption[];
+  chosen: number | null;
   empty: string | null;
-  create?: string | null;
-  onChoose(doc: Document): void;
-  onCreate?(title: string): void;
+  onChoose(option: PickerOption): void;
 }) {
-  const { create, onCreate } = props;
+  const { blockId, kind, options, chosen } = props;
+  const chosenRow = useRef<HTMLButtonElement>(null);
+  useEffect(() => {
+    chosenRow.current?.scrollIntoView?.({ block: "nearest" });
+  }, [chosen]);
   return (
     <MenuFrame label="Link picker">
       <p className="px-2 py-1 text-xs font-semibold uppercase tracking-wide text-muted-foreground">{props.heading}</p>
-      {props.notes.length === 0 && props.empty ? <p className="px-2 py-2 text-sm text-muted-foreground">{props.empty}</p> : null}
-      {props.notes.map((doc) => (
+      {options.length === 0 && props.empty ? <p className="px-2 py-2 text-sm text-muted-foreground">{props.empty}</p> : null}
+      {options.map((option, at) => (
         <button
-          key={doc.id}
+          key={"note" in option ? option.note.id : "create"}
+          id={menuOptionId(blockId, kind, at)}
+          ref={at === chosen ? chosenRow : undefined}
           type="button"
           role="option"
-          aria-selected={false}
+          aria-selected={at === chosen}
           onMouseDown={keepFocus}
-          onClick={() => props.onChoose(doc)}
-          className="flex w-full rounded-md px-2 py-1.5 text-left text-sm hover:bg-white/10"
+          onClick={() => props.onChoose(option)}
+          className={cn(
+            "flex w-full rounded-md px-2 py-1.5 text-left text-sm hover:bg-white/10",
+            !("note" in option) && "text-electric-violet-text",
+            at === chosen && "bg-electric-blue/15",
+          )}
         >
-          {noteTitle(doc)}
+          {"note" in option ? noteTitle(option.note) : `Create "${option.create}"`}
         </button>
       ))}
-      {create && onCreate ? (
-        <button
-          type="button"
-          role="option"
-          aria-selected={false}
-          onMouseDown={keepFocus}
-          onClick={() => onCreate(create)}
-          className="flex w-full rounded-md px-2 py-1.5 text-left text-sm text-electric-violet-text hover:bg-white/10"
-        >
-          {`Create "${create}"`}
-        </button>
-      ) : null}
     </MenuFrame>
   );
 }

@@ -10,8 +10,8 @@ import { ChevronDown, ChevronRight, Copy, FilePlus2, Plus, Scissors, Trash2, typ
 import { cn } from "../text/cn";
 import type { Block, Document } from "../backend/records";
 import { blockTypeImages } from "../theme/artwork";
-import { blockKindName, blockPlaceholders, pickerNotes, taskBoxName, type BlockMenuEntry } from "./blockMenu";
-import { NotePicker, SlashMenu } from "./BlockMenus";
+import { blockKindName, blockPlaceholders, pickerOptions, taskBoxName, type BlockMenuEntry } from "./blockMenu";
+import { menuOptionId, NotePicker, SlashMenu } from "./BlockMenus";
 import { BLOCK_VIEW_ATTRIBUTE, blockRowId } from "./blockRows";
 import { blockViewOf, embedTarget } from "./blockViews";
 import { EditableBlock, type EditableHandle } from "./EditableBlock";
@@ -69,6 +69,9 @@ export interface BlockRowProps {
   /** The queries of this block's "@" and "[[" pickers, or null when closed. */
   mentionQuery: string | null;
   wikiQuery: string | null;
+  /** The pickers' options chosen with the arrows, or none. */
+  mentionChosen: number | null;
+  wikiChosen: number | null;
   /** The notes the pickers offer (passed only while one of this row's pickers is open). */
   documents: readonly Document[];
   canSplit: boolean;
@@ -90,7 +93,21 @@ const TYPE_STYLES: Readonly<Record<string, string>> = {
   callout: "rounded-md border-l-4 border-electric-blue bg-electric-blue/10 p-3",
 };
 
-function BlockView({ block, search, expanded, actions }: Pick<BlockRowProps, "block" | "search" | "expanded" | "actions">) {
+/** The id of the option the arrows chose in the row's open menu (the keys work in the page picker when both pickers are open). */
+function chosenOptionId({ block, slashChosen, mentionQuery, mentionChosen, wikiQuery, wikiChosen }: BlockRowProps): string | undefined {
+  if (slashChosen !== null) return menuOptionId(block.id, "slash", slashChosen);
+  if (wikiQuery !== null) return wikiChosen === null ? undefined : menuOptionId(block.id, "wiki", wikiChosen);
+  if (mentionQuery !== null && mentionChosen !== null) return menuOptionId(block.id, "mention", mentionChosen);
+  return undefined;
+}
+
+function BlockView({
+  block,
+  search,
+  expanded,
+  actions,
+  chosenOption,
+}: Pick<BlockRowProps, "block" | "search" | "expanded" | "actions"> & { chosenOption: string | undefined }) {
   const id = block.id;
   const onText = (text: string) => actions.text(id, text);
   switch (blockViewOf(block)) {
@@ -128,6 +145,7 @@ function BlockView({ block, search, expanded, actions }: Pick<BlockRowProps, "bl
             keyShortcuts={MOVE_KEYS}
             placeholder={ownEntry(blockPlaceholders, block.block_type) ?? ""}
             search={search}
+            chosenOption={chosenOption}
             className={cn(ownEntry(TYPE_STYLES, block.block_type), completed && "text-muted-foreground line-through")}
             onFocus={() => actions.focused(id)}
             onInput={(text) => actions.input(id, text)}
@@ -142,31 +160,39 @@ function BlockView({ block, search, expanded, actions }: Pick<BlockRowProps, "bl
   }
 }
 
-function Menus({ block, slashFilter, slashChosen, mentionQuery, wikiQuery, documents, actions }: BlockRowProps) {
+function Menus({ block, slashFilter, slashChosen, mentionQuery, mentionChosen, wikiQuery, wikiChosen, documents, actions }: BlockRowProps) {
   const id = block.id;
   return (
     <>
-      {slashFilter !== null ? <SlashMenu filter={slashFilter} chosen={slashChosen} onChoose={(entry) => actions.chooseType(id, entry)} /> : null}
+      {slashFilter !== null ? (
+        <SlashMenu blockId={id} filter={slashFilter} chosen={slashChosen} onChoose={(entry) => actions.chooseType(id, entry)} />
+      ) : null}
       {mentionQuery !== null ? (
         <NotePicker
+          blockId={id}
+          kind="mention"
           heading={<>Link to document</>}
-          notes={pickerNotes(documents, mentionQuery)}
+          options={pickerOptions(documents, mentionQuery, false)}
+          chosen={mentionChosen}
           empty="No documents found"
-          onChoose={(doc) => actions.chooseMention(id, doc)}
+          onChoose={(option) => {
+            if ("note" in option) actions.chooseMention(id, option.note);
+          }}
         />
       ) : null}
       {wikiQuery !== null ? (
         <NotePicker
+          blockId={id}
+          kind="wiki"
           heading={
             <>
               <span className="font-mono text-electric-violet">[[</span> Link to page
             </>
           }
-          notes={pickerNotes(documents, wikiQuery)}
+          options={pickerOptions(documents, wikiQuery, true)}
+          chosen={wikiChosen}
           empty={wikiQuery === "" ? "Type to search or create a page" : null}
-          create={wikiQuery === "" ? null : wikiQuery}
-          onChoose={(doc) => actions.chooseWikiLink(id, doc.title)}
-          onCreate={(title) => actions.chooseWikiLink(id, title)}
+          onChoose={(option) => actions.chooseWikiLink(id, "note" in option ? option.note.title : option.create)}
         />
       ) : null}
     </>
@@ -267,7 +293,7 @@ export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
       </div>
       <div className="relative min-w-0 flex-1">
         <div {...{ [BLOCK_VIEW_ATTRIBUTE]: "" }}>
-          <BlockView block={block} search={props.search} expanded={props.expanded} actions={actions} />
+          <BlockView block={block} search={props.search} expanded={props.expanded} actions={actions} chosenOption={chosenOptionId(props)} />
         </div>
         <Menus {...props} />
       </div>

@@ -31,8 +31,8 @@ import { renderInlineMarkup } from "./renderInlineMarkup";
 import { typeOverSelection } from "./wrapSelection";
 
 export interface EditableHandle {
-  /** Focuses the block with the caret at its start or end. */
-  focus(caret?: "start" | "end"): void;
+  /** Focuses the block with the caret at its start, its end or an offset in the text being edited. */
+  focus(caret?: "start" | "end" | number): void;
   /** The block's text: the element's while editing, else the stored one. */
   text(): string;
   /** Replaces the text being edited and puts the caret at its end. */
@@ -50,6 +50,8 @@ export interface EditableBlockProps {
   keyShortcuts?: string;
   placeholder: string;
   search: string;
+  /** The id of the option chosen with the arrows in the block's open menu, named as its active descendant. */
+  chosenOption?: string;
   className?: string;
   onFocus(): void;
   onInput(text: string): void;
@@ -87,12 +89,14 @@ function editableHandle(
     focus(caret = "end") {
       const el = element.current;
       if (!el) return;
+      const offset = caret === "start" ? 0 : caret === "end" ? null : caret;
       if (editingNow.current) {
         el.focus();
-        setCaret(el, caret === "start" ? 0 : readEditableText(el).length);
+        const length = readEditableText(el).length;
+        setCaret(el, Math.min(offset ?? length, length));
         return;
       }
-      caretOnEntry.current = caret === "start" ? 0 : null;
+      caretOnEntry.current = offset;
       el.focus();
     },
     text() {
@@ -143,13 +147,17 @@ export function EditableBlock(props: EditableBlockProps) {
   // The shown form is parsed anew only when this block's text or the search changes.
   const shown = useMemo(() => (editing ? null : renderInlineMarkup(text, search)), [editing, text, search]);
 
-  useLayoutEffect(() => {
+  // The element takes the stored text, the caret where editing starts.
+  const startEditing = () => {
     const el = element.current;
-    if (!editing || !el) return;
+    if (!el) return;
     const stored = latest.current.text;
     writeEditableText(el, stored);
-    setCaret(el, caretOnEntry.current ?? stored.length);
+    setCaret(el, Math.min(caretOnEntry.current ?? stored.length, stored.length));
     caretOnEntry.current = null;
+  };
+  useLayoutEffect(() => {
+    if (editing) startEditing();
   }, [editing]);
 
   // One handle per mounted block; it reads the element and the props through refs.
@@ -183,7 +191,14 @@ export function EditableBlock(props: EditableBlockProps) {
   };
 
   const onFocus = () => {
-    if (!editing) setEditing(true);
+    if (!editingNow.current) {
+      editingNow.current = true;
+      setEditing(true);
+      // Focused again before the render of its blur (its row was moved in
+      // the page, which takes the focus away): that render will not come,
+      // so the element takes its text now.
+      if (editing) startEditing();
+    }
     props.onFocus();
   };
 
@@ -225,6 +240,7 @@ export function EditableBlock(props: EditableBlockProps) {
       aria-multiline="true"
       aria-label={props.label}
       aria-keyshortcuts={props.keyShortcuts}
+      aria-activedescendant={props.chosenOption}
       tabIndex={0}
       contentEditable={editing ? editingMode() : "false"}
       suppressContentEditableWarning

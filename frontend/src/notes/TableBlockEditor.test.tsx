@@ -73,6 +73,25 @@ describe("TableBlockEditor", () => {
     expect(screen.getByText("Saved")).toBeTruthy();
   });
 
+  it.each([
+    ["a cell", () => cell(1, "A"), (t: TableData) => t.rows[0]?.[0]],
+    ["a column name", () => screen.getByRole("textbox", { name: "Column 1 name" }) as HTMLInputElement, (t: TableData) => t.columns[0]],
+  ])("%s being edited keeps its typed blank when the trimmed form is stored, and shows that form once left", async (_, input, text) => {
+    const { stored } = tableBackEnd();
+    editor({ table: { columns: ["A"], rows: [[""]], header: true } });
+    act(() => input().focus());
+    fireEvent.change(input(), { target: { value: "New " } });
+    await wait(400);
+    expect(stored.map(text)).toEqual(["New"]);
+    expect(input().value).toBe("New ");
+    fireEvent.change(input(), { target: { value: "New York " } });
+    await wait(400);
+    expect(stored.map(text)).toEqual(["New", "New York"]);
+    expect(input().value).toBe("New York ");
+    act(() => input().blur());
+    expect(input().value).toBe("New York");
+  });
+
   it("an answer that comes after another change is not shown over it", async () => {
     let release: (() => void) | null = null;
     const { ipc } = tableBackEnd({

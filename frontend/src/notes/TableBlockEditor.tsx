@@ -77,6 +77,8 @@ export function TableBlockEditor({ block, write }: { block: Pick<Block, "id" | "
                     value={name}
                     aria-label={`Column ${column + 1} name`}
                     onChange={(event) => change(renameTableColumn(tableRef.current, column, event.target.value))}
+                    onFocus={() => data.editing({ row: -1, column })}
+                    onBlur={() => data.editing(null)}
                     onKeyDown={(event) => onNameKey(event, column, moves)}
                     className="w-full bg-transparent px-2 py-1.5 pr-7 font-semibold outline-none focus:bg-electric-blue/10"
                   />
@@ -102,6 +104,8 @@ export function TableBlockEditor({ block, write }: { block: Pick<Block, "id" | "
                       value={cell}
                       aria-label={`Row ${row + 1}, ${table.columns[column] ?? ""}`}
                       onChange={(event) => change(setTableCell(tableRef.current, row, column, event.target.value))}
+                      onFocus={() => data.editing({ row, column })}
+                      onBlur={() => data.editing(null)}
                       onKeyDown={(event) => onCellKey(event, row, column, moves)}
                       onPaste={(event) => onCellPaste(event, row, column)}
                       className="w-full bg-transparent px-2 py-1.5 outline-none focus:bg-electric-blue/10"

@@ -6,7 +6,7 @@
 import type { KeyboardEvent } from "react";
 import type { Block } from "../backend/records";
 import { opensBlockMenu } from "./blockMenu";
-import { blockRowId, firstFieldOf } from "./blockRows";
+import { firstFieldOf } from "./blockRows";
 import type { EditableHandle } from "./EditableBlock";
 import type { BlockFocus } from "./useBlockFocus";
 import type { BlockMenus } from "./useBlockMenus";
@@ -79,6 +79,22 @@ export const blockKeyActions: readonly BlockKeyAction[] = [
     perform: ({ menus: { pickers } }) => pickers.closeAll(),
   },
   {
+    // As in the "/" menu, the arrows move through the picker's options, not to the next block.
+    name: "choosePickerOption",
+    keys: "ArrowUp / ArrowDown, while a picker is open",
+    applies: ({ id, event, menus: { pickers } }) => isArrow(event.key) && pickers.openFor(id),
+    preventsDefault: true,
+    perform: ({ id, event, menus }) => menus.movePickerChoice(id, step(event.key)),
+  },
+  {
+    // A picker that offers nothing leaves Enter to make a new block.
+    name: "takePickerOption",
+    keys: "Enter, while a picker offers an option",
+    applies: ({ id, event, menus }) => event.key === "Enter" && !event.shiftKey && menus.pickerOptions(id).length > 0,
+    preventsDefault: true,
+    perform: ({ id, menus }) => void menus.applyPickerChoice(id),
+  },
+  {
     name: "openMentionPicker",
     keys: "@",
     applies: ({ event, menus: { pickers } }) => event.key === "@" && pickers.mention === null,
@@ -105,11 +121,10 @@ export const blockKeyActions: readonly BlockKeyAction[] = [
     perform: ({ id, event, handle, writes, focus }) => {
       const caret = handle.selectionStart();
       if (!writes.moveBy(id, step(event.key))) return;
-      // The row may be taken out of the page and put back while it moves, which drops the focus.
-      requestAnimationFrame(() => {
-        if (document.getElementById(blockRowId(id))?.contains(document.activeElement)) return;
-        focus.handle(id)?.focus(caret === 0 ? "start" : "end");
-      });
+      // The row may be taken out of the page and put back as it moves, which
+      // drops the focus: the commit that shows the move gives it back, with the
+      // caret where it stood, before the next key.
+      focus.focusWhenShown(id, caret ?? "end");
     },
   },
   {

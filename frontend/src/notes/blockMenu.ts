@@ -131,6 +131,15 @@ export function pickerNotes(documents: readonly Document[], query: string): Docu
   return documents.filter((doc) => doc.title.toLowerCase().includes(wanted)).slice(0, PICKER_SIZE);
 }
 
+/** One option of a picker: a note, or the page picker's entry that writes a link to the query. */
+export type PickerOption = { note: Document } | { create: string };
+
+/** A picker's options in order: its notes, then (when `offersCreate` and the query is not empty) Create. */
+export function pickerOptions(documents: readonly Document[], query: string, offersCreate: boolean): PickerOption[] {
+  const notes: PickerOption[] = pickerNotes(documents, query).map((note) => ({ note }));
+  return offersCreate && query !== "" ? [...notes, { create: query }] : notes;
+}
+
 export const mentionOf = (doc: Pick<Document, "id" | "title">) => `@[${doc.title}](doc:${doc.id})`;
 export const wikiLinkOf = (title: string) => `[[${title}]]`;
 

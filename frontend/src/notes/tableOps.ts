@@ -101,6 +101,26 @@ export function renameTableColumn(table: TableData, column: number, name: string
   return { ...table, columns: table.columns.map((old, c) => (c === column ? typedText(name) : old)) };
 }
 
+/** A cell of the table, or a column's name (row -1). */
+export interface TableSpot {
+  row: number;
+  column: number;
+}
+
+/**
+ * The stored table with the text of one spot taken from the table shown: the
+ * spot being edited keeps what was typed (a trailing blank the back-end
+ * trimmed, say) until it is left.
+ */
+export function keepingSpot(stored: TableData, shown: TableData, spot: TableSpot): TableData {
+  if (spot.row < 0) {
+    const name = shown.columns[spot.column];
+    return name === undefined ? stored : renameTableColumn(stored, spot.column, name);
+  }
+  const text = shown.rows[spot.row]?.[spot.column];
+  return text === undefined ? stored : setTableCell(stored, spot.row, spot.column, text);
+}
+
 export function toggleTableHeader(table: TableData): TableData {
   return { ...table, header: !table.header };
 }

@@ -209,22 +209,30 @@ function orderWrites({ documentId, noteRef, ids, saves, list: { blocksRef, handU
     );
   };
 
+  // The block leaves the list at once, and with `focusPrevious` the caret
+  // goes to the end of the block before it at once, so the keys that follow
+  // land there and every press deletes one block. The deletion is stored in
+  // turn with the block's other writes; a failure puts the block back.
   const deleteBlock = async (id: string, focusPrevious = false) => {
     const noteId = documentId;
+    const place = () => blocksRef.current.findIndex((block) => ids.same(id, block.id));
+    if (place() < 0) return;
     saves.drop(id);
-    const index = blocksRef.current.findIndex((block) => ids.same(id, block.id));
+    const previous = blocksRef.current[place() - 1];
+    // Focused before the list changes: the block losing the focus hands up what was typed in it.
+    if (focusPrevious && previous) focus.handle(previous.id)?.focus("end");
+    const index = place();
+    const removed = blocksRef.current[index];
+    if (!removed) return;
+    handUp(blocksRef.current.filter((_, at) => at !== index));
     try {
       await ids.write(id, (stored) => {
         saves.drop(stored);
         return blockClient().delete(stored);
       });
-      if (noteRef.current !== noteId) return;
-      const remaining = blocksRef.current.filter((block) => !ids.same(id, block.id));
-      const previous = remaining[index - 1];
-      if (focusPrevious && previous) focus.focusWhenShown(previous.id);
-      handUp(remaining);
     } catch (failure) {
       console.error("Failed to delete block:", failure);
+      if (noteRef.current === noteId) handUp(insertAt(blocksRef.current, index, removed));
     }
   };
 

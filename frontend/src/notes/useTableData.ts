@@ -1,12 +1,15 @@
 // A table block's table: shown at once as it is edited, saved 400 ms after
 // the last change with set_table_data (in turn with the block's other
-// writes), and read again whenever the block's props change.
+// writes), and read again whenever the block's props change. The stored form
+// (trimmed by the back-end) is shown once it is answered, except in the cell
+// being edited: that keeps what was typed, a blank at its end included, and
+// shows the stored form once it is left.
 import { useEffect, useRef, useState, type MutableRefObject } from "react";
 import { errorText } from "../backend/errorText";
 import { blockClient } from "../backend/clients/blockClient";
 import type { Block, TableData } from "../backend/records";
 import { PendingSaves } from "./pendingSaves";
-import { tableFromProps } from "./tableOps";
+import { keepingSpot, tableFromProps, type TableSpot } from "./tableOps";
 
 const blockCalls = blockClient();
 
@@ -23,6 +26,8 @@ export interface TableDataState {
   error: string;
   /** The table edited: shown at once, saved after the quiet time. */
   change(next: TableData): void;
+  /** A cell or column name took the focus (its spot) or lost it (null). */
+  editing(spot: TableSpot | null): void;
 }
 
 export function useTableData(block: Pick<Block, "id" | "props">, write: BlockWrite | undefined): TableDataState {
@@ -35,6 +40,10 @@ export function useTableData(block: Pick<Block, "id" | "props">, write: BlockWri
   const blockId = block.id;
   const writeRef = useRef<BlockWrite>((send) => send(blockId));
   if (write) writeRef.current = write;
+
+  // The spot being edited, and the stored table it will show once left (with the edit count it answers).
+  const editingSpot = useRef<TableSpot | null>(null);
+  const storedAfterLeaving = useRef<{ table: TableData; edits: number } | null>(null);
 
   const saves = useRef<PendingSaves<TableData> | null>(null);
   if (saves.current === null) {
@@ -49,7 +58,10 @@ export function useTableData(block: Pick<Block, "id" | "props">, write: BlockWri
             return;
           }
           if (edits.current !== scheduled) return;
-          setTable(tableFromProps(stored.props));
+          const storedTable = tableFromProps(stored.props);
+          const spot = editingSpot.current;
+          storedAfterLeaving.current = spot ? { table: storedTable, edits: scheduled } : null;
+          setTable(spot ? keepingSpot(storedTable, tableRef.current, spot) : storedTable);
           setStatus("saved");
           setError("");
         })
@@ -91,5 +103,13 @@ export function useTableData(block: Pick<Block, "id" | "props">, write: BlockWri
     saves.current?.schedule(blockId, next);
   };
 
-  return { table, tableRef, status, error, change };
+  const editing = (spot: TableSpot | null) => {
+    editingSpot.current = spot;
+    const waiting = storedAfterLeaving.current;
+    if (spot !== null || !waiting) return;
+    storedAfterLeaving.current = null;
+    if (waiting.edits === edits.current) setTable(waiting.table);
+  };
+
+  return { table, tableRef, status, error, change, editing };
 }

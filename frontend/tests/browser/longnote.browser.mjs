@@ -10,7 +10,7 @@
 // of every row in it. What the back-end stored is read back through the
 // loopback shell.
 import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
-import { caretRow, firstSignIn } from "./vault.mjs";
+import { caretOffset, caretRow, firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-64";
 const PASSWORD = "Writes-Long-Notes-At-Night-3";
@@ -204,14 +204,17 @@ export default {
         for (const place of [24, 49, 199]) {
           await inputs(page).nth(place).scrollIntoViewIfNeeded();
           await inputs(page).nth(place).click();
+          const caret = await eventually(`the caret in block ${place}`, () => caretOffset(page), (offset) => typeof offset === "number");
           await page.keyboard.press("Alt+Shift+ArrowDown");
           const moved = [...texts];
           [moved[place], moved[place + 1]] = [moved[place + 1], moved[place]];
           await eventually(`block ${place} shown one row down`, () => shownTexts(page), moved);
           await eventually(`the caret still in block ${place}, now one row down`, () => caretRow(page), place + 1);
+          await eventually(`the caret still at offset ${caret} of block ${place}`, () => caretOffset(page), caret);
           await eventually(`the order stored with block ${place} one row down`, () => storedTexts(serve, noteId), moved);
           await page.keyboard.press("Alt+Shift+ArrowUp");
           await eventually(`the caret in block ${place}, back in its row`, () => caretRow(page), place);
+          await eventually(`the caret at offset ${caret} of block ${place} after moving back`, () => caretOffset(page), caret);
           await eventually(`the order stored with block ${place} back`, () => storedTexts(serve, noteId), texts);
         }
       },

@@ -40,3 +40,15 @@ export function caretRow(page) {
     return row ? [...document.querySelectorAll('[id^="block-"]')].indexOf(row) : null;
   });
 }
+
+/** The caret's offset in the text of the block being edited, or null. */
+export const caretOffset = (page) =>
+  page.evaluate(() => {
+    const block = document.activeElement?.closest("[data-block-input]");
+    const selection = document.getSelection();
+    if (!block || !selection || selection.rangeCount === 0) return null;
+    const range = document.createRange();
+    range.selectNodeContents(block);
+    range.setEnd(selection.anchorNode, selection.anchorOffset);
+    return range.toString().length;
+  });

@@ -670,6 +670,48 @@ TEST_F(DesktopWindowTest, AfterTheWindowClosedTheDatabaseFileAloneHoldsTheLastNo
   sqlite3_close(raw);
 }
 
+// Typed at a person's pace in the desktop window's engine, text that closes
+// wiki links goes on where the caret is: each "]]" closes the page picker,
+// and nothing that follows may move the caret (to the block's start, say).
+TEST_F(DesktopWindowTest, TextTypedRightAfterAWikiLinkClosesStaysAfterTheLink) {
+  if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
+  const std::string ok = R"({"ok":)";
+  const std::string password = "Links-Close-Mid-Sentence-44";
+  ASSERT_TRUE(sign_in().starts_with(ok));
+  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
+                                                  R"(","newPassword":")" + password + R"("})")
+                  .starts_with(ok));
+  ASSERT_TRUE(call("profile_set_features", R"({"features":["documents"]})").starts_with(ok));
+  ASSERT_TRUE(call("create_document", R"({"title":"Tide Tables","templateId":""})").starts_with(ok));
+  const auto created = json::parse(call("create_document", R"({"title":"Harbour log","templateId":""})"));
+  ASSERT_TRUE(created && created->find("ok") && created->find("ok")->find("id"));
+  const std::string id = created->find("ok")->find("id")->as_string();
+  reload_at("/documents/" + id);
+  ASSERT_TRUE(page_holds("document.querySelector('[data-block-input]')")) << "the note's first block did not show";
+  // Focused from the page: the driver refuses a click on a row whose group
+  // the engine has not yet found on the screen (content-visibility), and the
+  // keys that follow are real ones either way.
+  session_->execute("document.querySelector('[data-block-input]').focus(); return true;");
+  ASSERT_TRUE(page_holds("document.activeElement && document.activeElement.matches('[data-block-input]')"))
+      << "the first block did not take the focus";
+
+  // Several links, so a caret that jumps after any one of them shows.
+  const std::string typed =
+      "T120: see [[Tide Tables]] then after. Also [[Moon Phases]] and [[Harbour Charts]] too, "
+      "[[Tide Tables]] again.";
+  session_->type_with_gaps(typed, {60ms, 95ms, 120ms, 75ms, 110ms, 85ms});
+  EXPECT_TRUE(page_holds("document.activeElement && document.activeElement.textContent === " + js_string(typed)))
+      << "the block shows "
+      << session_->execute("return document.querySelector('[data-block-input]').textContent;").as_string();
+  auto stored = [&] {
+    const auto blocks = json::parse(call("get_document_blocks", R"({"documentId":")" + id + R"("})"));
+    const json::Value* list = blocks ? blocks->find("ok") : nullptr;
+    const json::Value* first = list && list->is_array() && !list->as_array().empty() ? &list->as_array()[0] : nullptr;
+    return first && first->find("content") ? first->find("content")->as_string() : std::string();
+  };
+  EXPECT_TRUE(eventually_equals("the typed text in the note's stored first block", stored, typed));
+}
+
 // A page that never answers cannot keep the window open: it closes after its
 // bounded wait.
 TEST_F(DesktopWindowTest, AWindowWhosePageNeverAnswersClosesAnyway) {

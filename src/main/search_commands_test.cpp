@@ -78,7 +78,9 @@ TEST_F(SearchCommands, APastedParagraphOrAHugeWordIsSearchedForItsStart) {
       const json::Value hits = ok(command, args("query", c.query));
       ASSERT_TRUE(hits.is_array()) << command << " " << c.query.size();
       ASSERT_EQ(hits.as_array().size(), c.found.empty() ? 0u : 1u) << command << " " << c.query.size();
-      if (!c.found.empty()) EXPECT_EQ(text_of(hits.as_array()[0], "id"), c.found) << command;
+      if (!c.found.empty()) {
+        EXPECT_EQ(text_of(hits.as_array()[0], "id"), c.found) << command;
+      }
     }
   }
 }

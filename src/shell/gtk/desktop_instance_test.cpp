@@ -128,7 +128,9 @@ TEST(DesktopInstance, AStartUpFailureIsShownInADialogTitledWithTheProductAndOnSt
     EXPECT_NE(exit.out.find("dialog titled Ostravellium Pro\n"), std::string::npos) << exit.out << exit.err;
     EXPECT_NE(exit.out.find("ended with 101\n"), std::string::npos) << exit.out << exit.err;
     EXPECT_NE(exit.err.find(message + "\n"), std::string::npos) << exit.err;
-    if (serve) EXPECT_NE(serve->sign_in_as_admin().find(R"({"ok":)"), std::string::npos);
+    if (serve) {
+      EXPECT_NE(serve->sign_in_as_admin().find(R"({"ok":)"), std::string::npos);
+    }
   }
 }
 

@@ -395,11 +395,11 @@ TEST_F(Restore, AWriteRefusedByAnotherConnectionChangesNothing) {
   const std::string before = dump(*f);
   short_busy_timeout(*f);
   {
-    // The write lock is taken: the restore's first write, the snapshot of
-    // the note as it stands, is refused.
+    // The write lock is held elsewhere past the wait: the restore, which takes
+    // the lock before its first read, is refused before it reads anything.
     OpenWriter writer(f.dir.path());
     EXPECT_EQ(f->restore_document_version(version->id).error(),
-              "Failed to snapshot the current note: database is locked");
+              "Failed to restore that version: database is locked");
   }
   EXPECT_EQ(dump(*f), before);
 }

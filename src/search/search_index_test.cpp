@@ -373,12 +373,14 @@ TEST(SearchIndexServes, LeavesQueriesTheStatementWouldTakeDifferentlyToThePlainS
   f->locked([](db::Connection& conn) {
     EXPECT_TRUE(SearchIndex::serves(conn, parse_search_query("plan 100%")));
     EXPECT_FALSE(SearchIndex::serves(conn, parse_search_query(std::string("a\0b", 3))));
-    EXPECT_TRUE(SearchIndex::serves(conn, parse_search_query(std::string(49998, 'x'))));
-    EXPECT_FALSE(SearchIndex::serves(conn, parse_search_query(std::string(49999, 'x'))));
-    EXPECT_FALSE(SearchIndex::serves(conn, parse_search_query(std::string(49990, 'x') + "%%%%%")));
-    std::string many;
-    for (int i = 0; i < 101; ++i) many += "w" + std::to_string(i) + " ";
-    EXPECT_FALSE(SearchIndex::serves(conn, parse_search_query(many)));
+    // Parsing bounds a query's words and their length, so the statement's own
+    // limits are reached only by a query built directly.
+    EXPECT_TRUE(SearchIndex::serves(conn, SearchQuery{.words = {std::string(49998, 'x')}}));
+    EXPECT_FALSE(SearchIndex::serves(conn, SearchQuery{.words = {std::string(49999, 'x')}}));
+    EXPECT_FALSE(SearchIndex::serves(conn, SearchQuery{.words = {std::string(49990, 'x') + "%%%%%"}}));
+    SearchQuery many;
+    for (int i = 0; i < 101; ++i) many.words.push_back("w" + std::to_string(i));
+    EXPECT_FALSE(SearchIndex::serves(conn, many));
     // A word is looked up in lower-cased text: one that lower-casing would
     // change (parsing never gives one) is not.
     EXPECT_FALSE(SearchIndex::serves(conn, SearchQuery{.words = {"\u00C9cole"}}));
@@ -396,9 +398,10 @@ TEST(SearchIndexServes, QueriesLeftToThePlainSearchStillAnswer) {
   auto found = search_notes(*f, many);
   ASSERT_TRUE(found) << found.error().text();
   EXPECT_TRUE(found->empty());  // not every word occurs
+  // A word past the length a search reads is cut, not refused.
   auto long_word = search_notes(*f, std::string(50000, 'x'));
-  ASSERT_FALSE(long_word);
-  EXPECT_EQ(long_word.error().text(), "LIKE or GLOB pattern too complex");
+  ASSERT_TRUE(long_word) << long_word.error().text();
+  EXPECT_TRUE(long_word->empty());
 }
 
 }  // namespace

@@ -96,12 +96,14 @@ struct StartUpFailure {
   const char* what;
   bool served;         // another program holds the data folder
   bool with_password;  // the installation supplies the initial password
+  bool folder_is_a_file = false;  // a file stands where the data folder should be
 };
 
 TEST(DesktopInstance, AStartUpFailureIsShownInADialogTitledWithTheProductAndOnStandardErrorAndEndsWith101) {
   if (!have_dialog_tools()) GTEST_SKIP() << "xvfb-run, dbus-run-session, xwininfo, xprop or python3 is not installed";
   for (const StartUpFailure& failure : {StartUpFailure{"a folder that is being served", true, true},
-                                        StartUpFailure{"no initial password", false, false}}) {
+                                        StartUpFailure{"no initial password", false, false},
+                                        StartUpFailure{"a file where the data folder should be", false, true, true}}) {
     SCOPED_TRACE(failure.what);
     testing_support::TempDir home;
     std::optional<testing_support::ServeProcess> serve;
@@ -109,8 +111,13 @@ TEST(DesktopInstance, AStartUpFailureIsShownInADialogTitledWithTheProductAndOnSt
     auto env = desktop_environment(home.path());
     if (!failure.with_password) env.erase("OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD");
     const std::filesystem::path data_dir = home.path() / "data" / "com.ostravellium.pro";
+    if (failure.folder_is_a_file) {
+      std::filesystem::create_directories(data_dir.parent_path());
+      std::ofstream(data_dir) << "not a folder";
+    }
     const std::string message =
-        failure.served ? "Failed to start: Another Ostravellium Pro program is already using the data folder " +
+        failure.folder_is_a_file ? "Failed to set up the application: File exists: " + data_dir.string()
+        : failure.served ? "Failed to start: Another Ostravellium Pro program is already using the data folder " +
                              data_dir.string() + "; close it first."
                        : "Failed to prepare the admin profile: " +
                              profiles::missing_initial_password(home.path() / "config" / "com.ostravellium.pro" /
@@ -130,6 +137,9 @@ TEST(DesktopInstance, AStartUpFailureIsShownInADialogTitledWithTheProductAndOnSt
     EXPECT_NE(exit.err.find(message + "\n"), std::string::npos) << exit.err;
     if (serve) {
       EXPECT_NE(serve->sign_in_as_admin().find(R"({"ok":)"), std::string::npos);
+    }
+    if (failure.folder_is_a_file) {
+      EXPECT_TRUE(std::filesystem::is_regular_file(data_dir));
     }
   }
 }

@@ -723,25 +723,5 @@ TEST_F(DesktopWindowTest, AWindowWhosePageNeverAnswersClosesAnyway) {
   EXPECT_TRUE(program_ended()) << "the window stayed open";
 }
 
-TEST(DesktopStart, AFileWhereTheDataFolderShouldBeEndsTheProgramWithExit101) {
-  if (!testing_support::find_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-  testing_support::TempDir home;
-  std::filesystem::create_directories(home.path() / "data");
-  const auto blocked = home.path() / "data" / "com.ostravellium.pro";
-  std::ofstream(blocked) << "not a folder";
-  const auto exit = testing_support::run_under_xvfb({OSTRAVELLIUM_DESKTOP_PATH},
-                                                    {{"HOME", home.path().string()},
-                                                     {"XDG_DATA_HOME", (home.path() / "data").string()},
-                                                     {"XDG_CONFIG_HOME", (home.path() / "config").string()},
-                                                     {"OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD", "x"},
-                                                     {"GDK_BACKEND", "x11"},
-                                                     {"WAYLAND_DISPLAY", ""}});
-  EXPECT_EQ(exit.status, 101);
-  EXPECT_NE(exit.err.find("Failed to set up the application: File exists: " + blocked.string() + "\n"),
-            std::string::npos)
-      << exit.err;
-  EXPECT_TRUE(std::filesystem::is_regular_file(blocked));
-}
-
 }  // namespace
 }  // namespace shell

@@ -16,13 +16,6 @@ StorageResult<Folder> map_folder_row(const Row& row) {
   return f;
 }
 
-StorageResult<FolderParent> map_folder_parent_row(const Row& row) {
-  FolderParent edge;
-  OV_TRY(edge.first, row.text(0));
-  OV_TRY(edge.second, row.optional_text(1));
-  return edge;
-}
-
 void write_json(std::string& out, const Folder& f) {
   json::ObjectWriter(out)
       .field("id", f.id)

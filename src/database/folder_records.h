@@ -1,11 +1,9 @@
-// The folder record (`Folder`): row mapping and JSON form, and the
-// (id, parent id) pair of the folder tree.
+// The folder record (`Folder`): row mapping and JSON form.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "database/core/row.h"
 
@@ -26,11 +24,6 @@ struct Folder {
 inline constexpr std::string_view FOLDER_COLUMNS = "id, name, parent_id, icon, color, created_at";
 
 StorageResult<Folder> map_folder_row(const Row& row);
-
-// One edge of the folder tree: the folder's id and its parent's (none at the
-// root), read from "SELECT id, parent_id FROM folders".
-using FolderParent = std::pair<std::string, std::optional<std::string>>;
-StorageResult<FolderParent> map_folder_parent_row(const Row& row);
 
 void write_json(std::string& out, const Folder& folder);
 

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "database/database.h"
 #include "json/list_writer.h"
-#include "testing/fresh_database.h"
 
 namespace db {
 namespace {
@@ -19,17 +17,6 @@ TEST(FolderJson, WritesEveryFieldInOrderWithNullForNone) {
   EXPECT_EQ(json::list_text(std::vector<Folder>{child}),
             R"([{"id":"f2","name":"A \"quoted\"\nname","parent_id":"f1","icon":"📁","color":"#ff0000",)"
             R"("created_at":"2026-01-02T03:04:05.120+00:00"}])");
-}
-
-TEST(FolderTree, ReadsEveryFolderWithItsParent) {
-  testing_support::FreshDatabase f;
-  ASSERT_TRUE(f->insert_folder(Folder{"root", "R", std::nullopt, std::nullopt, std::nullopt, "t"}));
-  ASSERT_TRUE(f->insert_folder(Folder{"kid", "K", "root", std::nullopt, std::nullopt, "t"}));
-  auto edges = f->locked([](Connection& conn) {
-    return conn.query("SELECT id, parent_id FROM folders ORDER BY id", {}, map_folder_parent_row);
-  });
-  ASSERT_TRUE(edges);
-  EXPECT_EQ(*edges, (std::vector<FolderParent>{{"kid", "root"}, {"root", std::nullopt}}));
 }
 
 }  // namespace

@@ -61,8 +61,6 @@ class Value {
   bool is_array() const { return kind() == Kind::Array; }
   bool is_object() const { return kind() == Kind::Object; }
   bool is_number() const { return kind() == Kind::UInt || kind() == Kind::Int || kind() == Kind::Float; }
-  // A whole number given without fraction or exponent, within 64 bits.
-  bool is_integer() const { return kind() == Kind::UInt || kind() == Kind::Int; }
 
   bool as_bool() const { return std::get<bool>(data_); }
   std::uint64_t as_uint() const { return std::get<std::uint64_t>(data_); }

@@ -69,26 +69,6 @@ class SearchIndex {
   // `refresh` just answered true.
   db::StorageResult<std::vector<SearchHit>> search(db::Connection& conn, const SearchQuery& query) const;
 
-  // While the returned hold lives, a reading under way waits between two of
-  // its ranges: the caller answers a search the plain way meanwhile, and the
-  // reading should not slow that answer down. Taken and dropped within one
-  // hold of the caller's lock.
-  class ReadingHold {
-   public:
-    explicit ReadingHold(ReadingControl* control) : control_(control) {
-      if (control_) control_->hold();
-    }
-    ~ReadingHold() {
-      if (control_) control_->release();
-    }
-    ReadingHold(const ReadingHold&) = delete;
-    ReadingHold& operator=(const ReadingHold&) = delete;
-
-   private:
-    ReadingControl* control_;
-  };
-  [[nodiscard]] ReadingHold hold_reading() { return ReadingHold(reading_ ? &reading_->control : nullptr); }
-
   // For tests and the benchmark: waits until a reading under way has ended
   // (the next `refresh` takes it in).
   void wait_for_reading();

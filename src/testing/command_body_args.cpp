@@ -81,9 +81,12 @@ std::expected<BodyArguments, std::string> read_body_arguments(std::string_view s
     const bool optional = reader.starts_with("optional_");
     const auto same = std::find_if(reads.begin(), reads.end(), [&](const BodyArgument& a) { return a.key == key; });
     if (same == reads.end()) {
-      reads.push_back({std::move(key), optional});
+      reads.push_back({std::move(key), optional, std::string(reader)});
     } else if (same->optional != optional) {
       return std::unexpected(where() + ": `" + key + "` is read both as optional and as required");
+    } else if (same->reader != reader) {
+      return std::unexpected(where() + ": `" + key + "` is read both by `" + same->reader + "` and by `" +
+                             std::string(reader) + "`");
     }
   }
   return found;

@@ -15,11 +15,12 @@ namespace testing_support {
 struct BodyArgument {
   std::string key;
   bool optional;
+  std::string reader;  // the reader called, e.g. `optional_text`
 };
 
 // Body name -> the keys it reads, each once, in the order first read. The
 // error names a read of the arguments written in another way, which this
-// reading would miss.
+// reading would miss, and a key read by two readers.
 using BodyArguments = std::map<std::string, std::vector<BodyArgument>>;
 std::expected<BodyArguments, std::string> read_body_arguments(std::string_view source);
 

@@ -38,7 +38,45 @@ class MapReader {
     return found;
   }
 
+  std::expected<PageRecords, std::string> records() {
+    PageRecords found;
+    for (std::size_t at = next_word("interface", 0); at != std::string::npos; at = next_word("interface", at + 1)) {
+      const std::size_t name_begin = skip_space(at + 9);
+      const std::size_t name_end = end_of_name(name_begin);
+      const std::string name(source_.substr(name_begin, name_end - name_begin));
+      const std::size_t open = skip_space(name_end);
+      if (name.empty() || open >= mask_.size() || mask_[open] != '{') {
+        return std::unexpected("interface `" + name + "` is no plain object type");
+      }
+      auto keys = members(open);
+      if (!keys) return std::unexpected("interface `" + name + "`: " + keys.error());
+      PageRecord record{name, {}};
+      for (const Member& key : *keys) record.keys.push_back(page_member(key));
+      found.records.push_back(std::move(record));
+    }
+    for (std::size_t at = next_word("type", 0); at != std::string::npos; at = next_word("type", at + 1)) {
+      const std::size_t name_begin = skip_space(at + 4);
+      const std::size_t name_end = end_of_name(name_begin);
+      const std::size_t equals = skip_space(name_end);
+      if (name_end == name_begin || equals >= mask_.size() || mask_[equals] != '=') continue;  // a word "type"
+      const std::size_t type_begin = skip_space(equals + 1);
+      found.aliases[std::string(source_.substr(name_begin, name_end - name_begin))] =
+          text(type_begin, end_of_type(type_begin));
+    }
+    return found;
+  }
+
  private:
+  // The offset of the next `word` at `from` or after that stands as a word of
+  // its own, outside comments and literals.
+  std::size_t next_word(std::string_view word, std::size_t from) const {
+    for (std::size_t at = mask_.find(word, from); at != std::string::npos; at = mask_.find(word, at + 1)) {
+      const std::size_t end = at + word.size();
+      if ((at == 0 || !is_name_byte(mask_[at - 1])) && (end >= mask_.size() || !is_name_byte(mask_[end]))) return at;
+    }
+    return std::string::npos;
+  }
+
   // The offset of the '{' that opens what `heading` declares.
   std::optional<std::size_t> body_of(std::string_view heading) const {
     for (std::size_t at = mask_.find(heading); at != std::string::npos; at = mask_.find(heading, at + 1)) {
@@ -48,6 +86,11 @@ class MapReader {
       if (open < mask_.size() && mask_[open] == '{') return open;
     }
     return std::nullopt;
+  }
+
+  std::size_t end_of_name(std::size_t at) const {
+    while (at < mask_.size() && is_name_byte(mask_[at])) ++at;
+    return at;
   }
 
   std::size_t skip_space(std::size_t at) const {
@@ -111,7 +154,7 @@ class MapReader {
 
   // The arguments of an argument type: an object written in place, or the
   // name of a type alias of this file that is one (or `Record<string, never>`).
-  std::expected<std::vector<PageArgument>, std::string> arguments(const Member& args) const {
+  std::expected<std::vector<PageMember>, std::string> arguments(const Member& args) const {
     std::size_t open = args.type_begin;
     if (mask_[open] != '{') {
       const std::string alias = text(args.type_begin, args.type_end);
@@ -120,14 +163,18 @@ class MapReader {
         return std::unexpected("args `" + alias + "` is no type alias here");
       }
       open = skip_space(declared + alias.size() + 7);
-      if (mask_.compare(open, 21, "Record<string, never>") == 0) return std::vector<PageArgument>{};
+      if (mask_.compare(open, 21, "Record<string, never>") == 0) return std::vector<PageMember>{};
       if (mask_[open] != '{') return std::unexpected("type alias `" + alias + "` is no object type");
     }
     auto read = members(open);
     if (!read) return std::unexpected(read.error());
-    std::vector<PageArgument> found;
-    for (const Member& member : *read) found.push_back({member.key, member.optional});
+    std::vector<PageMember> found;
+    for (const Member& member : *read) found.push_back(page_member(member));
     return found;
+  }
+
+  PageMember page_member(const Member& member) const {
+    return {member.key, member.optional, text(member.type_begin, member.type_end)};
   }
 
   std::expected<PageCommand, std::string> read_entry(const Member& entry) const {
@@ -162,6 +209,10 @@ class MapReader {
 
 std::expected<std::vector<PageCommand>, std::string> read_page_command_map(std::string_view source) {
   return MapReader(source).commands();
+}
+
+std::expected<PageRecords, std::string> read_page_records(std::string_view source) {
+  return MapReader(source).records();
 }
 
 }  // namespace testing_support

@@ -101,5 +101,3 @@ export const BOOK_OPTIONS: readonly { key: BookOption; label: string }[] = [
   { key: "chapterNumbers", label: "Show chapter numbers" },
   { key: "partTitles", label: "Part titles on separate pages" },
 ];
-
-export const MARGIN_LIMITS = { min: 0.5, max: 2, step: 0.25 } as const;

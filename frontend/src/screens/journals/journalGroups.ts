@@ -31,8 +31,6 @@ export const journalGroups: readonly JournalGroup[] = [
   { name: "Manifestation", description: "Manifest the life you want by focusing your desires.", icon: Sparkles },
 ];
 
-export const journalGroupsByName: ReadonlyMap<string, JournalGroup> = new Map(journalGroups.map((g) => [g.name, g]));
-
 export const journalGroupTips: Readonly<Record<string, readonly string[]>> = {
   "Self-Improvement": [
     "Write to understand, not to judge yourself.",

@@ -1,6 +1,8 @@
 // The one locale-aware text comparison of the family-tree lists. A collator
 // made once compares far faster than localeCompare on every pair, which
 // matters when tens of thousands of people are sorted.
+import { runWhole, sortSteps, type Steps } from "./slicedWork";
+
 const collator = new Intl.Collator();
 
 export function compareText(a: string, b: string): number {
@@ -13,7 +15,12 @@ export function compareText(a: string, b: string): number {
  * text is compared a few times instead of each pair of entries.
  */
 export function textRanks(texts: Iterable<string>): Map<string, number> {
-  const distinct = [...new Set(texts)].sort(compareText);
+  return runWhole(textRankSteps(texts));
+}
+
+/** textRanks in steps, for a list long enough to be worked out between frames. */
+export function* textRankSteps(texts: Iterable<string>): Steps<Map<string, number>> {
+  const distinct = yield* sortSteps([...new Set(texts)], compareText);
   const ranks = new Map<string, number>();
   let rank = 0;
   distinct.forEach((text, at) => {

@@ -2,7 +2,8 @@
 import { displayName, fullLabel, yearOf } from "./names";
 import { FACT_LABELS, type FamilyTree } from "./records";
 import { personById } from "./relations";
-import { textRanks } from "./textOrder";
+import { RECORD_STEP, runWhole, sortSteps, type Steps } from "./slicedWork";
+import { textRankSteps } from "./textOrder";
 
 export type TimelineKind = "birth" | "death" | "event" | "marriage" | "divorce";
 
@@ -33,8 +34,15 @@ function entryOf(
 }
 
 export function buildTimeline(tree: FamilyTree): TimelineEntry[] {
+  return runWhole(timelineSteps(tree));
+}
+
+/** buildTimeline in steps, so a large tree's timeline can be worked out between frames. */
+export function* timelineSteps(tree: FamilyTree): Steps<TimelineEntry[]> {
   const entries: TimelineEntry[] = [];
+  let handled = 0;
   for (const person of tree.people) {
+    if (++handled % RECORD_STEP === 0) yield;
     const name = fullLabel(person);
     const { birth, death } = person;
     if (birth.date !== "" || birth.place !== "") {
@@ -49,6 +57,7 @@ export function buildTimeline(tree: FamilyTree): TimelineEntry[] {
     }
   }
   for (const family of tree.families) {
+    if (++handled % RECORD_STEP === 0) yield;
     const partners = family.partners.map((id) => personById(tree, id)).filter((person) => person !== null);
     if (partners.length === 0) continue;
     const first = family.partners[0]!;
@@ -62,7 +71,9 @@ export function buildTimeline(tree: FamilyTree): TimelineEntry[] {
     }
   }
   // One number per entry: the year (entries without one after every year), then the name's place.
-  const names = textRanks(entries.map((entry) => entry.personName));
+  const names = yield* textRankSteps(entries.map((entry) => entry.personName));
   const keyed = entries.map((entry) => ({ entry, key: (entry.year ?? 10000) * names.size + names.get(entry.personName)! }));
-  return keyed.sort((a, b) => a.key - b.key).map(({ entry }) => entry);
+  yield;
+  const sorted = yield* sortSteps(keyed, (a, b) => a.key - b.key);
+  return sorted.map(({ entry }) => entry);
 }

@@ -1,27 +1,36 @@
 // The Places tab: every place named in the tree, with the people credited to
 // it. Its rows (placeRows) are one height, so only those in view are drawn.
-import { useMemo, useRef } from "react";
+import { useRef } from "react";
 import { fullLabel } from "../../familyTree/names";
-import { collectPlaces } from "../../familyTree/places";
+import { placeSteps } from "../../familyTree/places";
 import type { FamilyTree } from "../../familyTree/records";
 import { personById } from "../../familyTree/relations";
 import { cn } from "../../text/cn";
 import { LINK, plural } from "./fields";
 import { placeRows } from "./placeRows";
+import { TreeListLoading } from "./TreeListLoading";
 import { useRowWindow } from "./useRowWindow";
+import { treeList, useTreeList } from "./useTreeList";
 
 const ROW_REM = 2;
 /** The people of a place shown side by side on one row. */
 const PEOPLE_PER_ROW = 3;
 
+const placeLists = treeList(function* (tree) {
+  return placeRows(yield* placeSteps(tree), PEOPLE_PER_ROW);
+});
+
 export function PlacesTab({ tree, onSelect }: { tree: FamilyTree; onSelect(personId: string): void }) {
-  const rows = useMemo(() => placeRows(collectPlaces(tree), PEOPLE_PER_ROW), [tree]);
+  const made = useTreeList(placeLists, tree);
+  const rows = made ?? [];
   const scroller = useRef<HTMLDivElement>(null);
   const shown = useRowWindow(scroller, ROW_REM, rows.length);
   // The scroller is always drawn, so the window follows it from the first render on.
   return (
     <div ref={scroller} className="h-full overflow-auto p-4">
-      {rows.length === 0 ? (
+      {made === null ? (
+        <TreeListLoading what="places" />
+      ) : rows.length === 0 ? (
         <p className="p-2 text-sm text-muted-foreground">No places recorded. They are collected from birth, death, marriage and other facts.</p>
       ) : (
         <ul aria-label="Places" className="flex flex-col">

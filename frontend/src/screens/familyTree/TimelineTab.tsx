@@ -1,23 +1,30 @@
 // The Timeline tab: every dated fact of the tree in order. A tree of fifty
 // thousand people has a hundred thousand facts and more, so only the rows in
 // view are drawn (useRowWindow): each row is one height, its note on one line.
-import { useMemo, useRef } from "react";
+import { useRef } from "react";
 import type { FamilyTree } from "../../familyTree/records";
-import { buildTimeline } from "../../familyTree/timeline";
+import { timelineSteps } from "../../familyTree/timeline";
 import { LINK } from "./fields";
+import { TreeListLoading } from "./TreeListLoading";
 import { useRowWindow } from "./useRowWindow";
+import { treeList, useTreeList } from "./useTreeList";
+
+const timelines = treeList(timelineSteps);
 
 /** Every row is this many rem high: the fact and the person, the date and place, the note. */
 const ROW_REM = 4;
 
 export function TimelineTab({ tree, onSelect }: { tree: FamilyTree; onSelect(personId: string): void }) {
-  const entries = useMemo(() => buildTimeline(tree), [tree]);
+  const made = useTreeList(timelines, tree);
+  const entries = made ?? [];
   const scroller = useRef<HTMLDivElement>(null);
   const shown = useRowWindow(scroller, ROW_REM, entries.length);
   // The scroller is always drawn, so the window follows it from the first render on.
   return (
     <div ref={scroller} className="h-full overflow-auto p-4">
-      {entries.length === 0 ? (
+      {made === null ? (
+        <TreeListLoading what="timeline" />
+      ) : entries.length === 0 ? (
         <p className="p-2 text-sm text-muted-foreground">No dated facts yet. Birth, marriage and death dates appear here as you add them.</p>
       ) : (
       <ol aria-label="Dated facts" className="flex flex-col">

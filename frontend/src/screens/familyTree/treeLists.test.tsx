@@ -66,6 +66,38 @@ describe("the lists of a large tree", () => {
   });
 });
 
+/** More people than a list is worked out for at once: the tab shows that it is loading first. */
+function largerTree(born: string): FamilyTree {
+  const people = Array.from({ length: 2400 }, (_, n) =>
+    person(`q${n}`, { given: `Given${n}`, surname: "Large", birth: { date: n === 0 ? born : String(1900 + (n % 50)), place: n === 0 ? `Abbey ${born}` : `Parish ${n % 10}` } }),
+  );
+  return treeOf(people, []);
+}
+
+const UNTIL = { timeout: 20000 };
+
+describe("the lists of a tree too large to work out at once", () => {
+  it.each([
+    ["Timeline", (tree: FamilyTree) => <TimelineTab tree={tree} onSelect={noop} />, "Working out the timeline…", async (born: string) => expect((await screen.findByRole("list", { name: "Dated facts" }, UNTIL)).textContent).toContain(`Born Given0 Large${born} · Abbey ${born}`)],
+    ["Places", (tree: FamilyTree) => <PlacesTab tree={tree} onSelect={noop} />, "Working out the places…", async (born: string) => expect((await screen.findByRole("list", { name: "Places" }, UNTIL)).textContent).toMatch(new RegExp(`^Abbey ${born}1 fact · 1 personGiven0 LargeParish 0`))],
+  ])("%s: loading is announced, then the rows; the list is kept for the same tree and made anew for a changed one", async (_, draw, loading, rowsOf) => {
+    const tree = largerTree("1700");
+    const shown = render(draw(tree));
+    expect(screen.getByRole("status").textContent).toBe(loading);
+    await rowsOf("1700");
+    expect(screen.queryByRole("status")).toBeNull();
+    shown.unmount();
+    render(draw(tree));
+    expect(screen.queryByRole("status")).toBeNull();
+    await rowsOf("1700");
+    resetPage();
+    const changed = largerTree("1650");
+    render(draw(changed));
+    expect(screen.getByRole("status").textContent).toBe(loading);
+    await rowsOf("1650");
+  });
+});
+
 describe("a family card taken down by a scroll", () => {
   it.each([
     ["keeps what was typed in a field not yet left", "1898 ", { date: "1898", place: "" }],

@@ -245,6 +245,9 @@ TEST_F(TextIndexMatchesPlainSearch, AnEmptiedTrashOfManyNotesLeavesTheIndexAnswe
 
 TEST_F(TextIndexMatchesPlainSearch, WhileItsSegmentsAreMergedInSmallSteps) {
   ASSERT_TRUE(catch_up(*f));
+  // One segment to start from, however the background happened to build the
+  // index (its transactions are bounded in time, so their count varies).
+  run_sql(*f, "INSERT INTO search_text (search_text) VALUES ('optimize')");
   // Every note indexed again a few at a time with the table's own merging
   // off: many small segments, and a deletion of each note's old entries.
   list_every_note();
@@ -262,9 +265,9 @@ TEST_F(TextIndexMatchesPlainSearch, WhileItsSegmentsAreMergedInSmallSteps) {
     const auto step = f->locked([](db::Connection& conn) { return merge_index_step(conn, 1); });
     ASSERT_TRUE(step) << step.error().text();
     merged = *step;
-    if (steps % 40 == 39) expect_same_answers(ov::format("after {} merge steps", steps + 1), *f);
+    if (steps % 4 == 3) expect_same_answers(ov::format("after {} merge steps", steps + 1), *f);
   }
-  EXPECT_GT(steps, 40) << "the merging took more than a few steps";
+  EXPECT_GT(steps, 8) << "the merging took more than a few steps";
   expect_same_answers("merged", *f);
 }
 

@@ -583,6 +583,24 @@ describe("reordering and formatting", () => {
     expect(back.blocks.sort((x, y) => x.position - y.position).map((b) => b.id)).toEqual(["b", "c", "a"]);
   });
 
+  it("a block moved down and back up before the first order is answered is stored back in its place", async () => {
+    const back = memoryBackEnd(docs, [block("a", "text", "A", 0), block("b", "text", "B", 1), block("c", "text", "C", 2)]);
+    renderAt("/documents/n1", <Editor initial={back.blocks} />);
+    act(() => blockInput("a").focus());
+    const answer = back.hold("reorder_blocks");
+    pressKey("a", "ArrowDown", { altKey: true, shiftKey: true });
+    expect(texts()).toEqual(["b", "a", "c"]);
+    pressKey("a", "ArrowUp", { altKey: true, shiftKey: true });
+    expect(texts()).toEqual(["a", "b", "c"]);
+    answer();
+    await settle();
+    expect(back.sent("reorder_blocks")).toEqual([
+      { documentId: "n1", blockIds: ["b", "a", "c"] },
+      { documentId: "n1", blockIds: ["a", "b", "c"] },
+    ]);
+    expect(back.blocks.sort((x, y) => x.position - y.position).map((b) => b.id)).toEqual(["a", "b", "c"]);
+  });
+
   it("dropping a block on itself does nothing", async () => {
     const back = memoryBackEnd(docs, [block("a", "text", "A", 0), block("b", "text", "B", 1)]);
     renderAt("/documents/n1", <Editor initial={back.blocks} />);

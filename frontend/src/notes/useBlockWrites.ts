@@ -55,6 +55,7 @@ export function useBlockWrites(documentId: string, blocks: Block[], onChange: (b
   // The note shown now: an answer that comes after another note was opened changes nothing here.
   const noteRef = useRef(documentId);
   noteRef.current = documentId;
+  const orderSent = useRef<string | null>(null);
   const ids = useMemo(() => new LocalBlockIds(), []);
 
   // A block's text is one of the block's writes, sent in turn once the block
@@ -147,7 +148,7 @@ export function useBlockWrites(documentId: string, blocks: Block[], onChange: (b
     changeText,
     flushHandUp,
     flushText: (id) => saves.flush(id),
-    ...orderWrites({ documentId, noteRef, ids, saves, list, focus }),
+    ...orderWrites({ documentId, noteRef, ids, saves, list, focus, orderSent }),
     changeType,
     toggleTask,
     createNestedPage,
@@ -162,22 +163,38 @@ interface OrderWriteParts {
   saves: PendingSaves<BlockTextSave>;
   list: BlockList;
   focus: BlockFocus;
+  /** The order of the last `reorder_blocks` not yet answered, its ids joined; null when none is. */
+  orderSent: MutableRefObject<string | null>;
 }
 
 /** The writes that change which blocks the note has and their order. */
-function orderWrites({ documentId, noteRef, ids, saves, list: { blocksRef, handUp }, focus }: OrderWriteParts) {
-  /** Stores the order shown, in one call, once no block is still being made. */
+function orderWrites({ documentId, noteRef, ids, saves, list: { blocksRef, handUp }, focus, orderSent }: OrderWriteParts) {
+  /**
+   * Stores the order shown, in one call, once no block is still being made.
+   * While an order is on its way the blocks' positions are still the ones
+   * before it, so the order shown is compared with the one sent: a block
+   * moved and moved back before the first answer is stored back too.
+   */
   const storeOrder = () => {
     if (ids.anyWaiting()) return;
     const list = blocksRef.current;
-    if (orderIsStored(list)) return;
     const noteId = documentId;
     const order = list.map((block) => block.id);
+    const sent = order.join("\n");
+    if (orderSent.current === null ? orderIsStored(list) : orderSent.current === sent) return;
+    orderSent.current = sent;
+    const answered = () => {
+      if (orderSent.current === sent) orderSent.current = null;
+    };
     blockClient().reorder(noteId, order).then(
       () => {
+        answered();
         if (noteRef.current === noteId) handUp(withPlaces(blocksRef.current, order));
       },
-      (failure: unknown) => console.error("Failed to reorder blocks:", failure),
+      (failure: unknown) => {
+        answered();
+        console.error("Failed to reorder blocks:", failure);
+      },
     );
   };
 

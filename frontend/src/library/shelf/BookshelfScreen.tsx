@@ -16,6 +16,7 @@ import { migrateLegacyLibrary } from "./legacyLibrary";
 import { packShelves } from "./packShelves";
 import { useElementWidth } from "./useElementWidth";
 import { WoodenShelf } from "./WoodenShelf";
+import { Button } from "../../ui/Button";
 
 const messageOf = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
@@ -117,14 +118,15 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
               {countPhrase(rows.length, "shelf", "shelves")} · {bookCount}
             </p>
           ) : null}
-          <button
-            type="button"
+          <Button
+            look="primary"
+            size="large"
             onClick={() => setAddOpen(true)}
-            className="flex items-center gap-2 rounded-md bg-gradient-primary px-4 py-2 text-sm font-medium text-white shadow-glow-blue"
+            className="flex items-center gap-2 font-medium"
           >
             <Plus className="h-4 w-4" aria-hidden />
             Add Book
-          </button>
+          </Button>
         </header>
 
         {addOpen ? null : messageLine}
@@ -136,9 +138,9 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
             <img src="/generated-assets/library-empty.png" alt="An empty glass bookshelf" className="w-72 max-w-full rounded-lg opacity-90" />
             <h2 className="text-xl font-semibold">Your Bookshelf is Empty</h2>
             <p className="max-w-md text-muted-foreground">Import your EPUB, PDF, or TXT books to start building your digital library</p>
-            <button type="button" onClick={() => setAddOpen(true)} className="rounded-md bg-gradient-primary px-5 py-2 font-medium text-white shadow-glow-blue">
+            <Button look="primary" onClick={() => setAddOpen(true)} className="px-5 py-2 text-base font-medium">
               Import Your First Book
-            </button>
+            </Button>
           </div>
         ) : (
           <>

@@ -17,8 +17,7 @@ import { packShelves } from "./packShelves";
 import { useElementWidth } from "./useElementWidth";
 import { WoodenShelf } from "./WoodenShelf";
 import { Button } from "../../ui/Button";
-
-const messageOf = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
+import { errorText } from "../../backend/errorText";
 
 export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
   const [books, setBooks] = useState<LibraryBook[]>([]);
@@ -45,7 +44,7 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
         if (migration.moved > 0) setStatusMessage(`Moved ${countPhrase(migration.moved, "book")} from the old library.`);
         if (migration.failed > 0) setErrorMessage(`Could not move ${countPhrase(migration.failed, "book")} from the old library.`);
       } catch (failure) {
-        if (mounted.current) setErrorMessage(messageOf(failure));
+        if (mounted.current) setErrorMessage(errorText(failure));
       } finally {
         if (mounted.current) setLoading(false);
       }
@@ -89,7 +88,7 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
         setBooks((shown) => shown.filter((entry) => entry.id !== book.id));
         setStatusMessage(removed ? `Removed "${book.title}".` : "That book was already gone.");
       } catch (failure) {
-        if (mounted.current) setErrorMessage(messageOf(failure));
+        if (mounted.current) setErrorMessage(errorText(failure));
       }
     },
     [call],

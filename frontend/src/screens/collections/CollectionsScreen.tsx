@@ -69,7 +69,7 @@ export function CollectionsScreen() {
         <AddItemDialog
           collection={selected}
           inputs={screen.inputs}
-          onInput={(name, value) => screen.setInputs((map) => ({ ...map, [name]: value }))}
+          onInput={screen.setInput}
           onAdd={() => void screen.addItem()}
           onCancel={() => screen.setAdding(false)}
         />

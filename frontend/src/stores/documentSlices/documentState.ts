@@ -1,5 +1,6 @@
 // The document store's state, which the slices read and write: the notes, the
-// open note's blocks, the folders, and how the last call went.
+// open note's blocks, the folders, whether a list is loading, and the text of
+// the last failure an action kept.
 import type { Block, Document, Folder } from "../../backend/records";
 
 export interface DocumentState {
@@ -8,7 +9,12 @@ export interface DocumentState {
   currentBlocks: Block[];
   folders: Folder[];
   isLoading: boolean;
-  error: string | null;
+  /**
+   * The text of the last failure kept by an action's failure rule
+   * (failureRules.ts). Read by the note page to say why a note from a
+   * template could not be made.
+   */
+  lastFailure: string | null;
   lastSaved: string | null;
 }
 
@@ -18,6 +24,6 @@ export const initialDocumentState: DocumentState = {
   currentBlocks: [],
   folders: [],
   isLoading: false,
-  error: null,
+  lastFailure: null,
   lastSaved: null,
 };

@@ -1,20 +1,21 @@
 // What an action of the document store does when its call to the back-end
 // fails. Every action follows one of five rules:
 //
-//   "loading"  the loading flag is raised (and `error` cleared) before the
-//              call; a failure lowers it, keeps its text in `error` and the
-//              action answers its fallback. The body lowers the flag itself
-//              with its answer, so no screen sees the answer still loading.
-//   "shown"    the failure's text is kept in `error`; the action answers its
-//              fallback.
+//   "loading"  the loading flag is raised (and `lastFailure` cleared) before
+//              the call; a failure lowers it, keeps its text in `lastFailure`
+//              and the action answers its fallback. The body lowers the flag
+//              itself with its answer, so no screen sees the answer still
+//              loading.
+//   "shown"    the failure's text is kept in `lastFailure`; the action answers
+//              its fallback.
 //   "shown, passed on"
-//              the text is kept in `error` and the failure is thrown on to the
-//              caller, which tells the user in its own way.
+//              the text is kept in `lastFailure` and the failure is thrown on
+//              to the caller, which tells the user in its own way.
 //   "logged"   the failure only goes to the console; the action answers its
 //              fallback (an empty list, null, false).
 //   "passed on"
-//              the failure goes to the console and on to the caller; `error`
-//              is left alone.
+//              the failure goes to the console and on to the caller;
+//              `lastFailure` is left alone.
 //
 // Under every rule the action's phrase, when it has one, goes to the console
 // before the failure itself.
@@ -44,12 +45,12 @@ export interface Attempt {
 export function failureRules(set: (partial: Partial<DocumentState>) => void): Attempt {
   return (async <T, F>(rule: FailureRule, phrase: string | null, work: () => Promise<T>, fallback?: (failure: unknown) => F) => {
     const { loads, keepsText, passesOn } = RULES[rule];
-    if (loads) set({ isLoading: true, error: null });
+    if (loads) set({ isLoading: true, lastFailure: null });
     try {
       return await work();
     } catch (failure) {
       if (phrase !== null) console.error(phrase, failure);
-      if (keepsText) set(loads ? { isLoading: false, error: errorText(failure) } : { error: errorText(failure) });
+      if (keepsText) set(loads ? { isLoading: false, lastFailure: errorText(failure) } : { lastFailure: errorText(failure) });
       if (passesOn) throw failure;
       return fallback?.(failure);
     }

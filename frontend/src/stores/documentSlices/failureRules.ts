@@ -20,7 +20,18 @@
 // Under every rule the action's phrase, when it has one, goes to the console
 // before the failure itself.
 import { errorText } from "../../backend/errorText";
-import type { DocumentState } from "./documentState";
+
+/** How the store's calls went: a list loading, and the text of the last failure kept. */
+export interface CallState {
+  isLoading: boolean;
+  /**
+   * The text of the last failure kept by an action's rule. Read by the note
+   * page to say why a note from a template could not be made.
+   */
+  lastFailure: string | null;
+}
+
+export const initialCallState: CallState = { isLoading: false, lastFailure: null };
 
 export type FailureRule = "loading" | "shown" | "shown, passed on" | "logged" | "passed on";
 type PassedOn = "shown, passed on" | "passed on";
@@ -42,7 +53,7 @@ export interface Attempt {
 }
 
 /** The one door of the store's actions to the back-end's failures, writing through `set`. */
-export function failureRules(set: (partial: Partial<DocumentState>) => void): Attempt {
+export function failureRules(set: (partial: Partial<CallState>) => void): Attempt {
   return (async <T, F>(rule: FailureRule, phrase: string | null, work: () => Promise<T>, fallback?: (failure: unknown) => F) => {
     const { loads, keepsText, passesOn } = RULES[rule];
     if (loads) set({ isLoading: true, lastFailure: null });

@@ -5,6 +5,7 @@
 // rejects with the message string.
 import type { CommandName, CommandResult, InvokeArgs } from "./commands";
 import { SharedReads } from "./sharedReads";
+import { errorText } from "./errorText";
 
 type Payload = Record<string, unknown> | ArrayBuffer | Uint8Array;
 
@@ -77,12 +78,6 @@ export function readEnvelope(reply: unknown): unknown {
   throw `The back-end sent an answer that is not a reply: ${String(reply).slice(0, 200)}`;
 }
 
-function failureText(failure: unknown): string {
-  if (typeof failure === "string") return failure;
-  if (failure instanceof Error) return failure.message;
-  return String(failure);
-}
-
 /**
  * The browser carries a request past the page's end only up to this many
  * bytes of body (all such requests together); a larger one is sent plainly.
@@ -133,7 +128,7 @@ async function sendOnce(name: string, payload: Payload): Promise<unknown> {
     const ipc = window.__OSTRAVELLIUM_IPC__;
     reply = typeof ipc === "function" ? await ipc(name, payload) : await overHttp(name, payload);
   } catch (failure) {
-    throw failureText(failure);
+    throw errorText(failure);
   }
   return readEnvelope(reply);
 }

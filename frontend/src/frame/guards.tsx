@@ -3,6 +3,7 @@ import { useNavigate } from "react-router-dom";
 import { ArrowLeft, Info, Lock, ShieldAlert } from "lucide-react";
 import { featureById, hasFeature, isAdmin } from "../stores/features";
 import { useSessionStore } from "../stores/sessionStore";
+import { Button } from "../ui/Button";
 
 /** Shows the screen when the signed-in profile has the feature. */
 export function FeatureGuard({ feature, children }: { feature: string; children: ReactNode }) {
@@ -57,14 +58,15 @@ export function AdminGuard({ children }: { children: ReactNode }) {
         <p className="text-sm text-muted-foreground">
           Passwords and profiles for this vault are managed by an admin. Ask whoever set up this machine.
         </p>
-        <button
-          type="button"
+        <Button
+          look="primary"
+          size="large"
           onClick={() => navigate("/dashboard")}
-          className="mt-2 flex items-center gap-2 rounded-md bg-gradient-primary px-4 py-2 text-sm font-medium text-white shadow-glow-blue"
+          className="mt-2 flex items-center gap-2 font-medium"
         >
           <ArrowLeft className="h-4 w-4" aria-hidden />
           Back to the dashboard
-        </button>
+        </Button>
       </div>
     </div>
   );

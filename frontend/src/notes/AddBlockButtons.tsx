@@ -1,18 +1,18 @@
 // The two ways the editor offers to add a block with the mouse: the prompt of
 // an empty note and the "Add block" button under the last row.
 import { Plus } from "lucide-react";
+import { Button } from "../ui/Button";
 
 export function FirstBlockPrompt({ onCreate }: { onCreate(): void }) {
   return (
     <div className="flex flex-col items-start gap-3 rounded-lg border border-dashed border-white/15 p-6 text-muted-foreground">
       <p>Press Enter to start typing</p>
-      <button
-        type="button"
+      <Button
+        look="primary"
         onClick={onCreate}
-        className="rounded-md bg-gradient-primary px-3 py-1.5 text-sm text-white shadow-glow-blue"
       >
         Create first block
-      </button>
+      </Button>
     </div>
   );
 }

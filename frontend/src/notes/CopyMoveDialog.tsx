@@ -4,6 +4,7 @@ import { blockClient } from "../backend/clients/blockClient";
 import { ModalDialog } from "../ui/ModalDialog";
 import type { Block, Document } from "../backend/records";
 import { noteTitle } from "../text/noteTitle";
+import { Button } from "../ui/Button";
 
 const blockCalls = blockClient();
 
@@ -60,14 +61,13 @@ export function CopyMoveDialog(props: {
         <button type="button" onClick={props.onClose} className="rounded-md px-3 py-1.5 text-sm hover:bg-white/10">
           Cancel
         </button>
-        <button
-          type="button"
+        <Button
+          look="primary"
           disabled={target === ""}
           onClick={() => void confirm()}
-          className="rounded-md bg-gradient-primary px-3 py-1.5 text-sm text-white disabled:opacity-50"
         >
           {mode === "copy" ? "Copy" : "Move"}
-        </button>
+        </Button>
       </div>
     </ModalDialog>
   );

@@ -3,6 +3,7 @@
 import { FilePlus2, Sparkles } from "lucide-react";
 import { cn } from "../text/cn";
 import { categoryImages, categoryName, templateCategories, templateImage, templatesIn, type NoteTemplate } from "./noteTemplates";
+import { Button } from "../ui/Button";
 
 export function NewDocumentChooser(props: {
   category: string;
@@ -27,14 +28,15 @@ export function NewDocumentChooser(props: {
           Choose a template to get started
         </span>
         <h1 className="text-3xl font-bold">Create a new document</h1>
-        <button
-          type="button"
+        <Button
+          look="primary"
+          size="large"
           onClick={props.onBlank}
-          className="flex items-center gap-2 rounded-md bg-gradient-primary px-4 py-2 text-sm text-white shadow-glow-blue"
+          className="flex items-center gap-2"
         >
           <FilePlus2 className="h-4 w-4" aria-hidden />
           Start Blank
-        </button>
+        </Button>
       </div>
       <div role="group" aria-label="Template categories" className="flex flex-wrap justify-center gap-2">
         {chips.map((chip) => (

@@ -6,6 +6,7 @@ import { useParams } from "react-router-dom";
 import { NewDocumentChooser } from "./NewDocumentChooser";
 import { OpenNote } from "./OpenNote";
 import { useNotePage } from "./useNotePage";
+import { Button } from "../ui/Button";
 
 export { markdownFileName } from "./useNotePage";
 
@@ -38,13 +39,13 @@ export function NotePage() {
       <div className="flex h-full flex-col items-center justify-center gap-3 p-8 text-center">
         <h1 className="text-2xl font-semibold">Select a document</h1>
         <p className="text-muted-foreground">Choose a document from the sidebar or create a new one</p>
-        <button
-          type="button"
+        <Button
+          look="primary"
+          size="large"
           onClick={() => navigate("/documents/new")}
-          className="rounded-md bg-gradient-primary px-4 py-2 text-sm text-white shadow-glow-blue"
         >
           Create new document
-        </button>
+        </Button>
       </div>
     );
   }

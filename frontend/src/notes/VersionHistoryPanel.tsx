@@ -8,6 +8,7 @@ import type { DocumentVersionSummary } from "../backend/records";
 import { formatVersionTime } from "./noteDates";
 import { SidePanel } from "./SidePanel";
 import { IconButton } from "../ui/IconButton";
+import { Button } from "../ui/Button";
 
 export function VersionHistoryPanel({ documentId, open, onClose }: { documentId: string; open: boolean; onClose(): void }) {
   const snapshotNote = useDocumentStore((s) => s.snapshotNote);
@@ -82,15 +83,15 @@ export function VersionHistoryPanel({ documentId, open, onClose }: { documentId:
       onClose={onClose}
     >
       <div className="mb-3 flex items-center gap-3">
-        <button
-          type="button"
+        <Button
+          look="primary"
           disabled={running === "save"}
           onClick={() => void save()}
-          className="flex items-center gap-1.5 rounded-md bg-gradient-primary px-3 py-1.5 text-sm text-white disabled:opacity-60"
+          className="flex items-center gap-1.5 disabled:opacity-60"
         >
           {running === "save" ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <Save className="h-4 w-4" aria-hidden />}
           Save version
-        </button>
+        </Button>
         <span className="text-xs text-muted-foreground">Autosaved while you edit</span>
       </div>
       {error ? (

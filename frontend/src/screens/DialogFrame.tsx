@@ -18,7 +18,3 @@ export function DialogFrame({ title, onClose, children }: { title: string; onClo
     </ModalDialog>
   );
 }
-
-export const primaryButton = "rounded-md bg-gradient-primary px-3 py-1.5 text-sm text-white shadow-glow-blue disabled:opacity-50";
-export const plainButton = "rounded-md border border-white/10 px-3 py-1.5 text-sm transition hover:bg-white/10 disabled:opacity-50";
-export const fieldClass = "rounded-md border border-white/10 bg-black/40 px-3 py-2 text-sm outline-none focus:border-electric-blue/60";

@@ -2,13 +2,15 @@
 // page's lifetime, never stored, shared by every profile and not cleared at
 // sign-out. Each action writes its state when its own answer arrives.
 //
-// The store is made of slices, one subject each (documentSlices/); what an
-// action does when its call fails is one of the rules of failureRules.ts.
+// The store is made of slices, one subject each (documentSlices/), each
+// declaring its own state beside its actions; what an action does when its
+// call fails is one of the rules of failureRules.ts.
 import { create, type StoreApi, type UseBoundStore } from "zustand";
 import { invoke, type Invoke } from "../backend/invoke";
 import { assistantSlice, type AssistantActions } from "./documentSlices/assistantSlice";
 import { blocksSlice, type BlockActions } from "./documentSlices/blocksSlice";
-import { initialDocumentState, type DocumentState } from "./documentSlices/documentState";
+import type { DocumentState } from "./documentSlices/documentState";
+import { initialCallState } from "./documentSlices/failureRules";
 import { foldersSlice, type FolderActions } from "./documentSlices/foldersSlice";
 import { linksSlice, type LinkActions } from "./documentSlices/linksSlice";
 import { notesSlice, type NoteActions } from "./documentSlices/notesSlice";
@@ -40,7 +42,7 @@ export interface DocumentStoreOptions {
 export function createDocumentStore(options: DocumentStoreOptions = {}): UseBoundStore<StoreApi<DocumentStore>> {
   const deps = { call: options.call ?? invoke, clock: options.clock ?? Date.now };
   return create<DocumentStore>()((...store) => ({
-    ...initialDocumentState,
+    ...initialCallState,
     ...notesSlice(deps)(...store),
     ...versionsSlice(deps)(...store),
     ...searchSlice(deps)(...store),

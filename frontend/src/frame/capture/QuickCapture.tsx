@@ -7,6 +7,7 @@ import { cn } from "../../text/cn";
 import { IconButton } from "../../ui/IconButton";
 import { invoke } from "../../backend/invoke";
 import { CAPTURE_KINDS, saveCapture, type CaptureType } from "./captureKinds";
+import { Button } from "../../ui/Button";
 
 export function QuickCapture({ onClose }: { onClose?(): void }) {
   const navigate = useNavigate();
@@ -79,15 +80,15 @@ export function QuickCapture({ onClose }: { onClose?(): void }) {
             placeholder="Start typing... (Ctrl+Enter to save)"
             className="w-full resize-none rounded-md border border-white/10 bg-black/40 px-3 py-2 text-sm outline-none focus:border-electric-blue/60"
           />
-          <button
-            type="button"
+          <Button
+            look="primary"
             disabled={blank}
             onClick={() => void save(kind)}
-            className="flex w-full items-center justify-center gap-2 rounded-md bg-gradient-primary px-3 py-2 text-sm font-medium text-white disabled:opacity-50"
+            className="flex w-full items-center justify-center gap-2 px-3 py-2 font-medium"
           >
             <Send className="h-4 w-4" aria-hidden />
             Save
-          </button>
+          </Button>
         </div>
       ) : null}
       <p className="mt-4 text-xs text-muted-foreground">

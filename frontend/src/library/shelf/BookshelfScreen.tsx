@@ -16,8 +16,8 @@ import { migrateLegacyLibrary } from "./legacyLibrary";
 import { packShelves } from "./packShelves";
 import { useElementWidth } from "./useElementWidth";
 import { WoodenShelf } from "./WoodenShelf";
-
-const messageOf = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
+import { Button } from "../../ui/Button";
+import { errorText } from "../../backend/errorText";
 
 export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
   const [books, setBooks] = useState<LibraryBook[]>([]);
@@ -44,7 +44,7 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
         if (migration.moved > 0) setStatusMessage(`Moved ${countPhrase(migration.moved, "book")} from the old library.`);
         if (migration.failed > 0) setErrorMessage(`Could not move ${countPhrase(migration.failed, "book")} from the old library.`);
       } catch (failure) {
-        if (mounted.current) setErrorMessage(messageOf(failure));
+        if (mounted.current) setErrorMessage(errorText(failure));
       } finally {
         if (mounted.current) setLoading(false);
       }
@@ -88,7 +88,7 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
         setBooks((shown) => shown.filter((entry) => entry.id !== book.id));
         setStatusMessage(removed ? `Removed "${book.title}".` : "That book was already gone.");
       } catch (failure) {
-        if (mounted.current) setErrorMessage(messageOf(failure));
+        if (mounted.current) setErrorMessage(errorText(failure));
       }
     },
     [call],
@@ -117,14 +117,15 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
               {countPhrase(rows.length, "shelf", "shelves")} · {bookCount}
             </p>
           ) : null}
-          <button
-            type="button"
+          <Button
+            look="primary"
+            size="large"
             onClick={() => setAddOpen(true)}
-            className="flex items-center gap-2 rounded-md bg-gradient-primary px-4 py-2 text-sm font-medium text-white shadow-glow-blue"
+            className="flex items-center gap-2 font-medium"
           >
             <Plus className="h-4 w-4" aria-hidden />
             Add Book
-          </button>
+          </Button>
         </header>
 
         {addOpen ? null : messageLine}
@@ -136,9 +137,9 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
             <img src="/generated-assets/library-empty.png" alt="An empty glass bookshelf" className="w-72 max-w-full rounded-lg opacity-90" />
             <h2 className="text-xl font-semibold">Your Bookshelf is Empty</h2>
             <p className="max-w-md text-muted-foreground">Import your EPUB, PDF, or TXT books to start building your digital library</p>
-            <button type="button" onClick={() => setAddOpen(true)} className="rounded-md bg-gradient-primary px-5 py-2 font-medium text-white shadow-glow-blue">
+            <Button look="primary" onClick={() => setAddOpen(true)} className="px-5 py-2 text-base font-medium">
               Import Your First Book
-            </button>
+            </Button>
           </div>
         ) : (
           <>

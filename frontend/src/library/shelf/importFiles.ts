@@ -8,6 +8,7 @@ import { coverForSlot, fileExtension, type ReadProgress, toLibraryBook } from ".
 import { countedProgress, countText, type Progress } from "../../ui/progress/progressText";
 import { parseBookBundle } from "../import/bookBundle";
 import { checkBookFileSize, importBookFile } from "../import/importBook";
+import { errorText } from "../../backend/errorText";
 
 export interface ImportOutcome {
   /** The stored records, in import order. */
@@ -15,8 +16,6 @@ export interface ImportOutcome {
   /** "name: message" for each file that failed. */
   failures: string[];
 }
-
-const messageOf = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
 /** How far an import has come: the files handled, and the parts read of the file on its way. */
 export interface ImportProgress {
@@ -52,7 +51,7 @@ export async function importFiles(
         outcome.books.push(await libraryClient(call).add(book));
       }
     } catch (failure) {
-      outcome.failures.push(`${file.name}: ${messageOf(failure)}`);
+      outcome.failures.push(`${file.name}: ${errorText(failure)}`);
     }
     onProgress?.({ filesDone: position + 1, files: files.length, reading: null });
   }

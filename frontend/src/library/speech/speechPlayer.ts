@@ -6,6 +6,7 @@ import { speechClient } from "../../backend/clients/speechClient";
 import type { Invoke } from "../../backend/invoke";
 import type { SpeechResult } from "../../backend/records";
 import type { SpeechChunk } from "./speechChunks";
+import { errorText } from "../../backend/errorText";
 
 export type PlayerStatus = "idle" | "speaking" | "paused";
 
@@ -32,8 +33,6 @@ export interface PlayerHooks {
 }
 
 export const NO_TEXT_MESSAGE = "There is no text in this chapter to read.";
-
-const reasonOf = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
 export function audioBlob(result: Pick<SpeechResult, "audio" | "content_type">): Blob {
   const binary = atob(result.audio);
@@ -90,7 +89,7 @@ export class SpeechPlayer {
     this.status = "speaking";
     this.hooks.onChange();
     audio.play().catch((failure: unknown) => {
-      if (run === this.run) this.fail(`Playback could not resume (${reasonOf(failure)}). Press play again.`);
+      if (run === this.run) this.fail(`Playback could not resume (${errorText(failure)}). Press play again.`);
     });
   }
 
@@ -184,7 +183,7 @@ export class SpeechPlayer {
     try {
       result = await this.speech(index);
     } catch (failure) {
-      if (run === this.run) this.fail(reasonOf(failure));
+      if (run === this.run) this.fail(errorText(failure));
       return;
     }
     if (run !== this.run) return;
@@ -204,7 +203,7 @@ export class SpeechPlayer {
     try {
       await audio.play();
     } catch (failure) {
-      if (run === this.run) this.fail(`The voice produced the audio but the reader could not play it (${reasonOf(failure)}). Press play again.`);
+      if (run === this.run) this.fail(`The voice produced the audio but the reader could not play it (${errorText(failure)}). Press play again.`);
       return;
     }
     if (run === this.run && index + 1 < this.chunks.length) this.speech(index + 1).catch(() => undefined);

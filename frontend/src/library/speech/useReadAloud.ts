@@ -10,6 +10,7 @@ import type { JobProgress, VoiceEntry } from "../../backend/records";
 import { type SpeechChunk, speechChunks } from "./speechChunks";
 import { type PlayerHooks, SpeechPlayer } from "./speechPlayer";
 import { clampRate, loadSpeechSettings, saveSpeechSettings } from "./speechSettings";
+import { errorText } from "../../backend/errorText";
 
 export interface Voice {
   id: string;
@@ -63,8 +64,6 @@ export function downloadProgress(progress: JobProgress | null): Progress | null 
   const file = DOWNLOADED_FILES[progress.step] ?? "Download";
   return { done: progress.done, total: progress.total, text: `${file}: ${bytesText(progress.done, progress.total)}` };
 }
-
-const messageOf = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
 /** The player's media: the page's audio element and object addresses unless given. */
 export type PlayerMedia = Pick<PlayerHooks, "createAudio" | "toAddress" | "releaseAddress">;
@@ -130,7 +129,7 @@ export function useReadAloud(chapterText: string, callbacks: ReadAloudCallbacks,
       setVoiceId((chosen) => keptVoiceId(chosen, offered));
       setListError(null);
     } catch (failure) {
-      if (alive.current) setListError(messageOf(failure));
+      if (alive.current) setListError(errorText(failure));
     } finally {
       if (alive.current) setReady(true);
     }
@@ -163,7 +162,7 @@ export function useReadAloud(chapterText: string, callbacks: ReadAloudCallbacks,
       if (start) player.play();
     } catch (failure) {
       if (!alive.current) return;
-      setInstallError(messageOf(failure));
+      setInstallError(errorText(failure));
       setInstalling(null);
     }
   }, [call, chosenVoice, engineInstalled, listVoices, player]);

@@ -11,6 +11,7 @@ import { ConversationPane } from "./ConversationPane";
 import { ModelSettingsDialog } from "./ModelSettingsDialog";
 import { NewAgentDialog } from "./NewAgentDialog";
 import { useAgentsScreen, type AgentsScreenView } from "./useAgentsScreen";
+import { Button } from "../../ui/Button";
 
 export function AgentsScreen() {
   const screen = useAgentsScreen();
@@ -33,13 +34,13 @@ export function AgentsScreen() {
           </h1>
           <p className="mt-1 text-sm text-muted-foreground">{countOf(screen.agents.length, "agent")} · conversations and memory are saved locally</p>
         </div>
-        <button
-          type="button"
+        <Button
+          look="plain"
           onClick={() => screen.setEditingSettings(true)}
-          className="flex items-center gap-2 rounded-md border border-white/10 px-3 py-1.5 text-sm hover:bg-white/10"
+          className="flex items-center gap-2"
         >
           <Settings2 className="h-4 w-4" aria-hidden /> {model || "Choose a model"}
-        </button>
+        </Button>
       </header>
 
       <div className="flex min-h-0 flex-1">
@@ -79,9 +80,9 @@ function FirstAgentPrompt({ screen }: { screen: AgentsScreenView }) {
       <p className="max-w-md text-sm text-muted-foreground">
         An agent remembers what you tell it between sessions, and can read your notes for context. It runs entirely on a local model.
       </p>
-      <button type="button" onClick={() => screen.setCreating(true)} className="rounded-md bg-gradient-primary px-4 py-2 text-sm text-white shadow-glow-blue">
+      <Button look="primary" size="large" onClick={() => screen.setCreating(true)}>
         New agent
-      </button>
+      </Button>
     </div>
   );
 }

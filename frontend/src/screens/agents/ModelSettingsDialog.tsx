@@ -8,6 +8,7 @@ import { ModalDialog } from "../../ui/ModalDialog";
 import type { AgentSettings } from "../../backend/records";
 import { agentClient } from "./agentClient";
 import { activePreset, foundModelsText, modelAfterSearch, modelServerPresets } from "./agentLists";
+import { Button } from "../../ui/Button";
 
 const FIELD = "w-full rounded-md border border-white/10 bg-background px-3 py-2 text-sm outline-none focus:border-electric-blue/60";
 
@@ -79,15 +80,15 @@ export function ModelSettingsDialog(props: { settings: AgentSettings; onSave(bas
               <option key={name} value={name} />
             ))}
           </datalist>
-          <button
-            type="button"
+          <Button
+            look="plain"
             disabled={searching}
             onClick={() => void find()}
-            className="flex items-center gap-1.5 rounded-md border border-white/10 px-3 text-sm hover:bg-white/10 disabled:opacity-50"
+            className="flex items-center gap-1.5 px-3 py-0"
           >
             {searching ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <Search className="h-4 w-4" aria-hidden />}
             Find
-          </button>
+          </Button>
         </div>
         {searchError ? (
           <span className="text-xs text-destructive" data-testid="model-search">
@@ -103,9 +104,9 @@ export function ModelSettingsDialog(props: { settings: AgentSettings; onSave(bas
         <button type="button" onClick={props.onCancel} className="rounded-md px-4 py-2 text-sm text-muted-foreground hover:bg-white/10">
           Cancel
         </button>
-        <button type="button" onClick={() => props.onSave(baseUrl, model)} className="rounded-md bg-gradient-primary px-4 py-2 text-sm text-white shadow-glow-blue">
+        <Button look="primary" size="large" onClick={() => props.onSave(baseUrl, model)}>
           Save
-        </button>
+        </Button>
       </div>
     </ModalDialog>
   );

@@ -1,6 +1,7 @@
 // "New agent": a name (required) and the agent's instructions.
 import { useState } from "react";
 import { ModalDialog } from "../../ui/ModalDialog";
+import { Button } from "../../ui/Button";
 
 const FIELD = "w-full rounded-md border border-white/10 bg-background px-3 py-2 text-sm outline-none focus:border-electric-blue/60";
 
@@ -48,14 +49,14 @@ export function NewAgentDialog(props: { onCreate(name: string, instructions: str
         <button type="button" onClick={props.onCancel} className="rounded-md px-4 py-2 text-sm text-muted-foreground hover:bg-white/10">
           Cancel
         </button>
-        <button
-          type="button"
+        <Button
+          look="primary"
+          size="large"
           disabled={!name.trim()}
           onClick={create}
-          className="rounded-md bg-gradient-primary px-4 py-2 text-sm text-white shadow-glow-blue disabled:opacity-50"
         >
           Create
-        </button>
+        </Button>
       </div>
     </ModalDialog>
   );

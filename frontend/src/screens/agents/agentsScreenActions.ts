@@ -2,8 +2,8 @@
 // conversations, forget a fact, send a message, save the model settings.
 // Each is asked of the back-end through `agentClient`; its answer is shown
 // only where it still fits what is on screen (agentLists.ts).
+import type { StoreApi } from "zustand";
 import { errorText } from "../../backend/errorText";
-import type { Agent, AgentMemory, AgentSession } from "../../backend/records";
 import { agentClient } from "./agentClient";
 import {
   answerFits,
@@ -15,34 +15,30 @@ import {
   removeAndReselect,
   replaceInPlace,
 } from "./agentLists";
-import type { AgentsScreenState } from "./agentsScreenState";
+import type { AgentsScreenActions, AgentsScreenStore } from "./agentsScreenState";
 
 const NEW_CHAT = "New chat";
 const NO_MODEL = "No model selected yet. Open the agent settings and pick one.";
 
-export interface AgentsScreenActions {
-  createAgent(name: string, instructions: string): Promise<void>;
-  deleteAgent(doomed: Agent): Promise<void>;
-  newChat(): Promise<void>;
-  deleteSession(doomed: AgentSession): Promise<void>;
-  forget(fact: AgentMemory): Promise<void>;
-  send(): Promise<void>;
-  saveSettings(baseUrl: string, model: string): Promise<void>;
+/** What the actions read and change: the screen's store. */
+export interface AgentsScreenContext {
+  set: StoreApi<AgentsScreenStore>["setState"];
+  get: StoreApi<AgentsScreenStore>["getState"];
+  /** Marks a conversation the screen has just started: it is known to be empty. */
+  markFresh(id: string): void;
 }
 
-export function agentsScreenActions(state: AgentsScreenState): AgentsScreenActions {
-  const { agents, agentId, sessions, sessionId, settings, composer, sending, shown, fresh, selectAgent, selectSession } = state;
-  const { setAgents, setSessions, setMessages, setMemories, setSettings, setComposer, setSending, setPending, setError } = state;
-  const { setCreating, setEditingSettings } = state;
+export function agentsScreenActions({ set, get, markFresh }: AgentsScreenContext): AgentsScreenActions {
+  const fail = (failure: unknown) => set({ error: errorText(failure) });
 
   /** Starts a conversation of the agent; it is shown when the agent still is. */
   const startSession = async (forAgent: string) => {
     const made = await agentClient.createSession(forAgent, NEW_CHAT);
-    if (answerFits({ agentId: forAgent, sessionId: made.id }, shown.current).agentLists) {
-      setSessions((list) => putFirst(list, made));
-      fresh.current = made.id;
-      selectSession(made.id);
-      setMessages([]);
+    if (answerFits({ agentId: forAgent, sessionId: made.id }, get()).agentLists) {
+      set((screen) => ({ sessions: putFirst(screen.sessions, made) }));
+      markFresh(made.id);
+      get().selectSession(made.id);
+      set({ messages: [] });
     }
     return made;
   };
@@ -51,12 +47,11 @@ export function agentsScreenActions(state: AgentsScreenState): AgentsScreenActio
     async createAgent(name, instructions) {
       try {
         const made = await agentClient.createAgent(name.trim(), instructions.trim());
-        setAgents((list) => putFirst(list, made));
-        selectAgent(made.id);
-        setCreating(false);
-        setError(null);
+        set((screen) => ({ agents: putFirst(screen.agents, made) }));
+        get().selectAgent(made.id);
+        set({ creating: false, error: null });
       } catch (failure) {
-        setError(errorText(failure));
+        fail(failure);
       }
     },
 
@@ -64,22 +59,22 @@ export function agentsScreenActions(state: AgentsScreenState): AgentsScreenActio
       if (!window.confirm(deleteAgentQuestion(doomed.name))) return;
       try {
         await agentClient.deleteAgent(doomed.id);
-        const after = removeAndReselect(agents, doomed.id, shown.current.agentId);
-        setAgents(after.list);
-        selectAgent(after.selected);
+        const after = removeAndReselect(get().agents, doomed.id, get().agentId);
+        set({ agents: after.list });
+        get().selectAgent(after.selected);
       } catch (failure) {
-        setError(errorText(failure));
+        fail(failure);
       }
     },
 
     async newChat() {
+      const { agentId } = get();
       if (!agentId) return;
       try {
         await startSession(agentId);
-        setComposer("");
-        setError(null);
+        set({ composer: "", error: null });
       } catch (failure) {
-        setError(errorText(failure));
+        fail(failure);
       }
     },
 
@@ -87,75 +82,69 @@ export function agentsScreenActions(state: AgentsScreenState): AgentsScreenActio
       if (!window.confirm(deleteConversationQuestion(doomed.title))) return;
       try {
         await agentClient.deleteSession(doomed.id);
-        const wasShown = shown.current.sessionId === doomed.id;
-        const after = removeAndReselect(sessions, doomed.id, shown.current.sessionId);
-        setSessions(after.list);
-        if (wasShown) {
-          setMessages([]);
-          selectSession(after.selected);
+        const { sessions, sessionId } = get();
+        const after = removeAndReselect(sessions, doomed.id, sessionId);
+        set({ sessions: after.list });
+        if (sessionId === doomed.id) {
+          set({ messages: [] });
+          get().selectSession(after.selected);
         }
       } catch (failure) {
-        setError(errorText(failure));
+        fail(failure);
       }
     },
 
     async forget(fact) {
       try {
         await agentClient.deleteMemory(fact.id);
-        setMemories((list) => list.filter((m) => m.id !== fact.id));
+        set((screen) => ({ memories: screen.memories.filter((m) => m.id !== fact.id) }));
       } catch (failure) {
-        setError(errorText(failure));
+        fail(failure);
       }
     },
 
     async send() {
+      const { composer, agentId, sessionId, sending, settings } = get();
       const text = composer.trim();
       if (!text || !agentId || sending) return;
       if (!settings.model.trim()) {
-        setError(NO_MODEL);
-        setEditingSettings(true);
+        set({ error: NO_MODEL, editingSettings: true });
         return;
       }
       const forAgent = agentId;
       let forSession = sessionId;
-      setComposer("");
-      setPending({ agentId: forAgent, sessionId: forSession, text });
-      setSending(true);
-      setError(null);
+      set({ composer: "", pending: { agentId: forAgent, sessionId: forSession, text }, sending: true, error: null });
       try {
         if (!forSession) {
           forSession = (await startSession(forAgent)).id;
-          setPending({ agentId: forAgent, sessionId: forSession, text });
+          set({ pending: { agentId: forAgent, sessionId: forSession, text } });
         }
         const asked = { agentId: forAgent, sessionId: forSession };
         const reply = await agentClient.send(forAgent, forSession, text);
-        const fits = answerFits(asked, shown.current);
-        if (fits.messages) setMessages((list) => appendNew(list, [reply.user_message, reply.assistant_message]));
-        if (fits.agentLists) setSessions((list) => replaceInPlace(list, reply.session));
-        setPending(null);
+        const fits = answerFits(asked, get());
+        if (fits.messages) set((screen) => ({ messages: appendNew(screen.messages, [reply.user_message, reply.assistant_message]) }));
+        if (fits.agentLists) set((screen) => ({ sessions: replaceInPlace(screen.sessions, reply.session) }));
+        set({ pending: null });
         agentClient.extractMemories(forAgent, forSession).then(
           (facts) => {
-            if (answerFits(asked, shown.current).agentLists) setMemories((list) => prependNew(list, facts));
+            if (answerFits(asked, get()).agentLists) set((screen) => ({ memories: prependNew(screen.memories, facts) }));
           },
           () => undefined,
         );
       } catch (failure) {
-        setPending(null);
-        setComposer(text);
-        setError(errorText(failure));
+        set({ pending: null, composer: text });
+        fail(failure);
       } finally {
-        setSending(false);
+        set({ sending: false });
       }
     },
 
     async saveSettings(baseUrl, model) {
       try {
         await agentClient.setSettings(baseUrl, model);
-        setSettings({ base_url: baseUrl.trim(), model: model.trim() });
-        setEditingSettings(false);
-        setError(null);
+        set({ settings: { base_url: baseUrl.trim(), model: model.trim() }, editingSettings: false, error: null });
       } catch (failure) {
-        setError(errorText(failure));
+        fail(failure);
       }
     },
   };

@@ -10,11 +10,13 @@ import { useDocumentStore } from "../../stores/documentStore";
 import { errorText } from "../../backend/errorText";
 import { IconButton } from "../../ui/IconButton";
 import { documentClient } from "../../backend/clients/documentClient";
-import { fieldClass, plainButton } from "../DialogFrame";
+
 import { NoteList } from "./NoteList";
 import { bulkDoneMessage, everyShownSelected, keepShown, shownNotes, toggleAll, toggleOne, type BulkAction } from "./noteSelection";
 import { useNoteList } from "./useNoteList";
 import { reclaimScreenFocus } from "../../ui/screenFocus";
+import { Button } from "../../ui/Button";
+import { fieldClass } from "../../ui/fieldClass";
 
 const noteCalls = documentClient();
 
@@ -96,9 +98,9 @@ export function AllNotesScreen() {
         </select>
       </header>
       <div className="flex flex-wrap items-center gap-2 border-b border-white/10 px-6 py-3 text-sm">
-        <button type="button" disabled={!whole || shown.length === 0} onClick={() => setSelection(toggleAll(selection, shown))} className={plainButton}>
+        <Button look="plain" disabled={!whole || shown.length === 0} onClick={() => setSelection(toggleAll(selection, shown))}>
           {allChosen ? "Clear selection" : "Select all"}
-        </button>
+        </Button>
         <span className="mx-1 h-6 w-px bg-white/10" aria-hidden />
         <select aria-label="Destination folder" value={destination} onChange={(event) => setDestination(event.target.value)} className={cn(fieldClass, "py-1.5")}>
           <option value="">No folder</option>
@@ -108,21 +110,21 @@ export function AllNotesScreen() {
             </option>
           ))}
         </select>
-        <button type="button" disabled={!idle} onClick={() => void run("move")} className={plainButton}>
+        <Button look="plain" disabled={!idle} onClick={() => void run("move")}>
           Move
-        </button>
+        </Button>
         <span className="mx-1 h-6 w-px bg-white/10" aria-hidden />
         <input aria-label="Tag to add or remove" placeholder="tag" value={tag} onChange={(event) => setTag(event.target.value)} className={cn(fieldClass, "w-32 py-1.5")} />
-        <button type="button" disabled={!idle || tag.trim() === ""} onClick={() => void run("tag")} className={plainButton}>
+        <Button look="plain" disabled={!idle || tag.trim() === ""} onClick={() => void run("tag")}>
           Add tag
-        </button>
-        <button type="button" disabled={!idle || tag.trim() === ""} onClick={() => void run("untag")} className={plainButton}>
+        </Button>
+        <Button look="plain" disabled={!idle || tag.trim() === ""} onClick={() => void run("untag")}>
           Remove tag
-        </button>
+        </Button>
         <span className="mx-1 h-6 w-px bg-white/10" aria-hidden />
-        <button type="button" disabled={!idle} onClick={() => void run("trash")} className="rounded-md border border-destructive/50 px-3 py-1.5 text-sm text-red-300 transition hover:bg-destructive/20 disabled:opacity-50">
+        <Button look="danger" disabled={!idle} onClick={() => void run("trash")}>
           Move to trash
-        </button>
+        </Button>
       </div>
       {error ? (
         <p role="alert" className="mx-6 mt-3 rounded-md border border-destructive/40 bg-destructive/10 px-4 py-2 text-sm text-red-300">

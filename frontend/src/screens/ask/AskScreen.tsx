@@ -9,6 +9,7 @@ import { notePath } from "../../text/notePath";
 import type { AskAnswer } from "../../backend/records";
 import { AnswerView } from "./AnswerView";
 import { citedNumbers, parseCitations } from "./citations";
+import { Button } from "../../ui/Button";
 
 export const SLOW_ANSWER_SECONDS = 20;
 
@@ -97,11 +98,11 @@ export function AskScreen() {
             <span className="text-xs text-muted-foreground" data-testid="ask-hint">
               {hint}
             </span>
-            <button
-              type="button"
+            <Button
+              look="primary"
               disabled={busy || !question.trim()}
               onClick={() => void ask()}
-              className="flex items-center gap-1.5 rounded-md bg-gradient-primary px-4 py-1.5 text-sm text-white shadow-glow-blue disabled:opacity-50"
+              className="flex items-center gap-1.5 px-4 py-1.5"
             >
               {busy ? (
                 <>
@@ -110,7 +111,7 @@ export function AskScreen() {
               ) : (
                 "Ask"
               )}
-            </button>
+            </Button>
           </div>
         </div>
 

@@ -2,10 +2,12 @@
 import { Grid3x3, LayoutGrid, List, Play, Trash2 } from "lucide-react";
 import { IconButton } from "../../ui/IconButton";
 import type { Collection } from "../../backend/records";
-import { DialogFrame, fieldClass, plainButton, primaryButton } from "../DialogFrame";
+import { DialogFrame } from "../DialogFrame";
 import type { ViewType } from "./collectionView";
 import { propertyKind } from "./propertyKinds";
 import type { SavedCollectionView } from "./savedViews";
+import { Button } from "../../ui/Button";
+import { fieldClass } from "../../ui/fieldClass";
 
 export const VIEW_TYPES: readonly { type: ViewType; label: string; icon: typeof LayoutGrid }[] = [
   { type: "gallery", label: "Gallery View", icon: LayoutGrid },
@@ -30,12 +32,12 @@ export function CreateCollectionDialog(props: { name: string; onName(name: strin
         />
       </label>
       <div className="flex justify-end gap-2">
-        <button type="button" onClick={props.onCancel} className={plainButton}>
+        <Button look="plain" onClick={props.onCancel}>
           Cancel
-        </button>
-        <button type="button" onClick={props.onCreate} className={primaryButton}>
+        </Button>
+        <Button look="primary" onClick={props.onCreate}>
           Create
-        </button>
+        </Button>
       </div>
     </DialogFrame>
   );
@@ -63,12 +65,12 @@ export function AddItemDialog(props: {
         </label>
       ))}
       <div className="flex justify-end gap-2">
-        <button type="button" onClick={props.onCancel} className={plainButton}>
+        <Button look="plain" onClick={props.onCancel}>
           Cancel
-        </button>
-        <button type="button" onClick={props.onAdd} className={primaryButton}>
+        </Button>
+        <Button look="primary" onClick={props.onAdd}>
           Add Item
-        </button>
+        </Button>
       </div>
     </DialogFrame>
   );
@@ -101,9 +103,9 @@ export function SavedViewsDialog(props: {
         })}
       </ul>
       <div className="flex justify-end">
-        <button type="button" onClick={props.onClose} className={plainButton}>
+        <Button look="plain" onClick={props.onClose}>
           Close
-        </button>
+        </Button>
       </div>
     </DialogFrame>
   );

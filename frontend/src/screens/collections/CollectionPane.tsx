@@ -4,7 +4,7 @@ import { Filter, Search } from "lucide-react";
 import { cn } from "../../text/cn";
 import { IconButton } from "../../ui/IconButton";
 import type { Collection } from "../../backend/records";
-import { filterCountText, nextSort } from "./collectionView";
+import { filterCountText } from "./collectionView";
 import { FilterPanel } from "./FilterPanel";
 import { CardView, GalleryView, TableView } from "./ItemViews";
 import type { CollectionsScreenState } from "./useCollectionsScreen";
@@ -12,7 +12,7 @@ import type { CollectionsScreenState } from "./useCollectionsScreen";
 type ViewProps = NonNullable<CollectionsScreenState["viewProps"]>;
 
 export function CollectionPane({ screen, selected, viewProps }: { screen: CollectionsScreenState; selected: Collection; viewProps: ViewProps }) {
-  const { search, setSearch, filters, setFilters, filtersOpen, setFiltersOpen, viewType, sort, setSort } = screen;
+  const { search, setSearch, filters, setFilters, filtersOpen, toggleFilters, viewType, sort, sortBy } = screen;
   return (
     <>
       <div className="flex flex-col gap-3 px-4 pt-4">
@@ -31,7 +31,7 @@ export function CollectionPane({ screen, selected, viewProps }: { screen: Collec
               className="w-full rounded-md border border-white/10 bg-black/40 py-2 pl-9 pr-3 text-sm outline-none focus:border-electric-blue/60"
             />
           </label>
-          <IconButton label="Filters" look="toolbar" pressed={filtersOpen || filters.length > 0} onClick={() => setFiltersOpen((open) => !open)}>
+          <IconButton label="Filters" look="toolbar" pressed={filtersOpen || filters.length > 0} onClick={toggleFilters}>
             <Filter className="h-4 w-4" aria-hidden />
           </IconButton>
           {filters.length > 0 ? (
@@ -47,7 +47,7 @@ export function CollectionPane({ screen, selected, viewProps }: { screen: Collec
       <div className={cn("min-h-0 flex-1", viewType === "list" ? "overflow-hidden" : "overflow-auto")}>
         {viewType === "gallery" ? <GalleryView {...viewProps} /> : null}
         {viewType === "grid" ? <CardView {...viewProps} /> : null}
-        {viewType === "list" ? <TableView {...viewProps} sort={sort} onSort={(key) => setSort((current) => nextSort(current, key))} /> : null}
+        {viewType === "list" ? <TableView {...viewProps} sort={sort} onSort={sortBy} /> : null}
       </div>
     </>
   );

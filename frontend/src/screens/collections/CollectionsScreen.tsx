@@ -2,14 +2,14 @@
 // gallery, as cards or as a table, narrowed by a search and filters, sorted
 // by a column, with named views kept in local storage.
 import { Bookmark, Database, Plus, Save } from "lucide-react";
-import { cn } from "../../text/cn";
 import { IconButton } from "../../ui/IconButton";
-import { primaryButton } from "../DialogFrame";
+
 import { AddItemDialog, CreateCollectionDialog, SavedViewsDialog, VIEW_TYPES } from "./CollectionDialogs";
 import { CollectionList } from "./CollectionList";
 import { CollectionPane } from "./CollectionPane";
 import { useCollectionsScreen } from "./useCollectionsScreen";
 import { counted } from "../counted";
+import { Button } from "../../ui/Button";
 
 export function CollectionsScreen() {
   const screen = useCollectionsScreen();
@@ -42,10 +42,10 @@ export function CollectionsScreen() {
             </IconButton>
           ))}
         </div>
-        <button type="button" onClick={() => setCreating(true)} className={cn(primaryButton, "flex items-center gap-1.5")}>
+        <Button look="primary" onClick={() => setCreating(true)} className="flex items-center gap-1.5">
           <Plus className="h-4 w-4" aria-hidden />
           New Collection
-        </button>
+        </Button>
       </header>
       <div className="flex min-h-0 flex-1">
         <CollectionList screen={screen} />
@@ -57,9 +57,9 @@ export function CollectionsScreen() {
               <Database className="h-12 w-12 text-muted-foreground" aria-hidden />
               <h2 className="text-xl font-semibold">Select a collection</h2>
               <p className="text-sm text-muted-foreground">Choose a collection from the sidebar</p>
-              <button type="button" onClick={() => setCreating(true)} className={cn(primaryButton, "mt-2")}>
+              <Button look="primary" onClick={() => setCreating(true)} className="mt-2">
                 Create Collection
-              </button>
+              </Button>
             </div>
           )}
         </div>
@@ -69,7 +69,7 @@ export function CollectionsScreen() {
         <AddItemDialog
           collection={selected}
           inputs={screen.inputs}
-          onInput={(name, value) => screen.setInputs((map) => ({ ...map, [name]: value }))}
+          onInput={screen.setInput}
           onAdd={() => void screen.addItem()}
           onCancel={() => screen.setAdding(false)}
         />

@@ -3,7 +3,7 @@
 import { X } from "lucide-react";
 import { IconButton } from "../../ui/IconButton";
 import type { CollectionProperty } from "../../backend/records";
-import { fieldClass } from "../DialogFrame";
+import { fieldClass } from "../../ui/fieldClass";
 import type { FilterOperator, ViewFilter } from "./collectionView";
 
 const OPERATORS: readonly { value: FilterOperator; label: string }[] = [

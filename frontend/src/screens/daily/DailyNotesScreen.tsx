@@ -24,6 +24,7 @@ import {
   weekOf,
 } from "./dailyNotes";
 import { counted } from "../counted";
+import { Button } from "../../ui/Button";
 
 const noteCalls = documentClient();
 
@@ -86,14 +87,15 @@ export function DailyNotesScreen() {
           <button type="button" className="rounded-md border px-3 py-2 text-sm hover:bg-white/10" onClick={() => setSelected(now)}>
             Today
           </button>
-          <button
-            type="button"
-            className="bg-gradient-primary inline-flex items-center gap-2 rounded-md px-4 py-2 text-sm font-medium text-white"
+          <Button
+            look="primary"
+            size="large"
+            className="inline-flex items-center gap-2 font-medium"
             onClick={() => void openDailyNote(selected)}
           >
             <Plus className="h-4 w-4" aria-hidden />
             New Entry
-          </button>
+          </Button>
         </div>
       </header>
 

@@ -6,6 +6,7 @@ import { cn } from "../../text/cn";
 import { activityClient } from "../../backend/clients/activityClient";
 import type { WritingActivity } from "../../backend/records";
 import { activityWindows, dayLabel, dayTooltip, HEAT_STYLES, heatLevel, monthLabels, streakText, todayText, weekColumns } from "./writingActivity";
+import { errorText } from "../../backend/errorText";
 
 const ROW_LABELS = ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"] as const;
 const HIDDEN_ROW_LABELS = new Set(["Tue", "Thu", "Sat"]);
@@ -28,7 +29,7 @@ export function WritingActivityCard() {
         setLoading(false);
       },
       (failure: unknown) => {
-        setError(String(failure));
+        setError(errorText(failure));
         setLoading(false);
       },
     );

@@ -9,6 +9,7 @@ import { DiscordCredentials } from "./DiscordCredentials";
 import { canTest, defaultDiscordSettings, isDiscordId, splitChannelIds } from "./discordHelpers";
 import { DiscordReport } from "./DiscordReport";
 import { DiscordSteps } from "./DiscordSteps";
+import { errorText } from "../../backend/errorText";
 
 const withDefaults = (answer: Partial<DiscordSettings>): DiscordSettings => ({ ...defaultDiscordSettings, ...answer });
 
@@ -33,7 +34,7 @@ export function DiscordScreen() {
       setForm(answer);
       setSaved(answer);
     } catch (failure) {
-      if (shown.current) setError(String(failure));
+      if (shown.current) setError(errorText(failure));
     }
   }, []);
 
@@ -64,7 +65,7 @@ export function DiscordScreen() {
       setSaved(stored);
       setNotice("Setup saved to this vault.");
     } catch (failure) {
-      setError(String(failure));
+      setError(errorText(failure));
     } finally {
       setSaving(false);
     }
@@ -81,7 +82,7 @@ export function DiscordScreen() {
       setReport(answer);
       setNotice(`Connected as ${answer.bot_name}.`);
     } catch (failure) {
-      setError(String(failure));
+      setError(errorText(failure));
     } finally {
       setTesting(false);
     }

@@ -5,7 +5,8 @@ import { useState } from "react";
 import { SEX_LABELS, type PersonInput, type Sex } from "../../familyTree/records";
 import { IconButton } from "../../ui/IconButton";
 import { ModalDialog } from "../../ui/ModalDialog";
-import { BUTTON, Field, INPUT, PRIMARY } from "./fields";
+import { BUTTON, Field, INPUT } from "./fields";
+import { Button } from "../../ui/Button";
 
 export const SEX_ORDER: readonly Sex[] = ["U", "M", "F", "X"];
 
@@ -72,9 +73,9 @@ export function AddPersonDialog({ onCancel, onAdd }: AddPersonDialogProps) {
           <button type="button" className={BUTTON} onClick={onCancel}>
             Cancel
           </button>
-          <button type="submit" className={PRIMARY} disabled={blank}>
+          <Button look="primary" type="submit" className="inline-flex items-center gap-1.5 font-medium" disabled={blank}>
             Add person
-          </button>
+          </Button>
         </div>
       </form>
     </ModalDialog>

@@ -6,7 +6,8 @@ import { familiesAsPartner, personById } from "../../familyTree/relations";
 import type { ApplyStep } from "../../familyTree/treeStore";
 import { cn } from "../../text/cn";
 import { SEX_ORDER } from "./AddPersonDialog";
-import { BOX, BUTTON, Field, INPUT, PRIMARY } from "./fields";
+import { BOX, BUTTON, Field, INPUT } from "./fields";
+import { Button } from "../../ui/Button";
 import { PersonPicker } from "./PersonPicker";
 import { RELATIVE_KINDS } from "./relativeCandidates";
 import { useAddRelative } from "./useAddRelative";
@@ -73,9 +74,9 @@ export function AddRelative({ tree, person, apply, onSelect }: { tree: FamilyTre
               <input value={draft.birthDate} placeholder={sexFixed ? "about 1870" : "1902"} onChange={(event) => setDraft({ ...draft, birthDate: event.target.value })} className={INPUT} />
             </Field>
           </div>
-          <button type="button" className={PRIMARY} onClick={addNew}>
+          <Button look="primary" className="inline-flex items-center gap-1.5 font-medium" onClick={addNew}>
             {`Add new ${kind}`}
-          </button>
+          </Button>
           <p className="pt-1 text-xs text-muted-foreground">…or link someone already in the tree</p>
           <div className="flex items-start gap-2">
             <PersonPicker label="Person to link" people={candidates} chosenId={linkId} onChoose={setLinkId} />

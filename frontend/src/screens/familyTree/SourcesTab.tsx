@@ -5,7 +5,8 @@ import type { FamilyTree, TreeSource } from "../../familyTree/records";
 import { cn } from "../../text/cn";
 import type { ApplyStep } from "../../familyTree/treeStore";
 import type { Notify } from "./notice";
-import { BOX, BUTTON, Field, INPUT, PRIMARY } from "./fields";
+import { BOX, BUTTON, Field, INPUT } from "./fields";
+import { Button } from "../../ui/Button";
 
 export const SOURCE_NEEDS_TITLE = "A source needs a title, so a citation of it means something.";
 export const SOURCE_ADDED = "Source added. Cite it from a person or a fact.";
@@ -92,9 +93,9 @@ export function SourcesTab({ tree, apply, notify }: { tree: FamilyTree; apply: A
         {input("publication", "Publication")}
         {input("url", "Link", LINK_PLACEHOLDER)}
         <div className="col-span-2">
-          <button type="button" className={PRIMARY} onClick={add}>
+          <Button look="primary" className="inline-flex items-center gap-1.5 font-medium" onClick={add}>
             Add source
-          </button>
+          </Button>
         </div>
       </section>
       {tree.sources.length === 0 ? (

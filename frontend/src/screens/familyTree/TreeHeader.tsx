@@ -12,7 +12,8 @@ import { cn } from "../../text/cn";
 import { IconButton } from "../../ui/IconButton";
 import { ChartOptions } from "./ChartOptions";
 import type { LayoutId } from "./chartLayouts";
-import { BUTTON, INPUT, PRIMARY } from "./fields";
+import { BUTTON, INPUT } from "./fields";
+import { Button } from "../../ui/Button";
 import { NewTreeForm } from "./NewTreeForm";
 import type { Notify } from "./notice";
 import { TabStrip } from "./TabStrip";
@@ -132,10 +133,10 @@ export function TreeHeader(props: TreeHeaderProps) {
           </div>
         )}
         <div className="ml-auto flex flex-wrap items-center gap-1.5">
-          <button type="button" className={PRIMARY} onClick={props.onAddPerson}>
+          <Button look="primary" className="inline-flex items-center gap-1.5 font-medium" onClick={props.onAddPerson}>
             <Plus className="h-4 w-4" aria-hidden />
             Add person
-          </button>
+          </Button>
           <IconButton label="Undo" look="toolbar" disabled={!props.canUndo} onClick={() => store().undo()}>
             <Undo2 className="h-4 w-4" aria-hidden />
           </IconButton>

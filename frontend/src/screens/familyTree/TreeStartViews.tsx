@@ -2,7 +2,8 @@
 // on its way, no tree at all, and a tree without people.
 import { Users } from "lucide-react";
 import type { TreeWork } from "../../familyTree/treeWorkTypes";
-import { BUTTON, PRIMARY } from "./fields";
+import { BUTTON } from "./fields";
+import { Button } from "../../ui/Button";
 import { WorkProgress } from "./WorkProgress";
 
 export function TreeLoading({ work }: { work: TreeWork | null }) {
@@ -20,9 +21,9 @@ export function NoTreeOpen({ onCreate }: { onCreate(): void }) {
       <Users className="h-10 w-10 text-electric-blue" aria-hidden />
       <h1 className="text-xl font-semibold">No family tree is open</h1>
       <p className="max-w-md text-sm text-muted-foreground">A tree is a set of people and the families that join them. Make one, then add the first person.</p>
-      <button type="button" className={PRIMARY} onClick={onCreate}>
+      <Button look="primary" className="inline-flex items-center gap-1.5 font-medium" onClick={onCreate}>
         Create a tree
-      </button>
+      </Button>
     </div>
   );
 }
@@ -36,9 +37,9 @@ export function EmptyTreeStart({ name, onAdd, onImport, importing }: { name: str
         Add yourself, a grandparent, anyone you know something about. Every other person is added from their relations, so the tree grows outwards from where you start.
       </p>
       <div className="flex gap-2">
-        <button type="button" className={PRIMARY} onClick={onAdd}>
+        <Button look="primary" className="inline-flex items-center gap-1.5 font-medium" onClick={onAdd}>
           Add the first person
-        </button>
+        </Button>
         <button type="button" className={BUTTON} onClick={onImport} disabled={importing}>
           Import a GEDCOM or backup
         </button>

@@ -9,6 +9,7 @@ import { activeFilterCount, connectionCount, zoomPercent } from "./graphFilter";
 import { GRAPH_LOOK } from "./graphDrawing";
 import type { LayoutNode } from "./graphLayout";
 import type { GraphScreenState } from "./useGraphScreen";
+import { Button } from "../../ui/Button";
 
 export function GraphControls({ screen }: { screen: GraphScreenState }) {
   const { drawing, reset, panelOpen, setPanelOpen, zoom, filter, tagsText, folders, documents, nodes, setTagsText, merge, clear } = screen;
@@ -73,13 +74,13 @@ export function SelectedNote({ screen, selected }: { screen: GraphScreenState; s
           </IconButton>
         </div>
         <p className="mt-2 text-sm text-muted-foreground">🕸️ Connected to {connectionCount(links, selected.id)} documents</p>
-        <button
-          type="button"
+        <Button
+          look="primary"
           onClick={() => navigate(notePath(selected.id))}
-          className="mt-3 w-full rounded-md bg-gradient-primary px-3 py-1.5 text-sm text-white shadow-glow-blue"
+          className="mt-3 w-full"
         >
           Open Document
-        </button>
+        </Button>
       </aside>
   );
 }

@@ -3,6 +3,7 @@
 import { BookOpenText, Download, Save, Settings } from "lucide-react";
 import { useState } from "react";
 import { cn } from "../../text/cn";
+import { Button } from "../../ui/Button";
 import { offerDownload } from "../../webView/offerDownload";
 import { BOOK_WRITING_TIPS, bookOutlines } from "./bookOutlines";
 import { bookFileName, bookMarkdown } from "./bookExport";
@@ -58,15 +59,15 @@ export function BookCreatorScreen() {
             <Settings className="h-4 w-4" aria-hidden />
             Settings
           </button>
-          <button
-            type="button"
+          <Button
+            look="primary"
             disabled={book.saving || blankTitle}
             onClick={() => void book.save()}
-            className={cn(HEADER_BUTTON, "border-transparent bg-gradient-primary text-white shadow-glow-blue")}
+            className="flex items-center gap-1.5 border border-transparent transition hover:border-white/30 disabled:opacity-40"
           >
             <Save className="h-4 w-4" aria-hidden />
             {book.saving ? "Saving..." : "Save"}
-          </button>
+          </Button>
           <button type="button" disabled={blankTitle} onClick={exportBook} className={HEADER_BUTTON}>
             <Download className="h-4 w-4" aria-hidden />
             Export

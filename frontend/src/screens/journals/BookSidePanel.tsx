@@ -8,6 +8,7 @@ import { estimatedPages } from "./bookPages";
 import { journalMethodsById } from "./journalMethods";
 import { JournalDatePanel } from "./JournalDatePanel";
 import type { BookCreator } from "./useBookCreator";
+import { Button } from "../../ui/Button";
 
 function templateLabel(templateId: string): { name: string; description: string } {
   return (
@@ -52,13 +53,13 @@ export function BookSidePanel({ book }: { book: BookCreator }) {
       ) : null}
 
       {book.noteId === null ? (
-        <button
-          type="button"
+        <Button
+          look="primary"
           onClick={() => book.scaffoldPages()}
-          className="rounded-md bg-gradient-primary px-3 py-2 text-sm font-medium text-white shadow-glow-blue"
+          className="px-3 py-2 font-medium"
         >
           Start Writing
-        </button>
+        </Button>
       ) : null}
 
       <div className="flex items-center justify-between">

@@ -5,6 +5,7 @@ import { IconButton } from "../../ui/IconButton";
 import { ModalDialog } from "../../ui/ModalDialog";
 import { PAGE_SIZES, type BookSettings } from "./bookSettings";
 import { CheckField, FIELD, Field, MarginField } from "./formFields";
+import { Button } from "../../ui/Button";
 
 export function SettingsDialog(props: { settings: BookSettings; onChange(next: Partial<BookSettings>): void; onClose(): void }) {
   const { settings, onChange } = props;
@@ -41,9 +42,9 @@ export function SettingsDialog(props: { settings: BookSettings; onChange(next: P
       </div>
       <CheckField label="Drop caps on chapter openings" checked={settings.dropCaps} onChange={(dropCaps) => onChange({ dropCaps })} />
       <CheckField label="First chapter on right-hand page" checked={settings.firstChapter} onChange={(firstChapter) => onChange({ firstChapter })} />
-      <button type="button" onClick={props.onClose} className="self-end rounded-md bg-gradient-primary px-4 py-2 text-sm text-white shadow-glow-blue">
+      <Button look="primary" size="large" onClick={props.onClose} className="self-end">
         Done
-      </button>
+      </Button>
     </ModalDialog>
   );
 }

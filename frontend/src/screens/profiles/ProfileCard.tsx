@@ -8,6 +8,7 @@ import type { Profile } from "../../backend/records";
 import { ProfileEditor } from "./ProfileEditor";
 import type { ProfilesScreenState } from "./useProfilesScreen";
 import { counted } from "../counted";
+import { Button } from "../../ui/Button";
 
 const smallButton =
   "flex items-center gap-1.5 rounded-md border border-border px-2.5 py-1.5 text-xs text-muted-foreground transition hover:bg-white/5 hover:text-foreground disabled:cursor-not-allowed disabled:opacity-40";
@@ -100,14 +101,15 @@ function PasswordReset({ screen, profile }: { screen: ProfilesScreenState; profi
           autoComplete="new-password"
           className="min-w-0 flex-1 rounded-md border border-border bg-card/80 px-3 py-2 text-sm outline-none focus:border-electric-blue/60"
         />
-        <button
-          type="button"
+        <Button
+          look="primary"
+          size="large"
           disabled={resetting === profile.id || newPassword.length < 8}
           onClick={() => void resetPassword(profile)}
-          className="rounded-md bg-gradient-primary px-4 py-2 text-sm font-medium text-white disabled:opacity-50"
+          className="font-medium"
         >
           {resetting === profile.id ? "Saving…" : "Set password"}
-        </button>
+        </Button>
       </div>
     </div>
   );

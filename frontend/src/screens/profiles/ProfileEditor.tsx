@@ -10,6 +10,7 @@ import { RevealToggle } from "../../ui/profileForms/PasswordField";
 import { cn } from "../../text/cn";
 import { firstPasswordNote, profileFormProblem } from "./profileForm";
 import { IconButton } from "../../ui/IconButton";
+import { Button } from "../../ui/Button";
 
 interface ProfileEditorProps {
   profile?: Profile;
@@ -140,13 +141,15 @@ export function ProfileEditor({ profile, onSaved, onCancel }: ProfileEditorProps
         <button type="button" onClick={onCancel} className="rounded-md border border-border px-4 py-2 text-sm text-muted-foreground hover:bg-white/5">
           Cancel
         </button>
-        <button
+        <Button
+          look="primary"
+          size="large"
           type="submit"
           disabled={saving}
-          className="rounded-md bg-gradient-primary px-4 py-2 text-sm font-medium text-white shadow-glow-blue disabled:opacity-50"
+          className="font-medium"
         >
           {saving ? "Saving…" : isNew ? "Create profile" : "Save changes"}
-        </button>
+        </Button>
       </div>
     </form>
   );

@@ -6,6 +6,7 @@ import { ModalDialog } from "../../ui/ModalDialog";
 import { ProfileCard } from "./ProfileCard";
 import { ProfileEditor } from "./ProfileEditor";
 import { useProfilesScreen } from "./useProfilesScreen";
+import { Button } from "../../ui/Button";
 
 export function ProfilesScreen() {
   const screen = useProfilesScreen();
@@ -21,17 +22,18 @@ export function ProfilesScreen() {
           </h1>
           <p className="mt-1 text-sm text-muted-foreground">Everyone who can open this vault, and what their sidebar shows.</p>
         </div>
-        <button
-          type="button"
+        <Button
+          look="primary"
+          size="large"
           onClick={() => {
             setEditor("new");
             setStatus(null);
           }}
-          className="flex items-center gap-2 rounded-md bg-gradient-primary px-4 py-2 text-sm font-medium text-white shadow-glow-blue"
+          className="flex items-center gap-2 font-medium"
         >
           <Plus className="h-4 w-4" aria-hidden />
           New profile
-        </button>
+        </Button>
       </header>
 
       {error ? (

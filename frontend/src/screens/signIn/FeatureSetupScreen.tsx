@@ -5,6 +5,7 @@ import { FeaturePicker } from "../../ui/profileForms/FeaturePicker";
 import { profileDisplayName } from "../../stores/features";
 import { openWithLabel, startingSelection, tickAll, tickedCount } from "../../ui/profileForms/featureSelection";
 import { useSessionStore } from "../../stores/sessionStore";
+import { Button } from "../../ui/Button";
 
 export function FeatureSetupScreen() {
   const profile = useSessionStore((s) => s.profile);
@@ -45,15 +46,15 @@ export function FeatureSetupScreen() {
             <CheckCheck className="h-4 w-4" aria-hidden />
             Open with every feature
           </button>
-          <button
-            type="button"
+          <Button
+            look="primary"
             disabled={busy || count === 0}
             onClick={() => void saveFeatures(selection)}
-            className="flex items-center justify-center gap-2 rounded-md bg-gradient-primary px-4 py-2.5 text-sm font-medium text-white shadow-glow-blue transition hover:scale-[1.02] disabled:cursor-not-allowed disabled:opacity-50 disabled:shadow-none"
+            className="flex items-center justify-center gap-2 px-4 py-2.5 font-medium transition hover:scale-[1.02] disabled:cursor-not-allowed disabled:shadow-none"
           >
             <ArrowRight className="h-4 w-4" aria-hidden />
             {busy ? "Saving…" : openWithLabel(count)}
-          </button>
+          </Button>
         </div>
       </div>
     </AuthFrame>

@@ -2,10 +2,12 @@
 // tag), and its documents (each opens) and tasks.
 import { CheckCircle2, Circle, Loader2, Pencil } from "lucide-react";
 import { cn } from "../../text/cn";
-import { fieldClass, plainButton, primaryButton } from "../DialogFrame";
+
 import { counted } from "../counted";
 import type { TagsScreenState } from "./useTagsScreen";
 import { formatLocalDate } from "../../text/localDates";
+import { Button } from "../../ui/Button";
+import { fieldClass } from "../../ui/fieldClass";
 
 const localDate = (time: string) => formatLocalDate(time);
 
@@ -20,17 +22,17 @@ export function TagDetail({ screen, selected }: { screen: TagsScreenState; selec
             {counted(tagNotes.length, "document")}, {counted(tagTasks.length, "task")}
           </p>
         </div>
-        <button
-          type="button"
+        <Button
+          look="plain"
           onClick={() => {
             setEditing(selected);
             setEditText(selected);
           }}
-          className={cn(plainButton, "flex items-center gap-1.5")}
+          className="flex items-center gap-1.5"
         >
           {busy ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <Pencil className="h-4 w-4" aria-hidden />}
           Rename
-        </button>
+        </Button>
       </div>
       {editing === selected ? <RenameForm screen={screen} /> : null}
       {tagNotes.length > 0 ? (
@@ -82,15 +84,15 @@ function RenameForm({ screen }: { screen: TagsScreenState }) {
           className={fieldClass}
         />
         <div className="flex flex-wrap gap-2">
-          <button type="button" disabled={busy || typed === ""} onClick={() => void rename(typed)} className={primaryButton}>
+          <Button look="primary" disabled={busy || typed === ""} onClick={() => void rename(typed)}>
             {busy ? "Renaming…" : "Rename"}
-          </button>
-          <button type="button" disabled={busy} onClick={() => void rename(null)} className="rounded-md border border-destructive/50 px-3 py-1.5 text-sm text-red-300 hover:bg-destructive/20 disabled:opacity-50">
+          </Button>
+          <Button look="danger" disabled={busy} onClick={() => void rename(null)}>
             Delete tag
-          </button>
-          <button type="button" onClick={() => setEditing(null)} className={plainButton}>
+          </Button>
+          <Button look="plain" onClick={() => setEditing(null)}>
             Cancel
-          </button>
+          </Button>
         </div>
         <p className="text-xs text-muted-foreground">
           Renaming updates every note and task. Renaming onto an existing tag merges the two; Delete removes it from every note without touching their text.

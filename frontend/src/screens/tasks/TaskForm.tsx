@@ -2,6 +2,7 @@
 // belong to the screen, so closing the form keeps what was typed.
 import { useEffect, useRef } from "react";
 import { PRIORITY_CHOICES } from "./taskDisplay";
+import { Button } from "../../ui/Button";
 
 export interface TaskDraft {
   title: string;
@@ -73,9 +74,9 @@ export function TaskForm({
           <button type="button" className="rounded-md px-3 py-2 text-sm text-muted-foreground hover:bg-white/10" onClick={onClose}>
             Cancel
           </button>
-          <button type="button" className="bg-gradient-primary rounded-md px-4 py-2 text-sm font-medium text-white" onClick={onAdd}>
+          <Button look="primary" size="large" className="font-medium" onClick={onAdd}>
             Add Task
-          </button>
+          </Button>
         </div>
       </div>
     </div>

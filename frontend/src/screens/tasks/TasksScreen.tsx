@@ -9,6 +9,7 @@ import type { Task } from "../../backend/records";
 import { EMPTY_DRAFT, TaskForm, type TaskDraft } from "./TaskForm";
 import { TaskRow } from "./TaskRow";
 import { changeThenReload } from "./changeThenReload";
+import { Button } from "../../ui/Button";
 
 export type TaskFilter = "all" | "active" | "completed";
 const FILTERS: readonly TaskFilter[] = ["all", "active", "completed"];
@@ -74,14 +75,15 @@ export function TasksScreen() {
             {open} active · {tasks.length - open} completed
           </p>
         </div>
-        <button
-          type="button"
-          className="bg-gradient-primary shadow-glow-blue inline-flex items-center gap-2 rounded-md px-4 py-2 text-sm font-medium text-white"
+        <Button
+          look="primary"
+          size="large"
+          className="inline-flex items-center gap-2 font-medium"
           onClick={() => setFormOpen(true)}
         >
           <Plus className="h-4 w-4" aria-hidden />
           New Task
-        </button>
+        </Button>
       </header>
 
       <div className="flex gap-2" role="group" aria-label="Show tasks">

@@ -2,11 +2,11 @@
 // with their progress and status, and the variables a template can carry.
 import { Download, Loader2, Sparkles, Upload } from "lucide-react";
 import { Fragment } from "react";
-import { cn } from "../../text/cn";
 import { ProgressDisplay } from "../../ui/progress/ProgressDisplay";
-import { plainButton } from "../DialogFrame";
+
 import { MARKDOWN_FILE_TYPES, TEMPLATE_VARIABLES } from "./galleryLogic";
 import type { MarkdownFiles } from "./useMarkdownFiles";
+import { Button } from "../../ui/Button";
 
 export function GalleryHeader({ files }: { files: MarkdownFiles }) {
   const { importing, exporting, status, picker, importFiles, exportVault } = files;
@@ -19,14 +19,14 @@ export function GalleryHeader({ files }: { files: MarkdownFiles }) {
       <h1 className="text-3xl font-bold">Template Gallery</h1>
       <p className="text-muted-foreground">Choose a template to start your next project</p>
       <div className="flex flex-wrap justify-center gap-2">
-        <button type="button" disabled={importing !== null} onClick={() => picker.current?.click()} className={cn(plainButton, "flex items-center gap-2")}>
+        <Button look="plain" disabled={importing !== null} onClick={() => picker.current?.click()} className="flex items-center gap-2">
           {importing ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <Upload className="h-4 w-4" aria-hidden />}
           {importing ? "Importing…" : "Import Markdown"}
-        </button>
-        <button type="button" disabled={exporting !== null} onClick={() => void exportVault()} className={cn(plainButton, "flex items-center gap-2")}>
+        </Button>
+        <Button look="plain" disabled={exporting !== null} onClick={() => void exportVault()} className="flex items-center gap-2">
           {exporting ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <Download className="h-4 w-4" aria-hidden />}
           {exporting ? "Zipping…" : "Export vault (.zip)"}
-        </button>
+        </Button>
         <input
           ref={picker}
           type="file"

@@ -2,7 +2,8 @@
 // ago are deleted for good.
 import { Loader2 } from "lucide-react";
 import { cn } from "../../text/cn";
-import { fieldClass, plainButton } from "../DialogFrame";
+import { Button } from "../../ui/Button";
+import { fieldClass } from "../../ui/fieldClass";
 
 export function TrashRetention(props: { retention: string; onRetention(days: string): void; purging: boolean; onPurge(): void }) {
   const { retention, purging } = props;
@@ -20,10 +21,10 @@ export function TrashRetention(props: { retention: string; onRetention(days: str
         className={cn(fieldClass, "w-24 py-1")}
       />
       <span>days ago</span>
-      <button type="button" disabled={purging} onClick={props.onPurge} className={cn(plainButton, "ml-auto flex items-center gap-2")}>
+      <Button look="plain" disabled={purging} onClick={props.onPurge} className="ml-auto flex items-center gap-2">
         {purging ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : null}
         Purge older
-      </button>
+      </Button>
     </div>
   );
 }

@@ -8,10 +8,11 @@ import { errorText } from "../../backend/errorText";
 import { trashClient } from "../../backend/clients/trashClient";
 import type { Document } from "../../backend/records";
 import { counted } from "../counted";
-import { plainButton } from "../DialogFrame";
+
 import { deleteForeverQuestion, emptyTrashQuestion, purgedMessage, purgeQuestion, retentionDays } from "./trashTexts";
 import { TrashedNote } from "./TrashedNote";
 import { TrashRetention } from "./TrashRetention";
+import { Button } from "../../ui/Button";
 
 const trashCalls = trashClient();
 
@@ -124,9 +125,9 @@ export function TrashScreen() {
           <div className="flex flex-col items-center gap-3 py-16 text-center text-muted-foreground">
             <Trash2 className="h-12 w-12" aria-hidden />
             <p>Deleted notes wait here until you empty the trash.</p>
-            <button type="button" onClick={() => navigate("/documents")} className={plainButton}>
+            <Button look="plain" onClick={() => navigate("/documents")}>
               Back to documents
-            </button>
+            </Button>
           </div>
         ) : (
           <>

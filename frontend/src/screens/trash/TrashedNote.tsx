@@ -1,11 +1,11 @@
 // One note in the trash: its title, how long ago it was trashed and its tags,
 // with Restore and Delete forever (both off while one of them runs).
 import { Loader2, RotateCcw, Trash2 } from "lucide-react";
-import { cn } from "../../text/cn";
 import { IconButton } from "../../ui/IconButton";
 import type { Document } from "../../backend/records";
-import { plainButton } from "../DialogFrame";
+
 import { trashAgeText } from "./trashTexts";
+import { Button } from "../../ui/Button";
 
 export function TrashedNote({ note, busy, onRestore, onDelete }: { note: Document; busy: boolean; onRestore(): void; onDelete(): void }) {
   const title = note.title || "Untitled";
@@ -18,10 +18,10 @@ export function TrashedNote({ note, busy, onRestore, onDelete }: { note: Documen
           {note.tags.length > 0 ? ` • ${note.tags.join(", ")}` : ""}
         </p>
       </div>
-      <button type="button" disabled={busy} onClick={onRestore} aria-label={`Restore ${title}`} className={cn(plainButton, "flex items-center gap-1.5")}>
+      <Button look="plain" disabled={busy} onClick={onRestore} aria-label={`Restore ${title}`} className="flex items-center gap-1.5">
         {busy ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <RotateCcw className="h-4 w-4" aria-hidden />}
         Restore
-      </button>
+      </Button>
       <IconButton label={`Delete ${title} forever`} title="Delete forever" look="danger" disabled={busy} onClick={onDelete}>
         <Trash2 className="h-4 w-4" aria-hidden />
       </IconButton>

@@ -4,11 +4,11 @@
 import { Loader2 } from "lucide-react";
 import { type ReactNode } from "react";
 import { useNavigate } from "react-router-dom";
-import { cn } from "../../text/cn";
 import type { DuplicateTitleGroup, HealthNote, VaultHealthReport } from "../../backend/records";
-import { plainButton } from "../DialogFrame";
+
 import { occurrencesText } from "./healthTexts";
 import { formatLocalDate } from "../../text/localDates";
+import { Button } from "../../ui/Button";
 
 interface HealthSectionsProps {
   report: VaultHealthReport;
@@ -55,13 +55,13 @@ export function HealthSections({ report, running, createNote, merge }: HealthSec
                   {occurrencesText(link.occurrences)}
                 </p>
               </div>
-              <button type="button" onClick={() => navigate(`/documents/${link.source_id}`)} className={plainButton}>
+              <Button look="plain" onClick={() => navigate(`/documents/${link.source_id}`)}>
                 Open source
-              </button>
-              <button type="button" disabled={running === key} onClick={() => createNote(link.source_id, link.target)} className={cn(plainButton, "flex items-center gap-1.5")}>
+              </Button>
+              <Button look="plain" disabled={running === key} onClick={() => createNote(link.source_id, link.target)} className="flex items-center gap-1.5">
                 {running === key ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : null}
                 Create note
-              </button>
+              </Button>
             </div>
           );
         })}
@@ -74,10 +74,10 @@ export function HealthSections({ report, running, createNote, merge }: HealthSec
             <div key={key} data-duplicate={group.title} className="rounded-md border border-white/5 px-3 py-2">
               <div className="flex items-center gap-3">
                 <p className="mr-auto truncate font-medium">{group.title}</p>
-                <button type="button" disabled={running === key} onClick={() => merge(group)} className={cn(plainButton, "flex items-center gap-1.5")}>
+                <Button look="plain" disabled={running === key} onClick={() => merge(group)} className="flex items-center gap-1.5">
                   {running === key ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : null}
                   Merge into first
-                </button>
+                </Button>
               </div>
               {group.notes.map((note) => noteButton(note, `updated ${formatLocalDate(note.updated_at)}`))}
             </div>

@@ -11,9 +11,10 @@ import { errorText } from "../../backend/errorText";
 import { documentClient } from "../../backend/clients/documentClient";
 import { vaultHealthClient } from "../../backend/clients/vaultHealthClient";
 import type { DuplicateTitleGroup, VaultHealthReport } from "../../backend/records";
-import { plainButton } from "../DialogFrame";
+
 import { HealthSections } from "./HealthSections";
 import { countText, emptyHealthReport, mergedMessage, mergeQuestion, showsTidy } from "./healthTexts";
+import { Button } from "../../ui/Button";
 
 const healthCalls = vaultHealthClient();
 const noteCalls = documentClient();
@@ -94,10 +95,10 @@ export function VaultHealthScreen() {
             <h1 className="text-2xl font-semibold">Vault health</h1>
             <p className="text-sm text-muted-foreground">Broken links, orphans and duplicate titles across every note</p>
           </div>
-          <button type="button" disabled={loading} onClick={() => void load()} className={cn(plainButton, "flex items-center gap-2")}>
+          <Button look="plain" disabled={loading} onClick={() => void load()} className="flex items-center gap-2">
             {loading ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <RefreshCw className="h-4 w-4" aria-hidden />}
             Refresh
-          </button>
+          </Button>
         </header>
         <div className="grid grid-cols-2 gap-3 md:grid-cols-3 xl:grid-cols-6">
           {COUNTERS.map(({ label, key, warn }) => {

@@ -1,7 +1,7 @@
 // The open note's blocks. The note page changes them through its own calls
 // and hands the store the answers.
 import { blockClient } from "../../backend/clients/blockClient";
-import type { Document } from "../../backend/records";
+import type { Block, Document } from "../../backend/records";
 import { failureRules } from "./failureRules";
 import { now, type Slice } from "./slice";
 
@@ -12,7 +12,14 @@ export interface BlockActions {
   markSaved(): void;
 }
 
-export const blocksSlice: Slice<BlockActions> = ({ call }) => (set) => {
+/** The open note's blocks. */
+export interface BlockState {
+  currentBlocks: Block[];
+}
+
+export const initialBlockState: BlockState = { currentBlocks: [] };
+
+export const blocksSlice: Slice<BlockState & BlockActions> = ({ call }) => (set) => {
   const attempt = failureRules(set);
   const blocks = blockClient(call);
   const loadBlocks = (documentId: string) =>
@@ -20,6 +27,7 @@ export const blocksSlice: Slice<BlockActions> = ({ call }) => (set) => {
       set({ currentBlocks: await blocks.list(documentId) });
     });
   return {
+    ...initialBlockState,
     setCurrentDocument(document) {
       set({ currentDocument: document, currentBlocks: [] });
       if (document) void loadBlocks(document.id);

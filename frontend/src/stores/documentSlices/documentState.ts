@@ -1,23 +1,10 @@
-// The document store's state, which the slices read and write: the notes, the
-// open note's blocks, the folders, and how the last call went.
-import type { Block, Document, Folder } from "../../backend/records";
+// The document store's state, each part declared by the slice that owns it:
+// the notes, the open note's blocks, the folders, and how the calls went.
+import { initialBlockState, type BlockState } from "./blocksSlice";
+import { initialCallState, type CallState } from "./failureRules";
+import { initialFolderState, type FolderState } from "./foldersSlice";
+import { initialNoteState, type NoteState } from "./notesSlice";
 
-export interface DocumentState {
-  documents: Document[];
-  currentDocument: Document | null;
-  currentBlocks: Block[];
-  folders: Folder[];
-  isLoading: boolean;
-  error: string | null;
-  lastSaved: string | null;
-}
+export type DocumentState = NoteState & BlockState & FolderState & CallState;
 
-export const initialDocumentState: DocumentState = {
-  documents: [],
-  currentDocument: null,
-  currentBlocks: [],
-  folders: [],
-  isLoading: false,
-  error: null,
-  lastSaved: null,
-};
+export const initialDocumentState: DocumentState = { ...initialNoteState, ...initialBlockState, ...initialFolderState, ...initialCallState };

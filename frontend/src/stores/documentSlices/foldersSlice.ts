@@ -12,10 +12,18 @@ export interface FolderActions {
   deleteFolder(id: string): Promise<string | null>;
 }
 
-export const foldersSlice: Slice<FolderActions> = ({ call }) => (set) => {
+/** The folders of the vault. */
+export interface FolderState {
+  folders: Folder[];
+}
+
+export const initialFolderState: FolderState = { folders: [] };
+
+export const foldersSlice: Slice<FolderState & FolderActions> = ({ call }) => (set) => {
   const attempt = failureRules(set);
   const folderCalls = folderClient(call);
   return {
+    ...initialFolderState,
     loadFolders: () =>
       attempt("logged", "Failed to load folders:", async () => {
         const folders = await folderCalls.list(null);

@@ -1,10 +1,12 @@
 // Changes to the page's notes that several slices make: the list and the open
 // note always change together.
-import type { DocumentState } from "./documentState";
 import type { Document } from "../../backend/records";
 import { now } from "./slice";
 
-type Notes = Pick<DocumentState, "documents" | "currentDocument">;
+interface Notes {
+  documents: Document[];
+  currentDocument: Document | null;
+}
 
 /** Overwrites the changed fields of one note in the list and the open note. */
 export function withNoteFields(state: Notes, id: string, fields: Partial<Document>): Notes {

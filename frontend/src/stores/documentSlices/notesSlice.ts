@@ -13,6 +13,15 @@ export type DocumentChanges = Partial<
   Pick<Document, "title" | "content" | "folder_id" | "tags" | "is_favorite" | "is_daily" | "properties" | "aliases">
 >;
 
+/** The notes' state: the list, the open note, and when a change was last recorded. */
+export interface NoteState {
+  documents: Document[];
+  currentDocument: Document | null;
+  lastSaved: string | null;
+}
+
+export const initialNoteState: NoteState = { documents: [], currentDocument: null, lastSaved: null };
+
 export interface NoteActions {
   loadDocuments(folderId?: string): Promise<void>;
   loadDocument(id: string): Promise<void>;
@@ -30,11 +39,12 @@ export interface NoteActions {
   exportAllAsZip(onProgress?: ZipProgress): Promise<number>;
 }
 
-export const notesSlice: Slice<NoteActions> = ({ call }) => (set, get) => {
+export const notesSlice: Slice<NoteState & NoteActions> = ({ call }) => (set, get) => {
   const attempt = failureRules(set);
   const notes = documentClient(call);
   const blocks = blockClient(call);
   return {
+    ...initialNoteState,
     loadDocuments: (folderId) =>
       attempt("loading", "Failed to load documents:", async () => {
         const documents = await notes.list(folderId);

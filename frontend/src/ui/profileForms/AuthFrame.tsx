@@ -2,6 +2,7 @@ import type { ReactNode } from "react";
 import { ShieldCheck } from "lucide-react";
 import { LOGO_ADDRESS } from "../../theme/artwork";
 import { cn } from "../../text/cn";
+import { Button } from "../../ui/Button";
 
 interface AuthFrameProps {
   children: ReactNode;
@@ -62,13 +63,14 @@ export function PrimaryButton({
   type?: "submit" | "button";
 }) {
   return (
-    <button
+    <Button
+      look="primary"
       type={type}
       disabled={disabled}
       onClick={onClick}
-      className="flex w-full items-center justify-center gap-2 rounded-md bg-gradient-primary px-4 py-2.5 font-medium text-white shadow-glow-blue transition hover:scale-[1.02] disabled:cursor-not-allowed disabled:opacity-50 disabled:shadow-none disabled:hover:scale-100"
+      className="flex w-full items-center justify-center gap-2 px-4 py-2.5 text-base font-medium transition hover:scale-[1.02] disabled:cursor-not-allowed disabled:shadow-none disabled:hover:scale-100"
     >
       {children}
-    </button>
+    </Button>
   );
 }

@@ -1,3 +1,13 @@
+// The browser tests, by file: `run.mjs` runs every `*.browser.mjs` (or those
+// whose names hold its argument), each a suite made by `browserSuite` here
+// with a fresh ostravellium-serve and a fresh context of the one Debian
+// chromium of the run; `vault.mjs` holds the steps the suites and the
+// benchmarks share (the first sign-in, a blank note, the caret);
+// `a11y.browser.mjs` runs axe-core (`axe.mjs`) on every route and dialog and
+// drives each by keyboard; `fakeModelServer.mjs` and `png.mjs` are a model
+// server on loopback and a PNG reader. Every expectation waits for its state
+// up to the one deadline below.
+//
 // Browser-test helpers: a fresh ostravellium-serve with its own data and
 // configuration folders, and Debian's chromium driven by playwright-core.
 import assert from "node:assert/strict";

@@ -14,7 +14,8 @@ export npm_config_update_notifier=false
 # certificates for npm, python3 for the scripts; the accessibility bus and
 # python3's bindings of it, through which the window's tests read and answer
 # its dialogs as a screen reader's user would; the Debian package's tools and
-# the checkers of its desktop entry, metainfo file and the package itself.
+# the checkers of its desktop entry, metainfo file and the package itself;
+# clang-format, which keeps the C++ in the one format (scripts/format.sh).
 packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev libssl-dev libicu-dev libbrotli-dev libcpp-httplib-dev libcurl4-openssl-dev
@@ -25,6 +26,7 @@ packages=(
   nodejs npm ca-certificates python3
   at-spi2-core python3-gi gir1.2-atspi-2.0
   dpkg-dev file desktop-file-utils appstream lintian
+  clang-format
 )
 
 missing=()

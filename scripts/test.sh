@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test suite; ends with one line
-# "N passed, N failed" summed over all suites.
+# Sets up, builds and runs every test suite, then checks the format; ends
+# with one line "N passed, N failed" summed over all suites (each file out
+# of format one failure).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || { echo "0 passed, 1 failed"; exit 1; }
@@ -52,6 +53,20 @@ if [[ -f frontend/package.json ]]; then
   p=; f=; s=
   read -r p f s < <(bash scripts/test-frontend.sh | tail -n 1)
   add_counts "${p:-}" "${f:-}" "${s:-}"
+fi
+
+# The pinned format: each file out of it (scripts/format.sh --check names it)
+# is one failure; a check that cannot run at all is one failure too.
+format_list=$(bash scripts/format.sh --check)
+format_status=$?
+while IFS= read -r file; do
+  [[ -n $file ]] || continue
+  echo "out of format: $file (bash scripts/format.sh formats it)"
+  failed=$((failed + 1))
+done <<<"$format_list"
+if ((format_status != 0 && format_status != 1)) || { ((format_status == 1)) && [[ -z $format_list ]]; }; then
+  echo "the format check did not run (status $format_status)"
+  failed=$((failed + 1))
 fi
 
 if ((skipped)); then

@@ -1,3 +1,19 @@
+// The store, by file. `core/` is the store's core: `connection` (one SQLite
+// connection with `statement_cache`, the prepared statements it keeps by their
+// SQL text; the file in write-ahead-log mode with `synchronous` FULL), `row`,
+// `schema`, `storage_error`, `json_columns` and `sql_functions`
+// (`contains_folded`, the ASCII-folded containment the mention statements
+// use). Over it the note domain: this handle, the settings, the records (with
+// `note_snippet`, what backlinks and mentions answer) and the storage of
+// notes, blocks, links, folders, tasks, collections, versions,
+// split/merge/duplicate, backlinks and mentions, one file a family; the
+// operations with steps of their own beside them (`block_edits`,
+// `collection_edits`, `folder_edits`, `task_edits`, and `relinked_edits`: an
+// edit followed by the link rebuild of the notes it changed); `link_keys`,
+// each note's wiki-link names with the note each resolved to, so that a note
+// made, retitled, aliased, trashed or restored rebuilds only the notes whose
+// links it changes; `bulk/`, the operations on many notes at once.
+//
 // The one handle to "ostravellium.db": the single connection behind a lock,
 // and every storage operation of the note domain as a method (the layers
 // above keep theirs as free functions taking the handle). Each method takes

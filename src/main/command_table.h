@@ -1,3 +1,15 @@
+// The commands' folder, by file: start-up and the setup step (`setup`), the
+// program's end (`program_end`, which both shells call after a clean stop:
+// the write-ahead log folded into the database file and the file closed),
+// the application state (`app_state`, with `open_external`, the way out to
+// the browser each shell fills in with its launcher, and `job_progress`, the
+// board where the long jobs post how far they have come), the dispatcher,
+// the task runtime (`task_runtime`: the task pool and the blocking pool), this
+// table, the argument readers (`args`) and the command bodies, one file a
+// subject (`note_commands.cpp`, `block_commands.cpp`, `search_commands.cpp`,
+// ...), all declared in `command_bodies.h`: each reads its arguments, calls
+// one operation and puts its phrase before a failure.
+//
 // The one command table: every command of the system as
 // {name, runs, access, body}. A body reads its arguments with the typed
 // readers of `Args`, calls one operation and returns the result's JSON text or

@@ -1,3 +1,16 @@
+// The search folder, by file: the query syntax (`search_query`), the note
+// search (here) and the document search, free functions taking the
+// `Database`. A query runs on the text index (`text_index_search`) when it
+// can, else as the plain search (`search_notes_plain`: every live note read
+// afresh, the blocks narrowed by `like_patterns`); the hits are scored,
+// ranked and given snippets by `search_scoring`, `search_ranking` and
+// `search_snippet`. The text index lives on disk (`text_index_store`): an
+// FTS5 trigram table of each note's lower-cased texts in the notes' own file,
+// whose triggers list the notes written, indexed again before the next
+// search (`text_index`); a file from before the index is indexed once in the
+// background, while `text_index_merging` keeps the index's segments merged.
+// The index's state is kept with the handle, attached by this layer.
+//
 // The note search: the live notes that pass a query's filters and hold all of
 // its words, scored, best first, at most 100.
 #pragma once

@@ -1,3 +1,14 @@
+// The family trees, by file: kept in IndexedDB (`treeDatabase.ts`, one
+// database per profile, one record per tree; the trees of the earlier
+// local-storage form moved over once), loaded and imported in a worker
+// (`treeWorker.ts`) that hands trees back in parts; the records and edit
+// operations (`records.ts`, `editOperations.ts`: pure functions answering a
+// new tree or a refusal), relationship queries over an index of maps made
+// once per tree value (`relations.ts`), the normaliser of stored and imported
+// trees, this store with 60 undo steps, the reports (`search.ts`, `places.ts`,
+// `timeline.ts`, `statistics.ts`), GEDCOM 5.5.1 import and export and the JSON
+// backup. Its screen is `screens/familyTree`.
+//
 // The family trees of the signed-in profile while the page runs: stored
 // after every change (IndexedDB, through the store's place), with an undo
 // and redo history of the last 60 steps. The trees belong to the profile;

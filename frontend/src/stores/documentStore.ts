@@ -1,3 +1,10 @@
+// The stores, by file: the `DocumentStore` (here), composed of the zustand
+// slices of `documentSlices/`, one subject a file (notes, versions, search,
+// trash, blocks, folders, tasks, links, assistant), what an action does when
+// its call fails being one of the rules of `failureRules.ts`; and
+// `SessionStore` (`sessionStore.ts`) with the feature catalogue it gates by
+// (`features.ts`).
+//
 // The page's shared notes, blocks and folders. One instance for the
 // page's lifetime, never stored, shared by every profile and not cleared at
 // sign-out. Each action writes its state when its own answer arrives.

@@ -6,7 +6,7 @@
 // note from the graph, the "/" menu's entries) is done from the keyboard.
 import assert from "node:assert/strict";
 import { axeFindings } from "./axe.mjs";
-import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
+import { browserSuite, eventually, invokeBackEnd, visible } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-41";
@@ -70,18 +70,12 @@ async function prepare(page, origin, dialog) {
   return dialog.opener ? visible(page.getByRole(dialog.opener.role, { name: dialog.opener.name, exact: true })) : null;
 }
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1280, height: 800 });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.stack));
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1280, height: 800 },
+  prepare({ page }) {
     page.on("dialog", (dialog) => void dialog.dismiss());
-    return { serve, browser, page, errors };
   },
-
-  teardown: endSuite,
 
   tests: [
     [
@@ -339,4 +333,4 @@ export default {
       },
     ],
   ],
-};
+});

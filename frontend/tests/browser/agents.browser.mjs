@@ -5,10 +5,9 @@
 // person moved to, remembered facts arriving after the third exchange, and
 // agents deleted down to the empty screen.
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { startFakeModelServer } from "./fakeModelServer.mjs";
-import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible, whileHeld } from "./harness.mjs";
+import { browserSuite, eventually, invokeBackEnd, shots, visible, whileHeld } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-27";
@@ -30,22 +29,11 @@ function acceptNextDialog(page) {
   });
 }
 
-export default {
-  async setup() {
-    mkdirSync(shots, { recursive: true });
-    const serve = await startServe({ initialPassword: INITIAL });
-    const model = await startFakeModelServer();
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    return { serve, model, browser, page, errors, ids: {} };
-  },
-
-  async teardown(context) {
-    await context.model?.close();
-    await endSuite(context);
-  },
+export default browserSuite({
+  services: async () => ({ model: await startFakeModelServer() }),
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
+  prepare: () => ({ ids: {} }),
 
   tests: [
     [
@@ -214,4 +202,4 @@ export default {
       },
     ],
   ],
-};
+});

@@ -5,7 +5,7 @@
 // counts, the filter, the selection and the keyboard right; and the
 // sidebar's many favourites, drawn a screenful at a time, each reached by Tab.
 import assert from "node:assert/strict";
-import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
+import { browserSuite, eventually, invokeBackEnd, visible } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "All-Notes-Installer-31";
@@ -44,17 +44,9 @@ async function everyRowByScrolling(page) {
   }
 }
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    return { serve, browser, page, errors };
-  },
-
-  teardown: endSuite,
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
 
   tests: [
     [
@@ -153,4 +145,4 @@ export default {
       },
     ],
   ],
-};
+});

@@ -6,9 +6,8 @@
 import assert from "node:assert/strict";
 import { once } from "node:events";
 import { createServer } from "node:http";
-import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { browserSuite, eventually, invokeBackEnd, shots, visible } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-41";
@@ -50,22 +49,11 @@ async function startModelServer() {
 
 const SUMMARY = "- Beans go in first\n- <b>Peas</b> need a net\nWho waters in August?";
 
-export default {
-  async setup() {
-    mkdirSync(shots, { recursive: true });
-    const serve = await startServe({ initialPassword: INITIAL });
-    const model = await startModelServer();
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    return { serve, model, browser, page, errors, notes: {} };
-  },
-
-  async teardown(context) {
-    await context.model?.close();
-    await endSuite(context);
-  },
+export default browserSuite({
+  services: async () => ({ model: await startModelServer() }),
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
+  prepare: () => ({ notes: {} }),
 
   tests: [
     [
@@ -170,4 +158,4 @@ export default {
       },
     ],
   ],
-};
+});

@@ -2,7 +2,7 @@
 // the title on the sign-in, password-change and set-up screens, the feature
 // picker's tick marks, and the sign-in screen after locking the vault in the
 // same page as the first run (no reload between).
-import { endSuite, eventually, openBrowser, startServe, visible } from "./harness.mjs";
+import { browserSuite, eventually, visible } from "./harness.mjs";
 
 const INITIAL = "Printed-By-The-Installer-91";
 const PASSWORD = "Frames-And-Ticks-of-2026";
@@ -24,17 +24,9 @@ const tickMark = (page, name) =>
     };
   });
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1280, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    return { serve, browser, page, errors };
-  },
-
-  teardown: endSuite,
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1280, height: 900 },
 
   tests: [
     [
@@ -83,4 +75,4 @@ export default {
       },
     ],
   ],
-};
+});

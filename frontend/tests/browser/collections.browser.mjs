@@ -3,8 +3,8 @@
 // the search and the filters, sorted by a column heading, and a named view
 // saved, applied and kept in local storage.
 import { join } from "node:path";
-import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
-import { firstSignIn } from "./vault.mjs";
+import { browserSuite, eventually, invokeBackEnd, shots, visible } from "./harness.mjs";
+import { administratorSignsIn } from "./vault.mjs";
 
 const INITIAL = "Collections-Installer-41";
 const PASSWORD = "Collects-Everything-2026";
@@ -15,31 +15,21 @@ const counts = (page) => page.locator("[data-counts]").textContent();
 const tableTitles = (page) => page.locator("[data-view=list] tbody tr[data-item] td:first-child").allTextContents();
 const shownItems = (page, view) => page.locator(`[data-view=${view}] [data-item]`).count();
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
+  prepare({ page }) {
     const dialogs = [];
     const answers = [];
-    page.on("pageerror", (error) => errors.push(error.message));
     page.on("dialog", (dialog) => {
       dialogs.push(dialog.message());
       void (dialog.type() === "prompt" ? dialog.accept(answers.shift() ?? "") : dialog.accept());
     });
-    return { serve, browser, page, errors, dialogs, answers };
+    return { dialogs, answers };
   },
 
-  teardown: endSuite,
-
   tests: [
-    [
-      "the administrator signs in",
-      async ({ serve, page }) => {
-        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-      },
-    ],
+    administratorSignsIn({ initialPassword: INITIAL, password: PASSWORD }),
     [
       "a collection made in its dialog has the four fields, shown as the table's columns",
       async ({ serve, page }) => {
@@ -190,4 +180,4 @@ export default {
       },
     ],
   ],
-};
+});

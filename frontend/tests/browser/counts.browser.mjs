@@ -1,23 +1,15 @@
 // The count lines of the screens over a vault holding one of each thing: one
 // daily note today and one task due tomorrow, both tagged, and one collection
 // with one item. A count of one reads with its noun in the singular.
-import { endSuite, invokeBackEnd, openBrowser, startServe, visible, localDayKey } from "./harness.mjs";
+import { browserSuite, invokeBackEnd, localDayKey, visible } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-61";
 const PASSWORD = "Counting-Sheep-2026";
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    return { serve, browser, page, errors };
-  },
-
-  teardown: endSuite,
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
 
   tests: [
     [
@@ -56,4 +48,4 @@ export default {
       },
     ],
   ],
-};
+});

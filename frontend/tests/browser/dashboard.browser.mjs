@@ -3,10 +3,9 @@
 // the nearest open tasks, this day in earlier years, and the writing
 // activity with its windows.
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
-import { firstSignIn } from "./vault.mjs";
+import { browserSuite, eventually, invokeBackEnd, shots, visible } from "./harness.mjs";
+import { administratorSignsIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-69";
 const PASSWORD = "Looks-At-Everything-2026";
@@ -15,26 +14,12 @@ const counter = (page, label) => page.getByRole("group", { name: label, exact: t
 const counters = (page) => Promise.all(["Total Documents", "Total Tasks", "Completed Tasks", "Folders", "Favorites"].map((label) => counter(page, label)));
 const activity = (page) => page.getByRole("region", { name: "Writing activity" });
 
-export default {
-  async setup() {
-    mkdirSync(shots, { recursive: true });
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900, timezoneId: "Asia/Kolkata", locale: "en-US" });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    return { serve, browser, page, errors };
-  },
-
-  teardown: endSuite,
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900, timezoneId: "Asia/Kolkata", locale: "en-US" },
 
   tests: [
-    [
-      "the administrator signs in",
-      async ({ serve, page }) => {
-        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-      },
-    ],
+    administratorSignsIn({ initialPassword: INITIAL, password: PASSWORD }),
     [
       "an empty vault: every counter 0, the ring at 0 %, the empty lists and no writing yet",
       async ({ serve, page }) => {
@@ -114,4 +99,4 @@ export default {
       },
     ],
   ],
-};
+});

@@ -2,10 +2,9 @@
 // the page's local day and the back-end's UTC day differ for half of every
 // day: daily notes for today and earlier days, the calendar and the timeline.
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
-import { firstSignIn, shownNoteId } from "./vault.mjs";
+import { browserSuite, eventually, invokeBackEnd, shots, visible } from "./harness.mjs";
+import { administratorSignsIn, shownNoteId } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-58";
 const PASSWORD = "Counts-The-Days-2026";
@@ -40,26 +39,13 @@ async function dailyNote(serve, title, content) {
   return made;
 }
 
-export default {
-  async setup() {
-    mkdirSync(shots, { recursive: true });
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900, timezoneId: ZONE, locale: "en-US" });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    return { serve, browser, page, errors, made: {} };
-  },
-
-  teardown: endSuite,
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900, timezoneId: ZONE, locale: "en-US" },
+  prepare: () => ({ made: {} }),
 
   tests: [
-    [
-      "the administrator signs in",
-      async ({ serve, page }) => {
-        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-      },
-    ],
+    administratorSignsIn({ initialPassword: INITIAL, password: PASSWORD }),
     [
       "today's daily note is made for the local day, marked daily, opened, and shown on the screen",
       async ({ serve, page, made }) => {
@@ -206,4 +192,4 @@ export default {
       },
     ],
   ],
-};
+});

@@ -4,10 +4,9 @@
 // the relay's configuration text on the clipboard.
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
-import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
-import { firstSignIn } from "./vault.mjs";
+import { browserSuite, eventually, invokeBackEnd, shots, visible } from "./harness.mjs";
+import { administratorSignsIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-64";
 const PASSWORD = "Relay-Bot-Setup-2026";
@@ -43,31 +42,16 @@ async function fakeDiscord() {
 const field = (page, label) => page.getByLabel(label, { exact: true });
 const messageLine = (page) => page.locator('[role="alert"], [role="status"]').first();
 
-export default {
-  async setup() {
-    const discord = await fakeDiscord();
-    const serve = await startServe({ initialPassword: INITIAL, env: { OSTRAVELLIUM_TEST_DISCORD_API: discord.api } });
-    const browser = await openBrowser({ width: 1400, height: 1000 });
+export default browserSuite({
+  services: async () => ({ discord: await fakeDiscord() }),
+  serve: ({ discord }) => ({ initialPassword: INITIAL, env: { OSTRAVELLIUM_TEST_DISCORD_API: discord.api } }),
+  window: { width: 1400, height: 1000 },
+  async prepare({ serve, browser }) {
     await browser.context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: serve.origin });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    mkdirSync(shots, { recursive: true });
-    return { serve, browser, page, errors, discord };
-  },
-
-  async teardown(context) {
-    await context.discord?.close();
-    await endSuite(context);
   },
 
   tests: [
-    [
-      "the administrator signs in",
-      async ({ serve, page }) => {
-        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-      },
-    ],
+    administratorSignsIn({ initialPassword: INITIAL, password: PASSWORD }),
     [
       "saving an empty form shows each problem on its own line",
       async ({ serve, page }) => {
@@ -144,4 +128,4 @@ export default {
       },
     ],
   ],
-};
+});

@@ -8,8 +8,8 @@
 // until it is dismissed.
 import assert from "node:assert/strict";
 import { generatedGedcom } from "../../bench/generatedGedcom.mjs";
-import { DEADLINE_MS, endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
-import { firstSignIn } from "./vault.mjs";
+import { browserSuite, DEADLINE_MS, eventually, invokeBackEnd, visible } from "./harness.mjs";
+import { administratorSignsIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-57";
 const PASSWORD = "Roots-And-Branches-2026";
@@ -98,24 +98,12 @@ async function shrinkQuota(page, browser, serve) {
   return cdp;
 }
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1440, height: 900 });
-    const errors = [];
-    browser.page.on("pageerror", (error) => errors.push(error.message));
-    return { serve, browser, page: browser.page, errors };
-  },
-
-  teardown: endSuite,
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1440, height: 900 },
 
   tests: [
-    [
-      "the administrator signs in",
-      async ({ serve, page }) => {
-        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-      },
-    ],
+    administratorSignsIn({ initialPassword: INITIAL, password: PASSWORD }),
     [
       "trees in local storage of the earlier form are moved into the database once, and the local copy goes",
       async (context) => {
@@ -215,4 +203,4 @@ export default {
       },
     ],
   ],
-};
+});

@@ -5,9 +5,9 @@
 // click with nobody selected, and the keyboard: the add-person dialog, the
 // view tabs and the statistics.
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { endSuite, eventually, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { browserSuite, eventually, shots, visible } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-31";
@@ -93,25 +93,15 @@ const GEDCOM = [
   "",
 ].join("\n");
 
-export default {
-  async setup() {
-    mkdirSync(shots, { recursive: true });
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1440, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    const dialogs = [];
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1440, height: 900 },
+  acceptDialogs: true,
+  prepare({ page }) {
     const downloads = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    page.on("dialog", (dialog) => {
-      dialogs.push(dialog.message());
-      void dialog.accept();
-    });
     page.on("download", (download) => downloads.push(download));
-    return { serve, browser, page, errors, dialogs, downloads };
+    return { downloads };
   },
-
-  teardown: endSuite,
 
   tests: [
     [
@@ -442,4 +432,4 @@ export default {
       },
     ],
   ],
-};
+});

@@ -4,7 +4,7 @@
 // note's panel opening the note, and the zoom controls within their limits.
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { browserSuite, eventually, invokeBackEnd, shots, visible } from "./harness.mjs";
 import { firstSignIn, shownNoteId } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-32";
@@ -30,21 +30,16 @@ async function seedNote(serve, { title, text, tags, isFavorite = false }) {
 const drawnIds = (page) => page.locator("svg [data-node-id]").evaluateAll((groups) => groups.map((g) => g.getAttribute("data-node-id")).sort());
 const counts = (page) => page.getByTestId("graph-counts").innerText();
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
+  prepare({ page }) {
     const filters = [];
-    page.on("pageerror", (error) => errors.push(error.message));
     page.on("request", (request) => {
       if (new URL(request.url()).pathname === "/ipc/get_graph_view") filters.push(JSON.parse(request.postData() ?? "{}").filter);
     });
-    return { serve, browser, page, errors, filters, ids: {} };
+    return { filters, ids: {} };
   },
-
-  teardown: endSuite,
 
   tests: [
     [
@@ -132,4 +127,4 @@ export default {
       },
     ],
   ],
-};
+});

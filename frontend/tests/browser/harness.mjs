@@ -1,8 +1,18 @@
+// The browser tests, by file: `run.mjs` runs every `*.browser.mjs` (or those
+// whose names hold its argument), each a suite made by `browserSuite` here
+// with a fresh ostravellium-serve and a fresh context of the one Debian
+// chromium of the run; `vault.mjs` holds the steps the suites and the
+// benchmarks share (the first sign-in, a blank note, the caret);
+// `a11y.browser.mjs` runs axe-core (`axe.mjs`) on every route and dialog and
+// drives each by keyboard; `fakeModelServer.mjs` and `png.mjs` are a model
+// server on loopback and a PNG reader. Every expectation waits for its state
+// up to the one deadline below.
+//
 // Browser-test helpers: a fresh ostravellium-serve with its own data and
 // configuration folders, and Debian's chromium driven by playwright-core.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { createInterface } from "node:readline";
@@ -114,11 +124,61 @@ export async function whileHeld(page, command, steps) {
  * The common end of a suite: its browser closed, its ostravellium-serve ended
  * with status 0 on SIGTERM, and no uncaught error seen on its page.
  */
-export async function endSuite({ serve, browser, errors }) {
+async function endSuite({ serve, browser, errors }) {
   await browser?.close();
   const result = await serve?.stop();
   assert.equal(result?.code, 0, "ostravellium-serve ends with status 0 on SIGTERM");
   assert.deepEqual(errors ?? [], [], "no uncaught errors on the page");
+}
+
+/**
+ * One browser suite as run.mjs runs it, its set-up and end written once.
+ *
+ * Set-up: the servers of `services` start first (fake outside servers, each
+ * answering close()), since the program may need their addresses; then a fresh
+ * ostravellium-serve with the options `serve` holds or answers for those
+ * servers (see startServe); then a browser window of `window`'s options. The
+ * context the tests receive holds `serve`, `browser`, `page`, each service by
+ * its name, `errors` (the uncaught errors of the page, unless
+ * `checkPageErrors` is false) and, with `acceptDialogs`, `dialogs`: every
+ * alert, confirmation and prompt is accepted and its message kept there.
+ * `prepare(context)`, last, adds what the suite's own tests need (listeners,
+ * a first sign-in, notes) by answering more fields.
+ *
+ * End: `finish(context)`, then each service closed, then the browser closed,
+ * the program's status 0 on SIGTERM and no uncaught page error checked.
+ */
+export function browserSuite({ services, serve, window, acceptDialogs = false, checkPageErrors = true, prepare, finish, tests }) {
+  let serviceNames = [];
+  return {
+    async setup() {
+      mkdirSync(shots, { recursive: true });
+      const started = (await services?.()) ?? {};
+      serviceNames = Object.keys(started);
+      const program = await startServe(typeof serve === "function" ? serve(started) : serve);
+      const browser = await openBrowser(window);
+      const page = browser.page;
+      const context = { ...started, serve: program, browser, page };
+      if (checkPageErrors) {
+        context.errors = [];
+        page.on("pageerror", (error) => context.errors.push(error.stack ?? error.message));
+      }
+      if (acceptDialogs) {
+        context.dialogs = [];
+        page.on("dialog", (dialog) => {
+          context.dialogs.push(dialog.message());
+          void dialog.accept();
+        });
+      }
+      return Object.assign(context, await prepare?.(context));
+    },
+    async teardown(context) {
+      await finish?.(context);
+      for (const name of serviceNames) await context[name]?.close();
+      await endSuite(context);
+    },
+    tests,
+  };
 }
 
 const CHROMIUM_FLAGS = [

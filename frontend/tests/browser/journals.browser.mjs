@@ -2,11 +2,10 @@
 // pages that open with a prompt, a book built page by page and saved into one
 // note, that note opened on the note page, and the journal continued later.
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { addDays, format, subDays } from "date-fns";
-import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
-import { firstSignIn } from "./vault.mjs";
+import { browserSuite, eventually, invokeBackEnd, shots, visible } from "./harness.mjs";
+import { administratorSignsIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-47";
 const PASSWORD = "Keeps-A-Journal-2026";
@@ -43,31 +42,14 @@ const notesTitled = async (serve, title) =>
 const storedBlocks = async (serve, id) =>
   (await invokeBackEnd(serve, "get_document_blocks", { documentId: id })).map((b) => [b.block_type, b.content]);
 
-export default {
-  async setup() {
-    mkdirSync(shots, { recursive: true });
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1440, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    const dialogs = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    page.on("dialog", (dialog) => {
-      dialogs.push(dialog.message());
-      void dialog.accept();
-    });
-    return { serve, browser, page, errors, dialogs, journal: {} };
-  },
-
-  teardown: endSuite,
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1440, height: 900 },
+  acceptDialogs: true,
+  prepare: () => ({ journal: {} }),
 
   tests: [
-    [
-      "the administrator signs in",
-      async ({ serve, page }) => {
-        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-      },
-    ],
+    administratorSignsIn({ initialPassword: INITIAL, password: PASSWORD }),
     [
       "a journal chosen by its benefit opens on today's page with a prompt",
       async ({ serve, page }) => {
@@ -228,4 +210,4 @@ export default {
       },
     ],
   ],
-};
+});

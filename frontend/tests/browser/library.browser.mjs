@@ -8,7 +8,7 @@ import { closeSync, mkdtempSync, openSync, rmSync, ftruncateSync } from "node:fs
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { damagedPdfBytes, epubBytes, pdfBytes } from "../books/bookFiles.mjs";
-import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { browserSuite, eventually, invokeBackEnd, shots, visible } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-58";
@@ -71,27 +71,17 @@ async function openBook(page, title) {
   await visible(reader(page));
 }
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    const dialogs = [];
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
+  acceptDialogs: true,
+  prepare({ page }) {
     const requests = [];
-    page.on("pageerror", (error) => errors.push(error.message));
     page.on("request", (request) => requests.push(request.url()));
-    page.on("dialog", (dialog) => {
-      dialogs.push(dialog.message());
-      void dialog.accept();
-    });
-    const scratch = mkdtempSync(join(tmpdir(), "ostravellium-books-"));
-    return { serve, browser, page, errors, dialogs, requests, scratch };
+    return { requests, scratch: mkdtempSync(join(tmpdir(), "ostravellium-books-")) };
   },
-
-  async teardown(context) {
-    rmSync(context.scratch, { recursive: true, force: true });
-    await endSuite(context);
+  finish({ scratch }) {
+    rmSync(scratch, { recursive: true, force: true });
   },
 
   tests: [
@@ -268,4 +258,4 @@ export default {
       },
     ],
   ],
-};
+});

@@ -2,8 +2,8 @@
 // date property and the dashboard's lists write every date the way the
 // locale writes it, never an English form beside a German one.
 import assert from "node:assert/strict";
-import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
-import { firstSignIn } from "./vault.mjs";
+import { browserSuite, eventually, invokeBackEnd, visible } from "./harness.mjs";
+import { administratorSignsIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-41";
 const PASSWORD = "Reads-German-Dates-2026";
@@ -12,25 +12,12 @@ const PASSWORD = "Reads-German-Dates-2026";
 const inPageLocale = (page, [year, month, day], options) =>
   page.evaluate(({ year, month, day, options }) => new Date(year, month - 1, day).toLocaleDateString(undefined, options), { year, month, day, options });
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900, timezoneId: "Europe/Berlin", locale: "de-DE" });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    return { serve, browser, page, errors };
-  },
-
-  teardown: endSuite,
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900, timezoneId: "Europe/Berlin", locale: "de-DE" },
 
   tests: [
-    [
-      "the administrator signs in",
-      async ({ serve, page }) => {
-        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-      },
-    ],
+    administratorSignsIn({ initialPassword: INITIAL, password: PASSWORD }),
     [
       "a date property shows the month abbreviated, the day and the year as the locale writes them",
       async ({ serve, page }) => {
@@ -70,4 +57,4 @@ export default {
       },
     ],
   ],
-};
+});

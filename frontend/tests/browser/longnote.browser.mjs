@@ -9,7 +9,7 @@
 // drag move a block across them; a selection over many groups holds the text
 // of every row in it. What the back-end stored is read back through the
 // loopback shell.
-import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
+import { browserSuite, eventually, invokeBackEnd, visible } from "./harness.mjs";
 import { caretOffset, caretRow, firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-64";
@@ -104,19 +104,14 @@ async function leaveBlocks(page) {
   await page.getByRole("textbox", { name: "Title" }).click();
 }
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
+  async prepare({ serve, page }) {
     await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
     const noteId = await longNote(serve);
-    return { serve, browser, page, errors, noteId, texts: Array.from({ length: BLOCKS }, (_, i) => madeText(i)) };
+    return { noteId, texts: Array.from({ length: BLOCKS }, (_, i) => madeText(i)) };
   },
-
-  teardown: endSuite,
 
   tests: [
     [
@@ -253,4 +248,4 @@ export default {
       },
     ],
   ],
-};
+});

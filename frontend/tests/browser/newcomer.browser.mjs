@@ -3,9 +3,8 @@
 // signed-in layout; then a member made by the administrator, and the
 // throttle on wrong passwords.
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { callBackEnd, eventually, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { browserSuite, callBackEnd, eventually, shots, visible } from "./harness.mjs";
 
 const INITIAL = "Printed-By-The-Installer-42";
 const ADMIN_PASSWORD = "Keeper-of-the-Vault-2026";
@@ -43,11 +42,11 @@ async function navLabels(page) {
   return labels.map((text) => text.replace(/\d+$|Ctrl\+K$/, "").trim());
 }
 
-export default {
-  async setup() {
-    mkdirSync(shots, { recursive: true });
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1280, height: 800 });
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1280, height: 800 },
+  checkPageErrors: false,
+  prepare({ page }) {
     // The names of the calls the page sent, and of those answered.
     const sent = [];
     const answered = [];
@@ -55,21 +54,15 @@ export default {
       const address = new URL(request.url()).pathname;
       return address.startsWith("/ipc/") ? decodeURIComponent(address.slice(5)) : null;
     };
-    browser.page.on("request", (request) => {
+    page.on("request", (request) => {
       const name = callName(request);
       if (name) sent.push(name);
     });
-    browser.page.on("requestfinished", (request) => {
+    page.on("requestfinished", (request) => {
       const name = callName(request);
       if (name) answered.push(name);
     });
-    return { serve, browser, page: browser.page, sent, answered };
-  },
-
-  async teardown({ serve, browser }) {
-    await browser?.close();
-    const result = await serve?.stop();
-    assert.equal(result?.code, 0, "ostravellium-serve ends with status 0 on SIGTERM");
+    return { sent, answered };
   },
 
   tests: [
@@ -304,4 +297,4 @@ export default {
       },
     ],
   ],
-};
+});

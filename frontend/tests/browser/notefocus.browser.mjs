@@ -6,7 +6,7 @@
 // stats card below the toolbar while the note scrolls; the header's Saved
 // time on one line.
 import assert from "node:assert/strict";
-import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible, whileHeld } from "./harness.mjs";
+import { browserSuite, eventually, invokeBackEnd, visible, whileHeld } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-52";
@@ -45,21 +45,16 @@ async function openHistory(page) {
   return { opener, panel };
 }
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
+  async prepare({ serve, page }) {
     await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
     const texts = Array.from({ length: BLOCKS }, (_, i) => `Line ${i} of the field notes.`);
     const noteId = await noteWith(serve, "Field notes", texts);
     const otherId = await noteWith(serve, "Destination", ["Already here."]);
-    return { serve, browser, page, errors, noteId, otherId, texts };
+    return { noteId, otherId, texts };
   },
-
-  teardown: endSuite,
 
   tests: [
     [
@@ -214,4 +209,4 @@ export default {
       },
     ],
   ],
-};
+});

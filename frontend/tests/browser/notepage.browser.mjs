@@ -3,9 +3,8 @@
 // a reload; a wiki link and the backlink it makes; a rename that rewrites the
 // link; an earlier version restored; the outline and the word count
 // following the text; a wiki link typed before its note exists.
-import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { browserSuite, eventually, invokeBackEnd, shots, visible } from "./harness.mjs";
 import { caretRow, firstSignIn, shownNoteId } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-17";
@@ -110,20 +109,14 @@ async function openNote(page, origin, id) {
 }
 
 
-export default {
-  async setup() {
-    mkdirSync(shots, { recursive: true });
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
+  prepare({ page }) {
     // Confirmations are answered yes; a prompt takes its suggested answer.
     page.on("dialog", (dialog) => dialog.accept(dialog.type() === "prompt" ? dialog.defaultValue() : undefined));
-    return { serve, browser, page, errors, notes: {} };
+    return { notes: {} };
   },
-
-  teardown: endSuite,
 
   tests: [
     [
@@ -447,4 +440,4 @@ export default {
       },
     ],
   ],
-};
+});

@@ -3,9 +3,8 @@
 // panel with numbered, missing, unused and doubly defined footnotes, the
 // Markdown download of the note, and the embed's way to its source note.
 import { readFile } from "node:fs/promises";
-import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { browserSuite, eventually, invokeBackEnd, shots, visible } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-23";
@@ -32,18 +31,10 @@ const REVIEW_BLOCKS = [
   ["text", "[^1]: a second definition"],
 ];
 
-export default {
-  async setup() {
-    mkdirSync(shots, { recursive: true });
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    return { serve, browser, page, errors, notes: {} };
-  },
-
-  teardown: endSuite,
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
+  prepare: () => ({ notes: {} }),
 
   tests: [
     [
@@ -108,4 +99,4 @@ export default {
       },
     ],
   ],
-};
+});

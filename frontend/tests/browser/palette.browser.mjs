@@ -3,10 +3,9 @@
 // notes, screens and actions, runs the chosen one and remembers what was used
 // across a reload; quick capture makes a note or a task in one step.
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
-import { blankNote, firstSignIn, shownNoteId } from "./vault.mjs";
+import { browserSuite, eventually, invokeBackEnd, shots, visible } from "./harness.mjs";
+import { administratorSignsIn, blankNote, shownNoteId } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-52";
 const PASSWORD = "Palette-Keys-2026";
@@ -25,26 +24,12 @@ async function openPalette(page) {
   await eventually("the palette's search box focused", () => search(page).evaluate((input) => input === document.activeElement), true);
 }
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    mkdirSync(shots, { recursive: true });
-    return { serve, browser, page, errors };
-  },
-
-  teardown: endSuite,
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
 
   tests: [
-    [
-      "the administrator signs in",
-      async ({ serve, page }) => {
-        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-      },
-    ],
+    administratorSignsIn({ initialPassword: INITIAL, password: PASSWORD }),
     [
       "keys typed while the palette is open stay in it, and Escape gives the caret back to the note",
       async ({ serve, page }) => {
@@ -164,4 +149,4 @@ export default {
       },
     ],
   ],
-};
+});

@@ -10,7 +10,7 @@ import assert from "node:assert/strict";
 import { createServer } from "node:http";
 import { chmodSync, copyFileSync, mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { endSuite, eventually, invokeBackEnd, openBrowser, repoRoot, shots, startServe, visible } from "./harness.mjs";
+import { browserSuite, eventually, invokeBackEnd, repoRoot, shots, visible } from "./harness.mjs";
 import { startFakeModelServer } from "./fakeModelServer.mjs";
 import { firstSignIn } from "./vault.mjs";
 
@@ -102,27 +102,14 @@ async function openReadAloud(page, serve) {
   return visible(page.getByRole("dialog", { name: "Read aloud" }));
 }
 
-export default {
-  async setup() {
-    const host = await startVoiceHost();
-    const model = await startFakeModelServer();
-    const serve = await startServe({
-      initialPassword: INITIAL,
-      prepareData: placeEngine,
-      env: { OSTRAVELLIUM_TEST_PIPER_VOICES_URL: host.url, OSTRAVELLIUM_TEST_DOWNLOAD_STALL_SECONDS: "1" },
-    });
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    return { serve, browser, page, errors, host, model };
-  },
-
-  async teardown(context) {
-    await context.host?.close();
-    await context.model?.close();
-    await endSuite(context);
-  },
+export default browserSuite({
+  services: async () => ({ host: await startVoiceHost(), model: await startFakeModelServer() }),
+  serve: ({ host }) => ({
+    initialPassword: INITIAL,
+    prepareData: placeEngine,
+    env: { OSTRAVELLIUM_TEST_PIPER_VOICES_URL: host.url, OSTRAVELLIUM_TEST_DOWNLOAD_STALL_SECONDS: "1" },
+  }),
+  window: { width: 1400, height: 900 },
 
   tests: [
     [
@@ -246,4 +233,4 @@ export default {
       },
     ],
   ],
-};
+});

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { chmodSync, copyFileSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { endSuite, eventually, invokeBackEnd, openBrowser, repoRoot, shots, startServe, visible } from "./harness.mjs";
+import { browserSuite, eventually, invokeBackEnd, repoRoot, shots, visible } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-73";
@@ -38,17 +38,9 @@ const engineRuns = (serve) => {
   return existsSync(path) ? readFileSync(path, "utf8").split("\n").filter((line) => line !== "" && line !== "overlap") : [];
 };
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL, prepareData: placeEngine });
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    return { serve, browser, page, errors };
-  },
-
-  teardown: endSuite,
+export default browserSuite({
+  serve: { initialPassword: INITIAL, prepareData: placeEngine },
+  window: { width: 1400, height: 900 },
 
   tests: [
     [
@@ -106,4 +98,4 @@ export default {
       },
     ],
   ],
-};
+});

@@ -5,8 +5,8 @@
 // folder deletion that says why, and a sign-out after which the next profile
 // starts on its own first screen.
 import assert from "node:assert/strict";
-import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
-import { blankNote, firstSignIn } from "./vault.mjs";
+import { browserSuite, eventually, invokeBackEnd, visible } from "./harness.mjs";
+import { administratorSignsIn, blankNote } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-31";
 const PASSWORD = "Saves-Everything-2026";
@@ -22,30 +22,13 @@ async function signIn(page, username, password) {
   await page.getByRole("button", { name: "Sign in" }).click();
 }
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    const dialogs = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    page.on("dialog", (dialog) => {
-      dialogs.push(dialog.message());
-      void dialog.accept();
-    });
-    return { serve, browser, page, errors, dialogs };
-  },
-
-  teardown: endSuite,
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
+  acceptDialogs: true,
 
   tests: [
-    [
-      "the administrator signs in",
-      async ({ serve, page }) => {
-        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-      },
-    ],
+    administratorSignsIn({ initialPassword: INITIAL, password: PASSWORD }),
     [
       "a reload right after typing keeps every character of a block and of a title",
       async ({ serve, page }) => {
@@ -201,4 +184,4 @@ export default {
       },
     ],
   ],
-};
+});

@@ -7,8 +7,8 @@
 // picker's "Create ..." option can be read.
 import assert from "node:assert/strict";
 import { axeFindings } from "./axe.mjs";
-import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
-import { firstSignIn, shownNoteId } from "./vault.mjs";
+import { browserSuite, eventually, invokeBackEnd, visible } from "./harness.mjs";
+import { administratorSignsIn, shownNoteId } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-58";
 const PASSWORD = "Keys-Go-Where-I-Look-2026";
@@ -36,25 +36,12 @@ async function storedTitle(serve, id) {
   return (await invokeBackEnd(serve, "get_document", { id }))?.title;
 }
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.stack));
-    return { serve, browser, page, errors };
-  },
-
-  teardown: endSuite,
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
 
   tests: [
-    [
-      "the administrator signs in",
-      async ({ serve, page }) => {
-        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-      },
-    ],
+    administratorSignsIn({ initialPassword: INITIAL, password: PASSWORD }),
     [
       "a blank note opens with its stored Untitled selected in the title, and what is typed next replaces it",
       async ({ serve, page }) => {
@@ -174,4 +161,4 @@ export default {
       },
     ],
   ],
-};
+});

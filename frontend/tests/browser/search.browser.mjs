@@ -5,7 +5,7 @@
 // sources.
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { browserSuite, eventually, invokeBackEnd, shots, visible } from "./harness.mjs";
 import { startFakeModelServer } from "./fakeModelServer.mjs";
 import { firstSignIn, shownNoteId } from "./vault.mjs";
 
@@ -42,13 +42,11 @@ const cardTitles = (locator) => locator.locator("li button > span:first-child").
 /** The titles of the cards of a search by meaning, whose first line also holds the score. */
 const meaningTitles = (locator) => locator.locator("li button > span:first-child > span:first-child").allTextContents();
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const model = await startFakeModelServer();
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
+export default browserSuite({
+  services: async () => ({ model: await startFakeModelServer() }),
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
+  prepare({ page }) {
     const sent = [];
     // The answers typed into the page's prompt dialogs, in order; an empty list cancels.
     const prompts = [];
@@ -56,17 +54,11 @@ export default {
       const answer = prompts.shift();
       void (answer === undefined ? dialog.dismiss() : dialog.accept(answer));
     });
-    page.on("pageerror", (error) => errors.push(error.message));
     page.on("request", (request) => {
       const path = new URL(request.url()).pathname;
       if (path.startsWith("/ipc/")) sent.push({ name: decodeURIComponent(path.slice(5)), args: request.postData() ?? "" });
     });
-    return { serve, model, browser, page, errors, sent, prompts, ids: {} };
-  },
-
-  async teardown(context) {
-    await context.model?.close();
-    await endSuite(context);
+    return { sent, prompts, ids: {} };
   },
 
   tests: [
@@ -235,4 +227,4 @@ export default {
       },
     ],
   ],
-};
+});

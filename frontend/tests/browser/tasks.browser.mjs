@@ -3,10 +3,9 @@
 // and moving cards across the kanban board (with the drops that change
 // nothing sending nothing).
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible, localDayKey } from "./harness.mjs";
-import { firstSignIn } from "./vault.mjs";
+import { browserSuite, eventually, invokeBackEnd, localDayKey, shots, visible } from "./harness.mjs";
+import { administratorSignsIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-47";
 const PASSWORD = "Plans-Every-Day-2026";
@@ -15,35 +14,20 @@ const storedTask = async (serve, title) => (await invokeBackEnd(serve, "list_tas
 const row = (page, title) => page.getByRole("listitem", { name: title, exact: true });
 const column = (page, name) => page.getByRole("region", { name, exact: true });
 
-export default {
-  async setup() {
-    mkdirSync(shots, { recursive: true });
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900, timezoneId: "Pacific/Kiritimati", locale: "en-US" });
-    const page = browser.page;
-    const errors = [];
-    const dialogs = [];
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900, timezoneId: "Pacific/Kiritimati", locale: "en-US" },
+  acceptDialogs: true,
+  prepare({ page }) {
     const updates = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    page.on("dialog", (dialog) => {
-      dialogs.push(dialog.message());
-      void dialog.accept();
-    });
     page.on("request", (request) => {
       if (request.url().endsWith("/ipc/update_task")) updates.push(JSON.parse(request.postData() ?? "{}"));
     });
-    return { serve, browser, page, errors, dialogs, updates };
+    return { updates };
   },
 
-  teardown: endSuite,
-
   tests: [
-    [
-      "the administrator signs in",
-      async ({ serve, page }) => {
-        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-      },
-    ],
+    administratorSignsIn({ initialPassword: INITIAL, password: PASSWORD }),
     [
       "tasks are added with their priority and due date; one due yesterday and one due today are overdue",
       async ({ serve, page }) => {
@@ -150,4 +134,4 @@ export default {
       },
     ],
   ],
-};
+});

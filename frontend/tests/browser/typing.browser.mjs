@@ -8,7 +8,7 @@
 // caret where it stood. What the back-end stored is read back through the
 // loopback shell.
 import assert from "node:assert/strict";
-import { endSuite, eventually, invokeBackEnd, openBrowser, startServe, visible } from "./harness.mjs";
+import { browserSuite, eventually, invokeBackEnd, visible } from "./harness.mjs";
 import { blankNote, caretOffset, caretRow, firstSignIn, shownNoteId } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-58";
@@ -81,18 +81,12 @@ async function leaveBlocks(page) {
   await page.getByRole("textbox", { name: "Title" }).click();
 }
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
+  async prepare({ serve, page }) {
     await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-    return { serve, browser, page, errors };
   },
-
-  teardown: endSuite,
 
   tests: [
     [
@@ -352,4 +346,4 @@ export default {
       },
     ],
   ],
-};
+});

@@ -18,6 +18,14 @@ export async function firstSignIn(page, serve, { initialPassword, password }) {
   await visible(page.getByRole("navigation", { name: "Features" }));
 }
 
+/** The case that opens many suites: the administrator's first sign-in, as firstSignIn does it. */
+export const administratorSignsIn = (passwords) => [
+  "the administrator signs in",
+  async ({ serve, page }) => {
+    await firstSignIn(page, serve, passwords);
+  },
+];
+
 /** The id of the note the page shows. */
 export const shownNoteId = (page) => decodeURIComponent(new URL(page.url()).pathname.split("/").pop());
 

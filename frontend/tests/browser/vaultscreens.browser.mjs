@@ -6,8 +6,8 @@
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import JSZip from "jszip";
-import { endSuite, eventually, invokeBackEnd, openBrowser, shots, startServe, visible } from "./harness.mjs";
-import { firstSignIn } from "./vault.mjs";
+import { browserSuite, eventually, invokeBackEnd, shots, visible } from "./harness.mjs";
+import { administratorSignsIn } from "./vault.mjs";
 
 const INITIAL = "Vault-Screens-Installer-7";
 const PASSWORD = "Tidies-The-Vault-2026";
@@ -28,30 +28,14 @@ const liveByTitle = async (serve, title) => (await live(serve)).find((doc) => do
 const trashedTitles = async (serve) => (await invokeBackEnd(serve, "list_trashed_documents")).map((doc) => doc.title).sort();
 const statusLine = (page) => page.getByRole("status").first().textContent();
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    const dialogs = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    page.on("dialog", (dialog) => {
-      dialogs.push(dialog.message());
-      void dialog.accept();
-    });
-    return { serve, browser, page, errors, dialogs, ids: {} };
-  },
-
-  teardown: endSuite,
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
+  acceptDialogs: true,
+  prepare: () => ({ ids: {} }),
 
   tests: [
-    [
-      "the administrator signs in",
-      async ({ serve, page }) => {
-        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-      },
-    ],
+    administratorSignsIn({ initialPassword: INITIAL, password: PASSWORD }),
     [
       "Markdown files chosen in the gallery become notes titled by their names",
       async ({ serve, page }) => {
@@ -275,4 +259,4 @@ export default {
       },
     ],
   ],
-};
+});

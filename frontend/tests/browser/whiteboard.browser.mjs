@@ -3,11 +3,11 @@
 // stroke and the selection frame; keys pressed in the palette over the board
 // never reach it.
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { endSuite, eventually, openBrowser, shots, startServe, visible } from "./harness.mjs";
+import { browserSuite, eventually, shots, visible } from "./harness.mjs";
 import { decodePng } from "./png.mjs";
-import { firstSignIn } from "./vault.mjs";
+import { administratorSignsIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-73";
 const PASSWORD = "Sketch-Board-2026";
@@ -46,26 +46,12 @@ function pixelsOf(png, color, box) {
   return count;
 }
 
-export default {
-  async setup() {
-    const serve = await startServe({ initialPassword: INITIAL });
-    const browser = await openBrowser({ width: 1400, height: 900 });
-    const page = browser.page;
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    mkdirSync(shots, { recursive: true });
-    return { serve, browser, page, errors };
-  },
-
-  teardown: endSuite,
+export default browserSuite({
+  serve: { initialPassword: INITIAL },
+  window: { width: 1400, height: 900 },
 
   tests: [
-    [
-      "the administrator signs in",
-      async ({ serve, page }) => {
-        await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-      },
-    ],
+    administratorSignsIn({ initialPassword: INITIAL, password: PASSWORD }),
     [
       "a drawing exported as PNG holds its shapes, the erased stroke hidden and the selection frame",
       async ({ serve, page }) => {
@@ -176,4 +162,4 @@ export default {
       },
     ],
   ],
-};
+});

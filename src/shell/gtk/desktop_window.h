@@ -1,3 +1,12 @@
+// The desktop window's folder, by file: the page's scheme (`app_scheme`), the
+// command bridge (`ipc_bridge`, `bridge_script`), the navigation rules,
+// downloads with the message naming the saved file (`downloads`,
+// `download_names`), the page's alert, confirm and prompt as the window's own
+// dialogs (`script_dialogs`), file attachments opened through the launcher
+// and never run (`file_links`, `attachment_opening`), the start-up failure
+// dialog, the command line (`desktop_options`: `--version`, `--help`), and a
+// close that first lets the page send its pending saves (`close_request`).
+//
 // The desktop shell's one window "main" and its web view, built from the
 // application configuration: the web context with persistent storage in
 // data_dir/webview/ and its cache in the cache folder, the program's scheme, downloads, the command bridge and

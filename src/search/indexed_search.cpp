@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <queue>
 
@@ -243,6 +244,22 @@ bool holds_any(std::string_view text, const std::vector<std::string>& words) {
   return std::ranges::any_of(words, [&](const std::string& word) { return text.find(word) != std::string_view::npos; });
 }
 
+char ascii_folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether the text as stored holds one of the words that are all ASCII, its
+// letters in either case. Lower-casing maps each ASCII character alone, to
+// ASCII, so such a run is the word in the lower-cased text too: the text
+// need not be lower-cased to find it.
+bool holds_any_ascii_word(std::string_view text, const std::vector<std::string>& words) {
+  const auto hash = [](char c) { return std::hash<char>{}(ascii_folded(c)); };
+  const auto equal = [](char a, char b) { return ascii_folded(a) == ascii_folded(b); };
+  return std::ranges::any_of(words, [&](const std::string& word) {
+    if (std::ranges::any_of(word, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) return false;
+    const std::boyer_moore_horspool_searcher searcher(word.begin(), word.end(), hash, equal);
+    return std::search(text.begin(), text.end(), searcher) != text.end();
+  });
+}
+
 }  // namespace
 
 db::StorageResult<std::optional<std::vector<SearchHit>>> search_through_index(
@@ -310,6 +327,7 @@ db::StorageResult<std::optional<std::vector<SearchHit>>> search_through_index(
       OV_TRY(std::optional<std::string> blocks, reader.matching_blocks(conn, records.of(c).id));
       std::optional<std::string> lowered_body;
       if (blocks && !query.excluded_words.empty()) {
+        if (holds_any_ascii_word(*blocks, query.excluded_words)) continue;
         lowered_body = text::lower_case(*blocks);
         if (holds_any(*lowered_body, query.excluded_words)) continue;
       }

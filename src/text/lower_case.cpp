@@ -70,16 +70,26 @@ std::string lower_case(std::string_view s) {
   std::size_t run_begin = 0;  // in `s`, after the last blank or line feed
   std::size_t run_out = 0;    // in `out`, where the run's mapping begins
   for (std::size_t i = 0; i < s.size();) {
-    const auto byte = static_cast<unsigned char>(s[i]);
-    if (byte < 0x80) {
-      out.push_back(byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : static_cast<char>(byte));
-      ++i;
-      if (ends_context(static_cast<char>(byte))) {
-        run_begin = i;
-        run_out = out.size();
+    // A run of ASCII: copied, then folded in place.
+    std::size_t ascii_end = i;
+    while (ascii_end < s.size() && static_cast<unsigned char>(s[ascii_end]) < 0x80) ++ascii_end;
+    if (ascii_end > i) {
+      const std::size_t at = out.size();
+      out.append(s, i, ascii_end - i);
+      for (std::size_t k = at; k < out.size(); ++k) {
+        if (out[k] >= 'A' && out[k] <= 'Z') out[k] = static_cast<char>(out[k] - 'A' + 'a');
       }
+      for (std::size_t k = ascii_end; k > i; --k) {
+        if (ends_context(s[k - 1])) {
+          run_begin = k;
+          run_out = at + (k - i);
+          break;
+        }
+      }
+      i = ascii_end;
       continue;
     }
+    const auto byte = static_cast<unsigned char>(s[i]);
     if (byte >= 0xC2 && byte <= 0xDF && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
       const char32_t c = (static_cast<char32_t>(byte & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F);
       if (const std::string_view mapped = table.of(c); !mapped.empty()) {

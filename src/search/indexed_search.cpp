@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <queue>
 
@@ -38,6 +39,7 @@ struct Candidate {
 // note whose head holds a word.
 struct CandidateRecord {
   std::int64_t rowid = 0;  // in `documents`
+  std::string id;
   std::string updated_at;
   bool is_favorite = false;
   bool is_daily = false;
@@ -75,13 +77,35 @@ void parse_counts(std::string_view text, std::vector<int>& counts) {
 
 // Every note the index names for the words, with its bound where the counts
 // alone give it: when the head holds none of the words (so they score
-// nothing there) and every word was looked up.
-db::StorageResult<std::vector<Candidate>> match_candidates(db::Connection& conn, const SearchQuery& query,
-                                                           const std::vector<std::size_t>& indexable) {
-  const std::string expression = match_expression(query, indexable);
-  const bool every_word_indexed = indexable.size() == query.words.size();
+// nothing there) and every word was looked up. A note whose head holds a
+// word to exclude is never named: that word is in its texts. None when the
+// index can look up none of the words.
+db::StorageResult<std::optional<std::vector<Candidate>>> match_candidates(db::Connection& conn,
+                                                                          const SearchQuery& query,
+                                                                          const std::vector<std::size_t>& indexable) {
+  using Matched = std::optional<std::vector<Candidate>>;
+  // Each word looked up: its place in the query's words and its phrases,
+  // which follow one another in the counts.
+  std::vector<std::size_t> looked_up;
+  std::vector<std::vector<std::string>> required;
+  for (const std::size_t i : indexable) {
+    OV_TRY(auto phrases, index_phrases(conn, query.words[i]));
+    if (!phrases) continue;
+    if (phrases->empty()) return Matched(std::vector<Candidate>{});  // no note holds the word
+    looked_up.push_back(i);
+    required.push_back(std::move(*phrases));
+  }
+  if (required.empty()) return Matched();
+  std::vector<std::vector<std::string>> excluded;
+  for (const std::string& word : query.excluded_words) {
+    if (!index_can_look_up(word)) continue;
+    OV_TRY(auto phrases, index_phrases(conn, word));
+    if (phrases) excluded.push_back(std::move(*phrases));
+  }
+  const std::string expression = match_expression(required, excluded);
+  const bool every_word_indexed = looked_up.size() == query.words.size();
   std::vector<Candidate> candidates;
-  std::vector<int> counts;  // per indexable word: in the head, in the body
+  std::vector<int> counts;  // per phrase: in the head, in the body
   std::vector<std::optional<int>> occurrences(query.words.size());
   const db::Params params{std::string_view(expression), std::int64_t{MAX_SCORED_BODY_OCCURRENCES}};
   OV_CHECK(conn.each_row(
@@ -92,9 +116,17 @@ db::StorageResult<std::vector<Candidate>> match_candidates(db::Connection& conn,
         OV_TRY(const std::string_view text, row.text_view(1));
         parse_counts(text, counts);
         std::ranges::fill(occurrences, std::nullopt);
-        for (std::size_t k = 0; k < indexable.size() && 2 * k + 1 < counts.size(); ++k) {
-          c.head_holds_one = c.head_holds_one || counts[2 * k] > 0;
-          occurrences[indexable[k]] = counts[2 * k + 1];
+        std::size_t phrase = 0;
+        for (std::size_t k = 0; k < required.size(); ++k) {
+          // The places of a word of two letters are those of the trigrams
+          // that begin with it (its occurrences are at most as many).
+          int head = 0, body = 0;
+          for (std::size_t p = 0; p < required[k].size() && 2 * phrase + 1 < counts.size(); ++p, ++phrase) {
+            head += counts[2 * phrase];
+            body += counts[2 * phrase + 1];
+          }
+          c.head_holds_one = c.head_holds_one || head > 0;
+          occurrences[looked_up[k]] = body;
         }
         c.head_holds_one = c.head_holds_one || !every_word_indexed;
         // With the head's texts empty, the bound counts the body alone; a
@@ -103,7 +135,7 @@ db::StorageResult<std::vector<Candidate>> match_candidates(db::Connection& conn,
         candidates.push_back(c);
         return {};
       }));
-  return candidates;
+  return Matched(std::move(candidates));
 }
 
 // The candidates' records, read as the search gets to them.
@@ -119,7 +151,8 @@ class CandidateRecords {
     const bool with_texts = c.head_holds_one;
     OV_TRY(auto record,
            conn.query_optional(
-               "SELECT d.rowid, d.updated_at, d.is_favorite, d.is_daily, d.folder_id, d.title, d.tags, d.properties "
+               "SELECT d.rowid, d.updated_at, d.is_favorite, d.is_daily, d.folder_id, d.title, d.tags, d.properties, "
+               "d.id "
                "FROM search_text_notes n JOIN documents d ON d.rowid = n.note_rowid AND d.id = n.document_id "
                "WHERE n.rowid = ?1 AND d.deleted_at IS NULL",
                {c.index_rowid}, [&](const db::Row& row) -> db::StorageResult<CandidateRecord> {
@@ -129,6 +162,7 @@ class CandidateRecords {
                  OV_TRY(r.is_favorite, row.flag(2));
                  OV_TRY(r.is_daily, row.flag(3));
                  OV_TRY(r.folder_id, row.optional_text(4));
+                 OV_TRY(r.id, row.text(8));
                  if (with_texts) {
                    OV_TRY(r.title, row.text(5));
                    OV_TRY(r.tags, row.text(6));
@@ -184,8 +218,10 @@ class BodyReader {
     patterns_ = like_patterns_for_terms(query.words);
     for (const std::string& p : patterns_) params_.emplace_back(std::string_view(p));
   }
-  db::StorageResult<std::string> body(db::Connection& conn, const db::Document& note) {
-    params_[0] = std::string_view(note.id);
+  // The blocks joined; none when no block holds a word (the body is then
+  // the note's content).
+  db::StorageResult<std::optional<std::string>> matching_blocks(db::Connection& conn, std::string_view note_id) {
+    params_[0] = note_id;
     std::string body;
     bool any = false;
     OV_CHECK(conn.each_row(sql_, params_, [&](const db::Row& row) -> db::StorageResult<void> {
@@ -195,7 +231,7 @@ class BodyReader {
       any = true;
       return {};
     }));
-    return any ? body : note.content;
+    return any ? std::optional<std::string>(std::move(body)) : std::nullopt;
   }
 
  private:
@@ -204,11 +240,33 @@ class BodyReader {
   db::Params params_;
 };
 
+bool holds_any(std::string_view text, const std::vector<std::string>& words) {
+  return std::ranges::any_of(words, [&](const std::string& word) { return text.find(word) != std::string_view::npos; });
+}
+
+char ascii_folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether the text as stored holds one of the words that are all ASCII, its
+// letters in either case. Lower-casing maps each ASCII character alone, to
+// ASCII, so such a run is the word in the lower-cased text too: the text
+// need not be lower-cased to find it.
+bool holds_any_ascii_word(std::string_view text, const std::vector<std::string>& words) {
+  const auto hash = [](char c) { return std::hash<char>{}(ascii_folded(c)); };
+  const auto equal = [](char a, char b) { return ascii_folded(a) == ascii_folded(b); };
+  return std::ranges::any_of(words, [&](const std::string& word) {
+    if (std::ranges::any_of(word, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) return false;
+    const std::boyer_moore_horspool_searcher searcher(word.begin(), word.end(), hash, equal);
+    return std::search(text.begin(), text.end(), searcher) != text.end();
+  });
+}
+
 }  // namespace
 
-db::StorageResult<std::vector<SearchHit>> search_through_index(db::Connection& conn, const SearchQuery& query,
-                                                               const std::vector<std::size_t>& indexable) {
-  OV_TRY(auto candidates, match_candidates(conn, query, indexable));
+db::StorageResult<std::optional<std::vector<SearchHit>>> search_through_index(
+    db::Connection& conn, const SearchQuery& query, const std::vector<std::size_t>& indexable) {
+  OV_TRY(auto matched, match_candidates(conn, query, indexable));
+  if (!matched) return std::optional<std::vector<SearchHit>>();
+  std::vector<Candidate>& candidates = *matched;
   OV_TRY(const FolderPaths folder_paths, query.folder ? load_folder_paths(conn) : FolderPaths{});
   CandidateRecords records(query, folder_paths);
   // A note whose head holds a word needs its record's texts for its bound.
@@ -263,9 +321,20 @@ db::StorageResult<std::vector<SearchHit>> search_through_index(db::Connection& c
         done = true;
         break;
       }
+      // With words to exclude, the blocks are read and tested first: a query
+      // that excludes a common word drops most notes for their blocks, and
+      // those need not be read whole.
+      OV_TRY(std::optional<std::string> blocks, reader.matching_blocks(conn, records.of(c).id));
+      std::optional<std::string> lowered_body;
+      if (blocks && !query.excluded_words.empty()) {
+        if (holds_any_ascii_word(*blocks, query.excluded_words)) continue;
+        lowered_body = text::lower_case(*blocks);
+        if (holds_any(*lowered_body, query.excluded_words)) continue;
+      }
       OV_TRY(const db::Document note, read_note(conn, best.rowid));
-      OV_TRY(const std::string body, reader.body(conn, note));
-      const auto score = score_search_candidate(query, note.title, note.tags, note.properties, body);
+      const std::string body = blocks ? std::move(*blocks) : note.content;
+      if (!lowered_body) lowered_body = text::lower_case(body);
+      const auto score = score_with_lowered_body(query, note.title, note.tags, note.properties, *lowered_body);
       if (!score) continue;
       // The rank key's text lives in the candidate's record, as long as the hits.
       const RankKey key{*score, best.updated_at, best.rowid};
@@ -283,7 +352,7 @@ db::StorageResult<std::vector<SearchHit>> search_through_index(db::Connection& c
   std::vector<SearchHit> answer;
   answer.reserve(hits.size());
   for (Hit& h : hits) answer.push_back(std::move(h.hit));
-  return answer;
+  return std::optional<std::vector<SearchHit>>(std::move(answer));
 }
 
 }  // namespace search

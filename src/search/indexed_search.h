@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "database/core/connection.h"
@@ -23,10 +24,12 @@
 
 namespace search {
 
-// `query` has words, `indexable` names those the index looks up (not none;
-// from `indexable_words`), and the index is current on the caller's locked
-// connection, inside one read transaction with the search.
-db::StorageResult<std::vector<SearchHit>> search_through_index(db::Connection& conn, const SearchQuery& query,
-                                                               const std::vector<std::size_t>& indexable);
+// `query` has words, `indexable` names those the index can look up (not
+// none; from `indexable_words`), and the index is current on the caller's
+// locked connection, inside one read transaction with the search. None when
+// the index looks up none of them after all (a word of two letters that
+// begins too many trigrams): the plain search answers then.
+db::StorageResult<std::optional<std::vector<SearchHit>>> search_through_index(
+    db::Connection& conn, const SearchQuery& query, const std::vector<std::size_t>& indexable);
 
 }  // namespace search

@@ -40,6 +40,10 @@ class TextIndexMatchesPlainSearch : public ::testing::Test {
         "σοφιας", "σοφιασ", "100%", "snake_case", "plan", "the and", w[3] + " " + w[300], w[2] + " -" + w[7],
         "tag:work " + w[0], "is:fav " + w[1], "in:work " + w[4], "prop:status=prog " + w[0], "\"" + w[0] + " " + w[1] + "\"",
         "tailword \"tailword\nheadword\"", "plan ka", "zzzabsent",
+        // Words of two letters, also beyond ASCII, at the ends of texts and
+        // in none; words to exclude found in some notes' blocks or heads.
+        w[2], w[5], "fé", "ße", "σο", "i̇", "xq", "qx", "qj", "zz", w[2] + " " + w[20], w[0] + " -" + w[5],
+        w[20] + " -" + w[0], w[20] + " -" + w[2], w[1] + " -" + vault.tags[0], w[1] + " -zzzabsent",
     };
     for (std::size_t i = 0; i < 4; ++i) q.push_back(vault.titles[i * 7]);
     return q;
@@ -63,9 +67,10 @@ class TextIndexMatchesPlainSearch : public ::testing::Test {
       auto plain = through.locked([&](db::Connection& conn) { return search_notes_uncached(conn, query); });
       auto indexed = through.locked([&](db::Connection& conn) { return search_through_index(conn, query, indexable); });
       ASSERT_TRUE(plain && indexed) << when << ": " << line;
-      ASSERT_EQ(plain->size(), indexed->size()) << when << ": " << line;
+      ASSERT_TRUE(*indexed) << when << ": " << line << " was not looked up";
+      ASSERT_EQ(plain->size(), (*indexed)->size()) << when << ": " << line;
       for (std::size_t i = 0; i < plain->size(); ++i) {
-        ASSERT_EQ((*plain)[i], (*indexed)[i]) << when << ": " << line << " hit " << i;
+        ASSERT_EQ((*plain)[i], (**indexed)[i]) << when << ": " << line << " hit " << i;
       }
       auto answered = search_notes(through, line);
       ASSERT_TRUE(answered) << when << ": " << line;
@@ -99,7 +104,20 @@ TEST_F(TextIndexMatchesPlainSearch, AfterEachKindOfWrite) {
   ASSERT_TRUE(two && two->size() == 2);
   run_sql(*f, "UPDATE blocks SET content = 'text that ends in tailword' WHERE rowid = ?1", {(*two)[0]});
   run_sql(*f, "UPDATE blocks SET content = 'headword begins this one' WHERE rowid = ?1", {(*two)[1]});
-  expect_same_answers("letters that lower-case differently, a word across blocks", *f);
+  // Words of two letters only where a text ends: a note's last block, its
+  // only block, its content with no block, its property text.
+  db::Document pairs = testing_support::note("pair-content", "Pairs");
+  pairs.content = "content that ends in QX";
+  ASSERT_TRUE(f->insert_document(pairs));
+  ASSERT_TRUE(f->insert_document(testing_support::note("pair-blocks", "Blocks")));
+  ASSERT_TRUE(f->insert_block(testing_support::block("pair-blocks-0", "pair-blocks", "the first block", 0)));
+  ASSERT_TRUE(f->insert_block(testing_support::block("pair-blocks-1", "pair-blocks", "the last ends in xQ", 1)));
+  ASSERT_TRUE(f->insert_document(testing_support::note("pair-only", "")));
+  ASSERT_TRUE(f->insert_block(testing_support::block("pair-only-0", "pair-only", "Qx", 0)));
+  db::Document coded = testing_support::note("pair-property", "");
+  coded.properties = json::Object{{"Code", json::Value("QJ")}};
+  ASSERT_TRUE(f->insert_document(coded));
+  expect_same_answers("letters that lower-case differently, a word across blocks, two letters where texts end", *f);
 
   run_sql(*f, "INSERT INTO blocks (id, document_id, block_type, content, position) VALUES ('new-1', ?1, 'text', ?2, -1)",
           {ids[4], "plan plan plan plan plan plan zzzadded"});
@@ -222,6 +240,22 @@ TEST_F(TextIndexMatchesPlainSearch, AFileFromBeforeTheIndexIsIndexedInTheBackgro
   EXPECT_FALSE(meanwhile->empty());
   wait_for_search_index(*reopened);
   expect_same_answers("indexed in the background", *reopened);
+}
+
+TEST_F(TextIndexMatchesPlainSearch, AnIndexOfTextsInAnOlderFormIsMadeAgain) {
+  ASSERT_TRUE(f->insert_document(testing_support::note("pair-end", "Pair at the end")));
+  ASSERT_TRUE(f->insert_block(testing_support::block("pair-end-0", "pair-end", "this block ends in XQ", 0)));
+  ASSERT_TRUE(catch_up(*f));
+  // What an index made before its columns ended in a line feed holds: the
+  // texts without it, and no record of their form.
+  run_sql(*f,
+          "UPDATE search_text SET head = substr(head, 1, length(head) - 1), body = substr(body, 1, length(body) - 1); "
+          "DROP TABLE search_text_form");
+  f.db.reset();
+  f.db = open_database(f.dir.path());
+  EXPECT_FALSE(prepare_search_index(*f)) << "every note is indexed again";
+  wait_for_search_index(*f);
+  expect_same_answers("indexed again in the present form", *f);
 }
 
 TEST_F(TextIndexMatchesPlainSearch, AnEmptiedTrashOfManyNotesLeavesTheIndexAnswering) {

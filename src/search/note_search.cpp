@@ -144,7 +144,7 @@ namespace {
 
 // The search through the index, in one read transaction that finds the
 // index current: a commit elsewhere after the refresh cannot part the two.
-// None when it is not current after all.
+// None when it is not current after all, or cannot look the words up.
 db::StorageResult<std::optional<std::vector<SearchHit>>> search_current_index(db::Connection& conn,
                                                                               const SearchQuery& query,
                                                                               const std::vector<std::size_t>& indexable) {
@@ -153,7 +153,7 @@ db::StorageResult<std::optional<std::vector<SearchHit>>> search_current_index(db
   if (pending.stored > 0) return std::optional<std::vector<SearchHit>>();
   OV_TRY(auto hits, search_through_index(conn, query, indexable));
   OV_CHECK(transaction.commit());
-  return std::optional<std::vector<SearchHit>>(std::move(hits));
+  return hits;
 }
 
 }  // namespace

@@ -62,13 +62,18 @@ double score_upper_bound(const SearchQuery& query, std::string_view title, std::
 std::optional<double> score_search_candidate(const SearchQuery& query, std::string_view title,
                                              const std::vector<std::string>& tags, const json::Value& properties,
                                              std::string_view body) {
+  return score_with_lowered_body(query, title, tags, properties, text::lower_case(body));
+}
+
+std::optional<double> score_with_lowered_body(const SearchQuery& query, std::string_view title,
+                                              const std::vector<std::string>& tags, const json::Value& properties,
+                                              std::string_view lowered_body) {
   const std::string lowered_title = text::lower_case(title);
   std::vector<std::string> lowered_tags;
   lowered_tags.reserve(tags.size());
   for (const std::string& tag : tags) lowered_tags.push_back(text::lower_case(tag));
   const std::vector<std::string_view> tag_views(lowered_tags.begin(), lowered_tags.end());
   const std::string property_text = lowered_property_text(properties);
-  const std::string lowered_body = text::lower_case(body);
   const std::string_view body_text = lowered_body;
   return score_lowered_candidate(query, LoweredNote{lowered_title, tag_views, property_text,
                                                     NoteBody(std::span(&body_text, 1)), properties});

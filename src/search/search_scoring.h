@@ -23,6 +23,11 @@ std::optional<double> score_search_candidate(const SearchQuery& query, std::stri
                                              const std::vector<std::string>& tags, const json::Value& properties,
                                              std::string_view body);
 
+// The same with the body lower-cased already.
+std::optional<double> score_with_lowered_body(const SearchQuery& query, std::string_view title,
+                                              const std::vector<std::string>& tags, const json::Value& properties,
+                                              std::string_view lowered_body);
+
 // The same on texts already lower-cased.
 std::optional<double> score_lowered_candidate(const SearchQuery& query, const LoweredNote& note);
 

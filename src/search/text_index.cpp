@@ -77,7 +77,7 @@ TextIndex::~TextIndex() {
 bool TextIndex::refresh(db::Connection& conn) {
   if (!sqlite3_get_autocommit(conn.handle())) return false;
   if (!tables_ready_) {
-    if (!ensure_text_index_tables(conn) || !register_text_index_functions(conn)) return false;
+    if (!ensure_text_index_tables(conn) || !register_text_index_lookups(conn)) return false;
     tables_ready_ = true;
   }
   take_indexing();

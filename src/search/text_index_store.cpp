@@ -26,6 +26,7 @@ namespace {
 // the index, which only makes a note a candidate that the exact check drops.
 constexpr std::string_view kSchema =
     "CREATE VIRTUAL TABLE IF NOT EXISTS search_text USING fts5(head, body, tokenize = 'trigram case_sensitive 1');"
+    "CREATE TABLE IF NOT EXISTS search_text_form (form INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS search_text_notes ("
     "rowid INTEGER PRIMARY KEY, document_id TEXT NOT NULL UNIQUE, note_rowid INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS search_text_pending (document_id TEXT PRIMARY KEY) WITHOUT ROWID;"
@@ -44,6 +45,23 @@ constexpr std::string_view kSchema =
     "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.document_id), (new.document_id); END;"
     "CREATE TRIGGER IF NOT EXISTS search_text_block_delete AFTER DELETE ON blocks BEGIN "
     "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.document_id); END;";
+
+// The form of the indexed texts (`note_index_text`) this program writes: 2,
+// each column ending in a line feed. An index of an older form (which does
+// not say its form) is made again from every note.
+constexpr std::int64_t kIndexTextForm = 2;
+
+db::StorageResult<std::optional<std::int64_t>> stored_index_form(db::Connection& conn) {
+  OV_TRY(const auto has_table,
+         conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'search_text_form'", {},
+                             [](const db::Row& row) { return row.int64(0); }));
+  if (!has_table) return std::optional<std::int64_t>();
+  return conn.query_optional("SELECT max(form) FROM search_text_form WHERE form IS NOT NULL", {},
+                             [](const db::Row& row) -> db::StorageResult<std::int64_t> {
+                               OV_TRY(const auto form, row.optional_int64(0));
+                               return form.value_or(0);
+                             });
+}
 
 db::StorageResult<void> index_note(db::Connection& conn, const std::string& id) {
   OV_TRY(const auto old_rowid, conn.query_optional("SELECT rowid FROM search_text_notes WHERE document_id = ?1",
@@ -117,13 +135,25 @@ void append_phrase_counts(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3
 }  // namespace
 
 db::StorageResult<void> ensure_text_index_tables(db::Connection& conn) {
-  OV_TRY(const auto existing,
-         conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'search_text_pending'", {},
-                             [](const db::Row& row) { return row.int64(0); }));
-  if (existing) return conn.execute_batch(kSchema);
+  const auto current = [&]() -> db::StorageResult<bool> {
+    OV_TRY(const auto existing,
+           conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'search_text_pending'", {},
+                               [](const db::Row& row) { return row.int64(0); }));
+    if (!existing) return false;
+    OV_TRY(const auto form, stored_index_form(conn));
+    return form == kIndexTextForm;
+  };
+  OV_TRY(const bool was_current, current());
+  if (was_current) return conn.execute_batch(kSchema);
+  // Asked again under the write lock: another connection may have just made it.
   OV_TRY(auto transaction, db::Transaction::begin_immediate(conn));
+  OV_TRY(const bool made_meanwhile, current());
   OV_CHECK(conn.execute_batch(kSchema));
-  OV_CHECK(conn.run("INSERT OR IGNORE INTO search_text_pending (document_id) SELECT id FROM documents"));
+  if (!made_meanwhile) {
+    OV_CHECK(conn.run("INSERT OR IGNORE INTO search_text_pending (document_id) SELECT id FROM documents"));
+    OV_CHECK(conn.run("DELETE FROM search_text_form"));
+    OV_CHECK(conn.run("INSERT INTO search_text_form (form) VALUES (?1)", {kIndexTextForm}));
+  }
   return transaction.commit();
 }
 
@@ -173,35 +203,88 @@ NoteIndexText note_index_text(const db::Document& note, const std::vector<std::s
   // one (nor a line feed), so a line feed in its place changes no match.
   std::ranges::replace(text.head, '\0', '\n');
   std::ranges::replace(text.body, '\0', '\n');
+  // A line feed after each column's last text: every place of a word of two
+  // characters then begins a trigram, one of those that begin with it.
+  text.head.push_back('\n');
+  text.body.push_back('\n');
   return text;
+}
+
+bool index_can_look_up(std::string_view word) {
+  if (word.find('\n') != std::string_view::npos || word.find('\0') != std::string_view::npos) return false;
+  return text::count_scalars(word) >= 2;
 }
 
 std::vector<std::size_t> indexable_words(const SearchQuery& query) {
   std::vector<std::size_t> words;
   for (std::size_t i = 0; i < query.words.size(); ++i) {
-    const std::string& word = query.words[i];
-    if (word.find('\n') != std::string::npos || word.find('\0') != std::string::npos) continue;
-    if (text::count_scalars(word) < 3) continue;
-    words.push_back(i);
+    if (index_can_look_up(query.words[i])) words.push_back(i);
   }
   return words;
 }
 
-std::string match_expression(const SearchQuery& query, const std::vector<std::size_t>& words) {
+db::StorageResult<std::optional<std::vector<std::string>>> index_phrases(db::Connection& conn, std::string_view word) {
+  using Phrases = std::optional<std::vector<std::string>>;
+  if (text::count_scalars(word) > 2) return Phrases(std::vector<std::string>{std::string(word)});
+  // The trigrams from the word up to the first text after all that begin
+  // with it: the word with its last byte one higher (a last byte of UTF-8
+  // is below 0xC0, so it stays a byte).
+  std::string after(word);
+  after.back() = static_cast<char>(static_cast<unsigned char>(after.back()) + 1);
+  std::vector<std::string> phrases;
+  bool too_many = false;
+  OV_CHECK(conn.each_row("SELECT term FROM temp.search_text_terms WHERE term >= ?1 AND term < ?2 LIMIT ?3",
+                         {word, std::string_view(after), static_cast<std::int64_t>(kMostPhrasesOfAWord + 1)},
+                         [&](const db::Row& row) -> db::StorageResult<void> {
+                           OV_TRY(std::string term, row.text(0));
+                           if (phrases.size() == kMostPhrasesOfAWord) {
+                             too_many = true;
+                           } else {
+                             phrases.push_back(std::move(term));
+                           }
+                           return {};
+                         }));
+  return too_many ? Phrases() : Phrases(std::move(phrases));
+}
+
+namespace {
+
+void append_phrase(std::string& expression, std::string_view phrase) {
+  expression.push_back('"');
+  for (const char c : phrase) {
+    if (c == '"') expression.push_back('"');
+    expression.push_back(c);
+  }
+  expression.push_back('"');
+}
+
+void append_any_of(std::string& expression, std::span<const std::string> phrases) {
+  expression.push_back('(');
+  for (std::size_t i = 0; i < phrases.size(); ++i) {
+    if (i > 0) expression += " OR ";
+    append_phrase(expression, phrases[i]);
+  }
+  expression.push_back(')');
+}
+
+}  // namespace
+
+std::string match_expression(std::span<const std::vector<std::string>> required,
+                             std::span<const std::vector<std::string>> excluded_from_head) {
   std::string expression;
-  for (const std::size_t i : words) {
+  for (const std::vector<std::string>& phrases : required) {
     if (!expression.empty()) expression += " AND ";
-    expression.push_back('"');
-    for (const char c : query.words[i]) {
-      if (c == '"') expression.push_back('"');
-      expression.push_back(c);
-    }
-    expression.push_back('"');
+    append_any_of(expression, phrases);
+  }
+  for (const std::vector<std::string>& phrases : excluded_from_head) {
+    if (phrases.empty()) continue;
+    expression += " NOT head : ";
+    append_any_of(expression, phrases);
   }
   return expression;
 }
 
-db::StorageResult<void> register_text_index_functions(db::Connection& conn) {
+db::StorageResult<void> register_text_index_lookups(db::Connection& conn) {
   fts5_api* api = nullptr;
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(conn.handle(), "SELECT fts5(?1)", -1, &stmt, nullptr) != SQLITE_OK) {
@@ -214,7 +297,8 @@ db::StorageResult<void> register_text_index_functions(db::Connection& conn) {
   if (api->xCreateFunction(api, "search_text_counts", nullptr, &append_phrase_counts, nullptr) != SQLITE_OK) {
     return std::unexpected(conn.last_error());
   }
-  return {};
+  return conn.execute_batch(
+      "CREATE VIRTUAL TABLE IF NOT EXISTS temp.search_text_terms USING fts5vocab(main, search_text, row)");
 }
 
 }  // namespace search

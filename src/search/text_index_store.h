@@ -1,7 +1,7 @@
 // The search's text index on disk, in the notes' own file: every note's
 // searched texts, each lower-cased exactly as the scoring lower-cases it and
 // joined by line feeds in two columns (title, tags and property text; content
-// and blocks), in an FTS5 table with the trigram tokenizer (case-sensitive, since
+// and blocks), each ending in a line feed, in an FTS5 table with the trigram tokenizer (case-sensitive, since
 // the text is lower-cased already). A word the scoring can find in a note is
 // then a run of the note's indexed text, so the table names every note that
 // may hold it; the search checks each such note exactly (indexed_search.h).
@@ -10,17 +10,22 @@
 // `documents` and `blocks` do not write the index: they put the id of every
 // note written (by any connection) on a list of notes to index again, and
 // `bring_up_to_date` indexes the listed notes before a search uses the table.
-// A file that had notes before it had the index lists all of them once.
+// A file that had notes before it had the index lists all of them once, and
+// so does one whose index holds its texts in an older form.
 //
 // Tables: `search_text` (the FTS5 table; its rowid is the note's rowid in
 // `search_text_notes`), `search_text_notes` (note id and rowid in
-// `documents` per indexed note; a note whose rowid changes is listed) and
-// `search_text_pending` (ids of notes to index again).
+// `documents` per indexed note; a note whose rowid changes is listed),
+// `search_text_pending` (ids of notes to index again) and `search_text_form`
+// (the form of the indexed texts).
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/core/connection.h"
@@ -30,7 +35,8 @@
 namespace search {
 
 // Creates the tables and triggers when they are missing; when it creates
-// them in a file that holds notes, lists every note to be indexed.
+// them in a file that holds notes, or finds the texts indexed in an older
+// form, lists every note to be indexed.
 db::StorageResult<void> ensure_text_index_tables(db::Connection& conn);
 
 // How many listed notes wait to be indexed again: those still stored, which
@@ -58,25 +64,43 @@ db::StorageResult<std::size_t> index_pending_notes(db::Connection& conn, std::si
 
 // The texts a note is indexed by: its lower-cased texts joined by line feeds,
 // the title, tags and property text in `head`, the content and blocks in
-// `body`.
+// `body`, each ending in a line feed.
 struct NoteIndexText {
   std::string head;
   std::string body;
 };
 NoteIndexText note_index_text(const db::Document& note, const std::vector<std::string>& blocks);
 
-// The words the table can look up: at least three characters (a trigram)
-// and no line feed (a word with one may span two blocks of a body that are
-// not neighbours in the index). Each is one phrase of `match_expression`,
-// in this order.
+// Whether the table can look `word` up: two characters or more (three are
+// a trigram; two begin trigrams, since every column ends in a line feed),
+// no line feed (a word with one may span two blocks of a body that are not
+// neighbours in the index) and no NUL (which the index holds as a line feed).
+bool index_can_look_up(std::string_view word);
+// The query's words the table can look up, by place in `query.words`.
 std::vector<std::size_t> indexable_words(const SearchQuery& query);
-// The FTS5 query for those words: each a quoted phrase, all required.
-std::string match_expression(const SearchQuery& query, const std::vector<std::size_t>& words);
+
+// A word of two characters begins more trigrams the more kinds of text
+// follow it; past this many it is not looked up.
+inline constexpr std::size_t kMostPhrasesOfAWord = 512;
+// The phrases that find every place of a word the table can look up, any one
+// of them: the word itself for three characters or more; for two, every
+// trigram of the index that begins with them (none: no note holds the word),
+// or none past `kMostPhrasesOfAWord`.
+db::StorageResult<std::optional<std::vector<std::string>>> index_phrases(db::Connection& conn, std::string_view word);
+
+// The FTS5 query of the notes that hold, for every entry of `required`, one
+// of its phrases, and whose head holds none of the phrases of
+// `excluded_from_head`. Each phrase quoted, in the order given (the order of
+// the counts `search_text_counts` answers).
+std::string match_expression(std::span<const std::vector<std::string>> required,
+                             std::span<const std::vector<std::string>> excluded_from_head);
 
 // Registers `search_text_counts(search_text, most)` on the connection: for a
 // row of a match, the number of places each phrase occurs in the note's
 // `head` and in its `body`, each counted up to `most`, phrase by phrase, as
-// a text of numbers separated by commas.
-db::StorageResult<void> register_text_index_functions(db::Connection& conn);
+// a text of numbers separated by commas. And makes the connection's table
+// of the index's trigrams, `temp.search_text_terms`, that `index_phrases`
+// reads.
+db::StorageResult<void> register_text_index_lookups(db::Connection& conn);
 
 }  // namespace search

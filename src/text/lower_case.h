@@ -1,6 +1,8 @@
-// Full Unicode lower-casing with a fast path for text that is all ASCII, where
-// the full mapping folds A to Z and nothing else. The answer is always that of
-// to_lower; search lower-cases whole note bodies, so the path matters.
+// Full Unicode lower-casing with fast paths: text that is all ASCII, where
+// the full mapping folds A to Z and nothing else, and the characters of two
+// bytes in UTF-8, whose mappings are taken from ICU once. The answer is
+// always that of to_lower (for any text ICU takes at once); search
+// lower-cases whole note bodies, so the paths matter.
 #pragma once
 
 #include <string>

@@ -11,7 +11,7 @@
 // The rows: the export operation alone, and `export_all_markdown` through its
 // command body (the answer's JSON text included), and the peak memory the
 // command takes beyond what the process held before it, beside the size of
-// its answer.
+// its answer, and what stays resident once the answer is dropped.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -158,9 +158,15 @@ int run(std::size_t notes, int runs) {
     answer_bytes = answer ? answer->size() : 0;
   }
   const std::size_t peak = status_bytes("VmHWM") - resident_before;
+  const std::size_t resident_after = status_bytes("VmRSS");
   std::printf("  %-48s %10s      %-34s %10s      ratio %6.2f  (goal 1.5)\n", "export_all_markdown: peak memory beyond before",
               megabytes(peak).c_str(), "its answer", megabytes(answer_bytes).c_str(),
               static_cast<double>(peak) / static_cast<double>(std::max<std::size_t>(answer_bytes, 1)));
+  // Once the answer is dropped nothing of it may stay resident.
+  const std::size_t kept = resident_after > resident_before ? resident_after - resident_before : 0;
+  std::printf("  %-48s %10s      %-34s %10s      ratio %6.2f  (goal 0.0)\n", "export_all_markdown: resident after the call",
+              megabytes(kept).c_str(), "its answer", megabytes(answer_bytes).c_str(),
+              static_cast<double>(kept) / static_cast<double>(std::max<std::size_t>(answer_bytes, 1)));
   return 0;
 }
 

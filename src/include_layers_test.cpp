@@ -27,7 +27,7 @@ struct Layer {
 // The longest place that holds a path decides its layer.
 constexpr Layer kLayers[] = {
     {"text", 0, "UTF-8, white space, letter case, the clock, ids: depends on nothing of ours"},
-    {"base", 0, "the formatter, Outcome, early returns, SipHash"},
+    {"base", 0, "the formatter, Outcome, early returns, SipHash, room for large texts"},
     {"json", 1, "values, reader, writer and record readers over text"},
     {"net", 1, "one HTTP exchange over libcurl: depends on nothing of ours"},
     {"database/core", 2,

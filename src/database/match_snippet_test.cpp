@@ -23,6 +23,8 @@ TEST(FindIgnoringCase, EachCharacterByItsOwnLowerCaseMapping) {
       {"abc", "", std::nullopt},
       {"", "a", std::nullopt},
       {"ééa", "A", 2},  // positions count characters
+      {"Über ÀB cD done", "àb CD", 5},  // letters in and beyond ASCII side by side
+      {"ÀBC", "abc", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(find_ignoring_case(c.text, c.needle), c.at) << c.text << " / " << c.needle;
   EXPECT_EQ(find_ignoring_case("alpha alpha", "alpha", 1), 6u);

@@ -1,3 +1,4 @@
+#include "base/large_text.h"
 #include "base/try.h"
 #include "main/command_bodies.h"
 #include "markdown/document_export.h"
@@ -23,9 +24,11 @@ ov::Outcome<std::string> export_all_markdown(const CommandContext& c) {
   // written into it as the export makes it, so the vault is held once. Room
   // is asked for by the size of the file (the notes and their blocks, with
   // some for escapes): memory that is reserved and never written costs
-  // nothing, and the answer then grows without being copied.
+  // nothing, and the answer then grows without being copied. Writing it
+  // into fresh memory a small page at a time would cost more than reading
+  // the vault.
   std::string out;
-  out.reserve(markdown::vault_export_room(c.db()));
+  ov::reserve_large_text(out, markdown::vault_export_room(c.db()));
   out.push_back('[');
   bool first = true;
   OV_CHECK(ov::with_prefix("Failed to export the vault: ",

@@ -32,15 +32,15 @@ constexpr int kIndexingBusyTimeoutMs = 5000;
 // whole), so a waiting write is let through soon after it asks.
 constexpr int kPagesPerMergeStep = 64;
 
-// The background copies what it wrote from the write-ahead log into the file
-// itself on its own connection, once the log holds this many pages (at the
-// end of the commit that reached them): otherwise the log grows to the point
-// where a commit of the user's folds it in (SQLite's default of 1000 pages),
-// and the user's write does that copying and its syncs while the user waits.
-// A copy every few megabytes rather than after every commit spares most of
-// the syncs each copy makes. It never waits for a reader, and a write can
-// commit while it runs.
-constexpr int kLogPagesBeforeCopy = 512;
+// After each of its commits the background copies what it wrote from the
+// write-ahead log into the file itself, on its own connection: otherwise the
+// log grows past the point where a commit folds it in, and the user's next
+// commit does that copying (and its syncs) while the user waits. The copy
+// also syncs the log first, outside the write lock: left to a user's commit,
+// that sync would write out the background's pages while the user waits
+// (copies every 512 pages instead made the longest write longer). It never
+// waits for a reader, and a write can commit while it runs.
+void checkpoint_own_pages(db::Connection& conn) { (void)conn.execute_batch("PRAGMA wal_checkpoint(PASSIVE)"); }
 
 // The test of a transaction begun at `began`: whether it has done enough.
 std::function<bool()> enough_since(std::chrono::steady_clock::time_point began, const std::atomic<bool>& stop) {
@@ -49,7 +49,9 @@ std::function<bool()> enough_since(std::chrono::steady_clock::time_point began, 
   };
 }
 
-void let_a_waiting_write_through(std::chrono::steady_clock::time_point began) {
+// After each commit: the copy, then a pause only if a write waited.
+void after_commit(db::Connection& conn, std::chrono::steady_clock::time_point began) {
+  checkpoint_own_pages(conn);
   if (db::writer_waited_since(began)) std::this_thread::sleep_for(kPauseForAWaitingWrite);
 }
 
@@ -63,12 +65,12 @@ void index_in_background(db::Connection& conn, const std::atomic<bool>& stop) {
     auto began = std::chrono::steady_clock::now();
     const auto indexed = index_pending_notes(conn, kMostNotesPerTransaction, PendingScope::Every, enough_since(began, stop));
     more_notes = indexed && *indexed > 0;
-    let_a_waiting_write_through(began);
+    after_commit(conn, began);
     for (;;) {
       if (stop) return;
       began = std::chrono::steady_clock::now();
       const auto merged = merge_index_step(conn, kPagesPerMergeStep, enough_since(began, stop));
-      let_a_waiting_write_through(began);
+      after_commit(conn, began);
       if (!merged || !*merged) break;
     }
   }
@@ -131,7 +133,6 @@ void TextIndex::start_indexing(const std::string& path) {
       if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(raw, 1);
         sqlite3_busy_timeout(raw, kIndexingBusyTimeoutMs);
-        sqlite3_wal_autocheckpoint(raw, kLogPagesBeforeCopy);
         // The index is derived from the notes: a commit of it lost to a power
         // cut is indexed again (the list goes back with it).
         if (conn.execute_batch("PRAGMA synchronous = NORMAL")) index_in_background(conn, run->stop);

@@ -11,7 +11,9 @@
 //
 // Rows:
 // - the time the index on disk takes to be made once for the generated file
-//   (written without it, as a file from before the index is), and the
+//   (written without it, as a file from before the index is) beside FTS5's
+//   own trigram build of the same text (one row of block text a note, in a
+//   single transaction, then optimised), and the
 //   longest write meanwhile (and its longest wait for the write lock, the
 //   part another connection's transaction causes) beside a write without;
 //   the first search after start (a fresh handle on the file) beside one
@@ -397,7 +399,7 @@ std::size_t measure_index_heap(db::Database& database, const std::string& first_
 }
 
 void print_start_figures(const StartFigures& f, const std::vector<double>& quiet_ready_ms, std::size_t index_heap,
-                         std::size_t block_bytes, const std::string& first_query, int start_runs) {
+                         std::size_t block_bytes, double fts_made_ms, const std::string& first_query, int start_runs) {
   std::printf("  %-44s %14s | %-34s %14s | %7s  %s\n", "", "", "baseline", "", "ratio", "goal");
   print_row(ov::format("first search after start ({})", first_query), median(f.first_ms), "ms",
             "one read of all block text", median(f.read_ms), "at most 2x");
@@ -409,8 +411,9 @@ void print_start_figures(const StartFigures& f, const std::vector<double>& quiet
             "the same once it is read", quantile(f.write_after_ms, 0.99), "");
   print_row("median write while the index is made", median(f.write_during_ms), "ms", "the median once it is read",
             median(f.write_after_ms), "");
-  std::printf("  %-44s %10.1f ms   (%zu writes meanwhile)\n", "index made once for a file without it", f.made_ms,
-              f.writes_while_made);
+  print_row("index made once for a file without it", f.made_ms, "ms", "FTS5's own trigram build of it", fts_made_ms,
+            "at most 2x");
+  std::printf("  %-44s %10zu      (the writes meanwhile)\n", "", f.writes_while_made);
   std::printf("  %-44s %10.1f ms   (%d readings)\n", "index ready after start, writes meanwhile", median(f.ready_ms),
               start_runs);
   std::printf("  %-44s %10.1f ms\n", "index ready after start, no calls meanwhile", median(quiet_ready_ms));
@@ -421,7 +424,7 @@ void print_start_figures(const StartFigures& f, const std::vector<double>& quiet
 // Each kind of search beside its baselines: grep and FTS5 for one word, a
 // scan of the notes' text for three words, the records for a filter.
 void print_search_rows(db::Database& database, const Vault& vault, const std::filesystem::path& dir,
-                       const std::string& text_file, int runs) {
+                       const std::string& text_file, Fts5Reference& fts, int runs) {
   const auto& w = vault.sample.words;
   const auto plain_ms = [&](const std::string& line) {
     const search::SearchQuery query = search::parse_search_query(line);
@@ -440,9 +443,6 @@ void print_search_rows(db::Database& database, const Vault& vault, const std::fi
 
   const std::vector<std::pair<std::string, std::string>> one_words = {
       {"rare word", std::string(kRareWord)}, {"uncommon word", w[2999]}, {"one word", w[400]}, {"word in every note", w[0]}};
-  const auto fts_start = Clock::now();
-  Fts5Reference fts(dir / "fts5.db", vault.folded_note_texts);
-  std::printf("  (FTS5 reference index made in %.0f ms)\n", ms_since(fts_start));
   for (const auto& [label, word] : one_words) {
     const double grep_ms = median_ms(runs, [&] { run_grep(word, text_file, (dir / "grep.out").string()); });
     const std::string goal = label == "rare word" ? "at most 0.1x" : label == "word in every note" ? "at most 1x" : "";
@@ -517,8 +517,13 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
   const std::vector<double> quiet_ready_ms = measure_quiet_start(dir, start_runs);
   std::unique_ptr<db::Database> database = checked(db::Database::open(dir), "open");
   const std::size_t index_heap = measure_index_heap(*database, first_query);
-  print_start_figures(start, quiet_ready_ms, index_heap, vault.block_bytes, first_query, start_runs);
-  print_search_rows(*database, vault, dir, text_file, runs);
+  // The reference for the index's making: SQLite's own FTS5 trigram index
+  // of the same text, made in this process.
+  const auto fts_start = Clock::now();
+  Fts5Reference fts(dir / "fts5.db", vault.folded_note_texts);
+  const double fts_made_ms = ms_since(fts_start);
+  print_start_figures(start, quiet_ready_ms, index_heap, vault.block_bytes, fts_made_ms, first_query, start_runs);
+  print_search_rows(*database, vault, dir, text_file, fts, runs);
   database.reset();
   return 0;
 }

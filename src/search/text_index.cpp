@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 
 #include "database/core/writer_waits.h"
 #include "search/text_index_merging.h"
@@ -14,53 +15,63 @@ namespace {
 
 // Up to this many listed notes are indexed before a search, in its call.
 constexpr std::size_t kNotesIndexedInCall = 256;
-// The background indexing's transactions: as many notes as fit in about
-// 20 ms of the write lock, ended at the next note as soon as a write of the
-// program's own waits for the lock (writer_waits.h), so such a write waits
-// for one note and a commit rather than the rest of the transaction. Larger
-// transactions also leave fewer segments to merge. After each, a pause lets
-// a waiting write take the lock (its busy handling tries every millisecond).
+// The background's transactions, of notes and of merge steps alike: as
+// much work as fits in about 20 ms of the write lock, ended at the next note
+// or merge step as soon as a write of the program's own waits for the lock
+// (writer_waits.h), so such a write waits for one note or step and a commit
+// rather than the rest of the transaction. Larger transactions also leave
+// fewer segments to merge. Only after a transaction that a write waited for
+// does the background pause, so the write takes the lock (its busy handling
+// tries every millisecond); otherwise it goes straight on.
 constexpr std::size_t kMostNotesPerTransaction = 500;
 constexpr auto kTransactionTime = std::chrono::milliseconds(20);
-constexpr auto kPauseBetweenTransactions = std::chrono::milliseconds(3);
+constexpr auto kPauseForAWaitingWrite = std::chrono::milliseconds(3);
 constexpr int kIndexingBusyTimeoutMs = 5000;
-// The pages a merge step writes (text_index_merging.h): mostly 5 to 30 ms of
-// the write lock (more where a word's entries run long, as they are written
-// whole). Fewer pages a step made more steps, each with its pause, and the
-// indexing slower, for waits little shorter.
-constexpr int kPagesPerMergeStep = 256;
+// The pages a merge step writes (text_index_merging.h): a few milliseconds
+// of work each (more where a word's entries run long, as they are written
+// whole), so a waiting write is let through soon after it asks.
+constexpr int kPagesPerMergeStep = 64;
 
 // After each of its commits the background copies what it wrote from the
 // write-ahead log into the file itself, on its own connection: otherwise the
 // log grows past the point where a commit folds it in, and the user's next
-// commit does that copying (and its syncs) while the user waits. It never
+// commit does that copying (and its syncs) while the user waits. The copy
+// also syncs the log first, outside the write lock: left to a user's commit,
+// that sync would write out the background's pages while the user waits
+// (copies every 512 pages instead made the longest write longer). It never
 // waits for a reader, and a write can commit while it runs.
 void checkpoint_own_pages(db::Connection& conn) { (void)conn.execute_batch("PRAGMA wal_checkpoint(PASSIVE)"); }
 
-// Works through the list in transactions bounded in time, each followed by
-// the merge steps it calls for, with a pause after every commit for a write
-// of the user's. Stopped, it leaves the table's own merging off: the next
-// open resumes. Ended otherwise (the list done, or a note that cannot be
-// read), it turns the table's own merging on again.
-void index_in_background(db::Connection& conn, const std::atomic<bool>& stop) {
-  const auto after_commit = [&] {
-    checkpoint_own_pages(conn);
-    std::this_thread::sleep_for(kPauseBetweenTransactions);
+// The test of a transaction begun at `began`: whether it has done enough.
+std::function<bool()> enough_since(std::chrono::steady_clock::time_point began, const std::atomic<bool>& stop) {
+  return [began, &stop] {
+    return stop || db::writer_waited_since(began) || std::chrono::steady_clock::now() - began >= kTransactionTime;
   };
+}
+
+// After each commit: the copy, then a pause only if a write waited.
+void after_commit(db::Connection& conn, std::chrono::steady_clock::time_point began) {
+  checkpoint_own_pages(conn);
+  if (db::writer_waited_since(began)) std::this_thread::sleep_for(kPauseForAWaitingWrite);
+}
+
+// Works through the list in transactions bounded in time, each followed by
+// the merging it calls for. Stopped, it leaves the table's own merging off:
+// the next open resumes. Ended otherwise (the list done, or a note that
+// cannot be read), it turns the table's own merging on again.
+void index_in_background(db::Connection& conn, const std::atomic<bool>& stop) {
   if (!hold_index_merging(conn)) return;
   for (bool more_notes = true; more_notes && !stop;) {
-    const auto began = std::chrono::steady_clock::now();
-    const auto enough = [&] {
-      return stop || db::writer_waited_since(began) || std::chrono::steady_clock::now() - began >= kTransactionTime;
-    };
-    const auto indexed = index_pending_notes(conn, kMostNotesPerTransaction, PendingScope::Every, enough);
+    auto began = std::chrono::steady_clock::now();
+    const auto indexed = index_pending_notes(conn, kMostNotesPerTransaction, PendingScope::Every, enough_since(began, stop));
     more_notes = indexed && *indexed > 0;
-    after_commit();
+    after_commit(conn, began);
     for (;;) {
       if (stop) return;
-      const auto merged = merge_index_step(conn, kPagesPerMergeStep);
+      began = std::chrono::steady_clock::now();
+      const auto merged = merge_index_step(conn, kPagesPerMergeStep, enough_since(began, stop));
+      after_commit(conn, began);
       if (!merged || !*merged) break;
-      after_commit();
     }
   }
   if (!stop) (void)release_index_merging(conn);

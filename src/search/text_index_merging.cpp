@@ -34,16 +34,21 @@ db::StorageResult<void> hold_index_merging(db::Connection& conn) { return set_au
 
 db::StorageResult<void> release_index_merging(db::Connection& conn) { return set_automerge(conn, kNormalAutomerge); }
 
-db::StorageResult<bool> merge_index_step(db::Connection& conn, int pages) {
+db::StorageResult<bool> merge_index_step(db::Connection& conn, int pages, const std::function<bool()>& enough) {
   OV_TRY(auto transaction, db::Transaction::begin_immediate(conn));
-  // A merge that wrote anything changed at least two rows of the table's
-  // data; a step with nothing to merge changes none.
-  const sqlite3_int64 before = sqlite3_total_changes64(conn.handle());
-  OV_CHECK(conn.run("INSERT INTO search_text (search_text, rank) VALUES ('merge', ?1)",
-                    {static_cast<std::int64_t>(pages)}));
-  const bool merged = sqlite3_total_changes64(conn.handle()) - before >= 2;
+  bool merged_any = false;
+  for (;;) {
+    // A merge that wrote anything changed at least two rows of the table's
+    // data; a step with nothing to merge changes none.
+    const sqlite3_int64 before = sqlite3_total_changes64(conn.handle());
+    OV_CHECK(conn.run("INSERT INTO search_text (search_text, rank) VALUES ('merge', ?1)",
+                      {static_cast<std::int64_t>(pages)}));
+    const bool merged = sqlite3_total_changes64(conn.handle()) - before >= 2;
+    merged_any = merged_any || merged;
+    if (!merged || !enough || enough()) break;
+  }
   OV_CHECK(transaction.commit());
-  return merged;
+  return merged_any;
 }
 
 }  // namespace search

@@ -19,6 +19,8 @@
 // setting is put back at once.
 #pragma once
 
+#include <functional>
+
 #include "database/core/connection.h"
 
 namespace search {
@@ -32,10 +34,13 @@ db::StorageResult<bool> index_merging_held(db::Connection& conn);
 db::StorageResult<void> hold_index_merging(db::Connection& conn);
 db::StorageResult<void> release_index_merging(db::Connection& conn);
 
-// One step of merging: segments merged until about `pages` pages were
-// written (a term's entries are written whole, so a step may write a few
-// more), in a write transaction of its own. True when it merged anything
-// (more may wait); false when no level holds enough segments to merge.
-db::StorageResult<bool> merge_index_step(db::Connection& conn, int pages);
+// Steps of merging in one write transaction: each step merges segments
+// until about `pages` pages were written (a term's entries are written
+// whole, so a step may write a few more). `enough`, asked after each step,
+// ends the transaction there when it answers true; without it the
+// transaction holds one step. True when it merged anything (more may wait);
+// false when no level holds enough segments to merge.
+db::StorageResult<bool> merge_index_step(db::Connection& conn, int pages,
+                                         const std::function<bool()>& enough = {});
 
 }  // namespace search

@@ -179,7 +179,8 @@ export default browserSuite({
         await page.reload();
         await visible(page.getByLabel("Family tree", { exact: true }));
         assert.deepEqual((await storedTrees(page, owner)).map((tree) => tree.name), before);
-        assert.deepEqual(await page.getByLabel("Family tree", { exact: true }).locator("option").allTextContents(), before);
+        // The open tree is shown first and the other stored trees follow it into the menu.
+        await eventually("every stored tree, and no other, in the tree menu after the reload", () => page.getByLabel("Family tree", { exact: true }).locator("option").allTextContents(), before);
       },
     ],
     [

@@ -130,12 +130,11 @@ db::StorageResult<std::vector<SearchHit>> search_filters_only(db::Connection& co
   scored.reserve(passed.size());
   for (std::size_t i = 0; i < passed.size(); ++i) scored.push_back(ScoredNote{0, passed[i].updated_at, i});
   keep_best_hits(scored);
+  const std::string read_note = ov::format("SELECT {} FROM documents WHERE rowid = ?1", db::DOCUMENT_COLUMNS);
   std::vector<SearchHit> hits;
   hits.reserve(scored.size());
   for (const ScoredNote& s : scored) {
-    OV_TRY(const db::Document note,
-           conn.query_one(ov::format("SELECT {} FROM documents WHERE rowid = ?1", db::DOCUMENT_COLUMNS),
-                          {passed[s.note].rowid}, db::map_document_row));
+    OV_TRY(const db::Document note, conn.query_one(read_note, {passed[s.note].rowid}, db::map_document_row));
     hits.push_back(make_search_hit(note, s.score, note.content, query.words));
   }
   OV_CHECK(transaction.commit());

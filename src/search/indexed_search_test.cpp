@@ -162,11 +162,31 @@ TEST_F(TextIndexMatchesPlainSearch, FiltersAloneAnswerAsTheWholeComputation) {
   // own answer must be that one, hit for hit.
   run_sql(*f, "UPDATE documents SET is_favorite = 1 WHERE rowid % 3 = 0");
   run_sql(*f, "UPDATE documents SET updated_at = '2026-02-02T00:00:00Z' WHERE rowid % 5 = 0");  // ties
+  // More ties, among them the 100th favourite, whose equals past it must
+  // still be weighed.
+  run_sql(*f, "UPDATE documents SET updated_at = '2023-01-01T00:00:00Z' WHERE rowid % 7 = 0 AND rowid % 5 != 0");
+  const auto favourites = [&](std::string_view newer_than) {
+    return testing_support::count(
+        *f, "SELECT count(*) FROM documents WHERE deleted_at IS NULL AND is_favorite = 1 AND updated_at > ?1",
+        {newer_than});
+  };
+  ASSERT_GT(favourites(""), 100);
+  ASSERT_LT(favourites("2023-01-01T00:00:00Z"), 100);
+  // Tag lists as stored texts may spell them: in capitals, through an
+  // escape, with letters beyond ASCII (the Kelvin sign lower-cases to "k"),
+  // a tag within a longer one, and texts that hold no list.
+  const std::vector<std::string_view> stored_tags = {
+      R"(["WORK","Idea"])", R"(["wor\u006B"])", "[\"wor\u212A\"]", "[\"CAF\u00C9\"]", R"(["homework"])", "work",
+      R"({"work":1})", R"(["work",1])"};
+  for (std::size_t i = 0; i < stored_tags.size(); ++i) {
+    run_sql(*f, "UPDATE documents SET tags = ?1 WHERE rowid = ?2", {stored_tags[i], static_cast<std::int64_t>(40 + i)});
+  }
   const std::string tag = vault.tags[0];
   const std::string other_tag = vault.tags[1];
   const std::vector<std::string> lines = {
       "tag:" + tag, "tag:" + tag + " is:fav", "is:fav", "is:daily", "is:unfiled", "in:" + vault.folder_names[0],
       "prop:status", "prop:status=prog tag:" + other_tag, "-tag:" + tag + " is:fav", "is:fav is:unfiled -tag:" + other_tag,
+      "tag:work", "tag:WORK tag:idea", "tag:caf\u00E9", "-tag:work",
   };
   for (const std::string& line : lines) {
     const SearchQuery query = parse_search_query(line);

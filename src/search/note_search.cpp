@@ -1,6 +1,6 @@
 #include "search/note_search.h"
 
-#include <deque>
+#include <algorithm>
 #include <unordered_map>
 
 #include "base/format.h"
@@ -56,34 +56,59 @@ std::string join_lines(const std::vector<std::string>& parts) {
   return out;
 }
 
+// The live notes newest change first (through the index on `updated_at`),
+// with the columns the filters read. The flags the query asks for are tested
+// in the statement too, so that the many notes they drop are never handed
+// out: "IS NOT 0" drops exactly the rows whose flag reads as false, and
+// "folder_id IS NULL" keeps exactly the rows in no folder; every row kept is
+// read and tested as any other.
+std::string filter_walk_statement(const SearchQuery& query) {
+  std::string where = "deleted_at IS NULL";
+  if (query.favourites_only) where += " AND is_favorite IS NOT 0";
+  if (query.daily_only) where += " AND is_daily IS NOT 0";
+  if (query.unfiled_only) where += " AND folder_id IS NULL";
+  return ov::format(
+      "SELECT rowid, updated_at, is_favorite, is_daily, folder_id, tags, properties FROM documents WHERE {} "
+      "ORDER BY updated_at DESC",
+      where);
+}
+
 // A query of filters alone (no word to find, none to exclude) needs no
 // note's texts: the flags, folder, tags and properties decide which notes
-// pass, every one scores 0, and so the first 100 of them by the ranking's
-// order are the answer. Only those are read whole; the rest are read for
-// those columns alone, so a filter over a large vault costs about what the
-// same filter in SQL costs.
+// pass, every one scores 0, and so the answer is the first 100 passing notes
+// by `updated_at`, newest first, equal times in the notes query's order (the
+// table's, by rowid). The notes are walked newest change first through the
+// index on `updated_at`, reading only the filters' columns, and the walk
+// stops once 100 have passed and the time falls below the 100th one's: no
+// later note can rank above it. Only the hits are then read whole. So a
+// filter over a large vault costs about what the same filter in SQL costs.
 db::StorageResult<std::vector<SearchHit>> search_filters_only(db::Connection& conn, const SearchQuery& query) {
+  // One read transaction for the walk and the hits' reads: they see one
+  // state of the file, and the file's locks are taken once, not per read.
+  OV_TRY(auto transaction, db::Transaction::begin(conn));
   OV_TRY(const FolderPaths folder_paths, query.folder ? load_folder_paths(conn) : FolderPaths{});
   const bool reads_properties = !query.properties.empty();
-  std::vector<std::int64_t> rowids;
-  std::deque<std::string> updated;  // in place, as the scored notes view them
-  std::vector<ScoredNote> scored;
+  struct Passed {
+    std::int64_t rowid;
+    std::string updated_at;
+  };
+  std::vector<Passed> passed;
   std::vector<std::string> lowered_tags;
   std::vector<std::string_view> tag_views;
-  OV_CHECK(conn.each_row(
-      "SELECT rowid, updated_at, is_favorite, is_daily, folder_id, tags, properties FROM documents "
-      "WHERE deleted_at IS NULL",
-      {}, [&](const db::Row& row) -> db::StorageResult<void> {
-        OV_TRY(const std::int64_t rowid, row.int64(0));
+  OV_CHECK(conn.each_row_while(
+      filter_walk_statement(query), {}, [&](const db::Row& row) -> db::StorageResult<bool> {
         OV_TRY(const std::string_view updated_at, row.text_view(1));
+        if (passed.size() >= MAX_SEARCH_HITS && updated_at < passed[MAX_SEARCH_HITS - 1].updated_at) return false;
+        OV_TRY(const std::int64_t rowid, row.int64(0));
         OV_TRY(const bool is_favorite, row.flag(2));
         OV_TRY(const bool is_daily, row.flag(3));
         OV_TRY(const auto folder_id, row.optional_text(4));
         if (!matches_search_filters(NoteFlags{is_favorite, is_daily, folder_id ? &*folder_id : nullptr}, query,
                                     folder_paths)) {
-          return {};
+          return true;
         }
         OV_TRY(const std::string_view tags, row.text_view(5));
+        if (!may_carry_tags(tags, query.tags)) return true;
         lowered_tags.clear();
         for (const std::string& tag : db::string_list_or_empty(tags)) lowered_tags.push_back(text::lower_case(tag));
         tag_views.assign(lowered_tags.begin(), lowered_tags.end());
@@ -93,20 +118,26 @@ db::StorageResult<std::vector<SearchHit>> search_filters_only(db::Connection& co
           if (stored) properties = db::json_value_or(*stored, json::Object{});
         }
         const NoteBody no_body{std::span<const std::string_view>()};
-        if (!passes_note_tests(query, LoweredNote{"", tag_views, "", no_body, properties})) return {};
-        scored.push_back(ScoredNote{0, updated.emplace_back(updated_at), rowids.size()});
-        rowids.push_back(rowid);
-        return {};
+        if (passes_note_tests(query, LoweredNote{"", tag_views, "", no_body, properties})) {
+          passed.push_back(Passed{rowid, std::string(updated_at)});
+        }
+        return true;
       }));
+  // Back in the notes query's order, so that the ranking keeps equal times
+  // as the whole computation does.
+  std::ranges::sort(passed, {}, &Passed::rowid);
+  std::vector<ScoredNote> scored;
+  scored.reserve(passed.size());
+  for (std::size_t i = 0; i < passed.size(); ++i) scored.push_back(ScoredNote{0, passed[i].updated_at, i});
   keep_best_hits(scored);
+  const std::string read_note = ov::format("SELECT {} FROM documents WHERE rowid = ?1", db::DOCUMENT_COLUMNS);
   std::vector<SearchHit> hits;
   hits.reserve(scored.size());
   for (const ScoredNote& s : scored) {
-    OV_TRY(const db::Document note,
-           conn.query_one(ov::format("SELECT {} FROM documents WHERE rowid = ?1", db::DOCUMENT_COLUMNS),
-                          {rowids[s.note]}, db::map_document_row));
+    OV_TRY(const db::Document note, conn.query_one(read_note, {passed[s.note].rowid}, db::map_document_row));
     hits.push_back(make_search_hit(note, s.score, note.content, query.words));
   }
+  OV_CHECK(transaction.commit());
   return hits;
 }
 

@@ -29,6 +29,16 @@ struct NoteFlags {
 bool matches_search_filters(const NoteFlags& note, const SearchQuery& query, const FolderPaths& folder_paths);
 bool matches_search_filters(const db::Document& note, const SearchQuery& query, const FolderPaths& folder_paths);
 
+// Whether a note whose `tags` column holds the JSON text `stored` may carry
+// every one of `tags` (lower-cased), read without parsing the list: false
+// only when it surely cannot, so a caller may skip such a note unread. That
+// is when the text is all ASCII without a backslash, so that each tag in it is
+// spelt as stored and lower-cases by folding A to Z alone, and one of `tags`
+// does not occur in it, ignoring ASCII case. Any other text may spell a tag
+// through an escape, or with a letter that lower-cases to ASCII (the Kelvin
+// sign to "k"), and may hold it.
+bool may_carry_tags(std::string_view stored, std::span<const std::string> tags);
+
 // A note's texts as the note tests and the scoring read them: title, tags,
 // property text and body lower-cased, the properties as stored.
 struct LoweredNote {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/core/json_columns.h"
 #include "json/reader.h"
 #include "search/property_text.h"
 #include "search/search_scoring.h"
@@ -78,6 +79,32 @@ TEST(NoteTests, TagsCompareLowerCasedWhole) {
   EXPECT_FALSE(passes("-tag:idea", "{}", {"IDEA"}));
   EXPECT_TRUE(passes("-tag:idea", "{}", {"ideas"}));
   EXPECT_TRUE(passes("tag:café", "{}", {"CAFÉ"}));
+}
+
+TEST(MayCarryTags, RulesOutOnlyPlainTextWithoutTheTag) {
+  struct Case {
+    std::string_view stored;
+    std::vector<std::string> tags;
+    bool may;
+  };
+  for (const Case& c : std::vector<Case>{
+           {R"(["Work","idea"])", {"work"}, true},
+           {R"(["WORK"])", {"work", "idea"}, false},
+           {R"(["homework"])", {"work"}, true},  // occurs, though not as a whole tag: read to decide
+           {R"(["idea"])", {"work"}, false},
+           {"[]", {"work"}, false},
+           {"[]", {}, true},
+           {R"(["wor\u006b"])", {"work"}, true},      // an escape may spell it
+           {"[\"wor\u212A\"]", {"work"}, true},      // the Kelvin sign lower-cases to "k"
+           {"[\"CAF\u00C9\"]", {"caf\u00E9"}, true},  // beyond ASCII: read to decide
+           {R"(["cafe"])", {"caf\u00E9"}, false},    // a tag beyond ASCII never occurs in plain text
+       }) {
+    EXPECT_EQ(may_carry_tags(c.stored, c.tags), c.may) << c.stored;
+    // Never a note that the tag test lets through.
+    std::string line;
+    for (const std::string& tag : c.tags) line += " \"tag:" + tag + "\"";
+    if (passes(line, "{}", db::string_list_or_empty(c.stored))) EXPECT_TRUE(c.may) << c.stored;
+  }
 }
 
 TEST(NoteTests, ExcludedWordsLookIntoTheCombinedText) {

@@ -96,6 +96,16 @@ class Connection {
     return each_row(sql, std::span<const Param>(params.begin(), params.size()), std::forward<Visit>(visit));
   }
 
+  // The one stepping loop: hands each row to `visit` (a
+  // `StorageResult<bool>(const Row&)`), which answers whether to step on, so
+  // a walk can stop once it has what it needs.
+  template <class Visit>
+  StorageResult<void> each_row_while(std::string_view sql, std::span<const Param> params, Visit&& visit);
+  template <class Visit>
+  StorageResult<void> each_row_while(std::string_view sql, std::initializer_list<Param> params, Visit&& visit) {
+    return each_row_while(sql, std::span<const Param>(params.begin(), params.size()), std::forward<Visit>(visit));
+  }
+
   std::int64_t last_insert_rowid() const;
   StorageError last_error() const;
 
@@ -114,11 +124,6 @@ class Connection {
   StorageResult<Statement> prepare(std::string_view sql, std::span<const Param> params);
   // SQLITE_ROW -> true, SQLITE_DONE -> false, anything else -> the engine's error.
   StorageResult<bool> step(const Statement& stmt);
-
-  // The one stepping loop: hands each row to `visit`, which answers whether
-  // to step on.
-  template <class Visit>
-  StorageResult<void> each_row_while(std::string_view sql, std::span<const Param> params, Visit&& visit);
 
   template <class Map>
   auto for_each_row(std::string_view sql, std::span<const Param> params, Map&& map, std::size_t limit)

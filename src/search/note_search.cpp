@@ -11,7 +11,6 @@
 #include "search/search_ranking.h"
 #include "search/search_scoring.h"
 #include "search/indexed_search.h"
-#include "search/search_index.h"
 #include "search/text_index.h"
 #include "search/search_filters.h"
 #include "search/text_index_store.h"
@@ -167,7 +166,7 @@ db::StorageResult<std::vector<SearchHit>> search_notes(db::Database& database, s
     // being made, or holding a note that could not be read) goes the plain
     // way, which then answers what it answers.
     const std::vector<std::size_t> indexable = indexable_words(query);
-    if (!indexable.empty() && SearchIndex::serves(conn, query) && database.attached<TextIndex>(conn).refresh(conn)) {
+    if (!indexable.empty() && like_statement_takes_words(conn, query.words) && database.attached<TextIndex>(conn).refresh(conn)) {
       OV_TRY(auto hits, search_current_index(conn, query, indexable));
       if (hits) return std::move(*hits);
     }

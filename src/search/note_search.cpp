@@ -10,7 +10,7 @@
 #include "search/like_patterns.h"
 #include "search/search_ranking.h"
 #include "search/search_scoring.h"
-#include "search/indexed_search.h"
+#include "search/text_index_search.h"
 #include "search/text_index.h"
 #include "search/search_filters.h"
 #include "search/text_index_store.h"
@@ -111,7 +111,7 @@ db::StorageResult<std::vector<SearchHit>> search_filters_only(db::Connection& co
 
 }  // namespace
 
-db::StorageResult<std::vector<SearchHit>> search_notes_uncached(db::Connection& conn, const SearchQuery& query) {
+db::StorageResult<std::vector<SearchHit>> search_notes_plain(db::Connection& conn, const SearchQuery& query) {
   if (query.words.empty() && query.excluded_words.empty()) return search_filters_only(conn, query);
   OV_TRY(const auto notes, conn.query(ov::format("SELECT {} FROM documents WHERE deleted_at IS NULL",
                                                  db::DOCUMENT_COLUMNS),
@@ -150,7 +150,7 @@ db::StorageResult<std::optional<std::vector<SearchHit>>> search_current_index(db
   OV_TRY(auto transaction, db::Transaction::begin(conn));
   OV_TRY(const PendingNotes pending, pending_notes(conn));
   if (pending.stored > 0) return std::optional<std::vector<SearchHit>>();
-  OV_TRY(auto hits, search_through_index(conn, query, indexable));
+  OV_TRY(auto hits, search_through_text_index(conn, query, indexable));
   OV_CHECK(transaction.commit());
   return std::optional<std::vector<SearchHit>>(std::move(hits));
 }
@@ -170,11 +170,11 @@ db::StorageResult<std::vector<SearchHit>> search_notes(db::Database& database, s
       OV_TRY(auto hits, search_current_index(conn, query, indexable));
       if (hits) return std::move(*hits);
     }
-    return search_notes_uncached(conn, query);
+    return search_notes_plain(conn, query);
   });
 }
 
-void wait_for_search_index(db::Database& database) {
+void wait_for_text_index(db::Database& database) {
   database.locked([&](db::Connection& conn) {
     TextIndex* index = database.find_attached<TextIndex>(conn);
     if (!index) return;
@@ -183,7 +183,7 @@ void wait_for_search_index(db::Database& database) {
   });
 }
 
-bool prepare_search_index(db::Database& database) {
+bool prepare_text_index(db::Database& database) {
   return database.locked([&](db::Connection& conn) { return database.attached<TextIndex>(conn).refresh(conn); });
 }
 

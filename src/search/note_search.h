@@ -19,7 +19,7 @@ inline constexpr std::size_t MAX_SEARCH_HITS = 100;
 
 // The search on a connection the caller holds locked: every live note read
 // afresh, the blocks narrowed by LIKE on the words. `query` is not empty.
-db::StorageResult<std::vector<SearchHit>> search_notes_uncached(db::Connection& conn, const SearchQuery& query);
+db::StorageResult<std::vector<SearchHit>> search_notes_plain(db::Connection& conn, const SearchQuery& query);
 
 // The search of the query line on the database: an empty query answers
 // nothing without reading; otherwise through the handle's in-memory index
@@ -30,9 +30,9 @@ db::StorageResult<std::vector<SearchHit>> search_notes(db::Database& database, s
 // setup step calls it, so the index is ready soon after start), brings it up
 // to date, and answers whether searches use it now. Never waits for the
 // reading; searches meanwhile go the plain way.
-bool prepare_search_index(db::Database& database);
+bool prepare_text_index(db::Database& database);
 // For tests and benchmarks: waits, holding the lock, until that reading
 // (when one is under way) has ended, and takes it in.
-void wait_for_search_index(db::Database& database);
+void wait_for_text_index(db::Database& database);
 
 }  // namespace search

@@ -4,7 +4,7 @@
 // and blocks), in an FTS5 table with the trigram tokenizer (case-sensitive, since
 // the text is lower-cased already). A word the scoring can find in a note is
 // then a run of the note's indexed text, so the table names every note that
-// may hold it; the search checks each such note exactly (indexed_search.h).
+// may hold it; the search checks each such note exactly (text_index_search.h).
 //
 // The lower-casing is the system's own, which SQL cannot do, so triggers on
 // `documents` and `blocks` do not write the index: they put the id of every

@@ -1,4 +1,4 @@
-#include "search/indexed_search.h"
+#include "search/text_index_search.h"
 
 #include <algorithm>
 #include <charconv>
@@ -206,7 +206,7 @@ class BodyReader {
 
 }  // namespace
 
-db::StorageResult<std::vector<SearchHit>> search_through_index(db::Connection& conn, const SearchQuery& query,
+db::StorageResult<std::vector<SearchHit>> search_through_text_index(db::Connection& conn, const SearchQuery& query,
                                                                const std::vector<std::size_t>& indexable) {
   OV_TRY(auto candidates, match_candidates(conn, query, indexable));
   OV_TRY(const FolderPaths folder_paths, query.folder ? load_folder_paths(conn) : FolderPaths{});

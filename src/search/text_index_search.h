@@ -26,7 +26,7 @@ namespace search {
 // `query` has words, `indexable` names those the index looks up (not none;
 // from `indexable_words`), and the index is current on the caller's locked
 // connection, inside one read transaction with the search.
-db::StorageResult<std::vector<SearchHit>> search_through_index(db::Connection& conn, const SearchQuery& query,
+db::StorageResult<std::vector<SearchHit>> search_through_text_index(db::Connection& conn, const SearchQuery& query,
                                                                const std::vector<std::size_t>& indexable);
 
 }  // namespace search

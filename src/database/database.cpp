@@ -39,7 +39,7 @@ int retry_while_busy(void*, int tries) {
   return 1;
 }
 
-// The write-ahead log lets readers (the search index's reading, an export)
+// The write-ahead log lets readers (the text index's indexing, an export)
 // go on while a write commits, and a write go on while they read. With
 // `synchronous` at FULL every commit is on disk before it is answered, so
 // nothing acknowledged is lost to a kill or a power cut. SQLite makes the log

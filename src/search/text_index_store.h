@@ -15,7 +15,9 @@
 // Tables: `search_text` (the FTS5 table; its rowid is the note's rowid in
 // `search_text_notes`), `search_text_notes` (note id and rowid in
 // `documents` per indexed note; a note whose rowid changes is listed) and
-// `search_text_pending` (ids of notes to index again).
+// `search_text_pending` (ids of notes to index again). The tables and
+// triggers are the schema's (`db::ensure_text_index_tables`,
+// database/core/schema.h), made when the index is first used.
 #pragma once
 
 #include <cstddef>
@@ -28,10 +30,6 @@
 #include "search/search_query.h"
 
 namespace search {
-
-// Creates the tables and triggers when they are missing; when it creates
-// them in a file that holds notes, lists every note to be indexed.
-db::StorageResult<void> ensure_text_index_tables(db::Connection& conn);
 
 // How many listed notes wait to be indexed again: those still stored, which
 // the index must take in before it answers a search, and those deleted since

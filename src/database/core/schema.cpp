@@ -7,6 +7,7 @@
 #include "base/try.h"
 
 namespace db {
+namespace {
 
 const std::vector<std::string_view>& core_schema_statements() {
   static const std::vector<std::string_view> statements = {
@@ -73,8 +74,6 @@ const std::vector<std::string_view>& core_schema_statements() {
   return statements;
 }
 
-namespace {
-
 // The aliases of every note, one row per element of its `aliases` list, kept
 // by triggers on `documents` so that every writer keeps it exact. `alias_key`
 // is the element under the store's lower() (ASCII letters only), the form
@@ -105,8 +104,6 @@ std::string alias_keys_schema() {
       "DELETE FROM document_alias_keys WHERE document_id = old.id; END;",
       insert_alias_rows("", "new"), insert_alias_rows("", "new"));
 }
-
-}  // namespace
 
 StorageResult<void> ensure_alias_keys(Connection& conn) {
   OV_TRY(const auto existing,
@@ -165,38 +162,12 @@ StorageResult<void> create_agent_tables(Connection& conn) {
       "CREATE INDEX IF NOT EXISTS idx_agent_memories_agent ON agent_memories(agent_id);");
 }
 
-namespace {
-
 constexpr std::string_view kCreateNoteEmbeddings =
     "CREATE TABLE IF NOT EXISTS note_embeddings ("
     "document_id TEXT NOT NULL, chunk_index INTEGER NOT NULL, model TEXT NOT NULL, dims INTEGER NOT NULL, "
     "vector BLOB NOT NULL, content TEXT NOT NULL, updated_at TEXT NOT NULL, "
     "PRIMARY KEY (document_id, model, chunk_index));"
     "CREATE INDEX IF NOT EXISTS idx_note_embeddings_model ON note_embeddings(model);";
-
-}  // namespace
-
-StorageResult<std::vector<std::string>> read_table_info_key_columns(Connection& conn, std::string_view table) {
-  std::string sql = "PRAGMA table_info(";
-  sql.append(table).append(")");
-  struct KeyColumn {
-    std::int64_t position;
-    std::string name;
-  };
-  auto rows = conn.query(sql, {}, [](const Row& row) -> StorageResult<KeyColumn> {
-    auto name = row.text(1);
-    if (!name) return std::unexpected(name.error());
-    auto position = row.int64(5);
-    if (!position) return std::unexpected(position.error());
-    return KeyColumn{*position, std::move(*name)};
-  });
-  if (!rows) return std::unexpected(rows.error());
-  std::erase_if(*rows, [](const KeyColumn& c) { return c.position <= 0; });
-  std::ranges::stable_sort(*rows, {}, &KeyColumn::position);
-  std::vector<std::string> names;
-  for (auto& c : *rows) names.push_back(std::move(c.name));
-  return names;
-}
 
 StorageResult<void> ensure_note_embeddings_schema(Connection& conn) {
   auto key = read_table_info_key_columns(conn, "note_embeddings");
@@ -237,6 +208,108 @@ StorageResult<void> create_profiles_table(Connection& conn) {
       "role TEXT NOT NULL DEFAULT 'member', features TEXT, password_hash TEXT NOT NULL, "
       "password_salt TEXT NOT NULL, password_rounds INTEGER NOT NULL, "
       "must_change_password INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL, last_login_at TEXT)");
+}
+
+// The wiki-link keys of every note (link_keys.h).
+constexpr std::string_view kCreateWikiLinkKeys =
+    "CREATE TABLE IF NOT EXISTS wiki_link_keys ("
+    "source_document_id TEXT NOT NULL REFERENCES documents(id) ON DELETE CASCADE, "
+    "link_key TEXT NOT NULL, target_document_id TEXT, "
+    "PRIMARY KEY (source_document_id, link_key)) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS idx_wiki_link_keys_key ON wiki_link_keys(link_key);";
+
+StorageResult<void> ensure_wiki_link_keys(Connection& conn, RebuildNoteLinks rebuild_links) {
+  OV_TRY(const auto existing,
+         conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'wiki_link_keys'", {},
+                             [](const Row& row) { return row.int64(0); }));
+  if (existing) return conn.execute_batch(kCreateWikiLinkKeys);
+  // A file from before the table: every note with a wiki link is rebuilt, in
+  // the transaction that creates the table, so its rows hold what the lookup
+  // gives now (and a link written before its note existed points at it).
+  OV_TRY(auto transaction, Transaction::begin_immediate(conn));
+  OV_CHECK(conn.execute_batch(kCreateWikiLinkKeys));
+  OV_TRY(const auto linking, conn.query("SELECT DISTINCT document_id FROM blocks WHERE instr(content, '[[') > 0", {},
+                                        [](const Row& row) { return row.text(0); }));
+  for (const std::string& id : linking) OV_CHECK(rebuild_links(conn, id));
+  return transaction.commit();
+}
+
+// Every write that can change what a note is searched by lists the note:
+// its record's texts and rowid, its blocks' texts and owners, insertions
+// and deletions (a cascade included); a write that leaves them as they were
+// does not. A row taken away by a REPLACE is not seen
+// (delete triggers need recursive triggers there); it leaves text behind in
+// the index, which only makes a note a candidate that the exact check drops.
+constexpr std::string_view kCreateTextIndex =
+    "CREATE VIRTUAL TABLE IF NOT EXISTS search_text USING fts5(head, body, tokenize = 'trigram case_sensitive 1');"
+    "CREATE TABLE IF NOT EXISTS search_text_notes ("
+    "rowid INTEGER PRIMARY KEY, document_id TEXT NOT NULL UNIQUE, note_rowid INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS search_text_pending (document_id TEXT PRIMARY KEY) WITHOUT ROWID;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_note_insert AFTER INSERT ON documents BEGIN "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (new.id); END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_note_update AFTER UPDATE ON documents "
+    "WHEN old.rowid IS NOT new.rowid OR old.id IS NOT new.id OR old.title IS NOT new.title "
+    "OR old.content IS NOT new.content OR old.tags IS NOT new.tags OR old.properties IS NOT new.properties "
+    "BEGIN INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.id), (new.id); END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_note_delete AFTER DELETE ON documents BEGIN "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.id); END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_block_insert AFTER INSERT ON blocks BEGIN "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (new.document_id); END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_block_update AFTER UPDATE ON blocks "
+    "WHEN old.document_id IS NOT new.document_id OR old.content IS NOT new.content BEGIN "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.document_id), (new.document_id); END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_block_delete AFTER DELETE ON blocks BEGIN "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.document_id); END;";
+
+}  // namespace
+
+StorageResult<void> create_schema(Connection& conn, RebuildNoteLinks rebuild_links) {
+  for (std::string_view statement : core_schema_statements()) {
+    OV_CHECK(conn.execute_batch(statement));
+  }
+  OV_CHECK(ensure_column(conn, "deleted_at", "TEXT"));
+  OV_CHECK(ensure_column(conn, "properties", "TEXT NOT NULL DEFAULT '{}'"));
+  OV_CHECK(ensure_column(conn, "aliases", "TEXT NOT NULL DEFAULT '[]'"));
+  OV_CHECK(ensure_alias_keys(conn));
+  OV_CHECK(create_library_schema(conn));
+  OV_CHECK(ensure_wiki_link_keys(conn, rebuild_links));
+  OV_CHECK(create_agent_tables(conn));
+  OV_CHECK(ensure_note_embeddings_schema(conn));
+  OV_CHECK(create_writing_activity_table(conn));
+  return create_profiles_table(conn);
+}
+
+StorageResult<void> ensure_text_index_tables(Connection& conn) {
+  OV_TRY(const auto existing,
+         conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'search_text_pending'", {},
+                             [](const Row& row) { return row.int64(0); }));
+  if (existing) return conn.execute_batch(kCreateTextIndex);
+  OV_TRY(auto transaction, Transaction::begin_immediate(conn));
+  OV_CHECK(conn.execute_batch(kCreateTextIndex));
+  OV_CHECK(conn.run("INSERT OR IGNORE INTO search_text_pending (document_id) SELECT id FROM documents"));
+  return transaction.commit();
+}
+
+StorageResult<std::vector<std::string>> read_table_info_key_columns(Connection& conn, std::string_view table) {
+  std::string sql = "PRAGMA table_info(";
+  sql.append(table).append(")");
+  struct KeyColumn {
+    std::int64_t position;
+    std::string name;
+  };
+  auto rows = conn.query(sql, {}, [](const Row& row) -> StorageResult<KeyColumn> {
+    auto name = row.text(1);
+    if (!name) return std::unexpected(name.error());
+    auto position = row.int64(5);
+    if (!position) return std::unexpected(position.error());
+    return KeyColumn{*position, std::move(*name)};
+  });
+  if (!rows) return std::unexpected(rows.error());
+  std::erase_if(*rows, [](const KeyColumn& c) { return c.position <= 0; });
+  std::ranges::stable_sort(*rows, {}, &KeyColumn::position);
+  std::vector<std::string> names;
+  for (auto& c : *rows) names.push_back(std::move(c.name));
+  return names;
 }
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #include "database/core/schema.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "base/format.h"
@@ -74,6 +75,22 @@ const std::vector<std::string_view>& core_schema_statements() {
   return statements;
 }
 
+// Runs the idempotent statements `schema`, which create `table` among
+// others. On a file without `table` (one from before it) they run in one
+// write transaction with `fill`, which gives the new table the rows the
+// file's notes call for, so a failure part-way leaves the file as it was.
+StorageResult<void> create_and_fill_when_new(Connection& conn, std::string_view table, std::string_view schema,
+                                             const std::function<StorageResult<void>()>& fill) {
+  OV_TRY(const auto existing,
+         conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", {table},
+                             [](const Row& row) { return row.int64(0); }));
+  if (existing) return conn.execute_batch(schema);
+  OV_TRY(auto transaction, Transaction::begin_immediate(conn));
+  OV_CHECK(conn.execute_batch(schema));
+  OV_CHECK(fill());
+  return transaction.commit();
+}
+
 // The aliases of every note, one row per element of its `aliases` list, kept
 // by triggers on `documents` so that every writer keeps it exact. `alias_key`
 // is the element under the store's lower() (ASCII letters only), the form
@@ -105,17 +122,10 @@ std::string alias_keys_schema() {
       insert_alias_rows("", "new"), insert_alias_rows("", "new"));
 }
 
+// A file from before the lookup has it filled from the notes as they are.
 StorageResult<void> ensure_alias_keys(Connection& conn) {
-  OV_TRY(const auto existing,
-         conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'document_alias_keys'", {},
-                             [](const Row& row) { return row.int64(0); }));
-  if (existing) return conn.execute_batch(alias_keys_schema());
-  // A file from before the lookup: it is filled from the notes as they are,
-  // in the transaction that creates it.
-  OV_TRY(auto transaction, Transaction::begin_immediate(conn));
-  OV_CHECK(conn.execute_batch(alias_keys_schema()));
-  OV_CHECK(conn.execute_batch(insert_alias_rows("documents d, ", "d")));
-  return transaction.commit();
+  return create_and_fill_when_new(conn, "document_alias_keys", alias_keys_schema(),
+                                  [&] { return conn.execute_batch(insert_alias_rows("documents d, ", "d")); });
 }
 
 StorageResult<void> ensure_column(Connection& conn, std::string_view column, std::string_view declaration) {
@@ -218,20 +228,16 @@ constexpr std::string_view kCreateWikiLinkKeys =
     "PRIMARY KEY (source_document_id, link_key)) WITHOUT ROWID;"
     "CREATE INDEX IF NOT EXISTS idx_wiki_link_keys_key ON wiki_link_keys(link_key);";
 
+// A file from before the table has every note with a wiki link rebuilt, so
+// its rows hold what the lookup gives now (and a link written before its
+// note existed points at it).
 StorageResult<void> ensure_wiki_link_keys(Connection& conn, RebuildNoteLinks rebuild_links) {
-  OV_TRY(const auto existing,
-         conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'wiki_link_keys'", {},
-                             [](const Row& row) { return row.int64(0); }));
-  if (existing) return conn.execute_batch(kCreateWikiLinkKeys);
-  // A file from before the table: every note with a wiki link is rebuilt, in
-  // the transaction that creates the table, so its rows hold what the lookup
-  // gives now (and a link written before its note existed points at it).
-  OV_TRY(auto transaction, Transaction::begin_immediate(conn));
-  OV_CHECK(conn.execute_batch(kCreateWikiLinkKeys));
-  OV_TRY(const auto linking, conn.query("SELECT DISTINCT document_id FROM blocks WHERE instr(content, '[[') > 0", {},
-                                        [](const Row& row) { return row.text(0); }));
-  for (const std::string& id : linking) OV_CHECK(rebuild_links(conn, id));
-  return transaction.commit();
+  return create_and_fill_when_new(conn, "wiki_link_keys", kCreateWikiLinkKeys, [&]() -> StorageResult<void> {
+    OV_TRY(const auto linking, conn.query("SELECT DISTINCT document_id FROM blocks WHERE instr(content, '[[') > 0", {},
+                                          [](const Row& row) { return row.text(0); }));
+    for (const std::string& id : linking) OV_CHECK(rebuild_links(conn, id));
+    return {};
+  });
 }
 
 // Every write that can change what a note is searched by lists the note:
@@ -280,14 +286,9 @@ StorageResult<void> create_schema(Connection& conn, RebuildNoteLinks rebuild_lin
 }
 
 StorageResult<void> ensure_text_index_tables(Connection& conn) {
-  OV_TRY(const auto existing,
-         conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'search_text_pending'", {},
-                             [](const Row& row) { return row.int64(0); }));
-  if (existing) return conn.execute_batch(kCreateTextIndex);
-  OV_TRY(auto transaction, Transaction::begin_immediate(conn));
-  OV_CHECK(conn.execute_batch(kCreateTextIndex));
-  OV_CHECK(conn.run("INSERT OR IGNORE INTO search_text_pending (document_id) SELECT id FROM documents"));
-  return transaction.commit();
+  return create_and_fill_when_new(conn, "search_text_pending", kCreateTextIndex, [&] {
+    return conn.run("INSERT OR IGNORE INTO search_text_pending (document_id) SELECT id FROM documents");
+  });
 }
 
 StorageResult<std::vector<std::string>> read_table_info_key_columns(Connection& conn, std::string_view table) {

@@ -40,7 +40,16 @@ class TextIndexMatchesPlainSearch : public ::testing::Test {
         "σοφιας", "σοφιασ", "100%", "snake_case", "plan", "the and", w[3] + " " + w[300], w[2] + " -" + w[7],
         "tag:work " + w[0], "is:fav " + w[1], "in:work " + w[4], "prop:status=prog " + w[0], "\"" + w[0] + " " + w[1] + "\"",
         "tailword \"tailword\nheadword\"", "plan ka", "zzzabsent",
+        // Word and filter kinds of every sort, and shorter words and letters
+        // whose lower-casing changes them beside words the index looks up.
+        w[21], w[24], w[25], w[31], "CAFÉ", "i̇zmir", "σοφια", "[[", "doc:", "@[",
+        w[40] + " " + w[41] + " " + w[42], "tag:work", "tag:\"big plan\" " + w[9], "-tag:work " + w[12],
+        "is:daily " + w[1], "is:unfiled " + w[60], "in:projects " + w[4], "in:clients/work " + w[6],
+        "prop:done=tru " + w[8], "-" + w[0] + " " + w[10], "nothing-like-this-anywhere", "a b c d e f plan",
+        "kelvin plan", "é plan", "tailword headword \"tailword\nheadword\"",
+        "tailword headword -\"tailword\nheadword\"", "tie",
     };
+    for (std::size_t i = 0; i < vault.tags.size(); i += 6) q.push_back("tag:\"" + vault.tags[i] + "\" " + w[i]);
     for (std::size_t i = 0; i < 4; ++i) q.push_back(vault.titles[i * 7]);
     return q;
   }

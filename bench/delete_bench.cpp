@@ -117,7 +117,7 @@ Versions build_vault(db::Database& database, std::size_t notes) {
   sql += "COMMIT;";
   if (!run(database, sql)) std::exit(1);
   // The search's text index, made as a program that has searched holds it.
-  if (!search::prepare_search_index(database)) search::wait_for_search_index(database);
+  if (!search::prepare_text_index(database)) search::wait_for_text_index(database);
   Versions versions;
   versions.small = snapshot(database);
   if (!run(database, insert_blocks("restored", kRestoredBlocks))) std::exit(1);
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
             trash_ms, "plain DELETE of their rows and notes", trash_base_ms);
   if (fresh_copy() && current->empty_trash()) {
     std::printf("  (a search right after it goes through the index: %s)\n",
-                search::prepare_search_index(*current) ? "yes" : "no, the plain way");
+                search::prepare_text_index(*current) ? "yes" : "no, the plain way");
   }
 
   auto [note_ms, note_base_ms] = paired_medians(

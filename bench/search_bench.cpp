@@ -318,7 +318,7 @@ StartFigures measure_start_under_writes(const std::filesystem::path& dir, const 
     database = checked(db::Database::open(dir), "open");
     const auto opened_at = Clock::now();
     const db::Block block = checked(database->get_block("block-7-3"), "reading a block").value();
-    while (!search::prepare_search_index(*database)) {
+    while (!search::prepare_text_index(*database)) {
       const WriteTimes took = timed_write(*database, block);
       f.write_during_ms.push_back(took.whole_ms);
       f.longest_write_during = std::max(f.longest_write_during, took.whole_ms);
@@ -332,14 +332,14 @@ StartFigures measure_start_under_writes(const std::filesystem::path& dir, const 
     database.reset();
     const auto opened_at = Clock::now();
     database = checked(db::Database::open(dir), "open");
-    search::prepare_search_index(*database);
+    search::prepare_text_index(*database);
     const auto first_at = Clock::now();
     checked(search::search_notes(*database, first_query), "the first search");
     f.first_ms.push_back(ms_since(first_at));
     // Writes while the index is read, a block written back as it is every
     // few milliseconds, as a user typing fast would.
     const db::Block block = checked(database->get_block("block-7-3"), "reading a block").value();
-    while (!search::prepare_search_index(*database)) {
+    while (!search::prepare_text_index(*database)) {
       const WriteTimes took = timed_write(*database, block);
       f.write_during_ms.push_back(took.whole_ms);
       f.longest_write_during = std::max(f.longest_write_during, took.whole_ms);
@@ -377,10 +377,10 @@ std::vector<double> measure_quiet_start(const std::filesystem::path& dir, int st
     database.reset();
     const auto opened_at = Clock::now();
     database = checked(db::Database::open(dir), "open");
-    search::prepare_search_index(*database);
-    search::wait_for_search_index(*database);
+    search::prepare_text_index(*database);
+    search::wait_for_text_index(*database);
     quiet_ready_ms.push_back(ms_since(opened_at));
-    if (!search::prepare_search_index(*database)) fail("the index was not ready after its reading");
+    if (!search::prepare_text_index(*database)) fail("the index was not ready after its reading");
   }
   return quiet_ready_ms;
 }
@@ -389,10 +389,10 @@ std::vector<double> measure_quiet_start(const std::filesystem::path& dir, int st
 // (its own caches filled), before and after its index is read.
 std::size_t measure_index_heap(db::Database& database, const std::string& first_query) {
   const search::SearchQuery query = search::parse_search_query(first_query);
-  checked(database.locked([&](db::Connection& conn) { return search::search_notes_uncached(conn, query); }),
+  checked(database.locked([&](db::Connection& conn) { return search::search_notes_plain(conn, query); }),
           "the plain search");
   const std::size_t heap_before = heap_in_use();
-  while (!search::prepare_search_index(database)) {
+  while (!search::prepare_text_index(database)) {
     checked(search::search_notes(database, first_query), "a search");
   }
   return heap_in_use() - heap_before;
@@ -429,7 +429,7 @@ void print_search_rows(db::Database& database, const Vault& vault, const std::fi
   const auto plain_ms = [&](const std::string& line) {
     const search::SearchQuery query = search::parse_search_query(line);
     return median_ms(std::min(runs, 3), [&] {
-      checked(database.locked([&](db::Connection& conn) { return search::search_notes_uncached(conn, query); }),
+      checked(database.locked([&](db::Connection& conn) { return search::search_notes_plain(conn, query); }),
               "the plain search");
     });
   };

@@ -46,7 +46,7 @@ PY
 rm -f "$report"
 add_counts "${p:-}" "${f:-}" "${s:-}"
 
-# Front-end suites join here once the front-end exists. The script is run
+# The front-end's suites (unit tests and browser tests). The script is run
 # with bash, so a lost executable bit cannot drop it from the count; a run
 # that ends without its "P F S" line counts as one failure.
 if [[ -f frontend/package.json ]]; then

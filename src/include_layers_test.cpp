@@ -42,7 +42,7 @@ constexpr Layer kLayers[] = {
     {"profiles", 5, "profiles keep their rows in the database"},
     {"tables", 5, "table blocks are blocks of notes"},
     {"insights", 5, "vault insights read the notes, links and tasks"},
-    {"database/library", 5, "the reading library keeps its books in the database"},
+    {"library", 5, "the reading library keeps its books in the database"},
     {"embeds", 5, "embeds show blocks of stored notes"},
     {"footnotes", 5, "footnote reports read the blocks of notes"},
     {"markdown", 5, "Markdown in and out of notes, table blocks by their Markdown form"},

@@ -8,10 +8,10 @@
 #include "base/format.h"
 
 #include "base/try.h"
-#include "database/link_keys.h"
 #include "database/core/schema.h"
 #include "database/core/sql_functions.h"
 #include "database/core/writer_waits.h"
+#include "database/links.h"
 #include "text/utf8.h"
 
 namespace db {
@@ -39,7 +39,7 @@ int retry_while_busy(void*, int tries) {
   return 1;
 }
 
-// The write-ahead log lets readers (the search index's reading, an export)
+// The write-ahead log lets readers (the text index's indexing, an export)
 // go on while a write commits, and a write go on while they read. With
 // `synchronous` at FULL every commit is on disk before it is answered, so
 // nothing acknowledged is lost to a kill or a power cut. SQLite makes the log
@@ -57,15 +57,11 @@ constexpr std::string_view kConnectionSettings =
     "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768; "
     "PRAGMA journal_size_limit = 8388608;";
 
-StorageResult<void> create_core_schema(Connection& conn) {
-  for (std::string_view statement : core_schema_statements()) {
-    OV_CHECK(conn.execute_batch(statement));
-  }
-  OV_CHECK(ensure_column(conn, "deleted_at", "TEXT"));
-  OV_CHECK(ensure_column(conn, "properties", "TEXT NOT NULL DEFAULT '{}'"));
-  OV_CHECK(ensure_column(conn, "aliases", "TEXT NOT NULL DEFAULT '[]'"));
-  OV_CHECK(ensure_alias_keys(conn));
-  return create_library_schema(conn);
+// The note domain's link rebuild, as the schema fills an older file's
+// wiki-link keys with it.
+StorageResult<void> rebuild_note_links(Connection& conn, std::string_view note_id) {
+  if (auto rebuilt = rebuild_links_in_transaction(conn, note_id); !rebuilt) return storage_failure(rebuilt.error());
+  return {};
 }
 
 }  // namespace
@@ -96,12 +92,7 @@ StorageResult<std::unique_ptr<Database>> Database::open(const std::filesystem::p
   OV_CHECK(register_sql_functions(conn));
 
   std::unique_ptr<Database> database(new Database(std::move(conn)));
-  OV_CHECK(database->locked(create_core_schema));
-  OV_CHECK(database->locked(ensure_wiki_link_keys));
-  OV_CHECK(database->locked(create_agent_tables));
-  OV_CHECK(database->locked(ensure_note_embeddings_schema));
-  OV_CHECK(database->locked(create_writing_activity_table));
-  OV_CHECK(database->locked(create_profiles_table));
+  OV_CHECK(database->locked([](Connection& locked) { return create_schema(locked, rebuild_note_links); }));
   return database;
 }
 

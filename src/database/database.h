@@ -210,7 +210,7 @@ class Database {
   // ---- State kept beside the store --------------------------------------
   // One object of type T kept with the handle for its whole life: how a
   // layer above keeps state beside the store it reads (the note search keeps
-  // its in-memory index so) while the handle knows nothing of it. Both take
+  // its text index's state so) while the handle knows nothing of it. Both take
   // the held connection, so only a caller inside `locked` reaches the
   // objects. `attached` makes the object on first use; `find_attached`
   // answers none until then.
@@ -229,8 +229,8 @@ class Database {
  private:
   explicit Database(Connection conn) : conn_(std::move(conn)) {}
 
-  // Declared before the connection, so the connection (which may hold hooks
-  // into these objects, as the search index's pre-update hook) closes first.
+  // Declared before the connection, so the connection closes first: a hook
+  // or function an object registered on it never outlives that object.
   std::unordered_map<std::type_index, std::shared_ptr<void>> attached_;
   std::mutex mutex_;
 #ifndef NDEBUG

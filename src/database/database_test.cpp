@@ -267,52 +267,61 @@ int full_scan_steps(Database& database, const char* sql, const std::string& id) 
   });
 }
 
-TEST(DatabaseOpen, AFileWithoutTheParentIndexGainsItAndDeletesNoLongerScanTheBlocks) {
-  TempDir dir;
-  {
-    auto first = Database::open(dir.path());
-    ASSERT_TRUE(first);
-    testing_support::run_sql(**first,
-                             "DROP INDEX IF EXISTS idx_blocks_parent;"
-                             "INSERT INTO documents (id, title, created_at, updated_at) VALUES ('d', 'Note', 't', 't');"
-                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
-                             "INSERT INTO blocks (id, document_id, block_type, position) "
-                             "SELECT 'b' || i, 'd', 'text', i FROM n;"
-                             "UPDATE blocks SET parent_id = 'b1' WHERE id = 'b2';");
-  }
-  auto opened = Database::open(dir.path());
-  ASSERT_TRUE(opened) << opened.error().message;
-  EXPECT_EQ(texts(**opened, "SELECT name FROM sqlite_master WHERE name = 'idx_blocks_parent'").size(), 1u);
-  // Each deleted block is looked up among the children by the index, never by
-  // reading every block: one block, and a whole note's blocks with it.
-  EXPECT_EQ(full_scan_steps(**opened, "DELETE FROM blocks WHERE id = ?1", "b2"), 0);
-  EXPECT_EQ(full_scan_steps(**opened, "DELETE FROM documents WHERE id = ?1", "d"), 0);
-  EXPECT_EQ(testing_support::count(**opened, "SELECT count(*) FROM blocks"), 0);
-}
+// A file from before an index: opened once, the index dropped and rows
+// written, then opened again, which gives the index back. Each statement that
+// would read a whole table without the index then takes no step of a full
+// scan, and the counts after them are as given.
+struct GainedIndexCase {
+  const char* index;
+  const char* rows;
+  std::vector<std::pair<const char*, const char*>> scanless;  // statement, ?1
+  std::vector<std::pair<const char*, std::int64_t>> counts;   // statement, count
+};
 
-TEST(DatabaseOpen, AFileWithoutTheTaskIndexGainsItAndDeletingANoteScansNoTable) {
-  TempDir dir;
-  {
-    auto first = Database::open(dir.path());
-    ASSERT_TRUE(first);
-    // Other notes' tasks and link keys around the deleted note's own, so a
-    // cascade that read either table whole would take steps.
-    testing_support::run_sql(**first,
-                             "DROP INDEX IF EXISTS idx_tasks_document;"
-                             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-                             "INSERT INTO documents (id, title, created_at, updated_at) SELECT 'd' || i, 'Note ' || i, 't', 't' FROM n;"
-                             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-                             "INSERT INTO tasks (id, title, document_id, created_at) SELECT 't' || i, 'Task', 'd' || i, 't' FROM n;"
-                             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-                             "INSERT INTO wiki_link_keys (source_document_id, link_key) SELECT 'd' || i, 'note 0' FROM n;");
+TEST(DatabaseOpen, AFileWithoutAnIndexGainsItAndDeletesScanNoTable) {
+  const GainedIndexCase cases[] = {
+      // Each deleted block is looked up among the children by the index, never
+      // by reading every block: one block, and a whole note's blocks with it.
+      {"idx_blocks_parent",
+       "INSERT INTO documents (id, title, created_at, updated_at) VALUES ('d', 'Note', 't', 't');"
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+       "INSERT INTO blocks (id, document_id, block_type, position) "
+       "SELECT 'b' || i, 'd', 'text', i FROM n;"
+       "UPDATE blocks SET parent_id = 'b1' WHERE id = 'b2';",
+       {{"DELETE FROM blocks WHERE id = ?1", "b2"}, {"DELETE FROM documents WHERE id = ?1", "d"}},
+       {{"SELECT count(*) FROM blocks", 0}}},
+      // Other notes' tasks and link keys around the deleted note's own, so a
+      // cascade that read either table whole would take steps.
+      {"idx_tasks_document",
+       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+       "INSERT INTO documents (id, title, created_at, updated_at) SELECT 'd' || i, 'Note ' || i, 't', 't' FROM n;"
+       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+       "INSERT INTO tasks (id, title, document_id, created_at) SELECT 't' || i, 'Task', 'd' || i, 't' FROM n;"
+       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+       "INSERT INTO wiki_link_keys (source_document_id, link_key) SELECT 'd' || i, 'note 0' FROM n;",
+       {{"DELETE FROM documents WHERE id = ?1", "d7"}},
+       {{"SELECT count(*) FROM tasks WHERE document_id = 'd7'", 0},
+        {"SELECT count(*) FROM wiki_link_keys WHERE source_document_id = 'd7'", 0},
+        {"SELECT count(*) FROM tasks", 300}}},
+  };
+  for (const GainedIndexCase& c : cases) {
+    SCOPED_TRACE(c.index);
+    TempDir dir;
+    {
+      auto first = Database::open(dir.path());
+      ASSERT_TRUE(first);
+      testing_support::run_sql(**first, std::string("DROP INDEX IF EXISTS ") + c.index + ";" + c.rows);
+    }
+    auto opened = Database::open(dir.path());
+    ASSERT_TRUE(opened) << opened.error().message;
+    EXPECT_EQ(texts(**opened, "SELECT name FROM sqlite_master WHERE name = ?1", {std::string_view(c.index)}).size(), 1u);
+    for (const auto& [statement, id] : c.scanless) {
+      EXPECT_EQ(full_scan_steps(**opened, statement, id), 0) << statement;
+    }
+    for (const auto& [statement, expected] : c.counts) {
+      EXPECT_EQ(testing_support::count(**opened, statement), expected) << statement;
+    }
   }
-  auto opened = Database::open(dir.path());
-  ASSERT_TRUE(opened) << opened.error().message;
-  EXPECT_EQ(texts(**opened, "SELECT name FROM sqlite_master WHERE name = 'idx_tasks_document'").size(), 1u);
-  EXPECT_EQ(full_scan_steps(**opened, "DELETE FROM documents WHERE id = ?1", "d7"), 0);
-  EXPECT_EQ(testing_support::count(**opened, "SELECT count(*) FROM tasks WHERE document_id = 'd7'"), 0);
-  EXPECT_EQ(testing_support::count(**opened, "SELECT count(*) FROM wiki_link_keys WHERE source_document_id = 'd7'"), 0);
-  EXPECT_EQ(testing_support::count(**opened, "SELECT count(*) FROM tasks"), 300);
 }
 
 TEST(DatabaseOpen, HalfPreparedFileIsCompleted) {

@@ -14,32 +14,7 @@ namespace {
 
 constexpr std::string_view kResolveFailed = "Failed to resolve wikilink: ";
 
-constexpr std::string_view kSchema =
-    "CREATE TABLE IF NOT EXISTS wiki_link_keys ("
-    "source_document_id TEXT NOT NULL REFERENCES documents(id) ON DELETE CASCADE, "
-    "link_key TEXT NOT NULL, target_document_id TEXT, "
-    "PRIMARY KEY (source_document_id, link_key)) WITHOUT ROWID;"
-    "CREATE INDEX IF NOT EXISTS idx_wiki_link_keys_key ON wiki_link_keys(link_key);";
-
 }  // namespace
-
-StorageResult<void> ensure_wiki_link_keys(Connection& conn) {
-  OV_TRY(const auto existing,
-         conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'wiki_link_keys'", {},
-                             [](const Row& row) { return row.int64(0); }));
-  if (existing) return conn.execute_batch(kSchema);
-  // A file from before the table: every note with a wiki link is rebuilt, in
-  // the transaction that creates the table, so its rows hold what the lookup
-  // gives now (and a link written before its note existed points at it).
-  OV_TRY(auto transaction, Transaction::begin_immediate(conn));
-  OV_CHECK(conn.execute_batch(kSchema));
-  OV_TRY(const auto linking, conn.query("SELECT DISTINCT document_id FROM blocks WHERE instr(content, '[[') > 0", {},
-                                        [](const Row& row) { return row.text(0); }));
-  for (const std::string& id : linking) {
-    if (auto rebuilt = rebuild_links_in_transaction(conn, id); !rebuilt) return storage_failure(rebuilt.error());
-  }
-  return transaction.commit();
-}
 
 StorageResult<void> write_wiki_link_keys(Connection& conn, std::string_view source_id,
                                          const std::unordered_map<std::string, std::optional<std::string>>& resolved) {

@@ -7,7 +7,8 @@
 // name in the lookup's normal form (trimmed, then lower(), which folds A-Z)
 // and the note the last link rebuild resolved it to, NULL when none answered.
 // The link rebuild writes a note's rows with its link rows; an older file gets
-// them on open, from a rebuild of every note that holds a wiki link.
+// them on open, from a rebuild of every note that holds a wiki link (the
+// table and that filling are the schema's, database/core/schema.h).
 #pragma once
 
 #include <optional>
@@ -22,9 +23,6 @@
 #include "database/database.h"
 
 namespace db {
-
-// The table and its index; on a file without the table, its rows too.
-StorageResult<void> ensure_wiki_link_keys(Connection& conn);
 
 // The link rebuild's step on a connection the caller holds: makes the note's
 // rows those of `resolved` (each wiki-link name as written, trimmed, with the

@@ -18,7 +18,7 @@
 #include "agents/agent_records.h"
 #include "database/collection_records.h"
 #include "database/folder_records.h"
-#include "database/library/library_records.h"
+#include "library/library_records.h"
 #include "database/note_records.h"
 #include "database/note_snippet.h"
 #include "database/task_records.h"

@@ -10,7 +10,7 @@
 
 #include "base/outcome.h"
 #include "main/task_runtime.h"
-#include "profiles/testing_profiles.h"
+#include "testing/testing_profiles.h"
 #include "testing/fresh_app_state.h"
 #include "testing/json_text.h"
 #include "testing/sql.h"

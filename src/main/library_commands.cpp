@@ -1,7 +1,7 @@
 #include "base/try.h"
-#include "database/library/library_books.h"
-#include "database/library/library_record_readers.h"
-#include "database/library/library_records.h"
+#include "library/library_books.h"
+#include "library/library_record_readers.h"
+#include "library/library_records.h"
 #include "main/command_bodies.h"
 
 namespace app::commands {

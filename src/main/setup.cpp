@@ -44,7 +44,7 @@ ov::Outcome<std::shared_ptr<AppState>> setup_app(std::optional<ClaimedDataDir> c
     return ov::prefixed_failure(admin_failed, admin.error());
   }
   // Searches use the index once its reading in the background is done.
-  search::prepare_search_index(**database);
+  search::prepare_text_index(**database);
   auto state = std::make_shared<AppState>();
   state->data_dir = data_dir;
   state->data_dir_lock = std::move(claimed->lock);

@@ -6,7 +6,7 @@
 #include "profiles/password_store.h"
 #include "profiles/profile_store.h"
 #include "profiles/sign_in.h"
-#include "profiles/testing_profiles.h"
+#include "testing/testing_profiles.h"
 #include "testing/failing_writes.h"
 #include "testing/sql.h"
 

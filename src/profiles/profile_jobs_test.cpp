@@ -11,7 +11,7 @@
 #include "profiles/administration.h"
 #include "profiles/bootstrap.h"
 #include "profiles/profile_store.h"
-#include "profiles/testing_profiles.h"
+#include "testing/testing_profiles.h"
 #include "testing/sql.h"
 
 namespace profiles {

@@ -5,7 +5,7 @@
 #include "json/list_writer.h"
 #include "profiles/profile_readers.h"
 #include "profiles/profile_store.h"
-#include "profiles/testing_profiles.h"
+#include "testing/testing_profiles.h"
 #include "testing/sql.h"
 
 namespace profiles {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "profiles/profile_store.h"
-#include "profiles/testing_profiles.h"
+#include "testing/testing_profiles.h"
 #include "testing/sql.h"
 
 namespace profiles {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "profiles/testing_profiles.h"
+#include "testing/testing_profiles.h"
 #include "testing/failing_writes.h"
 #include "testing/sql.h"
 #include "testing/waiting.h"

@@ -1,8 +1,18 @@
 #include "search/like_patterns.h"
 
+#include <sqlite3.h>
+
 #include "base/format.h"
+#include "text/case.h"
 
 namespace search {
+namespace {
+
+// More words than this and the statement grows towards the store's limits on
+// expressions.
+constexpr std::size_t kMaxStatementWords = 100;
+
+}  // namespace
 
 std::string escape_like(std::string_view text) {
   std::string out;
@@ -33,6 +43,19 @@ std::string blocks_holding_words_statement(std::string_view notes, std::size_t w
   }
   sql += ")";
   return sql;
+}
+
+bool like_statement_takes_words(db::Connection& conn, const std::vector<std::string>& words) {
+  if (words.size() > kMaxStatementWords) return false;
+  const auto limit = static_cast<std::size_t>(sqlite3_limit(conn.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1));
+  for (const std::string& word : words) {
+    if (word.find('\0') != std::string::npos) return false;
+    std::size_t pattern_bytes = 2 + word.size();
+    for (const char c : word) pattern_bytes += c == '\\' || c == '%' || c == '_';
+    if (pattern_bytes > limit) return false;
+    if (text::to_lower(word) != word) return false;
+  }
+  return true;
 }
 
 }  // namespace search

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "database/core/connection.h"
+
 namespace search {
 
 // Backslash first (doubled), then "%" and "_" each behind a backslash, so the
@@ -20,5 +22,12 @@ std::vector<std::string> like_patterns_for_terms(const std::vector<std::string>&
 // hold a word, one clause per word with parameters numbered from
 // `first_pattern`.
 std::string blocks_holding_words_statement(std::string_view notes, std::size_t word_count, std::size_t first_pattern);
+
+// Whether that statement takes `words` as plain substring tests, as the text
+// index finds them: no NUL in a word, each pattern within the store's LIKE
+// length limit, few enough words for one statement, and each word
+// lower-cased all through (the index finds a word in lower-cased text). A
+// search whose words it does not take goes the plain way.
+bool like_statement_takes_words(db::Connection& conn, const std::vector<std::string>& words);
 
 }  // namespace search

@@ -10,8 +10,7 @@
 #include "search/like_patterns.h"
 #include "search/search_ranking.h"
 #include "search/search_scoring.h"
-#include "search/indexed_search.h"
-#include "search/search_index.h"
+#include "search/text_index_search.h"
 #include "search/text_index.h"
 #include "search/search_filters.h"
 #include "search/text_index_store.h"
@@ -143,7 +142,7 @@ db::StorageResult<std::vector<SearchHit>> search_filters_only(db::Connection& co
 
 }  // namespace
 
-db::StorageResult<std::vector<SearchHit>> search_notes_uncached(db::Connection& conn, const SearchQuery& query) {
+db::StorageResult<std::vector<SearchHit>> search_notes_plain(db::Connection& conn, const SearchQuery& query) {
   if (query.words.empty() && query.excluded_words.empty()) return search_filters_only(conn, query);
   OV_TRY(const auto notes, conn.query(ov::format("SELECT {} FROM documents WHERE deleted_at IS NULL",
                                                  db::DOCUMENT_COLUMNS),
@@ -182,7 +181,7 @@ db::StorageResult<std::optional<std::vector<SearchHit>>> search_current_index(db
   OV_TRY(auto transaction, db::Transaction::begin(conn));
   OV_TRY(const PendingNotes pending, pending_notes(conn));
   if (pending.stored > 0) return std::optional<std::vector<SearchHit>>();
-  OV_TRY(auto hits, search_through_index(conn, query, indexable));
+  OV_TRY(auto hits, search_through_text_index(conn, query, indexable));
   OV_CHECK(transaction.commit());
   return hits;
 }
@@ -198,15 +197,15 @@ db::StorageResult<std::vector<SearchHit>> search_notes(db::Database& database, s
     // being made, or holding a note that could not be read) goes the plain
     // way, which then answers what it answers.
     const std::vector<std::size_t> indexable = indexable_words(query);
-    if (!indexable.empty() && SearchIndex::serves(conn, query) && database.attached<TextIndex>(conn).refresh(conn)) {
+    if (!indexable.empty() && like_statement_takes_words(conn, query.words) && database.attached<TextIndex>(conn).refresh(conn)) {
       OV_TRY(auto hits, search_current_index(conn, query, indexable));
       if (hits) return std::move(*hits);
     }
-    return search_notes_uncached(conn, query);
+    return search_notes_plain(conn, query);
   });
 }
 
-void wait_for_search_index(db::Database& database) {
+void wait_for_text_index(db::Database& database) {
   database.locked([&](db::Connection& conn) {
     TextIndex* index = database.find_attached<TextIndex>(conn);
     if (!index) return;
@@ -215,7 +214,7 @@ void wait_for_search_index(db::Database& database) {
   });
 }
 
-bool prepare_search_index(db::Database& database) {
+bool prepare_text_index(db::Database& database) {
   return database.locked([&](db::Connection& conn) { return database.attached<TextIndex>(conn).refresh(conn); });
 }
 

@@ -32,20 +32,20 @@ inline constexpr std::size_t MAX_SEARCH_HITS = 100;
 
 // The search on a connection the caller holds locked: every live note read
 // afresh, the blocks narrowed by LIKE on the words. `query` is not empty.
-db::StorageResult<std::vector<SearchHit>> search_notes_uncached(db::Connection& conn, const SearchQuery& query);
+db::StorageResult<std::vector<SearchHit>> search_notes_plain(db::Connection& conn, const SearchQuery& query);
 
 // The search of the query line on the database: an empty query answers
-// nothing without reading; otherwise through the handle's in-memory index
-// (search_index.h) when it can take the query and is up to date, else the
-// plain way. Takes the lock.
+// nothing without reading; otherwise through the text index on disk
+// (text_index_search.h) when it can take the query and is up to date, else
+// the plain way. Takes the lock.
 db::StorageResult<std::vector<SearchHit>> search_notes(db::Database& database, std::string_view line);
-// Starts reading the index in the background when it must be read (the
-// setup step calls it, so the index is ready soon after start), brings it up
-// to date, and answers whether searches use it now. Never waits for the
-// reading; searches meanwhile go the plain way.
-bool prepare_search_index(db::Database& database);
-// For tests and benchmarks: waits, holding the lock, until that reading
-// (when one is under way) has ended, and takes it in.
-void wait_for_search_index(db::Database& database);
+// Brings the text index up to date, starting to index in the background
+// when many notes wait (the setup step calls it, so the index is ready soon
+// after start), and answers whether searches use it now. Never waits for the
+// background indexing; searches meanwhile go the plain way.
+bool prepare_text_index(db::Database& database);
+// For tests and benchmarks: waits, holding the lock, until that background
+// indexing (when one is under way) has ended, and brings the index up to date.
+void wait_for_text_index(db::Database& database);
 
 }  // namespace search

@@ -58,13 +58,13 @@ class NoteSearch : public ::testing::TestWithParam<Path> {
   db::StorageResult<std::vector<SearchHit>> search(std::string_view line) {
     if (GetParam() == Path::Index) {
       // The index is read in the background: once it is read, the search uses it.
-      prepare_search_index(*f);
-      wait_for_search_index(*f);
+      prepare_text_index(*f);
+      wait_for_text_index(*f);
       return search_notes(*f, line);
     }
     const SearchQuery query = parse_search_query(line);
     if (query.empty()) return std::vector<SearchHit>{};
-    return f->locked([&](db::Connection& conn) { return search_notes_uncached(conn, query); });
+    return f->locked([&](db::Connection& conn) { return search_notes_plain(conn, query); });
   }
   std::vector<SearchHit> hits(std::string_view line) {
     auto found = search(line);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 
+#include "database/core/schema.h"
 #include "database/core/writer_waits.h"
 #include "search/text_index_merging.h"
 #include "search/text_index_store.h"
@@ -88,7 +89,7 @@ TextIndex::~TextIndex() {
 bool TextIndex::refresh(db::Connection& conn) {
   if (!sqlite3_get_autocommit(conn.handle())) return false;
   if (!tables_ready_) {
-    if (!ensure_text_index_tables(conn) || !register_text_index_lookups(conn)) return false;
+    if (!db::ensure_text_index_tables(conn) || !register_text_index_lookups(conn)) return false;
     tables_ready_ = true;
   }
   take_indexing();

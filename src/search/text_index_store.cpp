@@ -18,51 +18,6 @@
 namespace search {
 namespace {
 
-// Every write that can change what a note is searched by lists the note:
-// its record's texts and rowid, its blocks' texts and owners, insertions
-// and deletions (a cascade included); a write that leaves them as they were
-// does not. A row taken away by a REPLACE is not seen
-// (delete triggers need recursive triggers there); it leaves text behind in
-// the index, which only makes a note a candidate that the exact check drops.
-constexpr std::string_view kSchema =
-    "CREATE VIRTUAL TABLE IF NOT EXISTS search_text USING fts5(head, body, tokenize = 'trigram case_sensitive 1');"
-    "CREATE TABLE IF NOT EXISTS search_text_form (form INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS search_text_notes ("
-    "rowid INTEGER PRIMARY KEY, document_id TEXT NOT NULL UNIQUE, note_rowid INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS search_text_pending (document_id TEXT PRIMARY KEY) WITHOUT ROWID;"
-    "CREATE TRIGGER IF NOT EXISTS search_text_note_insert AFTER INSERT ON documents BEGIN "
-    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (new.id); END;"
-    "CREATE TRIGGER IF NOT EXISTS search_text_note_update AFTER UPDATE ON documents "
-    "WHEN old.rowid IS NOT new.rowid OR old.id IS NOT new.id OR old.title IS NOT new.title "
-    "OR old.content IS NOT new.content OR old.tags IS NOT new.tags OR old.properties IS NOT new.properties "
-    "BEGIN INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.id), (new.id); END;"
-    "CREATE TRIGGER IF NOT EXISTS search_text_note_delete AFTER DELETE ON documents BEGIN "
-    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.id); END;"
-    "CREATE TRIGGER IF NOT EXISTS search_text_block_insert AFTER INSERT ON blocks BEGIN "
-    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (new.document_id); END;"
-    "CREATE TRIGGER IF NOT EXISTS search_text_block_update AFTER UPDATE ON blocks "
-    "WHEN old.document_id IS NOT new.document_id OR old.content IS NOT new.content BEGIN "
-    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.document_id), (new.document_id); END;"
-    "CREATE TRIGGER IF NOT EXISTS search_text_block_delete AFTER DELETE ON blocks BEGIN "
-    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.document_id); END;";
-
-// The form of the indexed texts (`note_index_text`) this program writes: 2,
-// each column ending in a line feed. An index of an older form (which does
-// not say its form) is made again from every note.
-constexpr std::int64_t kIndexTextForm = 2;
-
-db::StorageResult<std::optional<std::int64_t>> stored_index_form(db::Connection& conn) {
-  OV_TRY(const auto has_table,
-         conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'search_text_form'", {},
-                             [](const db::Row& row) { return row.int64(0); }));
-  if (!has_table) return std::optional<std::int64_t>();
-  return conn.query_optional("SELECT max(form) FROM search_text_form WHERE form IS NOT NULL", {},
-                             [](const db::Row& row) -> db::StorageResult<std::int64_t> {
-                               OV_TRY(const auto form, row.optional_int64(0));
-                               return form.value_or(0);
-                             });
-}
-
 db::StorageResult<void> index_note(db::Connection& conn, const std::string& id) {
   OV_TRY(const auto old_rowid, conn.query_optional("SELECT rowid FROM search_text_notes WHERE document_id = ?1",
                                                    {std::string_view(id)}, [](const db::Row& r) { return r.int64(0); }));
@@ -133,29 +88,6 @@ void append_phrase_counts(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3
 }
 
 }  // namespace
-
-db::StorageResult<void> ensure_text_index_tables(db::Connection& conn) {
-  const auto current = [&]() -> db::StorageResult<bool> {
-    OV_TRY(const auto existing,
-           conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'search_text_pending'", {},
-                               [](const db::Row& row) { return row.int64(0); }));
-    if (!existing) return false;
-    OV_TRY(const auto form, stored_index_form(conn));
-    return form == kIndexTextForm;
-  };
-  OV_TRY(const bool was_current, current());
-  if (was_current) return conn.execute_batch(kSchema);
-  // Asked again under the write lock: another connection may have just made it.
-  OV_TRY(auto transaction, db::Transaction::begin_immediate(conn));
-  OV_TRY(const bool made_meanwhile, current());
-  OV_CHECK(conn.execute_batch(kSchema));
-  if (!made_meanwhile) {
-    OV_CHECK(conn.run("INSERT OR IGNORE INTO search_text_pending (document_id) SELECT id FROM documents"));
-    OV_CHECK(conn.run("DELETE FROM search_text_form"));
-    OV_CHECK(conn.run("INSERT INTO search_text_form (form) VALUES (?1)", {kIndexTextForm}));
-  }
-  return transaction.commit();
-}
 
 db::StorageResult<PendingNotes> pending_notes(db::Connection& conn) {
   return conn.query_one(

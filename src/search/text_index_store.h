@@ -4,7 +4,7 @@
 // and blocks), each ending in a line feed, in an FTS5 table with the trigram tokenizer (case-sensitive, since
 // the text is lower-cased already). A word the scoring can find in a note is
 // then a run of the note's indexed text, so the table names every note that
-// may hold it; the search checks each such note exactly (indexed_search.h).
+// may hold it; the search checks each such note exactly (text_index_search.h).
 //
 // The lower-casing is the system's own, which SQL cannot do, so triggers on
 // `documents` and `blocks` do not write the index: they put the id of every
@@ -17,7 +17,9 @@
 // `search_text_notes`), `search_text_notes` (note id and rowid in
 // `documents` per indexed note; a note whose rowid changes is listed),
 // `search_text_pending` (ids of notes to index again) and `search_text_form`
-// (the form of the indexed texts).
+// (the form of the indexed texts). The tables and triggers are the schema's
+// (`db::ensure_text_index_tables`, database/core/schema.h), made when the
+// index is first used.
 #pragma once
 
 #include <cstddef>
@@ -33,11 +35,6 @@
 #include "search/search_query.h"
 
 namespace search {
-
-// Creates the tables and triggers when they are missing; when it creates
-// them in a file that holds notes, or finds the texts indexed in an older
-// form, lists every note to be indexed.
-db::StorageResult<void> ensure_text_index_tables(db::Connection& conn);
 
 // How many listed notes wait to be indexed again: those still stored, which
 // the index must take in before it answers a search, and those deleted since

@@ -12,7 +12,7 @@
 
 #include "json/reader.h"
 #include "main/dispatcher.h"
-#include "profiles/testing_profiles.h"
+#include "testing/testing_profiles.h"
 #include "testing/fresh_app_state.h"
 #include "testing/json_text.h"
 #include "testing/temp_dir.h"

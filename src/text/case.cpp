@@ -4,7 +4,6 @@
 
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
-#include <unicode/edits.h>
 
 #include <cstdint>
 
@@ -19,19 +18,15 @@ char ascii_upper_char(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(
 using Utf8CaseMapping = void (*)(const char*, uint32_t, icu::StringPiece, icu::ByteSink&,
                                  icu::Edits*, UErrorCode&);
 
-// `edits`, when given, receives what the mapping changed; it stays empty
-// when the ASCII fallback answers.
-std::string map_case(std::string_view s, Utf8CaseMapping mapping, char (*ascii)(char),
-                     icu::Edits* edits = nullptr) {
+std::string map_case(std::string_view s, Utf8CaseMapping mapping, char (*ascii)(char)) {
   std::string out;
   if (s.size() <= static_cast<std::size_t>(INT32_MAX)) {
     out.reserve(s.size());
     icu::StringByteSink<std::string> sink(&out);
     UErrorCode status = U_ZERO_ERROR;
     mapping(kRootLocale, 0, icu::StringPiece(s.data(), static_cast<int32_t>(s.size())), sink,
-            edits, status);
+            nullptr, status);
     if (U_SUCCESS(status)) return out;
-    if (edits) edits->reset();
   }
   // ICU takes at most 2 GiB at once and fails otherwise only when it cannot
   // allocate; the ASCII mapping is then the closest answer that can be given.
@@ -44,23 +39,6 @@ std::string map_case(std::string_view s, Utf8CaseMapping mapping, char (*ascii)(
 
 std::string to_lower(std::string_view s) {
   return map_case(s, &icu::CaseMap::utf8ToLower, &ascii_lower_char);
-}
-
-MarkedLowering to_lower_marking_changes(std::string_view s) {
-  icu::Edits edits;
-  MarkedLowering lowered{map_case(s, &icu::CaseMap::utf8ToLower, &ascii_lower_char, &edits), {}};
-  UErrorCode status = U_ZERO_ERROR;
-  for (auto change = edits.getFineChangesIterator(); change.next(status);) {
-    const auto begin = static_cast<std::size_t>(change.destinationIndex());
-    const std::size_t end = begin + static_cast<std::size_t>(change.newLength());
-    if (begin == end) continue;
-    if (!lowered.changed.empty() && lowered.changed.back().end == begin) {
-      lowered.changed.back().end = end;
-    } else {
-      lowered.changed.push_back({begin, end});
-    }
-  }
-  return lowered;
 }
 
 std::string to_upper(std::string_view s) {

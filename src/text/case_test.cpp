@@ -37,36 +37,6 @@ TEST(Case, FullLowerCaseMapping) {
   }
 }
 
-// The search index lower-cases text whose A to Z are already folded and keeps
-// where letters beyond ASCII changed: that mapping must be the full mapping of
-// the text as stored, and the marked ranges exactly the changed letters.
-TEST(Case, LowerCaseMarkingChangesOfFoldedText) {
-  struct Marked {
-    std::string in;
-    std::vector<std::pair<std::size_t, std::size_t>> changed;
-  };
-  const Marked cases[] = {
-      {"", {}},
-      {"Plain ASCII, Only", {}},
-      {"caf\xC3\xA9 na\xC3\xAFve stra\xC3\x9F" "e", {}},           // lower-case already
-      {"\xC3\x89" "cole", {{0, 2}}},                                // École
-      {"ab \xC3\x89T\xC3\x89", {{3, 5}, {6, 8}}},                    // ÉTÉ: two letters apart
-      {"\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x99\xCE\x91", {{0, 10}}},      // ΣΟΦΙΑ: adjacent ones merged
-      {"A\xCE\xA3 b", {{1, 3}}},                                     // AΣ: final sigma after a folded A
-      {"\xC4\xB0zmir", {{0, 3}}},                                    // İ -> i + U+0307 grows
-      {"I\xCC\x87", {}},                                             // I + U+0307: only ASCII folded
-      {"\xE2\x84\xAA" " and K", {{0, 1}}},                         // Kelvin sign -> k shrinks
-      {std::string("\xC3\x89\0\xC3\x89", 5), {{0, 2}, {3, 5}}},      // a NUL stays in place
-  };
-  for (const auto& c : cases) {
-    const MarkedLowering lowered = to_lower_marking_changes(ascii_lower(c.in));
-    EXPECT_EQ(lowered.text, to_lower(c.in)) << testing::PrintToString(c.in);
-    std::vector<std::pair<std::size_t, std::size_t>> changed;
-    for (const ByteRange& range : lowered.changed) changed.emplace_back(range.begin, range.end);
-    EXPECT_EQ(changed, c.changed) << testing::PrintToString(c.in);
-  }
-}
-
 TEST(Case, FullUpperCaseMapping) {
   const CaseMapping cases[] = {
       {"hello", "HELLO"},

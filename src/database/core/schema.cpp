@@ -1,12 +1,16 @@
 #include "database/core/schema.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "base/format.h"
 #include "base/try.h"
 
 namespace db {
+namespace {
 
 const std::vector<std::string_view>& core_schema_statements() {
   static const std::vector<std::string_view> statements = {
@@ -73,7 +77,21 @@ const std::vector<std::string_view>& core_schema_statements() {
   return statements;
 }
 
-namespace {
+// Runs the idempotent statements `schema`, which create `table` among
+// others. On a file without `table` (one from before it) they run in one
+// write transaction with `fill`, which gives the new table the rows the
+// file's notes call for, so a failure part-way leaves the file as it was.
+StorageResult<void> create_and_fill_when_new(Connection& conn, std::string_view table, std::string_view schema,
+                                             const std::function<StorageResult<void>()>& fill) {
+  OV_TRY(const auto existing,
+         conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", {table},
+                             [](const Row& row) { return row.int64(0); }));
+  if (existing) return conn.execute_batch(schema);
+  OV_TRY(auto transaction, Transaction::begin_immediate(conn));
+  OV_CHECK(conn.execute_batch(schema));
+  OV_CHECK(fill());
+  return transaction.commit();
+}
 
 // The aliases of every note, one row per element of its `aliases` list, kept
 // by triggers on `documents` so that every writer keeps it exact. `alias_key`
@@ -106,19 +124,10 @@ std::string alias_keys_schema() {
       insert_alias_rows("", "new"), insert_alias_rows("", "new"));
 }
 
-}  // namespace
-
+// A file from before the lookup has it filled from the notes as they are.
 StorageResult<void> ensure_alias_keys(Connection& conn) {
-  OV_TRY(const auto existing,
-         conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'document_alias_keys'", {},
-                             [](const Row& row) { return row.int64(0); }));
-  if (existing) return conn.execute_batch(alias_keys_schema());
-  // A file from before the lookup: it is filled from the notes as they are,
-  // in the transaction that creates it.
-  OV_TRY(auto transaction, Transaction::begin_immediate(conn));
-  OV_CHECK(conn.execute_batch(alias_keys_schema()));
-  OV_CHECK(conn.execute_batch(insert_alias_rows("documents d, ", "d")));
-  return transaction.commit();
+  return create_and_fill_when_new(conn, "document_alias_keys", alias_keys_schema(),
+                                  [&] { return conn.execute_batch(insert_alias_rows("documents d, ", "d")); });
 }
 
 StorageResult<void> ensure_column(Connection& conn, std::string_view column, std::string_view declaration) {
@@ -165,38 +174,12 @@ StorageResult<void> create_agent_tables(Connection& conn) {
       "CREATE INDEX IF NOT EXISTS idx_agent_memories_agent ON agent_memories(agent_id);");
 }
 
-namespace {
-
 constexpr std::string_view kCreateNoteEmbeddings =
     "CREATE TABLE IF NOT EXISTS note_embeddings ("
     "document_id TEXT NOT NULL, chunk_index INTEGER NOT NULL, model TEXT NOT NULL, dims INTEGER NOT NULL, "
     "vector BLOB NOT NULL, content TEXT NOT NULL, updated_at TEXT NOT NULL, "
     "PRIMARY KEY (document_id, model, chunk_index));"
     "CREATE INDEX IF NOT EXISTS idx_note_embeddings_model ON note_embeddings(model);";
-
-}  // namespace
-
-StorageResult<std::vector<std::string>> read_table_info_key_columns(Connection& conn, std::string_view table) {
-  std::string sql = "PRAGMA table_info(";
-  sql.append(table).append(")");
-  struct KeyColumn {
-    std::int64_t position;
-    std::string name;
-  };
-  auto rows = conn.query(sql, {}, [](const Row& row) -> StorageResult<KeyColumn> {
-    auto name = row.text(1);
-    if (!name) return std::unexpected(name.error());
-    auto position = row.int64(5);
-    if (!position) return std::unexpected(position.error());
-    return KeyColumn{*position, std::move(*name)};
-  });
-  if (!rows) return std::unexpected(rows.error());
-  std::erase_if(*rows, [](const KeyColumn& c) { return c.position <= 0; });
-  std::ranges::stable_sort(*rows, {}, &KeyColumn::position);
-  std::vector<std::string> names;
-  for (auto& c : *rows) names.push_back(std::move(c.name));
-  return names;
-}
 
 StorageResult<void> ensure_note_embeddings_schema(Connection& conn) {
   auto key = read_table_info_key_columns(conn, "note_embeddings");
@@ -237,6 +220,134 @@ StorageResult<void> create_profiles_table(Connection& conn) {
       "role TEXT NOT NULL DEFAULT 'member', features TEXT, password_hash TEXT NOT NULL, "
       "password_salt TEXT NOT NULL, password_rounds INTEGER NOT NULL, "
       "must_change_password INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL, last_login_at TEXT)");
+}
+
+// The wiki-link keys of every note (link_keys.h).
+constexpr std::string_view kCreateWikiLinkKeys =
+    "CREATE TABLE IF NOT EXISTS wiki_link_keys ("
+    "source_document_id TEXT NOT NULL REFERENCES documents(id) ON DELETE CASCADE, "
+    "link_key TEXT NOT NULL, target_document_id TEXT, "
+    "PRIMARY KEY (source_document_id, link_key)) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS idx_wiki_link_keys_key ON wiki_link_keys(link_key);";
+
+// A file from before the table has every note with a wiki link rebuilt, so
+// its rows hold what the lookup gives now (and a link written before its
+// note existed points at it).
+StorageResult<void> ensure_wiki_link_keys(Connection& conn, RebuildNoteLinks rebuild_links) {
+  return create_and_fill_when_new(conn, "wiki_link_keys", kCreateWikiLinkKeys, [&]() -> StorageResult<void> {
+    OV_TRY(const auto linking, conn.query("SELECT DISTINCT document_id FROM blocks WHERE instr(content, '[[') > 0", {},
+                                          [](const Row& row) { return row.text(0); }));
+    for (const std::string& id : linking) OV_CHECK(rebuild_links(conn, id));
+    return {};
+  });
+}
+
+// Every write that can change what a note is searched by lists the note:
+// its record's texts and rowid, its blocks' texts and owners, insertions
+// and deletions (a cascade included); a write that leaves them as they were
+// does not. A row taken away by a REPLACE is not seen
+// (delete triggers need recursive triggers there); it leaves text behind in
+// the index, which only makes a note a candidate that the exact check drops.
+constexpr std::string_view kCreateTextIndex =
+    "CREATE VIRTUAL TABLE IF NOT EXISTS search_text USING fts5(head, body, tokenize = 'trigram case_sensitive 1');"
+    "CREATE TABLE IF NOT EXISTS search_text_form (form INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS search_text_notes ("
+    "rowid INTEGER PRIMARY KEY, document_id TEXT NOT NULL UNIQUE, note_rowid INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS search_text_pending (document_id TEXT PRIMARY KEY) WITHOUT ROWID;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_note_insert AFTER INSERT ON documents BEGIN "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (new.id); END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_note_update AFTER UPDATE ON documents "
+    "WHEN old.rowid IS NOT new.rowid OR old.id IS NOT new.id OR old.title IS NOT new.title "
+    "OR old.content IS NOT new.content OR old.tags IS NOT new.tags OR old.properties IS NOT new.properties "
+    "BEGIN INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.id), (new.id); END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_note_delete AFTER DELETE ON documents BEGIN "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.id); END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_block_insert AFTER INSERT ON blocks BEGIN "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (new.document_id); END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_block_update AFTER UPDATE ON blocks "
+    "WHEN old.document_id IS NOT new.document_id OR old.content IS NOT new.content BEGIN "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.document_id), (new.document_id); END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_block_delete AFTER DELETE ON blocks BEGIN "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.document_id); END;";
+
+// The form of the texts the search writes into the index: 2, each column
+// ending in a line feed. An index of an older form (which does not say its
+// form) is made again from every note.
+constexpr std::int64_t kTextIndexForm = 2;
+
+StorageResult<std::optional<std::int64_t>> stored_text_index_form(Connection& conn) {
+  OV_TRY(const auto has_table,
+         conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'search_text_form'", {},
+                             [](const Row& row) { return row.int64(0); }));
+  if (!has_table) return std::optional<std::int64_t>();
+  return conn.query_optional("SELECT max(form) FROM search_text_form WHERE form IS NOT NULL", {},
+                             [](const Row& row) -> StorageResult<std::int64_t> {
+                               OV_TRY(const auto form, row.optional_int64(0));
+                               return form.value_or(0);
+                             });
+}
+
+}  // namespace
+
+StorageResult<void> create_schema(Connection& conn, RebuildNoteLinks rebuild_links) {
+  for (std::string_view statement : core_schema_statements()) {
+    OV_CHECK(conn.execute_batch(statement));
+  }
+  OV_CHECK(ensure_column(conn, "deleted_at", "TEXT"));
+  OV_CHECK(ensure_column(conn, "properties", "TEXT NOT NULL DEFAULT '{}'"));
+  OV_CHECK(ensure_column(conn, "aliases", "TEXT NOT NULL DEFAULT '[]'"));
+  OV_CHECK(ensure_alias_keys(conn));
+  OV_CHECK(create_library_schema(conn));
+  OV_CHECK(ensure_wiki_link_keys(conn, rebuild_links));
+  OV_CHECK(create_agent_tables(conn));
+  OV_CHECK(ensure_note_embeddings_schema(conn));
+  OV_CHECK(create_writing_activity_table(conn));
+  return create_profiles_table(conn);
+}
+
+StorageResult<void> ensure_text_index_tables(Connection& conn) {
+  const auto current = [&]() -> StorageResult<bool> {
+    OV_TRY(const auto existing,
+           conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'search_text_pending'", {},
+                               [](const Row& row) { return row.int64(0); }));
+    if (!existing) return false;
+    OV_TRY(const auto form, stored_text_index_form(conn));
+    return form == kTextIndexForm;
+  };
+  OV_TRY(const bool was_current, current());
+  if (was_current) return conn.execute_batch(kCreateTextIndex);
+  // Asked again under the write lock: another connection may have just made it.
+  OV_TRY(auto transaction, Transaction::begin_immediate(conn));
+  OV_TRY(const bool made_meanwhile, current());
+  OV_CHECK(conn.execute_batch(kCreateTextIndex));
+  if (!made_meanwhile) {
+    OV_CHECK(conn.run("INSERT OR IGNORE INTO search_text_pending (document_id) SELECT id FROM documents"));
+    OV_CHECK(conn.run("DELETE FROM search_text_form"));
+    OV_CHECK(conn.run("INSERT INTO search_text_form (form) VALUES (?1)", {kTextIndexForm}));
+  }
+  return transaction.commit();
+}
+
+StorageResult<std::vector<std::string>> read_table_info_key_columns(Connection& conn, std::string_view table) {
+  std::string sql = "PRAGMA table_info(";
+  sql.append(table).append(")");
+  struct KeyColumn {
+    std::int64_t position;
+    std::string name;
+  };
+  auto rows = conn.query(sql, {}, [](const Row& row) -> StorageResult<KeyColumn> {
+    auto name = row.text(1);
+    if (!name) return std::unexpected(name.error());
+    auto position = row.int64(5);
+    if (!position) return std::unexpected(position.error());
+    return KeyColumn{*position, std::move(*name)};
+  });
+  if (!rows) return std::unexpected(rows.error());
+  std::erase_if(*rows, [](const KeyColumn& c) { return c.position <= 0; });
+  std::ranges::stable_sort(*rows, {}, &KeyColumn::position);
+  std::vector<std::string> names;
+  for (auto& c : *rows) names.push_back(std::move(c.name));
+  return names;
 }
 
 }  // namespace db

@@ -99,6 +99,15 @@ class DesktopWindowTest : public ::testing::Test {
         ")).then(done, (e) => done('rejected: ' + (e && e.message !== undefined ? e.message : e)));");
     return reply.is_string() ? reply.as_string() : json::to_text(reply);
   }
+
+  // The content of the note's first block as the program stored it, or ""
+  // when the note has none (yet).
+  std::string stored_first_block(const std::string& id) {
+    const auto blocks = json::parse(call("get_document_blocks", R"({"documentId":")" + id + R"("})"));
+    const json::Value* list = blocks ? blocks->find("ok") : nullptr;
+    const json::Value* first = list && list->is_array() && !list->as_array().empty() ? &list->as_array()[0] : nullptr;
+    return first && first->find("content") ? first->find("content")->as_string() : std::string();
+  }
   // A message posted straight to the handler, as a page could do without the
   // function: `message` is a JavaScript expression.
   std::string post_raw(std::string_view message) {
@@ -632,12 +641,7 @@ TEST_F(DesktopWindowTest, ClosingTheWindowRightAfterTypingKeepsWhatWasTyped) {
   session_.reset();
   start_when_folder_free();
   ASSERT_TRUE(call("profile_login", R"({"username":"admin","password":")" + password + R"("})").starts_with(ok));
-  auto stored = [&] {
-    const auto blocks = json::parse(call("get_document_blocks", R"({"documentId":")" + id + R"("})"));
-    const json::Value* list = blocks ? blocks->find("ok") : nullptr;
-    const json::Value* first = list && list->is_array() && !list->as_array().empty() ? &list->as_array()[0] : nullptr;
-    return first && first->find("content") ? first->find("content")->as_string() : std::string();
-  };
+  auto stored = [&] { return stored_first_block(id); };
   EXPECT_TRUE(eventually_equals("the typed text in the note's stored first block", stored, typed));
 }
 
@@ -703,12 +707,7 @@ TEST_F(DesktopWindowTest, TextTypedRightAfterAWikiLinkClosesStaysAfterTheLink) {
   EXPECT_TRUE(page_holds("document.activeElement && document.activeElement.textContent === " + js_string(typed)))
       << "the block shows "
       << session_->execute("return document.querySelector('[data-block-input]').textContent;").as_string();
-  auto stored = [&] {
-    const auto blocks = json::parse(call("get_document_blocks", R"({"documentId":")" + id + R"("})"));
-    const json::Value* list = blocks ? blocks->find("ok") : nullptr;
-    const json::Value* first = list && list->is_array() && !list->as_array().empty() ? &list->as_array()[0] : nullptr;
-    return first && first->find("content") ? first->find("content")->as_string() : std::string();
-  };
+  auto stored = [&] { return stored_first_block(id); };
   EXPECT_TRUE(eventually_equals("the typed text in the note's stored first block", stored, typed));
 }
 

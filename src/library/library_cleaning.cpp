@@ -1,4 +1,4 @@
-#include "database/library/library_cleaning.h"
+#include "library/library_cleaning.h"
 
 #include "base/format.h"
 #include "text/case.h"

@@ -7,7 +7,7 @@
 
 #include "base/outcome.h"
 #include "database/database.h"
-#include "database/library/library_records.h"
+#include "library/library_records.h"
 
 namespace db {
 

@@ -1,7 +1,7 @@
-#include "database/library/library_books.h"
+#include "library/library_books.h"
 
 #include "base/format.h"
-#include "database/library/library_cleaning.h"
+#include "library/library_cleaning.h"
 #include "text/clock.h"
 #include "text/whitespace.h"
 

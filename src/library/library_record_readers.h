@@ -7,7 +7,7 @@
 
 #include <type_traits>
 
-#include "database/library/library_records.h"
+#include "library/library_records.h"
 #include "json/record_reader.h"
 
 namespace db {

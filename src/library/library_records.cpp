@@ -1,7 +1,7 @@
-#include "database/library/library_records.h"
+#include "library/library_records.h"
 
 #include "base/try.h"
-#include "database/library/library_record_readers.h"
+#include "library/library_record_readers.h"
 #include "json/list_writer.h"
 #include "json/writer.h"
 

@@ -1,4 +1,4 @@
-#include "database/library/library_records.h"
+#include "library/library_records.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "database/library/library_books.h"
-#include "database/library/library_record_readers.h"
+#include "library/library_books.h"
+#include "library/library_record_readers.h"
 #include "json/list_writer.h"
 #include "testing/fresh_database.h"
 #include "testing/json_text.h"

@@ -3,7 +3,7 @@
 // the triggers must list (on this connection and on another), on a file
 // that held notes before it had the index, while the index's segments are
 // merged in small steps, and on a file whose background indexing was stopped.
-#include "search/indexed_search.h"
+#include "search/text_index_search.h"
 
 #include <gtest/gtest.h>
 
@@ -40,20 +40,29 @@ class TextIndexMatchesPlainSearch : public ::testing::Test {
         "σοφιας", "σοφιασ", "100%", "snake_case", "plan", "the and", w[3] + " " + w[300], w[2] + " -" + w[7],
         "tag:work " + w[0], "is:fav " + w[1], "in:work " + w[4], "prop:status=prog " + w[0], "\"" + w[0] + " " + w[1] + "\"",
         "tailword \"tailword\nheadword\"", "plan ka", "zzzabsent",
+        // Word and filter kinds of every sort, and shorter words and letters
+        // whose lower-casing changes them beside words the index looks up.
+        w[21], w[24], w[25], w[31], "CAFÉ", "i̇zmir", "σοφια", "[[", "doc:", "@[",
+        w[40] + " " + w[41] + " " + w[42], "tag:work", "tag:\"big plan\" " + w[9], "-tag:work " + w[12],
+        "is:daily " + w[1], "is:unfiled " + w[60], "in:projects " + w[4], "in:clients/work " + w[6],
+        "prop:done=tru " + w[8], "-" + w[0] + " " + w[10], "nothing-like-this-anywhere", "a b c d e f plan",
+        "kelvin plan", "é plan", "tailword headword \"tailword\nheadword\"",
+        "tailword headword -\"tailword\nheadword\"", "tie",
         // Words of two letters, also beyond ASCII, at the ends of texts and
         // in none; words to exclude found in some notes' blocks or heads.
         w[2], w[5], "fé", "ße", "σο", "i̇", "xq", "qx", "qj", "zz", w[2] + " " + w[20], w[0] + " -" + w[5],
         w[20] + " -" + w[0], w[20] + " -" + w[2], w[1] + " -" + vault.tags[0], w[1] + " -zzzabsent",
     };
+    for (std::size_t i = 0; i < vault.tags.size(); i += 6) q.push_back("tag:\"" + vault.tags[i] + "\" " + w[i]);
     for (std::size_t i = 0; i < 4; ++i) q.push_back(vault.titles[i * 7]);
     return q;
   }
 
   // Brings the index up to date, waiting for a background indexing it starts.
   static bool catch_up(db::Database& through) {
-    if (prepare_search_index(through)) return true;
-    wait_for_search_index(through);
-    return prepare_search_index(through);
+    if (prepare_text_index(through)) return true;
+    wait_for_text_index(through);
+    return prepare_text_index(through);
   }
 
   // Every query through the index (which must become current) against the
@@ -64,8 +73,8 @@ class TextIndexMatchesPlainSearch : public ::testing::Test {
       const SearchQuery query = parse_search_query(line);
       const std::vector<std::size_t> indexable = indexable_words(query);
       if (indexable.empty()) continue;
-      auto plain = through.locked([&](db::Connection& conn) { return search_notes_uncached(conn, query); });
-      auto indexed = through.locked([&](db::Connection& conn) { return search_through_index(conn, query, indexable); });
+      auto plain = through.locked([&](db::Connection& conn) { return search_notes_plain(conn, query); });
+      auto indexed = through.locked([&](db::Connection& conn) { return search_through_text_index(conn, query, indexable); });
       ASSERT_TRUE(plain && indexed) << when << ": " << line;
       ASSERT_TRUE(*indexed) << when << ": " << line << " was not looked up";
       ASSERT_EQ(plain->size(), (*indexed)->size()) << when << ": " << line;
@@ -191,9 +200,9 @@ TEST_F(TextIndexMatchesPlainSearch, FiltersAloneAnswerAsTheWholeComputation) {
   for (const std::string& line : lines) {
     const SearchQuery query = parse_search_query(line);
     ASSERT_TRUE(query.words.empty() && !query.empty()) << line;
-    auto alone = f->locked([&](db::Connection& conn) { return search_notes_uncached(conn, query); });
+    auto alone = f->locked([&](db::Connection& conn) { return search_notes_plain(conn, query); });
     auto whole = f->locked([&](db::Connection& conn) {
-      return search_notes_uncached(conn, parse_search_query(line + " -zzzheldbynonote"));
+      return search_notes_plain(conn, parse_search_query(line + " -zzzheldbynonote"));
     });
     ASSERT_TRUE(alone && whole) << line;
     EXPECT_FALSE(alone->empty()) << line;
@@ -211,7 +220,7 @@ TEST(TextIndexCounts, CountEachPhrasePerColumnUpToTheMostAsked) {
   ASSERT_TRUE(f->insert_document(note));
   ASSERT_TRUE(f->insert_block(testing_support::block("counted-0", "counted", "plan plan plan pla plan", 0)));
   ASSERT_TRUE(f->insert_block(testing_support::block("counted-1", "counted", "plan plan plan plan", 1)));
-  ASSERT_TRUE(prepare_search_index(*f));
+  ASSERT_TRUE(prepare_text_index(*f));
   struct Case {
     std::string_view phrases;
     std::int64_t most;
@@ -232,8 +241,8 @@ TEST(TextIndexCounts, CountEachPhrasePerColumnUpToTheMostAsked) {
 TEST_F(TextIndexMatchesPlainSearch, ANoteThatCannotBeReadLeavesTheSearchToThePlainWay) {
   ASSERT_TRUE(catch_up(*f));
   run_sql(*f, "UPDATE blocks SET content = CAST(x'706c616effff' AS TEXT) WHERE rowid = 60");
-  EXPECT_FALSE(prepare_search_index(*f));
-  auto plain = f->locked([&](db::Connection& conn) { return search_notes_uncached(conn, parse_search_query("plan")); });
+  EXPECT_FALSE(prepare_text_index(*f));
+  auto plain = f->locked([&](db::Connection& conn) { return search_notes_plain(conn, parse_search_query("plan")); });
   auto answered = search_notes(*f, "plan");
   ASSERT_FALSE(plain);
   ASSERT_FALSE(answered);
@@ -253,12 +262,12 @@ TEST_F(TextIndexMatchesPlainSearch, AFileFromBeforeTheIndexIsIndexedInTheBackgro
           "DROP TRIGGER search_text_block_update; DROP TRIGGER search_text_block_delete");
   f.db.reset();
   auto reopened = open_database(f.dir.path());
-  EXPECT_FALSE(prepare_search_index(*reopened)) << "not indexed yet";
+  EXPECT_FALSE(prepare_text_index(*reopened)) << "not indexed yet";
   // Meanwhile the plain search answers.
   auto meanwhile = search_notes(*reopened, vault.words[0]);
   ASSERT_TRUE(meanwhile);
   EXPECT_FALSE(meanwhile->empty());
-  wait_for_search_index(*reopened);
+  wait_for_text_index(*reopened);
   expect_same_answers("indexed in the background", *reopened);
 }
 
@@ -273,8 +282,8 @@ TEST_F(TextIndexMatchesPlainSearch, AnIndexOfTextsInAnOlderFormIsMadeAgain) {
           "DROP TABLE search_text_form");
   f.db.reset();
   f.db = open_database(f.dir.path());
-  EXPECT_FALSE(prepare_search_index(*f)) << "every note is indexed again";
-  wait_for_search_index(*f);
+  EXPECT_FALSE(prepare_text_index(*f)) << "every note is indexed again";
+  wait_for_text_index(*f);
   expect_same_answers("indexed again in the present form", *f);
 }
 
@@ -285,9 +294,9 @@ TEST_F(TextIndexMatchesPlainSearch, AnEmptiedTrashOfManyNotesLeavesTheIndexAnswe
   constexpr std::size_t kTrashed = 280;
   for (std::size_t i = 0; i < kTrashed; ++i) ASSERT_TRUE(f->trash_document(vault.note_ids[i]));
   ASSERT_TRUE(f->empty_trash());
-  EXPECT_TRUE(prepare_search_index(*f)) << "the index answers right after the trash is emptied";
+  EXPECT_TRUE(prepare_text_index(*f)) << "the index answers right after the trash is emptied";
   expect_same_answers("right after the trash was emptied", *f);
-  wait_for_search_index(*f);
+  wait_for_text_index(*f);
   expect_same_answers("once the deleted notes are out of the index", *f);
   EXPECT_EQ(testing_support::count(*f, "SELECT count(*) FROM search_text_pending"), 0);
   // Every note left is indexed once, and no deleted note.
@@ -345,7 +354,7 @@ TEST_F(TextIndexMatchesPlainSearch, AStoppedBackgroundIndexingResumesOrPutsTheMe
   list_every_note();
   f.db.reset();
   f.db = open_database(f.dir.path());
-  EXPECT_FALSE(prepare_search_index(*f)) << "indexed in the background";
+  EXPECT_FALSE(prepare_text_index(*f)) << "indexed in the background";
   f.db.reset();
   f.db = open_database(f.dir.path());
   expect_same_answers("reopened after a close during the indexing", *f);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "database/library/library_books.h"
-#include "database/library/library_cleaning.h"
+#include "library/library_books.h"
+#include "library/library_cleaning.h"
 #include "testing/failing_writes.h"
 #include "testing/fresh_database.h"
 #include "testing/sql.h"

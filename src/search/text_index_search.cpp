@@ -1,4 +1,4 @@
-#include "search/indexed_search.h"
+#include "search/text_index_search.h"
 
 #include <algorithm>
 #include <charconv>
@@ -262,7 +262,7 @@ bool holds_any_ascii_word(std::string_view text, const std::vector<std::string>&
 
 }  // namespace
 
-db::StorageResult<std::optional<std::vector<SearchHit>>> search_through_index(
+db::StorageResult<std::optional<std::vector<SearchHit>>> search_through_text_index(
     db::Connection& conn, const SearchQuery& query, const std::vector<std::size_t>& indexable) {
   OV_TRY(auto matched, match_candidates(conn, query, indexable));
   if (!matched) return std::optional<std::vector<SearchHit>>();

@@ -29,7 +29,7 @@ namespace search {
 // locked connection, inside one read transaction with the search. None when
 // the index looks up none of them after all (a word of two letters that
 // begins too many trigrams): the plain search answers then.
-db::StorageResult<std::optional<std::vector<SearchHit>>> search_through_index(
+db::StorageResult<std::optional<std::vector<SearchHit>>> search_through_text_index(
     db::Connection& conn, const SearchQuery& query, const std::vector<std::size_t>& indexable);
 
 }  // namespace search

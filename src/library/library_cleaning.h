@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "database/library/library_records.h"
+#include "library/library_records.h"
 
 namespace db {
 

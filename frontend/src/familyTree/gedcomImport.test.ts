@@ -166,6 +166,18 @@ describe("importGedcom", () => {
     expect(message(importGedcom(file))).toBe(refusal);
   });
 
+  it.each([
+    ["given names without a surname, as the export writes them", ["1 NAME Mary Ann", "2 GIVN Mary Ann"], "Mary Ann", ""],
+    ["given names of another script without a surname", ["1 NAME أم كلثوم", "2 GIVN أم كلثوم"], "أم كلثوم", ""],
+    ["no slashes and a GIVN line that ends where the surname begins", ["1 NAME John Henry Smith", "2 GIVN John Henry"], "John Henry", "Smith"],
+    ["no slashes and a GIVN line that is not the name's start", ["1 NAME Johnny Smith", "2 GIVN John"], "John", "Smith"],
+    ["no slashes and no GIVN line: the last word is the surname", ["1 NAME Jane Ellen Cole"], "Jane Ellen", "Cole"],
+    ["slashes that hold no surname", ["1 NAME Mary Ann //", "2 GIVN Mary Ann"], "Mary Ann", ""],
+  ])("reads the name of %s", (_, name, given, surname) => {
+    const file = ["0 @I1@ INDI", ...name, "0 TRLR"].join("\n");
+    expect(value(importGedcom(file)).people[0]).toMatchObject({ given, surname });
+  });
+
   it("names the tree after the file when the header names none", () => {
     expect(value(importGedcom("0 @I1@ INDI\n0 TRLR", "  smiths ")).name).toBe("smiths");
     expect(value(importGedcom("0 @F1@ FAM\n0 TRLR", " ")).name).toBe("Imported family tree");
@@ -206,6 +218,12 @@ describe("GEDCOM round trips", () => {
       })),
     };
     expect(shape(back)).toEqual(shape(expected));
+  });
+
+  it("brings given names without a surname back without one", () => {
+    const tree = treeOf([person("a", { given: "Mary", middle: "Ann" }), person("b", { given: "عبد الله" })]);
+    const back = value(importGedcom(exportGedcom(tree, EXPORT_DAY))).people;
+    expect(back.map((p) => [p.given, p.surname])).toEqual([["Mary Ann", ""], ["عبد الله", ""]]);
   });
 
   it("brings a marriage without date or place back as a marriage", () => {

@@ -102,17 +102,24 @@ function nameParts(line: GedcomLine): NameParts {
   let surname: string;
   const value = line.value;
   const slash = value.indexOf("/");
+  const givn = first(line, "GIVN");
+  const surn = first(line, "SURN");
+  // The GIVN line's words begin the value and end at a blank or at its end.
+  const givenFirst = givn !== undefined && givn.value !== "" && value.startsWith(givn.value) && /^(\s|$)/.test(value.slice(givn.value.length));
   if (slash >= 0) {
     const close = value.indexOf("/", slash + 1);
     given = value.slice(0, slash).trim();
     surname = value.slice(slash + 1, close >= 0 ? close : undefined).trim();
+  } else if (givenFirst) {
+    // No slashes, but the GIVN line says where the given names end: what follows is the surname,
+    // so given names of several words and no surname (as the export writes them) keep no surname.
+    given = givn.value;
+    surname = value.slice(givn.value.length).trim();
   } else {
     const words = value.split(/\s+/).filter((word) => word !== "");
     surname = words.length > 1 ? words.pop()! : "";
     given = words.join(" ");
   }
-  const givn = first(line, "GIVN");
-  const surn = first(line, "SURN");
   return { given: givn ? givn.value : given, surname: surn ? surn.value : surname };
 }
 

@@ -5,7 +5,9 @@
 // it; the same from a click in the sidebar; the rows in the page's DOM; and
 // the time from a scroll to its painted frame while scrolling through the
 // list, beside the same scroll of a plain scroller as tall as the list (the
-// reference: what a frame costs with no rows to draw). For the collection:
+// reference: what a frame costs with no rows to draw); on a fresh page,
+// three visits from the sidebar; and keys typed into the title filter while
+// the list still loads, beside the same keys once it has settled. For the collection:
 // the first painted card and row, and its table's scroll. Prints the
 // figures; it checks nothing.
 //
@@ -97,6 +99,73 @@ async function firstPaintOnOpen(page, path, rowSelector) {
   return { painted, calls };
 }
 
+/** Opens the page afresh at its first address, signing in again if it asks, as a person starting the day does. */
+async function openAfresh(page) {
+  await page.goto(serve.url);
+  const features = page.getByRole("navigation", { name: "Features" });
+  const signIn = page.getByRole("heading", { name: "Who is using this vault?" });
+  await features.or(signIn).first().waitFor({ timeout: 120000 });
+  if (await signIn.isVisible()) {
+    await page.getByLabel("Password", { exact: true }).fill(PASSWORD);
+    await page.getByRole("button", { name: "Sign in" }).click();
+    await features.waitFor({ timeout: 120000 });
+  }
+}
+
+/** Leaves for another screen, then opens All notes from the sidebar: the time to its first painted row. */
+async function visitFromSidebar(page) {
+  await page.getByRole("navigation", { name: "Features" }).getByRole("button", { name: /^(Search|Tasks)/ }).first().click();
+  return firstPaint(page, "All notes", "[data-note]");
+}
+
+/**
+ * Opens All notes from the sidebar on a fresh page and types into its title filter at once, a key every
+ * `gap` ms: each key's time from its event to the painted frame after it, split by whether the key came
+ * before the last `list_documents` answer of the opening. Then the same keys once the list has settled.
+ */
+async function keysWhileListLoads(page, gap = 40) {
+  await openAfresh(page);
+  await page.evaluate(() => {
+    window.__keys = [];
+    document.addEventListener(
+      "keydown",
+      (event) => {
+        const start = event.timeStamp;
+        requestAnimationFrame(() => {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => window.__keys.push({ start, ms: performance.now() - start });
+          channel.port2.postMessage(null);
+        });
+      },
+      true,
+    );
+    performance.clearResourceTimings();
+  });
+  await page.getByRole("navigation", { name: "Features" }).getByRole("button", { name: /^All notes/ }).click();
+  const filter = page.getByLabel("Filter notes by title");
+  await filter.waitFor({ timeout: 120000 });
+  await filter.focus();
+  const typeKeys = async (count) => {
+    for (let i = 0; i < count; i += 1) {
+      await page.keyboard.press(i % 2 === 0 ? "e" : "Backspace");
+      await page.waitForTimeout(gap);
+    }
+  };
+  await typeKeys(60);
+  await page.getByText(`${ROWS} shown · 0 selected`).waitFor({ timeout: 300000 });
+  const loadedAt = await page.evaluate(() =>
+    Math.max(0, ...performance.getEntriesByType("resource").filter((entry) => entry.name.endsWith("/ipc/list_documents")).map((entry) => entry.responseEnd)),
+  );
+  const keys = await page.evaluate(() => window.__keys.splice(0));
+  await typeKeys(40);
+  await page.getByText(`${ROWS} shown · 0 selected`).waitFor({ timeout: 300000 });
+  const settled = await page.evaluate(() => window.__keys.splice(0));
+  return {
+    whileLoading: keys.filter((key) => key.start < loadedAt).map((key) => key.ms),
+    settled: settled.slice(5).map((key) => key.ms),
+  };
+}
+
 /** The scroll figures of a plain scroller as tall as `height`, with nothing in it: one frame's cost, the reference. */
 async function plainScrollFigures(page, height) {
   await page.evaluate((tall) => {
@@ -148,6 +217,16 @@ try {
   await page.getByRole("navigation", { name: "Features" }).getByRole("button", { name: /^(Search|Tasks)/ }).first().click();
   const notesPaint = await firstPaint(page, "All notes", "[data-note]");
   console.log(`  from a click in the sidebar, notes loaded: first painted row ${notesPaint.toFixed(0)} ms`);
+
+  // A fresh page after signing in again: the first visit, then two more from the sidebar.
+  await openAfresh(page);
+  const visits = [];
+  for (let i = 0; i < 3; i += 1) visits.push((await visitFromSidebar(page)).toFixed(0));
+  console.log(`  a fresh page, All notes from the sidebar: first painted row ${visits.join(" ms, then ")} ms`);
+  const keys = await keysWhileListLoads(page);
+  const whileLoading = keys.whileLoading.length > 0 ? stats(keys.whileLoading) : "none came before the list answered";
+  console.log(`  a key in the title filter while the list loads (${keys.whileLoading.length} keys): ${whileLoading}`);
+  console.log(`  reference, the same keys once the list has settled: ${stats(keys.settled)}`);
 
   if (ITEMS > 0) {
     const galleryPaint = await firstPaint(page, "Collections", "[data-item]");

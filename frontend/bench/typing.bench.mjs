@@ -3,8 +3,10 @@
 // the middle of a note of N blocks, and what inserting and moving a block in
 // the middle of it costs (the calls sent and the time from the first of them
 // to the last answer), beside what one command costs on that note; the key
-// to painted text again in a plain editable element holding the same text
-// (the reference); and the time from opening the note to its first painted
+// to painted text again in a bare editable element holding the same text,
+// placed in the note's flow after that block's row (the reference: the same
+// spot of the page without the block's code), and alone on a blank page;
+// and the time from opening the note to its first painted
 // block, beside the same for a one-block note (the reference). Prints the
 // figures; it checks nothing.
 //
@@ -95,12 +97,15 @@ async function typeInto(page, target) {
   await target.click();
   await page.keyboard.press("End");
   await page.evaluate(() => {
-    const record = { painted: [], handled: [] };
-    window.__typing = record;
+    // The watch is set up once a page: a second call starts a new record without a second pair of listeners.
+    window.__typing = { painted: [], handled: [] };
+    if (window.__typingWatched) return;
+    window.__typingWatched = true;
     document.addEventListener(
       "keydown",
       (event) => {
         const start = event.timeStamp;
+        const record = window.__typing;
         requestAnimationFrame(() => {
           const channel = new MessageChannel();
           channel.port1.onmessage = () => record.painted.push(performance.now() - start);
@@ -112,6 +117,7 @@ async function typeInto(page, target) {
     document.addEventListener("input", (event) => {
       // Queued behind React's work for this input (its updates flush before tasks run).
       const start = event.timeStamp;
+      const record = window.__typing;
       const channel = new MessageChannel();
       channel.port1.onmessage = () => record.handled.push(performance.now() - start);
       channel.port2.postMessage(null);
@@ -143,6 +149,26 @@ async function plainTypingFigures(page, text) {
     node.textContent = shown;
   }, text);
   return typeInto(page, element);
+}
+
+/**
+ * The same keys typed into a bare editable element (none of the note's handlers) holding `text`, placed in the
+ * note's flow right after the middle block's row: what a key costs in that spot of this page with none of the
+ * block's code, the reference for the block's own figure.
+ */
+async function inFlowTypingFigures(page, text) {
+  const row = page.locator('[id^="block-"]').nth(Math.floor(BLOCKS / 2));
+  await row.evaluate((node, shown) => {
+    const bare = document.createElement("div");
+    bare.contentEditable = "true";
+    bare.dataset.bareEditable = "";
+    bare.style.cssText = "font: 16px sans-serif; padding: 8px; outline: none";
+    bare.textContent = shown;
+    node.after(bare);
+  }, text);
+  const figures = await typeInto(page, page.locator("[data-bare-editable]"));
+  await page.locator("[data-bare-editable]").evaluate((node) => node.remove());
+  return figures;
 }
 
 /**
@@ -234,6 +260,9 @@ try {
   console.log(`typing, ${typing.painted.length} keys in block ${Math.floor(BLOCKS / 2)}:`);
   console.log(`  key to painted text: ${stats(typing.painted)}`);
   console.log(`  handling:            ${stats(typing.handled)}`);
+
+  const inFlow = await inFlowTypingFigures(page, typing.text);
+  console.log(`  reference, a bare editable element in the note's flow after that row: ${stats(inFlow.painted)}`);
 
   const insert = await insertFigures(page, watch);
   console.log(`insert in the middle (Enter): ${insert.ms} ms from the first call to the last answer; calls: ${countOf(insert.names)}`);

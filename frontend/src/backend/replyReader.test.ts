@@ -31,6 +31,7 @@ const replies: Array<[string, string]> = [
   ["an empty list", '{"ok":[]}'],
   ["a list of numbers", '{"ok":[1,2,3]}'],
   ["a list of strings with commas and brackets", '{"ok":["a,b","]","\\"],[",""]}'],
+  ["a list of strings ending in backslashes", String.raw`{"ok":["a\\","b\"c\\\"","\\\\",","]}`],
   ["a list of objects", JSON.stringify({ ok: [tricky(1), tricky(2)] })],
   ["a list with white space", '  { "ok" : [ 1 , [2, 3] , {"a": ","} ] }  '],
   ["a list of lists", '{"ok":[[],[[1],[2,[3]]],[]]}'],

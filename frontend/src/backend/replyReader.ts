@@ -12,14 +12,25 @@ const LIST_REPLY = /^\s*\{\s*"ok"\s*:\s*\[/;
 const START_LENGTH = 16;
 /** The text scanned between two looks at the clock. */
 const WINDOW = 128 * 1024;
+/** The most bytes decoded at once. */
+const DECODED_BYTES = 256 * 1024;
 /** The longest stretch of reading before the page's other work is let in. */
 const SLICE_MS = 8;
 
 const QUOTE = 34;
 const BACKSLASH = 92;
 const COMMA = 44;
-const OPENERS = new Set([91, 123]);
-const CLOSERS = new Set([93, 125]);
+const OPEN_BRACKET = 91;
+const CLOSE_BRACKET = 93;
+const OPEN_BRACE = 123;
+const CLOSE_BRACE = 125;
+
+/** Whether the quote at `at`, inside a string, is escaped: an odd run of backslashes before it. */
+function escapedAt(text: string, at: number): boolean {
+  let before = at - 1;
+  while (text.charCodeAt(before) === BACKSLASH) before -= 1;
+  return (at - 1 - before) % 2 === 1;
+}
 
 export const notJson = (text: string) => `The back-end sent an answer that is not JSON: ${text.slice(0, 200)}`;
 
@@ -44,7 +55,6 @@ class ListSlices {
   private scanned = 0;
   private depth = 0;
   private inString = false;
-  private escaped = false;
 
   constructor(private readonly start: string) {}
 
@@ -53,23 +63,31 @@ class ListSlices {
     else this.pending += text;
   }
 
-  /** Scans and parses at most one window of what has come; answers whether text is left to scan. */
+  /** Scans and parses about one window of what has come; answers whether text is left to scan. */
   step(): boolean {
     if (this.tail !== null) return false;
     const text = this.pending;
     const end = Math.min(text.length, this.scanned + WINDOW);
     let cut = -1;
-    for (let i = this.scanned; i < end; i += 1) {
-      const c = text.charCodeAt(i);
+    let i = this.scanned;
+    while (i < end) {
       if (this.inString) {
-        if (this.escaped) this.escaped = false;
-        else if (c === BACKSLASH) this.escaped = true;
-        else if (c === QUOTE) this.inString = false;
-      } else if (c === QUOTE) {
+        // Most of a list is the text of strings: jump to the next quote that no backslash escapes.
+        const quote = text.indexOf('"', i);
+        if (quote < 0) {
+          i = text.length;
+          break;
+        }
+        i = quote + 1;
+        if (!escapedAt(text, quote)) this.inString = false;
+        continue;
+      }
+      const c = text.charCodeAt(i);
+      if (c === QUOTE) {
         this.inString = true;
-      } else if (OPENERS.has(c)) {
+      } else if (c === OPEN_BRACKET || c === OPEN_BRACE) {
         this.depth += 1;
-      } else if (CLOSERS.has(c)) {
+      } else if (c === CLOSE_BRACKET || c === CLOSE_BRACE) {
         this.depth -= 1;
         if (this.depth < 0) {
           this.parse(text.slice(0, i));
@@ -80,13 +98,14 @@ class ListSlices {
       } else if (c === COMMA && this.depth === 0) {
         cut = i;
       }
+      i += 1;
     }
     if (cut >= 0) {
       this.parse(text.slice(0, cut));
       this.pending = text.slice(cut + 1);
-      this.scanned = end - cut - 1;
+      this.scanned = i - cut - 1;
     } else {
-      this.scanned = end;
+      this.scanned = i;
     }
     return this.scanned < this.pending.length;
   }
@@ -116,31 +135,40 @@ export async function readReply(response: Response): Promise<unknown> {
   const reader = response.body.getReader();
   const decoder = new TextDecoder();
   let start = "";
-  let reading: Reading = { kind: "start" };
+  // Widened on purpose: the reading helper below changes it.
+  let reading = { kind: "start" } as Reading;
   let sliceStart = performance.now();
-  for (let done = false; !done; ) {
-    const next = await reader.read();
-    done = next.done;
-    let text = done ? decoder.decode() : decoder.decode(next.value, { stream: true });
+  const take = async (text: string) => {
     if (reading.kind === "start") {
       start += text;
-      if (start.length < START_LENGTH) continue;
+      if (start.length < START_LENGTH) return;
       const opening = LIST_REPLY.exec(start);
       reading = opening ? { kind: "list", slices: new ListSlices(start) } : { kind: "whole", parts: [] };
       text = opening ? start.slice(opening[0].length) : start;
     }
     if (reading.kind === "whole") {
       reading.parts.push(text);
-      continue;
+      return;
     }
     reading.slices.add(text);
-    while (reading.slices.step()) {
-      if (performance.now() - sliceStart > SLICE_MS) {
-        await letOthersIn();
-        sliceStart = performance.now();
-      }
+    while (reading.slices.step()) await pause();
+  };
+  // Between two pieces of work, the page's own work runs once a slice of time is used up.
+  const pause = async () => {
+    if (performance.now() - sliceStart < SLICE_MS) return;
+    await letOthersIn();
+    sliceStart = performance.now();
+  };
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    // A large piece of bytes is decoded in parts: decoding megabytes at once is a long task of its own.
+    for (let at = 0; at < value.length; at += DECODED_BYTES) {
+      await take(decoder.decode(value.subarray(at, at + DECODED_BYTES), { stream: true }));
+      await pause();
     }
   }
+  await take(decoder.decode());
   // A reply shorter than a list reply's start is read as any other.
   if (reading.kind === "start") return start;
   if (reading.kind === "whole") return reading.parts.join("");

@@ -7,10 +7,15 @@ export const shownTitle = (title: string) => title || "Untitled";
 
 /** The notes newest change first; notes changed at the same time, or at no readable time, keep the list's order. */
 export function newestFirst(documents: readonly Document[]): Document[] {
-  return documents
-    .map((document) => ({ document, time: Date.parse(document.updated_at) }))
-    .sort((a, b) => (b.time || 0) - (a.time || 0))
-    .map(({ document }) => document);
+  const times = documents.map((document) => Date.parse(document.updated_at) || 0);
+  // The back-end lists the newest change first already: such a list is kept as it is, without a sort.
+  let inOrder = true;
+  for (let i = 1; inOrder && i < times.length; i += 1) inOrder = times[i - 1]! >= times[i]!;
+  if (inOrder) return [...documents];
+  return times
+    .map((_, at) => at)
+    .sort((a, b) => times[b]! - times[a]!)
+    .map((at) => documents[at]!);
 }
 
 /**

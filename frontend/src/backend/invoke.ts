@@ -6,6 +6,7 @@
 import type { CommandName, CommandResult, InvokeArgs } from "./commands";
 import { SharedReads } from "./sharedReads";
 import { errorText } from "./errorText";
+import { notJson, readReply } from "./replyReader";
 
 type Payload = Record<string, unknown> | ArrayBuffer | Uint8Array;
 
@@ -65,7 +66,7 @@ export function readEnvelope(reply: unknown): unknown {
     try {
       envelope = JSON.parse(reply);
     } catch {
-      throw `The back-end sent an answer that is not JSON: ${reply.slice(0, 200)}`;
+      throw notJson(reply);
     }
   }
   if (envelope !== null && typeof envelope === "object") {
@@ -104,7 +105,7 @@ function bodySize(body: string | ArrayBuffer | Uint8Array): number {
   return typeof body === "string" ? new TextEncoder().encode(body).length : body.byteLength;
 }
 
-async function overHttp(name: string, payload: Payload): Promise<string> {
+async function overHttp(name: string, payload: Payload): Promise<unknown> {
   const bytes = payload instanceof ArrayBuffer || payload instanceof Uint8Array;
   const body = bytes ? payload : JSON.stringify(payload);
   const response = await fetch(`/ipc/${encodeURIComponent(name)}`, {
@@ -119,7 +120,7 @@ async function overHttp(name: string, payload: Payload): Promise<string> {
   if (!response.ok) {
     throw `The back-end refused the call (HTTP ${response.status}).`;
   }
-  return response.text();
+  return readReply(response);
 }
 
 async function sendOnce(name: string, payload: Payload): Promise<unknown> {

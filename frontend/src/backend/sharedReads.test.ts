@@ -35,6 +35,8 @@ describe("SharedReads", () => {
     const first = reads.send("list_documents", "{}", list.send);
     void reads.send("list_folders", "{}", pending<string[]>().send);
     void reads.send("get_document", '{"id":"x"}', pending<null>().send);
+    // The search screen asks for the meaning index's state as it opens: a read, whatever its name.
+    void reads.send("semantic_index_status", "{}", pending<null>().send);
     const joined = reads.send("list_documents", "{}", list.send);
     const other = reads.send("list_documents", '{"folderId":"f"}', list.send);
     expect(list.count()).toBe(2);

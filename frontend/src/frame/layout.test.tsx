@@ -44,11 +44,12 @@ describe("routes and guards", () => {
     expect(pathNow()).toBe("/dashboard");
     expect(navLabels()).toHaveLength(21);
     // The sidebar's one load of each list, beside the dashboard's own one; two
-    // asks of the same list on their way at once are read once for both.
+    // asks of the same list on their way at once are read once for both, so
+    // the whole note list is read once.
     const dashboard = ["get_writing_activity", "list_documents", "list_folders", "list_on_this_day", "list_tasks"];
     await waitFor(() => expect([...new Set(ipc.names())].sort()).toEqual(dashboard));
     const sent = (name: string) => ipc.calls.filter((c) => c.name === name);
-    expect(sent("list_documents").length).toBeLessThanOrEqual(2);
+    expect(sent("list_documents")).toHaveLength(1);
     expect(sent("list_folders").length).toBeLessThanOrEqual(2);
     expect(sent("list_folders").every((c) => JSON.stringify(c.args) === JSON.stringify({ parentId: null }))).toBe(true);
   });

@@ -12,7 +12,7 @@ import { IconButton } from "../../ui/IconButton";
 import { documentClient } from "../../backend/clients/documentClient";
 
 import { NoteList } from "./NoteList";
-import { bulkDoneMessage, everyShownSelected, keepShown, shownNotes, toggleAll, toggleOne, type BulkAction } from "./noteSelection";
+import { bulkDoneMessage, everyShownSelected, keepShown, matchingNotes, newestFirst, toggleAll, toggleOne, type BulkAction } from "./noteSelection";
 import { useNoteList } from "./useNoteList";
 import { reclaimScreenFocus } from "../../ui/screenFocus";
 import { Button } from "../../ui/Button";
@@ -33,7 +33,9 @@ export function AllNotesScreen() {
   const [success, setSuccess] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
 
-  const shown = useMemo(() => shownNotes(documents, titleFilter, folderFilter), [documents, titleFilter, folderFilter]);
+  // Sorted when the list changes, filtered when a filter does: a key in the title filter sorts nothing.
+  const sorted = useMemo(() => newestFirst(documents), [documents]);
+  const shown = useMemo(() => matchingNotes(sorted, titleFilter, folderFilter), [sorted, titleFilter, folderFilter]);
   useEffect(() => setSelection((current) => keepShown(current, shown)), [shown]);
   const folderNames = useMemo(() => new Map(folders.map((folder) => [folder.id, folder.name])), [folders]);
   const chosen = useMemo(() => new Set(selection), [selection]);

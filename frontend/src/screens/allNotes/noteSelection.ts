@@ -5,14 +5,35 @@ import { counted } from "../counted";
 
 export const shownTitle = (title: string) => title || "Untitled";
 
-export function shownNotes(documents: readonly Document[], titleFilter: string, folderFilter: string): Document[] {
+/** The notes newest change first; notes changed at the same time, or at no readable time, keep the list's order. */
+export function newestFirst(documents: readonly Document[]): Document[] {
+  const times = documents.map((document) => Date.parse(document.updated_at) || 0);
+  // The back-end lists the newest change first already: such a list is kept as it is, without a sort.
+  let inOrder = true;
+  for (let i = 1; inOrder && i < times.length; i += 1) inOrder = times[i - 1]! >= times[i]!;
+  if (inOrder) return [...documents];
+  return times
+    .map((_, at) => at)
+    .sort((a, b) => times[b]! - times[a]!)
+    .map((at) => documents[at]!);
+}
+
+/**
+ * The notes of `sorted` in the folder and with the title asked for, in its
+ * order; `sorted` itself when nothing filters. Sorted once per list and
+ * filtered per key: a stable sort and a filter give the same notes in either
+ * order, and a key then costs one pass over the titles, not a sort.
+ */
+export function matchingNotes(sorted: Document[], titleFilter: string, folderFilter: string): Document[] {
   const needle = titleFilter.trim().toLowerCase();
-  return documents
-    .filter((document) => folderFilter === "" || document.folder_id === folderFilter)
-    .filter((document) => shownTitle(document.title).toLowerCase().includes(needle))
-    .map((document) => ({ document, time: Date.parse(document.updated_at) }))
-    .sort((a, b) => (b.time || 0) - (a.time || 0))
-    .map(({ document }) => document);
+  if (needle === "" && folderFilter === "") return sorted;
+  return sorted.filter(
+    (document) => (folderFilter === "" || document.folder_id === folderFilter) && shownTitle(document.title).toLowerCase().includes(needle),
+  );
+}
+
+export function shownNotes(documents: readonly Document[], titleFilter: string, folderFilter: string): Document[] {
+  return matchingNotes(newestFirst(documents), titleFilter, folderFilter);
 }
 
 /** The selection without the notes no longer shown, in the order they were chosen. */

@@ -31,7 +31,8 @@ export function Dashboard() {
   useEffect(() => {
     let current = true;
     Promise.all([
-      noteCalls.list(null),
+      // Asked exactly as the sidebar asks, so the two share one read of a list that may hold 100,000 notes.
+      noteCalls.list(),
       taskCalls.list(null),
       folderCalls.list(null),
       activityCalls.onThisDay(today.getMonth() + 1, today.getDate()),

@@ -28,7 +28,6 @@ const PLACES: readonly Place[] = [
   { place: "ui", rank: 3, why: "the shared controls (icon button, modal dialog, progress) and the forms of sign-in and profiles" },
   { place: "screens/DialogFrame", rank: 3, why: "the dialog look the screens share" },
   { place: "screens/counted", rank: 3, why: "counted nouns, shared by the screens" },
-  { place: "screens/rowWindow", rank: 3, why: "the rows of a long list that are drawn, shared by the screens" },
   { place: "screens/dates", rank: 3, why: "the calendar days the task and day screens share" },
   { place: "screens/semantic", rank: 3, why: "the panels of search by meaning, shown by the search and ask screens" },
   { place: "screens", rank: 4, why: "the screens: each folder under screens/ is one screen" },

@@ -40,40 +40,60 @@ export function sameRows(a: RowWindow, b: RowWindow): boolean {
   return a.start === b.start && a.end === b.end;
 }
 
-/**
- * The row window of the scrolling element behind the returned ref, followed
- * as it scrolls and as it changes size. `offset` is the height of whatever
- * the element shows above the rows (a table's heading row).
- *
- * A scroll that brings other rows into the window renders them at once, in
- * the scroll event itself, so the frame that shows the new position shows
- * its rows too (a render left to React's scheduler lands a frame later); a
- * scroll within the margin renders nothing.
- */
 // The rows drawn past each edge of the viewport. Rows brought in by a scroll
 // are drawn in the scroll event itself, so the margin only has to cover what
 // the compositor scrolls before that event runs; a small one keeps each
 // scroll's work small.
 const SCROLL_MARGIN = 2;
 
-export function useRowWindow<E extends HTMLElement>(rowHeight: number, count: number, offset = 0): [RefObject<E>, RowWindow] {
+/** A row window as a list draws it: with the height of a row in pixels. */
+export interface ShownRows extends RowWindow {
+  rowHeight: number;
+}
+
+export interface RowPlacing {
+  /** The height of whatever the element shows above the rows (a table's heading row), in pixels. */
+  offset?: number;
+  /** The unit of the row height: pixels, or the root font size (rows sized in rem). */
+  unit?: "px" | "rem";
+}
+
+interface Measured {
+  top: number;
+  height: number;
+  /** The root font size in pixels, read only for rows sized in rem. */
+  rem: number;
+}
+
+const rootFontPixels = () => parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
+const rowPixels = (rowHeight: number, unit: RowPlacing["unit"], rem: number) => (unit === "rem" ? rowHeight * rem : rowHeight);
+
+/**
+ * The row window of the scrolling element behind the returned ref, followed
+ * as it scrolls and as it changes size.
+ *
+ * A scroll that brings other rows into the window renders them at once, in
+ * the scroll event itself, so the frame that shows the new position shows
+ * its rows too (a render left to React's scheduler lands a frame later); a
+ * scroll within the margin renders nothing.
+ */
+export function useRowWindow<E extends HTMLElement>(rowHeight: number, count: number, { offset = 0, unit = "px" }: RowPlacing = {}): [RefObject<E>, ShownRows] {
   const ref = useRef<E>(null);
-  // The latest position and height; a render is asked for only when they draw other rows.
-  const measured = useRef({ top: 0, height: 800 });
+  // The latest position and size; a render is asked for only when they draw other rows.
+  const measured = useRef<Measured>({ top: 0, height: 800, rem: 16 });
   const [, setView] = useState(measured.current);
   const latest = useRef({ rowHeight, count });
   latest.current = { rowHeight, count };
   useLayoutEffect(() => {
     const element = ref.current;
     if (!element) return;
-    const next = () => ({ top: element.scrollTop - offset, height: element.clientHeight });
+    const next = (): Measured => ({ top: element.scrollTop - offset, height: element.clientHeight, rem: unit === "rem" ? rootFontPixels() : 16 });
+    const windowOf = (view: Measured) => rowWindow(view.top, view.height, rowPixels(latest.current.rowHeight, unit, view.rem), latest.current.count, SCROLL_MARGIN);
     const follow = () => {
-      const { rowHeight: height, count: rows } = latest.current;
       const shown = measured.current;
       const wanted = next();
       measured.current = wanted;
-      const before = rowWindow(shown.top, shown.height, height, rows, SCROLL_MARGIN);
-      if (sameRows(before, rowWindow(wanted.top, wanted.height, height, rows, SCROLL_MARGIN))) return;
+      if (wanted.rem === shown.rem && sameRows(windowOf(shown), windowOf(wanted))) return;
       flushSync(() => setView(wanted));
     };
     measured.current = next();
@@ -85,6 +105,8 @@ export function useRowWindow<E extends HTMLElement>(rowHeight: number, count: nu
       element.removeEventListener("scroll", follow);
       observer?.disconnect();
     };
-  }, [offset]);
-  return [ref, rowWindow(measured.current.top, measured.current.height, rowHeight, count, SCROLL_MARGIN)];
+  }, [offset, unit]);
+  const { top, height, rem } = measured.current;
+  const pixels = rowPixels(rowHeight, unit, rem);
+  return [ref, { ...rowWindow(top, height, pixels, count, SCROLL_MARGIN), rowHeight: pixels }];
 }

@@ -1,7 +1,7 @@
 // Word and character counts, reading time, the note's word goal and a
 // clickable outline of its headings.
 import { Target } from "lucide-react";
-import { nounFor } from "../screens/counted";
+import { nounFor } from "../ui/counted";
 import { cn } from "../text/cn";
 import type { Block } from "../backend/records";
 import { scrollToBlock } from "./blockRows";

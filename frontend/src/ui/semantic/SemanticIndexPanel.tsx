@@ -3,8 +3,8 @@
 // time; every control waits while one runs.
 import { Loader2, Trash2 } from "lucide-react";
 import { cn } from "../../text/cn";
-import { IconButton } from "../../ui/IconButton";
-import { ProgressDisplay } from "../../ui/progress/ProgressDisplay";
+import { IconButton } from "../IconButton";
+import { ProgressDisplay } from "../progress/ProgressDisplay";
 import type { SemanticIndexStatus } from "../../backend/records";
 import { indexStatusText, isIndexEmpty } from "./semanticText";
 import { useSemanticIndex } from "./useSemanticIndex";

@@ -2,7 +2,7 @@
 // holds the keyboard while open (see ModalDialog), closed by Escape or a click
 // beside it.
 import type { ReactNode } from "react";
-import { ModalDialog } from "../ui/ModalDialog";
+import { ModalDialog } from "./ModalDialog";
 
 export function DialogFrame({ title, onClose, children }: { title: string; onClose(): void; children: ReactNode }) {
   return (

@@ -1,6 +1,6 @@
 // The texts of the semantic index and of search by meaning: counts, scores,
 // ages, the index status line and the report of a build.
-import { countText, type Progress } from "../../ui/progress/progressText";
+import { countText, type Progress } from "../progress/progressText";
 import type { JobProgress, ReindexReport, SemanticIndexStatus } from "../../backend/records";
 
 export function pluralText(n: number, word: string, plural = `${word}s`): string {

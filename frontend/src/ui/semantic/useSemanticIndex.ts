@@ -4,8 +4,8 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { errorText } from "../../backend/errorText";
 import { semanticClient } from "../../backend/clients/semanticClient";
-import { jobProgressClient } from "../../ui/progress/jobProgressClient";
-import { useJobProgress } from "../../ui/progress/useJobProgress";
+import { jobProgressClient } from "../progress/jobProgressClient";
+import { useJobProgress } from "../progress/useJobProgress";
 import type { SemanticIndexStatus } from "../../backend/records";
 import { reindexProgress, reindexSummary } from "./semanticText";
 

@@ -4,7 +4,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { errorText } from "../../backend/errorText";
 import { semanticClient } from "../../backend/clients/semanticClient";
-import { jobProgressClient } from "../progress/jobProgressClient";
+import { jobProgressClient } from "../../backend/clients/jobProgressClient";
 import { useJobProgress } from "../progress/useJobProgress";
 import type { SemanticIndexStatus } from "../../backend/records";
 import { reindexProgress, reindexSummary } from "./semanticText";
@@ -50,7 +50,7 @@ export function useSemanticIndex(onStatus: (status: SemanticIndexStatus) => void
   const joinRunning = useRef(() => {});
   useEffect(() => {
     let live = true;
-    jobProgressClient
+    jobProgressClient()
       .read("reindex_semantic")
       .then((running) => {
         if (live && running) joinRunning.current();

@@ -23,7 +23,7 @@ const PLACES: readonly Place[] = [
   { place: "text", rank: 0, why: "small pure helpers (class names, code points, a note's address and title): import nothing of ours" },
   { place: "theme", rank: 0, why: "the style sheet and the picture addresses" },
   { place: "backend", rank: 1, why: "the one door to the back-end: invoke, its command map, the records, failure texts" },
-  { place: "webView", rank: 1, why: "the web view's own services: local storage and downloads" },
+  { place: "webView", rank: 1, why: "the web view's own services: local storage, downloads and the painted frames" },
   { place: "stores", rank: 2, why: "the document store and its slices, the session store and the feature catalogue it gates by" },
   { place: "familyTree", rank: 2, why: "the family tree's records, operations, files and store, under its screen" },
   { place: "testKit", rank: 2, why: "the tests' helpers over the door and the stores: test code alone imports them" },

@@ -6,19 +6,10 @@ import type { FamilyTree } from "./records";
 import { inStoredOrder } from "./loadStored";
 import { TreeAssembler } from "./treeTransfer";
 import type { ImportAnswer, LoadAnswer, TreeWork, WorkerJob, WorkerReport } from "./treeWorkTypes";
+import { afterPaint } from "../webView/afterPaint";
 
-
-/** Runs `then` once the page has drawn a frame, or after a tenth of a second when it draws none (hidden). */
-function afterFrame(then: () => void) {
-  let done = false;
-  const once = () => {
-    if (done) return;
-    done = true;
-    then();
-  };
-  requestAnimationFrame(once);
-  setTimeout(once, 100);
-}
+/** How long a part waits for a painted frame before the next is asked for (a hidden page paints none). */
+const PART_WAITS_MS = 100;
 
 const WORKER_FAILED = "The family-tree worker stopped";
 
@@ -47,7 +38,7 @@ function runJob<T>(job: Exclude<WorkerJob, { job: "taken" }>, onWork: (work: Tre
           loading.done += report.part.records.length;
           onWork({ stage: "loading", ...loading });
         }
-        afterFrame(() => worker.postMessage({ job: "taken" } satisfies WorkerJob));
+        afterPaint(() => worker.postMessage({ job: "taken" } satisfies WorkerJob), PART_WAITS_MS);
         return;
       }
       const answer = finish(report, trees);

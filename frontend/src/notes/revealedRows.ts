@@ -5,7 +5,7 @@
 // adds later are drawn at once. Whatever asks for a row not drawn yet (the
 // outline, the in-note search) has every row drawn first (blockRows.ts).
 import { useCallback, useEffect, useState } from "react";
-import { afterPaint } from "./afterPaint";
+import { afterPaint } from "../webView/afterPaint";
 
 /** The least height of a row in CSS pixels: a line of text, its padding and its top border. */
 const ROW_LEAST_HEIGHT_PX = 34;

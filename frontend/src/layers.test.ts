@@ -1,7 +1,9 @@
 // The page's layers point down: no file under src/ imports a file of a higher
 // layer, no screen imports another screen's files, the product imports no
-// test code and no imports go round in a circle. The test reads every file's
-// relative imports and answers the ones that break a rule.
+// test code, no imports go round in a circle, and the back-end's door, the
+// value `invoke`, is imported by its clients (backend/clients/) and test code
+// alone. The test reads every file's relative imports and answers the ones
+// that break a rule.
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { dirname, join, relative, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -21,16 +23,11 @@ const PLACES: readonly Place[] = [
   { place: "text", rank: 0, why: "small pure helpers (class names, code points, a note's address and title): import nothing of ours" },
   { place: "theme", rank: 0, why: "the style sheet and the picture addresses" },
   { place: "backend", rank: 1, why: "the one door to the back-end: invoke, its command map, the records, failure texts" },
-  { place: "webView", rank: 1, why: "the web view's own services: local storage and downloads" },
+  { place: "webView", rank: 1, why: "the web view's own services: local storage, downloads and the painted frames" },
   { place: "stores", rank: 2, why: "the document store and its slices, the session store and the feature catalogue it gates by" },
   { place: "familyTree", rank: 2, why: "the family tree's records, operations, files and store, under its screen" },
   { place: "testKit", rank: 2, why: "the tests' helpers over the door and the stores: test code alone imports them" },
   { place: "ui", rank: 3, why: "the shared controls (icon button, modal dialog, progress) and the forms of sign-in and profiles" },
-  { place: "screens/DialogFrame", rank: 3, why: "the dialog look the screens share" },
-  { place: "screens/counted", rank: 3, why: "counted nouns, shared by the screens" },
-  { place: "screens/rowWindow", rank: 3, why: "the rows of a long list that are drawn, shared by the screens" },
-  { place: "screens/dates", rank: 3, why: "the calendar days the task and day screens share" },
-  { place: "screens/semantic", rank: 3, why: "the panels of search by meaning, shown by the search and ask screens" },
   { place: "screens", rank: 4, why: "the screens: each folder under screens/ is one screen" },
   { place: "notes", rank: 4, why: "the note page: one screen" },
   { place: "library", rank: 4, why: "the reading library: one screen with its import, shelf, reader and speech" },
@@ -56,6 +53,16 @@ const CIRCLES_ALLOWED: ReadonlyArray<{ from: string; to: string; why: string }> 
     to: "stores/documentStore.ts",
     why: "zustand's slices: a slice's get() answers the whole store, so the slices' shape names the composed type (a type, gone from the build)",
   },
+];
+
+/** Product files outside backend/clients/ that import the value `invoke`, and why; an exception nothing needs any more fails. */
+const INVOKE_IMPORTED: ReadonlyArray<{ file: string; why: string }> = [
+  { file: "frame/capture/QuickCapture.tsx", why: "hands the page's door to saveCapture, whose first parameter is the caller" },
+  { file: "library/reader/Reader.tsx", why: "the reader's caller when none is given, handed to useOpenBook, which needs one" },
+  { file: "library/shelf/BookshelfScreen.tsx", why: "the shelf's caller when none is given, handed to the old list's move and the file import, which need one" },
+  { file: "library/speech/useReadAloud.ts", why: "the read-aloud hook's caller when none is given, handed to the speech player, which needs one" },
+  { file: "notes/editor/useBlockWrites.ts", why: "hands the page's door to blockTextSaver, whose first parameter is the caller" },
+  { file: "screens/journals/bookCreatorStore.ts", why: "hands the page's door to the book creator's storage calls, whose first parameter is the caller" },
 ];
 
 const SRC = fileURLToPath(new URL(".", import.meta.url));
@@ -183,6 +190,36 @@ function circles(edges: readonly Edge[]): string[][] {
   return found;
 }
 
+const INVOKE_MODULE = "backend/invoke.ts";
+
+/** Whether a module imports or re-exports the value `invoke` (by any name, or the whole module) from backend/invoke.ts. */
+function importsInvokeValue(from: string, text: string): boolean {
+  const kind = from.endsWith(".tsx") ? ts.ScriptKind.TSX : ts.ScriptKind.TS;
+  const source = ts.createSourceFile(from, text, ts.ScriptTarget.Latest, false, kind);
+  const isDoor = (node: ts.Node | undefined) => node !== undefined && ts.isStringLiteral(node) && resolved(from, node.text) === INVOKE_MODULE;
+  const namesInvoke = (elements: ts.NodeArray<ts.ImportSpecifier | ts.ExportSpecifier>) =>
+    elements.some((element) => !element.isTypeOnly && (element.propertyName ?? element.name).text === "invoke");
+  let found = false;
+  const visit = (node: ts.Node) => {
+    if (ts.isImportDeclaration(node) && isDoor(node.moduleSpecifier) && node.importClause && !node.importClause.isTypeOnly) {
+      const bindings = node.importClause.namedBindings;
+      if (bindings && (ts.isNamespaceImport(bindings) || namesInvoke(bindings.elements))) found = true;
+    } else if (ts.isExportDeclaration(node) && isDoor(node.moduleSpecifier) && !node.isTypeOnly) {
+      const clause = node.exportClause;
+      if (!clause || ts.isNamespaceExport(clause) || namesInvoke(clause.elements)) found = true;
+    } else if (ts.isCallExpression(node) && node.expression.kind === ts.SyntaxKind.ImportKeyword && isDoor(node.arguments[0])) {
+      found = true;
+    }
+    ts.forEachChild(node, visit);
+  };
+  visit(source);
+  return found;
+}
+
+/** The product files outside backend/clients/ that import the value `invoke`. */
+const invokeImporters = () =>
+  sources(SRC).filter((path) => !isTestCode(path) && !path.startsWith("backend/clients/") && importsInvokeValue(path, readFileSync(join(SRC, path), "utf8")));
+
 const allowedInCircle = ({ from, to }: Edge) => CIRCLES_ALLOWED.some((row) => row.from === from && row.to === to);
 
 describe("page layers", () => {
@@ -210,6 +247,28 @@ describe("page layers", () => {
     expect(circles(edges.filter((edge) => !allowedInCircle(edge)))).toEqual([]);
     const used = CIRCLES_ALLOWED.filter((row) => circles(edges).some((circle) => circle.includes(row.from) && circle.includes(row.to)));
     expect(used).toEqual(CIRCLES_ALLOWED);
+  });
+
+  it("only the clients and test code import the value invoke, but for the files listed", () => {
+    const importers = invokeImporters();
+    expect(importers.filter((path) => !INVOKE_IMPORTED.some((row) => row.file === path))).toEqual([]);
+    expect(INVOKE_IMPORTED.filter((row) => importers.includes(row.file))).toEqual(INVOKE_IMPORTED);
+  });
+
+  it.each([
+    ['import { invoke } from "../backend/invoke";', true],
+    ['import { invoke as send } from "../backend/invoke";', true],
+    ['import { type Invoke, invoke } from "../backend/invoke";', true],
+    ['import * as door from "../backend/invoke";', true],
+    ['export { invoke } from "../backend/invoke";', true],
+    ['export * from "../backend/invoke";', true],
+    ['const door = () => import("../backend/invoke");', true],
+    ['import type { Invoke } from "../backend/invoke";', false],
+    ['import { type Invoke, insideDesktopShell } from "../backend/invoke";', false],
+    ['import { invoke } from "./invoke";', false],
+    ['// import { invoke } from "../backend/invoke";', false],
+  ])("%s imports the value invoke: %s", (text, imports) => {
+    expect(importsInvokeValue("screens/any.ts", text)).toBe(imports);
   });
 
   it("reads every form of a relative import and nothing else", () => {

@@ -8,7 +8,7 @@ import type { LegacyTexts } from "./loadPlan";
 import { newTree, type FamilyTree } from "./records";
 import { indexedRecords, type TreeChange } from "./treeDatabase";
 import { BARE_KEY, keepUnreadable, NO_STORAGE, pageStorage, removeKey, saveFailure, storedText } from "./treeStorage";
-import { importInWorker, loadInWorker } from "./treeWorkerClient";
+import { importInWorker, loadInWorker } from "./treeWorkerRunner";
 import type { ImportAnswer, LoadAnswer, TreeWork } from "./treeWorkTypes";
 
 export interface LoadedTrees {

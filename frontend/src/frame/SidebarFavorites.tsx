@@ -7,7 +7,7 @@
 import { Star } from "lucide-react";
 import { memo } from "react";
 import type { Document } from "../backend/records";
-import { rowSlot, useRowWindow } from "../screens/rowWindow";
+import { rowSlot, useRowWindow } from "../ui/rowWindow";
 import { cn } from "../text/cn";
 import { notePath } from "../text/notePath";
 import { noteTitle } from "../text/noteTitle";

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createDocumentStore, useDocumentStore } from "../stores/documentStore";
 import { fakeBridge } from "../testKit/testBridge";
 import { pathNow, renderAt, resetPage, setWindowWidth } from "../testKit/testDom";
-import { mergeCandidates } from "./MergePicker";
+import { mergeCandidates } from "./panels/MergePicker";
 import { markdownFileName, NotePage } from "./NotePage";
 import { saveOnLeave } from "./saveOnLeave";
 import { block, memoryBackEnd, note, settle, typeInto } from "./testNotes";

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createDocumentStore } from "../stores/documentStore";
 import { fakeBridge } from "../testKit/testBridge";
-import { blockTextSaver, type BlockTextSave } from "./blockSaves";
+import { blockTextSaver, type BlockTextSave } from "./editor/blockSaves";
 import { PendingSaves, SAVE_DELAY_MS, sendAllPendingSaves } from "./pendingSaves";
 
 beforeEach(() => {

@@ -9,10 +9,10 @@ import { useDocumentStore } from "../stores/documentStore";
 import { errorText } from "../backend/errorText";
 import { offerDownload } from "../webView/offerDownload";
 import type { Block } from "../backend/records";
-import { useNoteLinks } from "./NoteLinks";
+import { useNoteLinks } from "./panels/NoteLinks";
 import type { NoteTemplate } from "./noteTemplates";
 import { PendingSaves } from "./pendingSaves";
-import { wrapSelection } from "./wrapSelection";
+import { wrapSelection } from "./inline/wrapSelection";
 import { notePath } from "../text/notePath";
 import { NEW_NOTE_TITLE } from "../text/noteTitle";
 

@@ -13,7 +13,7 @@
 // declaring its own state beside its actions; what an action does when its
 // call fails is one of the rules of failureRules.ts.
 import { create, type StoreApi, type UseBoundStore } from "zustand";
-import { invoke, type Invoke } from "../backend/invoke";
+import type { Invoke } from "../backend/invoke";
 import { assistantSlice, type AssistantActions } from "./documentSlices/assistantSlice";
 import { blocksSlice, type BlockActions } from "./documentSlices/blocksSlice";
 import type { DocumentState } from "./documentSlices/documentState";
@@ -47,7 +47,7 @@ export interface DocumentStoreOptions {
 }
 
 export function createDocumentStore(options: DocumentStoreOptions = {}): UseBoundStore<StoreApi<DocumentStore>> {
-  const deps = { call: options.call ?? invoke, clock: options.clock ?? Date.now };
+  const deps = { call: options.call, clock: options.clock ?? Date.now };
   return create<DocumentStore>()((...store) => ({
     ...initialCallState,
     ...notesSlice(deps)(...store),

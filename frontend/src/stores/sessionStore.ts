@@ -3,7 +3,6 @@
 import { create, type StoreApi, type UseBoundStore } from "zustand";
 import { errorText } from "../backend/errorText";
 import { profileClient } from "../backend/clients/profileClient";
-import { invoke } from "../backend/invoke";
 import type { Invoke } from "../backend/invoke";
 import type { Profile, ProfilesBootstrap } from "../backend/records";
 
@@ -36,7 +35,7 @@ export const initialSessionState: SessionState = {
   error: null,
 };
 
-export function createSessionStore(call: Invoke = invoke): UseBoundStore<StoreApi<SessionStore>> {
+export function createSessionStore(call?: Invoke): UseBoundStore<StoreApi<SessionStore>> {
   const profiles = profileClient(call);
   return create<SessionStore>()((set, get) => {
     /** A session call that answers a profile: busy while it runs, error on failure. */

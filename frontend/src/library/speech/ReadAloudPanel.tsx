@@ -5,7 +5,7 @@ import { ProgressDisplay } from "../../ui/progress/ProgressDisplay";
 import type { ReaderTheme } from "../reader/readerLooks";
 import { megabytes, type ReadAloudModel, voiceLabel } from "./useReadAloud";
 import { RATE_RANGE } from "./speechSettings";
-import { counted } from "../../screens/counted";
+import { counted } from "../../ui/counted";
 
 interface ReadAloudPanelProps {
   theme: ReaderTheme;

@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from "react";
 import { speechClient } from "../../backend/clients/speechClient";
 import { type Invoke, insideDesktopShell, invoke } from "../../backend/invoke";
-import { jobProgressClient } from "../../ui/progress/jobProgressClient";
+import { jobProgressClient } from "../../backend/clients/jobProgressClient";
 import { useJobProgress } from "../../ui/progress/useJobProgress";
 import { bytesText, type Progress } from "../../ui/progress/progressText";
 import type { JobProgress, VoiceEntry } from "../../backend/records";
@@ -177,8 +177,8 @@ export function useReadAloud(chapterText: string, callbacks: ReadAloudCallbacks,
   useEffect(() => {
     if (!ready || askedForRunning.current) return;
     askedForRunning.current = true;
-    jobProgressClient
-      .read("piper_install", call)
+    jobProgressClient(call)
+      .read("piper_install")
       .then((running) => {
         if (running && alive.current) void install(false);
       })

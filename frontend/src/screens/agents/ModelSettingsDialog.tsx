@@ -6,7 +6,7 @@ import { cn } from "../../text/cn";
 import { errorText } from "../../backend/errorText";
 import { ModalDialog } from "../../ui/ModalDialog";
 import type { AgentSettings } from "../../backend/records";
-import { agentClient } from "./agentClient";
+import { agentClient } from "../../backend/clients/agentClient";
 import { activePreset, foundModelsText, modelAfterSearch, modelServerPresets } from "./agentLists";
 import { Button } from "../../ui/Button";
 
@@ -24,7 +24,7 @@ export function ModelSettingsDialog(props: { settings: AgentSettings; onSave(bas
     setSearching(true);
     setSearchError(null);
     try {
-      const names = await agentClient.listModels(baseUrl);
+      const names = await agentClient().listModels(baseUrl);
       setFound(names);
       setModel((entered) => modelAfterSearch(entered, names));
     } catch (failure) {

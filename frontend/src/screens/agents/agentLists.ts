@@ -1,6 +1,6 @@
 // The agents screen's list rules and texts, kept apart from the component so
 // they can be checked on their own.
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 
 export interface Identified {
   id: string;

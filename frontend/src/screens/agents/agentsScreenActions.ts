@@ -4,7 +4,7 @@
 // only where it still fits what is on screen (agentLists.ts).
 import type { StoreApi } from "zustand";
 import { errorText } from "../../backend/errorText";
-import { agentClient } from "./agentClient";
+import { agentClient } from "../../backend/clients/agentClient";
 import {
   answerFits,
   appendNew,
@@ -33,7 +33,7 @@ export function agentsScreenActions({ set, get, markFresh }: AgentsScreenContext
 
   /** Starts a conversation of the agent; it is shown when the agent still is. */
   const startSession = async (forAgent: string) => {
-    const made = await agentClient.createSession(forAgent, NEW_CHAT);
+    const made = await agentClient().createSession(forAgent, NEW_CHAT);
     if (answerFits({ agentId: forAgent, sessionId: made.id }, get()).agentLists) {
       set((screen) => ({ sessions: putFirst(screen.sessions, made) }));
       markFresh(made.id);
@@ -46,7 +46,7 @@ export function agentsScreenActions({ set, get, markFresh }: AgentsScreenContext
   return {
     async createAgent(name, instructions) {
       try {
-        const made = await agentClient.createAgent(name.trim(), instructions.trim());
+        const made = await agentClient().createAgent(name.trim(), instructions.trim());
         set((screen) => ({ agents: putFirst(screen.agents, made) }));
         get().selectAgent(made.id);
         set({ creating: false, error: null });
@@ -58,7 +58,7 @@ export function agentsScreenActions({ set, get, markFresh }: AgentsScreenContext
     async deleteAgent(doomed) {
       if (!window.confirm(deleteAgentQuestion(doomed.name))) return;
       try {
-        await agentClient.deleteAgent(doomed.id);
+        await agentClient().deleteAgent(doomed.id);
         const after = removeAndReselect(get().agents, doomed.id, get().agentId);
         set({ agents: after.list });
         get().selectAgent(after.selected);
@@ -81,7 +81,7 @@ export function agentsScreenActions({ set, get, markFresh }: AgentsScreenContext
     async deleteSession(doomed) {
       if (!window.confirm(deleteConversationQuestion(doomed.title))) return;
       try {
-        await agentClient.deleteSession(doomed.id);
+        await agentClient().deleteSession(doomed.id);
         const { sessions, sessionId } = get();
         const after = removeAndReselect(sessions, doomed.id, sessionId);
         set({ sessions: after.list });
@@ -96,7 +96,7 @@ export function agentsScreenActions({ set, get, markFresh }: AgentsScreenContext
 
     async forget(fact) {
       try {
-        await agentClient.deleteMemory(fact.id);
+        await agentClient().deleteMemory(fact.id);
         set((screen) => ({ memories: screen.memories.filter((m) => m.id !== fact.id) }));
       } catch (failure) {
         fail(failure);
@@ -120,12 +120,12 @@ export function agentsScreenActions({ set, get, markFresh }: AgentsScreenContext
           set({ pending: { agentId: forAgent, sessionId: forSession, text } });
         }
         const asked = { agentId: forAgent, sessionId: forSession };
-        const reply = await agentClient.send(forAgent, forSession, text);
+        const reply = await agentClient().send(forAgent, forSession, text);
         const fits = answerFits(asked, get());
         if (fits.messages) set((screen) => ({ messages: appendNew(screen.messages, [reply.user_message, reply.assistant_message]) }));
         if (fits.agentLists) set((screen) => ({ sessions: replaceInPlace(screen.sessions, reply.session) }));
         set({ pending: null });
-        agentClient.extractMemories(forAgent, forSession).then(
+        agentClient().extractMemories(forAgent, forSession).then(
           (facts) => {
             if (answerFits(asked, get()).agentLists) set((screen) => ({ memories: prependNew(screen.memories, facts) }));
           },
@@ -141,7 +141,7 @@ export function agentsScreenActions({ set, get, markFresh }: AgentsScreenContext
 
     async saveSettings(baseUrl, model) {
       try {
-        await agentClient.setSettings(baseUrl, model);
+        await agentClient().setSettings(baseUrl, model);
         set({ settings: { base_url: baseUrl.trim(), model: model.trim() }, editingSettings: false, error: null });
       } catch (failure) {
         fail(failure);

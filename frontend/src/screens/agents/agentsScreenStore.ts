@@ -3,7 +3,7 @@
 // choice was made is dropped, so only the latest choice's lists are shown.
 import { createStore, type StoreApi } from "zustand";
 import { errorText } from "../../backend/errorText";
-import { agentClient } from "./agentClient";
+import { agentClient } from "../../backend/clients/agentClient";
 import { agentsScreenActions } from "./agentsScreenActions";
 import { initialAgentsScreenState, type AgentsScreenStore } from "./agentsScreenState";
 
@@ -27,7 +27,7 @@ export function createAgentsScreenStore(): StoreApi<AgentsScreenStore> {
         fresh = null;
         return;
       }
-      agentClient.listMessages(id).then(
+      agentClient().listMessages(id).then(
         (list) => mine === sessionChoice && set({ messages: list }),
         (failure) => mine === sessionChoice && set({ error: errorText(failure) }),
       );
@@ -39,7 +39,7 @@ export function createAgentsScreenStore(): StoreApi<AgentsScreenStore> {
       set({ agentId: id, sessions: [], memories: [], messages: [] });
       selectSession(null);
       if (!id) return;
-      Promise.all([agentClient.listSessions(id), agentClient.listMemories(id)]).then(
+      Promise.all([agentClient().listSessions(id), agentClient().listMemories(id)]).then(
         ([list, facts]) => {
           if (mine !== agentChoice) return;
           set({ sessions: list, memories: facts });
@@ -62,7 +62,7 @@ export function createAgentsScreenStore(): StoreApi<AgentsScreenStore> {
       selectSession,
       async load() {
         try {
-          const [list, stored] = await Promise.all([agentClient.listAgents(), agentClient.getSettings()]);
+          const [list, stored] = await Promise.all([agentClient().listAgents(), agentClient().getSettings()]);
           set({ agents: list, settings: stored });
           const first = list[0];
           if (first && get().agentId === null) selectAgent(first.id);

@@ -5,7 +5,7 @@
 // brings in.
 import { memo } from "react";
 import type { Document } from "../../backend/records";
-import { rowSlot, useRowWindow } from "../rowWindow";
+import { rowSlot, useRowWindow } from "../../ui/rowWindow";
 import { NoteRow, ROW_HEIGHT } from "./NoteRow";
 
 interface NoteListProps {

@@ -1,7 +1,7 @@
 // The all-notes screen's list and selection: the notes a title and folder
 // filter show, newest change first, and how the selection follows them.
 import type { Document } from "../../backend/records";
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 
 export const shownTitle = (title: string) => title || "Untitled";
 

@@ -3,7 +3,7 @@
 // in order, the cited ones marked.
 import { cn } from "../../text/cn";
 import type { AskAnswer } from "../../backend/records";
-import { percentText } from "../semantic/semanticText";
+import { percentText } from "../../ui/semantic/semanticText";
 import { isNotFoundAnswer } from "./citations";
 import type { AnswerRun } from "./citations";
 

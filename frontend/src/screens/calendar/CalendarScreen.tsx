@@ -3,7 +3,7 @@
 import { useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { cn } from "../../text/cn";
-import { isoDay, spokenMonth } from "../dates/calendarDay";
+import { isoDay, spokenMonth } from "../../ui/dates/calendarDay";
 import { calendarItems, dayCellItems, itemsByDay } from "./calendarItems";
 import { DayItem } from "./DayItem";
 import { PeriodHeader, type PeriodMode } from "./PeriodHeader";

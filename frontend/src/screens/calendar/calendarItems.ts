@@ -1,8 +1,8 @@
 // What the calendar and the timeline place on their days: the tasks with a
 // due date and the daily notes, each under its day key.
 import type { Document, Task } from "../../backend/records";
-import { dayKey } from "../dates/calendarDay";
-import { dailyNoteDay } from "../dates/dailyNoteDay";
+import { dayKey } from "../../ui/dates/calendarDay";
+import { dailyNoteDay } from "../../ui/dates/dailyNoteDay";
 
 export interface CalendarItem {
   id: string;

@@ -2,7 +2,7 @@
 import { Grid3x3, LayoutGrid, List, Play, Trash2 } from "lucide-react";
 import { IconButton } from "../../ui/IconButton";
 import type { Collection } from "../../backend/records";
-import { DialogFrame } from "../DialogFrame";
+import { DialogFrame } from "../../ui/DialogFrame";
 import type { ViewType } from "./collectionView";
 import { propertyKind } from "./propertyKinds";
 import type { SavedCollectionView } from "./savedViews";

@@ -8,7 +8,7 @@ import { AddItemDialog, CreateCollectionDialog, SavedViewsDialog, VIEW_TYPES } f
 import { CollectionList } from "./CollectionList";
 import { CollectionPane } from "./CollectionPane";
 import { useCollectionsScreen } from "./useCollectionsScreen";
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 import { Button } from "../../ui/Button";
 
 export function CollectionsScreen() {

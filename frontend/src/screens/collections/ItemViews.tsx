@@ -3,7 +3,7 @@
 import { ArrowDown, ArrowUp, ImageIcon, Plus, Trash2 } from "lucide-react";
 import { IconButton } from "../../ui/IconButton";
 import type { Collection, CollectionItem } from "../../backend/records";
-import { useRowWindow } from "../rowWindow";
+import { useRowWindow } from "../../ui/rowWindow";
 import { coverImageOf, formatItemValue, itemValues, type ItemSort } from "./collectionView";
 import { propertyKind } from "./propertyKinds";
 
@@ -101,7 +101,7 @@ function Cell({ item, type, name }: { item: CollectionItem; type: string; name: 
 }
 
 export function TableView({ collection, items, onAdd, onDelete, sort, onSort }: ViewProps & { sort: ItemSort | null; onSort(key: string): void }) {
-  const [scroller, window] = useRowWindow<HTMLDivElement>(ROW_HEIGHT, items.length, HEADING_HEIGHT);
+  const [scroller, window] = useRowWindow<HTMLDivElement>(ROW_HEIGHT, items.length, { offset: HEADING_HEIGHT });
   const columns = collection.properties.length + 1;
   return (
     <div ref={scroller} className="h-full overflow-auto p-4" data-view="list">

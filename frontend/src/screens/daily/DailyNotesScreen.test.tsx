@@ -5,7 +5,7 @@ import type { Document } from "../../backend/records";
 import { fakeBridge } from "../../testKit/testBridge";
 import { pathNow, renderAt, resetPage } from "../../testKit/testDom";
 import { note } from "../../testKit/testRecords";
-import { isoDay } from "../dates/calendarDay";
+import { isoDay } from "../../ui/dates/calendarDay";
 import { DailyNotesScreen } from "./DailyNotesScreen";
 
 type Args = Record<string, unknown>;

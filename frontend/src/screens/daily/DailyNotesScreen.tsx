@@ -10,7 +10,7 @@ import { cn } from "../../text/cn";
 import { documentClient } from "../../backend/clients/documentClient";
 import type { Document } from "../../backend/records";
 import { notePath } from "../../text/notePath";
-import { isoDay, spokenMonth } from "../dates/calendarDay";
+import { isoDay, spokenMonth } from "../../ui/dates/calendarDay";
 import {
   dailyNotesOf,
   dailyTitle,
@@ -23,7 +23,7 @@ import {
   updateTimeText,
   weekOf,
 } from "./dailyNotes";
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 import { Button } from "../../ui/Button";
 
 const noteCalls = documentClient();

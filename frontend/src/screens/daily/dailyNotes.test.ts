@@ -2,7 +2,7 @@
 process.env.TZ = "Pacific/Pago_Pago";
 import { describe, expect, it } from "vitest";
 import { note } from "../../testKit/testRecords";
-import { isoDay } from "../dates/calendarDay";
+import { isoDay } from "../../ui/dates/calendarDay";
 import { dailyNotesOf, dailyTitle, dayButtonText, dayOfQuery, entriesInMonth, findDailyNote, monthHeading, updateTimeText, weekOf } from "./dailyNotes";
 
 const march5 = new Date(2025, 2, 5);

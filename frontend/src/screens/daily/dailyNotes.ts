@@ -2,8 +2,8 @@
 // date forms a daily note is known by, and finding a day's note.
 import { addDays, format, getDaysInMonth, startOfWeek } from "date-fns";
 import type { Document } from "../../backend/records";
-import { readLocalDay } from "../dates/calendarDay";
-import { longDay, noteNamesDay } from "../dates/dailyNoteDay";
+import { readLocalDay } from "../../ui/dates/calendarDay";
+import { longDay, noteNamesDay } from "../../ui/dates/dailyNoteDay";
 
 export { longDay };
 

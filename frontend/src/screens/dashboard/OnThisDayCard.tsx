@@ -3,7 +3,7 @@ import { FileText } from "lucide-react";
 import { Link } from "react-router-dom";
 import type { Document } from "../../backend/records";
 import { notePath } from "../../text/notePath";
-import { dayKey, readLocalDay } from "../dates/calendarDay";
+import { dayKey, readLocalDay } from "../../ui/dates/calendarDay";
 import { panel } from "./dashboardPanel";
 import { formatLocalDate } from "../../text/localDates";
 

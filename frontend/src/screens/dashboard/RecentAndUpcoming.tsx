@@ -4,7 +4,7 @@ import { CheckSquare, FileText, Star } from "lucide-react";
 import { Link } from "react-router-dom";
 import { cn } from "../../text/cn";
 import { notePath } from "../../text/notePath";
-import { localDateText } from "../dates/calendarDay";
+import { localDateText } from "../../ui/dates/calendarDay";
 import { priorityChip, type DashboardStats } from "./dashboardStats";
 import { panel } from "./dashboardPanel";
 import { formatLocalDate } from "../../text/localDates";

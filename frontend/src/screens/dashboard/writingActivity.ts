@@ -1,7 +1,7 @@
 // The writing-activity card's pure parts: its windows, the heat level of a
 // day, the week columns with their month labels and the card's texts.
 import type { ActivityDay } from "../../backend/records";
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 
 export const activityWindows: ReadonlyArray<{ weeks: number; label: string }> = [
   { weeks: 13, label: "3M" },

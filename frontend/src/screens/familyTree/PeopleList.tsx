@@ -1,13 +1,12 @@
 // The people list at the left of the screen: searched, sorted, one entry a person.
 import { Star } from "lucide-react";
-import { useRef } from "react";
 import { fullLabel, lifeSpan } from "../../familyTree/names";
 import type { FamilyTree, TreePerson } from "../../familyTree/records";
 import type { PeopleOrder } from "../../familyTree/search";
 import { cn } from "../../text/cn";
 import { PeopleSearch } from "./PeopleSearch";
 import { Portrait } from "./Portrait";
-import { useRowWindow } from "./useRowWindow";
+import { useRowWindow } from "../../ui/rowWindow";
 
 /** Every entry is this many rem high, so only the entries in view need drawing. */
 const ENTRY_REM = 3;
@@ -25,8 +24,7 @@ export interface PeopleListProps {
 }
 
 export function PeopleList({ tree, people, startId, selectedId, onSelect, search, setSearch, order, setOrder }: PeopleListProps) {
-  const scroller = useRef<HTMLUListElement>(null);
-  const shown = useRowWindow(scroller, ENTRY_REM, people.length);
+  const [scroller, shown] = useRowWindow<HTMLUListElement>(ENTRY_REM, people.length, { unit: "rem" });
   return (
     <aside aria-label="People" className="flex w-64 shrink-0 flex-col border-r border-white/10">
       <div className="flex flex-col gap-1 border-b border-white/10 p-3">
@@ -40,8 +38,8 @@ export function PeopleList({ tree, people, startId, selectedId, onSelect, search
           <li className="p-3 text-sm text-muted-foreground">Nobody matches that search.</li>
         ) : (
           <>
-            {shown.before > 0 && <li aria-hidden style={{ height: shown.before }} />}
-            {people.slice(shown.first, shown.end).map((person) => (
+            {shown.above > 0 && <li aria-hidden style={{ height: shown.above }} />}
+            {people.slice(shown.start, shown.end).map((person) => (
             <li key={person.id} style={{ height: `${ENTRY_REM}rem` }}>
               <button
                 type="button"
@@ -61,7 +59,7 @@ export function PeopleList({ tree, people, startId, selectedId, onSelect, search
               </button>
             </li>
             ))}
-            {shown.after > 0 && <li aria-hidden style={{ height: shown.after }} />}
+            {shown.below > 0 && <li aria-hidden style={{ height: shown.below }} />}
           </>
         )}
       </ul>

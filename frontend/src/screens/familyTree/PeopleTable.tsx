@@ -1,5 +1,4 @@
 // The People tab: one table row a person of the searched, sorted list.
-import { useRef } from "react";
 import { fullLabel } from "../../familyTree/names";
 import type { FamilyTree, TreePerson } from "../../familyTree/records";
 import { familiesAsChild, familiesAsPartner } from "../../familyTree/relations";
@@ -7,7 +6,7 @@ import type { PeopleOrder } from "../../familyTree/search";
 import { cn } from "../../text/cn";
 import { BUTTON } from "./fields";
 import { PeopleSearch } from "./PeopleSearch";
-import { useRowWindow } from "./useRowWindow";
+import { useRowWindow } from "../../ui/rowWindow";
 
 /** Every row is this many rem high, so only the rows in view need drawing. */
 const ROW_REM = 2.25;
@@ -33,8 +32,7 @@ export interface PeopleTableProps {
 }
 
 export function PeopleTable({ tree, people, startId, selectedId, onSelect, onFocus, search }: PeopleTableProps) {
-  const scroller = useRef<HTMLDivElement>(null);
-  const shown = useRowWindow(scroller, ROW_REM, people.length);
+  const [scroller, shown] = useRowWindow<HTMLDivElement>(ROW_REM, people.length, { unit: "rem" });
   return (
     <div ref={scroller} className="h-full overflow-auto p-4">
       {search && (
@@ -53,8 +51,8 @@ export function PeopleTable({ tree, people, startId, selectedId, onSelect, onFoc
           </tr>
         </thead>
         <tbody>
-          {shown.before > 0 && <tr aria-hidden style={{ height: shown.before }} />}
-          {people.slice(shown.first, shown.end).map((person) => {
+          {shown.above > 0 && <tr aria-hidden style={{ height: shown.above }} />}
+          {people.slice(shown.start, shown.end).map((person) => {
             const counts = parentAndChildCounts(tree, person.id);
             return (
               <tr
@@ -88,7 +86,7 @@ export function PeopleTable({ tree, people, startId, selectedId, onSelect, onFoc
               </tr>
             );
           })}
-          {shown.after > 0 && <tr aria-hidden style={{ height: shown.after }} />}
+          {shown.below > 0 && <tr aria-hidden style={{ height: shown.below }} />}
         </tbody>
       </table>
     </div>

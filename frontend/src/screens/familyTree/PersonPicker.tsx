@@ -8,7 +8,7 @@ import { fullLabel, lifeSpan } from "../../familyTree/names";
 import type { TreePerson } from "../../familyTree/records";
 import { cn } from "../../text/cn";
 import { optionAfterKey } from "./pickerKeys";
-import { useRowWindow } from "./useRowWindow";
+import { useRowWindow } from "../../ui/rowWindow";
 
 const OPTION_REM = 1.75;
 /** Letters typed closer together than this are one word. */
@@ -20,8 +20,7 @@ export const personOption = (person: TreePerson) => {
 };
 
 export function PersonPicker({ label, people, chosenId, onChoose }: { label: string; people: readonly TreePerson[]; chosenId: string; onChoose(personId: string): void }) {
-  const scroller = useRef<HTMLDivElement>(null);
-  const shown = useRowWindow(scroller, OPTION_REM, people.length);
+  const [scroller, shown] = useRowWindow<HTMLDivElement>(OPTION_REM, people.length, { unit: "rem" });
   const labels = useMemo(() => people.map(personOption), [people]);
   const typed = useRef({ word: "", at: 0 });
   const optionId = `${useId()}-option-`;
@@ -43,7 +42,7 @@ export function PersonPicker({ label, people, chosenId, onChoose }: { label: str
     else if (top + shown.rowHeight > element.scrollTop + element.clientHeight) element.scrollTop = top + shown.rowHeight - element.clientHeight;
   };
 
-  const drawn = chosen >= shown.first && chosen < shown.end;
+  const drawn = chosen >= shown.start && chosen < shown.end;
   return (
     <div
       ref={scroller}
@@ -55,9 +54,9 @@ export function PersonPicker({ label, people, chosenId, onChoose }: { label: str
       className="h-40 min-w-0 flex-1 overflow-y-auto rounded-md border border-white/10 bg-white/5 py-1 text-sm outline-none focus:border-electric-blue/60"
     >
       {people.length === 0 && <p className="px-2.5 py-1 text-muted-foreground">Nobody to link.</p>}
-      {shown.before > 0 && <div aria-hidden style={{ height: shown.before }} />}
-      {labels.slice(shown.first, shown.end).map((text, at) => {
-        const index = shown.first + at;
+      {shown.above > 0 && <div aria-hidden style={{ height: shown.above }} />}
+      {labels.slice(shown.start, shown.end).map((text, at) => {
+        const index = shown.start + at;
         return (
           <div
             key={people[index]!.id}
@@ -74,7 +73,7 @@ export function PersonPicker({ label, people, chosenId, onChoose }: { label: str
           </div>
         );
       })}
-      {shown.after > 0 && <div aria-hidden style={{ height: shown.after }} />}
+      {shown.below > 0 && <div aria-hidden style={{ height: shown.below }} />}
     </div>
   );
 }

@@ -1,6 +1,5 @@
 // The Places tab: every place named in the tree, with the people credited to
 // it. Its rows (placeRows) are one height, so only those in view are drawn.
-import { useRef } from "react";
 import { fullLabel } from "../../familyTree/names";
 import { placeSteps } from "../../familyTree/places";
 import type { FamilyTree } from "../../familyTree/records";
@@ -9,7 +8,7 @@ import { cn } from "../../text/cn";
 import { LINK, plural } from "./fields";
 import { placeRows } from "./placeRows";
 import { TreeListLoading } from "./TreeListLoading";
-import { useRowWindow } from "./useRowWindow";
+import { useRowWindow } from "../../ui/rowWindow";
 import { treeList, useTreeList } from "./useTreeList";
 
 const ROW_REM = 2;
@@ -23,8 +22,7 @@ const placeLists = treeList(function* (tree) {
 export function PlacesTab({ tree, onSelect }: { tree: FamilyTree; onSelect(personId: string): void }) {
   const made = useTreeList(placeLists, tree);
   const rows = made ?? [];
-  const scroller = useRef<HTMLDivElement>(null);
-  const shown = useRowWindow(scroller, ROW_REM, rows.length);
+  const [scroller, shown] = useRowWindow<HTMLDivElement>(ROW_REM, rows.length, { unit: "rem" });
   // The scroller is always drawn, so the window follows it from the first render on.
   return (
     <div ref={scroller} className="h-full overflow-auto p-4">
@@ -34,8 +32,8 @@ export function PlacesTab({ tree, onSelect }: { tree: FamilyTree; onSelect(perso
         <p className="p-2 text-sm text-muted-foreground">No places recorded. They are collected from birth, death, marriage and other facts.</p>
       ) : (
         <ul aria-label="Places" className="flex flex-col">
-          {shown.before > 0 && <li aria-hidden style={{ height: shown.before }} />}
-          {rows.slice(shown.first, shown.end).map((row) =>
+          {shown.above > 0 && <li aria-hidden style={{ height: shown.above }} />}
+          {rows.slice(shown.start, shown.end).map((row) =>
             row.kind === "place" ? (
               <li key={row.key} style={{ height: `${ROW_REM}rem` }} className="flex items-end gap-3 border-b border-white/10 pb-1">
                 <h3 className="truncate font-semibold">{row.place.name}</h3>
@@ -56,7 +54,7 @@ export function PlacesTab({ tree, onSelect }: { tree: FamilyTree; onSelect(perso
               </li>
             ),
           )}
-          {shown.after > 0 && <li aria-hidden style={{ height: shown.after }} />}
+          {shown.below > 0 && <li aria-hidden style={{ height: shown.below }} />}
         </ul>
       )}
     </div>

@@ -1,12 +1,11 @@
 // The Timeline tab: every dated fact of the tree in order. A tree of fifty
 // thousand people has a hundred thousand facts and more, so only the rows in
 // view are drawn (useRowWindow): each row is one height, its note on one line.
-import { useRef } from "react";
 import type { FamilyTree } from "../../familyTree/records";
 import { timelineSteps } from "../../familyTree/timeline";
 import { LINK } from "./fields";
 import { TreeListLoading } from "./TreeListLoading";
-import { useRowWindow } from "./useRowWindow";
+import { useRowWindow } from "../../ui/rowWindow";
 import { treeList, useTreeList } from "./useTreeList";
 
 const timelines = treeList(timelineSteps);
@@ -17,8 +16,7 @@ const ROW_REM = 4;
 export function TimelineTab({ tree, onSelect }: { tree: FamilyTree; onSelect(personId: string): void }) {
   const made = useTreeList(timelines, tree);
   const entries = made ?? [];
-  const scroller = useRef<HTMLDivElement>(null);
-  const shown = useRowWindow(scroller, ROW_REM, entries.length);
+  const [scroller, shown] = useRowWindow<HTMLDivElement>(ROW_REM, entries.length, { unit: "rem" });
   // The scroller is always drawn, so the window follows it from the first render on.
   return (
     <div ref={scroller} className="h-full overflow-auto p-4">
@@ -28,12 +26,12 @@ export function TimelineTab({ tree, onSelect }: { tree: FamilyTree; onSelect(per
         <p className="p-2 text-sm text-muted-foreground">No dated facts yet. Birth, marriage and death dates appear here as you add them.</p>
       ) : (
       <ol aria-label="Dated facts" className="flex flex-col">
-        {shown.before > 0 && <li aria-hidden style={{ height: shown.before }} />}
-        {entries.slice(shown.first, shown.end).map((entry, at) => (
+        {shown.above > 0 && <li aria-hidden style={{ height: shown.above }} />}
+        {entries.slice(shown.start, shown.end).map((entry, at) => (
           <li
             key={entry.id}
             aria-setsize={entries.length}
-            aria-posinset={shown.first + at + 1}
+            aria-posinset={shown.start + at + 1}
             style={{ height: `${ROW_REM}rem` }}
             className="flex gap-3 overflow-hidden border-b border-white/5 py-1.5 text-sm"
           >
@@ -54,7 +52,7 @@ export function TimelineTab({ tree, onSelect }: { tree: FamilyTree; onSelect(per
             </div>
           </li>
         ))}
-        {shown.after > 0 && <li aria-hidden style={{ height: shown.after }} />}
+        {shown.below > 0 && <li aria-hidden style={{ height: shown.below }} />}
       </ol>
       )}
     </div>

@@ -4,7 +4,7 @@ import { format } from "date-fns";
 import { CalendarDays } from "lucide-react";
 import type { Page } from "./journalEntries";
 import { dayKey, parseDayKey } from "./journalEntries";
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 
 function dayText(key: string): string {
   const day = parseDayKey(key);

@@ -11,7 +11,7 @@ import { journalGroups } from "./journalGroups";
 import { journalMethods } from "./journalMethods";
 import type { JournalNote } from "./bookStorage";
 import { TemplateCard } from "./TemplateCard";
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 
 function editedText(updatedAt: string): string {
   const date = new Date(updatedAt);

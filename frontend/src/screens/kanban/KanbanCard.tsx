@@ -5,7 +5,7 @@ import { Calendar, CheckCircle2, Circle, Tag, Trash2 } from "lucide-react";
 import { IconButton } from "../../ui/IconButton";
 import { cn } from "../../text/cn";
 import type { Task } from "../../backend/records";
-import { localDateText } from "../dates/calendarDay";
+import { localDateText } from "../../ui/dates/calendarDay";
 import { columnOf, kanbanColumns, type ColumnId } from "./kanbanColumns";
 
 export function KanbanCard({

@@ -9,7 +9,7 @@ import type { Task } from "../../backend/records";
 import { KanbanCard } from "./KanbanCard";
 import { columnOf, dropChange, kanbanColumns, type ColumnId } from "./kanbanColumns";
 import { changeThenReload } from "../tasks/changeThenReload";
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 
 const taskCalls = taskClient();
 

@@ -7,7 +7,7 @@ import { lastSignInText } from "./lastSignInText";
 import type { Profile } from "../../backend/records";
 import { ProfileEditor } from "./ProfileEditor";
 import type { ProfilesScreenState } from "./useProfilesScreen";
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 import { Button } from "../../ui/Button";
 
 const smallButton =

@@ -2,7 +2,7 @@
 // query's words marked.
 import { Star } from "lucide-react";
 import type { SearchHit } from "../../backend/records";
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 import { HighlightedText } from "./HighlightedText";
 import { formatLocalDate } from "../../text/localDates";
 

@@ -5,8 +5,8 @@
 import { Loader2, Save, Search, X } from "lucide-react";
 import { cn } from "../../text/cn";
 import { IconButton } from "../../ui/IconButton";
-import { SemanticIndexPanel } from "../semantic/SemanticIndexPanel";
-import { SemanticResults } from "../semantic/SemanticResults";
+import { SemanticIndexPanel } from "../../ui/semantic/SemanticIndexPanel";
+import { SemanticResults } from "../../ui/semantic/SemanticResults";
 import { HitList } from "./HitList";
 import { searchOperatorChips } from "./operatorChips";
 import { QueryViewTable } from "./QueryViewTable";

@@ -8,7 +8,7 @@ import { errorText } from "../../backend/errorText";
 import { semanticClient } from "../../backend/clients/semanticClient";
 import { notePath } from "../../text/notePath";
 import type { SavedSearch, SearchHit, SemanticHit } from "../../backend/records";
-import { semanticQueryText } from "../semantic/semanticText";
+import { semanticQueryText } from "../../ui/semantic/semanticText";
 import { highlightTerms } from "./highlight";
 import { withChip } from "./operatorChips";
 import { useQuietSearch } from "./useQuietSearch";

@@ -3,7 +3,7 @@
 import { CheckCircle2, Circle, Loader2, Pencil } from "lucide-react";
 import { cn } from "../../text/cn";
 
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 import type { TagsScreenState } from "./useTagsScreen";
 import { formatLocalDate } from "../../text/localDates";
 import { Button } from "../../ui/Button";

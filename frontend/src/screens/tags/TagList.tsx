@@ -3,7 +3,7 @@
 import { Hash } from "lucide-react";
 import { cn } from "../../text/cn";
 import { type TagColor } from "./tagTable";
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 import type { TagsScreenState } from "./useTagsScreen";
 
 const BADGE: Record<TagColor, string> = {

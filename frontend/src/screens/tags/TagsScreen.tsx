@@ -1,7 +1,7 @@
 // The tags screen: every tag of the live notes and the tasks with its use,
 // the notes and tasks of one tag, and a rename or removal everywhere at once.
 import { Hash, Search } from "lucide-react";
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 import { TagDetail } from "./TagDetail";
 import { TagList } from "./TagList";
 import { useTagsScreen } from "./useTagsScreen";

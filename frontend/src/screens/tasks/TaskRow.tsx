@@ -4,7 +4,7 @@ import { AlertCircle, Calendar, CheckCircle2, Circle, Trash2 } from "lucide-reac
 import { IconButton } from "../../ui/IconButton";
 import { cn } from "../../text/cn";
 import type { Task } from "../../backend/records";
-import { localDateText } from "../dates/calendarDay";
+import { localDateText } from "../../ui/dates/calendarDay";
 import { isOverdue, priorityBadge } from "./taskDisplay";
 
 export function TaskRow({ task, onToggle, onDelete }: { task: Task; onToggle(): void; onDelete(): void }) {

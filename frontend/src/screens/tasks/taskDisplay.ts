@@ -1,6 +1,6 @@
 // How a task's priority and due date are shown on the task screens.
 import type { Task } from "../../backend/records";
-import { dayOrder, readLocalDay } from "../dates/calendarDay";
+import { dayOrder, readLocalDay } from "../../ui/dates/calendarDay";
 
 /** The priorities the new-task form offers. */
 export const PRIORITY_CHOICES: ReadonlyArray<{ value: number; label: string }> = [

@@ -3,7 +3,7 @@
 // status and progress lines of an import and an export.
 import { noteTemplates, type NoteTemplate } from "../../notes/noteTemplates";
 import { countedProgress, type Progress } from "../../ui/progress/progressText";
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 
 const MARKDOWN_ENDING = /\.(md|markdown|mdown|txt)$/i;
 export const MARKDOWN_FILE_TYPES = ".md,.markdown,.mdown,.txt";

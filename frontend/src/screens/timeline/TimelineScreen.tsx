@@ -5,7 +5,7 @@ import { useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { cn } from "../../text/cn";
 import { notePath } from "../../text/notePath";
-import { isoDay, localDateText } from "../dates/calendarDay";
+import { isoDay, localDateText } from "../../ui/dates/calendarDay";
 import { DayItem } from "../calendar/DayItem";
 import { PeriodHeader } from "../calendar/PeriodHeader";
 import { CALENDAR_WEEKDAYS } from "../calendar/monthGrid";
@@ -13,7 +13,7 @@ import { calendarItems, dayCellItems, itemsByDay } from "../calendar/calendarIte
 import { useTasksAndNotes } from "../calendar/useTasksAndNotes";
 import { upcomingTasks } from "../tasks/taskDisplay";
 import { timelineHeading, timelineRows, timelineStep, type TimelineMode } from "./timelineGrid";
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 
 export function TimelineScreen() {
   const navigate = useNavigate();

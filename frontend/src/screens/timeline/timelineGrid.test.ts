@@ -1,7 +1,7 @@
 // Far from UTC, where date arithmetic done in UTC would land on the wrong day.
 process.env.TZ = "Pacific/Kiritimati";
 import { describe, expect, it } from "vitest";
-import { isoDay } from "../dates/calendarDay";
+import { isoDay } from "../../ui/dates/calendarDay";
 import { timelineHeading, timelineRows, timelineStep } from "./timelineGrid";
 
 const keys = (rows: Date[][]) => rows.map((row) => row.map(isoDay));

@@ -7,7 +7,7 @@ import { useDocumentStore } from "../../stores/documentStore";
 import { errorText } from "../../backend/errorText";
 import { trashClient } from "../../backend/clients/trashClient";
 import type { Document } from "../../backend/records";
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 
 import { deleteForeverQuestion, emptyTrashQuestion, purgedMessage, purgeQuestion, retentionDays } from "./trashTexts";
 import { TrashedNote } from "./TrashedNote";

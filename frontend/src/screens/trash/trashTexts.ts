@@ -1,7 +1,7 @@
 // The trash screen's texts: how long a note has been in the trash, the
 // retention window typed for a purge, and the questions and answers of
 // emptying and purging.
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 import { formatLocalDate } from "../../text/localDates";
 
 const MINUTE_MS = 60_000;

@@ -1,6 +1,6 @@
 // The vault-health screen's texts and the one rule of its tidy panel.
 import type { VaultHealthReport } from "../../backend/records";
-import { counted } from "../counted";
+import { counted } from "../../ui/counted";
 
 export const emptyHealthReport: VaultHealthReport = {
   stats: { notes: 0, words: 0, links: 0, broken_links: 0, orphans: 0, empty: 0, duplicates: 0, tags: 0 },

@@ -5,7 +5,8 @@ import type { DocumentStore } from "../documentStore";
 import type { Invoke } from "../../backend/invoke";
 
 export interface SliceDeps {
-  call: Invoke;
+  /** The door the slices' clients go through; none given, the clients' own (the page's invoke). */
+  call: Invoke | undefined;
   /** The clock of the auto-snapshot memory, in milliseconds since the epoch. */
   clock: () => number;
 }

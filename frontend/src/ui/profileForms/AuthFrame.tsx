@@ -2,7 +2,7 @@ import type { ReactNode } from "react";
 import { ShieldCheck } from "lucide-react";
 import { LOGO_ADDRESS } from "../../theme/artwork";
 import { cn } from "../../text/cn";
-import { Button } from "../../ui/Button";
+import { Button } from "../Button";
 
 interface AuthFrameProps {
   children: ReactNode;

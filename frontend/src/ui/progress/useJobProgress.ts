@@ -4,7 +4,7 @@
 import { useEffect, useState } from "react";
 import type { Invoke } from "../../backend/invoke";
 import type { JobName, JobProgress } from "../../backend/records";
-import { jobProgressClient } from "./jobProgressClient";
+import { jobProgressClient } from "../../backend/clients/jobProgressClient";
 
 export const PROGRESS_POLL_MS = 250;
 
@@ -19,7 +19,7 @@ export function useJobProgress(job: JobName, running: boolean, call?: Invoke): J
     let timer: ReturnType<typeof setTimeout> | undefined;
     const ask = async () => {
       try {
-        const next = await jobProgressClient.read(job, call);
+        const next = await jobProgressClient(call).read(job);
         if (live) setProgress(next);
       } catch {
         // The next read tries again.

@@ -147,8 +147,8 @@ int main(int argc, char** argv) {
     if (!database) return 1;
     const auto start = testing_support::BenchClock::now();
     versions = build_vault(**database, notes);
-    std::printf("%zu background notes (%zu blocks) built in %.0f ms; medians of %d runs, each on a fresh copy\n",
-                notes, notes * 6, testing_support::ms_since(start), runs);
+    std::printf("%zu background notes (%zu blocks) built in %.0f ms; medians of %d runs, each on a fresh copy\n", notes,
+                notes * 6, testing_support::ms_since(start), runs);
   }
 
   // Each run opens a fresh copy of the built file.
@@ -198,9 +198,9 @@ int main(int argc, char** argv) {
             "(SELECT id FROM documents WHERE deleted_at IS NOT NULL);"
             "DELETE FROM documents WHERE deleted_at IS NOT NULL;");
       });
-  print_row(ov::format("empty a trash of {} notes ({} blocks)", kTrashedNotes, kTrashedNotes * kTrashedBlocksEach)
-                .c_str(),
-            trash_ms, "plain DELETE of their rows and notes", trash_base_ms);
+  print_row(
+      ov::format("empty a trash of {} notes ({} blocks)", kTrashedNotes, kTrashedNotes * kTrashedBlocksEach).c_str(),
+      trash_ms, "plain DELETE of their rows and notes", trash_base_ms);
   if (fresh_copy() && current->empty_trash()) {
     std::printf("  (a search right after it goes through the index: %s)\n",
                 search::prepare_text_index(*current) ? "yes" : "no, the plain way");
@@ -220,9 +220,10 @@ int main(int argc, char** argv) {
   auto [round_trip_ms, round_trip_base_ms] = paired_medians(
       runs, fresh_copy, [&] { return restore(versions.large); },
       [&] { return plain(delete_restored + insert_blocks("restored", kRestoredBlocks)); });
-  std::printf("  (for scale, no goal: restoring the version of all %d blocks %.2f ms, a plain DELETE and INSERT of "
-              "the same rows %.2f ms)\n",
-              kRestoredBlocks + 1, round_trip_ms, round_trip_base_ms);
+  std::printf(
+      "  (for scale, no goal: restoring the version of all %d blocks %.2f ms, a plain DELETE and INSERT of "
+      "the same rows %.2f ms)\n",
+      kRestoredBlocks + 1, round_trip_ms, round_trip_base_ms);
   current.reset();
   return 0;
 }

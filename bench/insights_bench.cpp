@@ -58,10 +58,9 @@ int run(std::size_t notes, int runs) {
   db::Database& database = *state->db;
 
   const auto generate_start = Clock::now();
-  auto vault = testing_support::write_sample_vault(database, {.notes = notes,
-                                                               .block_text_bytes = 4500,
-                                                               .seed = 23,
-                                                               .shape = testing_support::VaultShape::linked_notes});
+  auto vault = testing_support::write_sample_vault(
+      database,
+      {.notes = notes, .block_text_bytes = 4500, .seed = 23, .shape = testing_support::VaultShape::linked_notes});
   if (!vault) {
     std::fprintf(stderr, "generating failed: %s\n", vault.error().text().c_str());
     return 1;

@@ -135,10 +135,14 @@ struct RoundFigures {
 // rewritten in place (so the vault does not grow with the load).
 std::pair<std::string, std::string> nth_call(int i, const std::string& note, const std::string& block) {
   switch (i % 4) {
-    case 0: return {"get_document", R"({"id":")" + note + R"("})"};
-    case 1: return {"get_document_blocks", R"({"documentId":")" + note + R"("})"};
-    case 2: return {"search_notes", R"({"query":"load"})"};
-    default: return {"update_block", R"({"id":")" + block + R"(","content":"load call )" + std::to_string(i) + R"("})"};
+    case 0:
+      return {"get_document", R"({"id":")" + note + R"("})"};
+    case 1:
+      return {"get_document_blocks", R"({"documentId":")" + note + R"("})"};
+    case 2:
+      return {"search_notes", R"({"query":"load"})"};
+    default:
+      return {"update_block", R"({"id":")" + block + R"(","content":"load call )" + std::to_string(i) + R"("})"};
   }
 }
 
@@ -218,11 +222,11 @@ int main() {
   ServeProcess serve;
   if (!serve.sign_in_as_admin().starts_with(R"({"ok":)")) fail("cannot sign in");
   Connection setup(serve.port());
-  const std::string note = ok_id(setup.call(serve, "create_document",
-                                            R"({"title":"Load note","templateId":""})", false));
-  const std::string block = ok_id(setup.call(
-      serve, "create_block",
-      R"({"documentId":")" + note + R"(","blockType":"text","content":"load","position":0})", false));
+  const std::string note =
+      ok_id(setup.call(serve, "create_document", R"({"title":"Load note","templateId":""})", false));
+  const std::string block =
+      ok_id(setup.call(serve, "create_block",
+                       R"({"documentId":")" + note + R"(","blockType":"text","content":"load","position":0})", false));
   // A first round warms the program (its caches, the allocator's pools), so
   // the rounds measured start from its working size.
   run_round(serve, calls / 4, 0, note, block);

@@ -62,8 +62,8 @@ std::size_t status_bytes(std::string_view field) {
 void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void print_row(const std::string& what, double ms, const char* baseline, double base_ms, double goal) {
-  std::printf("  %-48s %10.2f ms   %-34s %10.2f ms   ratio %6.2f  (goal %.1f)\n", what.c_str(), ms, baseline,
-              base_ms, ms / base_ms, goal);
+  std::printf("  %-48s %10.2f ms   %-34s %10.2f ms   ratio %6.2f  (goal %.1f)\n", what.c_str(), ms, baseline, base_ms,
+              ms / base_ms, goal);
 }
 
 int run(std::size_t notes, int runs) {
@@ -72,10 +72,9 @@ int run(std::size_t notes, int runs) {
   db::Database& database = *state->db;
 
   const auto generate_start = Clock::now();
-  auto vault = testing_support::write_sample_vault(database, {.notes = notes,
-                                                               .block_text_bytes = 4500,
-                                                               .seed = 23,
-                                                               .shape = testing_support::VaultShape::linked_notes});
+  auto vault = testing_support::write_sample_vault(
+      database,
+      {.notes = notes, .block_text_bytes = 4500, .seed = 23, .shape = testing_support::VaultShape::linked_notes});
   if (!vault) {
     std::fprintf(stderr, "generating failed: %s\n", vault.error().text().c_str());
     return 1;
@@ -130,8 +129,8 @@ int run(std::size_t notes, int runs) {
         return true;
       },
       read_all_text);
-  print_row(ov::format("export of {} notes ({} of Markdown)", files, megabytes(markdown_bytes)),
-            export_ms, "one read of all block text", read_ms, 3.0);
+  print_row(ov::format("export of {} notes ({} of Markdown)", files, megabytes(markdown_bytes)), export_ms,
+            "one read of all block text", read_ms, 3.0);
 
   const app::Command* command = app::find_command("export_all_markdown");
   const app::Payload payload{json::Value(json::Object{})};
@@ -159,13 +158,15 @@ int run(std::size_t notes, int runs) {
   }
   const std::size_t peak = status_bytes("VmHWM") - resident_before;
   const std::size_t resident_after = status_bytes("VmRSS");
-  std::printf("  %-48s %10s      %-34s %10s      ratio %6.2f  (goal 1.5)\n", "export_all_markdown: peak memory beyond before",
-              megabytes(peak).c_str(), "its answer", megabytes(answer_bytes).c_str(),
+  std::printf("  %-48s %10s      %-34s %10s      ratio %6.2f  (goal 1.5)\n",
+              "export_all_markdown: peak memory beyond before", megabytes(peak).c_str(), "its answer",
+              megabytes(answer_bytes).c_str(),
               static_cast<double>(peak) / static_cast<double>(std::max<std::size_t>(answer_bytes, 1)));
   // Once the answer is dropped nothing of it may stay resident.
   const std::size_t kept = resident_after > resident_before ? resident_after - resident_before : 0;
-  std::printf("  %-48s %10s      %-34s %10s      ratio %6.2f  (goal 0.0)\n", "export_all_markdown: resident after the call",
-              megabytes(kept).c_str(), "its answer", megabytes(answer_bytes).c_str(),
+  std::printf("  %-48s %10s      %-34s %10s      ratio %6.2f  (goal 0.0)\n",
+              "export_all_markdown: resident after the call", megabytes(kept).c_str(), "its answer",
+              megabytes(answer_bytes).c_str(),
               static_cast<double>(kept) / static_cast<double>(std::max<std::size_t>(answer_bytes, 1)));
   return 0;
 }

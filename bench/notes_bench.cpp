@@ -81,7 +81,8 @@ int main() {
     if (!ok(database.insert_block(testing_support::block(text::new_uuid(), hub.id, content, b)))) return 1;
   }
 
-  report("rebuild_document_links (50 wiki links)", [&] { return db::rebuild_document_links(database, hub.id).has_value(); });
+  report("rebuild_document_links (50 wiki links)",
+         [&] { return db::rebuild_document_links(database, hub.id).has_value(); });
   report("create_document_from_template (gdd_master)", [&] {
     return db::create_document_from_template(database, "Game {{date}}", std::nullopt, "gdd_master").has_value();
   });

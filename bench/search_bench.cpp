@@ -146,9 +146,9 @@ std::vector<std::size_t> parse_sizes(const char* list) {
 
 struct Vault {
   testing_support::SampleVault sample;
-  std::vector<std::string> block_texts;          // of the live notes
-  std::vector<std::string> folded_note_texts;    // each live note's blocks, A to Z folded
-  std::vector<db::Document> notes;               // the live notes' records
+  std::vector<std::string> block_texts;        // of the live notes
+  std::vector<std::string> folded_note_texts;  // each live note's blocks, A to Z folded
+  std::vector<db::Document> notes;             // the live notes' records
   std::size_t block_bytes = 0;
 };
 
@@ -170,23 +170,26 @@ Vault generate(const std::filesystem::path& dir, std::size_t notes, testing_supp
       if (!done) return done;
     }
     return {};
-  }), "adding the rare word");
+  }),
+          "adding the rare word");
 
   struct Row {
     std::string note;
     std::string content;
   };
   auto blocks = checked(database->locked([](db::Connection& conn) {
-    return conn.query("SELECT document_id, content FROM blocks "
-                      "WHERE document_id IN (SELECT id FROM documents WHERE deleted_at IS NULL)",
-                      {}, [](const db::Row& row) -> db::StorageResult<Row> {
-                        auto note = row.text(0);
-                        if (!note) return std::unexpected(note.error());
-                        auto content = row.text(1);
-                        if (!content) return std::unexpected(content.error());
-                        return Row{std::move(*note), std::move(*content)};
-                      });
-  }), "reading the block text");
+    return conn.query(
+        "SELECT document_id, content FROM blocks "
+        "WHERE document_id IN (SELECT id FROM documents WHERE deleted_at IS NULL)",
+        {}, [](const db::Row& row) -> db::StorageResult<Row> {
+          auto note = row.text(0);
+          if (!note) return std::unexpected(note.error());
+          auto content = row.text(1);
+          if (!content) return std::unexpected(content.error());
+          return Row{std::move(*note), std::move(*content)};
+        });
+  }),
+                        "reading the block text");
   std::map<std::string, std::string> by_note;
   for (Row& row : blocks) {
     vault.block_bytes += row.content.size();
@@ -210,8 +213,9 @@ class Fts5Reference {
  public:
   Fts5Reference(const std::filesystem::path& file, const std::vector<std::string>& note_texts) {
     if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) fail("cannot open the FTS5 reference");
-    exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-         "CREATE VIRTUAL TABLE notes USING fts5(body, tokenize = 'trigram'); BEGIN");
+    exec(
+        "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+        "CREATE VIRTUAL TABLE notes USING fts5(body, tokenize = 'trigram'); BEGIN");
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db_, "INSERT INTO notes (body) VALUES (?1)", -1, &insert, nullptr);
     for (const std::string& text : note_texts) {
@@ -287,7 +291,8 @@ WriteTimes timed_write(db::Database& database, const db::Block& block) {
       return written;
     }
     return conn.execute_batch("COMMIT");
-  }), "a write");
+  }),
+          "a write");
   times.whole_ms = ms_since(start);
   return times;
 }
@@ -348,9 +353,8 @@ StartFigures measure_start_under_writes(const std::filesystem::path& dir, const 
     }
     f.ready_ms.push_back(ms_since(opened_at));
     // As many writes once it is read, for the longest a write takes anyway.
-    const std::size_t writes_after = f.write_after_ms.size() < f.write_during_ms.size()
-                                         ? std::min<std::size_t>(200, f.write_during_ms.size())
-                                         : 20;
+    const std::size_t writes_after =
+        f.write_after_ms.size() < f.write_during_ms.size() ? std::min<std::size_t>(200, f.write_during_ms.size()) : 20;
     for (std::size_t i = 0; i < writes_after; ++i) {
       const WriteTimes took = timed_write(*database, block);
       f.write_after_ms.push_back(took.whole_ms);
@@ -360,10 +364,12 @@ StartFigures measure_start_under_writes(const std::filesystem::path& dir, const 
     }
     f.read_ms.push_back(median_ms(1, [&] {
       checked(database->locked([](db::Connection& conn) {
-        return conn.query("SELECT content FROM blocks "
-                          "WHERE document_id IN (SELECT id FROM documents WHERE deleted_at IS NULL)",
-                          {}, [](const db::Row& row) { return row.text(0); });
-      }), "reading the block text");
+        return conn.query(
+            "SELECT content FROM blocks "
+            "WHERE document_id IN (SELECT id FROM documents WHERE deleted_at IS NULL)",
+            {}, [](const db::Row& row) { return row.text(0); });
+      }),
+              "reading the block text");
     }));
   }
   return f;
@@ -436,13 +442,16 @@ void print_search_rows(db::Database& database, const Vault& vault, const std::fi
   const auto search_row = [&](const std::string& label, const std::string& line, std::string_view baseline_what,
                               double baseline, std::string_view goal) {
     std::size_t hits = 0;
-    const double search_ms = median_ms(runs, [&] { hits = checked(search::search_notes(database, line), "search").size(); });
+    const double search_ms =
+        median_ms(runs, [&] { hits = checked(search::search_notes(database, line), "search").size(); });
     print_row(ov::format("{} '{}' ({} hits)", label, line, hits), search_ms, "ms", baseline_what, baseline, goal);
     std::printf("  %-44s %10.1f ms\n", "    the plain computation of it", plain_ms(line));
   };
 
-  const std::vector<std::pair<std::string, std::string>> one_words = {
-      {"rare word", std::string(kRareWord)}, {"uncommon word", w[2999]}, {"one word", w[400]}, {"word in every note", w[0]}};
+  const std::vector<std::pair<std::string, std::string>> one_words = {{"rare word", std::string(kRareWord)},
+                                                                      {"uncommon word", w[2999]},
+                                                                      {"one word", w[400]},
+                                                                      {"word in every note", w[0]}};
   for (const auto& [label, word] : one_words) {
     const double grep_ms = median_ms(runs, [&] { run_grep(word, text_file, (dir / "grep.out").string()); });
     const std::string goal = label == "rare word" ? "at most 0.1x" : label == "word in every note" ? "at most 1x" : "";
@@ -450,9 +459,11 @@ void print_search_rows(db::Database& database, const Vault& vault, const std::fi
     std::size_t fts_rows = 0;
     const double fts_ms = median_ms(runs, [&] { fts_rows = fts.top_hundred(word); });
     const double search_ms = median_ms(runs, [&] { checked(search::search_notes(database, word), "search"); });
-    const std::string fts_goal = label == "rare word" ? "at most 2x" : label == "word in every note" ? "" : "at most 1x";
-    print_row(ov::format("    the same beside FTS5 ({} rows)", fts_rows), search_ms, "ms",
-              "FTS5 top 100 with snippets", fts_ms, fts_goal);
+    const std::string fts_goal = label == "rare word"            ? "at most 2x"
+                                 : label == "word in every note" ? ""
+                                                                 : "at most 1x";
+    print_row(ov::format("    the same beside FTS5 ({} rows)", fts_rows), search_ms, "ms", "FTS5 top 100 with snippets",
+              fts_ms, fts_goal);
   }
 
   const std::vector<std::string> three = {w[60], w[700], w[2000]};
@@ -462,14 +473,14 @@ void print_search_rows(db::Database& database, const Vault& vault, const std::fi
     for (const std::string& text : vault.folded_note_texts) n += holds_all(text, three);
     kept = n;
   });
-  search_row("three words", three[0] + " " + three[1] + " " + three[2], "notes' text scanned for all three", scan_ms, "");
+  search_row("three words", three[0] + " " + three[1] + " " + three[2], "notes' text scanned for all three", scan_ms,
+             "");
 
   const double records_ms = median_ms(runs, [&] {
     std::size_t n = 0;
     for (const db::Document& note : vault.notes) {
-      n += note.is_favorite && std::ranges::any_of(note.tags, [](const std::string& tag) {
-             return text::to_lower(tag) == "research";
-           });
+      n += note.is_favorite &&
+           std::ranges::any_of(note.tags, [](const std::string& tag) { return text::to_lower(tag) == "research"; });
     }
     kept = n;
   });
@@ -488,7 +499,8 @@ void print_search_rows(db::Database& database, const Vault& vault, const std::fi
     return median_ms(runs, [&] {
       checked(database.locked([&](db::Connection& conn) {
         return conn.query(sql, {}, [](const db::Row& row) { return row.text(0); });
-      }), "the filter in SQL");
+      }),
+              "the filter in SQL");
     });
   };
   const auto tagged = [](std::string_view tag) {

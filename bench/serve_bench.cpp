@@ -171,9 +171,9 @@ int main() {
   call(*client, serve, "profile_login",
        std::string(R"({"username":"admin","password":")") + testing_support::kAdminPassword + "\"}");
   const std::string note = ok_id(call(*client, serve, "create_document", R"({"title":"Measured","templateId":""})"));
-  const std::string block = ok_id(call(
-      *client, serve, "create_block",
-      R"({"documentId":")" + note + R"(","blockType":"text","content":"short","position":0})"));
+  const std::string block =
+      ok_id(call(*client, serve, "create_block",
+                 R"({"documentId":")" + note + R"(","blockType":"text","content":"short","position":0})"));
 
   kept_alive_beside_sqlite(serve, *client, note);
   calls_while_slow_clients_trickle(serve, note);

@@ -114,10 +114,9 @@ int run(std::size_t notes, int runs) {
   db::Database& database = *state->db;
 
   const auto generate_start = Clock::now();
-  auto vault = testing_support::write_sample_vault(database, {.notes = notes,
-                                                               .block_text_bytes = 4500,
-                                                               .seed = 19,
-                                                               .shape = testing_support::VaultShape::linked_notes});
+  auto vault = testing_support::write_sample_vault(
+      database,
+      {.notes = notes, .block_text_bytes = 4500, .seed = 19, .shape = testing_support::VaultShape::linked_notes});
   if (!vault) {
     std::fprintf(stderr, "generating failed: %s\n", vault.error().text().c_str());
     return 1;
@@ -173,14 +172,15 @@ int run(std::size_t notes, int runs) {
     const std::string_view title = text::trim(vault->titles[i]);
     if (title == vault->titles[i] && many_title_names.size() < 300) many_title_names.emplace_back(title);
   }
-  title_names.assign(many_title_names.begin(), many_title_names.begin() + std::min<std::size_t>(25, many_title_names.size()));
+  title_names.assign(many_title_names.begin(),
+                     many_title_names.begin() + std::min<std::size_t>(25, many_title_names.size()));
   for (int k = 0; k < 300; ++k) missing_names.push_back(ov::format("No note is called this {}", k));
   const std::string by_alias = add_linking_note(database, "alias links", alias_names);
   const std::string by_title = add_linking_note(database, "title links", title_names);
   const std::string to_missing = add_linking_note(database, "missing links", missing_names);
   const std::string by_many_titles = add_linking_note(database, "many title links", many_title_names);
-  auto [alias_ms, title_ms] =
-      paired_medians(runs, [&] { return rebuild(database, by_alias); }, [&] { return rebuild(database, by_title); });
+  auto [alias_ms, title_ms] = paired_medians(
+      runs, [&] { return rebuild(database, by_alias); }, [&] { return rebuild(database, by_title); });
   print_row(ov::format("link rebuild, {} alias links", alias_names.size()).c_str(), alias_ms,
             ov::format("the same, {} title links", title_names.size()).c_str(), title_ms, 2.0);
   auto [missing_ms, many_ms] = paired_medians(
@@ -244,7 +244,8 @@ int run(std::size_t notes, int runs) {
               !done) {
             return done;
           }
-          if (auto done = conn.run("UPDATE documents SET title = ?2 WHERE id = ?1", {popular_id, vault->titles[popular]});
+          if (auto done =
+                  conn.run("UPDATE documents SET title = ?2 WHERE id = ?1", {popular_id, vault->titles[popular]});
               !done) {
             return done;
           }
@@ -274,7 +275,8 @@ int run(std::size_t notes, int runs) {
         return run_program({"sqlite3", "-readonly", "-json", (dir / "ostravellium.db").string(), select},
                            dir / "sqlite3.out");
       });
-  print_row(ov::format("list_documents ({} KB answer)", answer_bytes / 1000).c_str(), list_ms, "sqlite3 -json of the same SELECT", sqlite_ms, 1.5);
+  print_row(ov::format("list_documents ({} KB answer)", answer_bytes / 1000).c_str(), list_ms,
+            "sqlite3 -json of the same SELECT", sqlite_ms, 1.5);
   return 0;
 }
 

@@ -33,8 +33,7 @@ constexpr Layer kLayers[] = {
     {"database/core", 2,
      "the store core: statements on one SQLite connection and the prepared ones it keeps, result rows, the "
      "tables, JSON held in a column, functions of our own the statements call, the error of every storage step"},
-    {"template_vars", 3,
-     "below the note domain: template variables use only text, and creating a note fills them in"},
+    {"template_vars", 3, "below the note domain: template variables use only text, and creating a note fills them in"},
     {"templates", 3, "below the note domain: the built-in templates are data that creating a note reads"},
     {"database", 4, "the note domain: the Database handle, notes, blocks, links, folders, tasks, versions"},
     {"database/bulk", 4, "the note domain: bulk edits of notes"},

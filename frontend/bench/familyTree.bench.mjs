@@ -57,7 +57,8 @@ async function logicFigures() {
   timed("searchPeople: again, texts known", () => ft.searchPeople(tree, "surname1a"));
   timed("searchPeople: three words", () => ft.searchPeople(tree, "mary parish 1881"));
   timed("searchPeople: no match", () => ft.searchPeople(tree, "zzzz-nobody"));
-  for (const order of ["name", "birth", "death", "recent"]) timed(`sortPeople: ${order}`, () => ft.sortPeople(tree.people, order));
+  for (const order of ["name", "birth", "death", "recent"])
+    timed(`sortPeople: ${order}`, () => ft.sortPeople(tree.people, order));
   const places = timed("collectPlaces", () => ft.collectPlaces(tree));
   const timeline = timed("buildTimeline", () => ft.buildTimeline(tree));
   const stats = timed("treeStatistics", () => ft.treeStatistics(tree));
@@ -116,7 +117,13 @@ async function frameGaps(page, during) {
   });
   const sorted = [...gaps].sort((a, b) => a - b);
   const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? 0;
-  return { took, frames: gaps.length, longest: sorted[sorted.length - 1] ?? 0, p95: at(0.95), over100: gaps.filter((gap) => gap > 100).length };
+  return {
+    took,
+    frames: gaps.length,
+    longest: sorted[sorted.length - 1] ?? 0,
+    p95: at(0.95),
+    over100: gaps.filter((gap) => gap > 100).length,
+  };
 }
 
 async function pageFigures() {
@@ -134,14 +141,29 @@ async function pageFigures() {
     // The driver builds the file in the page from its bytes on the page's thread (a second or more
     // at 50,000 people): that is the driver's cost, so the frames are watched from the moment the
     // page holds the file and the import has begun.
-    await page.getByLabel("Import a family tree file").setInputFiles({ name: "generated.ged", mimeType: "text/plain", buffer: Buffer.from(text) });
+    await page
+      .getByLabel("Import a family tree file")
+      .setInputFiles({ name: "generated.ged", mimeType: "text/plain", buffer: Buffer.from(text) });
     rows.push([
       "import: file chosen to Imported, list and chart drawn",
       await frameGaps(page, async () => {
-        sawProgress = await page.getByRole("progressbar").first().waitFor({ timeout: 5000 }).then(() => true, () => false);
-        await page.getByRole("status").filter({ hasText: /^Imported / }).waitFor(WAIT);
+        sawProgress = await page
+          .getByRole("progressbar")
+          .first()
+          .waitFor({ timeout: 5000 })
+          .then(
+            () => true,
+            () => false,
+          );
+        await page
+          .getByRole("status")
+          .filter({ hasText: /^Imported / })
+          .waitFor(WAIT);
         await page.locator("g[data-person]").first().waitFor(WAIT);
-        await page.getByLabel("People shown").filter({ hasText: `${PEOPLE} of ${PEOPLE}` }).waitFor(WAIT);
+        await page
+          .getByLabel("People shown")
+          .filter({ hasText: `${PEOPLE} of ${PEOPLE}` })
+          .waitFor(WAIT);
       }),
     ]);
     rows.push([
@@ -182,7 +204,10 @@ async function pageFigures() {
     rows.push([
       "relative picker opened (+ Child, the people to link drawn)",
       await frameGaps(page, async () => {
-        await page.getByRole("complementary", { name: /^Person / }).getByRole("tab", { name: "Relations" }).click();
+        await page
+          .getByRole("complementary", { name: /^Person / })
+          .getByRole("tab", { name: "Relations" })
+          .click();
         await page.getByRole("button", { name: "+ Child" }).click();
         await page.getByRole("listbox", { name: "Person to link" }).getByRole("option").first().waitFor(WAIT);
       }),
@@ -202,7 +227,10 @@ async function pageFigures() {
     });
     const reloaded = performance.now();
     await page.reload();
-    await page.getByLabel("People shown").filter({ hasText: `${PEOPLE} of ${PEOPLE}` }).waitFor(WAIT);
+    await page
+      .getByLabel("People shown")
+      .filter({ hasText: `${PEOPLE} of ${PEOPLE}` })
+      .waitFor(WAIT);
     await page.locator("g[data-person]").first().waitFor(WAIT);
     const gaps = await page.evaluate(() => window.__gaps.slice(1));
     const sorted = [...gaps].sort((a, b) => a - b);
@@ -230,4 +258,3 @@ async function pageFigures() {
 
 if (!PAGE_ONLY) await logicFigures();
 await pageFigures();
-

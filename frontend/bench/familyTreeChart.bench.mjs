@@ -17,7 +17,8 @@ const serve = await startServe({ initialPassword: INITIAL });
 const { page } = await openBrowser({ width: 1440, height: 900 });
 const figures = [];
 const record = (what, ms) => figures.push([what, ms]);
-const nextFrame = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done()))));
+const nextFrame = () =>
+  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done()))));
 
 try {
   await firstSignIn(page, serve, { initialPassword: INITIAL, password: "Two-Thousand-Cards-2026" });
@@ -25,13 +26,21 @@ try {
   await page.getByRole("button", { name: "Add the first person" }).waitFor();
   await page.evaluate(() => {
     window.longTasks = [];
-    new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((e) => e.duration))).observe({ type: "longtask", buffered: false });
+    new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((e) => e.duration))).observe({
+      type: "longtask",
+      buffered: false,
+    });
   });
 
   const text = generatedGedcom(PEOPLE);
   let started = performance.now();
-  await page.getByLabel("Import a family tree file").setInputFiles({ name: "generated.ged", mimeType: "text/plain", buffer: Buffer.from(text) });
-  await page.getByRole("status").filter({ hasText: /^Imported / }).waitFor({ timeout: 120000 });
+  await page
+    .getByLabel("Import a family tree file")
+    .setInputFiles({ name: "generated.ged", mimeType: "text/plain", buffer: Buffer.from(text) });
+  await page
+    .getByRole("status")
+    .filter({ hasText: /^Imported / })
+    .waitFor({ timeout: 120000 });
   await page.locator("g[data-person]").first().waitFor({ timeout: 120000 });
   record("import through the screen and first chart (hourglass)", performance.now() - started);
 
@@ -41,7 +50,9 @@ try {
   started = performance.now();
   await page.getByRole("button", { name: "Everyone", exact: true }).click();
   // The generator's last spouses marry into no family, so about two thirds of the people are connected.
-  await page.waitForFunction((n) => document.querySelectorAll("g[data-person]").length >= n, Math.floor(PEOPLE * 0.6), { timeout: 120000 });
+  await page.waitForFunction((n) => document.querySelectorAll("g[data-person]").length >= n, Math.floor(PEOPLE * 0.6), {
+    timeout: 120000,
+  });
   await nextFrame();
   record("Everyone layout computed and drawn", performance.now() - started);
   const cards = await page.locator("g[data-person]").count();
@@ -70,12 +81,18 @@ try {
   await page.mouse.up();
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
   await steps("wheel zoom (turn to painted frame)", (i) => page.mouse.wheel(0, i % 20 < 10 ? -100 : 100));
-  await steps("Zoom in / Zoom out buttons", (i) => page.getByRole("button", { name: i % 2 ? "Zoom out" : "Zoom in" }).click());
+  await steps("Zoom in / Zoom out buttons", (i) =>
+    page.getByRole("button", { name: i % 2 ? "Zoom out" : "Zoom in" }).click(),
+  );
 
   const longTasks = await page.evaluate((from) => window.longTasks.slice(from), longBefore);
-  console.log(`${PEOPLE} people imported, ${cards} cards drawn in the Everyone layout (8 generations); ${STEPS} steps per movement`);
+  console.log(
+    `${PEOPLE} people imported, ${cards} cards drawn in the Everyone layout (8 generations); ${STEPS} steps per movement`,
+  );
   for (const [what, ms] of figures) console.log(`${what.padEnd(60)} ${ms.toFixed(1).padStart(9)} ms`);
-  console.log(`long tasks (over 50 ms) while panning and zooming: ${longTasks.length}${longTasks.length ? `, longest ${Math.max(...longTasks).toFixed(0)} ms` : ""}`);
+  console.log(
+    `long tasks (over 50 ms) while panning and zooming: ${longTasks.length}${longTasks.length ? `, longest ${Math.max(...longTasks).toFixed(0)} ms` : ""}`,
+  );
 } finally {
   await closeSharedBrowser();
   await serve.stop?.();

@@ -36,11 +36,18 @@ try {
   const text = generatedGedcom(PEOPLE);
   for (let n = 1; n <= TREES; n += 1) {
     const named = text.replace("1 SOUR Generator", `1 SOUR Generator\r\n1 _TREE Generated ${n}`);
-    await page.getByLabel("Import a family tree file").setInputFiles({ name: `generated-${n}.ged`, mimeType: "text/plain", buffer: Buffer.from(named) });
-    await page.getByRole("status").filter({ hasText: `Generated ${n}` }).waitFor(WAIT);
+    await page
+      .getByLabel("Import a family tree file")
+      .setInputFiles({ name: `generated-${n}.ged`, mimeType: "text/plain", buffer: Buffer.from(named) });
+    await page
+      .getByRole("status")
+      .filter({ hasText: `Generated ${n}` })
+      .waitFor(WAIT);
     await page.getByRole("button", { name: "Dismiss message" }).click();
   }
-  console.log(`${TREES} trees of ${PEOPLE} people imported (${TREES * PEOPLE} people); the open tree is the last of them`);
+  console.log(
+    `${TREES} trees of ${PEOPLE} people imported (${TREES * PEOPLE} people); the open tree is the last of them`,
+  );
 
   await page.addInitScript(watchFirstPaint, SHOWN);
   const figures = { dashboard: [], tree: [], allTrees: [] };
@@ -49,12 +56,20 @@ try {
     figures.dashboard.push(await page.evaluate(() => window.__firstPaint));
     await page.goto(`${serve.origin}/family-tree`);
     figures.tree.push(await page.evaluate(() => window.__firstPaint));
-    await page.getByLabel("Family tree", { exact: true }).locator("option").nth(TREES).waitFor({ state: "attached", ...WAIT });
+    await page
+      .getByLabel("Family tree", { exact: true })
+      .locator("option")
+      .nth(TREES)
+      .waitFor({ state: "attached", ...WAIT });
     figures.allTrees.push(await page.evaluate(() => performance.now()));
   }
-  console.log(`family-tree screen, first painted card of the open tree: median ${middle(figures.tree).toFixed(0)} ms after the navigation began (${figures.tree.map((ms) => ms.toFixed(0)).join(", ")})`);
+  console.log(
+    `family-tree screen, first painted card of the open tree: median ${middle(figures.tree).toFixed(0)} ms after the navigation began (${figures.tree.map((ms) => ms.toFixed(0)).join(", ")})`,
+  );
   console.log(`  every tree in the menu: median ${middle(figures.allTrees).toFixed(0)} ms`);
-  console.log(`reference, the dashboard's first painted counters: median ${middle(figures.dashboard).toFixed(0)} ms (${figures.dashboard.map((ms) => ms.toFixed(0)).join(", ")})`);
+  console.log(
+    `reference, the dashboard's first painted counters: median ${middle(figures.dashboard).toFixed(0)} ms (${figures.dashboard.map((ms) => ms.toFixed(0)).join(", ")})`,
+  );
 } catch (failure) {
   console.log(`failed: ${failure}\n${serve.stderr()}`);
 } finally {

@@ -36,11 +36,31 @@ export function generatedGedcom(count) {
   for (const p of people) {
     const surname = SURNAMES[p.n % SURNAMES.length];
     lines.push(`0 @I${p.n}@ INDI`, `1 NAME ${GIVEN[p.n % GIVEN.length]} /${surname}/`, `1 SEX ${p.sex}`);
-    lines.push("1 BIRT", `2 DATE ABT ${p.year}`, `2 PLAC ${PLACES[p.n % PLACES.length]}`, `2 SOUR @S${(p.n % 200) + 1}@`, "3 PAGE p. 4", "3 QUAY 2");
-    if (p.year < 1930) lines.push("1 DEAT", `2 DATE ${p.year + 40 + (p.n % 45)}`, `2 PLAC ${PLACES[(p.n * 7) % PLACES.length]}`);
+    lines.push(
+      "1 BIRT",
+      `2 DATE ABT ${p.year}`,
+      `2 PLAC ${PLACES[p.n % PLACES.length]}`,
+      `2 SOUR @S${(p.n % 200) + 1}@`,
+      "3 PAGE p. 4",
+      "3 QUAY 2",
+    );
+    if (p.year < 1930)
+      lines.push("1 DEAT", `2 DATE ${p.year + 40 + (p.n % 45)}`, `2 PLAC ${PLACES[(p.n * 7) % PLACES.length]}`);
     lines.push("1 RESI", `2 DATE ${p.year + 20}`, `2 PLAC ${PLACES[(p.n * 3) % PLACES.length]}`);
-    if (p.n % 3 === 0) lines.push("1 OCCU Labourer", "2 DATE 1881", "1 CENS", "2 DATE 1881", `2 PLAC ${PLACES[(p.n * 5) % PLACES.length]}`);
-    if (p.n % 4 === 0) lines.push(`1 NOTE Person ${p.n} was found in the ${surname} papers, letter ${p.n % 97}`, "2 CONT with a second line", "2 CONC  that goes on.");
+    if (p.n % 3 === 0)
+      lines.push(
+        "1 OCCU Labourer",
+        "2 DATE 1881",
+        "1 CENS",
+        "2 DATE 1881",
+        `2 PLAC ${PLACES[(p.n * 5) % PLACES.length]}`,
+      );
+    if (p.n % 4 === 0)
+      lines.push(
+        `1 NOTE Person ${p.n} was found in the ${surname} papers, letter ${p.n % 97}`,
+        "2 CONT with a second line",
+        "2 CONC  that goes on.",
+      );
     for (const f of p.fams) lines.push(`1 FAMS @F${f}@`);
     if (p.famc) lines.push(`1 FAMC @F${p.famc}@`);
   }

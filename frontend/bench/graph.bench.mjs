@@ -61,7 +61,9 @@ try {
   const { page } = browser;
   await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
   const view = JSON.stringify({ ok: generatedView(NOTES, LINKS) });
-  await page.route("**/ipc/get_graph_view", (route) => route.fulfill({ status: 200, contentType: "application/json", body: view }));
+  await page.route("**/ipc/get_graph_view", (route) =>
+    route.fulfill({ status: 200, contentType: "application/json", body: view }),
+  );
   // The watcher: frame gaps, long tasks and the times the links were redrawn.
   await page.addInitScript(() => {
     const watch = { frames: [], longTasks: [], redraws: [], drawnAt: null };
@@ -108,7 +110,12 @@ try {
   const watch = await page.evaluate(() => {
     const w = window.__graphBench;
     const end = w.redraws[w.redraws.length - 1];
-    return { frames: w.frames.slice(0, w.frames.length), longTasks: w.longTasks, ticks: w.redraws.length, layoutMs: end - w.drawnAt };
+    return {
+      frames: w.frames.slice(0, w.frames.length),
+      longTasks: w.longTasks,
+      ticks: w.redraws.length,
+      layoutMs: end - w.drawnAt,
+    };
   });
   await page.screenshot({ path: join(shots, `graph-${NOTES}-notes.png`) });
   // Then the user pans and zooms the settled graph with the mouse: the gaps between frames meanwhile.
@@ -128,8 +135,12 @@ try {
   console.log(`graph of ${NOTES} notes and ${LINKS} links`);
   console.log(`  from navigation to the first drawing: ${firstDrawn} ms`);
   console.log(`  layout: ${watch.ticks} redraws over ${Math.round(watch.layoutMs)} ms`);
-  console.log(`  frame gaps while it settles: ${stats(settling)}; ${missed} of ${settling.length} gaps above two frames`);
-  console.log(`  frame gaps while panning and zooming: ${stats(moving)}; ${moving.filter((gap) => gap > 34).length} of ${moving.length} above two frames`);
+  console.log(
+    `  frame gaps while it settles: ${stats(settling)}; ${missed} of ${settling.length} gaps above two frames`,
+  );
+  console.log(
+    `  frame gaps while panning and zooming: ${stats(moving)}; ${moving.filter((gap) => gap > 34).length} of ${moving.length} above two frames`,
+  );
   console.log(
     `  long tasks (over 50 ms) on the main thread: ${watch.longTasks.length}` +
       (watch.longTasks.length ? `, longest ${Math.round(Math.max(...watch.longTasks))} ms` : ""),

@@ -51,7 +51,10 @@ function stats(values) {
 /** Clicks the sidebar entry and answers the time until a frame showing `rowSelector` was painted. */
 async function firstPaint(page, label, rowSelector) {
   const started = await page.evaluate(watchFirstPaint, rowSelector);
-  await page.getByRole("navigation", { name: "Features" }).getByRole("button", { name: new RegExp(`^${label}`) }).click();
+  await page
+    .getByRole("navigation", { name: "Features" })
+    .getByRole("button", { name: new RegExp(`^${label}`) })
+    .click();
   return page.evaluate(async (from) => (await window.__firstPaint) - from, started);
 }
 
@@ -114,7 +117,11 @@ async function openAfresh(page) {
 
 /** Leaves for another screen, then opens All notes from the sidebar: the time to its first painted row. */
 async function visitFromSidebar(page) {
-  await page.getByRole("navigation", { name: "Features" }).getByRole("button", { name: /^(Search|Tasks)/ }).first().click();
+  await page
+    .getByRole("navigation", { name: "Features" })
+    .getByRole("button", { name: /^(Search|Tasks)/ })
+    .first()
+    .click();
   return firstPaint(page, "All notes", "[data-note]");
 }
 
@@ -141,7 +148,10 @@ async function keysWhileListLoads(page, gap = 40) {
     );
     performance.clearResourceTimings();
   });
-  await page.getByRole("navigation", { name: "Features" }).getByRole("button", { name: /^All notes/ }).click();
+  await page
+    .getByRole("navigation", { name: "Features" })
+    .getByRole("button", { name: /^All notes/ })
+    .click();
   const filter = page.getByLabel("Filter notes by title");
   await filter.waitFor({ timeout: 120000 });
   await filter.focus();
@@ -154,7 +164,13 @@ async function keysWhileListLoads(page, gap = 40) {
   await typeKeys(60);
   await page.getByText(`${ROWS} shown · 0 selected`).waitFor({ timeout: 300000 });
   const loadedAt = await page.evaluate(() =>
-    Math.max(0, ...performance.getEntriesByType("resource").filter((entry) => entry.name.endsWith("/ipc/list_documents")).map((entry) => entry.responseEnd)),
+    Math.max(
+      0,
+      ...performance
+        .getEntriesByType("resource")
+        .filter((entry) => entry.name.endsWith("/ipc/list_documents"))
+        .map((entry) => entry.responseEnd),
+    ),
   );
   const keys = await page.evaluate(() => window.__keys.splice(0));
   await typeKeys(40);
@@ -193,7 +209,12 @@ try {
     await inParallel(ITEMS, (i) =>
       invokeBackEnd(serve, "create_collection_item", {
         collectionId: collection.id,
-        values: { Title: `Item ${i}`, Status: ["Not started", "In progress", "Done"][i % 3], Date: "2025-01-02", Notes: `row ${i}` },
+        values: {
+          Title: `Item ${i}`,
+          Status: ["Not started", "In progress", "Done"][i % 3],
+          Date: "2025-01-02",
+          Notes: `row ${i}`,
+        },
       }),
     );
   }
@@ -214,7 +235,11 @@ try {
   console.log(`  reference, a plain scroller as tall: ${stats(plainScroll.times)}`);
 
   // Leaves the screen, then opens it from the sidebar with the notes loaded.
-  await page.getByRole("navigation", { name: "Features" }).getByRole("button", { name: /^(Search|Tasks)/ }).first().click();
+  await page
+    .getByRole("navigation", { name: "Features" })
+    .getByRole("button", { name: /^(Search|Tasks)/ })
+    .first()
+    .click();
   const notesPaint = await firstPaint(page, "All notes", "[data-note]");
   console.log(`  from a click in the sidebar, notes loaded: first painted row ${notesPaint.toFixed(0)} ms`);
 
@@ -233,11 +258,15 @@ try {
     await page.evaluate(watchFirstPaint, "[data-view=list] [data-item]");
     const tablePaint = await page.evaluate(async () => {
       const started = performance.now();
-      [...document.querySelectorAll("button")].find((button) => button.getAttribute("aria-label") === "Table View").click();
+      [...document.querySelectorAll("button")]
+        .find((button) => button.getAttribute("aria-label") === "Table View")
+        .click();
       return (await window.__firstPaint) - started;
     });
     const tableScroll = await scrollFigures(page, "[data-view=list]", "[data-view=list] [data-item]");
-    console.log(`collection, ${ITEMS} items: first painted gallery card ${galleryPaint.toFixed(0)} ms; switch to the table, first painted row ${tablePaint.toFixed(0)} ms; table scroll to paint ${stats(tableScroll.times)}; at most ${tableScroll.rows} rows in the DOM`);
+    console.log(
+      `collection, ${ITEMS} items: first painted gallery card ${galleryPaint.toFixed(0)} ms; switch to the table, first painted row ${tablePaint.toFixed(0)} ms; table scroll to paint ${stats(tableScroll.times)}; at most ${tableScroll.rows} rows in the DOM`,
+    );
   }
 } catch (failure) {
   console.log(`failed: ${failure}\n${serve.stderr()}`);

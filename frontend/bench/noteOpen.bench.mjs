@@ -62,7 +62,12 @@ try {
   await page.goto(`${serve.origin}/documents`);
   await page.getByRole("navigation", { name: "Features" }).waitFor();
   // The whole note list of the page's start is in before the first opening.
-  await page.waitForFunction(() => performance.getEntriesByType("resource").some((e) => e.name.endsWith("/ipc/list_documents") && e.responseEnd > 0), null, { timeout: 600000 });
+  await page.waitForFunction(
+    () =>
+      performance.getEntriesByType("resource").some((e) => e.name.endsWith("/ipc/list_documents") && e.responseEnd > 0),
+    null,
+    { timeout: 600000 },
+  );
   for (let round = 0; round < OPENS; round += 1) {
     const { painted, calls } = await openFigures(page, noteId(NOTES - 1 - round));
     const started = Date.now();
@@ -72,7 +77,9 @@ try {
       `open a note, ${NOTES} notes: first block painted ${painted.toFixed(0)} ms after the click; ` +
         `reference, its blocks call alone: ${alone} ms`,
     );
-    console.log(`  calls in the order sent: ${calls.map((c) => `${c.name} ${c.sent.toFixed(0)}-${c.answered.toFixed(0)} ms`).join(", ")}`);
+    console.log(
+      `  calls in the order sent: ${calls.map((c) => `${c.name} ${c.sent.toFixed(0)}-${c.answered.toFixed(0)} ms`).join(", ")}`,
+    );
   }
 } catch (failure) {
   console.log(`failed: ${failure}\n${serve.stderr()}`);

@@ -14,7 +14,10 @@ const FOLDERS = 20;
 
 /** Writes `count` notes (and the twenty folders) into the database in `dataDir`; note i changed a minute after note i - 1. */
 export function seedNotes(dataDir, count, { textBytes = 0, favoriteEvery = 1000 } = {}) {
-  const padding = textBytes > 0 ? `|| ' ' || substr(replace(hex(zeroblob(${Math.ceil(textBytes / 40) + 1})), '00', 'plain words that fill the rest of a note '), 1, ${textBytes})` : "";
+  const padding =
+    textBytes > 0
+      ? `|| ' ' || substr(replace(hex(zeroblob(${Math.ceil(textBytes / 40) + 1})), '00', 'plain words that fill the rest of a note '), 1, ${textBytes})`
+      : "";
   const sql = `
 .timeout 10000
 BEGIN;

@@ -32,13 +32,26 @@ const KEY_GAP_MS = 60;
 
 /** A note of `count` text blocks at positions 0 to count - 1, made through the loopback shell. */
 async function longNote(serve, count) {
-  const note = await invokeBackEnd(serve, "create_document", { title: `${count} blocks`, folderId: null, templateId: "" });
+  const note = await invokeBackEnd(serve, "create_document", {
+    title: `${count} blocks`,
+    folderId: null,
+    templateId: "",
+  });
   const [first] = await invokeBackEnd(serve, "get_document_blocks", { documentId: note.id });
-  await invokeBackEnd(serve, "update_block", { id: first.id, content: "Block 0 of a long note, with a few words in it." });
+  await invokeBackEnd(serve, "update_block", {
+    id: first.id,
+    content: "Block 0 of a long note, with a few words in it.",
+  });
   for (let i = 1; i < count; i += 1) {
     const content = i % 10 === 0 ? `Heading ${i}` : `Block ${i} of a long note, with **a few** words in it.`;
     const blockType = i % 10 === 0 ? "heading2" : "text";
-    await invokeBackEnd(serve, "create_block", { documentId: note.id, blockType, content, position: i, parentId: null });
+    await invokeBackEnd(serve, "create_block", {
+      documentId: note.id,
+      blockType,
+      content,
+      position: i,
+      parentId: null,
+    });
   }
   return note.id;
 }
@@ -81,7 +94,9 @@ function callWatch(page) {
     names: () => [...names],
     /** The time from the first call sent to the last answer. */
     span: () =>
-      spans.length === 0 ? 0 : Math.round(Math.max(...spans.map(([, end]) => end)) - Math.min(...spans.map(([start]) => start))),
+      spans.length === 0
+        ? 0
+        : Math.round(Math.max(...spans.map(([, end]) => end)) - Math.min(...spans.map(([start]) => start))),
     /** Resolves once every call has been answered and nothing has been asked for a second. */
     async quiet() {
       for (;;) {
@@ -143,7 +158,9 @@ async function typingFigures(page) {
 /** The same keys typed into a plain editable element holding `text`, alone on a blank page of the same size. */
 async function plainTypingFigures(page, text) {
   await page.goto("about:blank");
-  await page.setContent('<div contenteditable="true" style="font: 16px sans-serif; padding: 8px; outline: none"></div>');
+  await page.setContent(
+    '<div contenteditable="true" style="font: 16px sans-serif; padding: 8px; outline: none"></div>',
+  );
   const element = page.locator("[contenteditable]");
   await element.evaluate((node, shown) => {
     node.textContent = shown;
@@ -239,22 +256,33 @@ try {
   console.log(`made a note of ${BLOCKS} blocks in ${((Date.now() - made) / 1000).toFixed(1)} s`);
   const small = await invokeBackEnd(serve, "create_document", { title: "One block", folderId: null, templateId: "" });
   const [only] = await invokeBackEnd(serve, "get_document_blocks", { documentId: small.id });
-  await invokeBackEnd(serve, "update_block", { id: only.id, content: "Block 0 of a short note, with a few words in it." });
+  await invokeBackEnd(serve, "update_block", {
+    id: only.id,
+    content: "Block 0 of a short note, with a few words in it.",
+  });
   const opens = { long: [], small: [] };
   for (let round = 0; round < 3; round += 1) {
     opens.small.push(await openFigures(page, serve, small.id));
     opens.long.push(await openFigures(page, serve, noteId));
   }
   const middleOf = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-  for (const [name, runs] of [[`${BLOCKS} blocks`, opens.long], ["reference, one block", opens.small]]) {
+  for (const [name, runs] of [
+    [`${BLOCKS} blocks`, opens.long],
+    ["reference, one block", opens.small],
+  ]) {
     const painted = middleOf(runs.map((run) => run.painted));
     const after = middleOf(runs.map((run) => run.painted - run.blocksAnswered));
-    console.log(`open a note of ${name} (median of ${runs.length}): first block painted ${painted.toFixed(0)} ms after the click, ${after.toFixed(0)} ms after its blocks answered`);
+    console.log(
+      `open a note of ${name} (median of ${runs.length}): first block painted ${painted.toFixed(0)} ms after the click, ${after.toFixed(0)} ms after its blocks answered`,
+    );
   }
 
   const watch = callWatch(page);
   await page.goto(`${serve.origin}/documents/${noteId}`);
-  await page.locator("[data-block-input]").nth(BLOCKS - 1).waitFor({ state: "attached", timeout: 120000 });
+  await page
+    .locator("[data-block-input]")
+    .nth(BLOCKS - 1)
+    .waitFor({ state: "attached", timeout: 120000 });
 
   const typing = await typingFigures(page);
   console.log(`typing, ${typing.painted.length} keys in block ${Math.floor(BLOCKS / 2)}:`);
@@ -265,9 +293,13 @@ try {
   console.log(`  reference, a bare editable element in the note's flow after that row: ${stats(inFlow.painted)}`);
 
   const insert = await insertFigures(page, watch);
-  console.log(`insert in the middle (Enter): ${insert.ms} ms from the first call to the last answer; calls: ${countOf(insert.names)}`);
+  console.log(
+    `insert in the middle (Enter): ${insert.ms} ms from the first call to the last answer; calls: ${countOf(insert.names)}`,
+  );
   const move = await moveFigures(page, watch);
-  console.log(`move in the middle (drag 6 rows up): ${move.ms} ms from the first call to the last answer; calls: ${countOf(move.names)}`);
+  console.log(
+    `move in the middle (drag 6 rows up): ${move.ms} ms from the first call to the last answer; calls: ${countOf(move.names)}`,
+  );
   console.log(`one command on this note (update_block, median of 5): ${await oneCommandFigure(serve, noteId)} ms`);
   const plain = await plainTypingFigures(page, typing.text);
   console.log(`reference, a plain editable element with the same text: key to painted text ${stats(plain.painted)}`);

@@ -20,18 +20,38 @@ interface Place {
 
 // The longest place that holds a path decides its layer.
 const PLACES: readonly Place[] = [
-  { place: "text", rank: 0, why: "small pure helpers (class names, code points, a note's address and title): import nothing of ours" },
+  {
+    place: "text",
+    rank: 0,
+    why: "small pure helpers (class names, code points, a note's address and title): import nothing of ours",
+  },
   { place: "theme", rank: 0, why: "the style sheet and the picture addresses" },
-  { place: "backend", rank: 1, why: "the one door to the back-end: invoke, its command map, the records, failure texts" },
+  {
+    place: "backend",
+    rank: 1,
+    why: "the one door to the back-end: invoke, its command map, the records, failure texts",
+  },
   { place: "webView", rank: 1, why: "the web view's own services: local storage, downloads and the painted frames" },
-  { place: "stores", rank: 2, why: "the document store and its slices, the session store and the feature catalogue it gates by" },
+  {
+    place: "stores",
+    rank: 2,
+    why: "the document store and its slices, the session store and the feature catalogue it gates by",
+  },
   { place: "familyTree", rank: 2, why: "the family tree's records, operations, files and store, under its screen" },
   { place: "testKit", rank: 2, why: "the tests' helpers over the door and the stores: test code alone imports them" },
-  { place: "ui", rank: 3, why: "the shared controls (icon button, modal dialog, progress) and the forms of sign-in and profiles" },
+  {
+    place: "ui",
+    rank: 3,
+    why: "the shared controls (icon button, modal dialog, progress) and the forms of sign-in and profiles",
+  },
   { place: "screens", rank: 4, why: "the screens: each folder under screens/ is one screen" },
   { place: "notes", rank: 4, why: "the note page: one screen" },
   { place: "library", rank: 4, why: "the reading library: one screen with its import, shelf, reader and speech" },
-  { place: "frame", rank: 5, why: "the frame around the screens: root, layout, routes, guards, sidebar, palette, capture" },
+  {
+    place: "frame",
+    rank: 5,
+    why: "the frame around the screens: root, layout, routes, guards, sidebar, palette, capture",
+  },
   { place: "main", rank: 5, why: "the page's entry" },
   { place: "layers.test", rank: 5, why: "this test" },
   { place: "noMarkup.test", rank: 5, why: "the test that no source uses the DOM's markup doors" },
@@ -39,10 +59,26 @@ const PLACES: readonly Place[] = [
 
 /** Screens whose files another screen may import, and why; an exception nothing needs any more fails. */
 const SHARED_ACROSS_SCREENS: ReadonlyArray<{ from: string; to: string; why: string }> = [
-  { from: "screens/timeline", to: "screens/calendar", why: "the timeline lays out the calendar's day items, header and data over a longer span" },
-  { from: "screens/timeline", to: "screens/tasks", why: "the timeline lists the same upcoming tasks as the task screen (upcomingTasks)" },
-  { from: "screens/dashboard", to: "screens/tasks", why: "the dashboard lists the same upcoming tasks as the task screen (upcomingTasks)" },
-  { from: "screens/kanban", to: "screens/tasks", why: "the board changes a task and reads the list again as the task screen does" },
+  {
+    from: "screens/timeline",
+    to: "screens/calendar",
+    why: "the timeline lays out the calendar's day items, header and data over a longer span",
+  },
+  {
+    from: "screens/timeline",
+    to: "screens/tasks",
+    why: "the timeline lists the same upcoming tasks as the task screen (upcomingTasks)",
+  },
+  {
+    from: "screens/dashboard",
+    to: "screens/tasks",
+    why: "the dashboard lists the same upcoming tasks as the task screen (upcomingTasks)",
+  },
+  {
+    from: "screens/kanban",
+    to: "screens/tasks",
+    why: "the board changes a task and reads the list again as the task screen does",
+  },
   { from: "screens/templates", to: "notes", why: "the template gallery shows the note page's template catalogue" },
 ];
 
@@ -57,12 +93,30 @@ const CIRCLES_ALLOWED: ReadonlyArray<{ from: string; to: string; why: string }> 
 
 /** Product files outside backend/clients/ that import the value `invoke`, and why; an exception nothing needs any more fails. */
 const INVOKE_IMPORTED: ReadonlyArray<{ file: string; why: string }> = [
-  { file: "frame/capture/QuickCapture.tsx", why: "hands the page's door to saveCapture, whose first parameter is the caller" },
-  { file: "library/reader/Reader.tsx", why: "the reader's caller when none is given, handed to useOpenBook, which needs one" },
-  { file: "library/shelf/BookshelfScreen.tsx", why: "the shelf's caller when none is given, handed to the old list's move and the file import, which need one" },
-  { file: "library/speech/useReadAloud.ts", why: "the read-aloud hook's caller when none is given, handed to the speech player, which needs one" },
-  { file: "notes/editor/useBlockWrites.ts", why: "hands the page's door to blockTextSaver, whose first parameter is the caller" },
-  { file: "screens/journals/bookCreatorStore.ts", why: "hands the page's door to the book creator's storage calls, whose first parameter is the caller" },
+  {
+    file: "frame/capture/QuickCapture.tsx",
+    why: "hands the page's door to saveCapture, whose first parameter is the caller",
+  },
+  {
+    file: "library/reader/Reader.tsx",
+    why: "the reader's caller when none is given, handed to useOpenBook, which needs one",
+  },
+  {
+    file: "library/shelf/BookshelfScreen.tsx",
+    why: "the shelf's caller when none is given, handed to the old list's move and the file import, which need one",
+  },
+  {
+    file: "library/speech/useReadAloud.ts",
+    why: "the read-aloud hook's caller when none is given, handed to the speech player, which needs one",
+  },
+  {
+    file: "notes/editor/useBlockWrites.ts",
+    why: "hands the page's door to blockTextSaver, whose first parameter is the caller",
+  },
+  {
+    file: "screens/journals/bookCreatorStore.ts",
+    why: "hands the page's door to the book creator's storage calls, whose first parameter is the caller",
+  },
 ];
 
 const SRC = fileURLToPath(new URL(".", import.meta.url));
@@ -85,7 +139,8 @@ function screenOf(path: string): string {
 }
 
 /** Test code: the tests and the helpers only they use (testKit/, and test*.ts beside the code). */
-const isTestCode = (path: string) => path.startsWith("testKit/") || /\.test\.tsx?$/.test(path) || /(^|\/)test[A-Z][^/]*$/.test(path);
+const isTestCode = (path: string) =>
+  path.startsWith("testKit/") || /\.test\.tsx?$/.test(path) || /(^|\/)test[A-Z][^/]*$/.test(path);
 
 function sources(folder: string): string[] {
   return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
@@ -96,7 +151,8 @@ function sources(folder: string): string[] {
 }
 
 /** Relative specifiers that vi.mock() and friends, and new URL(…, import.meta.url) for workers, name. */
-const OTHER_SPECIFIERS = /\b(?:vi\.(?:mock|doMock|importActual|importMock)\s*(?:<.*?>)?\s*\(|new\s+URL\s*\()\s*(["'])(\.\.?\/[^"'\n]+)\1/g;
+const OTHER_SPECIFIERS =
+  /\b(?:vi\.(?:mock|doMock|importActual|importMock)\s*(?:<.*?>)?\s*\(|new\s+URL\s*\()\s*(["'])(\.\.?\/[^"'\n]+)\1/g;
 
 /** The relative specifiers of a module's text: imports, exports from, import(), vi.mock(), workers. */
 function specifiersOf(text: string): string[] {
@@ -153,7 +209,8 @@ function upwardImports(edges: readonly Edge[]): string[] {
 
 const crossing = ({ from, to }: Edge) =>
   !isTestCode(from) && placeOf(from)?.rank === 4 && placeOf(to)?.rank === 4 && screenOf(from) !== screenOf(to);
-const sharedBy = (edge: Edge) => SHARED_ACROSS_SCREENS.find((row) => row.from === screenOf(edge.from) && row.to === screenOf(edge.to));
+const sharedBy = (edge: Edge) =>
+  SHARED_ACROSS_SCREENS.find((row) => row.from === screenOf(edge.from) && row.to === screenOf(edge.to));
 
 /** The files that import one another round a circle, each circle once. */
 function circles(edges: readonly Edge[]): string[][] {
@@ -196,18 +253,28 @@ const INVOKE_MODULE = "backend/invoke.ts";
 function importsInvokeValue(from: string, text: string): boolean {
   const kind = from.endsWith(".tsx") ? ts.ScriptKind.TSX : ts.ScriptKind.TS;
   const source = ts.createSourceFile(from, text, ts.ScriptTarget.Latest, false, kind);
-  const isDoor = (node: ts.Node | undefined) => node !== undefined && ts.isStringLiteral(node) && resolved(from, node.text) === INVOKE_MODULE;
+  const isDoor = (node: ts.Node | undefined) =>
+    node !== undefined && ts.isStringLiteral(node) && resolved(from, node.text) === INVOKE_MODULE;
   const namesInvoke = (elements: ts.NodeArray<ts.ImportSpecifier | ts.ExportSpecifier>) =>
     elements.some((element) => !element.isTypeOnly && (element.propertyName ?? element.name).text === "invoke");
   let found = false;
   const visit = (node: ts.Node) => {
-    if (ts.isImportDeclaration(node) && isDoor(node.moduleSpecifier) && node.importClause && !node.importClause.isTypeOnly) {
+    if (
+      ts.isImportDeclaration(node) &&
+      isDoor(node.moduleSpecifier) &&
+      node.importClause &&
+      !node.importClause.isTypeOnly
+    ) {
       const bindings = node.importClause.namedBindings;
       if (bindings && (ts.isNamespaceImport(bindings) || namesInvoke(bindings.elements))) found = true;
     } else if (ts.isExportDeclaration(node) && isDoor(node.moduleSpecifier) && !node.isTypeOnly) {
       const clause = node.exportClause;
       if (!clause || ts.isNamespaceExport(clause) || namesInvoke(clause.elements)) found = true;
-    } else if (ts.isCallExpression(node) && node.expression.kind === ts.SyntaxKind.ImportKeyword && isDoor(node.arguments[0])) {
+    } else if (
+      ts.isCallExpression(node) &&
+      node.expression.kind === ts.SyntaxKind.ImportKeyword &&
+      isDoor(node.arguments[0])
+    ) {
       found = true;
     }
     ts.forEachChild(node, visit);
@@ -218,7 +285,12 @@ function importsInvokeValue(from: string, text: string): boolean {
 
 /** The product files outside backend/clients/ that import the value `invoke`. */
 const invokeImporters = () =>
-  sources(SRC).filter((path) => !isTestCode(path) && !path.startsWith("backend/clients/") && importsInvokeValue(path, readFileSync(join(SRC, path), "utf8")));
+  sources(SRC).filter(
+    (path) =>
+      !isTestCode(path) &&
+      !path.startsWith("backend/clients/") &&
+      importsInvokeValue(path, readFileSync(join(SRC, path), "utf8")),
+  );
 
 const allowedInCircle = ({ from, to }: Edge) => CIRCLES_ALLOWED.some((row) => row.from === from && row.to === to);
 
@@ -245,7 +317,9 @@ describe("page layers", () => {
 
   it("no imports go round in a circle", () => {
     expect(circles(edges.filter((edge) => !allowedInCircle(edge)))).toEqual([]);
-    const used = CIRCLES_ALLOWED.filter((row) => circles(edges).some((circle) => circle.includes(row.from) && circle.includes(row.to)));
+    const used = CIRCLES_ALLOWED.filter((row) =>
+      circles(edges).some((circle) => circle.includes(row.from) && circle.includes(row.to)),
+    );
     expect(used).toEqual(CIRCLES_ALLOWED);
   });
 
@@ -289,6 +363,17 @@ describe("page layers", () => {
       'const l = "from \\"./l\\"";',
       'import m from "react";',
     ].join("\n");
-    expect(specifiersOf(text).sort()).toEqual(["../b", "./a", "./c", "./d", "./e.css", "./f", "./g", "./h", "./i", "./j.ts"]);
+    expect(specifiersOf(text).sort()).toEqual([
+      "../b",
+      "./a",
+      "./c",
+      "./d",
+      "./e.css",
+      "./f",
+      "./g",
+      "./h",
+      "./i",
+      "./j.ts",
+    ]);
   });
 });

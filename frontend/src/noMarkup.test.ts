@@ -16,7 +16,14 @@ function sources(folder: string): string[] {
 }
 
 describe("markup doors", () => {
-  const doors = ["dangerouslySetInnerHTML", ".innerHTML", ".outerHTML", "insertAdjacentHTML", "document.write", "createContextualFragment"];
+  const doors = [
+    "dangerouslySetInnerHTML",
+    ".innerHTML",
+    ".outerHTML",
+    "insertAdjacentHTML",
+    "document.write",
+    "createContextualFragment",
+  ];
   it.each(doors)("no source uses %s", (door) => {
     const users = sources(root).filter((path) => readFileSync(path, "utf8").includes(door));
     expect(users).toEqual([]);

@@ -43,8 +43,9 @@ class AgentConversation : public testing::Test {
   std::string note_with(const std::string& title, const std::vector<std::pair<std::string, std::string>>& blocks) {
     const std::string id = testing_support::add_note(*database, title);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-      const auto stored = database->insert_block(testing_support::block(
-          id + "-" + std::to_string(i), id, blocks[i].second, static_cast<std::int32_t>(i), std::nullopt, blocks[i].first));
+      const auto stored =
+          database->insert_block(testing_support::block(id + "-" + std::to_string(i), id, blocks[i].second,
+                                                        static_cast<std::int32_t>(i), std::nullopt, blocks[i].first));
       EXPECT_TRUE(stored) << stored.error().message;
     }
     return id;
@@ -57,7 +58,8 @@ class AgentConversation : public testing::Test {
   }
   std::vector<std::string> stored_contents() {
     std::vector<std::string> out;
-    for (const AgentMessage& m : must(load_session_messages(*database, chat.id))) out.push_back(m.role + ": " + m.content);
+    for (const AgentMessage& m : must(load_session_messages(*database, chat.id)))
+      out.push_back(m.role + ": " + m.content);
     return out;
   }
 
@@ -69,7 +71,8 @@ class AgentConversation : public testing::Test {
 
 TEST_F(AgentConversation, ThePromptHoldsInstructionsMemoriesHistoryAndExcerpts) {
   note_with("Tokyo itinerary", {{"text", "Day one: Asakusa"}, {"divider", "---"}, {"text", " Day two: Ueno "}});
-  ASSERT_TRUE(insert_agent_memory(*database, {"m1", ada.id, "Prefers trains", std::nullopt, "2026-01-01T00:00:00+00:00"}));
+  ASSERT_TRUE(
+      insert_agent_memory(*database, {"m1", ada.id, "Prefers trains", std::nullopt, "2026-01-01T00:00:00+00:00"}));
   ASSERT_TRUE(insert_agent_memory(*database, {"m2", ada.id, "Has a cat", chat.id, "2026-01-02T00:00:00+00:00"}));
   must(add_agent_message(*database, chat.id, "user", "Earlier question"));
   must(add_agent_message(*database, chat.id, "assistant", "Earlier answer"));
@@ -81,8 +84,9 @@ TEST_F(AgentConversation, ThePromptHoldsInstructionsMemoriesHistoryAndExcerpts) 
                              "\nWhat you remember from earlier conversations:\n- Has a cat\n- Prefers trains\n"
                              "\nExcerpts from the user's notes that may be relevant:\n"
                              "\n[Tokyo itinerary]\nDay one: Asakusa\n Day two: Ueno";
-  EXPECT_THAT(last_sent(), ElementsAre(Sent{"system", system}, Sent{"user", "Earlier question"},
-                                       Sent{"assistant", "Earlier answer"}, Sent{"user", "What about the Tokyo trip?"}));
+  EXPECT_THAT(last_sent(),
+              ElementsAre(Sent{"system", system}, Sent{"user", "Earlier question"}, Sent{"assistant", "Earlier answer"},
+                          Sent{"user", "What about the Tokyo trip?"}));
   EXPECT_EQ(reply->user_message.content, "What about the Tokyo trip?");
   EXPECT_EQ(reply->assistant_message.role, "assistant");
   EXPECT_EQ(reply->assistant_message.content, "An answer.");
@@ -97,10 +101,12 @@ TEST_F(AgentConversation, BlankPartsLeaveTheirHeadingsOut) {
 }
 
 TEST_F(AgentConversation, TheWindowIsTwelveMessagesAndTwentyMemories) {
-  for (int n = 1; n <= 30; ++n) must(add_agent_message(*database, chat.id, n % 2 ? "user" : "assistant", "m" + std::to_string(n)));
+  for (int n = 1; n <= 30; ++n)
+    must(add_agent_message(*database, chat.id, n % 2 ? "user" : "assistant", "m" + std::to_string(n)));
   for (int n = 1; n <= 25; ++n) {
-    ASSERT_TRUE(insert_agent_memory(*database, {"f" + std::to_string(n), ada.id, "fact " + std::to_string(n), std::nullopt,
-                                                "2026-01-01T00:00:" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "+00:00"}));
+    ASSERT_TRUE(insert_agent_memory(
+        *database, {"f" + std::to_string(n), ada.id, "fact " + std::to_string(n), std::nullopt,
+                    "2026-01-01T00:00:" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "+00:00"}));
   }
   ASSERT_TRUE(run_send_agent_message(*database, ada.id, chat.id, "next"));
   const auto sent = last_sent();
@@ -130,7 +136,8 @@ TEST_F(AgentConversation, AFailedModelCallTakesTheUsersMessageBackOut) {
 
 TEST_F(AgentConversation, StorageFailuresAfterTheChecksNameTheirStep) {
   testing_support::fail_writes(*database, "agent_messages", "INSERT", "NEW.role = 'assistant'");
-  EXPECT_EQ(run_send_agent_message(*database, ada.id, chat.id, "hello").error(), "Failed to save the reply: injected failure");
+  EXPECT_EQ(run_send_agent_message(*database, ada.id, chat.id, "hello").error(),
+            "Failed to save the reply: injected failure");
   EXPECT_THAT(stored_contents(), ElementsAre("user: hello"));
   EXPECT_EQ(must(get_agent_session(*database, chat.id))->title, "New chat");
 
@@ -154,7 +161,8 @@ TEST_F(AgentConversation, RefusalsStoreNothing) {
       {ada.id, "nothing", "hi", "That conversation no longer exists."},
       {ada.id, others.id, "hi", "That conversation belongs to a different agent."},
   };
-  for (const Case& c : cases) EXPECT_EQ(run_send_agent_message(*database, c.agent, c.session, c.content).error(), c.message);
+  for (const Case& c : cases)
+    EXPECT_EQ(run_send_agent_message(*database, c.agent, c.session, c.content).error(), c.message);
   EXPECT_TRUE(stored_contents().empty());
   EXPECT_TRUE(must(load_session_messages(*database, others.id)).empty());
   EXPECT_TRUE(server.requests().empty());

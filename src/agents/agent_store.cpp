@@ -61,9 +61,9 @@ db::StorageResult<void> update_agent_row(db::Database& database, std::string_vie
 
 db::StorageResult<void> delete_agent_cascade(db::Database& database, std::string_view agent_id) {
   return in_transaction(database, [&](Connection& conn) -> db::StorageResult<void> {
-    OV_CHECK(conn.run(
-        "DELETE FROM agent_messages WHERE session_id IN (SELECT id FROM agent_sessions WHERE agent_id = ?1)",
-        {agent_id}));
+    OV_CHECK(
+        conn.run("DELETE FROM agent_messages WHERE session_id IN (SELECT id FROM agent_sessions WHERE agent_id = ?1)",
+                 {agent_id}));
     OV_CHECK(conn.run("DELETE FROM agent_sessions WHERE agent_id = ?1", {agent_id}));
     OV_CHECK(conn.run("DELETE FROM agent_memories WHERE agent_id = ?1", {agent_id}));
     return conn.run("DELETE FROM agents WHERE id = ?1", {agent_id});
@@ -72,8 +72,9 @@ db::StorageResult<void> delete_agent_cascade(db::Database& database, std::string
 
 db::StorageResult<std::vector<AgentSession>> load_agent_sessions(db::Database& database, std::string_view agent_id) {
   return database.locked([&](Connection& conn) {
-    return conn.query(select(kSessionColumns, "FROM agent_sessions WHERE agent_id = ?1 ORDER BY updated_at DESC, rowid DESC"),
-                      {agent_id}, map_agent_session_row);
+    return conn.query(
+        select(kSessionColumns, "FROM agent_sessions WHERE agent_id = ?1 ORDER BY updated_at DESC, rowid DESC"),
+        {agent_id}, map_agent_session_row);
   });
 }
 
@@ -93,8 +94,9 @@ db::StorageResult<void> insert_agent_session(db::Database& database, const Agent
 }
 
 db::StorageResult<void> rename_agent_session(db::Database& database, std::string_view id, std::string_view title) {
-  return database.locked(
-      [&](Connection& conn) { return conn.run("UPDATE agent_sessions SET title = ?2 WHERE id = ?1", {id, title}); });
+  return database.locked([&](Connection& conn) {
+    return conn.run("UPDATE agent_sessions SET title = ?2 WHERE id = ?1", {id, title});
+  });
 }
 
 db::StorageResult<void> remove_agent_session(db::Database& database, std::string_view id) {
@@ -104,7 +106,8 @@ db::StorageResult<void> remove_agent_session(db::Database& database, std::string
   });
 }
 
-db::StorageResult<std::vector<AgentMessage>> load_session_messages(db::Database& database, std::string_view session_id) {
+db::StorageResult<std::vector<AgentMessage>> load_session_messages(db::Database& database,
+                                                                   std::string_view session_id) {
   return database.locked([&](Connection& conn) {
     return conn.query(
         select(kMessageColumns, "FROM agent_messages WHERE session_id = ?1 ORDER BY created_at ASC, rowid ASC"),
@@ -115,11 +118,10 @@ db::StorageResult<std::vector<AgentMessage>> load_session_messages(db::Database&
 db::StorageResult<std::vector<AgentMessage>> load_recent_messages(db::Database& database, std::string_view session_id,
                                                                   std::int64_t limit) {
   return database.locked([&](Connection& conn) {
-    return conn.query(
-        select(kMessageColumns,
-               "FROM (SELECT rowid AS seq, * FROM agent_messages WHERE session_id = ?1 "
-               "ORDER BY created_at DESC, rowid DESC LIMIT ?2) ORDER BY created_at ASC, seq ASC"),
-        {session_id, limit}, map_agent_message_row);
+    return conn.query(select(kMessageColumns,
+                             "FROM (SELECT rowid AS seq, * FROM agent_messages WHERE session_id = ?1 "
+                             "ORDER BY created_at DESC, rowid DESC LIMIT ?2) ORDER BY created_at ASC, seq ASC"),
+                      {session_id, limit}, map_agent_message_row);
   });
 }
 
@@ -132,23 +134,23 @@ db::StorageResult<std::int64_t> count_session_messages(db::Database& database, s
 
 db::StorageResult<void> insert_agent_message(db::Database& database, const AgentMessage& message) {
   return in_transaction(database, [&](Connection& conn) -> db::StorageResult<void> {
-    OV_CHECK(conn.run(
-        "INSERT INTO agent_messages (id, session_id, role, content, created_at) VALUES (?1, ?2, ?3, ?4, ?5)",
-        {message.id, message.session_id, message.role, message.content, message.created_at}));
+    OV_CHECK(
+        conn.run("INSERT INTO agent_messages (id, session_id, role, content, created_at) VALUES (?1, ?2, ?3, ?4, ?5)",
+                 {message.id, message.session_id, message.role, message.content, message.created_at}));
     return conn.run("UPDATE agent_sessions SET updated_at = ?2 WHERE id = ?1",
                     {message.session_id, message.created_at});
   });
 }
 
 db::StorageResult<void> remove_agent_message(db::Database& database, std::string_view id) {
-  return database.locked(
-      [&](Connection& conn) { return conn.run("DELETE FROM agent_messages WHERE id = ?1", {id}); });
+  return database.locked([&](Connection& conn) { return conn.run("DELETE FROM agent_messages WHERE id = ?1", {id}); });
 }
 
 db::StorageResult<std::vector<AgentMemory>> load_agent_memories(db::Database& database, std::string_view agent_id) {
   return database.locked([&](Connection& conn) {
-    return conn.query(select(kMemoryColumns, "FROM agent_memories WHERE agent_id = ?1 ORDER BY created_at DESC, rowid DESC"),
-                      {agent_id}, map_agent_memory_row);
+    return conn.query(
+        select(kMemoryColumns, "FROM agent_memories WHERE agent_id = ?1 ORDER BY created_at DESC, rowid DESC"),
+        {agent_id}, map_agent_memory_row);
   });
 }
 
@@ -161,8 +163,7 @@ db::StorageResult<void> insert_agent_memory(db::Database& database, const AgentM
 }
 
 db::StorageResult<void> remove_agent_memory(db::Database& database, std::string_view id) {
-  return database.locked(
-      [&](Connection& conn) { return conn.run("DELETE FROM agent_memories WHERE id = ?1", {id}); });
+  return database.locked([&](Connection& conn) { return conn.run("DELETE FROM agent_memories WHERE id = ?1", {id}); });
 }
 
 }  // namespace agents

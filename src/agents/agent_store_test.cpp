@@ -17,7 +17,9 @@ using testing_support::count;
 using testing_support::ids;
 using testing_support::must;
 
-std::string at(int minute) { return "2026-03-01T10:" + std::string(minute < 10 ? "0" : "") + std::to_string(minute) + ":00+00:00"; }
+std::string at(int minute) {
+  return "2026-03-01T10:" + std::string(minute < 10 ? "0" : "") + std::to_string(minute) + ":00+00:00";
+}
 
 class AgentStore : public testing::Test {
  protected:
@@ -36,7 +38,8 @@ class AgentStore : public testing::Test {
     EXPECT_TRUE(insert_agent_message(*database, m));
     return m;
   }
-  AgentMemory memory(const std::string& id, const std::string& agent_id, std::optional<std::string> source, int minute) {
+  AgentMemory memory(const std::string& id, const std::string& agent_id, std::optional<std::string> source,
+                     int minute) {
     AgentMemory m{id, agent_id, "fact " + id, std::move(source), at(minute)};
     EXPECT_TRUE(insert_agent_memory(*database, m));
     return m;
@@ -125,8 +128,10 @@ TEST_F(AgentStore, ListsComeInTheirOrders) {
   memory("newer", "old", std::nullopt, 2);
   EXPECT_THAT(ids(must(load_agent_memories(*database, "old"))), ElementsAre("newer", "older"));
 
-  for (auto list : {ids(must(load_agent_sessions(*database, "nobody"))), ids(must(load_session_messages(*database, "nobody"))),
-                    ids(must(load_agent_memories(*database, "nobody"))), ids(must(load_recent_messages(*database, "nobody", 12)))}) {
+  for (auto list :
+       {ids(must(load_agent_sessions(*database, "nobody"))), ids(must(load_session_messages(*database, "nobody"))),
+        ids(must(load_agent_memories(*database, "nobody"))),
+        ids(must(load_recent_messages(*database, "nobody", 12)))}) {
     EXPECT_TRUE(list.empty());
   }
 }

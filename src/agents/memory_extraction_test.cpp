@@ -36,18 +36,24 @@ TEST(MemoryReply, FactsFromAnArrayOrFromListLines) {
   };
   const Case cases[] = {
       {"strings", "[\"" + fact25 + "\", \"Short\", \"[bracketed word]\"]", {fact25}},
-      {"objects", R"([{"fact":"Works as a nurse"},{"memory":"Plays the cello"},{"fact":"Runs on Sundays","memory":"ignored here"}])",
+      {"objects",
+       R"([{"fact":"Works as a nurse"},{"memory":"Plays the cello"},{"fact":"Runs on Sundays","memory":"ignored here"}])",
        {"Works as a nurse", "Plays the cello", "Runs on Sundays"}},
       {"fact not a string", R"([{"fact":42,"memory":"Plays the cello"}, 7, null, true, ["Nested list item"], {}])", {}},
       {"prose around the array", "Here you go:\n[\"Prefers green tea\"]\nHope that helps.", {"Prefers green tea"}},
       {"broken array beats bullets", "[\"Prefers green tea\",\n- Likes long walks", {}},
       {"no closing bracket", "  [\"Prefers green tea\"  ", {}},
-      {"bullets and prose", "- Likes long walks\n* Has two children\nI found these facts.", {"Likes long walks", "Has two children"}},
-      {"numbers", "1. Speaks Japanese\n2) Owns a bicycle\n2024 Moved to Oslo", {"Speaks Japanese", "Owns a bicycle", "Moved to Oslo"}},
+      {"bullets and prose",
+       "- Likes long walks\n* Has two children\nI found these facts.",
+       {"Likes long walks", "Has two children"}},
+      {"numbers",
+       "1. Speaks Japanese\n2) Owns a bicycle\n2024 Moved to Oslo",
+       {"Speaks Japanese", "Owns a bicycle", "Moved to Oslo"}},
       {"quotes", "- \"Drinks coffee black\"", {"Drinks coffee black"}},
       {"bytes not characters", "[\"Caf\xC3\xA9 ok\", \"Cafe ok\"]", {"Café ok"}},
-      {"five at most", "- fact number one\n- fact number two\n- fact number three\n- fact number four\n"
-                       "- fact number five\n- fact number six\n- fact number seven",
+      {"five at most",
+       "- fact number one\n- fact number two\n- fact number three\n- fact number four\n"
+       "- fact number five\n- fact number six\n- fact number seven",
        {"fact number one", "fact number two", "fact number three", "fact number four", "fact number five"}},
       {"case duplicates", "[\"Likes Green Tea\", \"likes green tea\"]", {"Likes Green Tea"}},
       {"empty array", "[]", {}},
@@ -69,9 +75,18 @@ TEST(MemoryReply, ListMarkers) {
     std::optional<std::string> expected;
   };
   const Case cases[] = {
-      {"  - item ", "item"}, {"-*\u2022\u2013 mixed", "mixed"}, {"\u2022 bullet", "bullet"}, {"12. twelve", "twelve"},
-      {"3) three", "three"}, {"7.)..) odd", "odd"},            {"42", std::nullopt},       {"- ", std::nullopt},
-      {"   ", std::nullopt}, {"plain prose", std::nullopt},    {"1999 was a year", "was a year"}, {"#1 no", std::nullopt},
+      {"  - item ", "item"},
+      {"-*\u2022\u2013 mixed", "mixed"},
+      {"\u2022 bullet", "bullet"},
+      {"12. twelve", "twelve"},
+      {"3) three", "three"},
+      {"7.)..) odd", "odd"},
+      {"42", std::nullopt},
+      {"- ", std::nullopt},
+      {"   ", std::nullopt},
+      {"plain prose", std::nullopt},
+      {"1999 was a year", "was a year"},
+      {"#1 no", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(strip_list_marker(c.line), c.expected) << c.line;
 }
@@ -136,7 +151,8 @@ TEST_F(MemoryExtraction, RunsOnlyAtPositiveMultiplesOfSix) {
 }
 
 TEST_F(MemoryExtraction, StoresNewFactsOnceEach) {
-  ASSERT_TRUE(insert_agent_memory(*database, {"old", ada.id, "  LIVES IN LYON ", std::nullopt, "2026-01-01T00:00:00+00:00"}));
+  ASSERT_TRUE(
+      insert_agent_memory(*database, {"old", ada.id, "  LIVES IN LYON ", std::nullopt, "2026-01-01T00:00:00+00:00"}));
   replying("[\"Prefers green tea\", \"lives in lyon\", \"Has a cat named Tom\", \"" + std::string(300, 'x') + "\"]");
   messages(6);
   EXPECT_EQ(extract().first, (Facts{"Prefers green tea", "Has a cat named Tom", std::string(239, 'x') + "…"}));
@@ -147,7 +163,8 @@ TEST_F(MemoryExtraction, StoresNewFactsOnceEach) {
 
 TEST_F(MemoryExtraction, ThePromptIsTheInstructionAndTheLastTenMessagesCut) {
   messages(2, "early");
-  for (int n = 0; n < 10; ++n) must(add_agent_message(*database, chat.id, n % 2 ? "assistant" : "user", repeated("é", 700)));
+  for (int n = 0; n < 10; ++n)
+    must(add_agent_message(*database, chat.id, n % 2 ? "assistant" : "user", repeated("é", 700)));
   ASSERT_EQ(extract().second, "");
   const auto sent = FakeModelServer::messages_of(server.requests_to("/v1/chat/completions").at(0));
   ASSERT_EQ(sent.size(), 2u);
@@ -196,13 +213,23 @@ TEST_F(MemoryExtraction, RepliesOfAnyShape) {
     std::string err;
   };
   const Case cases[] = {
-      {"empty", FakeModelServer::chat_reply(""), {}, "[agent-memory] extraction call failed: The model returned an empty reply.\n"},
-      {"blanks", FakeModelServer::chat_reply(" \n\t "), {}, "[agent-memory] extraction call failed: The model returned an empty reply.\n"},
+      {"empty",
+       FakeModelServer::chat_reply(""),
+       {},
+       "[agent-memory] extraction call failed: The model returned an empty reply.\n"},
+      {"blanks",
+       FakeModelServer::chat_reply(" \n\t "),
+       {},
+       "[agent-memory] extraction call failed: The model returned an empty reply.\n"},
       {"huge", FakeModelServer::chat_reply(huge), {"a fact that keeps going on"}, ""},
-      {"markup", FakeModelServer::chat_reply("<ul><li>Loves <b>jazz</b></li></ul>\n- <img src=x onerror=alert(1)>"),
-       {"<img src=x onerror=alert(1)>"}, ""},
-      {"invalid UTF-8", "{\"choices\":[{\"message\":{\"role\":\"assistant\",\"content\":\"- Caf\xC3 au lait \xFF daily\"}}]}",
-       {"Caf\uFFFD au lait \uFFFD daily"}, ""},
+      {"markup",
+       FakeModelServer::chat_reply("<ul><li>Loves <b>jazz</b></li></ul>\n- <img src=x onerror=alert(1)>"),
+       {"<img src=x onerror=alert(1)>"},
+       ""},
+      {"invalid UTF-8",
+       "{\"choices\":[{\"message\":{\"role\":\"assistant\",\"content\":\"- Caf\xC3 au lait \xFF daily\"}}]}",
+       {"Caf\uFFFD au lait \uFFFD daily"},
+       ""},
   };
   for (const Case& c : cases) {
     testing_support::run_sql(*database, "DELETE FROM agent_memories");

@@ -19,12 +19,12 @@ constexpr std::size_t kMaxExcerpts = 2;
 constexpr std::size_t kExcerptChars = 1200;
 
 constexpr std::array<std::string_view, 61> kStopWords = {
-    "about", "after",  "again", "also",  "because", "been",    "before", "being", "could", "does",  "doing",
-    "down",  "each",   "from",  "have",  "having",  "here",    "into",   "just",  "like",  "make",  "many",
-    "more",  "most",   "much",  "must",  "only",    "other",   "over",   "same",  "should", "some", "such",
-    "than",  "that",   "their", "them",  "then",    "there",   "these",  "they",  "thing", "think", "this",
-    "those", "through", "under", "until", "very",   "want",    "were",   "what",  "when",  "where", "which",
-    "while", "with",   "would", "your",  "yours",   "you"};
+    "about", "after",   "again", "also",  "because", "been",  "before", "being", "could",  "does",  "doing",
+    "down",  "each",    "from",  "have",  "having",  "here",  "into",   "just",  "like",   "make",  "many",
+    "more",  "most",    "much",  "must",  "only",    "other", "over",   "same",  "should", "some",  "such",
+    "than",  "that",    "their", "them",  "then",    "there", "these",  "they",  "thing",  "think", "this",
+    "those", "through", "under", "until", "very",    "want",  "were",   "what",  "when",   "where", "which",
+    "while", "with",    "would", "your",  "yours",   "you"};
 
 bool is_word_char(char32_t c) { return c == U'_' || c == U'-' || text::is_alphanumeric(c); }
 

@@ -67,7 +67,8 @@ class NoteAssistant : public testing::Test {
   std::vector<FakeModelServer::SentMessage> sent(std::size_t n = 0) {
     const auto requests = server.requests_to("/v1/chat/completions");
     EXPECT_GT(requests.size(), n);
-    return requests.size() > n ? FakeModelServer::messages_of(requests[n]) : std::vector<FakeModelServer::SentMessage>{};
+    return requests.size() > n ? FakeModelServer::messages_of(requests[n])
+                               : std::vector<FakeModelServer::SentMessage>{};
   }
 
   testing_support::FreshDatabase database;
@@ -167,12 +168,14 @@ TEST_F(NoteAssistant, FailuresInTheirOrder) {
 
   // No model chosen: the client's message, after the note was read.
   ASSERT_TRUE(model_server::save_agent_settings(*database, server.base_url(), "  "));
-  EXPECT_EQ(run_summarize_document(*database, trashed).error(), "No model selected. Open the agent settings and pick one.");
+  EXPECT_EQ(run_summarize_document(*database, trashed).error(),
+            "No model selected. Open the agent settings and pick one.");
   EXPECT_EQ(run_suggest_document_tags(*database, "nobody").error(), "Document not found");
 
   // Unreadable settings come first, even for a note that does not exist.
   testing_support::run_sql(*database, "UPDATE app_settings SET value = x'00' WHERE key = 'agent_model'");
-  EXPECT_THAT(run_summarize_document(*database, "nobody").error(), StartsWith("Failed to read agent settings: Invalid column type Blob"));
+  EXPECT_THAT(run_summarize_document(*database, "nobody").error(),
+              StartsWith("Failed to read agent settings: Invalid column type Blob"));
   EXPECT_THAT(run_suggest_document_tags(*database, "nobody").error(), StartsWith("Failed to read agent settings: "));
 }
 

@@ -21,8 +21,7 @@ inline void append_arg(std::string& out, const char* s) { out.append(s); }
 inline void append_arg(std::string& out, char c) { out.push_back(c); }
 inline void append_arg(std::string& out, bool b) { out.append(b ? "true" : "false"); }
 template <std::integral T>
-  requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-void append_arg(std::string& out, T value) {
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) void append_arg(std::string& out, T value) {
   char buffer[24];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
@@ -84,7 +83,7 @@ void the_pattern_has_not_one_placeholder_per_argument();
 template <class... Args>
 struct CheckedPattern {
   template <class Text>
-    requires std::convertible_to<const Text&, std::string_view>
+  requires std::convertible_to<const Text&, std::string_view>
   consteval CheckedPattern(const Text& text) : text(text) {
     if (count_placeholders(this->text) != sizeof...(Args)) the_pattern_has_not_one_placeholder_per_argument();
   }

@@ -19,12 +19,10 @@ using Outcome = std::expected<T, std::string>;
 // storage error, a reader fault) by its `text()`.
 inline const std::string& failure_text(const std::string& message) { return message; }
 template <class E>
-  requires requires(const E& error) {
-    { error.text() } -> std::convertible_to<std::string>;
-  }
-std::string failure_text(const E& error) {
-  return error.text();
+requires requires(const E& error) {
+  { error.text() } -> std::convertible_to<std::string>;
 }
+std::string failure_text(const E& error) { return error.text(); }
 
 // A failure behind the fixed phrase of the step that met it
 // ("Failed to create block: " + "FOREIGN KEY constraint failed").

@@ -31,7 +31,8 @@ ov::Outcome<Block> add_block_to_document(Database& database, std::string_view do
   block.content = std::string(content);
   block.position = position;
   block.parent_id = parent_id;
-  if (auto inserted = database.insert_block(block); !inserted) return ov::prefixed_failure("Failed to create block: ", inserted.error());
+  if (auto inserted = database.insert_block(block); !inserted)
+    return ov::prefixed_failure("Failed to create block: ", inserted.error());
   touch_document(database, document_id);
   if (auto rebuilt = rebuild_document_links(database, document_id); !rebuilt) {
     return std::unexpected(std::move(rebuilt.error()));
@@ -49,7 +50,8 @@ ov::Outcome<void> apply_block_update(Database& database, std::string_view id, co
   if (update.content) block.content = *update.content;
   if (update.position) block.position = *update.position;
   if (update.props) block.props = *update.props;
-  if (auto written = database.write_block(block); !written) return ov::prefixed_failure("Failed to update block: ", written.error());
+  if (auto written = database.write_block(block); !written)
+    return ov::prefixed_failure("Failed to update block: ", written.error());
   touch_document(database, block.document_id);
   log_writing_activity_today(database, block.document_id);
   return {};
@@ -58,7 +60,8 @@ ov::Outcome<void> apply_block_update(Database& database, std::string_view id, co
 ov::Outcome<void> delete_block_and_relink(Database& database, std::string_view id) {
   auto stored = database.get_block(id);
   if (!stored) return ov::prefixed_failure("Failed to get block: ", stored.error());
-  if (auto deleted = database.delete_block(id); !deleted) return ov::prefixed_failure("Failed to delete block: ", deleted.error());
+  if (auto deleted = database.delete_block(id); !deleted)
+    return ov::prefixed_failure("Failed to delete block: ", deleted.error());
   if (*stored) return rebuild_document_links(database, (*stored)->document_id);
   return {};
 }

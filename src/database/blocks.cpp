@@ -17,16 +17,14 @@ std::string select_blocks(std::string_view where) {
 }  // namespace
 
 StorageResult<std::vector<Block>> query_document_blocks(Connection& conn, std::string_view document_id) {
-  return conn.query(select_blocks("WHERE document_id = ?1 ORDER BY position, rowid"), {document_id},
-                    map_block_row);
+  return conn.query(select_blocks("WHERE document_id = ?1 ORDER BY position, rowid"), {document_id}, map_block_row);
 }
 
 StorageResult<void> Database::insert_block(const Block& b) {
   OV_TRY(const std::string props, storable_text(b.props, kBlockPropsEnclosing));
   return locked([&](Connection& conn) {
-    return conn.run(
-        INSERT_BLOCK_SQL,
-        {b.id, b.document_id, b.block_type, b.content, std::int64_t{b.position}, param(b.parent_id), props});
+    return conn.run(INSERT_BLOCK_SQL, {b.id, b.document_id, b.block_type, b.content, std::int64_t{b.position},
+                                       param(b.parent_id), props});
   });
 }
 
@@ -40,7 +38,8 @@ StorageResult<void> Database::write_block(const Block& b) {
 }
 
 StorageResult<std::optional<Block>> Database::get_block(std::string_view id) {
-  return locked([&](Connection& conn) { return conn.query_optional(select_blocks("WHERE id = ?1"), {id}, map_block_row); });
+  return locked(
+      [&](Connection& conn) { return conn.query_optional(select_blocks("WHERE id = ?1"), {id}, map_block_row); });
 }
 
 StorageResult<void> Database::delete_block(std::string_view id) {

@@ -61,9 +61,9 @@ TEST_F(Collections, ANewCollectionHasTheFourDefaultProperties) {
   ASSERT_TRUE(created_at && updated_at);
   EXPECT_GE(*created_at, before);
   EXPECT_GE(*updated_at, *created_at);
-  EXPECT_EQ(json::record_text(*created), R"({"id":")" + created->id + R"(","name":"","description":null,"properties":)" +
-                                             kDefaultPropertiesJson + R"(,"created_at":")" + created->created_at +
-                                             R"(","updated_at":")" + created->updated_at + R"("})");
+  EXPECT_EQ(json::record_text(*created),
+            R"({"id":")" + created->id + R"(","name":"","description":null,"properties":)" + kDefaultPropertiesJson +
+                R"(,"created_at":")" + created->created_at + R"(","updated_at":")" + created->updated_at + R"("})");
 
   // Stored as the same compact text, and read back equal.
   auto raw = f->locked([&](Connection& conn) {
@@ -107,7 +107,8 @@ TEST_F(Collections, ItemsKeepAnyJsonValueWithKeysInByteOrder) {
   };
   const Case cases[] = {
       {R"({"b":1,"a":2})", R"({"a":2,"b":1})"},
-      {R"({"é":1,"z":{"y":[1.50,2e0,1e2]},"Z":true,"a":1,"a":3})", R"({"Z":true,"a":3,"z":{"y":[1.5,2.0,100.0]},"é":1})"},
+      {R"({"é":1,"z":{"y":[1.50,2e0,1e2]},"Z":true,"a":1,"a":3})",
+       R"({"Z":true,"a":3,"z":{"y":[1.5,2.0,100.0]},"é":1})"},
       {"null", "null"},
       {"12", "12"},
       {"-9223372036854775808", "-9223372036854775808"},

@@ -79,8 +79,6 @@ void write_json(std::string& out, const CollectionItem& item) {
       .end();
 }
 
-std::string properties_text(const std::vector<CollectionProperty>& properties) {
-  return json::list_text(properties);
-}
+std::string properties_text(const std::vector<CollectionProperty>& properties) { return json::list_text(properties); }
 
 }  // namespace db

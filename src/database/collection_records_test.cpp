@@ -24,9 +24,9 @@ TEST(CollectionProperties, ReadsTheObjectAndTheArrayForm) {
       {R"([])", {}},
       {R"([{"id":"a","name":"A","type":"text"}])", {{"a", "A", "text", std::nullopt}}},
       {R"([{"id":"a","name":"A","type":"text","options":null}])", {{"a", "A", "text", std::nullopt}}},
-      {R"([{"type":"select","options":["x","y"],"name":"S","id":"s"}])",
-       {{"s", "S", "select", Options{{"x", "y"}}}}},
-      {R"([{"id":"a","name":"A","type":"select","options":[]}])", {{"a", "A", "select", Options(std::vector<std::string>{})}}},
+      {R"([{"type":"select","options":["x","y"],"name":"S","id":"s"}])", {{"s", "S", "select", Options{{"x", "y"}}}}},
+      {R"([{"id":"a","name":"A","type":"select","options":[]}])",
+       {{"a", "A", "select", Options(std::vector<std::string>{})}}},
       {R"([{"id":"a","name":"A","type":"text","width":{"deep":[1,2]}}])", {{"a", "A", "text", std::nullopt}}},
       {R"([["a","A","text",null]])", {{"a", "A", "text", std::nullopt}}},
       {R"([["s","S","select",["x"]],{"id":"b","name":"B","type":"date"}])",
@@ -58,7 +58,7 @@ TEST(CollectionProperties, OneUnreadableElementMakesTheListUnreadable) {
       R"([1])",
       R"([true])",
       R"([{"id":"a","name":"A","type":"text"}] x)",  // trailing characters
-      R"([{"id":"a","name":"A","type":"te)",          // cut short
+      R"([{"id":"a","name":"A","type":"te)",         // cut short
       "",
   };
   for (const char* text : cases) EXPECT_FALSE(read_collection_properties(text)) << text;
@@ -70,9 +70,12 @@ TEST(CollectionJson, PropertiesItemsAndCollections) {
   EXPECT_EQ(json::record_text(CollectionProperty{"a", "A", "select", Options(std::vector<std::string>{})}),
             R"({"id":"a","name":"A","type":"select","options":[]})");
 
-  Collection c{"c1", "Reading", std::nullopt,
+  Collection c{"c1",
+               "Reading",
+               std::nullopt,
                {{"a", "A", "text", std::nullopt}, {"s", "S", "select", Options{{"x", "y"}}}},
-               "2026-01-01T00:00:00+00:00", "2026-01-01T00:00:00.001+00:00"};
+               "2026-01-01T00:00:00+00:00",
+               "2026-01-01T00:00:00.001+00:00"};
   EXPECT_EQ(json::record_text(c),
             R"({"id":"c1","name":"Reading","description":null,"properties":[)"
             R"({"id":"a","name":"A","type":"text","options":null},)"
@@ -91,12 +94,13 @@ TEST(CollectionJson, PropertiesItemsAndCollections) {
             R"({"id":"i1","collection_id":"c1","values":{"a":[100.0,-3,18446744073709551615,0.1],)"
             R"("b":{"y":2.0,"z":1}},"created_at":"t1","updated_at":"t2"})");
   item.values = nullptr;
-  EXPECT_EQ(json::record_text(item), R"({"id":"i1","collection_id":"c1","values":null,"created_at":"t1","updated_at":"t2"})");
+  EXPECT_EQ(json::record_text(item),
+            R"({"id":"i1","collection_id":"c1","values":null,"created_at":"t1","updated_at":"t2"})");
 }
 
 TEST(CollectionRow, UnreadablePropertiesReadAsEmpty) {
-  const char* cases[] = {R"({"id":"a","name":"A","type":"text"})", R"([{"id":"a","name":"A"}])", R"([["a","A","text"]])",
-                         "garbage"};
+  const char* cases[] = {R"({"id":"a","name":"A","type":"text"})", R"([{"id":"a","name":"A"}])",
+                         R"([["a","A","text"]])", "garbage"};
   for (const char* properties : cases) {
     testing_support::FreshDatabase f;
     run_sql(*f,
@@ -111,10 +115,10 @@ TEST(CollectionRow, UnreadablePropertiesReadAsEmpty) {
 
 TEST(CollectionRow, ExtraPropertyMembersAreDroppedFromTheJson) {
   testing_support::FreshDatabase f;
-  run_sql(
-      *f,
-      "INSERT INTO collections (id, name, properties, created_at, updated_at) VALUES "
-      "('c', 'n', '[{\"id\":\"a\",\"name\":\"A\",\"type\":\"text\",\"hidden\":true},[\"b\",\"B\",\"date\",null]]', 't', 't')");
+  run_sql(*f,
+          "INSERT INTO collections (id, name, properties, created_at, updated_at) VALUES "
+          "('c', 'n', '[{\"id\":\"a\",\"name\":\"A\",\"type\":\"text\",\"hidden\":true},[\"b\",\"B\",\"date\",null]]', "
+          "'t', 't')");
   auto listed = f->list_collections();
   ASSERT_TRUE(listed);
   ASSERT_EQ(listed->size(), 1u);

@@ -47,10 +47,9 @@ StorageResult<void> Database::insert_collection_item(const CollectionItem& item)
 
 StorageResult<std::vector<CollectionItem>> Database::list_collection_items(std::string_view collection_id) {
   return locked([&](Connection& conn) {
-    return conn.query(
-        ov::format("SELECT {} FROM collection_items WHERE collection_id = ?1 ORDER BY created_at DESC",
-                   COLLECTION_ITEM_COLUMNS),
-        {collection_id}, map_collection_item_row);
+    return conn.query(ov::format("SELECT {} FROM collection_items WHERE collection_id = ?1 ORDER BY created_at DESC",
+                                 COLLECTION_ITEM_COLUMNS),
+                      {collection_id}, map_collection_item_row);
   });
 }
 

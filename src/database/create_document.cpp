@@ -41,14 +41,14 @@ ov::Outcome<Document> create_document_from_template(Database& database, std::str
 
   (void)record_writing_activity(database, note.id, text::utc_date(clock()));
 
-  const auto entries = template_id.empty() ? std::vector<templates::TemplateBlock>{}
-                                           : templates::template_blocks(template_id);
+  const auto entries =
+      template_id.empty() ? std::vector<templates::TemplateBlock>{} : templates::template_blocks(template_id);
   if (!entries.empty()) {
     const template_vars::TemplateContext context{note.title, now, day};
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      Block block = new_block(note, std::string(entries[i].block_type),
-                              template_vars::expand_template_variables(entries[i].text, context),
-                              static_cast<std::int32_t>(i));
+      Block block =
+          new_block(note, std::string(entries[i].block_type),
+                    template_vars::expand_template_variables(entries[i].text, context), static_cast<std::int32_t>(i));
       if (auto inserted = database.insert_block(block); !inserted) {
         return ov::prefixed_failure("Failed to create template block: ", inserted.error());
       }
@@ -58,7 +58,8 @@ ov::Outcome<Document> create_document_from_template(Database& database, std::str
   }
   // Links written before this note existed that name its title point at it now.
   const std::string ids[] = {note.id};
-  if (auto relinked = relink_notes_naming(database, ids); !relinked) return std::unexpected(std::move(relinked.error()));
+  if (auto relinked = relink_notes_naming(database, ids); !relinked)
+    return std::unexpected(std::move(relinked.error()));
   return note;
 }
 

@@ -173,7 +173,7 @@ class Database {
   // (the operations that answer a message text, and the duplicate, each run
   // in one transaction: a failure changes nothing)
   StorageResult<std::optional<DocumentVersionSummary>> snapshot_document(std::string_view document_id,
-                                                                          std::string_view reason);
+                                                                         std::string_view reason);
   StorageResult<std::vector<DocumentVersionSummary>> list_document_versions(std::string_view document_id);
   ov::Outcome<Document> restore_document_version(std::string_view version_id);
   StorageResult<std::uint64_t> delete_document_version(std::string_view version_id);

@@ -30,20 +30,39 @@ TEST(DatabaseOpen, CreatesEveryTableAndIndex) {
   EXPECT_TRUE(std::filesystem::exists(f.dir.path() / "ostravellium.db"));
   auto tables =
       texts(*f, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name");
-  EXPECT_EQ(tables, (std::vector<std::string>{"agent_memories", "agent_messages", "agent_sessions", "agents",
-                                              "app_settings", "blocks", "collection_items", "collections",
-                                              "document_alias_keys", "document_versions", "documents", "folders", "library_books",
-                                              "links", "note_embeddings", "profiles", "saved_searches", "tasks",
-                                              "templates", "wiki_link_keys", "writing_activity"}));
+  EXPECT_EQ(tables, (std::vector<std::string>{"agent_memories",      "agent_messages",
+                                              "agent_sessions",      "agents",
+                                              "app_settings",        "blocks",
+                                              "collection_items",    "collections",
+                                              "document_alias_keys", "document_versions",
+                                              "documents",           "folders",
+                                              "library_books",       "links",
+                                              "note_embeddings",     "profiles",
+                                              "saved_searches",      "tasks",
+                                              "templates",           "wiki_link_keys",
+                                              "writing_activity"}));
   auto indexes = texts(*f, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY name");
-  EXPECT_EQ(indexes, (std::vector<std::string>{
-                         "idx_agent_memories_agent", "idx_agent_messages_session", "idx_agent_sessions_agent",
-                         "idx_blocks_document", "idx_blocks_parent", "idx_document_alias_keys_document",
-                         "idx_document_alias_keys_key", "idx_documents_folder", "idx_documents_title_lower", "idx_documents_updated",
-                         "idx_library_books_created",
-                         "idx_links_source", "idx_links_target", "idx_note_embeddings_model",
-                         "idx_saved_searches_name", "idx_tasks_completed", "idx_tasks_document", "idx_tasks_due",
-                         "idx_versions_document", "idx_wiki_link_keys_key", "idx_writing_activity_day"}));
+  EXPECT_EQ(indexes, (std::vector<std::string>{"idx_agent_memories_agent",
+                                               "idx_agent_messages_session",
+                                               "idx_agent_sessions_agent",
+                                               "idx_blocks_document",
+                                               "idx_blocks_parent",
+                                               "idx_document_alias_keys_document",
+                                               "idx_document_alias_keys_key",
+                                               "idx_documents_folder",
+                                               "idx_documents_title_lower",
+                                               "idx_documents_updated",
+                                               "idx_library_books_created",
+                                               "idx_links_source",
+                                               "idx_links_target",
+                                               "idx_note_embeddings_model",
+                                               "idx_saved_searches_name",
+                                               "idx_tasks_completed",
+                                               "idx_tasks_document",
+                                               "idx_tasks_due",
+                                               "idx_versions_document",
+                                               "idx_wiki_link_keys_key",
+                                               "idx_writing_activity_day"}));
   auto columns = documents_columns(*f);
   ASSERT_EQ(columns.size(), 13u);
   EXPECT_EQ(columns.back(), "properties");
@@ -57,7 +76,8 @@ TEST(DatabaseOpen, WritesThroughAWriteAheadLogAsPrivateAsTheFile) {
   EXPECT_EQ(texts(*f, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
   // FULL: a commit is on disk before it is answered.
   EXPECT_EQ(testing_support::count(*f, "PRAGMA synchronous"), 2);
-  ASSERT_TRUE(f->locked([](Connection& conn) { return conn.run("INSERT INTO app_settings (key, value) VALUES ('k', 'v')"); }));
+  ASSERT_TRUE(
+      f->locked([](Connection& conn) { return conn.run("INSERT INTO app_settings (key, value) VALUES ('k', 'v')"); }));
   for (const char* name : {"ostravellium.db", "ostravellium.db-wal", "ostravellium.db-shm"}) {
     struct stat info {};
     ASSERT_EQ(::stat((f.dir.path() / name).c_str(), &info), 0) << name;
@@ -88,10 +108,10 @@ TEST(DatabaseOpen, TheLogIsCutBackOnceALongReadThatHeldItBackHasEnded) {
 
 TEST(DatabaseOpen, AReaderIsNotHeldUpByAWriteUnderWay) {
   FreshDatabase f;
-  ASSERT_TRUE(f->locked([](Connection& conn) { return conn.run("INSERT INTO app_settings (key, value) VALUES ('k', 'v')"); }));
-  ASSERT_TRUE(f->locked([](Connection& conn) {
-    return conn.execute_batch("BEGIN IMMEDIATE; UPDATE app_settings SET value = 'w'");
-  }));
+  ASSERT_TRUE(
+      f->locked([](Connection& conn) { return conn.run("INSERT INTO app_settings (key, value) VALUES ('k', 'v')"); }));
+  ASSERT_TRUE(f->locked(
+      [](Connection& conn) { return conn.execute_batch("BEGIN IMMEDIATE; UPDATE app_settings SET value = 'w'"); }));
   sqlite3* reader = nullptr;
   ASSERT_EQ(sqlite3_open((f.dir.path() / "ostravellium.db").c_str(), &reader), SQLITE_OK);
   sqlite3_busy_timeout(reader, 0);
@@ -204,18 +224,18 @@ std::vector<EmbeddingRow> embedding_rows(Database& database) {
 
 TEST(DatabaseOpen, EmbeddingsKeyedWithoutModelAreRebuiltWithTheirRows) {
   TempDir dir;
-  run_raw(dir.path() / "ostravellium.db",
-          "CREATE TABLE note_embeddings (document_id TEXT NOT NULL, chunk_index INTEGER NOT NULL, model TEXT NOT NULL, "
-          "dims INTEGER NOT NULL, vector BLOB NOT NULL, content TEXT NOT NULL, updated_at TEXT NOT NULL, "
-          "PRIMARY KEY (document_id, chunk_index));"
-          "INSERT INTO note_embeddings VALUES ('a', 0, 'm1', 2, x'00', 'one', 't'), ('a', 1, 'm1', 2, x'00', 'two', 't'),"
-          "('b', 0, 'm2', 2, x'00', 'three', 't');");
+  run_raw(
+      dir.path() / "ostravellium.db",
+      "CREATE TABLE note_embeddings (document_id TEXT NOT NULL, chunk_index INTEGER NOT NULL, model TEXT NOT NULL, "
+      "dims INTEGER NOT NULL, vector BLOB NOT NULL, content TEXT NOT NULL, updated_at TEXT NOT NULL, "
+      "PRIMARY KEY (document_id, chunk_index));"
+      "INSERT INTO note_embeddings VALUES ('a', 0, 'm1', 2, x'00', 'one', 't'), ('a', 1, 'm1', 2, x'00', 'two', 't'),"
+      "('b', 0, 'm2', 2, x'00', 'three', 't');");
   auto opened = Database::open(dir.path());
   ASSERT_TRUE(opened) << opened.error().message;
   auto key = (*opened)->locked([](Connection& c) { return read_table_info_key_columns(c, "note_embeddings"); });
   EXPECT_EQ(key.value(), (std::vector<std::string>{"document_id", "model", "chunk_index"}));
-  EXPECT_EQ(embedding_rows(**opened),
-            (std::vector<EmbeddingRow>{{"a", 0, "m1"}, {"a", 1, "m1"}, {"b", 0, "m2"}}));
+  EXPECT_EQ(embedding_rows(**opened), (std::vector<EmbeddingRow>{{"a", 0, "m1"}, {"a", 1, "m1"}, {"b", 0, "m2"}}));
   EXPECT_TRUE(texts(**opened, "SELECT name FROM sqlite_master WHERE name = 'note_embeddings_v1'").empty());
   EXPECT_EQ(texts(**opened, "SELECT name FROM sqlite_master WHERE name = 'idx_note_embeddings_model'").size(), 1u);
 }
@@ -314,7 +334,8 @@ TEST(DatabaseOpen, AFileWithoutAnIndexGainsItAndDeletesScanNoTable) {
     }
     auto opened = Database::open(dir.path());
     ASSERT_TRUE(opened) << opened.error().message;
-    EXPECT_EQ(texts(**opened, "SELECT name FROM sqlite_master WHERE name = ?1", {std::string_view(c.index)}).size(), 1u);
+    EXPECT_EQ(texts(**opened, "SELECT name FROM sqlite_master WHERE name = ?1", {std::string_view(c.index)}).size(),
+              1u);
     for (const auto& [statement, id] : c.scanless) {
       EXPECT_EQ(full_scan_steps(**opened, statement, id), 0) << statement;
     }
@@ -326,8 +347,9 @@ TEST(DatabaseOpen, AFileWithoutAnIndexGainsItAndDeletesScanNoTable) {
 
 TEST(DatabaseOpen, HalfPreparedFileIsCompleted) {
   TempDir dir;
-  run_raw(dir.path() / "ostravellium.db", "CREATE TABLE folders (id TEXT PRIMARY KEY, name TEXT NOT NULL, "
-                                          "parent_id TEXT, icon TEXT, color TEXT, created_at TEXT NOT NULL);");
+  run_raw(dir.path() / "ostravellium.db",
+          "CREATE TABLE folders (id TEXT PRIMARY KEY, name TEXT NOT NULL, "
+          "parent_id TEXT, icon TEXT, color TEXT, created_at TEXT NOT NULL);");
   auto opened = Database::open(dir.path());
   ASSERT_TRUE(opened);
   EXPECT_EQ(documents_columns(**opened).size(), 13u);

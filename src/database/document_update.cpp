@@ -22,8 +22,7 @@ void lay_over(T& field, const std::optional<T>& given) {
 
 }  // namespace
 
-ov::Outcome<void> apply_document_update(Database& database, std::string_view id,
-                                                       const DocumentUpdate& update) {
+ov::Outcome<void> apply_document_update(Database& database, std::string_view id, const DocumentUpdate& update) {
   auto stored = database.get_document(id);
   if (!stored) return ov::prefixed_failure("Failed to get document: ", stored.error());
   if (!*stored) return std::unexpected(std::string("Document not found"));

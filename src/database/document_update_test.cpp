@@ -136,8 +136,8 @@ TEST_F(UpdateDocument, ARenameRepointsOnlyTheLinksThatMeantTheRenamedNote) {
   // note away from "Alpha" leaves the links of a namesake alone.
   struct Case {
     const char* what;
-    bool namesake_first;       // the other note is stored before the renamed one
-    bool namesake_by_alias;    // it answers to "Alpha" by an alias, not its title
+    bool namesake_first;     // the other note is stored before the renamed one
+    bool namesake_by_alias;  // it answers to "Alpha" by an alias, not its title
     bool renamed_in_trash;
     bool link_stays;
   };
@@ -151,7 +151,9 @@ TEST_F(UpdateDocument, ARenameRepointsOnlyTheLinksThatMeantTheRenamedNote) {
     testing_support::FreshDatabase fresh;
     Database& d = *fresh;
     std::string namesake, renamed;
-    const auto add_namesake = [&] { namesake = c.namesake_by_alias ? add_note(d, "Real", {"Alpha"}) : add_note(d, "Alpha"); };
+    const auto add_namesake = [&] {
+      namesake = c.namesake_by_alias ? add_note(d, "Real", {"Alpha"}) : add_note(d, "Alpha");
+    };
     if (c.namesake_first) add_namesake();
     renamed = add_note(d, "Untitled");
     if (!c.namesake_first) add_namesake();
@@ -201,8 +203,10 @@ TEST_F(UpdateDocument, ARenameWhoseUpkeepFailsPartWayRewritesNoLinkAnywhere) {
   const Case cases[] = {
       {"the last block's rewrite", "blocks", "UPDATE", "old.content LIKE 'last%'",
        "Failed to update links after rename: injected failure"},
-      {"the last note's link rebuild", "links", "INSERT", "new.source_document_id = (SELECT document_id FROM blocks "
-       "WHERE content LIKE 'last%')", "Failed to create wikilink: injected failure"},
+      {"the last note's link rebuild", "links", "INSERT",
+       "new.source_document_id = (SELECT document_id FROM blocks "
+       "WHERE content LIKE 'last%')",
+       "Failed to create wikilink: injected failure"},
   };
   for (const Case& c : cases) {
     testing_support::FreshDatabase fresh;

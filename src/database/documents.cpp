@@ -33,9 +33,8 @@ struct LiveNotes {
 
 LiveNotes live_notes(const std::optional<std::string>& folder_id, std::optional<std::uint64_t> limit = std::nullopt) {
   const std::string_view order = limit ? "ORDER BY updated_at DESC" : "ORDER BY +updated_at DESC";
-  LiveNotes query{select_documents(ov::format("WHERE deleted_at IS NULL{} {}",
-                                              folder_id ? " AND folder_id = ?1" : "", order)),
-                  {}};
+  LiveNotes query{
+      select_documents(ov::format("WHERE deleted_at IS NULL{} {}", folder_id ? " AND folder_id = ?1" : "", order)), {}};
   if (folder_id) query.params.push_back(std::string_view(*folder_id));
   if (limit) {
     query.params.push_back(static_cast<std::int64_t>(std::min<std::uint64_t>(*limit, INT64_MAX)));
@@ -58,8 +57,8 @@ StorageResult<void> Database::write_document(const Document& d) {
     return conn.run(
         "UPDATE documents SET title = ?2, content = ?3, folder_id = ?4, tags = ?5, updated_at = ?6, "
         "template_id = ?7, is_favorite = ?8, is_daily = ?9, properties = ?10, aliases = ?11 WHERE id = ?1",
-        {d.id, d.title, d.content, param(d.folder_id), tags, d.updated_at, param(d.template_id),
-         param(d.is_favorite), param(d.is_daily), properties, aliases});
+        {d.id, d.title, d.content, param(d.folder_id), tags, d.updated_at, param(d.template_id), param(d.is_favorite),
+         param(d.is_daily), properties, aliases});
   });
 }
 
@@ -119,8 +118,7 @@ StorageResult<std::uint64_t> Database::empty_trash() {
 
 StorageResult<std::vector<Document>> Database::list_trashed_documents() {
   return locked([&](Connection& conn) {
-    return conn.query(select_documents("WHERE deleted_at IS NOT NULL ORDER BY deleted_at DESC"), {},
-                      map_document_row);
+    return conn.query(select_documents("WHERE deleted_at IS NOT NULL ORDER BY deleted_at DESC"), {}, map_document_row);
   });
 }
 

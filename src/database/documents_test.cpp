@@ -91,13 +91,13 @@ TEST_F(NoteStore, DeletingANoteCascadesButKeepsActivityAndEmbeddings) {
   ASSERT_TRUE(f->insert_document(note("a", "A")));
   ASSERT_TRUE(f->insert_document(note("b", "B")));
   ASSERT_TRUE(f->insert_block({.id = "blk", .document_id = "a", .block_type = "text"}));
-  run_sql(
-      *f,
-      "INSERT INTO tasks (id, title, document_id, created_at) VALUES ('t', 'T', 'a', 'x');"
-      "INSERT INTO links VALUES ('l1', 'a', 'b', 'x'), ('l2', 'b', 'a', 'x');"
-      "INSERT INTO document_versions (id, document_id, title, fingerprint, created_at) VALUES ('v', 'a', 'A', 'f', 'x');"
-      "INSERT INTO writing_activity VALUES ('2026-01-01', 'a');"
-      "INSERT INTO note_embeddings VALUES ('a', 0, 'm', 1, x'00', 'c', 'x');");
+  run_sql(*f,
+          "INSERT INTO tasks (id, title, document_id, created_at) VALUES ('t', 'T', 'a', 'x');"
+          "INSERT INTO links VALUES ('l1', 'a', 'b', 'x'), ('l2', 'b', 'a', 'x');"
+          "INSERT INTO document_versions (id, document_id, title, fingerprint, created_at) VALUES ('v', 'a', 'A', 'f', "
+          "'x');"
+          "INSERT INTO writing_activity VALUES ('2026-01-01', 'a');"
+          "INSERT INTO note_embeddings VALUES ('a', 0, 'm', 1, x'00', 'c', 'x');");
   ASSERT_TRUE(f->delete_document("a"));
   EXPECT_EQ(count(*f, "SELECT count(*) FROM blocks"), 0);
   EXPECT_EQ(count(*f, "SELECT count(*) FROM tasks"), 0);
@@ -165,8 +165,8 @@ TEST_F(NoteStore, FindByTitleOrAlias) {
     std::optional<std::string> expected;
   };
   const Case cases[] = {
-      {"ALPHA", "title"}, {"alpha", "title"}, {"Beta", std::nullopt}, {"gamma", "bad"},
-      {"oops", std::nullopt}, {"éclair", std::nullopt}, {"ÉCLAIR", "accent"}, {"", std::nullopt},
+      {"ALPHA", "title"},     {"alpha", "title"},       {"Beta", std::nullopt}, {"gamma", "bad"},
+      {"oops", std::nullopt}, {"éclair", std::nullopt}, {"ÉCLAIR", "accent"},   {"", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(f->find_document_by_title_or_alias(c.text).value(), c.expected) << c.text;

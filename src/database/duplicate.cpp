@@ -45,14 +45,15 @@ StorageResult<Document> duplicate_on(Connection& conn, std::string_view document
   OV_TRY(const auto targets, conn.query("SELECT target_document_id FROM links WHERE source_document_id = ?1",
                                         {document_id}, [](const Row& row) { return row.text(0); }));
   for (const std::string& target : targets) {
-    OV_CHECK(conn.run(
-        "INSERT INTO links (id, source_document_id, target_document_id, created_at) VALUES (?1, ?2, ?3, ?4)",
-        {text::new_uuid(), copy.id, target, copy.created_at}));
+    OV_CHECK(
+        conn.run("INSERT INTO links (id, source_document_id, target_document_id, created_at) VALUES (?1, ?2, ?3, ?4)",
+                 {text::new_uuid(), copy.id, target, copy.created_at}));
   }
   // The copy's wiki-link names with the notes they resolved to, as its link rows.
-  OV_CHECK(conn.run("INSERT INTO wiki_link_keys (source_document_id, link_key, target_document_id) "
-                    "SELECT ?2, link_key, target_document_id FROM wiki_link_keys WHERE source_document_id = ?1",
-                    {document_id, copy.id}));
+  OV_CHECK(
+      conn.run("INSERT INTO wiki_link_keys (source_document_id, link_key, target_document_id) "
+               "SELECT ?2, link_key, target_document_id FROM wiki_link_keys WHERE source_document_id = ?1",
+               {document_id, copy.id}));
   return copy;
 }
 

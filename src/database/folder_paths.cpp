@@ -25,7 +25,15 @@ bool is_bidi_control(char32_t c) {
 
 bool is_unsafe_in_file_name(char32_t c) {
   switch (c) {
-    case U'"': case U'*': case U'/': case U':': case U'<': case U'>': case U'?': case U'\\': case U'|':
+    case U'"':
+    case U'*':
+    case U'/':
+    case U':':
+    case U'<':
+    case U'>':
+    case U'?':
+    case U'\\':
+    case U'|':
       return true;
     default:
       return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || is_bidi_control(c);

@@ -34,11 +34,14 @@ TEST(SanitizeFileName, ReplacesTrimsAndCuts) {
       {"tab\there\nline\r", "tab-here-line-"},
       {std::string("nul\0x", 5), "nul-x"},
       {"del\x7f", "del-"},
-      {"c1\xc2\x85\xc2\x9f", "c1--"},  // C1 controls U+0085 and U+009F
+      {"c1\xc2\x85\xc2\x9f", "c1--"},                    // C1 controls U+0085 and U+009F
       {"\xc2\xa0\xe3\x80\x80name\xe2\x80\x83", "name"},  // other Unicode spaces are trimmed
       {"Café  déjà vu", "Café  déjà vu"},
       {"...hidden file...", "hidden file"},
-      {"a\xff" "b", "a\xef\xbf\xbd" "b"},
+      {"a\xff"
+       "b",
+       "a\xef\xbf\xbd"
+       "b"},
       {letters100, std::string(80, 'x')},
       {letters79 + " more letters", letters79},
       {std::string(79, 'z') + ".abc", std::string(79, 'z') + "."},  // the cut does not trim full stops
@@ -68,18 +71,19 @@ TEST(SanitizeFileName, StaysWithin255BytesAndTurnsBidirectionalControlsIntoHyphe
     std::string expect;
   };
   const Case cases[] = {
-      {times(emoji, 80), times(emoji, 63)},                          // 320 bytes, cut to 252
-      {times(emoji, 63) + " " + emoji, times(emoji, 63)},            // the cut lands after a blank, which goes
-      {"ab" + times(emoji, 70), "ab" + times(emoji, 63)},            // 254 bytes: the next emoji would pass 255
-      {"abc" + times(emoji, 70), "abc" + times(emoji, 63)},          // 255 bytes exactly
-      {times("\u4e2d", 85), times("\u4e2d", 80)},                   // 240 bytes: only the 80 characters cut
+      {times(emoji, 80), times(emoji, 63)},                  // 320 bytes, cut to 252
+      {times(emoji, 63) + " " + emoji, times(emoji, 63)},    // the cut lands after a blank, which goes
+      {"ab" + times(emoji, 70), "ab" + times(emoji, 63)},    // 254 bytes: the next emoji would pass 255
+      {"abc" + times(emoji, 70), "abc" + times(emoji, 63)},  // 255 bytes exactly
+      {times("\u4e2d", 85), times("\u4e2d", 80)},            // 240 bytes: only the 80 characters cut
       {times("\u00e9", 80), times("\u00e9", 80)},
       {"a\u202Ab\u202Bc\u202Cd\u202De\u202Ef", "a-b-c-d-e-f"},
       {"a\u2066b\u2067c\u2068d\u2069e", "a-b-c-d-e"},
       {"\u202Etxt.exe", "-txt.exe"},
-      {"a\u061Cb\u200Ec\u200Fd", "a-b-c-d"},                        // the three marks
+      {"a\u061Cb\u200Ec\u200Fd", "a-b-c-d"},  // the three marks
       {"\u200Fgpj.exe", "-gpj.exe"},
-      {"a\u2029b\u2065c\u206Ad\u200De\u061Bf\u061Dg", "a\u2029b\u2065c\u206Ad\u200De\u061Bf\u061Dg"},  // neighbours stay
+      {"a\u2029b\u2065c\u206Ad\u200De\u061Bf\u061Dg",
+       "a\u2029b\u2065c\u206Ad\u200De\u061Bf\u061Dg"},  // neighbours stay
   };
   for (const Case& c : cases) {
     const std::string safe = sanitize_file_name(c.name);
@@ -98,9 +102,9 @@ TEST(FileNameWithSuffix, CutsTheNameSoThatNameAndSuffixFit255Bytes) {
   const Case cases[] = {
       {"Plan", ".md", "Plan.md"},
       {"Plan", " (2).md", "Plan (2).md"},
-      {times(emoji, 63), ".md", times(emoji, 63) + ".md"},                 // 255 bytes
-      {times(emoji, 63), " (2).md", times(emoji, 62) + " (2).md"},         // 255 bytes
-      {times(emoji, 63), " (10).md", times(emoji, 61) + " (10).md"},       // 252 bytes
+      {times(emoji, 63), ".md", times(emoji, 63) + ".md"},            // 255 bytes
+      {times(emoji, 63), " (2).md", times(emoji, 62) + " (2).md"},    // 255 bytes
+      {times(emoji, 63), " (10).md", times(emoji, 61) + " (10).md"},  // 252 bytes
       {std::string(250, 'x'), " (2).md", std::string(248, 'x') + " (2).md"},
       {times(emoji, 61) + " " + emoji, " (2).md", times(emoji, 61) + " (2).md"},  // no blank before the suffix
   };

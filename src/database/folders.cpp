@@ -10,8 +10,9 @@ namespace db {
 
 StorageResult<void> Database::insert_folder(const Folder& f) {
   return locked([&](Connection& conn) {
-    return conn.run("INSERT INTO folders (id, name, parent_id, icon, color, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                    {f.id, f.name, param(f.parent_id), param(f.icon), param(f.color), f.created_at});
+    return conn.run(
+        "INSERT INTO folders (id, name, parent_id, icon, color, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+        {f.id, f.name, param(f.parent_id), param(f.icon), param(f.color), f.created_at});
   });
 }
 
@@ -21,8 +22,7 @@ StorageResult<std::vector<Folder>> Database::list_folders(const std::optional<st
       return conn.query(ov::format("SELECT {} FROM folders WHERE parent_id = ?1", FOLDER_COLUMNS), {*parent_id},
                         map_folder_row);
     }
-    return conn.query(ov::format("SELECT {} FROM folders WHERE parent_id IS NULL", FOLDER_COLUMNS), {},
-                      map_folder_row);
+    return conn.query(ov::format("SELECT {} FROM folders WHERE parent_id IS NULL", FOLDER_COLUMNS), {}, map_folder_row);
   });
 }
 

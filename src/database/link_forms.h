@@ -15,9 +15,9 @@
 namespace db {
 
 struct LinkMatch {
-  std::size_t begin = 0;    // byte offset of the whole match
-  std::size_t end = 0;      // one past its last byte
-  std::string_view capture; // the name (wiki link) or the id (mention), untrimmed
+  std::size_t begin = 0;     // byte offset of the whole match
+  std::size_t end = 0;       // one past its last byte
+  std::string_view capture;  // the name (wiki link) or the id (mention), untrimmed
 };
 
 std::vector<LinkMatch> scan_wiki_links(std::string_view text);

@@ -24,16 +24,16 @@ TEST(LinkForms, WikiLinksMatchLeftmostFirstWithoutOverlap) {
       {"no links here", {}},
       {"[[Alpha]]", {"Alpha"}},
       {"see [[Alpha]] and [[ Beta ]].", {"Alpha", " Beta "}},
-      {"[[]]", {}},                         // the name needs one character
-      {"[[a]b]]", {}},                      // the name stops at the first "]"
-      {"[[[a]]", {"[a"}},                   // an opening bracket may be part of the name
+      {"[[]]", {}},        // the name needs one character
+      {"[[a]b]]", {}},     // the name stops at the first "]"
+      {"[[[a]]", {"[a"}},  // an opening bracket may be part of the name
       {"[[[[x]]]]", {"[[x"}},
       {"[[a]] ]] [[b]]", {"a", "b"}},
       {"[[a]]]]", {"a"}},
-      {"[[two\nlines]]", {"two\nlines"}},   // line breaks are characters
+      {"[[two\nlines]]", {"two\nlines"}},  // line breaks are characters
       {"[[Note|shown]] [[Note#Part]]", {"Note|shown", "Note#Part"}},
       {"[[unclosed", {}},
-      {"[[a] [[b]]", {"b"}},                // no match at the first opener; the scan goes on
+      {"[[a] [[b]]", {"b"}},  // no match at the first opener; the scan goes on
       {"[single] [[ok]]", {"ok"}},
       {"[[Ærø 🎮]]", {"Ærø 🎮"}},
       {"[[", {}},
@@ -55,16 +55,16 @@ TEST(LinkForms, MentionsMatchLeftmostFirstWithoutOverlap) {
   const ScanCase cases[] = {
       {"@[Alpha](doc:abc)", {"abc"}},
       {"hi @[A](doc: abc ) and @[B](doc:def).", {" abc ", "def"}},
-      {"@[](doc:abc)", {}},                 // the label needs one character
-      {"@[A](doc:)", {}},                   // so does the id
+      {"@[](doc:abc)", {}},  // the label needs one character
+      {"@[A](doc:)", {}},    // so does the id
       {"@[A] (doc:abc)", {}},
       {"@[A](DOC:abc)", {}},
       {"[A](doc:abc)", {}},
-      {"@[A](doc:a]b)", {"a]b"}},           // the id may hold "]"
+      {"@[A](doc:a]b)", {"a]b"}},  // the id may hold "]"
       {"@[A](doc:a\nb)", {"a\nb"}},
       {"@[A](doc:abc", {}},
       {"@@[A](doc:abc)", {"abc"}},
-      {"@[@[A](doc:x)", {"x"}},             // a label may hold "@["
+      {"@[@[A](doc:x)", {"x"}},  // a label may hold "@["
       {"@[A](doc:x)(doc:y)", {"x"}},
       {"@[A](doc:x) @[B](doc:x)", {"x", "x"}},
   };

@@ -38,18 +38,19 @@ StorageResult<void> write_wiki_link_keys(Connection& conn, std::string_view sour
   for (const Stored& row : stored) {
     const auto found = wanted.find(row.key);
     if (found == wanted.end()) {
-      OV_CHECK(conn.run("DELETE FROM wiki_link_keys WHERE source_document_id = ?1 AND link_key = ?2",
-                        {source_id, row.key}));
+      OV_CHECK(
+          conn.run("DELETE FROM wiki_link_keys WHERE source_document_id = ?1 AND link_key = ?2", {source_id, row.key}));
     } else if (found->second != row.target) {
-      OV_CHECK(conn.run(
-          "UPDATE wiki_link_keys SET target_document_id = ?3 WHERE source_document_id = ?1 AND link_key = ?2",
-          {source_id, row.key, param(found->second)}));
+      OV_CHECK(
+          conn.run("UPDATE wiki_link_keys SET target_document_id = ?3 WHERE source_document_id = ?1 AND link_key = ?2",
+                   {source_id, row.key, param(found->second)}));
     }
     if (found != wanted.end()) wanted.erase(found);
   }
   for (const auto& [key, target] : wanted) {
-    OV_CHECK(conn.run("INSERT INTO wiki_link_keys (source_document_id, link_key, target_document_id) VALUES (?1, ?2, ?3)",
-                      {source_id, key, param(target)}));
+    OV_CHECK(
+        conn.run("INSERT INTO wiki_link_keys (source_document_id, link_key, target_document_id) VALUES (?1, ?2, ?3)",
+                 {source_id, key, param(target)}));
   }
   return {};
 }

@@ -61,7 +61,8 @@ TEST(WikiLinkKeys, AnOlderFileGetsTheRowsOnOpenAndItsLinksPointAtTheNotesThatAns
     must(database->insert_block(block("b2", "m", "no links here", 0)));
     // As an older program left it: the link written before "Weekly Sync"
     // existed never pointed at it, and there is no table of names.
-    run_sql(*database, "INSERT INTO links (id, source_document_id, target_document_id, created_at) VALUES ('l', 'a', 'm', 't')");
+    run_sql(*database,
+            "INSERT INTO links (id, source_document_id, target_document_id, created_at) VALUES ('l', 'a', 'm', 't')");
     run_sql(*database, "DROP TABLE wiki_link_keys");
   }
   auto reopened = open_database(dir.path());

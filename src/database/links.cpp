@@ -30,8 +30,8 @@ struct Target {
 };
 
 StorageResult<bool> is_stored_document(Connection& conn, std::string_view id) {
-  auto found = conn.query_optional("SELECT 1 FROM documents WHERE id = ?1", {id},
-                                   [](const Row& row) { return row.int64(0); });
+  auto found =
+      conn.query_optional("SELECT 1 FROM documents WHERE id = ?1", {id}, [](const Row& row) { return row.int64(0); });
   if (!found) return std::unexpected(found.error());
   return found->has_value();
 }
@@ -104,7 +104,8 @@ ov::Outcome<LinkPlan> plan_links(Connection& conn, std::string_view document_id)
 // Replaces the note's link rows and wiki-link keys by the plan's, inside the
 // caller's transaction.
 ov::Outcome<void> write_links(Connection& conn, std::string_view document_id, const LinkPlan& plan) {
-  if (auto cleared = clear_links_from(conn, document_id); !cleared) return ov::prefixed_failure(kClearFailed, cleared.error());
+  if (auto cleared = clear_links_from(conn, document_id); !cleared)
+    return ov::prefixed_failure(kClearFailed, cleared.error());
   for (const Target& target : plan.targets) {
     const std::string_view prefix = target.from_mention ? kMentionFailed : kWikiFailed;
     if (target.from_mention) {
@@ -114,7 +115,8 @@ ov::Outcome<void> write_links(Connection& conn, std::string_view document_id, co
       if (!stored) return ov::prefixed_failure(prefix, stored.error());
       if (!*stored) continue;
     }
-    if (auto inserted = insert_link(conn, document_id, target.id); !inserted) return ov::prefixed_failure(prefix, inserted.error());
+    if (auto inserted = insert_link(conn, document_id, target.id); !inserted)
+      return ov::prefixed_failure(prefix, inserted.error());
   }
   if (auto kept = write_wiki_link_keys(conn, document_id, plan.resolved); !kept) {
     return ov::prefixed_failure(kWikiFailed, kept.error());
@@ -135,7 +137,8 @@ ov::Outcome<void> rebuild_document_links(Database& database, std::string_view do
     auto transaction = Transaction::begin_immediate(conn);
     if (!transaction) return ov::prefixed_failure(kClearFailed, transaction.error());
     OV_CHECK(write_links(conn, document_id, plan));
-    if (auto committed = transaction->commit(); !committed) return ov::prefixed_failure(kClearFailed, committed.error());
+    if (auto committed = transaction->commit(); !committed)
+      return ov::prefixed_failure(kClearFailed, committed.error());
     return {};
   });
 }

@@ -46,16 +46,13 @@ TEST_F(RebuildLinks, WikiLinkNamesResolveByTitleOrAliasOfLiveNotes) {
     Targets expected;
   };
   const Case cases[] = {
-      {"[[Alpha]]", {alpha}},
-      {"[[  Alpha  ]]", {alpha}},            // blanks around the name
-      {"[[ALPHA]]", {alpha}},                // ASCII letter case
-      {"[[the g]]", {aliased}},              // an alias
-      {"[[Note|shown]]", {piped}},           // the whole text is the name
-      {"[[Note#Part]]", {}},                 // names no note
-      {"[[Note|other]]", {}},
-      {"[[Trashed]]", {}},                   // a note in the trash is not found by name
-      {"[[Nobody]]", {}},
-      {"[[Alpha]] [[alpha]] [[Gamma]] [[The G]]", {alpha, aliased}},  // one row per target
+      {"[[Alpha]]", {alpha}},      {"[[  Alpha  ]]", {alpha}},  // blanks around the name
+      {"[[ALPHA]]", {alpha}},                                   // ASCII letter case
+      {"[[the g]]", {aliased}},                                 // an alias
+      {"[[Note|shown]]", {piped}},                              // the whole text is the name
+      {"[[Note#Part]]", {}},                                    // names no note
+      {"[[Note|other]]", {}},      {"[[Trashed]]", {}},         // a note in the trash is not found by name
+      {"[[Nobody]]", {}},          {"[[Alpha]] [[alpha]] [[Gamma]] [[The G]]", {alpha, aliased}},  // one row per target
       {"[[Note]]", {bare}},
   };
   for (const Case& c : cases) {
@@ -77,10 +74,10 @@ TEST_F(RebuildLinks, MentionsLinkEveryStoredNoteByIdAndSkipUnknownIds) {
   };
   const Case cases[] = {
       {"@[Alpha](doc:" + alpha + ")", {alpha}},
-      {"@[x](doc:  " + alpha + " )", {alpha}},        // blanks around the id
-      {"@[Old name](doc:" + gone + ")", {gone}},       // a trashed note is still stored
-      {"@[x](doc:   )", {}},                           // only blanks: no row, no error
-      {"@[x](doc:no-such-note)", {}},                  // a missing note is skipped
+      {"@[x](doc:  " + alpha + " )", {alpha}},    // blanks around the id
+      {"@[Old name](doc:" + gone + ")", {gone}},  // a trashed note is still stored
+      {"@[x](doc:   )", {}},                      // only blanks: no row, no error
+      {"@[x](doc:no-such-note)", {}},             // a missing note is skipped
       {"@[x](doc:" + alpha + ") [[Trashed]]", {alpha}},
   };
   for (const Case& c : cases) {

@@ -16,13 +16,13 @@ TEST(FindIgnoringCase, EachCharacterByItsOwnLowerCaseMapping) {
       {"see ALPHA notes", "alpha", 4},
       {"see alpha and Alpha", "ALPHA", 4},
       {"ÉCOLE", "école", 0},
-      {"x ΟΔΟΣ", "οδοσ", 2},     // the capital sigma maps to σ on its own
+      {"x ΟΔΟΣ", "οδοσ", 2},                   // the capital sigma maps to σ on its own
       {"İstanbul", "istanbul", std::nullopt},  // İ maps to two characters
       {"STRASSE", "straße", std::nullopt},
       {"ab", "abc", std::nullopt},
       {"abc", "", std::nullopt},
       {"", "a", std::nullopt},
-      {"ééa", "A", 2},  // positions count characters
+      {"ééa", "A", 2},                  // positions count characters
       {"Über ÀB cD done", "àb CD", 5},  // letters in and beyond ASCII side by side
       {"ÀBC", "abc", std::nullopt},
   };

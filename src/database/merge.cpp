@@ -12,16 +12,14 @@
 namespace db {
 namespace {
 
-StorageResult<void> append_merged_blocks_on(Connection& conn, std::string_view source_id,
-                                            std::string_view target_id, std::string_view source_title,
-                                            std::string_view now) {
+StorageResult<void> append_merged_blocks_on(Connection& conn, std::string_view source_id, std::string_view target_id,
+                                            std::string_view source_title, std::string_view now) {
   OV_TRY(const auto source_blocks, query_document_blocks(conn, source_id));
   OV_TRY(const std::int32_t next, next_block_position(conn, target_id));
   std::int64_t position = next;
 
-  OV_TRY(const std::int64_t target_count,
-         conn.query_one("SELECT COUNT(*) FROM blocks WHERE document_id = ?1", {target_id},
-                        [](const Row& row) { return row.int64(0); }));
+  OV_TRY(const std::int64_t target_count, conn.query_one("SELECT COUNT(*) FROM blocks WHERE document_id = ?1",
+                                                         {target_id}, [](const Row& row) { return row.int64(0); }));
   if (target_count > 0) {
     OV_CHECK(insert_block_row(conn, target_id, {text::new_uuid(), "divider", "", position++, std::nullopt, "{}"}));
   }

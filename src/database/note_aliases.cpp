@@ -46,9 +46,8 @@ ov::Outcome<std::vector<std::string>> normalize_aliases(const std::vector<std::s
     if (alias.find_first_of("[]|#\n\r") != std::string_view::npos) {
       return std::unexpected(ov::format("Alias '{}' cannot contain [ ] | # or line breaks.", alias));
     }
-    const bool repeated = std::any_of(kept.begin(), kept.end(), [&](const std::string& k) {
-      return text::equals_ignore_ascii_case(k, alias);
-    });
+    const bool repeated = std::any_of(kept.begin(), kept.end(),
+                                      [&](const std::string& k) { return text::equals_ignore_ascii_case(k, alias); });
     if (!repeated) kept.emplace_back(alias);
   }
   return kept;

@@ -37,7 +37,8 @@ ov::Outcome<Document> Database::create_note_from_link(std::string_view source_id
   note.title = std::string(name);
   note.created_at = text::now_rfc3339();
   note.updated_at = note.created_at;
-  if (auto inserted = insert_document(note); !inserted) return ov::prefixed_failure("Failed to create the note: ", inserted.error());
+  if (auto inserted = insert_document(note); !inserted)
+    return ov::prefixed_failure("Failed to create the note: ", inserted.error());
 
   Block first;
   first.id = text::new_uuid();
@@ -46,7 +47,8 @@ ov::Outcome<Document> Database::create_note_from_link(std::string_view source_id
   if (auto inserted = insert_block(first); !inserted) {
     return ov::prefixed_failure("Failed to create the first block: ", inserted.error());
   }
-  if (auto linked = add_link(source_id, note.id); !linked) return ov::prefixed_failure("Failed to link the new note: ", linked.error());
+  if (auto linked = add_link(source_id, note.id); !linked)
+    return ov::prefixed_failure("Failed to link the new note: ", linked.error());
   return note;
 }
 

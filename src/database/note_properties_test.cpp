@@ -24,8 +24,8 @@ TEST(ValidateProperties, KeepsCleanedEntriesInByteOrder) {
       {R"({"gone":null,"kept":1})", R"({"kept":1})"},
       {R"({"n":-2.5,"i":7,"b":false,"t":"  spaced  "})", R"({"b":false,"i":7,"n":-2.5,"t":"  spaced  "})"},
       {R"({"b":1,"B":2,"a":3,"é":4})", R"({"B":2,"a":3,"b":1,"é":4})"},
-      {R"({" a":1,"a ":2})", R"({"a":2})"},         // names that trim alike: the later one wins
-      {R"({" a":1,"a ":null})", R"({"a":1})"},      // a null drops only its own entry
+      {R"({" a":1,"a ":2})", R"({"a":2})"},     // names that trim alike: the later one wins
+      {R"({" a":1,"a ":null})", R"({"a":1})"},  // a null drops only its own entry
       {R"({"Title case":"ok","titles":"ok"})", R"({"Title case":"ok","titles":"ok"})"},
   };
   for (auto [input, expected] : cases) EXPECT_EQ(cleaned(input), expected) << input;

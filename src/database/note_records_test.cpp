@@ -121,15 +121,13 @@ TEST(DocumentRecord, StorageLayerTexts) {
   EXPECT_EQ(bad_utf8.error().message,
             "Conversion error from type Text at index: 0, incomplete utf-8 byte sequence from index 1");
 
-  auto none = f->locked([](Connection& c) {
-    return c.query_one("SELECT 1 WHERE 0", {}, [](const Row& row) { return row.int64(0); });
-  });
+  auto none = f->locked(
+      [](Connection& c) { return c.query_one("SELECT 1 WHERE 0", {}, [](const Row& row) { return row.int64(0); }); });
   ASSERT_FALSE(none);
   EXPECT_EQ(none.error().message, "Query returned no rows");
 
-  auto real_as_text = f->locked([](Connection& c) {
-    return c.query_one("SELECT 1.5 AS score", {}, [](const Row& row) { return row.text(0); });
-  });
+  auto real_as_text = f->locked(
+      [](Connection& c) { return c.query_one("SELECT 1.5 AS score", {}, [](const Row& row) { return row.text(0); }); });
   ASSERT_FALSE(real_as_text);
   EXPECT_EQ(real_as_text.error().message, "Invalid column type Real at index: 0, name: score");
 }
@@ -153,8 +151,9 @@ TEST(BlockRecord, UnreadablePropsReadAsNullAndJsonFormShowsIt) {
   auto block = f->get_block("b").value();
   ASSERT_TRUE(block);
   EXPECT_TRUE(block->props.is_null());
-  EXPECT_EQ(json::record_text(*block),
-            R"({"id":"b","document_id":"n","block_type":"text","content":"hi","position":0,"parent_id":null,"props":null})");
+  EXPECT_EQ(
+      json::record_text(*block),
+      R"({"id":"b","document_id":"n","block_type":"text","content":"hi","position":0,"parent_id":null,"props":null})");
 }
 
 }  // namespace

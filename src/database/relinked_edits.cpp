@@ -21,7 +21,8 @@ ov::Outcome<std::vector<std::string>> answered_before_restore(Database& database
 }
 
 // The one note a name change concerns.
-ov::Outcome<void> relink_naming(Database& database, const std::string& id, const std::vector<std::string>& before = {}) {
+ov::Outcome<void> relink_naming(Database& database, const std::string& id,
+                                const std::vector<std::string>& before = {}) {
   const std::string ids[] = {id};
   return relink_notes_naming(database, ids, before);
 }

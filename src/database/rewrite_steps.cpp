@@ -50,9 +50,8 @@ StorageResult<void> insert_block_row(Connection& conn, std::string_view document
       row.position > std::numeric_limits<std::int32_t>::max()) {
     return storage_failure(ov::format("Integer {} out of range", row.position));
   }
-  return conn.run(
-      INSERT_BLOCK_SQL,
-      {row.id, document_id, row.block_type, row.content, row.position, param(row.parent_id), row.props});
+  return conn.run(INSERT_BLOCK_SQL,
+                  {row.id, document_id, row.block_type, row.content, row.position, param(row.parent_id), row.props});
 }
 
 std::vector<BlockRow> copies_with_fresh_ids(std::vector<BlockRow> blocks) {

@@ -59,7 +59,8 @@ TEST(BlockCopies, DeepNestingInReverseOrderNeedsNoRecursion) {
   std::vector<BlockRow> blocks;
   const int depth = 100000;
   for (int i = 0; i < depth; ++i) {
-    blocks.push_back(row("b" + std::to_string(i), i, i + 1 < depth ? std::optional("b" + std::to_string(i + 1)) : std::nullopt));
+    blocks.push_back(
+        row("b" + std::to_string(i), i, i + 1 < depth ? std::optional("b" + std::to_string(i + 1)) : std::nullopt));
   }
   auto copies = copies_with_fresh_ids(blocks);
   ASSERT_EQ(copies.size(), static_cast<std::size_t>(depth));
@@ -79,7 +80,8 @@ TEST(RewriteSteps, NextPositionAndRangeCheckedInserts) {
   EXPECT_EQ(next(), 8);
 
   auto insert_at = [&](std::int64_t position) {
-    return f->locked([&](Connection& c) { return insert_block_row(c, "d", row("x" + std::to_string(position), position)); });
+    return f->locked(
+        [&](Connection& c) { return insert_block_row(c, "d", row("x" + std::to_string(position), position)); });
   };
   EXPECT_EQ(insert_at(2147483648LL).error().message, "Integer 2147483648 out of range");
   EXPECT_EQ(insert_at(-2147483649LL).error().message, "Integer -2147483649 out of range");

@@ -56,18 +56,19 @@ StorageResult<Document> move_blocks_on(Connection& conn, std::string_view title,
 
   std::int64_t position = 0;
   for (const Block& block : blocks) {
-    OV_CHECK(conn.run("UPDATE blocks SET document_id = ?2, position = ?3 WHERE id = ?1",
-                      {block.id, new_id, position}));
+    OV_CHECK(conn.run("UPDATE blocks SET document_id = ?2, position = ?3 WHERE id = ?1", {block.id, new_id, position}));
     ++position;
   }
   // Parents are kept within a note: a moved block whose parent stayed, and a
   // block that stayed whose parent moved, both lose their parent.
-  OV_CHECK(conn.run("UPDATE blocks SET parent_id = NULL WHERE document_id = ?1 AND parent_id IS NOT NULL "
-                    "AND parent_id NOT IN (SELECT id FROM blocks WHERE document_id = ?1)",
-                    {new_id}));
-  OV_CHECK(conn.run("UPDATE blocks SET parent_id = NULL WHERE document_id = ?1 "
-                    "AND parent_id IN (SELECT id FROM blocks WHERE document_id = ?2)",
-                    {source_id, new_id}));
+  OV_CHECK(
+      conn.run("UPDATE blocks SET parent_id = NULL WHERE document_id = ?1 AND parent_id IS NOT NULL "
+               "AND parent_id NOT IN (SELECT id FROM blocks WHERE document_id = ?1)",
+               {new_id}));
+  OV_CHECK(
+      conn.run("UPDATE blocks SET parent_id = NULL WHERE document_id = ?1 "
+               "AND parent_id IN (SELECT id FROM blocks WHERE document_id = ?2)",
+               {source_id, new_id}));
   OV_CHECK(conn.run("UPDATE documents SET updated_at = ?2 WHERE id = ?1", {source_id, now}));
 
   if (keep_link) {
@@ -87,7 +88,8 @@ StorageResult<Document> Database::move_blocks_to_new_document(std::string_view t
                                                               const std::vector<Block>& blocks, bool keep_link) {
   return locked([&](Connection& conn) -> StorageResult<Document> {
     OV_TRY(auto transaction, Transaction::begin_immediate(conn));
-    OV_TRY(Document created, move_blocks_on(conn, title, source_id, folder_id, tags, properties, now, blocks, keep_link));
+    OV_TRY(Document created,
+           move_blocks_on(conn, title, source_id, folder_id, tags, properties, now, blocks, keep_link));
     OV_CHECK(transaction.commit());
     return created;
   });
@@ -118,8 +120,8 @@ ov::Outcome<SplitResult> Database::split_document(std::string_view document_id, 
       return ov::prefixed_failure("Failed to snapshot before splitting: ", before.error());
     }
     const std::string base = ov::format("{} (part 2)", text::trim(note.title));
-    auto created = move_blocks_on(conn, base, note.id, note.folder_id, note.tags, note.properties,
-                                  text::now_rfc3339(), moving, keep_link);
+    auto created = move_blocks_on(conn, base, note.id, note.folder_id, note.tags, note.properties, text::now_rfc3339(),
+                                  moving, keep_link);
     if (!created) return ov::prefixed_failure(kSplitFailed, created.error());
 
     auto reloaded = query_document(conn, document_id);

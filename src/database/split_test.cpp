@@ -144,8 +144,8 @@ TEST_F(Split, ParentsStayWithinEachNote) {
   must(f->insert_document(note("s", "Plan")));
   must(f->insert_block(block("root", "s", "Root", 0)));
   must(f->insert_block(block("head", "s", "Head", 3)));
-  must(f->insert_block(block("stays", "s", "Stays", 1, "head")));    // stays; its parent moves
-  must(f->insert_block(block("cut", "s", "Cut", 2, "root")));        // moves; its parent stays
+  must(f->insert_block(block("stays", "s", "Stays", 1, "head")));      // stays; its parent moves
+  must(f->insert_block(block("cut", "s", "Cut", 2, "root")));          // moves; its parent stays
   must(f->insert_block(block("follows", "s", "Follows", 4, "head")));  // moves with its parent
 
   auto result = f->split_document("s", "cut", false);

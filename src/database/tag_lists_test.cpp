@@ -21,14 +21,14 @@ TEST(NormalizeTag, Cases) {
       {"#", std::nullopt},
       {"  ###  ", std::nullopt},
       {"", std::nullopt},
-      {"# spaced", "spaced"},      // trimmed again after the hashes
-      {"a#b", "a#b"},              // only leading hashes go
-      {"# #a", "#a"},              // one run of hashes, then the trim
+      {"# spaced", "spaced"},  // trimmed again after the hashes
+      {"a#b", "a#b"},          // only leading hashes go
+      {"# #a", "#a"},          // one run of hashes, then the trim
       {"a,b", std::nullopt},
       {"a\tb", std::nullopt},
       {"a\nb", std::nullopt},
       {"a\rb", std::nullopt},
-      {"a\u00A0\u2003b", "a b"},   // other white space collapses
+      {"a\u00A0\u2003b", "a b"},  // other white space collapses
       {"Case Kept", "Case Kept"},
       {std::string(64, 'x'), std::string(64, 'x')},
       {std::string(65, 'x'), std::nullopt},
@@ -47,8 +47,7 @@ TEST(RenameTagInList, Cases) {
     std::optional<Tags> expected;
   };
   const std::vector<Case> cases = {
-      {"rename in place, any case or spelling", {"a", "#Work", "b", "  work  "}, "work", "job",
-       Tags{"a", "job", "b"}},
+      {"rename in place, any case or spelling", {"a", "#Work", "b", "  work  "}, "work", "job", Tags{"a", "job", "b"}},
       {"old name is normalised", {"x", "two words"}, " ##Two   Words ", "done", Tags{"x", "done"}},
       {"new name is normalised", {"work"}, "work", "  #new   name ", Tags{"new name"}},
       {"existing tag first stays as stored", {"Job", "work"}, "work", "job", Tags{"Job"}},

@@ -17,7 +17,8 @@ class Tasks : public ::testing::Test {
  protected:
   Task task(std::string title, std::optional<std::string> due = std::nullopt,
             std::optional<std::string> document_id = std::nullopt) {
-    auto created = create_task_record(*f, std::move(title), std::nullopt, std::move(due), std::move(document_id), 0, {});
+    auto created =
+        create_task_record(*f, std::move(title), std::nullopt, std::move(due), std::move(document_id), 0, {});
     EXPECT_TRUE(created) << created.error();
     return created.value_or(Task{});
   }
@@ -96,7 +97,7 @@ TEST_F(Tasks, ListOrders) {
   ASSERT_TRUE(apply_task_update(*f, done_undated.id, {.completed = true}));
 
   EXPECT_EQ(titles(std::nullopt), (std::vector<std::string>{"done late", "done undated", "undated open", "feb open",
-                                                             "old open", "odd open"}));
+                                                            "old open", "odd open"}));
   EXPECT_EQ(titles(false), (std::vector<std::string>{"undated open", "feb open", "old open", "odd open"}));
   EXPECT_EQ(titles(true), (std::vector<std::string>{"done undated", "done late"}));
 }
@@ -162,9 +163,9 @@ TEST_F(Tasks, UpdateWritesTheWholeRecordButNeverItsNoteTagsOrCreationTime) {
   note("n1");
   auto created = create_task_record(*f, "t", "d", "2024-01-01", "n1", 1, {"keep"});
   ASSERT_TRUE(created);
-  ASSERT_TRUE(apply_task_update(*f, created->id,
-                                {.title = "T", .description = std::nullopt, .completed = std::nullopt,
-                                 .due_date = "", .priority = 9}));
+  ASSERT_TRUE(apply_task_update(
+      *f, created->id,
+      {.title = "T", .description = std::nullopt, .completed = std::nullopt, .due_date = "", .priority = 9}));
   const Task after = stored(created->id);
   EXPECT_EQ(after.title, "T");
   EXPECT_EQ(after.description, "d");

@@ -10,15 +10,23 @@ namespace db {
 namespace {
 
 TEST(TaskJson, WritesEveryFieldInOrder) {
-  Task open{"t1", "Write", std::nullopt, false, std::nullopt, std::nullopt, -5, {}, "2026-01-02T03:04:05+00:00",
+  Task open{"t1",        "Write", std::nullopt, false, std::nullopt, std::nullopt, -5, {}, "2026-01-02T03:04:05+00:00",
             std::nullopt};
   EXPECT_EQ(json::record_text(open),
             R"({"id":"t1","title":"Write","description":null,"completed":false,"due_date":null,)"
             R"("document_id":null,"priority":-5,"tags":[],"created_at":"2026-01-02T03:04:05+00:00",)"
             R"("completed_at":null})");
 
-  Task done{"t2", "", "desc", true, "2024-02-01", "n1", 2147483647, {"a", "a", "b c"},
-            "2026-01-02T03:04:05+00:00", "2026-01-03T00:00:00+00:00"};
+  Task done{"t2",
+            "",
+            "desc",
+            true,
+            "2024-02-01",
+            "n1",
+            2147483647,
+            {"a", "a", "b c"},
+            "2026-01-02T03:04:05+00:00",
+            "2026-01-03T00:00:00+00:00"};
   EXPECT_EQ(json::record_text(done),
             R"({"id":"t2","title":"","description":"desc","completed":true,"due_date":"2024-02-01",)"
             R"("document_id":"n1","priority":2147483647,"tags":["a","a","b c"],)"
@@ -30,9 +38,10 @@ TEST(TaskJson, WritesEveryFieldInOrder) {
 StorageResult<std::optional<Task>> read_raw_task(Database& database, std::string_view completed,
                                                  std::string_view priority, std::string_view tags) {
   auto stored = database.locked([&](Connection& conn) {
-    return conn.execute_batch("INSERT INTO tasks (id, title, completed, priority, tags, created_at) VALUES ('t', 'x', " +
-                              std::string(completed) + ", " + std::string(priority) + ", " + std::string(tags) +
-                              ", '2026-01-01T00:00:00+00:00')");
+    return conn.execute_batch(
+        "INSERT INTO tasks (id, title, completed, priority, tags, created_at) VALUES ('t', 'x', " +
+        std::string(completed) + ", " + std::string(priority) + ", " + std::string(tags) +
+        ", '2026-01-01T00:00:00+00:00')");
   });
   if (!stored) return std::unexpected(stored.error());
   return database.get_task("t");

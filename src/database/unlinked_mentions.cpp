@@ -13,8 +13,7 @@ StorageResult<std::vector<NoteSnippet>> Database::list_unlinked_mentions(std::st
   return locked([&](Connection& conn) -> StorageResult<std::vector<NoteSnippet>> {
     OV_TRY(const LinkTitle title, read_link_title(conn, document_id));
     if (title.link.empty()) return std::vector<NoteSnippet>{};
-    OV_TRY(const auto candidates,
-           conn.query(UNLINKED_MENTION_CANDIDATES_SQL, {document_id, title.link}, map_note_ref));
+    OV_TRY(const auto candidates, conn.query(UNLINKED_MENTION_CANDIDATES_SQL, {document_id, title.link}, map_note_ref));
     std::vector<NoteSnippet> mentions;
     for (const NoteRef& candidate : candidates) {
       OV_TRY(const auto linked,

@@ -11,8 +11,11 @@ namespace {
 std::vector<Block> with_contents(const std::vector<std::string>& contents) {
   std::vector<Block> blocks;
   for (std::size_t i = 0; i < contents.size(); ++i) {
-    blocks.push_back(Block{.id = "b" + std::to_string(i), .document_id = "d", .block_type = "text",
-                           .content = contents[i], .position = static_cast<std::int32_t>(i)});
+    blocks.push_back(Block{.id = "b" + std::to_string(i),
+                           .document_id = "d",
+                           .block_type = "text",
+                           .content = contents[i],
+                           .position = static_cast<std::int32_t>(i)});
   }
   return blocks;
 }
@@ -75,22 +78,23 @@ TEST(StoredBlocks, WhatTheSnapshotWritesReadsBackUnchanged) {
 }
 
 TEST(StoredBlocks, AnyBadElementMakesTheWholeTextUnreadable) {
-  const std::string good = "{\"id\":\"a\",\"document_id\":\"d\",\"block_type\":\"t\",\"content\":\"\",\"position\":0,\"props\":{}}";
+  const std::string good =
+      "{\"id\":\"a\",\"document_id\":\"d\",\"block_type\":\"t\",\"content\":\"\",\"position\":0,\"props\":{}}";
   const char* cases[] = {
       "not json",
       "{}",
       "[1]",
       "[{\"id\":\"a\",\"document_id\":\"d\",\"block_type\":\"t\",\"content\":\"\",\"position\":0}]",  // no props
       "[{\"id\":\"a\",\"id\":\"b\",\"document_id\":\"d\",\"block_type\":\"t\",\"content\":\"\",\"position\":0,"
-      "\"props\":{}}]",                                                                                  // repeated key
+      "\"props\":{}}]",  // repeated key
       "[{\"id\":\"a\",\"document_id\":\"d\",\"block_type\":\"t\",\"content\":\"\",\"position\":2147483648,"
-      "\"props\":{}}]",                                                                                  // beyond i32
+      "\"props\":{}}]",  // beyond i32
       "[{\"id\":\"a\",\"document_id\":\"d\",\"block_type\":\"t\",\"content\":\"\",\"position\":1.0,\"props\":{}}]",
       "[{\"id\":null,\"document_id\":\"d\",\"block_type\":\"t\",\"content\":\"\",\"position\":0,\"props\":{}}]",
       "[{\"id\":\"a\",\"document_id\":\"d\",\"block_type\":\"t\",\"content\":\"\",\"position\":0,\"parent_id\":5,"
       "\"props\":{}}]",
-      "[[\"c\",\"d\",\"text\",\"C\",0,null]]",         // six values
-      "[[\"c\",\"d\",\"text\",\"C\",0,null,{},1]]",    // eight values
+      "[[\"c\",\"d\",\"text\",\"C\",0,null]]",       // six values
+      "[[\"c\",\"d\",\"text\",\"C\",0,null,{},1]]",  // eight values
   };
   for (const char* text : cases) EXPECT_EQ(read_stored_blocks(text), std::nullopt) << text;
   EXPECT_TRUE(read_stored_blocks("[" + good + "]"));

@@ -44,8 +44,8 @@ StorageResult<void> rewrite_note_from(Connection& conn, const DocumentVersion& v
 }  // namespace
 
 StorageResult<std::optional<DocumentVersionSummary>> snapshot_document_on(Connection& conn,
-                                                                           std::string_view document_id,
-                                                                           std::string_view reason) {
+                                                                          std::string_view document_id,
+                                                                          std::string_view reason) {
   using Answer = std::optional<DocumentVersionSummary>;
   OV_TRY(const auto document, query_document(conn, document_id));
   if (!document) return Answer();
@@ -53,9 +53,9 @@ StorageResult<std::optional<DocumentVersionSummary>> snapshot_document_on(Connec
   const std::string fingerprint = document_fingerprint(*document, blocks);
 
   OV_TRY(const auto newest,
-         conn.query_optional(ov::format("SELECT fingerprint FROM document_versions WHERE document_id = ?1 {} LIMIT 1",
-                                        kNewestFirst),
-                             {document_id}, [](const Row& row) { return row.text(0); }));
+         conn.query_optional(
+             ov::format("SELECT fingerprint FROM document_versions WHERE document_id = ?1 {} LIMIT 1", kNewestFirst),
+             {document_id}, [](const Row& row) { return row.text(0); }));
   if (newest && *newest == fingerprint) return Answer();
 
   std::string stored_reason(text::trim(reason));
@@ -76,8 +76,8 @@ StorageResult<std::optional<DocumentVersionSummary>> snapshot_document_on(Connec
                                "SELECT id FROM document_versions WHERE document_id = ?1 {} LIMIT {})",
                                kNewestFirst, kMaxVersionsPerNote),
                     {document_id}));
-  return Answer(summarize_version_blocks(id, std::string(document_id), document->title, stored_reason, created_at,
-                                         blocks));
+  return Answer(
+      summarize_version_blocks(id, std::string(document_id), document->title, stored_reason, created_at, blocks));
 }
 
 StorageResult<std::optional<DocumentVersionSummary>> Database::snapshot_document(std::string_view document_id,
@@ -86,8 +86,8 @@ StorageResult<std::optional<DocumentVersionSummary>> Database::snapshot_document
 }
 
 StorageResult<std::vector<DocumentVersionSummary>> Database::list_document_versions(std::string_view document_id) {
-  const std::string sql = ov::format("SELECT {} FROM document_versions WHERE document_id = ?1 {}",
-                                     VERSION_SUMMARY_COLUMNS, kNewestFirst);
+  const std::string sql =
+      ov::format("SELECT {} FROM document_versions WHERE document_id = ?1 {}", VERSION_SUMMARY_COLUMNS, kNewestFirst);
   return locked([&](Connection& conn) {
     return conn.query(sql, {document_id}, [&](const Row& row) { return map_version_summary_row(row, document_id); });
   });
@@ -108,9 +108,9 @@ ov::Outcome<Document> Database::restore_document_version(std::string_view versio
     auto transaction = Transaction::begin_immediate(conn);
     if (!transaction) return ov::prefixed_failure(kRestoreFailed, transaction.error());
 
-    auto version = conn.query_optional(ov::format("SELECT {} FROM document_versions WHERE id = ?1",
-                                                  DOCUMENT_VERSION_COLUMNS),
-                                       {version_id}, map_document_version_row);
+    auto version =
+        conn.query_optional(ov::format("SELECT {} FROM document_versions WHERE id = ?1", DOCUMENT_VERSION_COLUMNS),
+                            {version_id}, map_document_version_row);
     if (!version) return ov::prefixed_failure("Failed to load that version: ", version.error());
     if (!*version) return std::unexpected(std::string("That version no longer exists."));
     const DocumentVersion& stored = **version;

@@ -18,7 +18,7 @@ inline constexpr int kMaxVersionsPerNote = 40;
 // fingerprint covers changed since its newest version; answers the new
 // version's summary, or none. A blank reason is stored as "edit".
 StorageResult<std::optional<DocumentVersionSummary>> snapshot_document_on(Connection& conn,
-                                                                           std::string_view document_id,
-                                                                           std::string_view reason);
+                                                                          std::string_view document_id,
+                                                                          std::string_view reason);
 
 }  // namespace db

@@ -141,7 +141,8 @@ TEST_F(Versions, FingerprintOfABareNoteIsTheHashOfItsByteFeed) {
 }
 
 TEST_F(Versions, ReasonsTrashedNotesAndUnknownIds) {
-  const std::pair<const char*, const char*> reasons[] = {{"edit", "edit"}, {"  word \n", "word"}, {"   ", "edit"}, {"", "edit"}};
+  const std::pair<const char*, const char*> reasons[] = {
+      {"edit", "edit"}, {"  word \n", "word"}, {"   ", "edit"}, {"", "edit"}};
   int n = 0;
   for (const auto& [given, stored] : reasons) {
     run_sql(*f, "UPDATE documents SET title = 'T" + std::to_string(n++) + "' WHERE id = 'd'");
@@ -313,9 +314,10 @@ TEST_F(Restore, ParentsComeFirstAndDanglingParentsAreDropped) {
 TEST_F(Restore, AVersionThatCannotBeReadIsNeverRestored) {
   // Blocks nested 129 levels deep, as a snapshot of props 127 levels deep
   // once stored them, and other columns that do not read.
-  const std::string too_deep = "[{\"id\":\"a\",\"document_id\":\"d\",\"block_type\":\"text\",\"content\":\"x\","
-                               "\"position\":0,\"parent_id\":null,\"props\":" +
-                               nested(127) + "}]";
+  const std::string too_deep =
+      "[{\"id\":\"a\",\"document_id\":\"d\",\"block_type\":\"text\",\"content\":\"x\","
+      "\"position\":0,\"parent_id\":null,\"props\":" +
+      nested(127) + "}]";
   const struct {
     std::string blocks, tags, properties, message;
   } cases[] = {
@@ -398,8 +400,7 @@ TEST_F(Restore, AWriteRefusedByAnotherConnectionChangesNothing) {
     // The write lock is held elsewhere past the wait: the restore, which takes
     // the lock before its first read, is refused before it reads anything.
     OpenWriter writer(f.dir.path());
-    EXPECT_EQ(f->restore_document_version(version->id).error(),
-              "Failed to restore that version: database is locked");
+    EXPECT_EQ(f->restore_document_version(version->id).error(), "Failed to restore that version: database is locked");
   }
   EXPECT_EQ(dump(*f), before);
 }

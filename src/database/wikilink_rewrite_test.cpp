@@ -26,8 +26,8 @@ TEST(RewriteWikilinks, RewritesTheExactOldFormEverywhereAndNothingElse) {
   };
   const Case cases[] = {
       {other, "see [[Plan]] and [[Plan]]", "see [[Road map]] and [[Road map]]"},
-      {binned, "[[Plan]]", "[[Road map]]"},                // notes in the trash too
-      {renamed, "self: [[Plan]]", "self: [[Road map]]"},   // and the renamed note itself
+      {binned, "[[Plan]]", "[[Road map]]"},               // notes in the trash too
+      {renamed, "self: [[Plan]]", "self: [[Road map]]"},  // and the renamed note itself
       {other, "[[plan]] [[ Plan ]] [[Plan|x]] [[Plan#h]]", "[[plan]] [[ Plan ]] [[Plan|x]] [[Plan#h]]"},
       {other, "@[Plan](doc:x) [[[Plan]]]", "@[Plan](doc:x) [[[Road map]]]"},
   };

@@ -50,7 +50,8 @@ ov::Outcome<json::Value> discord_get(std::string_view api_base, std::string_view
     if (reply.error().stage == net::HttpStage::Receive) {
       return std::unexpected("Discord sent a reply this app could not read.");
     }
-    return std::unexpected(ov::format("Could not reach Discord: {}. Check your connection.", reply.error().description));
+    return std::unexpected(
+        ov::format("Could not reach Discord: {}. Check your connection.", reply.error().description));
   }
   if (reply->status != 200) return std::unexpected(describe_discord_status(reply->status));
   auto parsed = json::parse(reply->body);
@@ -78,15 +79,18 @@ std::string configured_discord_api() {
 
 std::string describe_discord_status(long status) {
   switch (status) {
-    case 401: return "Discord rejected that bot token (401). Reset it in the Developer Portal and paste the new one.";
+    case 401:
+      return "Discord rejected that bot token (401). Reset it in the Developer Portal and paste the new one.";
     case 403:
       return "Discord accepted the token but the bot can't see that channel (403). Invite it with View Channels and "
              "Read Message History.";
     case 404:
       return "Discord found nothing with that id (404). Check the server and channel ids, and that the bot is in that "
              "server.";
-    case 429: return "Discord is rate-limiting this connection (429). Wait a minute and try again.";
-    default: return ov::format("Discord answered with HTTP {}; check the token and ids.", status);
+    case 429:
+      return "Discord is rate-limiting this connection (429). Wait a minute and try again.";
+    default:
+      return ov::format("Discord answered with HTTP {}; check the token and ids.", status);
   }
 }
 
@@ -124,13 +128,14 @@ ov::Outcome<DiscordCheckReport> run_check_discord_setup(std::string_view token, 
   report.channel_guild_id = text_at(*found, "guild_id");
 
   if (report.channel_guild_id && !guild.empty() && *report.channel_guild_id != guild) {
-    report.notes.push_back(ov::format(
-        "That channel belongs to server {} \u2014 the server id above points somewhere else.", *report.channel_guild_id));
+    report.notes.push_back(
+        ov::format("That channel belongs to server {} \u2014 the server id above points somewhere else.",
+                   *report.channel_guild_id));
   }
   if (channels.size() >= 2) {
     report.notes.push_back(
-        ov::format("Only the first channel ({}) was checked; the other {} will be verified when the bot starts.", channel,
-                   channels.size() - 1));
+        ov::format("Only the first channel ({}) was checked; the other {} will be verified when the bot starts.",
+                   channel, channels.size() - 1));
   }
   if (!report.guild_name && guild.empty()) {
     report.notes.emplace_back("No server id saved; the bot works on the channels it is invited to.");

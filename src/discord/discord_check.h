@@ -15,12 +15,12 @@
 namespace discord {
 
 struct DiscordCheckReport {
-  std::string bot_name;                      // "Unknown bot" when Discord gave no name
-  std::string bot_id;                        // empty when Discord gave none
-  std::optional<std::string> guild_name;     // when the server was asked for and named
-  std::optional<std::string> channel_name;   // "#" and the channel's name
+  std::string bot_name;                     // "Unknown bot" when Discord gave no name
+  std::string bot_id;                       // empty when Discord gave none
+  std::optional<std::string> guild_name;    // when the server was asked for and named
+  std::optional<std::string> channel_name;  // "#" and the channel's name
   std::optional<std::string> channel_guild_id;
-  std::vector<std::string> notes;            // in the order they arose
+  std::vector<std::string> notes;  // in the order they arose
 };
 
 void write_json(std::string& out, const DiscordCheckReport& report);

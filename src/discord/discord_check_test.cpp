@@ -53,7 +53,8 @@ class DiscordCheck : public ::testing::Test {
 TEST_F(DiscordCheck, ReportsWhatDiscordKnowsWithTheTokenInTheHeaderAlone) {
   EXPECT_EQ(report_of(" " + kGuild + " ", kChannel),
             R"({"bot_name":"NoteBot","bot_id":"111111111111111111","guild_name":"Reading Room",)"
-            R"("channel_name":"#general","channel_guild_id":")" + kGuild + R"(","notes":[]})");
+            R"("channel_name":"#general","channel_guild_id":")" +
+                kGuild + R"(","notes":[]})");
   const auto requests = server_.requests();
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_EQ(targets(), (std::vector<std::string>{"/api/v10/users/@me", "/api/v10/guilds/" + kGuild,
@@ -75,7 +76,8 @@ TEST_F(DiscordCheck, AdvisoryNotesComeInTheOrderTheyArise) {
             R"("This token belongs to a user account, not a bot. Create a Bot in the portal and use its token.",)"
             R"("The server id is not a Discord id, so it was not checked.",)"
             "\"That channel belongs to server 999999999999999999 \u2014 the server id above points somewhere else.\","
-            R"("Only the first channel ()" + kChannel + R"() was checked; the other 2 will be verified when the bot starts."]})");
+            R"("Only the first channel ()" +
+                kChannel + R"() was checked; the other 2 will be verified when the bot starts."]})");
   // The server id that is no id was not asked for; only the first channel was.
   EXPECT_EQ(targets(), (std::vector<std::string>{"/api/v10/users/@me", "/api/v10/channels/" + kChannel}));
 
@@ -93,10 +95,12 @@ TEST_F(DiscordCheck, EachStatusOfTheAccountRequestHasItsMessage) {
   };
   for (const Case& c :
        {Case{401, "Discord rejected that bot token (401). Reset it in the Developer Portal and paste the new one."},
-        Case{403, "Discord accepted the token but the bot can't see that channel (403). Invite it with View Channels "
-                  "and Read Message History."},
-        Case{404, "Discord found nothing with that id (404). Check the server and channel ids, and that the bot is "
-                  "in that server."},
+        Case{403,
+             "Discord accepted the token but the bot can't see that channel (403). Invite it with View Channels "
+             "and Read Message History."},
+        Case{404,
+             "Discord found nothing with that id (404). Check the server and channel ids, and that the bot is "
+             "in that server."},
         Case{429, "Discord is rate-limiting this connection (429). Wait a minute and try again."},
         Case{500, "Discord answered with HTTP 500; check the token and ids."},
         Case{204, "Discord answered with HTTP 204; check the token and ids."},
@@ -149,7 +153,8 @@ TEST_F(DiscordCheck, UnusableInputIsRefusedBeforeAnyRequest) {
 TEST_F(DiscordCheck, ATokenThatWouldBreakTheHeaderIsNeverSentNorShown) {
   // The shape test trims the token and lets a control character that is no
   // white space pass; the header would carry the token as given.
-  for (const std::string& token : {kToken + "\n", std::string("MTIzNDU2Nzg5MDEy\x01MzQ1Njc4.GaBcDe.abcdefghijklmnopqrstuvwxyz")}) {
+  for (const std::string& token :
+       {kToken + "\n", std::string("MTIzNDU2Nzg5MDEy\x01MzQ1Njc4.GaBcDe.abcdefghijklmnopqrstuvwxyz")}) {
     auto report = check(token, kGuild, kChannel);
     ASSERT_FALSE(report);
     EXPECT_TRUE(report.error().starts_with("Could not reach Discord: ")) << report.error();

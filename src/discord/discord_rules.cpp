@@ -9,7 +9,8 @@
 namespace discord {
 
 bool is_discord_id(std::string_view text) {
-  return text.size() >= 17 && text.size() <= 20 && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+  return text.size() >= 17 && text.size() <= 20 &&
+         std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool looks_like_bot_token(std::string_view text) {

@@ -5,15 +5,16 @@
 namespace discord {
 
 const json::Record<DiscordSettings>& json_record(std::type_identity<DiscordSettings>) {
-  static const json::Record<DiscordSettings> record{"DiscordSettings",
-                                                    {
-                                                        json::required("token", &DiscordSettings::token),
-                                                        json::required("application_id", &DiscordSettings::application_id),
-                                                        json::required("guild_id", &DiscordSettings::guild_id),
-                                                        json::required("channel_id", &DiscordSettings::channel_id),
-                                                        json::required("base_url", &DiscordSettings::base_url),
-                                                        json::required("model", &DiscordSettings::model),
-                                                    }};
+  static const json::Record<DiscordSettings> record{
+      "DiscordSettings",
+      {
+          json::required("token", &DiscordSettings::token),
+          json::required("application_id", &DiscordSettings::application_id),
+          json::required("guild_id", &DiscordSettings::guild_id),
+          json::required("channel_id", &DiscordSettings::channel_id),
+          json::required("base_url", &DiscordSettings::base_url),
+          json::required("model", &DiscordSettings::model),
+      }};
   return record;
 }
 

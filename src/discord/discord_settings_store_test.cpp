@@ -44,8 +44,9 @@ class DiscordSettingsStore : public ::testing::Test {
 };
 
 TEST_F(DiscordSettingsStore, NothingSavedReadsEmptyWithTheLocalModelServer) {
-  EXPECT_EQ(json::record_text(load()),
-            R"({"token":"","application_id":"","guild_id":"","channel_id":"","base_url":"http://127.0.0.1:11434/v1","model":""})");
+  EXPECT_EQ(
+      json::record_text(load()),
+      R"({"token":"","application_id":"","guild_id":"","channel_id":"","base_url":"http://127.0.0.1:11434/v1","model":""})");
   // A stored empty address stays empty; only a missing one takes the default.
   run_sql(*db_, "INSERT INTO app_settings (key, value) VALUES ('discord_ollama_base_url', '')");
   EXPECT_EQ(load().base_url, "");
@@ -65,8 +66,10 @@ TEST_F(DiscordSettingsStore, EveryProblemIsAnsweredAtOnceAndNothingIsStored) {
        "That doesn't look like a bot token \u2014 copy it again from Bot \u2192 Reset Token.\n"
        "The application id should be the 18-19 digit number under General Information.\n"
        "The server id should be the 18-19 digit number from Copy Server ID.\n"
-       "\u201c" "abc\u201d is not a channel id.\n"
-       "\u201c" "1x\u201d is not a channel id.\n"
+       "\u201c"
+       "abc\u201d is not a channel id.\n"
+       "\u201c"
+       "1x\u201d is not a channel id.\n"
        "The Ollama address must start with http:// or https://."},
       {{kToken, "123456789012345678901", kGuild, kChannel, "HTTP://127.0.0.1/v1", ""},
        "The application id should be the 18-19 digit number under General Information.\n"
@@ -85,15 +88,18 @@ TEST_F(DiscordSettingsStore, EveryProblemIsAnsweredAtOnceAndNothingIsStored) {
 }
 
 TEST_F(DiscordSettingsStore, SavedSettingsAreNormalisedAndTheTokenIsSealed) {
-  const DiscordSettings given{" " + kToken + "\n", " 12345678901234567 ", " 12345678901234567890 ",
-                              kChannel + ", " + kOtherChannel + " " + kChannel, " https://models.example:8443/v1/// ",
+  const DiscordSettings given{" " + kToken + "\n",
+                              " 12345678901234567 ",
+                              " 12345678901234567890 ",
+                              kChannel + ", " + kOtherChannel + " " + kChannel,
+                              " https://models.example:8443/v1/// ",
                               " llama3 "};
   auto saved = save(given);
   ASSERT_TRUE(saved) << saved.error();
-  const std::string expected = R"({"token":")" + kToken +
-                               R"(","application_id":"12345678901234567","guild_id":"12345678901234567890","channel_id":")" +
-                               kChannel + "," + kOtherChannel +
-                               R"(","base_url":"https://models.example:8443/v1","model":"llama3"})";
+  const std::string expected =
+      R"({"token":")" + kToken +
+      R"(","application_id":"12345678901234567","guild_id":"12345678901234567890","channel_id":")" + kChannel + "," +
+      kOtherChannel + R"(","base_url":"https://models.example:8443/v1","model":"llama3"})";
   EXPECT_EQ(json::record_text(*saved), expected);
   EXPECT_EQ(json::record_text(load()), expected);
   EXPECT_EQ(stored("discord_channel_id"), kChannel + "," + kOtherChannel);

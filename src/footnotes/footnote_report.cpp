@@ -53,7 +53,8 @@ FootnoteReport build_footnote_report(const std::vector<db::Block>& blocks) {
     text::each_line(block.content, [&](std::string_view line) {
       auto definition = parse_footnote_definition(line);
       if (!definition) return;
-      const bool known = std::ranges::any_of(definitions, [&](const Definition& d) { return d.label == definition->first; });
+      const bool known =
+          std::ranges::any_of(definitions, [&](const Definition& d) { return d.label == definition->first; });
       if (!known) {
         definitions.push_back({std::move(definition->first), std::move(definition->second)});
       } else if (!contains(report.duplicates, definition->first)) {

@@ -16,10 +16,10 @@
 namespace footnotes {
 
 struct Footnote {
-  std::string id;           // the label
+  std::string id;            // the label
   std::uint64_t number = 0;  // 1 for the first label referenced
-  std::string text;         // the first definition's text; empty when none
-  std::string block_id;     // the block of the first reference
+  std::string text;          // the first definition's text; empty when none
+  std::string block_id;      // the block of the first reference
 
   bool operator==(const Footnote&) const = default;
 };

@@ -54,14 +54,13 @@ struct FolderRow {
 db::StorageResult<void> folder_subtree(db::Database& database, const std::string& root,
                                        std::unordered_set<std::string>& subtree) {
   OV_TRY(const auto folders, database.locked([](db::Connection& conn) {
-           return conn.query("SELECT id, parent_id FROM folders", {},
-                             [](const db::Row& row) -> db::StorageResult<FolderRow> {
-                               FolderRow f;
-                               OV_TRY(f.id, row.text(0));
-                               OV_TRY(f.parent_id, row.optional_text(1));
-                               return f;
-                             });
-         }));
+    return conn.query("SELECT id, parent_id FROM folders", {}, [](const db::Row& row) -> db::StorageResult<FolderRow> {
+      FolderRow f;
+      OV_TRY(f.id, row.text(0));
+      OV_TRY(f.parent_id, row.optional_text(1));
+      return f;
+    });
+  }));
   std::unordered_map<std::string_view, std::vector<std::string_view>> children;
   for (const FolderRow& f : folders) {
     if (f.parent_id) children[*f.parent_id].push_back(f.id);

@@ -12,7 +12,7 @@ std::string two_digits(std::uint32_t n) { return {static_cast<char>('0' + n / 10
 }  // namespace
 
 db::StorageResult<std::vector<db::Document>> list_notes_created_on(db::Database& database, std::uint32_t month,
-                                                                  std::uint32_t day) {
+                                                                   std::uint32_t day) {
   if (month < 1 || month > 12 || day < 1 || day > 31) return std::vector<db::Document>{};
   // `created_at` is RFC 3339 in UTC: characters 6-7 are the month, 9-10 the day.
   static const std::string select = ov::format(

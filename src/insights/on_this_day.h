@@ -11,6 +11,6 @@ namespace insights {
 
 // A month outside 1..12 or a day outside 1..31 answers nothing without a read.
 db::StorageResult<std::vector<db::Document>> list_notes_created_on(db::Database& database, std::uint32_t month,
-                                                                  std::uint32_t day);
+                                                                   std::uint32_t day);
 
 }  // namespace insights

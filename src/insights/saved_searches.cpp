@@ -49,8 +49,8 @@ ov::Outcome<SavedSearch> save_search(db::Database& database, std::string_view na
 
   auto checked = database.locked([&](db::Connection& conn) -> db::StorageResult<NameCheck> {
     NameCheck check;
-    OV_TRY(check.stored, conn.query_one("SELECT COUNT(*) FROM saved_searches", {},
-                                        [](const db::Row& row) { return row.int64(0); }));
+    OV_TRY(check.stored,
+           conn.query_one("SELECT COUNT(*) FROM saved_searches", {}, [](const db::Row& row) { return row.int64(0); }));
     OV_TRY(const auto clash, conn.query_optional("SELECT id FROM saved_searches WHERE lower(name) = lower(?1)",
                                                  {search.name}, [](const db::Row& row) { return row.text(0); }));
     check.clash = clash.has_value();

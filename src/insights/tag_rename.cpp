@@ -49,8 +49,8 @@ db::StorageResult<TagRenameCounts> replace_tag(db::Database& database, std::stri
   return database.locked([&](db::Connection& conn) -> db::StorageResult<TagRenameCounts> {
     OV_TRY(auto tx, db::Transaction::begin_immediate(conn));
     TagRenameCounts counts;
-    OV_TRY(counts.documents, rename_in(conn, "SELECT id, tags FROM documents",
-                                       "UPDATE documents SET tags = ?2 WHERE id = ?1", from, to));
+    OV_TRY(counts.documents,
+           rename_in(conn, "SELECT id, tags FROM documents", "UPDATE documents SET tags = ?2 WHERE id = ?1", from, to));
     OV_TRY(counts.tasks,
            rename_in(conn, "SELECT id, tags FROM tasks", "UPDATE tasks SET tags = ?2 WHERE id = ?1", from, to));
     OV_CHECK(tx.commit());

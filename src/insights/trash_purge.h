@@ -25,7 +25,6 @@ std::vector<std::string> select_expired_trash_ids(
 // Deletes the notes trashed at least `days` (1..3650; any other value deletes
 // nothing) before the instant `now`; how many. The deletions lock one by one,
 // so those done before a failure stay done.
-db::StorageResult<std::uint64_t> purge_trash_older_than(db::Database& database, std::int64_t days,
-                                                        text::TimePoint now);
+db::StorageResult<std::uint64_t> purge_trash_older_than(db::Database& database, std::int64_t days, text::TimePoint now);
 
 }  // namespace insights

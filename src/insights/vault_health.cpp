@@ -39,16 +39,15 @@ std::uint64_t count_words(std::string_view s) {
 #if defined(__SSE2__)
     if (s.size() - i >= 16) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-      const __m128i leads =
-          _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xC2))),
-                       _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xFC))),
-                                      _mm_set1_epi8(static_cast<char>(0xE0))));
+      const __m128i leads = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xC2))),
+                                         _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xFC))),
+                                                        _mm_set1_epi8(static_cast<char>(0xE0))));
       if (_mm_movemask_epi8(leads) == 0) {
         // Tab to carriage return: x - 9 below 5 unsigned, as a signed test.
         const __m128i control = _mm_cmplt_epi8(_mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(9 + 128))),
                                                _mm_set1_epi8(static_cast<char>(5 - 128)));
-        const auto white = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), control)));
+        const auto white =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), control)));
         words += static_cast<unsigned>(__builtin_popcount(~white & ((white << 1) | after_white) & 0xFFFFu));
         after_white = (white >> 15) & 1u;
         i += 16;
@@ -163,7 +162,8 @@ void VaultHealthBuilder::prepare_keys() {
       owners.push_back(i);
     }
   }
-  for (std::size_t k = 0; k < alias_keys_.size(); ++k) aliases_.insert(alias_keys_[k], static_cast<std::uint32_t>(owners[k]));
+  for (std::size_t k = 0; k < alias_keys_.size(); ++k)
+    aliases_.insert(alias_keys_[k], static_cast<std::uint32_t>(owners[k]));
 }
 
 void VaultHealthBuilder::resolve(std::size_t index, std::string_view target) {

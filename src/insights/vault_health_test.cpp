@@ -35,7 +35,10 @@ TEST(VaultHealthWords, AreRunsOfCharactersThatAreNotWhiteSpace) {
       {"a\u200bb \u2014\u2019\u2026 naïve café", 4},
       // Runs that cross the eight-byte steps, and every ASCII white space.
       {"aaaaaaa bbbbbbbbbbbbbbbb\tc\nd\re\vf\fg", 7},
-      {"1234567\u00a0" "12345678" "\u30001234567", 3},
+      {"1234567\u00a0"
+       "12345678"
+       "\u30001234567",
+       3},
       {thousand, 1000},
   };
   for (const auto& c : cases) EXPECT_EQ(report_of({c.text}).stats.words, c.words) << c.text;

@@ -53,8 +53,7 @@ Error Parser::error_at(std::size_t index, std::string_view fault) const {
   std::size_t line = 1;
   std::size_t line_start = 0;
   const char* data = text_.data();
-  for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', data + index - p))) != nullptr;
-       ++p) {
+  for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', data + index - p))) != nullptr; ++p) {
     ++line;
     line_start = static_cast<std::size_t>(p - data) + 1;
   }
@@ -214,8 +213,8 @@ Status Parser::parse_object(Value& out) {
 // Skipping keeps its own stack of open containers instead of recursing, so a
 // value skipped by a record reader may nest to any depth.
 Status Parser::skip_value() {
-  std::string open;      // the containers around the current one
-  char enclosing = 0;    // the current container, while it is not on `open`
+  std::string open;    // the containers around the current one
+  char enclosing = 0;  // the current container, while it is not on `open`
   for (;;) {
     char frame = 0;  // a container opened just now
     const int c = skip_white_space();
@@ -266,8 +265,7 @@ Status Parser::skip_value() {
       }
       if (c < 0) return std::unexpected(peek_error(frame == '[' ? kEofList : kEofObject));
       if (accept_comma) {
-        return std::unexpected(
-            peek_error(frame == '[' ? kExpectedListCommaOrEnd : kExpectedObjectCommaOrEnd));
+        return std::unexpected(peek_error(frame == '[' ? kExpectedListCommaOrEnd : kExpectedObjectCommaOrEnd));
       }
       break;
     }
@@ -308,8 +306,7 @@ Status Parser::scan_string(std::string* out) {
       const auto c = static_cast<unsigned char>(data[i]);
       if (c >= 0x80) {
         if (decoding && !ill_formed) {
-          const std::size_t length =
-              utf8_sequence(reinterpret_cast<const unsigned char*>(data + i), size - i);
+          const std::size_t length = utf8_sequence(reinterpret_cast<const unsigned char*>(data + i), size - i);
           if (length == 0) {
             ill_formed = true;
             ++i;
@@ -367,16 +364,34 @@ Status Parser::scan_escape(std::string* out) {
   if (index_ == text_.size()) return std::unexpected(error(kEofString));
   char simple = 0;
   switch (text_[index_++]) {
-    case '"': simple = '"'; break;
-    case '\\': simple = '\\'; break;
-    case '/': simple = '/'; break;
-    case 'b': simple = '\b'; break;
-    case 'f': simple = '\f'; break;
-    case 'n': simple = '\n'; break;
-    case 'r': simple = '\r'; break;
-    case 't': simple = '\t'; break;
-    case 'u': break;
-    default: return std::unexpected(error(kInvalidEscape));
+    case '"':
+      simple = '"';
+      break;
+    case '\\':
+      simple = '\\';
+      break;
+    case '/':
+      simple = '/';
+      break;
+    case 'b':
+      simple = '\b';
+      break;
+    case 'f':
+      simple = '\f';
+      break;
+    case 'n':
+      simple = '\n';
+      break;
+    case 'r':
+      simple = '\r';
+      break;
+    case 't':
+      simple = '\t';
+      break;
+    case 'u':
+      break;
+    default:
+      return std::unexpected(error(kInvalidEscape));
   }
   if (simple != 0) {
     if (out != nullptr) out->push_back(simple);
@@ -422,8 +437,8 @@ Status Parser::scan_number(Value* out) {
   eat();
   std::uint64_t whole = 0;
   bool fits = true;
-  bool nonzero = false;          // some digit of the mantissa is not 0
-  std::int64_t magnitude = 0;    // decimal position of the first significant digit
+  bool nonzero = false;        // some digit of the mantissa is not 0
+  std::int64_t magnitude = 0;  // decimal position of the first significant digit
   if (c == '0') {
     if (is_digit(peek())) return std::unexpected(peek_error(kInvalidNumber));
   } else if (c >= '1' && c <= '9') {

@@ -128,7 +128,7 @@ class Parser {
  private:
   Status scan_string(std::string* out);  // out == nullptr: skip
   Status scan_escape(std::string* out);
-  Status scan_number(Value* out);        // out == nullptr: skip
+  Status scan_number(Value* out);  // out == nullptr: skip
   // A null, boolean, number or string starting at the next byte, of the kind
   // `start` (a scalar kind) names.
   Status scan_scalar(ValueStart start, Value* out);  // out == nullptr: skip

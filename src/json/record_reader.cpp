@@ -24,8 +24,8 @@ Result<I> read_integer(Source& source, std::string_view name) {
 float nearest_float(double v) {
   constexpr double kLimit = static_cast<double>(FLT_MAX) + 0x1p103;
   if (std::isfinite(v) && std::fabs(v) > FLT_MAX) {
-    if (std::fabs(v) >= kLimit) return v < 0 ? -std::numeric_limits<float>::infinity()
-                                             : std::numeric_limits<float>::infinity();
+    if (std::fabs(v) >= kLimit)
+      return v < 0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
     return v < 0 ? -FLT_MAX : FLT_MAX;
   }
   return static_cast<float>(v);
@@ -50,9 +50,12 @@ Result<float> read_f32(Source& source) {
   if (!number) return std::unexpected(std::move(number.error()));
   // Whole numbers go to float directly, not through a double.
   switch (number->kind()) {
-    case Kind::UInt: return static_cast<float>(number->as_uint());
-    case Kind::Int: return static_cast<float>(number->as_int());
-    default: return nearest_float(number->as_float());
+    case Kind::UInt:
+      return static_cast<float>(number->as_uint());
+    case Kind::Int:
+      return static_cast<float>(number->as_int());
+    default:
+      return nearest_float(number->as_float());
   }
 }
 
@@ -65,8 +68,8 @@ Result<void> read_any(Source& source, Value& out) { return source.read_any(out);
 RecordShape::RecordShape(std::string_view name, std::vector<FieldShape> fields)
     : expected_("struct " + std::string(name)), fields_(std::move(fields)) {
   if (fields_.size() > 64) std::abort();  // the reader marks seen fields in 64 bits
-  array_text_ = expected_ + " with " + std::to_string(fields_.size()) +
-                (fields_.size() == 1 ? " element" : " elements");
+  array_text_ =
+      expected_ + " with " + std::to_string(fields_.size()) + (fields_.size() == 1 ? " element" : " elements");
 }
 
 int RecordShape::find(std::string_view key) const {

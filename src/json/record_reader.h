@@ -186,8 +186,7 @@ class RecordShape {
 class FieldReader {
  public:
   template <class F>
-  explicit FieldReader(F& f)
-      : object_(&f), call_([](void* o, std::size_t i) { return (*static_cast<F*>(o))(i); }) {}
+  explicit FieldReader(F& f) : object_(&f), call_([](void* o, std::size_t i) { return (*static_cast<F*>(o))(i); }) {}
   Result<void> operator()(std::size_t index) const { return call_(object_, index); }
 
  private:
@@ -253,7 +252,7 @@ class Record {
 // A record type: one for which `json_record(std::type_identity<R>)` is found.
 template <class R>
 concept JsonRecord = requires {
-  { json_record(std::type_identity<R>{}) };
+  {json_record(std::type_identity<R>{})};
 };
 
 template <JsonRecord R>

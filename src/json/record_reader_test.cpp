@@ -103,8 +103,8 @@ std::string show(const std::vector<T>& v) {
   return out + "]";
 }
 std::string show(const Block& b) {
-  return b.id + "|" + b.document_id + "|" + b.block_type + "|" + b.content + "|" + std::to_string(b.position) +
-         "|" + show(b.parent_id) + "|" + to_text(b.props);
+  return b.id + "|" + b.document_id + "|" + b.block_type + "|" + b.content + "|" + std::to_string(b.position) + "|" +
+         show(b.parent_id) + "|" + to_text(b.props);
 }
 std::string show(const Lists& l) { return show(l.first) + show(l.second); }
 
@@ -269,8 +269,7 @@ TEST(ReadScalar, NestingLimitCountsEveryContainerRead) {
   EXPECT_EQ(from_text_outcome<Value>(repeat("[", 100000)), "recursion limit exceeded at line 1 column 129");
 }
 
-const std::string kBlock =
-    R"({"id":"b","document_id":"d","block_type":"text","content":"c","position":0,"props":{}})";
+const std::string kBlock = R"({"id":"b","document_id":"d","block_type":"text","content":"c","position":0,"props":{}})";
 
 TEST(ReadRecord, BlocksInObjectForm) {
   check<std::vector<Block>>({

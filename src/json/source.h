@@ -123,8 +123,8 @@ class ValueSource final : public Source {
  private:
   struct Frame {
     const Value* container;
-    std::size_t index = 0;           // array: the next element
-    Object::const_iterator member;   // object: the next member
+    std::size_t index = 0;          // array: the next element
+    Object::const_iterator member;  // object: the next member
   };
 
   std::vector<Frame> frames_;

@@ -27,9 +27,12 @@ bool Value::operator==(const Value& other) const {
 
 double Value::as_number() const {
   switch (kind()) {
-    case Kind::UInt: return static_cast<double>(as_uint());
-    case Kind::Int: return static_cast<double>(as_int());
-    default: return as_float();
+    case Kind::UInt:
+      return static_cast<double>(as_uint());
+    case Kind::Int:
+      return static_cast<double>(as_int());
+    default:
+      return as_float();
   }
 }
 

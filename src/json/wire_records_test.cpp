@@ -61,8 +61,8 @@ const json::Record<ModelsResponse>& json_record(std::type_identity<ModelsRespons
   return r;
 }
 const json::Record<OllamaEmbedResponse>& json_record(std::type_identity<OllamaEmbedResponse>) {
-  static const json::Record<OllamaEmbedResponse> r{
-      "OllamaEmbedResponse", {json::defaulted("embeddings", &OllamaEmbedResponse::embeddings)}};
+  static const json::Record<OllamaEmbedResponse> r{"OllamaEmbedResponse",
+                                                   {json::defaulted("embeddings", &OllamaEmbedResponse::embeddings)}};
   return r;
 }
 const json::Record<OpenAiEmbedding>& json_record(std::type_identity<OpenAiEmbedding>) {
@@ -116,7 +116,8 @@ TEST(WireRecords, ChatReplyFaults) {
       {R"({"choices":null})", "invalid type: null, expected a sequence at line 1 column 15"},
       {R"({"choices":{}})", "invalid type: map, expected a sequence at line 1 column 11"},
       {R"({"choices":[{}]})", "missing field `message` at line 1 column 14"},
-      {R"({"choices":[{"message":"hi"}]})", "invalid type: string \"hi\", expected struct ChatMessage at line 1 column 27"},
+      {R"({"choices":[{"message":"hi"}]})",
+       "invalid type: string \"hi\", expected struct ChatMessage at line 1 column 27"},
       {R"({"choices":[{"message":["user"]}]})",
        "invalid length 1, expected struct ChatMessage with 2 elements at line 1 column 31"},
       {"[]", "invalid length 0, expected struct ChatResponse with 1 element at line 1 column 2"},
@@ -160,7 +161,8 @@ TEST(WireRecords, ModelList) {
   ASSERT_EQ(listed->data.size(), 2u);
   EXPECT_EQ(listed->data[1].id, "b");
 
-  EXPECT_EQ(fault_of<ModelsResponse>(R"({"data":null})"), "invalid type: null, expected a sequence at line 1 column 12");
+  EXPECT_EQ(fault_of<ModelsResponse>(R"({"data":null})"),
+            "invalid type: null, expected a sequence at line 1 column 12");
   EXPECT_EQ(fault_of<ModelsResponse>(R"({"data":[{"object":"model"}]})"), "missing field `id` at line 1 column 27");
   EXPECT_EQ(fault_of<ModelsResponse>(R"({"data":[[]]})"),
             "invalid length 0, expected struct ModelEntry with 1 element at line 1 column 11");
@@ -222,9 +224,8 @@ TEST(WireRecords, RequestBodiesAreWrittenInFieldOrder) {
   }
   out.push_back(']');
   request.field("stream", false).field_f32("temperature", 0.7f).end();
-  EXPECT_EQ(body,
-            R"({"model":"m","messages":[{"role":"system","content":"Be brief."},)"
-            R"({"role":"user","content":"Hi \"you\""}],"stream":false,"temperature":0.7})");
+  EXPECT_EQ(body, R"({"model":"m","messages":[{"role":"system","content":"Be brief."},)"
+                  R"({"role":"user","content":"Hi \"you\""}],"stream":false,"temperature":0.7})");
 }
 
 }  // namespace

@@ -90,8 +90,9 @@ TEST(WriteFloat, ThirtyTwoBitValuesUseTheirOwnShortestDigitsAndBounds) {
 }
 
 TEST(WriteFloat, EveryWrittenFloatReadsBackToTheSameValue) {
-  const double values[] = {0.1, 1.0 / 3, 2.0 / 3 * 1e-300, 6.02214076e23, 4.9406564584124654e-324,
-                           2.2250738585072014e-308, 123456.789e10, 1e-5, 9.999999999999999e15};
+  const double values[] = {
+      0.1,           1.0 / 3, 2.0 / 3 * 1e-300,    6.02214076e23, 4.9406564584124654e-324, 2.2250738585072014e-308,
+      123456.789e10, 1e-5,    9.999999999999999e15};
   for (double v : values) {
     auto back = parse(f64_text(v));
     ASSERT_TRUE(back) << f64_text(v);
@@ -177,9 +178,8 @@ TEST(ObjectWriter, WritesEveryFieldInTheGivenOrderWithNullForNone) {
       .field_f64("f64", 2.0)
       .field_f32("f32", 0.7f)
       .end();
-  EXPECT_EQ(out,
-            R"({"text":"t","string":"s","none":null,"some":"o","flag":false,"count":7,"int":-3,)"
-            R"("no_int":null,"an_int":9,"value":{"a":2,"b":1},"list":["x"],"f64":2.0,"f32":0.7})");
+  EXPECT_EQ(out, R"({"text":"t","string":"s","none":null,"some":"o","flag":false,"count":7,"int":-3,)"
+                 R"("no_int":null,"an_int":9,"value":{"a":2,"b":1},"list":["x"],"f64":2.0,"f32":0.7})");
 }
 
 TEST(ObjectWriter, RawValueAfterKeyAndEmptyRecord) {

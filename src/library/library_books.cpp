@@ -32,8 +32,7 @@ ov::Outcome<LibraryBook> save_library_book(Database& database, const LibraryBook
 }
 
 StorageResult<std::vector<LibraryBook>> list_library_books(Database& database) {
-  const std::string sql =
-      ov::format("SELECT {} FROM library_books ORDER BY created_at DESC, id", LIBRARY_BOOK_COLUMNS);
+  const std::string sql = ov::format("SELECT {} FROM library_books ORDER BY created_at DESC, id", LIBRARY_BOOK_COLUMNS);
   return database.locked([&](Connection& conn) { return conn.query(sql, {}, map_library_book_row); });
 }
 
@@ -41,9 +40,8 @@ ov::Outcome<bool> delete_library_book(Database& database, std::string_view id) {
   // Unlike a save, the delete trims only: NUL characters stay part of the id.
   const std::string_view trimmed = text::trim(id);
   if (trimmed.empty()) return std::unexpected(std::string("A book needs an id."));
-  auto deleted = database.locked([&](Connection& conn) {
-    return conn.execute("DELETE FROM library_books WHERE id = ?1", {trimmed});
-  });
+  auto deleted = database.locked(
+      [&](Connection& conn) { return conn.execute("DELETE FROM library_books WHERE id = ?1", {trimmed}); });
   if (!deleted) return ov::prefixed_failure("Failed to remove the book: ", deleted.error());
   return *deleted > 0;
 }

@@ -27,22 +27,23 @@ TEST(CleanBookText, Cases) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"  Dune  ", "Dune"},
-      {"", "fallback"},
-      {" \t\n", "fallback"},
-      {std::string("\0\0", 2), "fallback"},
-      {std::string("a\0b", 3), "ab"},
-      {std::string("\0 Dune", 6), " Dune"},   // NULs go after the trim: the blank stays
-      {std::string("x \0", 3), "x "},
-      {std::string(" \0 ", 3), "fallback"},
+      {"  Dune  ", "Dune"},           {"", "fallback"},
+      {" \t\n", "fallback"},          {std::string("\0\0", 2), "fallback"},
+      {std::string("a\0b", 3), "ab"}, {std::string("\0 Dune", 6), " Dune"},  // NULs go after the trim: the blank stays
+      {std::string("x \0", 3), "x "}, {std::string(" \0 ", 3), "fallback"},
       {"in  side", "in  side"},
   };
   for (const auto& c : cases) EXPECT_EQ(clean_book_text(c.input, "fallback"), c.expected) << c.input;
 }
 
 TEST(CleanLibraryBook, DefaultsAndCase) {
-  LibraryBook raw{std::string(" \0id\0 ", 6), "", "   ", "", "  blue ",
-                  {{"", " keep \n", 5}, {" Two ", "", -1}, {"", "", 9}}, " 2026 "};
+  LibraryBook raw{std::string(" \0id\0 ", 6),
+                  "",
+                  "   ",
+                  "",
+                  "  blue ",
+                  {{"", " keep \n", 5}, {" Two ", "", -1}, {"", "", 9}},
+                  " 2026 "};
   const LibraryBook cleaned = clean_library_book(raw);
   EXPECT_EQ(cleaned.id, "id");
   EXPECT_EQ(cleaned.title, "Untitled book");
@@ -76,7 +77,7 @@ TEST_F(Library, SaveStoresAndAnswersTheCleanedBook) {
   LibraryBook raw{"  b1 ", "", " Herbert ", "EPUB ", " ", {{"", "  body  ", 3}}, " given time "};
   auto saved = save_library_book(*f, raw);
   ASSERT_TRUE(saved) << saved.error();
-  const LibraryBook expected{"b1", "Untitled book", "Herbert", "epub", "", {{"Chapter 1", "  body  ", 3}},
+  const LibraryBook expected{"b1",          "Untitled book", "Herbert", "epub", "", {{"Chapter 1", "  body  ", 3}},
                              " given time "};
   EXPECT_EQ(*saved, expected);
   auto books = list_library_books(*f);
@@ -110,8 +111,8 @@ TEST_F(Library, IdsThatAreBlank) {
 
 TEST_F(Library, SavingAgainReplacesAllButTheCreationTime) {
   ASSERT_TRUE(save_library_book(*f, book("b", "2026-01-01T00:00:00+00:00")));
-  LibraryBook second{"b", "New", "Other", "md", "green", {{"Two", "more", 1}, {"Three", "", 2}},
-                     "2026-09-09T00:00:00+00:00"};
+  LibraryBook second{
+      "b", "New", "Other", "md", "green", {{"Two", "more", 1}, {"Three", "", 2}}, "2026-09-09T00:00:00+00:00"};
   auto saved = save_library_book(*f, second);
   ASSERT_TRUE(saved);
   // The answer carries the creation time that is stored, as the list does.

@@ -31,9 +31,7 @@ const json::Record<LibraryBook>& json_record(std::type_identity<LibraryBook>) {
   return record;
 }
 
-json::Result<LibraryBook> read_library_book(const json::Value& value) {
-  return json::from_value<LibraryBook>(value);
-}
+json::Result<LibraryBook> read_library_book(const json::Value& value) { return json::from_value<LibraryBook>(value); }
 
 void write_json(std::string& out, const LibraryChapter& chapter) {
   json::ObjectWriter(out)

@@ -21,8 +21,8 @@ using testing_support::parsed;
 using testing_support::run_sql;
 
 TEST(LibraryRecordsJson, FieldOrder) {
-  const LibraryBook book{"b1", "Title", "Author", "txt", "", {{"One", "text\n", -3}, {"Two", "", 0}},
-                         "2026-01-01T00:00:00+00:00"};
+  const LibraryBook book{
+      "b1", "Title", "Author", "txt", "", {{"One", "text\n", -3}, {"Two", "", 0}}, "2026-01-01T00:00:00+00:00"};
   EXPECT_EQ(json::record_text(book),
             R"({"id":"b1","title":"Title","author":"Author","file_type":"txt","color":"","chapters":)"
             R"([{"title":"One","content":"text\n","order":-3},{"title":"Two","content":"","order":0}],)"
@@ -54,7 +54,7 @@ TEST(ParseBookChapters, AllOrNothing) {
       {R"([{"title":"A","content":"x","order":null}])", {}},
       {R"([{"title":"A","content":"x","order":"1"}])", {}},
       {R"([{"title":"A","content":"x","title":"B"}])", {}},  // a repeated key
-      {R"([{"title":"A","content":"x"}] [])", {}},          // something after the array
+      {R"([{"title":"A","content":"x"}] [])", {}},           // something after the array
       {R"([{"title":"A","content":"x"}],)", {}},
       {R"([["A"]])", {}},
       {R"([["A","x",1,2]])", {}},
@@ -129,7 +129,8 @@ TEST_F(LibraryRows, ChaptersThatCannotBeReadListAsNone) {
   run_sql(*f, "INSERT INTO library_books VALUES ('d', 'T', 'A', 'txt', '', 'not json', 'c')");
   auto books = list();
   ASSERT_TRUE(books);
-  EXPECT_EQ(*books, (std::vector<LibraryBook>{{"b", "T", "A", "txt", "", {}, "c"}, {"d", "T", "A", "txt", "", {}, "c"}}));
+  EXPECT_EQ(*books,
+            (std::vector<LibraryBook>{{"b", "T", "A", "txt", "", {}, "c"}, {"d", "T", "A", "txt", "", {}, "c"}}));
 }
 
 TEST_F(LibraryRows, AColumnThatHoldsNoTextFailsTheList) {

@@ -40,8 +40,7 @@ ov::Outcome<std::string> list_agent_sessions(const CommandContext& c) {
 ov::Outcome<std::string> create_agent_session(const CommandContext& c) {
   OV_TRY(auto agent_id, c.args.text("agentId"));
   OV_TRY(auto title, c.args.text("title"));
-  return reply(
-      ov::with_prefix("Failed to start a conversation: ", agents::add_agent_session(c.db(), agent_id, title)));
+  return reply(ov::with_prefix("Failed to start a conversation: ", agents::add_agent_session(c.db(), agent_id, title)));
 }
 
 ov::Outcome<std::string> delete_agent_session(const CommandContext& c) {

@@ -31,7 +31,8 @@ std::string object(std::initializer_list<std::pair<std::string_view, std::string
 class AgentCommands : public CommandTest {
  protected:
   AgentCommands() {
-    EXPECT_EQ(call("set_agent_settings", object({{"baseUrl", server.base_url()}, {"model", "llama3"}})), R"({"ok":null})");
+    EXPECT_EQ(call("set_agent_settings", object({{"baseUrl", server.base_url()}, {"model", "llama3"}})),
+              R"({"ok":null})");
   }
   json::Value new_agent(std::string_view name, std::string_view instructions = "") {
     return ok("create_agent", object({{"name", name}, {"instructions", instructions}}));
@@ -57,8 +58,9 @@ TEST_F(AgentCommands, CreatingAnAgentTrimsItsNameOnly) {
   EXPECT_THAT(text_of(ada, "id"), MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
   EXPECT_EQ(err("create_agent", object({{"name", " \t "}, {"instructions", "x"}})), "Give the agent a name first.");
   EXPECT_THAT(agent_names(), ElementsAre("Ada"));
-  EXPECT_EQ(err("create_agent", R"({"name":"Ada"})"),
-            "invalid args `instructions` for command `create_agent`: command create_agent missing required key instructions");
+  EXPECT_EQ(
+      err("create_agent", R"({"name":"Ada"})"),
+      "invalid args `instructions` for command `create_agent`: command create_agent missing required key instructions");
 }
 
 TEST_F(AgentCommands, UpdatingAnAgentReplacesWhatIsGivenAndMovesItsTime) {
@@ -79,10 +81,8 @@ TEST_F(AgentCommands, UpdatingAnAgentReplacesWhatIsGivenAndMovesItsTime) {
     std::string name, instructions;
   };
   const Case cases[] = {
-      {R"(,"instructions":"  second ")", "Older", "  second "},
-      {R"(,"name":"")", "", "  second "},
-      {R"(,"name":null,"instructions":null)", "", "  second "},
-      {"", "", "  second "},
+      {R"(,"instructions":"  second ")", "Older", "  second "}, {R"(,"name":"")", "", "  second "},
+      {R"(,"name":null,"instructions":null)", "", "  second "}, {"", "", "  second "},
       {R"(,"name":"Back","instructions":"")", "Back", ""},
   };
   for (const Case& c : cases) {
@@ -111,10 +111,12 @@ TEST_F(AgentCommands, ConversationsAndTheirFailures) {
             "Failed to start a conversation: FOREIGN KEY constraint failed");
   EXPECT_EQ(testing_support::count(db(), "SELECT COUNT(*) FROM agent_sessions"), 1);
 
-  for (const auto& [name, key] : {std::pair{"delete_agent", "id"}, {"delete_agent_session", "id"}, {"delete_agent_memory", "id"}}) {
+  for (const auto& [name, key] :
+       {std::pair{"delete_agent", "id"}, {"delete_agent_session", "id"}, {"delete_agent_memory", "id"}}) {
     EXPECT_EQ(call(name, id_args(key, "nobody")), R"({"ok":null})") << name;
   }
-  for (const auto& [name, key] : {std::pair{"list_agent_sessions", "agentId"}, {"list_agent_messages", "sessionId"},
+  for (const auto& [name, key] : {std::pair{"list_agent_sessions", "agentId"},
+                                  {"list_agent_messages", "sessionId"},
                                   {"list_agent_memories", "agentId"}}) {
     EXPECT_EQ(call(name, id_args(key, "nobody")), R"({"ok":[]})") << name;
   }
@@ -129,7 +131,8 @@ TEST_F(AgentCommands, RecordsAnswerTheirKeysInOrder) {
                            "INSERT INTO agent_messages VALUES ('m', 's', 'user', 'Hi', 't4');"
                            "INSERT INTO agent_memories VALUES ('f', 'a', 'Likes tea', NULL, 't5');"
                            "INSERT INTO agent_memories VALUES ('g', 'a', 'Has a cat', 's', 't6')");
-  EXPECT_EQ(call("list_agents"), R"({"ok":[{"id":"a","name":"Ada","instructions":"","created_at":"t0","updated_at":"t1"}]})");
+  EXPECT_EQ(call("list_agents"),
+            R"({"ok":[{"id":"a","name":"Ada","instructions":"","created_at":"t0","updated_at":"t1"}]})");
   EXPECT_EQ(call("list_agent_sessions", id_args("agentId", "a")),
             R"({"ok":[{"id":"s","agent_id":"a","title":"Chat","created_at":"t2","updated_at":"t3"}]})");
   EXPECT_EQ(call("list_agent_messages", id_args("sessionId", "s")),
@@ -140,8 +143,9 @@ TEST_F(AgentCommands, RecordsAnswerTheirKeysInOrder) {
   EXPECT_EQ(call("delete_agent_memory", id_args("id", "g")), R"({"ok":null})");
   EXPECT_EQ(ok("list_agent_memories", id_args("agentId", "a")).as_array().size(), 1u);
   EXPECT_EQ(call("delete_agent", id_args("id", "a")), R"({"ok":null})");
-  EXPECT_EQ(testing_support::count(db(), "SELECT (SELECT COUNT(*) FROM agents) + (SELECT COUNT(*) FROM agent_sessions) + "
-                                         "(SELECT COUNT(*) FROM agent_messages) + (SELECT COUNT(*) FROM agent_memories)"),
+  EXPECT_EQ(testing_support::count(db(),
+                                   "SELECT (SELECT COUNT(*) FROM agents) + (SELECT COUNT(*) FROM agent_sessions) + "
+                                   "(SELECT COUNT(*) FROM agent_messages) + (SELECT COUNT(*) FROM agent_memories)"),
             0);
 }
 
@@ -166,14 +170,16 @@ TEST_F(AgentCommands, ModelRepliesAreStoredAndAnsweredAsText) {
   };
   for (const Case& c : cases) {
     replying(c.body);
-    const json::Value answer = ok("send_agent_message", object({{"agentId", ada}, {"sessionId", chat}, {"content", "hi"}}));
+    const json::Value answer =
+        ok("send_agent_message", object({{"agentId", ada}, {"sessionId", chat}, {"content", "hi"}}));
     const json::Value* assistant = answer.find("assistant_message");
     ASSERT_TRUE(assistant) << c.name;
     EXPECT_EQ(text_of(*assistant, "content"), c.stored) << c.name;
     const json::Value messages = ok("list_agent_messages", id_args("sessionId", chat));
     EXPECT_EQ(text_of(messages.as_array().back(), "content"), c.stored) << c.name;
   }
-  const json::Value answer = ok("send_agent_message", object({{"agentId", ada}, {"sessionId", chat}, {"content", "x"}}));
+  const json::Value answer =
+      ok("send_agent_message", object({{"agentId", ada}, {"sessionId", chat}, {"content", "x"}}));
   EXPECT_EQ(text_of(*answer.find("session"), "title"), "hi");
 
   for (const std::string& body : {FakeModelServer::chat_reply(""), FakeModelServer::chat_reply(" \n ")}) {
@@ -188,7 +194,8 @@ TEST_F(AgentCommands, TheTaskCommandsAnswerThroughTheDispatcher) {
   const std::string ada = text_of(new_agent("Ada"), "id");
   const std::string chat = text_of(ok("create_agent_session", object({{"agentId", ada}, {"title", "Chat"}})), "id");
   replying(FakeModelServer::chat_reply("- Drinks green tea daily"));
-  for (int n = 0; n < 3; ++n) ok("send_agent_message", object({{"agentId", ada}, {"sessionId", chat}, {"content", "hi"}}));
+  for (int n = 0; n < 3; ++n)
+    ok("send_agent_message", object({{"agentId", ada}, {"sessionId", chat}, {"content", "hi"}}));
   const json::Value stored = ok("extract_agent_memories", object({{"agentId", ada}, {"sessionId", chat}}));
   ASSERT_EQ(stored.as_array().size(), 1u);
   EXPECT_EQ(text_of(stored.as_array()[0], "content"), "Drinks green tea daily");

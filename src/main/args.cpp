@@ -13,7 +13,8 @@ std::string Args::refusal(std::string_view key, std::string_view reason) const {
 ov::Outcome<const json::Value*> Args::find_optional(std::string_view key) const {
   if (std::holds_alternative<BytesPayload>(payload_)) {
     return std::unexpected(refusal(
-        key, ov::format("command {} expected a value for key {} but the IPC call used a bytes payload", command_, key)));
+        key,
+        ov::format("command {} expected a value for key {} but the IPC call used a bytes payload", command_, key)));
   }
   const json::Value* value = std::get<json::Value>(payload_).find(key);
   if (value && value->is_null()) return nullptr;
@@ -69,9 +70,7 @@ ov::Outcome<std::optional<std::uint64_t>> Args::optional_count(std::string_view 
   return optional_record(key, count_of);
 }
 ov::Outcome<double> Args::f64(std::string_view key) const { return record(key, json::from_value<double>); }
-ov::Outcome<json::Value> Args::value(std::string_view key) const {
-  return record(key, json::from_value<json::Value>);
-}
+ov::Outcome<json::Value> Args::value(std::string_view key) const { return record(key, json::from_value<json::Value>); }
 ov::Outcome<std::optional<json::Value>> Args::optional_value(std::string_view key) const {
   return optional_record(key, json::from_value<json::Value>);
 }

@@ -88,7 +88,8 @@ TEST(Args, AcceptAndRefuseByTypeWithTheExactTexts) {
        "invalid args `k` for command `cmd`: invalid value: integer `123456789012345678901234567890`, expected usize"},
       {R"({"k":18446744073709551616})", "text",
        "invalid args `k` for command `cmd`: invalid type: integer `18446744073709551616`, expected a string"},
-      {R"({"k":1e20})", "int64", "invalid args `k` for command `cmd`: invalid type: floating point `1e20`, expected i64"},
+      {R"({"k":1e20})", "int64",
+       "invalid args `k` for command `cmd`: invalid type: floating point `1e20`, expected i64"},
       // Where a value is kept, such a number stays a float; "-0" stays 0.
       {R"({"k":18446744073709551616})", "f64", "1.8446744073709552e19"},
       {R"({"k":[18446744073709551616,-0]})", "value", "[1.8446744073709552e19,0]"},

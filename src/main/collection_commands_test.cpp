@@ -33,12 +33,13 @@ class CollectionCommands : public CommandTest {
 TEST_F(CollectionCommands, CollectionsAndTheirItems) {
   // The answer's own text: records keep their field order.
   const std::string envelope = call("create_collection", R"({"name":""})");
-  EXPECT_NE(envelope.find(R"(,"name":"","description":null,"properties":)"
-                          R"([{"id":"Title","name":"Title","type":"text","options":null},)"
-                          R"({"id":"Status","name":"Status","type":"select","options":["Not started","In progress","Done"]},)"
-                          R"({"id":"Date","name":"Date","type":"date","options":null},)"
-                          R"({"id":"Notes","name":"Notes","type":"text","options":null}],"created_at":")"),
-            std::string::npos)
+  EXPECT_NE(
+      envelope.find(R"(,"name":"","description":null,"properties":)"
+                    R"([{"id":"Title","name":"Title","type":"text","options":null},)"
+                    R"({"id":"Status","name":"Status","type":"select","options":["Not started","In progress","Done"]},)"
+                    R"({"id":"Date","name":"Date","type":"date","options":null},)"
+                    R"({"id":"Notes","name":"Notes","type":"text","options":null}],"created_at":")"),
+      std::string::npos)
       << envelope;
   const std::string id = text_of(*json::parse(envelope)->find("ok"), "id");
   EXPECT_EQ(id.size(), 36u);
@@ -76,7 +77,8 @@ TEST_F(CollectionCommands, NumbersAreStoredAsTheReaderTookThem) {
   const std::string id = text_of(ok("create_collection", R"({"name":"n"})"), "id");
   // "-0" is the integer 0; a whole number beyond 64 bits is kept as a float.
   ok("create_collection_item",
-     R"({"collectionId":")" + id + R"(","values":{"zero":-0,"minus":-0.0,"big":18446744073709551616,"max":18446744073709551615}})");
+     R"({"collectionId":")" + id +
+         R"(","values":{"zero":-0,"minus":-0.0,"big":18446744073709551616,"max":18446744073709551615}})");
   const json::Value items = ok("get_collection_items", R"({"collectionId":")" + id + R"("})");
   ASSERT_EQ(items.as_array().size(), 1u);
   EXPECT_EQ(json::to_text(*items.as_array()[0].find("values")),
@@ -87,11 +89,11 @@ TEST_F(CollectionCommands, StorageFailuresCarryTheirPrefixes) {
   run_sql(db(), "DROP TABLE collection_items; DROP TABLE collections;");
   EXPECT_EQ(err("create_collection", R"({"name":"a"})"), "Failed to create collection: no such table: collections");
   EXPECT_EQ(err("list_collections"), "Failed to list collections: no such table: collections");
-  EXPECT_EQ(err("delete_collection", R"({"id":"a"})"),
-            "Failed to delete collection: no such table: collection_items");
+  EXPECT_EQ(err("delete_collection", R"({"id":"a"})"), "Failed to delete collection: no such table: collection_items");
   EXPECT_EQ(err("create_collection_item", R"({"collectionId":"a","values":1})"),
             "Failed to create collection item: no such table: collection_items");
-  EXPECT_EQ(err("update_collection_item", R"({"id":"a","values":1})"), "Failed to get item: no such table: collection_items");
+  EXPECT_EQ(err("update_collection_item", R"({"id":"a","values":1})"),
+            "Failed to get item: no such table: collection_items");
   EXPECT_EQ(err("delete_collection_item", R"({"id":"a"})"),
             "Failed to delete collection item: no such table: collection_items");
   EXPECT_EQ(err("get_collection_items", R"({"collectionId":"a"})"),

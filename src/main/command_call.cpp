@@ -21,8 +21,9 @@ ov::Outcome<Payload> json_arguments(std::string_view text) {
         ov::format("The arguments hold more than {} values, too many for their {} bytes.", limit, text.size()));
   }
   if (!parsed && parsed.error().fault == json::kTooLarge) {
-    return std::unexpected(ov::format("The arguments would take more than {} bytes once read, too many for their {} bytes.",
-                                      byte_limit, text.size()));
+    return std::unexpected(
+        ov::format("The arguments would take more than {} bytes once read, too many for their {} bytes.", byte_limit,
+                   text.size()));
   }
   if (!parsed) return ov::prefixed_failure("The arguments are not JSON: ", parsed.error());
   return Payload(std::move(*parsed));

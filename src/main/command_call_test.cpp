@@ -35,9 +35,9 @@ TEST(JsonArguments, TextsThatHoldTooManyValuesForTheirSizeAreRefusedWhileRead) {
   const std::string nested_empty_arrays = "[" + repeated("[[[[]]]],", 200'000) + "[]]";
   const std::size_t limit = argument_value_limit(nested_empty_arrays.size());
   EXPECT_EQ(limit, kArgumentValuesAlways + nested_empty_arrays.size() / kArgumentBytesPerValue);
-  EXPECT_EQ(json_arguments(nested_empty_arrays).error(),
-            "The arguments hold more than " + std::to_string(limit) + " values, too many for their " +
-                std::to_string(nested_empty_arrays.size()) + " bytes.");
+  EXPECT_EQ(json_arguments(nested_empty_arrays).error(), "The arguments hold more than " + std::to_string(limit) +
+                                                             " values, too many for their " +
+                                                             std::to_string(nested_empty_arrays.size()) + " bytes.");
   EXPECT_FALSE(json_arguments(empty_table(1024, 1024)));
 
   // An array of n zeros holds n + 1 values in 2n + 1 bytes: the longest
@@ -48,8 +48,7 @@ TEST(JsonArguments, TextsThatHoldTooManyValuesForTheirSizeAreRefusedWhileRead) {
   EXPECT_TRUE(json_arguments(zeros(longest)));
   EXPECT_FALSE(json_arguments(zeros(longest + 1)));
   // Text that is not JSON keeps its reader's fault.
-  EXPECT_EQ(json_arguments("{not json").error(),
-            "The arguments are not JSON: key must be a string at line 1 column 2");
+  EXPECT_EQ(json_arguments("{not json").error(), "The arguments are not JSON: key must be a string at line 1 column 2");
 }
 
 TEST(JsonArguments, TextsOfShortKeysThatWouldHoldManyTimesTheirSizeAreRefusedWhileRead) {
@@ -62,10 +61,9 @@ TEST(JsonArguments, TextsOfShortKeysThatWouldHoldManyTimesTheirSizeAreRefusedWhi
   };
   const std::string text = members(250'000);
   ASSERT_LT(250'002u, argument_value_limit(text.size()));  // the object and one value a member
-  EXPECT_EQ(json_arguments(text).error(), "The arguments would take more than " +
-                                              std::to_string(argument_byte_limit(text.size())) +
-                                              " bytes once read, too many for their " + std::to_string(text.size()) +
-                                              " bytes.");
+  EXPECT_EQ(json_arguments(text).error(),
+            "The arguments would take more than " + std::to_string(argument_byte_limit(text.size())) +
+                " bytes once read, too many for their " + std::to_string(text.size()) + " bytes.");
   // Fewer of them read as before.
   EXPECT_TRUE(json_arguments(members(25'000)));
 }

@@ -319,7 +319,8 @@ TEST(CommandMapAgreement, ThePageRecordsHaveTheKeysTheBackEndWrites) {
     written_names.insert(written.page_name);
     const auto on_page = page_records.find(written.page_name);
     if (on_page == page_records.end()) {
-      differences.push_back(std::string(written.page_name) + ": written by the back-end, not in " + kPageRecords.string());
+      differences.push_back(std::string(written.page_name) + ": written by the back-end, not in " +
+                            kPageRecords.string());
       continue;
     }
     for (auto& found : key_differences(written.page_name, written.keys(), on_page->second->keys)) {
@@ -369,17 +370,17 @@ export interface CommandMap {
 
 TEST(CommandMapAgreement, BodyReadsAreFoundAndOtherUsesOfTheArgumentsRefused) {
   const auto read = testing_support::read_body_arguments(R"cpp(
-ov::Outcome<std::string> one(const CommandContext& c);
-ov::Outcome<std::string> one(const CommandContext& c) {
-  // c.args.text("commented") is no read
-  OV_TRY(auto id, c.args.text("id"));
-  OV_TRY(auto when, c.args.optional_record("when", read_day));
-  const char* text = "c.args.text(\"quoted\") {";
-  OV_TRY(auto again, c.args.text("id"));
-  return reply(R"({"ok":1})");
-}
-ov::Outcome<std::string> two(const CommandContext& c) { return reply(none()); }
-)cpp");
+    ov::Outcome<std::string> one(const CommandContext& c);
+    ov::Outcome<std::string> one(const CommandContext& c) {
+      // c.args.text("commented") is no read
+      OV_TRY(auto id, c.args.text("id"));
+      OV_TRY(auto when, c.args.optional_record("when", read_day));
+      const char* text = "c.args.text(\"quoted\") {";
+      OV_TRY(auto again, c.args.text("id"));
+      return reply(R"({"ok":1})");
+    }
+    ov::Outcome<std::string> two(const CommandContext& c) { return reply(none()); }
+  )cpp");
   ASSERT_TRUE(read) << read.error();
   ASSERT_EQ(read->size(), 2u);
   const auto& one = read->at("one");
@@ -456,7 +457,8 @@ TEST(CommandMapAgreement, ADifferentTypeOrKeyIsNamedWithBothSides) {
        {"c: the body reads `id`, the page does not send it", "c: the page sends `ids`, the body never reads it"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(argument_differences("c", {c.read}, {c.sent}, aliases), c.differences) << c.read.key << ": " << c.sent.type;
+    EXPECT_EQ(argument_differences("c", {c.read}, {c.sent}, aliases), c.differences)
+        << c.read.key << ": " << c.sent.type;
   }
 
   EXPECT_THAT(key_differences("R", {"id", "title"}, {{"id", false, ""}, {"title", false, ""}, {"done", true, ""}}),

@@ -27,8 +27,8 @@ ov::Outcome<std::unique_ptr<DataDirLock>> lock_data_dir(const std::filesystem::p
     const int error = errno;
     ::close(fd);
     if (error == EWOULDBLOCK) {
-      return std::unexpected("Another Ostravellium Pro program is already using the data folder " +
-                             data_dir.string() + "; close it first.");
+      return std::unexpected("Another Ostravellium Pro program is already using the data folder " + data_dir.string() +
+                             "; close it first.");
     }
     return std::unexpected("Could not lock " + path.string() + ": " + std::generic_category().message(error));
   }

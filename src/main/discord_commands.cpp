@@ -11,7 +11,8 @@ std::filesystem::path secret_key_file(const CommandContext& c) { return c.state.
 }  // namespace
 
 ov::Outcome<std::string> get_discord_settings(const CommandContext& c) {
-  return reply(ov::with_prefix("Failed to read the Discord setup: ", discord::load_discord_settings(c.db(), secret_key_file(c))));
+  return reply(ov::with_prefix("Failed to read the Discord setup: ",
+                               discord::load_discord_settings(c.db(), secret_key_file(c))));
 }
 
 ov::Outcome<std::string> save_discord_settings(const CommandContext& c) {

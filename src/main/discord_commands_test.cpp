@@ -27,22 +27,25 @@ class DiscordCommands : public CommandTest {
   ~DiscordCommands() override { ::unsetenv("OSTRAVELLIUM_TEST_DISCORD_API"); }
 
   testing_support::LoopbackHttpServer server_{[](const ReceivedRequest& request) {
-    if (request.target == "/api/v10/users/@me") return CannedReply{.body = R"({"id":"5","username":"NoteBot","bot":true})"};
+    if (request.target == "/api/v10/users/@me")
+      return CannedReply{.body = R"({"id":"5","username":"NoteBot","bot":true})"};
     if (request.target == "/api/v10/channels/323456789012345678") return CannedReply{.body = R"({"name":"general"})"};
     return CannedReply{.status = 404, .body = "{}"};
   }};
 };
 
 TEST_F(DiscordCommands, SettingsAreSavedNormalisedWithTheTokenSealedAndReadBack) {
-  EXPECT_EQ(call("get_discord_settings"),
-            R"({"ok":{"token":"","application_id":"","guild_id":"","channel_id":"","base_url":"http://127.0.0.1:11434/v1","model":""}})");
+  EXPECT_EQ(
+      call("get_discord_settings"),
+      R"({"ok":{"token":"","application_id":"","guild_id":"","channel_id":"","base_url":"http://127.0.0.1:11434/v1","model":""}})");
   const std::string stored =
       R"({"token":")" + kToken +
       R"(","application_id":"123456789012345678","guild_id":"","channel_id":"323456789012345678,423456789012345678","base_url":"http://127.0.0.1:11434/v1","model":"llama3"})";
   EXPECT_EQ(call("save_discord_settings", settings_args(" " + kToken, "323456789012345678 423456789012345678,")),
             R"({"ok":)" + stored + "}");
   EXPECT_EQ(call("get_discord_settings"), R"({"ok":)" + stored + "}");
-  const auto token_rows = testing_support::texts(db(), "SELECT value FROM app_settings WHERE key = 'discord_bot_token'");
+  const auto token_rows =
+      testing_support::texts(db(), "SELECT value FROM app_settings WHERE key = 'discord_bot_token'");
   ASSERT_EQ(token_rows.size(), 1u);
   EXPECT_EQ(token_rows[0].find(kToken), std::string::npos);
   struct stat info {};
@@ -57,8 +60,10 @@ TEST_F(DiscordCommands, ASaveIsRefusedWholeForAMissingKeyOrAnyProblem) {
   EXPECT_EQ(err("save_discord_settings", R"({"settings":["","","","",""]})"),
             "invalid args `settings` for command `save_discord_settings`: invalid length 5, expected struct "
             "DiscordSettings with 6 elements");
-  EXPECT_EQ(err("save_discord_settings", R"({"settings":{"token":"","application_id":"","guild_id":1,"channel_id":"","base_url":"","model":""}})"),
-            "invalid args `settings` for command `save_discord_settings`: invalid type: integer `1`, expected a string");
+  EXPECT_EQ(
+      err("save_discord_settings",
+          R"({"settings":{"token":"","application_id":"","guild_id":1,"channel_id":"","base_url":"","model":""}})"),
+      "invalid args `settings` for command `save_discord_settings`: invalid type: integer `1`, expected a string");
   EXPECT_EQ(err("save_discord_settings", settings_args("", "")),
             "Paste the bot token from the Developer Portal.\nAdd at least one channel id the bot should answer in.");
   EXPECT_EQ(testing_support::count(db(), "SELECT count(*) FROM app_settings WHERE key LIKE 'discord%'"), 0);
@@ -67,9 +72,11 @@ TEST_F(DiscordCommands, ASaveIsRefusedWholeForAMissingKeyOrAnyProblem) {
 TEST_F(DiscordCommands, TheCheckTestsTheValuesItIsGivenNotTheStoredOnes) {
   ok("save_discord_settings", settings_args(kToken, "999999999999999999"));
   const std::string other_token = "OTk5OTk5OTk5OTk5OTk5OTk5.HhIiJj.zyxwvutsrqponmlkjihgfedcba9876";
-  EXPECT_EQ(call("check_discord_setup", R"({"token":")" + other_token + R"(","guildId":"","channelId":"323456789012345678"})"),
-            R"({"ok":{"bot_name":"NoteBot","bot_id":"5","guild_name":null,"channel_name":"#general",)"
-            R"("channel_guild_id":null,"notes":["No server id saved; the bot works on the channels it is invited to."]}})");
+  EXPECT_EQ(
+      call("check_discord_setup",
+           R"({"token":")" + other_token + R"(","guildId":"","channelId":"323456789012345678"})"),
+      R"({"ok":{"bot_name":"NoteBot","bot_id":"5","guild_name":null,"channel_name":"#general",)"
+      R"("channel_guild_id":null,"notes":["No server id saved; the bot works on the channels it is invited to."]}})");
   for (const auto& request : server_.requests()) EXPECT_EQ(request.headers.at("authorization"), "Bot " + other_token);
   EXPECT_EQ(err("check_discord_setup", R"({"token":")" + kToken + R"(","guildId":""})"),
             "invalid args `channelId` for command `check_discord_setup`: command check_discord_setup missing required "

@@ -75,9 +75,10 @@ TEST_F(DispatcherTest, NamesMatchOnlyByteForByte) {
 }
 
 TEST_F(DispatcherTest, HandleInvokeAnswersUnknownNamesAndBuiltInShellCommands) {
-  for (auto [name, expected] : {std::pair{"get_tas", R"({"err":"Command get_tas not found"})"},
-                                std::pair{"", R"({"err":"Command  not found"})"},
-                                std::pair{"plugin:app|version", R"({"err":"Command plugin:app|version not allowed by ACL"})"}}) {
+  for (auto [name, expected] :
+       {std::pair{"get_tas", R"({"err":"Command get_tas not found"})"},
+        std::pair{"", R"({"err":"Command  not found"})"},
+        std::pair{"plugin:app|version", R"({"err":"Command plugin:app|version not allowed by ACL"})"}}) {
     Pending pending;
     handle_invoke(state_, pending.call(name, parsed("{}")));
     ASSERT_TRUE(pending.answered()) << name;
@@ -159,9 +160,8 @@ TEST_F(DispatcherTest, AFaultInsideACommandAnswersAnError) {
     Pending pending;
     run_command(*command, state_, pending.call(std::string(command->name), parsed("{}")));
     ASSERT_EQ(pending.future.wait_for(kDeadline), std::future_status::ready) << command->name;
-    EXPECT_EQ(pending.envelope(),
-              std::string(R"({"err":"The command )") + std::string(command->name) +
-                  R"( failed unexpectedly: lock poisoned"})");
+    EXPECT_EQ(pending.envelope(), std::string(R"({"err":"The command )") + std::string(command->name) +
+                                      R"( failed unexpectedly: lock poisoned"})");
   }
 }
 
@@ -206,8 +206,7 @@ TEST(Responder, TheFirstAnswerWinsAndAnUnansweredCallStillGetsOne) {
   {
     Responder forgotten([&](Answer a) { delivered.push_back(a.envelope()); });
   }
-  EXPECT_EQ(delivered, (std::vector<std::string>{R"({"ok":1})",
-                                                 R"({"err":"The command ended without an answer."})"}));
+  EXPECT_EQ(delivered, (std::vector<std::string>{R"({"ok":1})", R"({"err":"The command ended without an answer."})"}));
 }
 
 TEST(CommandTable, EveryRowIsFoundByItsName) {

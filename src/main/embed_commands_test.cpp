@@ -25,9 +25,8 @@ class EmbedCommands : public CommandTest {
     d.aliases = std::move(aliases);
     ASSERT_TRUE(db().insert_document(d));
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-      ASSERT_TRUE(db().insert_block(testing_support::block(block_id(id, i), id, blocks[i].content,
-                                                           static_cast<std::int32_t>(i), std::nullopt,
-                                                           blocks[i].type)));
+      ASSERT_TRUE(db().insert_block(testing_support::block(
+          block_id(id, i), id, blocks[i].content, static_cast<std::int32_t>(i), std::nullopt, blocks[i].type)));
     }
   }
   static std::string block_id(const std::string& note_id, std::size_t i) { return note_id + "-" + std::to_string(i); }
@@ -118,8 +117,9 @@ TEST_F(EmbedCommands, AnswersWholeBlockRecordsAndKeysOfNothing) {
             R"({"ok":{"target":"Plan#Goal","title":"Plan","document_id":"m","heading":"Goal","blocks":[)"
             R"({"id":"m-0","document_id":"m","block_type":"heading1","content":"Goal","position":0,"parent_id":null,)"
             R"("props":{}}],"missing":false}})");
-  EXPECT_EQ(call("resolve_embed", R"({"target":"Nothing"})"),
-            R"({"ok":{"target":"Nothing","title":"Nothing","document_id":null,"heading":null,"blocks":[],"missing":true}})");
+  EXPECT_EQ(
+      call("resolve_embed", R"({"target":"Nothing"})"),
+      R"({"ok":{"target":"Nothing","title":"Nothing","document_id":null,"heading":null,"blocks":[],"missing":true}})");
 }
 
 TEST_F(EmbedCommands, ShowsAtMostAHundredBlocks) {

@@ -78,8 +78,9 @@ TEST_F(FootnoteCommands, NumbersByFirstReferenceAndNamesMissingUnusedAndDuplicat
 TEST_F(FootnoteCommands, ATrashedNoteIsScannedAndAnUnknownIdGivesAnEmptyReport) {
   note_with({"[^t]"});
   testing_support::trash(db(), "n");
-  EXPECT_EQ(call("get_document_footnotes", id_args("documentId", "n")),
-            R"({"ok":{"notes":[{"id":"t","number":1,"text":"","block_id":"b0"}],"missing":["t"],"unused":[],"duplicates":[]}})");
+  EXPECT_EQ(
+      call("get_document_footnotes", id_args("documentId", "n")),
+      R"({"ok":{"notes":[{"id":"t","number":1,"text":"","block_id":"b0"}],"missing":["t"],"unused":[],"duplicates":[]}})");
   EXPECT_EQ(call("get_document_footnotes", id_args("documentId", "nobody")),
             R"({"ok":{"notes":[],"missing":[],"unused":[],"duplicates":[]}})");
 }

@@ -45,22 +45,25 @@ class InsightCommands : public CommandTest {
     d.created_at = fields.created_at;
     d.aliases = fields.aliases;
     ASSERT_TRUE(db().insert_document(d));
-    if (fields.deleted_at) run_sql(db(), "UPDATE documents SET deleted_at = ?2 WHERE id = ?1", {id, *fields.deleted_at});
+    if (fields.deleted_at)
+      run_sql(db(), "UPDATE documents SET deleted_at = ?2 WHERE id = ?1", {id, *fields.deleted_at});
     for (std::size_t i = 0; i < fields.blocks.size(); ++i) {
       ASSERT_TRUE(db().insert_block(
           testing_support::block(id + "-" + std::to_string(i), id, fields.blocks[i], static_cast<std::int32_t>(i))));
     }
   }
   void link(const std::string& source, const std::string& target) {
-    run_sql(db(),
-            "INSERT INTO links (id, source_document_id, target_document_id, created_at) VALUES (?1, ?2, ?3, 't')",
+    run_sql(db(), "INSERT INTO links (id, source_document_id, target_document_id, created_at) VALUES (?1, ?2, ?3, 't')",
             {source + ">" + target, source, target});
   }
   void folder(const std::string& id, std::optional<std::string> parent) {
     ASSERT_TRUE(db().insert_folder({.id = id, .name = id, .parent_id = std::move(parent), .created_at = "t"}));
   }
   void task(const std::string& id, std::vector<std::string> tags, std::optional<std::string> note = std::nullopt) {
-    ASSERT_TRUE(db().insert_task({.id = id, .title = id, .document_id = std::move(note), .tags = std::move(tags),
+    ASSERT_TRUE(db().insert_task({.id = id,
+                                  .title = id,
+                                  .document_id = std::move(note),
+                                  .tags = std::move(tags),
                                   .created_at = "2026-01-01T00:00:00Z"}));
   }
   void fix_clock(std::string_view at) {
@@ -104,7 +107,8 @@ TEST_F(InsightCommands, SavedSearchRules) {
       {R"({"name":"WEEKLY review","query":"x"})", "A saved search with that name already exists."},
   };
   for (const auto& r : refusals) EXPECT_EQ(err("save_search", r.args), r.answer) << r.args;
-  EXPECT_EQ(text_of(ok("save_search", R"({"name":")" + std::string(80, 'n') + R"(","query":"x"})"), "name").size(), 80u);
+  EXPECT_EQ(text_of(ok("save_search", R"({"name":")" + std::string(80, 'n') + R"(","query":"x"})"), "name").size(),
+            80u);
   EXPECT_EQ(text_of(ok("save_search", R"({"name":")" + eighty_accents + R"(","query":"x"})"), "name"), eighty_accents);
   // Only ASCII letters fold: these two are different names.
   ok("save_search", R"({"name":"Été","query":"x"})");
@@ -240,9 +244,9 @@ TEST_F(GraphCommands, Filters) {
 }
 
 TEST_F(GraphCommands, FilterRefusals) {
-  for (const char* filter : {R"({"tags":null})", R"({"favorites_only":null})", R"({"depth":null})", R"({"depth":-1})",
-                             R"({"depth":2.5})", R"({"depth":4294967296})", R"([[],null,false,false,null,0,7])",
-                             R"("a")", "5"}) {
+  for (const char* filter :
+       {R"({"tags":null})", R"({"favorites_only":null})", R"({"depth":null})", R"({"depth":-1})", R"({"depth":2.5})",
+        R"({"depth":4294967296})", R"([[],null,false,false,null,0,7])", R"("a")", "5"}) {
     const std::string message = err("get_graph_view", R"({"filter":)" + std::string(filter) + "}");
     EXPECT_TRUE(message.starts_with("invalid args `filter` for command `get_graph_view`: ")) << filter << message;
   }
@@ -307,8 +311,9 @@ TEST_F(ActivityCommands, TheGridEndsWithTheUtcToday) {
   EXPECT_EQ(summary(R"({"weeks":1})"), "2026-03-09 1 cur=0 long=0 today=0 busiest=0 weeks=1");
   fix_clock("2026-03-15T12:00:00Z");  // a Sunday
   EXPECT_EQ(summary(R"({"weeks":1})"), "2026-03-09 7 cur=0 long=0 today=0 busiest=0 weeks=1");
-  EXPECT_EQ(err("get_writing_activity", R"({"weeks":4.0})"),
-            "invalid args `weeks` for command `get_writing_activity`: invalid type: floating point `4.0`, expected i64");
+  EXPECT_EQ(
+      err("get_writing_activity", R"({"weeks":4.0})"),
+      "invalid args `weeks` for command `get_writing_activity`: invalid type: floating point `4.0`, expected i64");
   EXPECT_EQ(err("get_writing_activity", R"({"weeks":"4"})"),
             "invalid args `weeks` for command `get_writing_activity`: invalid type: string \"4\", expected i64");
 }
@@ -325,9 +330,19 @@ TEST_F(ActivityCommands, Streaks) {
       {{{"2026-03-09", 1}, {"2026-03-08", 1}}, "2026-03-02 10 cur=0 long=2 today=0 busiest=1 weeks=2"},
       {{{"2026-03-11", 3}, {"2026-03-09", 3}}, "2026-03-02 10 cur=1 long=1 today=3 busiest=3 weeks=2"},
       // A run that began before the grid counts from the grid's first day.
-      {{{"2026-02-27", 1}, {"2026-02-28", 1}, {"2026-03-01", 1}, {"2026-03-02", 1}, {"2026-03-03", 1},
-        {"2026-03-04", 1}, {"2026-03-05", 1}, {"2026-03-06", 1}, {"2026-03-07", 1}, {"2026-03-08", 1},
-        {"2026-03-09", 1}, {"2026-03-10", 1}, {"2026-03-11", 1}},
+      {{{"2026-02-27", 1},
+        {"2026-02-28", 1},
+        {"2026-03-01", 1},
+        {"2026-03-02", 1},
+        {"2026-03-03", 1},
+        {"2026-03-04", 1},
+        {"2026-03-05", 1},
+        {"2026-03-06", 1},
+        {"2026-03-07", 1},
+        {"2026-03-08", 1},
+        {"2026-03-09", 1},
+        {"2026-03-10", 1},
+        {"2026-03-11", 1}},
        "2026-03-02 10 cur=10 long=10 today=1 busiest=1 weeks=2"},
       // Days after today (a clock set back) and text that is no date are not counted.
       {{{"2026-03-12", 5}, {"2026-3-11", 4}, {"someday", 4}}, "2026-03-02 10 cur=0 long=0 today=0 busiest=0 weeks=2"},
@@ -350,16 +365,21 @@ TEST_F(InsightCommands, HealthOfAnEmptyVault) {
 }
 
 TEST_F(InsightCommands, HealthListsAndCounts) {
-  add("plan1", {.title = "Plan", .tags = {"#Work", "idea"}, .updated_at = "u1", .blocks = {"See [[Goals|my goals]] and [[goals#Top]].", "[[Missing]] [[missing]] [[Missing]]"}});
-  add("plan2", {.title = " plan ", .tags = {" WORK "}, .updated_at = "u2", .aliases = {"Goals"}, .blocks = {"[[PLAN]]"}});
-  add("goals", {.title = "Goals", .tags = {"# work"}, .updated_at = "u3", .blocks = {"```", "[[goals]] inside code ```"}});
+  add("plan1", {.title = "Plan",
+                .tags = {"#Work", "idea"},
+                .updated_at = "u1",
+                .blocks = {"See [[Goals|my goals]] and [[goals#Top]].", "[[Missing]] [[missing]] [[Missing]]"}});
+  add("plan2",
+      {.title = " plan ", .tags = {" WORK "}, .updated_at = "u2", .aliases = {"Goals"}, .blocks = {"[[PLAN]]"}});
+  add("goals",
+      {.title = "Goals", .tags = {"# work"}, .updated_at = "u3", .blocks = {"```", "[[goals]] inside code ```"}});
   add("self", {.title = "Self", .updated_at = "u4", .aliases = {"Me"}, .blocks = {"[[Me]] [[a [[b]] [[Gone]] [[open"}});
   add("blank", {.title = "A long title of a blank note", .updated_at = "u5", .blocks = {" \n\t", ""}});
   add("bare", {.title = "Bare", .updated_at = "u6"});
   add("split", {.title = "Split", .updated_at = "u7", .blocks = {"end [[Bro", "ken]] here"}});
   add("gone", {.title = "Gone", .deleted_at = "2026-01-01T00:00:00Z", .blocks = {"[[Bare]]"}});
   add("rowed", {.title = "Rowed", .updated_at = "u8", .blocks = {"[[Bare]] again"}});
-  link("gone", "bare");   // ignored: one end is in the trash
+  link("gone", "bare");    // ignored: one end is in the trash
   link("rowed", "plan1");  // with its text link to Bare: two pairs
   link("plan1", "goals");  // the same pair as the text's [[Goals]]
 
@@ -369,7 +389,8 @@ TEST_F(InsightCommands, HealthListsAndCounts) {
                                R"("empty":2,"duplicates":1,"tags":3},"broken":[)"));
   std::vector<std::string> broken;
   for (const json::Value& b : report.find("broken")->as_array()) {
-    broken.push_back(ov::format("{}:{}x{}", text_of(b, "source_id"), text_of(b, "target"), b.find("occurrences")->as_uint()));
+    broken.push_back(
+        ov::format("{}:{}x{}", text_of(b, "source_id"), text_of(b, "target"), b.find("occurrences")->as_uint()));
   }
   // By the lower-cased target; Missing and missing of one note tie.
   ASSERT_EQ(broken.size(), 5u);
@@ -492,9 +513,9 @@ TEST_F(InsightCommands, PurgeTrashByAge) {
 
 TEST_F(InsightCommands, NeedASignedInProfile) {
   state_->session.clear();
-  for (const char* name : {"save_search", "list_saved_searches", "delete_saved_search", "get_graph_data",
-                           "get_graph_view", "get_writing_activity", "get_vault_health", "rename_tag",
-                           "list_on_this_day", "purge_old_trash"}) {
+  for (const char* name :
+       {"save_search", "list_saved_searches", "delete_saved_search", "get_graph_data", "get_graph_view",
+        "get_writing_activity", "get_vault_health", "rename_tag", "list_on_this_day", "purge_old_trash"}) {
     EXPECT_EQ(err(name, "{}"), "Sign in first.") << name;
   }
 }

@@ -132,8 +132,7 @@ TEST_F(MarkdownCommands, ExportsOneNoteUnderItsTitleLine) {
   run_sql(db(), "ALTER TABLE blocks RENAME TO gone");
   EXPECT_EQ(err("export_document_to_markdown", id_args("id", "n")), "Failed to get blocks: no such table: blocks");
   run_sql(db(), "ALTER TABLE documents RENAME TO gone_documents");
-  EXPECT_EQ(err("export_document_to_markdown", id_args("id", "n")),
-            "Failed to get document: no such table: documents");
+  EXPECT_EQ(err("export_document_to_markdown", id_args("id", "n")), "Failed to get document: no such table: documents");
   EXPECT_EQ(err("export_all_markdown"), "Failed to export the vault: no such table: documents");
 }
 
@@ -182,7 +181,8 @@ body
 
   // Blocks by position, equal positions in the order they were stored.
   note("order", "Order", {});
-  for (const auto& [id, content, position] : {std::tuple{"o1", "c", 2}, {"o2", "a", 0}, {"o3", "b1", 1}, {"o4", "b2", 1}}) {
+  for (const auto& [id, content, position] :
+       {std::tuple{"o1", "c", 2}, {"o2", "a", 0}, {"o3", "b1", 1}, {"o4", "b2", 1}}) {
     ASSERT_TRUE(db().insert_block(testing_support::block(id, "order", content, position)));
   }
   EXPECT_TRUE(vault().at("Order.md").ends_with("---\n\na\nb1\nb2\nc\n"));
@@ -210,7 +210,8 @@ TEST_F(MarkdownCommands, ExportPathsFollowFoldersAreFileSafeAndNeverClash) {
   std::string deep;
   for (int i = 0; i < 18; ++i) {
     const std::string id = "f" + std::to_string(i);
-    folder(id, "L" + std::to_string(i), i == 0 ? std::nullopt : std::optional<std::string>("f" + std::to_string(i - 1)));
+    folder(id, "L" + std::to_string(i),
+           i == 0 ? std::nullopt : std::optional<std::string>("f" + std::to_string(i - 1)));
   }
   note("n12", "Deep", {}, "f17");
 
@@ -218,10 +219,18 @@ TEST_F(MarkdownCommands, ExportPathsFollowFoldersAreFileSafeAndNeverClash) {
   for (const auto& [path, markdown] : vault()) paths.insert(path);
   std::string sixteen;
   for (int i = 2; i < 18; ++i) sixteen += "L" + std::to_string(i) + "/";
-  const std::set<std::string> expected = {
-      "Work/Plan.md",     "Work/plan (2).md",  "Plan.md",          "Clash/Plan.md",
-      "Clash/Plan (2).md", "Clash/plan (2) (2).md", "Work/Projects-2026/a-b- c-.md", "Untitled.md",
-      "Untitled/Escape.md", "Untitled/Untitled.md", "Child/Orphan.md", sixteen + "Deep.md"};
+  const std::set<std::string> expected = {"Work/Plan.md",
+                                          "Work/plan (2).md",
+                                          "Plan.md",
+                                          "Clash/Plan.md",
+                                          "Clash/Plan (2).md",
+                                          "Clash/plan (2) (2).md",
+                                          "Work/Projects-2026/a-b- c-.md",
+                                          "Untitled.md",
+                                          "Untitled/Escape.md",
+                                          "Untitled/Untitled.md",
+                                          "Child/Orphan.md",
+                                          sixteen + "Deep.md"};
   EXPECT_EQ(paths, expected);
   for (const std::string& path : paths) {
     EXPECT_FALSE(path.starts_with('/')) << path;
@@ -251,8 +260,7 @@ TEST_F(MarkdownCommands, ExportedNamesFitLinuxAndShowNoBidirectionalControls) {
   std::set<std::string> paths;
   for (const auto& [path, markdown] : vault()) paths.insert(path);
   EXPECT_EQ(paths, (std::set<std::string>{emoji63 + "/" + emoji63 + ".md", emoji63 + "/" + emoji62 + " (2).md",
-                                          emoji63 + "/" + emoji62 + " (3).md", "invoice-fdp.exe.md",
-                                          "-isolated-.md"}));
+                                          emoji63 + "/" + emoji62 + " (3).md", "invoice-fdp.exe.md", "-isolated-.md"}));
   for (const std::string& path : paths) {
     for (std::size_t start = 0; start <= path.size();) {
       const std::size_t slash = std::min(path.find('/', start), path.size());
@@ -265,8 +273,7 @@ TEST_F(MarkdownCommands, ExportedNamesFitLinuxAndShowNoBidirectionalControls) {
 }
 
 TEST_F(MarkdownCommands, ImportsAwkwardMarkdownAsTypedBlocks) {
-  const std::string table_props =
-      R"({"table":{"columns":["A","B"],"header":true,"rows":[["1","2|3"]]}})";
+  const std::string table_props = R"({"table":{"columns":["A","B"],"header":true,"rows":[["1","2|3"]]}})";
   struct Case {
     const char* what;
     std::string title;
@@ -278,13 +285,23 @@ TEST_F(MarkdownCommands, ImportsAwkwardMarkdownAsTypedBlocks) {
       {"nothing", "Empty", "", "Empty", {{"text", ""}}},
       {"only white space and no title", "  ", " \n\t\n", "Untitled", {{"text", ""}}},
       {"a first heading gives a blank title", "", "# Heading #\nbody", "Heading", {{"text", "body"}}},
-      {"a title equal but for ASCII case takes the heading's spelling", " HEADING ", "#  heading\nbody", "heading",
+      {"a title equal but for ASCII case takes the heading's spelling",
+       " HEADING ",
+       "#  heading\nbody",
+       "heading",
        {{"text", "body"}}},
-      {"another title keeps the heading", "Other", "# Heading\nbody", "Other", {{"heading1", "Heading"}, {"text", "body"}}},
-      {"paragraph lines join; an empty line parts them; CR LF and tabs", "T",
-       "Line one\r\n  line two\r\n\r\n\tindented\tpara \r\n", "T",
+      {"another title keeps the heading",
+       "Other",
+       "# Heading\nbody",
+       "Other",
+       {{"heading1", "Heading"}, {"text", "body"}}},
+      {"paragraph lines join; an empty line parts them; CR LF and tabs",
+       "T",
+       "Line one\r\n  line two\r\n\r\n\tindented\tpara \r\n",
+       "T",
        {{"text", "Line one line two"}, {"text", "indented\tpara"}}},
-      {"tasks, bullets and numbered items", "T",
+      {"tasks, bullets and numbered items",
+       "T",
        "- [ ] task\n* [X] done\n+ [] empty mark\n- [y] not a task\n-  [ ] two blanks\n- [ ]\n- \n"
        "1. one\n22) two\n333. three\n1234. four digits\n",
        "T",
@@ -299,8 +316,10 @@ TEST_F(MarkdownCommands, ImportsAwkwardMarkdownAsTypedBlocks) {
         {"numberedList", "two"},
         {"numberedList", "three"},
         {"text", "1234. four digits"}}},
-      {"nested and wrongly nested lists come out flat", "T",
-       "- a\n  - b\n      - c\n1. x\n   - y\n> - quoted item\n> > deeper\n  # not at the start\n", "T",
+      {"nested and wrongly nested lists come out flat",
+       "T",
+       "- a\n  - b\n      - c\n1. x\n   - y\n> - quoted item\n> > deeper\n  # not at the start\n",
+       "T",
        {{"bulletList", "a"},
         {"bulletList", "b"},
         {"bulletList", "c"},
@@ -308,8 +327,10 @@ TEST_F(MarkdownCommands, ImportsAwkwardMarkdownAsTypedBlocks) {
         {"bulletList", "y"},
         {"quote", "- quoted item > deeper"},
         {"heading1", "not at the start"}}},
-      {"headings, dividers and what only looks like them", "T",
-       "#tag text\n####### seven\n#### h4 ###\n# ###\n- - -\n***\n___\n--\n", "T",
+      {"headings, dividers and what only looks like them",
+       "T",
+       "#tag text\n####### seven\n#### h4 ###\n# ###\n- - -\n***\n___\n--\n",
+       "T",
        {{"text", "#tag text ####### seven"},
         {"heading3", "h4"},
         {"text", "# ###"},
@@ -317,15 +338,22 @@ TEST_F(MarkdownCommands, ImportsAwkwardMarkdownAsTypedBlocks) {
         {"divider", ""},
         {"divider", ""},
         {"text", "--"}}},
-      {"quotes: a bare > keeps the quote, an empty line ends it", "T", "> q1\n>\n> q2\n\n>q3\nafter", "T",
+      {"quotes: a bare > keeps the quote, an empty line ends it",
+       "T",
+       "> q1\n>\n> q2\n\n>q3\nafter",
+       "T",
        {{"quote", "q1 q2"}, {"quote", "q3"}, {"text", "after"}}},
-      {"code fences keep their lines; an unclosed fence runs to the end", "T",
-       "```js \nconst a = 1;  \n\n  indented\n```\nafter\n```\n# not a heading\n  code\n\n", "T",
+      {"code fences keep their lines; an unclosed fence runs to the end",
+       "T",
+       "```js \nconst a = 1;  \n\n  indented\n```\nafter\n```\n# not a heading\n  code\n\n",
+       "T",
        {{"code", "const a = 1;\n\n  indented", R"({"language":"js"})"},
         {"text", "after"},
         {"code", "# not a heading\n  code"}}},
-      {"tables, and pipes that are no table", "T",
-       "| A | B |\n|---|:-:|\n| 1 | 2\\|3 |\n4\n| not a table\nplain\n|\n", "T",
+      {"tables, and pipes that are no table",
+       "T",
+       "| A | B |\n|---|:-:|\n| 1 | 2\\|3 |\n4\n| not a table\nplain\n|\n",
+       "T",
        {{"table", "| A | B |\n| --- | --- |\n| 1 | 2\\|3 |", table_props}, {"text", "4 | not a table plain |"}}},
   };
   for (const Case& c : cases) {
@@ -354,21 +382,37 @@ TEST_F(MarkdownCommands, ImportReadsAliasesAndPropertiesFromTheFrontMatter) {
        R"("sci":1000.0,"spaced key":"v","status":"final"})",
        {},
        {{"text", "Body text"}}},
-      {"aliases in brackets, bare, and as a list, all kept in order", "---\naliases: [\"One\", Two]\nAlias: Three, \"Four\"\n"
+      {"aliases in brackets, bare, and as a list, all kept in order",
+       "---\naliases: [\"One\", Two]\nAlias: Three, \"Four\"\n"
        "aliases:\n  - \"Five\"\n  -Six\nkey: value\n---\nbody",
        R"({"Alias":"Three, \"Four\"","key":"value"})",
        {"One", "Two", "Three", "Four", "Five", "Six"},
        {{"text", "body"}}},
-      {"an alias list the cleaning refuses gives no aliases", "---\naliases: [One, Two\n---\n", "{}", {}, {{"text", ""}}},
-      {"front matter after blank lines is cut but not read", "\n\n---\nalias: X\nk: v\n---\n\nbody", "{}", {},
+      {"an alias list the cleaning refuses gives no aliases",
+       "---\naliases: [One, Two\n---\n",
+       "{}",
+       {},
+       {{"text", ""}}},
+      {"front matter after blank lines is cut but not read",
+       "\n\n---\nalias: X\nk: v\n---\n\nbody",
+       "{}",
+       {},
        {{"text", "body"}}},
       {"front matter that never closes: the first line stays a divider, every key line is read",
-       "---\nk: v\nsome text\n# Heading: here", R"({"# Heading":"here","k":"v"})", {},
+       "---\nk: v\nsome text\n# Heading: here",
+       R"({"# Heading":"here","k":"v"})",
+       {},
        {{"divider", ""}, {"text", "k: v some text"}, {"heading1", "Heading: here"}}},
       {"the closing line is the first that starts with ---; the rest of it opens the body",
-       "---\r\nk: 1\r\n----- after\r\n\r\ntext", R"({"k":1})", {}, {{"text", "-- after"}, {"text", "text"}}},
-      {"front matter that is not the simple form", "---\n- just\n- a list\n: no key\nnested:\n  deeper: 1\n---\nx",
-       R"({"deeper":1})", {}, {{"text", "x"}}},
+       "---\r\nk: 1\r\n----- after\r\n\r\ntext",
+       R"({"k":1})",
+       {},
+       {{"text", "-- after"}, {"text", "text"}}},
+      {"front matter that is not the simple form",
+       "---\n- just\n- a list\n: no key\nnested:\n  deeper: 1\n---\nx",
+       R"({"deeper":1})",
+       {},
+       {{"text", "x"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -424,8 +468,8 @@ TEST_F(MarkdownCommands, ImportSurvivesBadInput) {
       {"50,000 fence lines", repeated("```\n", 50000), 25000},
       {"quotes nested 100,000 deep", repeated("> ", 100000) + "x", 1},
       {"list items nested 50,000 deep", many_nested_items, 50000},
-      {"a front-matter value nested 100,000 deep", "---\nk: " + std::string(100000, '[') + "\naliases: " +
-                                                        std::string(100000, '{') + "\n---\n", 1},
+      {"a front-matter value nested 100,000 deep",
+       "---\nk: " + std::string(100000, '[') + "\naliases: " + std::string(100000, '{') + "\n---\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -478,33 +522,43 @@ TEST_F(MarkdownCommands, ExportThenImportRoundTrip) {
     std::vector<Typed> back;
   };
   const Case cases[] = {
-      {"headings; trailing # signs are lost", {{"heading1", "One"}, {"heading2", "Two"}, {"heading3", "Three ##"}},
+      {"headings; trailing # signs are lost",
+       {{"heading1", "One"}, {"heading2", "Two"}, {"heading3", "Three ##"}},
        {{"heading1", "One"}, {"heading2", "Two"}, {"heading3", "Three"}}},
-      {"list items; numbers restart", {{"bulletList", "a"}, {"numberedList", "x"}, {"numberedList", "y"}},
+      {"list items; numbers restart",
+       {{"bulletList", "a"}, {"numberedList", "x"}, {"numberedList", "y"}},
        {{"bulletList", "a"}, {"numberedList", "x"}, {"numberedList", "y"}}},
       {"tasks; only a JSON true is checked",
-       {{"task", "done", R"({"completed":true})"}, {"task", "open", R"({"completed":false})"},
+       {{"task", "done", R"({"completed":true})"},
+        {"task", "open", R"({"completed":false})"},
         {"task", "text", R"({"completed":"true"})"}},
-       {{"task", "done", R"({"completed":true})"}, {"task", "open", R"({"completed":false})"},
+       {{"task", "done", R"({"completed":true})"},
+        {"task", "open", R"({"completed":false})"},
         {"task", "text", R"({"completed":false})"}}},
       {"a quote, then text", {{"quote", "q"}, {"text", "t"}}, {{"quote", "q"}, {"text", "t"}}},
-      {"a callout comes back a quote, merged with the quote before it", {{"quote", "q"}, {"callout", "c"}},
+      {"a callout comes back a quote, merged with the quote before it",
+       {{"quote", "q"}, {"callout", "c"}},
        {{"quote", "q c"}}},
-      {"code keeps its lines but not its language", {{"code", "x = 1\n\n  y", R"({"language":"py"})"}},
+      {"code keeps its lines but not its language",
+       {{"code", "x = 1\n\n  y", R"({"language":"py"})"}},
        {{"code", "x = 1\n\n  y"}}},
       {"code holding a fence line ends there", {{"code", "a\n```\nb"}}, {{"code", "a"}, {"text", "b"}, {"code", ""}}},
       {"a divider loses its content", {{"divider", "x"}}, {{"divider", ""}}},
       {"a table", {{"table", "", table}}, {{"table", "| A | B |\n| --- | --- |\n| 1 | 2 |", table}}},
-      {"texts merge and line breaks become blanks", {{"text", "a"}, {"text", "b"}, {"text", "line\nbreak"}},
+      {"texts merge and line breaks become blanks",
+       {{"text", "a"}, {"text", "b"}, {"text", "line\nbreak"}},
        {{"text", "a b line break"}}},
-      {"an empty text vanishes, parting the texts around it", {{"text", "a"}, {"text", ""}, {"text", "b"}},
+      {"an empty text vanishes, parting the texts around it",
+       {{"text", "a"}, {"text", ""}, {"text", "b"}},
        {{"text", "a"}, {"text", "b"}}},
       {"text that reads as markup becomes that markup",
        {{"text", "- item"}, {"text", "> quoted"}, {"text", "2. second"}, {"text", "---"}},
        {{"bulletList", "item"}, {"quote", "quoted"}, {"numberedList", "second"}, {"divider", ""}}},
-      {"a bullet starting [ ] becomes a task", {{"bulletList", "[ ] later"}},
+      {"a bullet starting [ ] becomes a task",
+       {{"bulletList", "[ ] later"}},
        {{"task", "later", R"({"completed":false})"}}},
-      {"other types come back as text, or as what they look like", {{"image", "pic.png"}, {"embed", "# Big"}},
+      {"other types come back as text, or as what they look like",
+       {{"image", "pic.png"}, {"embed", "# Big"}},
        {{"text", "pic.png"}, {"heading1", "Big"}}},
   };
   for (const Case& c : cases) {

@@ -27,8 +27,9 @@ TEST_F(NoteCommands, CreateReadUpdateAndList) {
   EXPECT_EQ(text_of(blocks.as_array()[0], "content"), "");
   EXPECT_EQ(call("get_document_blocks", R"({"documentId":"none"})"), R"({"ok":[]})");
 
-  EXPECT_EQ(call("update_document", R"({"id":")" + id + R"(","title":"Beta","tags":["x"],"isFavorite":true,)"
-                                    R"("properties":null,"folderId":null})"),
+  EXPECT_EQ(call("update_document", R"({"id":")" + id +
+                                        R"(","title":"Beta","tags":["x"],"isFavorite":true,)"
+                                        R"("properties":null,"folderId":null})"),
             R"({"ok":null})");
   const json::Value updated = ok("get_document", id_args("id", id));
   EXPECT_EQ(text_of(updated, "title"), "Beta");
@@ -126,10 +127,12 @@ TEST_F(NoteCommands, ADailyNoteForAnotherDayHoldsThatDay) {
 TEST_F(NoteCommands, BlocksAndLinks) {
   const std::string source = new_note("Source");
   const std::string target = new_note("Target");
-  EXPECT_EQ(err("create_block", R"({"documentId":")" + source + R"(","blockType":"text","content":"x","position":1.0})"),
-            "invalid args `position` for command `create_block`: invalid type: floating point `1.0`, expected i32");
-  EXPECT_EQ(err("create_block", R"({"documentId":")" + source + R"(","blockType":"text","content":"x","position":"1"})"),
-            "invalid args `position` for command `create_block`: invalid type: string \"1\", expected i32");
+  EXPECT_EQ(
+      err("create_block", R"({"documentId":")" + source + R"(","blockType":"text","content":"x","position":1.0})"),
+      "invalid args `position` for command `create_block`: invalid type: floating point `1.0`, expected i32");
+  EXPECT_EQ(
+      err("create_block", R"({"documentId":")" + source + R"(","blockType":"text","content":"x","position":"1"})"),
+      "invalid args `position` for command `create_block`: invalid type: string \"1\", expected i32");
   EXPECT_EQ(err("create_block",
                 R"({"documentId":")" + source + R"(","blockType":"text","content":"x","position":2147483648})"),
             "invalid args `position` for command `create_block`: invalid value: integer `2147483648`, expected i32");
@@ -150,8 +153,8 @@ TEST_F(NoteCommands, BlocksAndLinks) {
   EXPECT_EQ(call("refresh_document_links", id_args("documentId", source)), R"({"ok":null})");
   EXPECT_EQ(call("refresh_document_links", R"({"documentId":"none"})"), R"({"ok":null})");
   const std::string first_id = text_of(ok("get_document_blocks", id_args("documentId", source)).as_array()[0], "id");
-  EXPECT_EQ(call("reorder_blocks", R"({"documentId":")" + source + R"(","blockIds":[")" + block_id + R"(",")" +
-                                       first_id + R"("]})"),
+  EXPECT_EQ(call("reorder_blocks",
+                 R"({"documentId":")" + source + R"(","blockIds":[")" + block_id + R"(",")" + first_id + R"("]})"),
             R"({"ok":null})");
   const json::Value reordered = ok("get_document_blocks", id_args("documentId", source));
   EXPECT_EQ(text_of(reordered.as_array()[0], "id"), block_id);
@@ -241,7 +244,8 @@ TEST_F(NoteCommands, MoveDuplicateSplitAndMerge) {
             "Choose a different note to merge into.");
   EXPECT_EQ(err("merge_documents", R"({"sourceId":")" + created + R"(","targetId":"none"})"),
             "The note to merge into no longer exists.");
-  const json::Value merged = ok("merge_documents", R"({"sourceId":")" + created + R"(","targetId":")" + target + R"("})");
+  const json::Value merged =
+      ok("merge_documents", R"({"sourceId":")" + created + R"(","targetId":")" + target + R"("})");
   EXPECT_EQ(text_of(merged, "id"), target);
   EXPECT_FALSE(ok("get_document", id_args("id", created)).find("deleted_at")->is_null());  // the source is trashed
 }
@@ -348,10 +352,12 @@ TEST_F(LinksBeforeTheirNotes, ANewNoteIsLinkedByTheNotesThatNamedIt) {
   EXPECT_EQ(targets(other), std::vector<std::string>{weekly});
   EXPECT_EQ(sorted(backlinks(weekly)), sorted({linking, other}));
   const json::Value graph = ok("get_graph_data");
-  EXPECT_NE(json::to_text(graph).find("\"" + linking + "\",\"" + weekly + "\""), std::string::npos) << json::to_text(graph);
+  EXPECT_NE(json::to_text(graph).find("\"" + linking + "\",\"" + weekly + "\""), std::string::npos)
+      << json::to_text(graph);
 
   // A note made from a link, by Markdown import, by a split or as a copy answers as well.
-  const std::string from_link = text_of(ok("create_note_from_link", R"({"sourceId":")" + other + R"(","title":"Plan B"})"), "id");
+  const std::string from_link =
+      text_of(ok("create_note_from_link", R"({"sourceId":")" + other + R"(","title":"Plan B"})"), "id");
   EXPECT_EQ(sorted(targets(linking)), sorted({weekly, from_link}));
   const std::string importer = linker("Reader", "[[Imported]] [[Agenda copy]]");
   const std::string imported = text_of(ok("import_markdown", R"({"title":"Imported","markdown":"text"})"), "id");

@@ -14,7 +14,9 @@ class ProfileCommands : public CommandTest {
   static std::string login(std::string_view user, std::string_view password) {
     return R"({"username":")" + std::string(user) + R"(","password":")" + std::string(password) + R"("})";
   }
-  static std::int64_t id_of(const json::Value& profile) { return static_cast<std::int64_t>(profile.find("id")->as_uint()); }
+  static std::int64_t id_of(const json::Value& profile) {
+    return static_cast<std::int64_t>(profile.find("id")->as_uint());
+  }
   std::optional<std::int64_t> signed_in() const { return state_->session.profile_id(); }
 
   struct Call {
@@ -83,8 +85,9 @@ TEST_F(ProfileCommands, LoginSessionAndLogout) {
 TEST_F(ProfileCommands, AdministratorsCreateListUpdateAndDelete) {
   EXPECT_EQ(err("profile_create", R"({"profile":{"username":"kim"}})"),
             "invalid args `profile` for command `profile_create`: missing field `display_name`");
-  EXPECT_EQ(err("profile_create", R"({"profile":"kim"})").rfind("invalid args `profile` for command `profile_create`: ", 0),
-            0u);
+  EXPECT_EQ(
+      err("profile_create", R"({"profile":"kim"})").rfind("invalid args `profile` for command `profile_create`: ", 0),
+      0u);
   const json::Value kim = ok("profile_create", R"({"profile":{"username":"Kim","display_name":"Kim","password":)"
                                                R"("Kim-pass-1234","role":"member"}})");
   EXPECT_EQ(text_of(kim, "username"), "kim");
@@ -98,11 +101,12 @@ TEST_F(ProfileCommands, AdministratorsCreateListUpdateAndDelete) {
   ASSERT_EQ(listed.as_array().size(), 2u);
   EXPECT_EQ(text_of(listed.as_array()[0], "role"), "admin");  // administrators first
 
-  const json::Value featured = ok("profile_update", R"({"id":)" + kim_id +
-                                                        R"(,"displayName":"Kim B","role":"member","features":["notes"]})");
+  const json::Value featured =
+      ok("profile_update", R"({"id":)" + kim_id + R"(,"displayName":"Kim B","role":"member","features":["notes"]})");
   EXPECT_EQ(json::to_text(*featured.find("features")), R"(["notes"])");
   // Features absent or null keep the stored list.
-  const json::Value kept = ok("profile_update", R"({"id":)" + kim_id + R"(,"displayName":"Kim C","role":"member",)"
+  const json::Value kept = ok("profile_update", R"({"id":)" + kim_id +
+                                                    R"(,"displayName":"Kim C","role":"member",)"
                                                     R"("features":null})");
   EXPECT_EQ(json::to_text(*kept.find("features")), R"(["notes"])");
   EXPECT_EQ(err("profile_update", R"({"id":"2","displayName":"A","role":"admin"})"),
@@ -129,7 +133,8 @@ TEST_F(ProfileCommands, MembersAreRefusedTheAdministratorsCommands) {
     std::string args;
   } cases[] = {
       {"profile_list", "{}"},
-      {"profile_create", R"({"profile":{"username":"x1x","display_name":"X","password":"Xx-pass-1234","role":"member"}})"},
+      {"profile_create",
+       R"({"profile":{"username":"x1x","display_name":"X","password":"Xx-pass-1234","role":"member"}})"},
       {"profile_update", R"({"id":)" + admin + R"(,"displayName":"A","role":"admin"})"},
       {"profile_delete", R"({"id":)" + admin + "}"},
       {"profile_reset_password", R"({"id":)" + admin + R"(,"newPassword":"Other-pass-999"})"},
@@ -153,9 +158,9 @@ TEST_F(ProfileCommands, FeaturesOfTheSignedInAdministrator) {
 TEST_F(ProfileCommands, PasswordChangeAndReset) {
   const std::int64_t member = add_profile("ana", "member", "Ana-pass-1234");
   const std::string id = std::to_string(member);
-  EXPECT_EQ(err("profile_reset_password", R"({"id":)" + id + R"(,"newPassword":")" + std::string(kInitialPassword) +
-                                              R"("})"),
-            "That password is the default and cannot be kept. Choose something else.");
+  EXPECT_EQ(
+      err("profile_reset_password", R"({"id":)" + id + R"(,"newPassword":")" + std::string(kInitialPassword) + R"("})"),
+      "That password is the default and cannot be kept. Choose something else.");
   EXPECT_EQ(err("profile_reset_password", R"({"id":)" + id + R"(,"newPassword":"short"})"),
             "Use at least 8 characters. The default password is not allowed.");
   EXPECT_EQ(err("profile_reset_password", R"({"newPassword":"Ana-reset-5678"})"),

@@ -24,8 +24,7 @@ namespace result_detail {
 
 inline void write_result(std::string& out, bool value) { out.append(value ? "true" : "false"); }
 template <std::integral T>
-  requires(!std::same_as<T, bool>)
-void write_result(std::string& out, T value) {
+requires(!std::same_as<T, bool>) void write_result(std::string& out, T value) {
   if constexpr (std::is_signed_v<T>) {
     json::write_int(out, value);
   } else {
@@ -38,10 +37,8 @@ inline void write_result(std::string& out, const std::string& text) { json::writ
 inline void write_result(std::string& out, const json::Value& value) { json::write(out, value); }
 // A record: its own `write_json`, found by argument lookup.
 template <class R>
-  requires requires(std::string& out, const R& r) { write_json(out, r); }
-void write_result(std::string& out, const R& record) {
-  write_json(out, record);
-}
+requires requires(std::string& out, const R& r) { write_json(out, r); }
+void write_result(std::string& out, const R& record) { write_json(out, record); }
 template <class T>
 void write_result(std::string& out, const std::optional<T>& value);
 template <class T>

@@ -134,10 +134,8 @@ TEST_F(SearchCommands, AMentionInBracketsBecomesOneWorkingLink) {
     const char* text;
     const char* linked;
   } cases[] = {
-      {"see [alpha] here", "see [[Alpha]] here"},
-      {"see [alpha", "see [[Alpha]]"},
-      {"see [[alpha", "see [[Alpha]]"},
-      {"see [[alpha] here", "see [[Alpha]] here"},
+      {"see [alpha] here", "see [[Alpha]] here"}, {"see [alpha", "see [[Alpha]]"},
+      {"see [[alpha", "see [[Alpha]]"},           {"see [[alpha] here", "see [[Alpha]] here"},
       {"see alpha] here", "see [[Alpha]]] here"},
   };
   note("alpha", "Alpha", {});
@@ -149,8 +147,9 @@ TEST_F(SearchCommands, AMentionInBracketsBecomesOneWorkingLink) {
               R"({"ok":true})")
         << c.text;
     EXPECT_EQ(db().load_blocks(source).value().at(0).content, c.linked) << c.text;
-    EXPECT_EQ(testing_support::count(db(), "SELECT COUNT(*) FROM links WHERE source_document_id = ?1 "
-                                           "AND target_document_id = 'alpha'",
+    EXPECT_EQ(testing_support::count(db(),
+                                     "SELECT COUNT(*) FROM links WHERE source_document_id = ?1 "
+                                     "AND target_document_id = 'alpha'",
                                      {source}),
               1)
         << c.text;

@@ -66,7 +66,8 @@ TEST_F(SemanticCommands, SettingsAreTrimmedAndFallBackToTheirDefaults) {
   EXPECT_EQ(call("get_agent_settings"), R"({"ok":{"base_url":"http://models.test:1/v1","model":"llama3"}})");
   testing_support::run_sql(db(), "DELETE FROM app_settings");
   EXPECT_EQ(call("get_agent_settings"), R"({"ok":{"base_url":"http://localhost:11434/v1","model":""}})");
-  EXPECT_THAT(err("set_agent_settings", R"({"baseUrl":"x"})"), StartsWith("invalid args `model` for command `set_agent_settings`"));
+  EXPECT_THAT(err("set_agent_settings", R"({"baseUrl":"x"})"),
+              StartsWith("invalid args `model` for command `set_agent_settings`"));
 }
 
 TEST_F(SemanticCommands, StatusAndClearingAnswerForTheConfiguredModel) {
@@ -78,7 +79,8 @@ TEST_F(SemanticCommands, StatusAndClearingAnswerForTheConfiguredModel) {
   EXPECT_EQ(status.find("chunks")->as_uint(), 2);
   EXPECT_EQ(status.find("documents")->as_uint(), 1);
   EXPECT_EQ(call("clear_semantic_index"), R"({"ok":null})");
-  EXPECT_EQ(testing_support::texts(db(), "SELECT model FROM note_embeddings"), (std::vector<std::string>{"other-model"}));
+  EXPECT_EQ(testing_support::texts(db(), "SELECT model FROM note_embeddings"),
+            (std::vector<std::string>{"other-model"}));
   testing_support::run_sql(db(), "ALTER TABLE note_embeddings RENAME TO gone");
   EXPECT_EQ(err("clear_semantic_index"), "Could not clear the semantic index: no such table: note_embeddings");
 }
@@ -156,7 +158,8 @@ TEST_F(SemanticCommands, SearchLimitsDefaultToTwelveAndStayBetweenOneAndFifty) {
 
 TEST_F(SemanticCommands, SearchAndQuestionsSayWhyTheyCannotAnswer) {
   const std::string empty_search = "The semantic index is empty. Open Search → Semantic index and build it first.";
-  const std::string empty_ask = "The semantic index is empty. Open Search → Semantic index and build it, then ask again.";
+  const std::string empty_ask =
+      "The semantic index is empty. Open Search → Semantic index and build it, then ask again.";
   EXPECT_EQ(err("semantic_search", args("query", "q")), empty_search);
   EXPECT_EQ(err("ask_notes", args("question", "q")), empty_ask);
   indexed("a", "Alpha", {{"x", {1, 0}}}, "another-model");
@@ -166,7 +169,8 @@ TEST_F(SemanticCommands, SearchAndQuestionsSayWhyTheyCannotAnswer) {
   EXPECT_TRUE(server.requests().empty());
 
   indexed("b", "Beta", {{"x", {1, 0}}});
-  const std::string missing = "The embedding model 'nomic-embed-text' is not installed. Run `ollama pull nomic-embed-text` and try again.";
+  const std::string missing =
+      "The embedding model 'nomic-embed-text' is not installed. Run `ollama pull nomic-embed-text` and try again.";
   server.on_embed(answering({.status = 404, .body = R"({"error":"model not found"})"}));
   EXPECT_EQ(err("semantic_search", args("query", "q")), missing);
   EXPECT_EQ(err("ask_notes", args("question", "q")), missing);
@@ -174,7 +178,8 @@ TEST_F(SemanticCommands, SearchAndQuestionsSayWhyTheyCannotAnswer) {
   EXPECT_EQ(err("semantic_search", args("query", "q")), "The embedding server returned no vector for that query.");
   EXPECT_EQ(err("ask_notes", args("question", "q")), "The embedding server returned no vector for that question.");
 
-  std::optional<testing_support::LoopbackHttpServer> stopped(std::in_place, [](const ReceivedRequest&) { return CannedReply{}; });
+  std::optional<testing_support::LoopbackHttpServer> stopped(std::in_place,
+                                                             [](const ReceivedRequest&) { return CannedReply{}; });
   const std::string stopped_url = stopped->base_url();
   stopped.reset();
   point_at(stopped_url + "/v1", "llama3");
@@ -182,11 +187,14 @@ TEST_F(SemanticCommands, SearchAndQuestionsSayWhyTheyCannotAnswer) {
               StartsWith("Could not reach " + stopped_url + "/api/embed — is Ollama running? ("));
   EXPECT_THAT(err("ask_notes", args("question", "q")),
               StartsWith("Could not reach " + stopped_url + "/api/embed — is Ollama running? ("));
-  EXPECT_THAT(err("list_local_models"), StartsWith("Could not reach " + stopped_url + "/v1/models — is the server running? ("));
+  EXPECT_THAT(err("list_local_models"),
+              StartsWith("Could not reach " + stopped_url + "/v1/models — is the server running? ("));
 
   testing_support::run_sql(db(), "ALTER TABLE app_settings RENAME TO gone");
-  EXPECT_EQ(err("semantic_search", args("query", " ")), "Could not read the embedding model: no such table: app_settings");
-  EXPECT_EQ(err("ask_notes", args("question", " ")), "Could not read the model server address: no such table: app_settings");
+  EXPECT_EQ(err("semantic_search", args("query", " ")),
+            "Could not read the embedding model: no such table: app_settings");
+  EXPECT_EQ(err("ask_notes", args("question", " ")),
+            "Could not read the model server address: no such table: app_settings");
   EXPECT_EQ(err("reindex_semantic"), "Could not read the embedding model: no such table: app_settings");
   EXPECT_EQ(err("get_agent_settings"), "Failed to read agent settings: no such table: app_settings");
 }
@@ -222,7 +230,8 @@ TEST_F(SemanticCommands, ModelListComesSorted) {
   server.on_models(answering({.body = R"({"data":[{"id":"b"},{"id":"A"},{"id":"a"}]})"}));
   EXPECT_EQ(call("list_local_models", R"({"baseUrl":null})"), R"({"ok":["A","a","b"]})");
   EXPECT_EQ(call("list_local_models", args("baseUrl", server.base_url())), R"({"ok":["A","a","b"]})");
-  EXPECT_THAT(err("list_local_models", R"({"baseUrl":3})"), StartsWith("invalid args `baseUrl` for command `list_local_models`"));
+  EXPECT_THAT(err("list_local_models", R"({"baseUrl":3})"),
+              StartsWith("invalid args `baseUrl` for command `list_local_models`"));
 }
 
 }  // namespace

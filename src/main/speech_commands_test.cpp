@@ -49,7 +49,8 @@ class SpeechCommands : public CommandTest {
     if (request.target.ends_with("/en_US-amy-medium.onnx")) {
       return CannedReply{.body = slow_model(), .bytes_per_second = 32 * 1024};
     }
-    if (request.target.ends_with("/en_GB-alba-medium.onnx")) return CannedReply{.body = slow_model(), .stall_after = 4096};
+    if (request.target.ends_with("/en_GB-alba-medium.onnx"))
+      return CannedReply{.body = slow_model(), .stall_after = 4096};
     if (request.target.starts_with("/voices/")) return CannedReply{.body = "voice " + request.target};
     return CannedReply{.status = 404};
   }};
@@ -65,9 +66,9 @@ TEST_F(SpeechCommands, TheFirstReadingInstallsTheEngineAndTheVoiceThenReadsAloud
   ASSERT_TRUE(wav);
   EXPECT_EQ(spoken.find("bytes")->as_uint(), wav->size());
   EXPECT_TRUE(wav->starts_with("RIFF") && wav->ends_with("Hello there"));
-  EXPECT_EQ(targets(), (std::vector<std::string>{"/release.tar.gz",
-                                                 "/voices/en/en_US/lessac/medium/en_US-lessac-medium.onnx",
-                                                 "/voices/en/en_US/lessac/medium/en_US-lessac-medium.onnx.json"}));
+  EXPECT_EQ(targets(),
+            (std::vector<std::string>{"/release.tar.gz", "/voices/en/en_US/lessac/medium/en_US-lessac-medium.onnx",
+                                      "/voices/en/en_US/lessac/medium/en_US-lessac-medium.onnx.json"}));
   const json::Value status = ok("piper_status");
   EXPECT_TRUE(status.find("engine_installed")->as_bool());
   EXPECT_TRUE(status.find("voices")->as_array()[0].find("installed")->as_bool());
@@ -88,7 +89,8 @@ TEST_F(SpeechCommands, AnEngineFolderThatCannotBeMadeIsNamedOnceBeforeTheSystems
 
 TEST_F(SpeechCommands, InstallsAnswerNullOrTheInstallsOwnMessage) {
   EXPECT_EQ(err("piper_install_voice", R"({"voiceId":"en_us-amy-medium"})"),
-            "\u201c" "en_us-amy-medium\u201d is not one of the offered voices.");
+            "\u201c"
+            "en_us-amy-medium\u201d is not one of the offered voices.");
   EXPECT_TRUE(targets().empty());
   EXPECT_EQ(call("piper_install_engine"), R"({"ok":null})");
   EXPECT_EQ(call("piper_install_engine"), R"({"ok":null})");
@@ -96,7 +98,8 @@ TEST_F(SpeechCommands, InstallsAnswerNullOrTheInstallsOwnMessage) {
   EXPECT_EQ(targets(), (std::vector<std::string>{"/release.tar.gz", "/voices/en/en_US/ryan/high/en_US-ryan-high.onnx",
                                                  "/voices/en/en_US/ryan/high/en_US-ryan-high.onnx.json"}));
   EXPECT_EQ(err("piper_speech", R"({"text":"Hi","voiceId":" en_GB-Alba-medium ","rate":1})"),
-            "\u201c" "en_GB-Alba-medium\u201d is not one of the offered voices.");
+            "\u201c"
+            "en_GB-Alba-medium\u201d is not one of the offered voices.");
 }
 
 TEST_F(SpeechCommands, AnEngineArchiveOfAnotherDigestIsRefusedUnchanged) {
@@ -164,8 +167,7 @@ TEST_F(SpeechCommands, AnInstallStartedWhileTheSameOneRunsJoinsItAndItsProgressS
   EXPECT_EQ(first.get().envelope(), R"({"ok":null})");
   EXPECT_EQ(second.get().envelope(), R"({"ok":null})");
   const auto targets_seen = targets();
-  EXPECT_EQ(std::count(targets_seen.begin(), targets_seen.end(),
-                       "/voices/en/en_US/amy/medium/en_US-amy-medium.onnx"),
+  EXPECT_EQ(std::count(targets_seen.begin(), targets_seen.end(), "/voices/en/en_US/amy/medium/en_US-amy-medium.onnx"),
             1);
   EXPECT_EQ(call("get_job_progress", R"({"job":"piper_install"})"), R"({"ok":null})");
 }

@@ -15,8 +15,8 @@ using testing_support::run_sql;
 class TableCommands : public CommandTest {
  protected:
   std::string new_block(const std::string& note, const std::string& type) {
-    return text_of(ok("create_block", R"({"documentId":")" + note + R"(","blockType":")" + type +
-                                          R"(","content":"","position":5})"),
+    return text_of(ok("create_block",
+                      R"({"documentId":")" + note + R"(","blockType":")" + type + R"(","content":"","position":5})"),
                    "id");
   }
 };

@@ -71,7 +71,8 @@ TEST_F(TaskCommands, TaskStorageFailuresCarryTheirPrefixes) {
   EXPECT_EQ(err("get_task", R"({"id":"a"})"), "Failed to get task: no such table: tasks");
   EXPECT_EQ(err("delete_task", R"({"id":"a"})"), "Failed to delete task: no such table: tasks");
   EXPECT_EQ(err("update_task", R"({"id":"a"})"), "Failed to get task: no such table: tasks");
-  EXPECT_EQ(err("create_task", R"({"title":"a","priority":0,"tags":[]})"), "Failed to create task: no such table: tasks");
+  EXPECT_EQ(err("create_task", R"({"title":"a","priority":0,"tags":[]})"),
+            "Failed to create task: no such table: tasks");
 }
 
 TEST_F(TaskCommands, StorageFailuresCarryTheCommandsPrefix) {

@@ -80,9 +80,8 @@ TEST(TaskRuntime, AThrowingBlockingJobAnswersTheJoinFailureText) {
 class StalledModelCalls : public CommandTest {
  protected:
   StalledModelCalls() {
-    server_->on_chat([](const testing_support::ReceivedRequest&) {
-      return testing_support::CannedReply{.never_answer = true};
-    });
+    server_->on_chat(
+        [](const testing_support::ReceivedRequest&) { return testing_support::CannedReply{.never_answer = true}; });
     std::string args = "{\"baseUrl\":";
     json::write_string(args, server_->base_url());
     EXPECT_EQ(call("set_agent_settings", args + ",\"model\":\"llama3\"}"), R"({"ok":null})");
@@ -103,9 +102,8 @@ TEST_F(StalledModelCalls, SignInAndPasswordChangesAnswerWhile200SummariesWait) {
                                       Responder([promise](Answer a) { promise->set_value(std::move(a)); })});
   }
   // Every one of them is in flight at the server: none waits for another.
-  EXPECT_TRUE(eventually("every summary's request at the model server", [&] {
-    return server_->requests_to("/v1/chat/completions").size() == kStalled;
-  }));
+  EXPECT_TRUE(eventually("every summary's request at the model server",
+                         [&] { return server_->requests_to("/v1/chat/completions").size() == kStalled; }));
 
   const auto start = std::chrono::steady_clock::now();
   const json::Value signed_in = ok("profile_login", R"({"username":"admin","password":"Fixture-Admin-Pass-1"})");

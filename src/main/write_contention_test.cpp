@@ -26,11 +26,13 @@ class CommittingNeighbour {
   explicit CommittingNeighbour(const std::filesystem::path& dir) {
     EXPECT_EQ(sqlite3_open((dir / "ostravellium.db").string().c_str(), &handle_), SQLITE_OK);
     sqlite3_busy_timeout(handle_, 5000);
-    EXPECT_EQ(sqlite3_exec(handle_, "CREATE TABLE IF NOT EXISTS neighbour_writes (n INTEGER)", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(handle_, "CREATE TABLE IF NOT EXISTS neighbour_writes (n INTEGER)", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     thread_ = std::thread([this] {
       while (!stopping_) {
-        if (sqlite3_exec(handle_, "INSERT INTO neighbour_writes (n) VALUES (1)", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        if (sqlite3_exec(handle_, "INSERT INTO neighbour_writes (n) VALUES (1)", nullptr, nullptr, nullptr) ==
+            SQLITE_OK) {
           ++commits_;
         }
         std::this_thread::yield();  // the file free for a moment, as a background writer leaves it between commits
@@ -57,9 +59,9 @@ class WritesUnderContention : public CommandTest {
   std::vector<std::string> add_blocks(const std::string& note, int count) {
     std::vector<std::string> ids;
     for (int i = 0; i < count; ++i) {
-      const json::Value block = ok("create_block", R"({"documentId":")" + note +
-                                                       R"(","blockType":"text","content":"line )" +
-                                                       std::to_string(i) + R"(","position":)" + std::to_string(i) + "}");
+      const json::Value block =
+          ok("create_block", R"({"documentId":")" + note + R"(","blockType":"text","content":"line )" +
+                                 std::to_string(i) + R"(","position":)" + std::to_string(i) + "}");
       ids.push_back(text_of(block, "id"));
     }
     return ids;
@@ -112,10 +114,13 @@ TEST_F(WritesUnderContention, EveryMultiStepCommandSucceedsWhileAnotherConnectio
          return id_args("id", versions.as_array().empty() ? version : text_of(versions.as_array()[0], "id"));
        }},
       {"bulk_tag_documents",
-       [&](int i) { return R"({"ids":)" + id_list(tagged) + R"(,"tag":"busy","add":)" + (i % 2 ? "false" : "true") + "}"; }},
+       [&](int i) {
+         return R"({"ids":)" + id_list(tagged) + R"(,"tag":"busy","add":)" + (i % 2 ? "false" : "true") + "}";
+       }},
       {"bulk_move_documents",
        [&](int i) {
-         return R"({"ids":)" + id_list(tagged) + R"(,"folderId":)" + (i % 2 ? std::string("null") : "\"" + folder + "\"") + "}";
+         return R"({"ids":)" + id_list(tagged) + R"(,"folderId":)" +
+                (i % 2 ? std::string("null") : "\"" + folder + "\"") + "}";
        }},
       {"bulk_trash_documents",
        [&](int i) { return R"({"ids":)" + id_list({new_note("Trashed " + std::to_string(i))}) + "}"; }},

@@ -46,8 +46,9 @@ class WriteFaults : public CommandTest, public ::testing::WithParamInterface<Fau
     return text_of(ok("import_markdown", R"({"title":")" + title + R"(","markdown":")" + markdown + R"("})"), "id");
   }
   std::string sample_note(const std::string& title) {
-    return note(title, "# " + title + "\\n\\nFirst paragraph about [[Other]].\\n\\n## Part\\n\\n- item one\\n- [ ] a task\\n\\n"
-                       "| a | b |\\n|---|---|\\n| 1 | 2 |\\n\\nLast words.");
+    return note(title, "# " + title +
+                           "\\n\\nFirst paragraph about [[Other]].\\n\\n## Part\\n\\n- item one\\n- [ ] a task\\n\\n"
+                           "| a | b |\\n|---|---|\\n| 1 | 2 |\\n\\nLast words.");
   }
   // The ids of a note's blocks, in order.
   std::vector<std::string> block_ids(const std::string& document_id) {
@@ -125,7 +126,8 @@ const FaultCase kCases[] = {
        return std::string(R"({"title":"Imported","markdown":"---\naliases: [Imp]\nstatus: new\n---\n# Imported\n\n)"
                           R"(Text with [[Other]].\n\n- [x] done\n\n| x | y |\n|---|---|\n| 1 | 2 |\n"})");
      }},
-    {"duplicate_document", Leaves::Nothing, [](WriteFaults& t) { return WriteFaults::id_args("id", t.sample_note("Copied")); }},
+    {"duplicate_document", Leaves::Nothing,
+     [](WriteFaults& t) { return WriteFaults::id_args("id", t.sample_note("Copied")); }},
     {"split_document", Leaves::NothingOrTheEditWithoutItsLinks,
      [](WriteFaults& t) {
        const std::string id = t.sample_note("Whole");
@@ -142,7 +144,8 @@ const FaultCase kCases[] = {
     {"restore_document_version", Leaves::Nothing,
      [](WriteFaults& t) {
        const std::string id = t.sample_note("Versioned");
-       const std::string version = WriteFaults::text_of(t.ok("snapshot_document", WriteFaults::id_args("id", id)), "id");
+       const std::string version =
+           WriteFaults::text_of(t.ok("snapshot_document", WriteFaults::id_args("id", id)), "id");
        t.ok("create_block", R"({"documentId":")" + id + R"(","blockType":"paragraph","content":"later","position":9})");
        return WriteFaults::id_args("id", version);
      }},
@@ -184,8 +187,8 @@ const FaultCase kCases[] = {
     {"bulk_move_documents", Leaves::Nothing,
      [](WriteFaults& t) {
        const std::string folder = WriteFaults::text_of(t.ok("create_folder", R"({"name":"Dest"})"), "id");
-       return R"({"ids":)" + WriteFaults::quoted_list({t.sample_note("M1"), t.sample_note("M2")}) +
-              R"(,"folderId":")" + folder + R"("})";
+       return R"({"ids":)" + WriteFaults::quoted_list({t.sample_note("M1"), t.sample_note("M2")}) + R"(,"folderId":")" +
+              folder + R"("})";
      }},
     {"empty_trash", Leaves::Nothing,
      [](WriteFaults& t) {

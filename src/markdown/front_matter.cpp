@@ -22,7 +22,8 @@ std::vector<std::string_view> front_matter_lines(std::string_view markdown) {
   std::size_t start = 0;
   while (start <= markdown.size()) {
     const std::size_t end = markdown.find('\n', start);
-    std::string_view line = markdown.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view line =
+        markdown.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
     const bool delimiter = text::trim(line) == "---";
     if (!opened) {
@@ -59,7 +60,9 @@ std::string replace_all(std::string_view s, std::string_view from, std::string_v
   }
 }
 
-bool all_digits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
+bool all_digits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 std::optional<std::int64_t> whole_number(std::string_view value) {
   std::string_view digits = value;
@@ -170,7 +173,8 @@ std::vector<std::string> front_matter_aliases(std::string_view markdown) {
     if (value.size() > 1 && value.starts_with('[') && value.ends_with(']')) value = value.substr(1, value.size() - 2);
     for (std::size_t start = 0;;) {
       const std::size_t comma = value.find(',', start);
-      aliases.emplace_back(strip_quotes(text::trim(value.substr(start, comma == std::string_view::npos ? comma : comma - start))));
+      aliases.emplace_back(
+          strip_quotes(text::trim(value.substr(start, comma == std::string_view::npos ? comma : comma - start))));
       if (comma == std::string_view::npos) break;
       start = comma + 1;
     }

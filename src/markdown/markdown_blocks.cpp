@@ -44,9 +44,7 @@ std::optional<std::pair<int, std::string_view>> heading_of(std::string_view t) {
   return std::pair{std::min<int>(static_cast<int>(hashes), 3), text};
 }
 
-bool is_item_marker(std::string_view t) {
-  return t.starts_with("- ") || t.starts_with("* ") || t.starts_with("+ ");
-}
+bool is_item_marker(std::string_view t) { return t.starts_with("- ") || t.starts_with("* ") || t.starts_with("+ "); }
 
 // "- [ ] text" or "- [x] text": (completed, text), or none.
 std::optional<std::pair<bool, std::string_view>> task_of(std::string_view t) {
@@ -141,7 +139,8 @@ class BlockReader {
     if (is_fence(t)) {
       flush();
       const std::size_t ticks = t.find_first_not_of('`');
-      code_ = OpenCode{std::string(text::trim(ticks == std::string_view::npos ? std::string_view() : t.substr(ticks))), {}};
+      code_ =
+          OpenCode{std::string(text::trim(ticks == std::string_view::npos ? std::string_view() : t.substr(ticks))), {}};
       return 1;
     }
     if (t.empty()) {

@@ -14,9 +14,7 @@
 #include "text/whitespace.h"
 
 namespace markdown {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 ImportedNote read_markdown_note(std::string_view title, std::string_view markdown) {
   ImportedNote note;
@@ -26,7 +24,8 @@ ImportedNote read_markdown_note(std::string_view title, std::string_view markdow
   note.title = std::string(text::trim(title));
   if (!note.blocks.empty() && note.blocks.front().block_type == "heading1") {
     const std::string_view heading = text::trim(note.blocks.front().content);
-    if (note.title.empty() || (heading.size() == note.title.size() && text::equals_ignore_ascii_case(heading, note.title))) {
+    if (note.title.empty() ||
+        (heading.size() == note.title.size() && text::equals_ignore_ascii_case(heading, note.title))) {
       note.title = std::string(heading);
       note.blocks.erase(note.blocks.begin());
     }

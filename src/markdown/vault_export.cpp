@@ -139,7 +139,8 @@ std::size_t vault_export_room(db::Database& database) {
                           [](const db::Row& row) { return row.int64(0); });
   });
   const auto bytes = static_cast<std::size_t>(file_bytes && *file_bytes > 0 ? *file_bytes : 0);
-  const auto memory = static_cast<std::size_t>(::sysconf(_SC_PHYS_PAGES)) * static_cast<std::size_t>(::sysconf(_SC_PAGE_SIZE));
+  const auto memory =
+      static_cast<std::size_t>(::sysconf(_SC_PHYS_PAGES)) * static_cast<std::size_t>(::sysconf(_SC_PAGE_SIZE));
   return std::min(bytes + bytes / 8 + 4096, memory / 2);
 }
 

@@ -66,7 +66,8 @@ std::string embed_endpoint_url(std::string_view base_url) {
   return std::string(without_trailing_slashes(base)) + "/api/embed";
 }
 
-ov::Outcome<std::string> request_chat_completion(const AgentSettings& settings, const std::vector<ChatMessage>& messages) {
+ov::Outcome<std::string> request_chat_completion(const AgentSettings& settings,
+                                                 const std::vector<ChatMessage>& messages) {
   const std::string_view model = text::trim(settings.model);
   if (model.empty()) return std::unexpected("No model selected. Open the agent settings and pick one.");
   const std::string url = join_api_url(settings.base_url, "chat/completions");
@@ -146,9 +147,8 @@ ov::Outcome<std::vector<std::string>> run_list_local_models(db::Database& databa
 
 ov::Outcome<std::vector<std::string>> request_model_list(std::string_view base_url) {
   const std::string url = join_api_url(base_url, "models");
-  const auto reply = net::perform({.url = url,
-                                   .total_limit = request_limits().chat,
-                                   .max_reply_bytes = request_limits().max_reply_bytes});
+  const auto reply = net::perform(
+      {.url = url, .total_limit = request_limits().chat, .max_reply_bytes = request_limits().max_reply_bytes});
   if (!reply) {
     const net::HttpError& error = reply.error();
     if (error.stage == net::HttpStage::Setup) return std::unexpected(client_failure(error));

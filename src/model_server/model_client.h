@@ -35,7 +35,8 @@ std::string join_api_url(std::string_view base_url, std::string_view path);
 std::string embed_endpoint_url(std::string_view base_url);
 
 // The reply text of the settings' chat model to the messages, trimmed.
-ov::Outcome<std::string> request_chat_completion(const AgentSettings& settings, const std::vector<ChatMessage>& messages);
+ov::Outcome<std::string> request_chat_completion(const AgentSettings& settings,
+                                                 const std::vector<ChatMessage>& messages);
 
 // One vector per input, in input order; no request for no inputs.
 ov::Outcome<std::vector<Vector>> request_embeddings(std::string_view base_url, std::string_view model,

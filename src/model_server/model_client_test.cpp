@@ -58,9 +58,12 @@ TEST(ModelServerAddresses, JoinAndEmbedEndpointFollowTheBaseAddress) {
   EXPECT_EQ(join_api_url("  http://h:11434/v1//  ", "models"), "http://h:11434/v1/models");
   EXPECT_EQ(join_api_url("http://h:11434/v1", "chat/completions"), "http://h:11434/v1/chat/completions");
   const std::pair<std::string_view, std::string_view> embed_cases[] = {
-      {"http://h:11434/v1", "http://h:11434/api/embed"},   {"http://h:11434/v1/", "http://h:11434/api/embed"},
-      {" http://h:11434/v1/// ", "http://h:11434/api/embed"}, {"http://h/x", "http://h/x/api/embed"},
-      {"http://h/V1", "http://h/V1/api/embed"},            {"http://h/v1/v1", "http://h/v1/api/embed"},
+      {"http://h:11434/v1", "http://h:11434/api/embed"},
+      {"http://h:11434/v1/", "http://h:11434/api/embed"},
+      {" http://h:11434/v1/// ", "http://h:11434/api/embed"},
+      {"http://h/x", "http://h/x/api/embed"},
+      {"http://h/V1", "http://h/V1/api/embed"},
+      {"http://h/v1/v1", "http://h/v1/api/embed"},
       {"http://h:11434", "http://h:11434/api/embed"},
   };
   for (const auto& [base, endpoint] : embed_cases) EXPECT_EQ(embed_endpoint_url(base), endpoint) << base;
@@ -77,16 +80,16 @@ TEST(ModelServerLimits, ShipWithTheirFullTimesAndOnlyTestsShortenThem) {
 
 TEST_F(ModelClient, SendsTheChatAndEmbeddingBodiesByteForByte) {
   server.on_chat(answering(reply(200, FakeModelServer::chat_reply("  Hello there.\n"))));
-  EXPECT_EQ(request_chat_completion({server.base_url() + "/", "  llama3 "}, {{"system", "Be brief."}, {"user", "Say \"hi\"\n"}}),
+  EXPECT_EQ(request_chat_completion({server.base_url() + "/", "  llama3 "},
+                                    {{"system", "Be brief."}, {"user", "Say \"hi\"\n"}}),
             "Hello there.");
   const auto chats = server.requests_to("/v1/chat/completions");
   ASSERT_EQ(chats.size(), 1u);
   EXPECT_EQ(chats[0].method, "POST");
   EXPECT_EQ(chats[0].headers.at("content-type"), "application/json");
   EXPECT_FALSE(chats[0].headers.contains("authorization"));
-  EXPECT_EQ(chats[0].body,
-            R"({"model":"llama3","messages":[{"role":"system","content":"Be brief."},)"
-            R"({"role":"user","content":"Say \"hi\"\n"}],"stream":false,"temperature":0.7})");
+  EXPECT_EQ(chats[0].body, R"({"model":"llama3","messages":[{"role":"system","content":"Be brief."},)"
+                           R"({"role":"user","content":"Say \"hi\"\n"}],"stream":false,"temperature":0.7})");
 
   server.embed_with([](const std::string& input) { return Vector{0.5f, static_cast<float>(input.size())}; });
   const auto vectors = request_embeddings(server.base_url(), " nomic ", {"é one", "two"});
@@ -104,7 +107,8 @@ TEST_F(ModelClient, ChatFailuresGiveTheirMessages) {
     std::string message;
   };
   const Case cases[] = {
-      {reply(500, "  " + kLong + "  "), "The model server returned 500 Internal Server Error: " + std::string(299, 'x') + "…"},
+      {reply(500, "  " + kLong + "  "),
+       "The model server returned 500 Internal Server Error: " + std::string(299, 'x') + "…"},
       {reply(404, "gone"), "The model server returned 404 Not Found: gone"},
       {reply(599, "odd"), "The model server returned 599: odd"},
       {reply(200, R"({"choices":[]})"), "The model returned an empty reply."},
@@ -117,8 +121,10 @@ TEST_F(ModelClient, ChatFailuresGiveTheirMessages) {
        "Unexpected response from the model server: invalid type: null, expected a string at line 1 column 57"},
       {reply(200, "<html><body>Bad gateway</body></html>"),
        "Unexpected response from the model server: expected value at line 1 column 1"},
-      {reply(200, R"({"choices":[)"), "Unexpected response from the model server: EOF while parsing a list at line 1 column 12"},
-      {reply(502, "bad \xff\xfe bytes"), "The model server returned 502 Bad Gateway: bad \xEF\xBF\xBD\xEF\xBF\xBD bytes"},
+      {reply(200, R"({"choices":[)"),
+       "Unexpected response from the model server: EOF while parsing a list at line 1 column 12"},
+      {reply(502, "bad \xff\xfe bytes"),
+       "The model server returned 502 Bad Gateway: bad \xEF\xBF\xBD\xEF\xBF\xBD bytes"},
   };
   for (const Case& c : cases) {
     server.on_chat(answering(c.canned));
@@ -146,12 +152,14 @@ TEST_F(ModelClient, UnreachableSlowAndCutServersGiveTheirMessages) {
 
   ShortTimeLimits short_limits;
   server.on_chat(answering({.never_answer = true}));
-  EXPECT_THAT(chat().error(),
-              StartsWith("The local model 'llama3' took longer than 10 minutes to answer. Large models can take several "
-                         "minutes to load the first time — ask again once it has loaded, or choose a smaller model in "
-                         "Settings. ("));
+  EXPECT_THAT(
+      chat().error(),
+      StartsWith("The local model 'llama3' took longer than 10 minutes to answer. Large models can take several "
+                 "minutes to load the first time — ask again once it has loaded, or choose a smaller model in "
+                 "Settings. ("));
   server.on_embed(answering({.never_answer = true}));
-  EXPECT_THAT(embed().error(), StartsWith("Could not reach " + embed_endpoint_url(server.base_url()) + " — is Ollama running? ("));
+  EXPECT_THAT(embed().error(),
+              StartsWith("Could not reach " + embed_endpoint_url(server.base_url()) + " — is Ollama running? ("));
 
   server.on_chat(answering({.body = FakeModelServer::chat_reply("cut"), .cut_after = 5}));
   EXPECT_THAT(chat().error(), StartsWith("Could not reach " + server.base_url() + "/chat/completions — is your local"));
@@ -179,21 +187,31 @@ TEST_F(ModelClient, EmbeddingFailuresGiveTheirMessages) {
     std::vector<std::string> inputs;
     std::string message;
   };
-  const std::string not_installed = "The embedding model 'nomic' is not installed. Run `ollama pull nomic` and try again.";
+  const std::string not_installed =
+      "The embedding model 'nomic' is not installed. Run `ollama pull nomic` and try again.";
   const Case cases[] = {
       {reply(404, "nothing here"), {"a"}, not_installed},
       {reply(500, R"({"error":"model \"nomic\" not found, try pulling it first"})"), {"a"}, not_installed},
-      {reply(500, "Model Not Found"), {"a"}, "The embedding server returned 500 Internal Server Error: Model Not Found"},
-      {reply(500, " " + kLong + " "), {"a"}, "The embedding server returned 500 Internal Server Error: " + std::string(300, 'x') + "…"},
+      {reply(500, "Model Not Found"),
+       {"a"},
+       "The embedding server returned 500 Internal Server Error: Model Not Found"},
+      {reply(500, " " + kLong + " "),
+       {"a"},
+       "The embedding server returned 500 Internal Server Error: " + std::string(300, 'x') + "…"},
       {reply(200, html), {"a"}, "Unexpected embedding response: " + html.substr(0, 200) + "…"},
       {reply(200, R"({"embeddings":[]})"), {"a"}, R"(Unexpected embedding response: {"embeddings":[]})"},
       {reply(200, R"({"embeddings":[[1,2],[3,4]]})"), {"a"}, "The embedding server returned 2 vectors for 1 inputs."},
-      {reply(200, FakeModelServer::openai_reply({{1, 2}, {}, {3, 4}})), {"a", "b", "c"},
+      {reply(200, FakeModelServer::openai_reply({{1, 2}, {}, {3, 4}})),
+       {"a", "b", "c"},
        "The embedding server returned 2 vectors for 3 inputs."},
       {reply(200, R"({"embeddings":[[1,"2"]]})"), {"a"}, R"(Unexpected embedding response: {"embeddings":[[1,"2"]]})"},
       {reply(200, R"({"embeddings":[[1,NaN]]})"), {"a"}, R"(Unexpected embedding response: {"embeddings":[[1,NaN]]})"},
-      {reply(200, R"({"embeddings":[[1,1e39]]})"), {"a"}, R"(Unexpected embedding response: {"embeddings":[[1,1e39]]})"},
-      {reply(200, "{\"embeddings\":[[1,2]]}\xff"), {"a"}, "Unexpected embedding response: {\"embeddings\":[[1,2]]}\xEF\xBF\xBD"},
+      {reply(200, R"({"embeddings":[[1,1e39]]})"),
+       {"a"},
+       R"(Unexpected embedding response: {"embeddings":[[1,1e39]]})"},
+      {reply(200, "{\"embeddings\":[[1,2]]}\xff"),
+       {"a"},
+       "Unexpected embedding response: {\"embeddings\":[[1,2]]}\xEF\xBF\xBD"},
       {reply(200, R"({"embeddings":[[1,2]])"), {"a"}, R"(Unexpected embedding response: {"embeddings":[[1,2]])"},
   };
   for (const Case& c : cases) {
@@ -212,8 +230,9 @@ TEST_F(ModelClient, EmbeddingsReadBothReplyShapes) {
 }
 
 TEST_F(ModelClient, EmbeddingsCheckTheModelFirstAndSendNothingForNoInputs) {
-  EXPECT_EQ(embed({}, " "), std::unexpected("No embedding model is set. Add one in Search → Semantic index (for example "
-                                            "nomic-embed-text)."));
+  EXPECT_EQ(embed({}, " "),
+            std::unexpected("No embedding model is set. Add one in Search → Semantic index (for example "
+                            "nomic-embed-text)."));
   EXPECT_EQ(embed({}), std::vector<Vector>());
   EXPECT_TRUE(server.requests().empty());
 }
@@ -242,20 +261,24 @@ TEST_F(ModelClient, ModelListIsSortedByBytesAndUsesTheStoredAddressWhenNoneIsGiv
     std::string message;
   } cases[] = {
       {reply(503, " " + kLong), "The model server returned 503 Service Unavailable: " + std::string(299, 'x') + "…"},
-      {reply(200, R"({"data":null})"), "Unexpected model list from the server: invalid type: null, expected a sequence at line 1 column 12"},
-      {reply(200, R"({"data":[{"name":"x"}]})"), "Unexpected model list from the server: missing field `id` at line 1 column 21"},
+      {reply(200, R"({"data":null})"),
+       "Unexpected model list from the server: invalid type: null, expected a sequence at line 1 column 12"},
+      {reply(200, R"({"data":[{"name":"x"}]})"),
+       "Unexpected model list from the server: missing field `id` at line 1 column 21"},
       {{.body = R"({"data":[]})", .cut_after = 3}, "Could not read the model list: "},
   };
   for (const auto& c : cases) {
     server.on_models(answering(c.canned));
     EXPECT_THAT(run_list_local_models(*database, server.base_url()).error(), StartsWith(c.message));
   }
-  EXPECT_THAT(run_list_local_models(*database, "{}").error(), StartsWith("Could not reach {}/models — is the server running? ("));
+  EXPECT_THAT(run_list_local_models(*database, "{}").error(),
+              StartsWith("Could not reach {}/models — is the server running? ("));
   const std::string gone = gone_base_url();
   EXPECT_THAT(run_list_local_models(*database, gone).error(),
               StartsWith("Could not reach " + gone + "/models — is the server running? ("));
   testing_support::run_sql(*database, "ALTER TABLE app_settings RENAME TO gone");
-  EXPECT_EQ(run_list_local_models(*database, std::nullopt).error(), "Failed to read agent settings: no such table: app_settings");
+  EXPECT_EQ(run_list_local_models(*database, std::nullopt).error(),
+            "Failed to read agent settings: no such table: app_settings");
   server.on_models(answering(reply(200, R"({"data":[{"id":"m"}]})")));
   EXPECT_EQ(run_list_local_models(*database, server.base_url()), (std::vector<std::string>{"m"}));
 }

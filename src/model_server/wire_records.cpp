@@ -75,7 +75,8 @@ const json::Record<OpenAiEmbedResponse>& json_record(std::type_identity<OpenAiEm
 namespace {
 
 bool all_finite(const std::vector<Vector>& vectors) {
-  return std::ranges::all_of(vectors, [](const Vector& v) { return std::ranges::all_of(v, [](float x) { return std::isfinite(x); }); });
+  return std::ranges::all_of(
+      vectors, [](const Vector& v) { return std::ranges::all_of(v, [](float x) { return std::isfinite(x); }); });
 }
 
 std::optional<std::vector<Vector>> vectors_of(std::string_view body) {

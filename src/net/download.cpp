@@ -122,14 +122,18 @@ ov::Outcome<void> download_file(std::string_view url, const fs::path& destinatio
       return std::unexpected(ov::format("The download at {} is larger than {} bytes.", url, options.max_bytes));
     }
     switch (error.stage) {
-      case HttpStage::Setup: return std::unexpected(ov::format("Could not start the download: {}", error.description));
-      case HttpStage::Send: return std::unexpected(ov::format("Could not reach {}: {}", url, error.description));
-      case HttpStage::Receive: return std::unexpected(ov::format("The download stopped early: {}", error.description));
+      case HttpStage::Setup:
+        return std::unexpected(ov::format("Could not start the download: {}", error.description));
+      case HttpStage::Send:
+        return std::unexpected(ov::format("Could not reach {}: {}", url, error.description));
+      case HttpStage::Receive:
+        return std::unexpected(ov::format("The download stopped early: {}", error.description));
     }
   }
   if (!successful(reply->status)) {
     const std::string_view phrase = reason_phrase(reply->status);
-    const std::string status = phrase.empty() ? std::to_string(reply->status) : ov::format("{} {}", reply->status, phrase);
+    const std::string status =
+        phrase.empty() ? std::to_string(reply->status) : ov::format("{} {}", reply->status, phrase);
     return std::unexpected(
         ov::format("The download at {} answered {}; the voice catalogue may be out of date.", url, status));
   }

@@ -27,7 +27,7 @@ struct DownloadOptions {
   // `stall_limit` (no byte at all included).
   std::chrono::seconds stall_limit = std::chrono::seconds(60);
   std::uint64_t stall_bytes_per_second = 1024;
-  std::uint64_t max_bytes = 256ull << 20;                               // a larger body is refused
+  std::uint64_t max_bytes = 256ull << 20;  // a larger body is refused
   // The SHA-256 the body must have (lower-case hexadecimal), checked before
   // the file takes the destination's name; a mismatch deletes it.
   std::optional<std::string> sha256;

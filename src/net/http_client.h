@@ -69,9 +69,9 @@ enum class HttpStage {
 
 struct HttpError {
   HttpStage stage = HttpStage::Send;
-  bool timed_out = false;  // a time limit ran out, or the transfer stalled
-  bool stalled = false;    // the stall check stopped it
-  bool too_large = false;  // the reply passed `max_reply_bytes`
+  bool timed_out = false;   // a time limit ran out, or the transfer stalled
+  bool stalled = false;     // the stall check stopped it
+  bool too_large = false;   // the reply passed `max_reply_bytes`
   std::string description;  // the client's own words for the failure
   const std::string& text() const { return description; }
 };
@@ -82,7 +82,7 @@ std::expected<HttpReply, HttpError> perform(const HttpRequest& request);
 struct ParsedUrl {
   std::string scheme;  // "http" or "https"
   std::string host;
-  int port = 0;        // the address's port, or the scheme's own
+  int port = 0;  // the address's port, or the scheme's own
   std::string path_and_query;
 };
 

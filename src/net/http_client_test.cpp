@@ -23,7 +23,8 @@ LoopbackHttpServer answering(CannedReply reply) {
 
 TEST(HttpClient, SendsTheRequestAsGivenAndReadsTheReplyWhole) {
   LoopbackHttpServer server([](const ReceivedRequest& request) {
-    return CannedReply{.status = 201, .headers = {{"X-Echo", " " + request.target + " "}}, .body = "got:" + request.body};
+    return CannedReply{
+        .status = 201, .headers = {{"X-Echo", " " + request.target + " "}}, .body = "got:" + request.body};
   });
   const std::string body = "{\"a\":\"\xC3\xA9\\u0000\"}\n";
   const auto reply = perform({.method = "POST",
@@ -68,8 +69,10 @@ TEST(HttpClient, RefusesAddressesAndHeadersItCannotSendSafelyBeforeConnecting) {
     EXPECT_FALSE(reply.error().description.empty()) << url;
     EXPECT_FALSE(parse_url(url)) << url;
   }
-  const HeaderList bad_headers[] = {{{"X-A", "one\r\nX-Injected: 1"}}, {{"X-A", std::string("a\0b", 3)}},
-                                    {{"X A", "v"}},                    {{"", "v"}},
+  const HeaderList bad_headers[] = {{{"X-A", "one\r\nX-Injected: 1"}},
+                                    {{"X-A", std::string("a\0b", 3)}},
+                                    {{"X A", "v"}},
+                                    {{"", "v"}},
                                     {{"X-A:", "v"}}};
   for (const HeaderList& headers : bad_headers) {
     const auto reply = perform({.url = base + "/", .headers = headers});
@@ -150,7 +153,8 @@ TEST(HttpClient, AReplyCutInsideItsHeadIsNoReply) {
 
 TEST(HttpClient, RefusesAServerWhoseCertificateTheSystemDoesNotTrust) {
   testing_support::LoopbackTlsListener listener;
-  const auto reply = perform({.url = "https://127.0.0.1:" + std::to_string(listener.port()) + "/", .total_limit = std::chrono::seconds(60)});
+  const auto reply = perform(
+      {.url = "https://127.0.0.1:" + std::to_string(listener.port()) + "/", .total_limit = std::chrono::seconds(60)});
   ASSERT_FALSE(reply);
   EXPECT_EQ(reply.error().stage, HttpStage::Send);
   EXPECT_FALSE(reply.error().timed_out);

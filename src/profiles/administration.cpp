@@ -22,8 +22,7 @@ constexpr std::string_view SAVE_FAILED = "Could not save the profile: ";
 constexpr std::string_view READ_FAILED = "Could not read the profiles: ";
 
 bool is_username_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-         c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
 }
 
 // The normalised user name, or the first rule it breaks.
@@ -78,7 +77,7 @@ ov::Outcome<Profile> create_profile(db::Database& db, const NewProfile& profile,
   const std::string created_at = text::now_rfc3339();
 
   auto id = profiles::insert_profile(db, username, display_name, profile.role, features, record->password_hash,
-                              record->password_salt, created_at);
+                                     record->password_salt, created_at);
   if (!id) return ov::prefixed_failure(SAVE_FAILED, id.error());
   return load_existing_profile(db, *id, "The new profile could not be read back.");
 }

@@ -46,10 +46,11 @@ TEST_F(Bootstrap, ANewDatabaseGetsOneAdministratorWhoMustChangeThePassword) {
   EXPECT_EQ(hash.size(), 64u);
   // The value itself is stored nowhere in the row.
   const std::string row = db->locked([](db::Connection& conn) {
-    return conn.query_one("SELECT username || display_name || role || password_hash || password_salt || "
-                          "created_at FROM profiles",
-                          {}, [](const db::Row& r) { return r.text(0); });
-  }).value();
+                              return conn.query_one(
+                                  "SELECT username || display_name || role || password_hash || password_salt || "
+                                  "created_at FROM profiles",
+                                  {}, [](const db::Row& r) { return r.text(0); });
+                            }).value();
   EXPECT_EQ(row.find("First-Start-Pass"), std::string::npos);
 
   EXPECT_EQ(read_profiles_bootstrap(*db).value(), (ProfilesBootstrap{true, 1}));
@@ -110,14 +111,16 @@ TEST_F(Bootstrap, FirstRunLastsUntilSomeoneSignsInAndReturnsWhenTheyAreGone) {
 
 TEST_F(Bootstrap, StorageFailuresBecomeMessages) {
   run_sql(*db, "DROP TABLE profiles");
-  EXPECT_EQ(ensure_admin_profile(*db, initial, password_file).error(), "Could not read the profiles: no such table: profiles");
+  EXPECT_EQ(ensure_admin_profile(*db, initial, password_file).error(),
+            "Could not read the profiles: no such table: profiles");
   EXPECT_EQ(read_profiles_bootstrap(*db).error(), "Could not read the profiles: no such table: profiles");
 }
 
 TEST_F(Bootstrap, AFailedInsertIsReportedAndLeavesTheTableEmpty) {
   // A trigger stands in for a failing insert.
   fail_writes(*db, "profiles", "INSERT", "1", "disk says no");
-  EXPECT_EQ(ensure_admin_profile(*db, initial, password_file).error(), "Could not create the admin profile: disk says no");
+  EXPECT_EQ(ensure_admin_profile(*db, initial, password_file).error(),
+            "Could not create the admin profile: disk says no");
   run_sql(*db, "DROP TRIGGER injected_INSERT_profiles");
   EXPECT_EQ(profiles::count_profiles(*db).value(), 0);
 }

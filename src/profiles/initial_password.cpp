@@ -27,9 +27,7 @@ InitialPassword& InitialPassword::operator=(const InitialPassword& other) {
   return *this;
 }
 
-InitialPassword::InitialPassword(InitialPassword&& other) noexcept : value_(std::move(other.value_)) {
-  other.wipe();
-}
+InitialPassword::InitialPassword(InitialPassword&& other) noexcept : value_(std::move(other.value_)) { other.wipe(); }
 
 InitialPassword& InitialPassword::operator=(InitialPassword&& other) noexcept {
   if (this != &other) {

@@ -56,14 +56,8 @@ TEST_F(InitialPasswordSetting, TheFileLosesExactlyOneLineEnd) {
     const char* expected;
   };
   const Case cases[] = {
-      {"secret", "secret"},
-      {"secret\n", "secret"},
-      {"secret\r\n", "secret"},
-      {"secret\n\n", "secret\n"},
-      {"secret\r", "secret\r"},
-      {" secret \t\n", " secret \t"},
-      {"\n", "<none>"},
-      {"", "<none>"},
+      {"secret", "secret"},     {"secret\n", "secret"},         {"secret\r\n", "secret"}, {"secret\n\n", "secret\n"},
+      {"secret\r", "secret\r"}, {" secret \t\n", " secret \t"}, {"\n", "<none>"},         {"", "<none>"},
   };
   for (const Case& c : cases) {
     write_file(c.contents);
@@ -77,8 +71,7 @@ TEST_F(InitialPasswordSetting, AFileThatCannotBeReadIsAnError) {
   std::filesystem::create_directory(config.path() / "initial_admin_password");
   auto read = read_initial_admin_password(config.path());
   ASSERT_FALSE(read.has_value());
-  EXPECT_EQ(read.error(), "Could not read " + (config.path() / "initial_admin_password").string() +
-                              ": Is a directory");
+  EXPECT_EQ(read.error(), "Could not read " + (config.path() / "initial_admin_password").string() + ": Is a directory");
 }
 
 TEST(InitialPassword, ComparesIgnoringOnlyAsciiCase) {

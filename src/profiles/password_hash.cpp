@@ -93,8 +93,7 @@ ov::Outcome<PasswordCheck> verify_password(const LoginRecord& record, std::strin
   auto key = pbkdf2_hmac_sha256(password, record.password_salt, record.password_rounds, stored->size());
   if (!key) return std::unexpected(std::move(key.error()));
   // Same lengths by construction; CRYPTO_memcmp visits every byte.
-  return CRYPTO_memcmp(key->data(), stored->data(), stored->size()) == 0 ? PasswordCheck::right
-                                                                         : PasswordCheck::wrong;
+  return CRYPTO_memcmp(key->data(), stored->data(), stored->size()) == 0 ? PasswordCheck::right : PasswordCheck::wrong;
 }
 
 }  // namespace profiles

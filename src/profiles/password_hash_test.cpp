@@ -89,8 +89,10 @@ TEST(VerifyPassword, TellsRightFromWrongExactlyAsTyped) {
     PasswordCheck expected;
   };
   const Case cases[] = {
-      {"s3cret pass", PasswordCheck::right}, {"s3cret pass ", PasswordCheck::wrong},
-      {" s3cret pass", PasswordCheck::wrong}, {"S3cret pass", PasswordCheck::wrong},
+      {"s3cret pass", PasswordCheck::right},
+      {"s3cret pass ", PasswordCheck::wrong},
+      {" s3cret pass", PasswordCheck::wrong},
+      {"S3cret pass", PasswordCheck::wrong},
       {"", PasswordCheck::wrong},
   };
   for (const Case& c : cases) EXPECT_EQ(verify_password(record, c.password), c.expected) << c.password;

@@ -31,7 +31,7 @@ TEST(PasswordRules, LengthCountsCharactersNotBytes) {
       {"", TOO_SHORT},
       {"1234567", TOO_SHORT},
       {"12345678", "ok"},
-      {repeat("\u00e9", 8), "ok"},           // 16 bytes, 8 characters
+      {repeat("\u00e9", 8), "ok"},            // 16 bytes, 8 characters
       {repeat("\u00e9", 7) + "", TOO_SHORT},  // 14 bytes, 7 characters
       {std::string(200, 'x'), "ok"},
       {std::string(201, 'x'), TOO_LONG},
@@ -69,9 +69,9 @@ TEST(PasswordRules, TheUsernameAndItsCommonSuffixesAreRefused) {
       {"Alexandra123", "alexandra", USERNAME},
       {"alexandra12", "Alexandra", "ok"},
       {"1alexandra", "Alexandra", "ok"},
-      {" alexandra", "Alexandra", "ok"},  // the password is not trimmed
+      {" alexandra", "Alexandra", "ok"},              // the password is not trimmed
       {"\u212aelvin-user", "kelvin-user", USERNAME},  // full lower-case mapping of the password
-      {"whatever1", "   ", "ok"},                       // a blank username skips the test
+      {"whatever1", "   ", "ok"},                     // a blank username skips the test
   };
   for (const Case& c : cases) EXPECT_EQ(outcome(c.password, c.username, none), c.expected) << c.password;
 }

@@ -17,9 +17,8 @@ using db::StorageResult;
 constexpr std::int64_t ROUNDS = PASSWORD_ROUNDS;
 
 StorageResult<std::int64_t> count(Database& db, std::string_view sql) {
-  return db.locked([&](Connection& conn) {
-    return conn.query_one(sql, {}, [](const Row& row) { return row.int64(0); });
-  });
+  return db.locked(
+      [&](Connection& conn) { return conn.query_one(sql, {}, [](const Row& row) { return row.int64(0); }); });
 }
 
 }  // namespace
@@ -40,7 +39,8 @@ StorageResult<std::vector<Profile>> list_profile_rows(Database& db) {
   return db.locked([&](Connection& conn) { return conn.query(sql, {}, map_profile_row); });
 }
 
-StorageResult<std::size_t> write_profile_features(Database& db, std::int64_t id, const std::vector<std::string>& features) {
+StorageResult<std::size_t> write_profile_features(Database& db, std::int64_t id,
+                                                  const std::vector<std::string>& features) {
   const std::string list = json::string_list_text(features);
   return db.locked([&](Connection& conn) {
     return conn.execute("UPDATE profiles SET features = ?2 WHERE id = ?1", {id, list});
@@ -48,7 +48,7 @@ StorageResult<std::size_t> write_profile_features(Database& db, std::int64_t id,
 }
 
 StorageResult<std::size_t> write_profile_password(Database& db, std::int64_t id, std::string_view password_hash,
-                                                            std::string_view password_salt, bool must_change) {
+                                                  std::string_view password_salt, bool must_change) {
   return db.locked([&](Connection& conn) {
     return conn.execute(
         "UPDATE profiles SET password_hash = ?2, password_salt = ?3, password_rounds = ?4, "
@@ -64,10 +64,9 @@ StorageResult<std::size_t> set_last_login(Database& db, std::int64_t id, std::st
 }
 
 StorageResult<std::int64_t> insert_profile(Database& db, std::string_view username, std::string_view display_name,
-                                                     std::string_view role,
-                                                     const std::optional<std::string>& features,
-                                                     std::string_view password_hash, std::string_view password_salt,
-                                                     std::string_view created_at) {
+                                           std::string_view role, const std::optional<std::string>& features,
+                                           std::string_view password_hash, std::string_view password_salt,
+                                           std::string_view created_at) {
   return db.locked([&](Connection& conn) -> StorageResult<std::int64_t> {
     auto inserted = conn.run(
         "INSERT INTO profiles (username, display_name, role, features, password_hash, password_salt, "
@@ -78,7 +77,8 @@ StorageResult<std::int64_t> insert_profile(Database& db, std::string_view userna
   });
 }
 
-StorageResult<void> insert_bootstrap_admin(Database& db, std::string_view password_hash, std::string_view password_salt) {
+StorageResult<void> insert_bootstrap_admin(Database& db, std::string_view password_hash,
+                                           std::string_view password_salt) {
   return db.locked([&](Connection& conn) {
     const std::string created_at = text::now_rfc3339();
     return conn.run(
@@ -94,8 +94,7 @@ StorageResult<std::size_t> delete_profile_row(Database& db, std::int64_t id) {
 }
 
 StorageResult<std::size_t> update_profile_row(Database& db, std::int64_t id, std::string_view display_name,
-                                                        std::string_view role,
-                                                        const std::optional<std::string>& features) {
+                                              std::string_view role, const std::optional<std::string>& features) {
   return db.locked([&](Connection& conn) {
     return conn.execute(
         "UPDATE profiles SET display_name = ?2, role = ?3, features = COALESCE(?4, features) WHERE id = ?1",

@@ -62,9 +62,11 @@ TEST_F(ProfileStore, ListsAdministratorsFirstThenByUsername) {
 
 TEST_F(ProfileStore, InsertAnswersTheNewIdAndStoresTheFixedColumns) {
   const std::int64_t first =
-      profiles::insert_profile(*db, "eve", "Eve", "member", std::nullopt, "ab", "cd", "2026-02-03T04:05:06+00:00").value();
+      profiles::insert_profile(*db, "eve", "Eve", "member", std::nullopt, "ab", "cd", "2026-02-03T04:05:06+00:00")
+          .value();
   const std::int64_t second =
-      profiles::insert_profile(*db, "fay", "Fay", "admin", std::string("[]"), "ab", "cd", "2026-02-03T04:05:06+00:00").value();
+      profiles::insert_profile(*db, "fay", "Fay", "admin", std::string("[]"), "ab", "cd", "2026-02-03T04:05:06+00:00")
+          .value();
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 2);
   EXPECT_EQ(int_column(first, "password_rounds"), 120000);
@@ -74,8 +76,8 @@ TEST_F(ProfileStore, InsertAnswersTheNewIdAndStoresTheFixedColumns) {
   EXPECT_EQ(text_column(first, "last_login_at"), std::nullopt);
 
   const Profile eve = profiles::get_profile(*db, first).value().value();
-  EXPECT_EQ(eve, (Profile{first, "eve", "Eve", "member", std::nullopt, false, "2026-02-03T04:05:06+00:00",
-                          std::nullopt}));
+  EXPECT_EQ(eve,
+            (Profile{first, "eve", "Eve", "member", std::nullopt, false, "2026-02-03T04:05:06+00:00", std::nullopt}));
 }
 
 TEST_F(ProfileStore, InsertingATakenUsernameFailsOnTheUniqueConstraint) {
@@ -187,7 +189,7 @@ TEST_F(ProfileStore, ReadersTurnStorageFailuresIntoMessages) {
 }
 
 TEST(ProfileJson, WritesEveryKeyInOrderAndNoPasswordField) {
-  const Profile none{1, "admin", "Administrator", "admin", std::nullopt, true, "2026-01-01T00:00:00+00:00",
+  const Profile none{1,           "admin", "Administrator", "admin", std::nullopt, true, "2026-01-01T00:00:00+00:00",
                      std::nullopt};
   EXPECT_EQ(json::record_text(none),
             R"({"id":1,"username":"admin","display_name":"Administrator","role":"admin","features":null,)"

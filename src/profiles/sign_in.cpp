@@ -17,7 +17,7 @@ constexpr std::string_view NO_MATCH = "That username and password do not match."
 }  // namespace
 
 ov::Outcome<Profile> sign_in(db::Database& db, SignInThrottle& throttle, std::string_view username,
-                                            std::string_view password) {
+                             std::string_view password) {
   using Outcome = SignInThrottle::Outcome;
   const std::string name = normalize_username(username);
   if (password.empty() || name.empty()) return std::unexpected(std::string("Enter your username and password."));

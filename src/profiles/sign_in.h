@@ -21,6 +21,6 @@ namespace profiles {
 // profile's, a locked name, a damaged record and storage failures count
 // nothing. The password is used exactly as typed.
 ov::Outcome<Profile> sign_in(db::Database& db, SignInThrottle& throttle, std::string_view username,
-                                            std::string_view password);
+                             std::string_view password);
 
 }  // namespace profiles

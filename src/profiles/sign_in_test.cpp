@@ -148,8 +148,8 @@ TEST_F(SignIn, ParallelWrongPasswordsAreCheckedNoMoreThanFiveTimes) {
     });
   }
   // The right password, once the burst has locked the name, is refused too.
-  ASSERT_TRUE(testing_support::eventually("the burst to lock amy",
-                                          [&] { return throttle.locked_seconds("amy").has_value(); }));
+  ASSERT_TRUE(
+      testing_support::eventually("the burst to lock amy", [&] { return throttle.locked_seconds("amy").has_value(); }));
   const std::string right = attempt("amy", "password1");
   for (auto& thread : threads) thread.join();
 

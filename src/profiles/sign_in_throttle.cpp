@@ -21,8 +21,7 @@ std::uint64_t SignInThrottle::wall_clock_milliseconds() {
 }
 
 std::vector<SignInThrottle::Entry>::iterator SignInThrottle::find(std::string_view username) {
-  return std::find_if(entries_.begin(), entries_.end(),
-                      [&](const Entry& entry) { return entry.username == username; });
+  return std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) { return entry.username == username; });
 }
 
 void SignInThrottle::make_room(std::uint64_t now) {

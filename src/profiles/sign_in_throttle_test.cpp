@@ -127,9 +127,9 @@ TEST_F(Throttle, TheTableStaysBoundedAndKeepsLocksInForce) {
 }
 
 TEST(ThrottleClock, ReadsTheWallClockInMilliseconds) {
-  const auto before = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
+  const auto before =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   const std::uint64_t read = SignInThrottle::wall_clock_milliseconds();
   EXPECT_GE(read, static_cast<std::uint64_t>(before));
   EXPECT_LT(read, static_cast<std::uint64_t>(before) + 10000);

@@ -18,8 +18,8 @@ TEST(NoteBody, AnswersAsTheJoinedText) {
     int occurrences;  // counted up to 5
   };
   const Case cases[] = {
-      {"plan", 4},  {"planplan", 1}, {"anp", 1},  {"a\npl", 1}, {"n\nb", 1},     {"b\n\np", 1},
-      {"\n\n", 1},  {"\n", 5},       {"a", 5},    {"xyz", 0},   {"n\naaa", 1},   {"plan a\nplan\nb", 1},
+      {"plan", 4}, {"planplan", 1}, {"anp", 1}, {"a\npl", 1}, {"n\nb", 1},   {"b\n\np", 1},
+      {"\n\n", 1}, {"\n", 5},       {"a", 5},   {"xyz", 0},   {"n\naaa", 1}, {"plan a\nplan\nb", 1},
   };
   std::string joined;
   body.append_to(joined);

@@ -28,19 +28,18 @@ struct CandidateBlock {
 // rows come.
 using CandidateMap = std::unordered_map<std::string, std::vector<std::string>>;
 
-db::StorageResult<CandidateMap> load_candidates(
-    db::Connection& conn, const std::vector<std::string>& words) {
+db::StorageResult<CandidateMap> load_candidates(db::Connection& conn, const std::vector<std::string>& words) {
   const std::vector<std::string> patterns = like_patterns_for_terms(words);
   db::Params params(patterns.begin(), patterns.end());
-  OV_TRY(auto rows, conn.query(blocks_holding_words_statement(
-                                   "document_id IN (SELECT id FROM documents WHERE deleted_at IS NULL)", words.size(), 1),
-                               params,
-                               [](const db::Row& row) -> db::StorageResult<CandidateBlock> {
-                                 CandidateBlock block;
-                                 OV_TRY(block.document_id, row.text(0));
-                                 OV_TRY(block.content, row.text(1));
-                                 return block;
-                               }));
+  OV_TRY(auto rows,
+         conn.query(blocks_holding_words_statement("document_id IN (SELECT id FROM documents WHERE deleted_at IS NULL)",
+                                                   words.size(), 1),
+                    params, [](const db::Row& row) -> db::StorageResult<CandidateBlock> {
+                      CandidateBlock block;
+                      OV_TRY(block.document_id, row.text(0));
+                      OV_TRY(block.content, row.text(1));
+                      return block;
+                    }));
   CandidateMap candidates;
   for (CandidateBlock& row : rows) candidates[row.document_id].push_back(std::move(row.content));
   return candidates;
@@ -94,34 +93,33 @@ db::StorageResult<std::vector<SearchHit>> search_filters_only(db::Connection& co
   std::vector<Passed> passed;
   std::vector<std::string> lowered_tags;
   std::vector<std::string_view> tag_views;
-  OV_CHECK(conn.each_row_while(
-      filter_walk_statement(query), {}, [&](const db::Row& row) -> db::StorageResult<bool> {
-        OV_TRY(const std::string_view updated_at, row.text_view(1));
-        if (passed.size() >= MAX_SEARCH_HITS && updated_at < passed[MAX_SEARCH_HITS - 1].updated_at) return false;
-        OV_TRY(const std::int64_t rowid, row.int64(0));
-        OV_TRY(const bool is_favorite, row.flag(2));
-        OV_TRY(const bool is_daily, row.flag(3));
-        OV_TRY(const auto folder_id, row.optional_text(4));
-        if (!matches_search_filters(NoteFlags{is_favorite, is_daily, folder_id ? &*folder_id : nullptr}, query,
-                                    folder_paths)) {
-          return true;
-        }
-        OV_TRY(const std::string_view tags, row.text_view(5));
-        if (!may_carry_tags(tags, query.tags)) return true;
-        lowered_tags.clear();
-        for (const std::string& tag : db::string_list_or_empty(tags)) lowered_tags.push_back(text::lower_case(tag));
-        tag_views.assign(lowered_tags.begin(), lowered_tags.end());
-        json::Value properties = json::Object{};
-        if (reads_properties) {
-          OV_TRY(const auto stored, row.optional_text_view(6));
-          if (stored) properties = db::json_value_or(*stored, json::Object{});
-        }
-        const NoteBody no_body{std::span<const std::string_view>()};
-        if (passes_note_tests(query, LoweredNote{"", tag_views, "", no_body, properties})) {
-          passed.push_back(Passed{rowid, std::string(updated_at)});
-        }
-        return true;
-      }));
+  OV_CHECK(conn.each_row_while(filter_walk_statement(query), {}, [&](const db::Row& row) -> db::StorageResult<bool> {
+    OV_TRY(const std::string_view updated_at, row.text_view(1));
+    if (passed.size() >= MAX_SEARCH_HITS && updated_at < passed[MAX_SEARCH_HITS - 1].updated_at) return false;
+    OV_TRY(const std::int64_t rowid, row.int64(0));
+    OV_TRY(const bool is_favorite, row.flag(2));
+    OV_TRY(const bool is_daily, row.flag(3));
+    OV_TRY(const auto folder_id, row.optional_text(4));
+    if (!matches_search_filters(NoteFlags{is_favorite, is_daily, folder_id ? &*folder_id : nullptr}, query,
+                                folder_paths)) {
+      return true;
+    }
+    OV_TRY(const std::string_view tags, row.text_view(5));
+    if (!may_carry_tags(tags, query.tags)) return true;
+    lowered_tags.clear();
+    for (const std::string& tag : db::string_list_or_empty(tags)) lowered_tags.push_back(text::lower_case(tag));
+    tag_views.assign(lowered_tags.begin(), lowered_tags.end());
+    json::Value properties = json::Object{};
+    if (reads_properties) {
+      OV_TRY(const auto stored, row.optional_text_view(6));
+      if (stored) properties = db::json_value_or(*stored, json::Object{});
+    }
+    const NoteBody no_body{std::span<const std::string_view>()};
+    if (passes_note_tests(query, LoweredNote{"", tag_views, "", no_body, properties})) {
+      passed.push_back(Passed{rowid, std::string(updated_at)});
+    }
+    return true;
+  }));
   // Back in the notes query's order, so that the ranking keeps equal times
   // as the whole computation does.
   std::ranges::sort(passed, {}, &Passed::rowid);
@@ -144,9 +142,9 @@ db::StorageResult<std::vector<SearchHit>> search_filters_only(db::Connection& co
 
 db::StorageResult<std::vector<SearchHit>> search_notes_plain(db::Connection& conn, const SearchQuery& query) {
   if (query.words.empty() && query.excluded_words.empty()) return search_filters_only(conn, query);
-  OV_TRY(const auto notes, conn.query(ov::format("SELECT {} FROM documents WHERE deleted_at IS NULL",
-                                                 db::DOCUMENT_COLUMNS),
-                                      {}, db::map_document_row));
+  OV_TRY(const auto notes,
+         conn.query(ov::format("SELECT {} FROM documents WHERE deleted_at IS NULL", db::DOCUMENT_COLUMNS), {},
+                    db::map_document_row));
   OV_TRY(const FolderPaths folder_paths, query.folder ? load_folder_paths(conn) : FolderPaths{});
   OV_TRY(const auto candidates, query.words.empty() ? CandidateMap{} : load_candidates(conn, query.words));
 
@@ -175,9 +173,8 @@ namespace {
 // The search through the index, in one read transaction that finds the
 // index current: a commit elsewhere after the refresh cannot part the two.
 // None when it is not current after all, or cannot look the words up.
-db::StorageResult<std::optional<std::vector<SearchHit>>> search_current_index(db::Connection& conn,
-                                                                              const SearchQuery& query,
-                                                                              const std::vector<std::size_t>& indexable) {
+db::StorageResult<std::optional<std::vector<SearchHit>>> search_current_index(
+    db::Connection& conn, const SearchQuery& query, const std::vector<std::size_t>& indexable) {
   OV_TRY(auto transaction, db::Transaction::begin(conn));
   OV_TRY(const PendingNotes pending, pending_notes(conn));
   if (pending.stored > 0) return std::optional<std::vector<SearchHit>>();
@@ -197,7 +194,8 @@ db::StorageResult<std::vector<SearchHit>> search_notes(db::Database& database, s
     // being made, or holding a note that could not be read) goes the plain
     // way, which then answers what it answers.
     const std::vector<std::size_t> indexable = indexable_words(query);
-    if (!indexable.empty() && like_statement_takes_words(conn, query.words) && database.attached<TextIndex>(conn).refresh(conn)) {
+    if (!indexable.empty() && like_statement_takes_words(conn, query.words) &&
+        database.attached<TextIndex>(conn).refresh(conn)) {
       OV_TRY(auto hits, search_current_index(conn, query, indexable));
       if (hits) return std::move(*hits);
     }

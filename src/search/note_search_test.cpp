@@ -251,7 +251,8 @@ TEST_P(NoteSearch, UnreadableRowsFailTheSearch) {
   run_sql(*f, "UPDATE blocks SET content = CAST(x'706c616effff' AS TEXT)");
   auto failed = search("plan");
   ASSERT_FALSE(failed);
-  EXPECT_EQ(failed.error().text(), "Conversion error from type Text at index: 1, invalid utf-8 sequence of 1 bytes from index 4");
+  EXPECT_EQ(failed.error().text(),
+            "Conversion error from type Text at index: 1, invalid utf-8 sequence of 1 bytes from index 4");
   // A query that does not select the broken block is not troubled by it.
   EXPECT_EQ(ids("is:unfiled"), std::vector<std::string>{"a"});
 }

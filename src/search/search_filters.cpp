@@ -71,20 +71,22 @@ bool matches_search_filters(const NoteFlags& note, const SearchQuery& query, con
 }
 
 bool matches_search_filters(const db::Document& note, const SearchQuery& query, const FolderPaths& folder_paths) {
-  return matches_search_filters(
-      NoteFlags{note.is_favorite, note.is_daily, note.folder_id ? &*note.folder_id : nullptr}, query, folder_paths);
+  return matches_search_filters(NoteFlags{note.is_favorite, note.is_daily, note.folder_id ? &*note.folder_id : nullptr},
+                                query, folder_paths);
 }
 
 bool may_carry_tags(std::string_view stored, std::span<const std::string> tags) {
   if (tags.empty()) return true;
-  const bool plain = std::ranges::all_of(stored, [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\\'; });
+  const bool plain =
+      std::ranges::all_of(stored, [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\\'; });
   if (!plain) return true;
   const auto folded_equal = [](char stored_char, char tag_char) {
     return (stored_char >= 'A' && stored_char <= 'Z' ? static_cast<char>(stored_char - 'A' + 'a') : stored_char) ==
            tag_char;
   };
   return std::ranges::all_of(tags, [&](const std::string& tag) {
-    return tag.empty() || std::search(stored.begin(), stored.end(), tag.begin(), tag.end(), folded_equal) != stored.end();
+    return tag.empty() ||
+           std::search(stored.begin(), stored.end(), tag.begin(), tag.end(), folded_equal) != stored.end();
   });
 }
 

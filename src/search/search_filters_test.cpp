@@ -11,8 +11,8 @@ namespace search {
 namespace {
 
 db::Document note_in(std::optional<std::string> folder, bool favourite = false, bool daily = false) {
-  return db::Document{.id = std::string("n"), .folder_id = std::move(folder), .is_favorite = favourite,
-                      .is_daily = daily};
+  return db::Document{
+      .id = std::string("n"), .folder_id = std::move(folder), .is_favorite = favourite, .is_daily = daily};
 }
 
 TEST(MatchesSearchFilters, FlagsInOrder) {
@@ -27,8 +27,8 @@ TEST(MatchesSearchFilters, FlagsInOrder) {
 }
 
 TEST(MatchesSearchFilters, FolderIsAWholeSegmentOfTheLowerCasedPath) {
-  const FolderPaths paths = {{"w", "work"},        {"w24", "work/2024"}, {"cw", "clients/work"},
-                             {"awb", "a/work/b"},  {"hw", "homework"},   {"cwn", "clients/work/notes"}};
+  const FolderPaths paths = {{"w", "work"},       {"w24", "work/2024"}, {"cw", "clients/work"},
+                             {"awb", "a/work/b"}, {"hw", "homework"},   {"cwn", "clients/work/notes"}};
   const SearchQuery work = parse_search_query("in:Work");
   for (const char* id : {"w", "w24", "cw", "awb", "cwn"}) {
     EXPECT_TRUE(matches_search_filters(note_in(id), work, paths)) << id;
@@ -95,9 +95,9 @@ TEST(MayCarryTags, RulesOutOnlyPlainTextWithoutTheTag) {
            {"[]", {"work"}, false},
            {"[]", {}, true},
            {R"(["wor\u006b"])", {"work"}, true},      // an escape may spell it
-           {"[\"wor\u212A\"]", {"work"}, true},      // the Kelvin sign lower-cases to "k"
+           {"[\"wor\u212A\"]", {"work"}, true},       // the Kelvin sign lower-cases to "k"
            {"[\"CAF\u00C9\"]", {"caf\u00E9"}, true},  // beyond ASCII: read to decide
-           {R"(["cafe"])", {"caf\u00E9"}, false},    // a tag beyond ASCII never occurs in plain text
+           {R"(["cafe"])", {"caf\u00E9"}, false},     // a tag beyond ASCII never occurs in plain text
        }) {
     EXPECT_EQ(may_carry_tags(c.stored, c.tags), c.may) << c.stored;
     // Never a note that the tag test lets through.

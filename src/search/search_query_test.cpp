@@ -55,13 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"prop:", {}}, ParseCase{"prop:=x", {}}, ParseCase{"-in:work", {}}, ParseCase{"-is:fav", {}},
         ParseCase{"-prop:status", {}}, ParseCase{"-tag:", {}},
         // Minus signs.
-        ParseCase{"-", words({"-"})}, ParseCase{"--x", words({}, {"-x"})},
-        ParseCase{"\"- foo\"", words({}, {" foo"})},
+        ParseCase{"-", words({"-"})}, ParseCase{"--x", words({}, {"-x"})}, ParseCase{"\"- foo\"", words({}, {" foo"})},
         ParseCase{"-\"big plan\"", words({}, {"big plan"})}, ParseCase{"\"-big plan\"", words({}, {"big plan"})},
         // Quotes protect white space only, and an open quote runs to the end.
         ParseCase{"say \"big plan\"s -x", words({"say", "big plans"}, {"x"})},
-        ParseCase{"say \"big plan", words({"say", "big plan"})},
-        ParseCase{"a a A", words({"a", "a", "a"})},
+        ParseCase{"say \"big plan", words({"say", "big plan"})}, ParseCase{"a a A", words({"a", "a", "a"})},
         // Separators are Unicode white space; U+200B is not one.
         ParseCase{"a\u3000b\u00a0c", words({"a", "b", "c"})}, ParseCase{"a\u200bb", words({"a\u200bb"})},
         // Full lower-casing, final sigma included.
@@ -85,9 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
                     q.favourites_only = true;
                   })},
         ParseCase{"is:favourite", with([](SearchQuery& q) { q.favourites_only = true; })},
-        ParseCase{"prop:Status=", with([](SearchQuery& q) { q.properties = {{"status", std::nullopt}}; })},
-        ParseCase{"prop:a=b=c", with([](SearchQuery& q) { q.properties = {{"a", "b=c"}}; })},
-        ParseCase{"\"prop: Stage = In Prog \"", with([](SearchQuery& q) { q.properties = {{"stage", "in prog"}}; })},
+        ParseCase{"prop:Status=", with([](SearchQuery& q) {
+                    q.properties = {{"status", std::nullopt}};
+                  })},
+        ParseCase{"prop:a=b=c", with([](SearchQuery& q) {
+                    q.properties = {{"a", "b=c"}};
+                  })},
+        ParseCase{"\"prop: Stage = In Prog \"", with([](SearchQuery& q) {
+                    q.properties = {{"stage", "in prog"}};
+                  })},
         // A pasted paragraph: the first 100 terms count, filters among them
         // too; the rest is ignored. A term is cut after 1,000 characters.
         ParseCase{numbered_line(1000), words(numbered_words(100))},

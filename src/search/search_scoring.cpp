@@ -53,8 +53,8 @@ double score_upper_bound(const SearchQuery& query, std::string_view title, std::
   for (std::size_t i = 0; i < query.words.size(); ++i) {
     const std::string& word = query.words[i];
     const int most = std::min(body_occurrences[i].value_or(MAX_SCORED_BODY_OCCURRENCES), MAX_SCORED_BODY_OCCURRENCES);
-    bound += title_score(title, word) + tag_score(tags, word) + (contains(property_text, word) ? kPropertyContains : 0) +
-             kPerBodyOccurrence * most;
+    bound += title_score(title, word) + tag_score(tags, word) +
+             (contains(property_text, word) ? kPropertyContains : 0) + kPerBodyOccurrence * most;
   }
   return bound;
 }
@@ -75,8 +75,8 @@ std::optional<double> score_with_lowered_body(const SearchQuery& query, std::str
   const std::vector<std::string_view> tag_views(lowered_tags.begin(), lowered_tags.end());
   const std::string property_text = lowered_property_text(properties);
   const std::string_view body_text = lowered_body;
-  return score_lowered_candidate(query, LoweredNote{lowered_title, tag_views, property_text,
-                                                    NoteBody(std::span(&body_text, 1)), properties});
+  return score_lowered_candidate(
+      query, LoweredNote{lowered_title, tag_views, property_text, NoteBody(std::span(&body_text, 1)), properties});
 }
 
 }  // namespace search

@@ -64,7 +64,8 @@ void index_in_background(db::Connection& conn, const std::atomic<bool>& stop) {
   if (!hold_index_merging(conn)) return;
   for (bool more_notes = true; more_notes && !stop;) {
     auto began = std::chrono::steady_clock::now();
-    const auto indexed = index_pending_notes(conn, kMostNotesPerTransaction, PendingScope::Every, enough_since(began, stop));
+    const auto indexed =
+        index_pending_notes(conn, kMostNotesPerTransaction, PendingScope::Every, enough_since(began, stop));
     more_notes = indexed && *indexed > 0;
     after_commit(conn, began);
     for (;;) {

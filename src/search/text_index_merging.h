@@ -40,7 +40,6 @@ db::StorageResult<void> release_index_merging(db::Connection& conn);
 // ends the transaction there when it answers true; without it the
 // transaction holds one step. True when it merged anything (more may wait);
 // false when no level holds enough segments to merge.
-db::StorageResult<bool> merge_index_step(db::Connection& conn, int pages,
-                                         const std::function<bool()>& enough = {});
+db::StorageResult<bool> merge_index_step(db::Connection& conn, int pages, const std::function<bool()>& enough = {});
 
 }  // namespace search

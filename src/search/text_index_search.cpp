@@ -310,9 +310,8 @@ db::StorageResult<std::optional<std::vector<SearchHit>>> search_through_text_ind
       OV_CHECK(records.read(conn, c));
       if (!c.dropped) level.push_back(order[k]);
     }
-    std::ranges::sort(level, [&](std::size_t a, std::size_t b) {
-      return bound_key(candidates[a]) < bound_key(candidates[b]);
-    });
+    std::ranges::sort(
+        level, [&](std::size_t a, std::size_t b) { return bound_key(candidates[a]) < bound_key(candidates[b]); });
     bool done = false;
     for (const std::size_t i : level) {
       const Candidate& c = candidates[i];

@@ -36,22 +36,81 @@ class TextIndexMatchesPlainSearch : public ::testing::Test {
   std::vector<std::string> queries() const {
     const auto& w = vault.words;
     std::vector<std::string> q = {
-        w[0], w[5], w[30], w[200], w[1500], w[2999], "café", "école", "straße", "i̇stanbul", "istanbul", "kelvin",
-        "σοφιας", "σοφιασ", "100%", "snake_case", "plan", "the and", w[3] + " " + w[300], w[2] + " -" + w[7],
-        "tag:work " + w[0], "is:fav " + w[1], "in:work " + w[4], "prop:status=prog " + w[0], "\"" + w[0] + " " + w[1] + "\"",
-        "tailword \"tailword\nheadword\"", "plan ka", "zzzabsent",
+        w[0],
+        w[5],
+        w[30],
+        w[200],
+        w[1500],
+        w[2999],
+        "café",
+        "école",
+        "straße",
+        "i̇stanbul",
+        "istanbul",
+        "kelvin",
+        "σοφιας",
+        "σοφιασ",
+        "100%",
+        "snake_case",
+        "plan",
+        "the and",
+        w[3] + " " + w[300],
+        w[2] + " -" + w[7],
+        "tag:work " + w[0],
+        "is:fav " + w[1],
+        "in:work " + w[4],
+        "prop:status=prog " + w[0],
+        "\"" + w[0] + " " + w[1] + "\"",
+        "tailword \"tailword\nheadword\"",
+        "plan ka",
+        "zzzabsent",
         // Word and filter kinds of every sort, and shorter words and letters
         // whose lower-casing changes them beside words the index looks up.
-        w[21], w[24], w[25], w[31], "CAFÉ", "i̇zmir", "σοφια", "[[", "doc:", "@[",
-        w[40] + " " + w[41] + " " + w[42], "tag:work", "tag:\"big plan\" " + w[9], "-tag:work " + w[12],
-        "is:daily " + w[1], "is:unfiled " + w[60], "in:projects " + w[4], "in:clients/work " + w[6],
-        "prop:done=tru " + w[8], "-" + w[0] + " " + w[10], "nothing-like-this-anywhere", "a b c d e f plan",
-        "kelvin plan", "é plan", "tailword headword \"tailword\nheadword\"",
-        "tailword headword -\"tailword\nheadword\"", "tie",
+        w[21],
+        w[24],
+        w[25],
+        w[31],
+        "CAFÉ",
+        "i̇zmir",
+        "σοφια",
+        "[[",
+        "doc:",
+        "@[",
+        w[40] + " " + w[41] + " " + w[42],
+        "tag:work",
+        "tag:\"big plan\" " + w[9],
+        "-tag:work " + w[12],
+        "is:daily " + w[1],
+        "is:unfiled " + w[60],
+        "in:projects " + w[4],
+        "in:clients/work " + w[6],
+        "prop:done=tru " + w[8],
+        "-" + w[0] + " " + w[10],
+        "nothing-like-this-anywhere",
+        "a b c d e f plan",
+        "kelvin plan",
+        "é plan",
+        "tailword headword \"tailword\nheadword\"",
+        "tailword headword -\"tailword\nheadword\"",
+        "tie",
         // Words of two letters, also beyond ASCII, at the ends of texts and
         // in none; words to exclude found in some notes' blocks or heads.
-        w[2], w[5], "fé", "ße", "σο", "i̇", "xq", "qx", "qj", "zz", w[2] + " " + w[20], w[0] + " -" + w[5],
-        w[20] + " -" + w[0], w[20] + " -" + w[2], w[1] + " -" + vault.tags[0], w[1] + " -zzzabsent",
+        w[2],
+        w[5],
+        "fé",
+        "ße",
+        "σο",
+        "i̇",
+        "xq",
+        "qx",
+        "qj",
+        "zz",
+        w[2] + " " + w[20],
+        w[0] + " -" + w[5],
+        w[20] + " -" + w[0],
+        w[20] + " -" + w[2],
+        w[1] + " -" + vault.tags[0],
+        w[1] + " -zzzabsent",
     };
     for (std::size_t i = 0; i < vault.tags.size(); i += 6) q.push_back("tag:\"" + vault.tags[i] + "\" " + w[i]);
     for (std::size_t i = 0; i < 4; ++i) q.push_back(vault.titles[i * 7]);
@@ -74,7 +133,8 @@ class TextIndexMatchesPlainSearch : public ::testing::Test {
       const std::vector<std::size_t> indexable = indexable_words(query);
       if (indexable.empty()) continue;
       auto plain = through.locked([&](db::Connection& conn) { return search_notes_plain(conn, query); });
-      auto indexed = through.locked([&](db::Connection& conn) { return search_through_text_index(conn, query, indexable); });
+      auto indexed =
+          through.locked([&](db::Connection& conn) { return search_through_text_index(conn, query, indexable); });
       ASSERT_TRUE(plain && indexed) << when << ": " << line;
       ASSERT_TRUE(*indexed) << when << ": " << line << " was not looked up";
       ASSERT_EQ(plain->size(), (*indexed)->size()) << when << ": " << line;
@@ -89,7 +149,9 @@ class TextIndexMatchesPlainSearch : public ::testing::Test {
 
   // Lists every note to be indexed again, as a file from before the index
   // or another program's many writes do.
-  void list_every_note() { run_sql(*f, "INSERT OR IGNORE INTO search_text_pending (document_id) SELECT id FROM documents"); }
+  void list_every_note() {
+    run_sql(*f, "INSERT OR IGNORE INTO search_text_pending (document_id) SELECT id FROM documents");
+  }
 
   static bool merging_held(db::Database& in) {
     return in.locked([](db::Connection& conn) { return index_merging_held(conn); }).value();
@@ -128,7 +190,8 @@ TEST_F(TextIndexMatchesPlainSearch, AfterEachKindOfWrite) {
   ASSERT_TRUE(f->insert_document(coded));
   expect_same_answers("letters that lower-case differently, a word across blocks, two letters where texts end", *f);
 
-  run_sql(*f, "INSERT INTO blocks (id, document_id, block_type, content, position) VALUES ('new-1', ?1, 'text', ?2, -1)",
+  run_sql(*f,
+          "INSERT INTO blocks (id, document_id, block_type, content, position) VALUES ('new-1', ?1, 'text', ?2, -1)",
           {ids[4], "plan plan plan plan plan plan zzzadded"});
   run_sql(*f, "DELETE FROM blocks WHERE rowid IN (5, 6, 7)");
   ASSERT_TRUE(f->trash_document(ids[10]));
@@ -184,26 +247,36 @@ TEST_F(TextIndexMatchesPlainSearch, FiltersAloneAnswerAsTheWholeComputation) {
   // Tag lists as stored texts may spell them: in capitals, through an
   // escape, with letters beyond ASCII (the Kelvin sign lower-cases to "k"),
   // a tag within a longer one, and texts that hold no list.
-  const std::vector<std::string_view> stored_tags = {
-      R"(["WORK","Idea"])", R"(["wor\u006B"])", "[\"wor\u212A\"]", "[\"CAF\u00C9\"]", R"(["homework"])", "work",
-      R"({"work":1})", R"(["work",1])"};
+  const std::vector<std::string_view> stored_tags = {R"(["WORK","Idea"])", R"(["wor\u006B"])", "[\"wor\u212A\"]",
+                                                     "[\"CAF\u00C9\"]",    R"(["homework"])",  "work",
+                                                     R"({"work":1})",      R"(["work",1])"};
   for (std::size_t i = 0; i < stored_tags.size(); ++i) {
     run_sql(*f, "UPDATE documents SET tags = ?1 WHERE rowid = ?2", {stored_tags[i], static_cast<std::int64_t>(40 + i)});
   }
   const std::string tag = vault.tags[0];
   const std::string other_tag = vault.tags[1];
   const std::vector<std::string> lines = {
-      "tag:" + tag, "tag:" + tag + " is:fav", "is:fav", "is:daily", "is:unfiled", "in:" + vault.folder_names[0],
-      "prop:status", "prop:status=prog tag:" + other_tag, "-tag:" + tag + " is:fav", "is:fav is:unfiled -tag:" + other_tag,
-      "tag:work", "tag:WORK tag:idea", "tag:caf\u00E9", "-tag:work",
+      "tag:" + tag,
+      "tag:" + tag + " is:fav",
+      "is:fav",
+      "is:daily",
+      "is:unfiled",
+      "in:" + vault.folder_names[0],
+      "prop:status",
+      "prop:status=prog tag:" + other_tag,
+      "-tag:" + tag + " is:fav",
+      "is:fav is:unfiled -tag:" + other_tag,
+      "tag:work",
+      "tag:WORK tag:idea",
+      "tag:caf\u00E9",
+      "-tag:work",
   };
   for (const std::string& line : lines) {
     const SearchQuery query = parse_search_query(line);
     ASSERT_TRUE(query.words.empty() && !query.empty()) << line;
     auto alone = f->locked([&](db::Connection& conn) { return search_notes_plain(conn, query); });
-    auto whole = f->locked([&](db::Connection& conn) {
-      return search_notes_plain(conn, parse_search_query(line + " -zzzheldbynonote"));
-    });
+    auto whole = f->locked(
+        [&](db::Connection& conn) { return search_notes_plain(conn, parse_search_query(line + " -zzzheldbynonote")); });
     ASSERT_TRUE(alone && whole) << line;
     EXPECT_FALSE(alone->empty()) << line;
     EXPECT_EQ(*alone, *whole) << line;
@@ -231,8 +304,9 @@ TEST(TextIndexCounts, CountEachPhrasePerColumnUpToTheMostAsked) {
                                          {"\"plan\"", 2, "2,2"},
                                          {"\"plan\" AND \"pla\"", 3, "3,3,3,3"},
                                          {"\"planning\"", 5, "1,0"}}) {
-    EXPECT_EQ(testing_support::texts(*f, "SELECT search_text_counts(search_text, ?2) FROM search_text WHERE search_text MATCH ?1",
-                                     {c.phrases, c.most}),
+    EXPECT_EQ(testing_support::texts(
+                  *f, "SELECT search_text_counts(search_text, ?2) FROM search_text WHERE search_text MATCH ?1",
+                  {c.phrases, c.most}),
               std::vector<std::string>{c.counts})
         << c.phrases << " up to " << c.most;
   }

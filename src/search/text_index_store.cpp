@@ -19,8 +19,9 @@ namespace search {
 namespace {
 
 db::StorageResult<void> index_note(db::Connection& conn, const std::string& id) {
-  OV_TRY(const auto old_rowid, conn.query_optional("SELECT rowid FROM search_text_notes WHERE document_id = ?1",
-                                                   {std::string_view(id)}, [](const db::Row& r) { return r.int64(0); }));
+  OV_TRY(const auto old_rowid,
+         conn.query_optional("SELECT rowid FROM search_text_notes WHERE document_id = ?1", {std::string_view(id)},
+                             [](const db::Row& r) { return r.int64(0); }));
   if (old_rowid) {
     OV_CHECK(conn.run("DELETE FROM search_text WHERE rowid = ?1", {*old_rowid}));
     OV_CHECK(conn.run("DELETE FROM search_text_notes WHERE rowid = ?1", {*old_rowid}));
@@ -29,13 +30,14 @@ db::StorageResult<void> index_note(db::Connection& conn, const std::string& id) 
     db::Document note;
     std::int64_t rowid = 0;
   };
-  OV_TRY(const auto row, conn.query_optional(ov::format("SELECT {}, rowid FROM documents WHERE id = ?1", db::DOCUMENT_COLUMNS),
-                                             {std::string_view(id)}, [](const db::Row& r) -> db::StorageResult<NoteRow> {
-                                               NoteRow n;
-                                               OV_TRY(n.note, db::map_document_row(r));
-                                               OV_TRY(n.rowid, r.int64(13));
-                                               return n;
-                                             }));
+  OV_TRY(const auto row,
+         conn.query_optional(ov::format("SELECT {}, rowid FROM documents WHERE id = ?1", db::DOCUMENT_COLUMNS),
+                             {std::string_view(id)}, [](const db::Row& r) -> db::StorageResult<NoteRow> {
+                               NoteRow n;
+                               OV_TRY(n.note, db::map_document_row(r));
+                               OV_TRY(n.rowid, r.int64(13));
+                               return n;
+                             }));
   if (!row) return {};
   OV_TRY(const auto blocks, conn.query("SELECT content FROM blocks WHERE document_id = ?1 ORDER BY rowid",
                                        {std::string_view(id)}, [](const db::Row& r) { return r.text(0); }));

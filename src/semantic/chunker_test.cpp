@@ -45,12 +45,15 @@ TEST(Chunker, SplitsParagraphsWordsAndLongWords) {
       {"CR LF is LF", "one\r\n\r\ntwo\r\nthree", {"one\n\ntwo\nthree"}},
       {"a line of blanks does not separate", "one\n  \ntwo", {"one\n  \ntwo"}},
       {"500 and 400 give two", letters(500) + "\n\n" + letters(400, 'b'), {letters(500), letters(400, 'b')}},
-      {"449 and 449 give one of 900", letters(449) + "\n\n" + letters(449, 'b'),
+      {"449 and 449 give one of 900",
+       letters(449) + "\n\n" + letters(449, 'b'),
        {letters(449) + "\n\n" + letters(449, 'b')}},
       {"a word of 2000", letters(2000), {letters(900), letters(900), letters(200)}},
-      {"a long word between short ones", "x\n\nab " + letters(950) + " cd",
+      {"a long word between short ones",
+       "x\n\nab " + letters(950) + " cd",
        {"x", "ab", letters(900), letters(50), "cd"}},
-      {"characters, not bytes", repeated("é", 449) + "\n\n" + repeated("ü", 449),
+      {"characters, not bytes",
+       repeated("é", 449) + "\n\n" + repeated("ü", 449),
        {repeated("é", 449) + "\n\n" + repeated("ü", 449)}},
   };
   for (const Case& c : cases) EXPECT_EQ(split_into_chunks(c.text, 900), c.chunks) << c.name;

@@ -45,12 +45,13 @@ db::StorageResult<void> set_embedding_model(db::Database& database, std::string_
 db::StorageResult<SemanticIndexStatus> read_index_status(db::Database& database, std::string_view model) {
   return database.locked([&](db::Connection& conn) -> db::StorageResult<SemanticIndexStatus> {
     SemanticIndexStatus status{.model = std::string(model)};
-    OV_TRY(auto counts, conn.query_one("SELECT COUNT(DISTINCT document_id), COUNT(*) FROM note_embeddings WHERE model = ?1",
-                                       {model}, [](const db::Row& row) -> db::StorageResult<std::pair<std::int64_t, std::int64_t>> {
-                                         OV_TRY(auto documents, row.int64(0));
-                                         OV_TRY(auto chunks, row.int64(1));
-                                         return std::pair{documents, chunks};
-                                       }));
+    OV_TRY(auto counts,
+           conn.query_one("SELECT COUNT(DISTINCT document_id), COUNT(*) FROM note_embeddings WHERE model = ?1", {model},
+                          [](const db::Row& row) -> db::StorageResult<std::pair<std::int64_t, std::int64_t>> {
+                            OV_TRY(auto documents, row.int64(0));
+                            OV_TRY(auto chunks, row.int64(1));
+                            return std::pair{documents, chunks};
+                          }));
     status.documents = counts.first;
     status.chunks = counts.second;
     // The time is a courtesy: when it cannot be read the counts still stand.
@@ -97,12 +98,12 @@ db::StorageResult<void> replace_note_chunks(db::Database& database, std::string_
       for (std::size_t i = 0; i < chunks.size(); ++i) {
         const auto& [content, vector] = chunks[i];
         const std::string blob = encode_vector_blob(vector);
-        OV_CHECK(conn.run(
-            "INSERT INTO note_embeddings (document_id, chunk_index, model, dims, vector, content, updated_at) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-            {document_id, static_cast<std::int64_t>(i), model, static_cast<std::int64_t>(vector.size()),
-             db::Blob{std::span(reinterpret_cast<const unsigned char*>(blob.data()), blob.size())},
-             std::string_view(content), std::string_view(now)}));
+        OV_CHECK(
+            conn.run("INSERT INTO note_embeddings (document_id, chunk_index, model, dims, vector, content, updated_at) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                     {document_id, static_cast<std::int64_t>(i), model, static_cast<std::int64_t>(vector.size()),
+                      db::Blob{std::span(reinterpret_cast<const unsigned char*>(blob.data()), blob.size())},
+                      std::string_view(content), std::string_view(now)}));
       }
       return transaction.commit();
     });

@@ -107,10 +107,13 @@ TEST_F(IndexStore, TheEmbeddingModelSettingFallsBackToTheDefault) {
 
 TEST_F(IndexStore, StorageFailuresCarryTheirPrefixes) {
   testing_support::run_sql(*database, "ALTER TABLE note_embeddings RENAME TO gone");
-  EXPECT_EQ(configured_index_status(*database).error(), "Could not read the semantic index: no such table: note_embeddings");
-  EXPECT_EQ(clear_configured_index(*database).error(), "Could not clear the semantic index: no such table: note_embeddings");
+  EXPECT_EQ(configured_index_status(*database).error(),
+            "Could not read the semantic index: no such table: note_embeddings");
+  EXPECT_EQ(clear_configured_index(*database).error(),
+            "Could not clear the semantic index: no such table: note_embeddings");
   testing_support::run_sql(*database, "ALTER TABLE app_settings RENAME TO gone_settings");
-  EXPECT_EQ(configured_index_status(*database).error(), "Could not read the embedding model: no such table: app_settings");
+  EXPECT_EQ(configured_index_status(*database).error(),
+            "Could not read the embedding model: no such table: app_settings");
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ TitleMap note_titles_by_id(const std::vector<db::Document>& notes) {
   return titles;
 }
 
-SemanticHit make_search_hit(const std::string& document_id, const std::string& chunk, float score, const TitleMap& titles) {
+SemanticHit make_search_hit(const std::string& document_id, const std::string& chunk, float score,
+                            const TitleMap& titles) {
   std::string snippet = text::collapse_white_space(chunk);
   if (text::count_scalars(snippet) > kSnippetChars) {
     snippet = std::string(text::trim_end(text::take_scalars(snippet, kSnippetChars))) + "…";
@@ -82,7 +83,8 @@ SemanticHit make_search_hit(const std::string& document_id, const std::string& c
   return {document_id, title_of(document_id, titles), std::move(snippet), score};
 }
 
-RankedNote make_ranked_note(const std::string& document_id, const std::string& chunk, float score, const TitleMap& titles) {
+RankedNote make_ranked_note(const std::string& document_id, const std::string& chunk, float score,
+                            const TitleMap& titles) {
   return {document_id, title_of(document_id, titles), chunk, score};
 }
 

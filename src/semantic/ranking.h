@@ -31,8 +31,10 @@ struct RankedNote {
 // Note id to title; a later note of the same id replaces an earlier one.
 TitleMap note_titles_by_id(const std::vector<db::Document>& notes);
 
-SemanticHit make_search_hit(const std::string& document_id, const std::string& chunk, float score, const TitleMap& titles);
-RankedNote make_ranked_note(const std::string& document_id, const std::string& chunk, float score, const TitleMap& titles);
+SemanticHit make_search_hit(const std::string& document_id, const std::string& chunk, float score,
+                            const TitleMap& titles);
+RankedNote make_ranked_note(const std::string& document_id, const std::string& chunk, float score,
+                            const TitleMap& titles);
 
 // At most k notes, best first, each by its best chunk; of equal scores the
 // chunk met first in store order wins. A score that is not a number ranks

@@ -79,10 +79,9 @@ TEST_F(Ranking, EachNoteRanksByItsBestChunkAndTheFirstOfEqualScoresWins) {
   add("gone", "zero", {0, 0});  // 0, a note no longer live
   const auto hits = rank_chunks_for_search(set, Vector{1, 0}, titles, 10);
   ASSERT_EQ(hits.size(), 3u);
-  EXPECT_EQ(json::list_text(hits),
-            R"([{"document_id":"b","title":"Beta","snippet":"best","score":1.0},)"
-            R"({"document_id":"a","title":"Alpha","snippet":"first","score":0.8},)"
-            R"({"document_id":"gone","title":"Untitled","snippet":"zero","score":0.0}])");
+  EXPECT_EQ(json::list_text(hits), R"([{"document_id":"b","title":"Beta","snippet":"best","score":1.0},)"
+                                   R"({"document_id":"a","title":"Alpha","snippet":"first","score":0.8},)"
+                                   R"({"document_id":"gone","title":"Untitled","snippet":"zero","score":0.0}])");
   EXPECT_EQ(rank_chunks_for_search(set, Vector{1, 0}, titles, 1).size(), 1u);
   const auto ranked = rank_chunks_for_ask(set, Vector{1, 0}, titles, 2);
   ASSERT_EQ(ranked.size(), 2u);

@@ -70,7 +70,8 @@ TEST_F(Reindex, EmbedsChangedNotesSkipsUnchangedOnesAndDropsRemovedOnes) {
 
   // Unchanged text, a new title and CR LF line ends cost no request.
   testing_support::run_sql(*database, "UPDATE documents SET title = 'Alpha renamed' WHERE id = ?1", {alpha});
-  testing_support::run_sql(*database, "UPDATE blocks SET content = 'beta text' || char(13) || char(10) WHERE document_id = ?1", {beta});
+  testing_support::run_sql(
+      *database, "UPDATE blocks SET content = 'beta text' || char(13) || char(10) WHERE document_id = ?1", {beta});
   EXPECT_EQ(json::record_text(run()),
             R"({"documents":0,"chunks":0,"unchanged":3,"skipped":1,"removed":0,"failures":[]})");
   EXPECT_EQ(embed_requests(), 3u);
@@ -132,7 +133,8 @@ TEST_F(Reindex, WithTheServerStoppedChangedNotesFailOneByOneAndRemovedRowsStillG
   note("Four", {"four"});
   note("Five", {"five"});
   testing_support::trash(*database, gone);
-  std::optional<testing_support::LoopbackHttpServer> stopped(std::in_place, [](const ReceivedRequest&) { return CannedReply{}; });
+  std::optional<testing_support::LoopbackHttpServer> stopped(std::in_place,
+                                                             [](const ReceivedRequest&) { return CannedReply{}; });
   const std::string stopped_url = stopped->base_url() + "/v1";
   stopped.reset();
   ASSERT_TRUE(model_server::save_agent_settings(*database, stopped_url, ""));
@@ -142,7 +144,8 @@ TEST_F(Reindex, WithTheServerStoppedChangedNotesFailOneByOneAndRemovedRowsStillG
   EXPECT_EQ(report.removed, 1u);
   ASSERT_EQ(report.failures.size(), 3u);
   for (const std::string& failure : report.failures) {
-    EXPECT_THAT(failure, testing::MatchesRegex("(Three|Four|Five): Could not reach .*/api/embed — is Ollama running\\? \\(.*\\)"));
+    EXPECT_THAT(failure, testing::MatchesRegex(
+                             "(Three|Four|Five): Could not reach .*/api/embed — is Ollama running\\? \\(.*\\)"));
   }
 }
 
@@ -155,7 +158,8 @@ TEST_F(Reindex, BadRepliesFailTheirNoteAndWriteNothingOfIt) {
   ASSERT_EQ(run().documents, 1u);
   testing_support::run_sql(*database, "DELETE FROM blocks WHERE document_id = ?1", {id});
   for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-    ASSERT_TRUE(database->insert_block(testing_support::block(id + "-n" + std::to_string(i), id, paragraphs[i], static_cast<std::int32_t>(i))));
+    ASSERT_TRUE(database->insert_block(
+        testing_support::block(id + "-n" + std::to_string(i), id, paragraphs[i], static_cast<std::int32_t>(i))));
   }
   const std::string seven = FakeModelServer::ollama_reply(std::vector<FakeModelServer::Vector>(7, {1, 2}));
   const struct {
@@ -168,7 +172,8 @@ TEST_F(Reindex, BadRepliesFailTheirNoteAndWriteNothingOfIt) {
       {{.body = "\xff\xfe"}, "Nine: Unexpected embedding response: \xEF\xBF\xBD\xEF\xBF\xBD"},
       {{.body = R"({"embeddings":[[1,2]]})", .cut_after = 4}, "Nine: Could not read the embedding response: "},
       {{.status = 500, .body = "model not found"},
-       "Nine: The embedding model 'nomic-embed-text' is not installed. Run `ollama pull nomic-embed-text` and try again."},
+       "Nine: The embedding model 'nomic-embed-text' is not installed. Run `ollama pull nomic-embed-text` and try "
+       "again."},
   };
   for (const auto& c : cases) {
     int calls = 0;
@@ -193,14 +198,14 @@ TEST_F(Reindex, AFailedSaveIsListedAndCountedNowhereElse) {
   note("Saved", {"text"});
   testing_support::fail_writes(*database, "note_embeddings");
   const ReindexReport report = run();
-  EXPECT_EQ(json::record_text(report),
-            R"({"documents":0,"chunks":0,"unchanged":0,"skipped":0,"removed":0,)"
-            R"x("failures":["Saved: could not save its vectors (injected failure)"]})x");
+  EXPECT_EQ(json::record_text(report), R"({"documents":0,"chunks":0,"unchanged":0,"skipped":0,"removed":0,)"
+                                       R"x("failures":["Saved: could not save its vectors (injected failure)"]})x");
 }
 
 TEST_F(Reindex, FailuresOfTheFirstReadsEndTheRun) {
   testing_support::run_sql(*database, "ALTER TABLE documents RENAME TO gone");
-  EXPECT_EQ(run_reindex_semantic(*database).error(), "Could not read your notes for indexing: no such table: documents");
+  EXPECT_EQ(run_reindex_semantic(*database).error(),
+            "Could not read your notes for indexing: no such table: documents");
   testing_support::run_sql(*database, "ALTER TABLE app_settings RENAME TO gone_settings");
   EXPECT_EQ(run_reindex_semantic(*database).error(), "Could not read the embedding model: no such table: app_settings");
   EXPECT_TRUE(server.requests().empty());

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <mutex>
 
-
 extern char** environ;
 
 namespace speech {
@@ -194,7 +193,8 @@ std::expected<ChildExit, ChildFault> run_child(const ChildRun& run) {
         return fault(ChildFault::Step::Input, system_text(e));
       }
     }
-    if (errors_slot >= 0 && watched[errors_slot].revents != 0) errors_open = drain(errors.read.get(), result.error_output);
+    if (errors_slot >= 0 && watched[errors_slot].revents != 0)
+      errors_open = drain(errors.read.get(), result.error_output);
     if (exit_slot >= 0 && watched[exit_slot].revents != 0) {
       exited = true;
       // What the child wrote before it ended is in the pipe now; a process it

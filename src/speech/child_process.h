@@ -15,7 +15,7 @@
 namespace speech {
 
 struct ChildRun {
-  std::filesystem::path program;      // a full path; no search path is used
+  std::filesystem::path program;       // a full path; no search path is used
   std::vector<std::string> arguments;  // after the program's own name
   std::filesystem::path working_dir;
   std::string input;  // written whole, then the pipe is closed
@@ -23,8 +23,8 @@ struct ChildRun {
 };
 
 struct ChildExit {
-  int exit_code = 0;          // 128 + the signal for a child ended by a signal
-  std::string error_output;   // the last kErrorOutputKept bytes of it
+  int exit_code = 0;         // 128 + the signal for a child ended by a signal
+  std::string error_output;  // the last kErrorOutputKept bytes of it
 };
 
 struct ChildFault {

@@ -78,7 +78,8 @@ bool name_stays_inside(std::string_view name) {
 // folder, never climbs above the staging folder.
 bool link_stays_inside(std::string_view name, std::string_view target) {
   const auto folder_end = name.rfind('/');
-  const std::string_view folder = folder_end == std::string_view::npos ? std::string_view() : name.substr(0, folder_end);
+  const std::string_view folder =
+      folder_end == std::string_view::npos ? std::string_view() : name.substr(0, folder_end);
   const auto start = folder.empty() ? std::optional<int>(0) : depth_within(folder, 0);
   return start && depth_within(target, *start).has_value();
 }
@@ -100,8 +101,8 @@ ov::Outcome<void> unpack_archive_into(const std::filesystem::path& archive, cons
   }
   std::unique_ptr<struct archive, WriterFree> writer(archive_write_disk_new());
   // No owners and no set-id bits from the archive; modes less the umask.
-  archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
-                                                   ARCHIVE_EXTRACT_SECURE_SYMLINKS);
+  archive_write_disk_set_options(
+      writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
 
   std::uint64_t entries = 0;
   std::uint64_t unpacked = 0;  // bytes written so far
@@ -115,8 +116,8 @@ ov::Outcome<void> unpack_archive_into(const std::filesystem::path& archive, cons
       return std::unexpected(ov::format("the header of entry {} is damaged: {}", entries + 1, error_of(reader.get())));
     }
     if (++entries > kMaxUnpackedEntries) {
-      return std::unexpected(ov::format("the archive holds more than {} entries, more than any engine release",
-                                        kMaxUnpackedEntries));
+      return std::unexpected(
+          ov::format("the archive holds more than {} entries, more than any engine release", kMaxUnpackedEntries));
     }
     const char* raw_name = archive_entry_pathname(entry);
     const std::string name = raw_name ? raw_name : "";
@@ -128,13 +129,15 @@ ov::Outcome<void> unpack_archive_into(const std::filesystem::path& archive, cons
     } else {
       switch (archive_entry_filetype(entry)) {
         case AE_IFREG:
-        case AE_IFDIR: break;
+        case AE_IFDIR:
+          break;
         case AE_IFLNK: {
           const char* target = archive_entry_symlink(entry);
           if (!target || !link_stays_inside(name, target)) return std::unexpected(lands_outside(name));
           break;
         }
-        default: return std::unexpected(ov::format("the entry \u201c{}\u201d is not a file, folder or link", name));
+        default:
+          return std::unexpected(ov::format("the entry \u201c{}\u201d is not a file, folder or link", name));
       }
     }
     // What the entry announces is refused before any of it is written.

@@ -70,9 +70,9 @@ class PiperInstall : public ::testing::Test {
 TEST_F(PiperInstall, TheEngineIsUnpackedIntoPlaceOnceAndThenLeftAlone) {
   auto installed = install_piper_engine(base(), sources());
   ASSERT_TRUE(installed) << installed.error();
-  EXPECT_EQ(left_over(), (std::vector<std::string>{"piper", "piper/espeak-ng-data", "piper/espeak-ng-data/phontab",
-                                                   "piper/libstand-in.so.1", "piper/libstand-in.so.1.2",
-                                                   "piper/piper"}));
+  EXPECT_EQ(left_over(),
+            (std::vector<std::string>{"piper", "piper/espeak-ng-data", "piper/espeak-ng-data/phontab",
+                                      "piper/libstand-in.so.1", "piper/libstand-in.so.1.2", "piper/piper"}));
   struct stat info {};
   ASSERT_EQ(::stat(piper_engine_path(base()).c_str(), &info), 0);
   EXPECT_TRUE(info.st_mode & S_IXUSR);
@@ -98,7 +98,8 @@ TEST_F(PiperInstall, AnArchiveThatIsNotTheReleaseOrNotWholeIsNeverUnpacked) {
   };
   const Case cases[] = {
       {"digest mismatch", net::sha256_hex("another release"), std::nullopt,
-       "The download at " + server_.base_url() + "/release.tar.gz does not match the expected release; it was deleted."},
+       "The download at " + server_.base_url() +
+           "/release.tar.gz does not match the expected release; it was deleted."},
       {"partial download", std::nullopt, CannedReply{.body = archive_, .cut_after = archive_.size() / 2},
        "The download stopped early: "},
       {"missing release", std::nullopt, CannedReply{.status = 404},
@@ -129,7 +130,8 @@ TEST_F(PiperInstall, NoArchiveEntryMayLeaveTheEngineFolder) {
   const std::vector<Case> cases = {
       {{{"piper/piper", Kind::File, engine, 0755}, {"../escaped", Kind::File, "x"}}, "../escaped"},
       {{{"piper/../../escaped", Kind::File, "x"}, {"piper/piper", Kind::File, engine, 0755}}, "piper/../../escaped"},
-      {{{"/tmp/escaped-absolute", Kind::File, "x"}, {"piper/piper", Kind::File, engine, 0755}}, "/tmp/escaped-absolute"},
+      {{{"/tmp/escaped-absolute", Kind::File, "x"}, {"piper/piper", Kind::File, engine, 0755}},
+       "/tmp/escaped-absolute"},
       {{{"piper/piper", Kind::File, engine, 0755}, {"piper/out", Kind::Symlink, "../../outside"}}, "piper/out"},
       {{{"piper/piper", Kind::File, engine, 0755}, {"piper/etc", Kind::Symlink, "/etc"}}, "piper/etc"},
       {{{"piper/piper", Kind::File, engine, 0755}, {"piper/hard", Kind::Hardlink, "../../outside"}}, "piper/hard"},
@@ -232,8 +234,9 @@ TEST_F(PiperInstall, AWriteThatFailsFailsTheInstallAndLeavesTheEarlierFilesAsThe
     installed = install_piper_engine(base(), sources());
   }
   ASSERT_FALSE(installed);
-  EXPECT_TRUE(installed.error().starts_with("The voice engine archive could not be unpacked: the entry \u201c"
-                                            "piper/espeak-ng-data/voices\u201d could not be written: "))
+  EXPECT_TRUE(
+      installed.error().starts_with("The voice engine archive could not be unpacked: the entry \u201c"
+                                    "piper/espeak-ng-data/voices\u201d could not be written: "))
       << installed.error();
   EXPECT_NE(installed.error().find("File too large"), std::string::npos) << installed.error();
   EXPECT_EQ(left_over(), (std::vector<std::string>{"piper", "piper/libstand-in.so.1.2", "piper/piper-engine.tar.gz",
@@ -246,7 +249,8 @@ TEST_F(PiperInstall, AWriteThatFailsFailsTheInstallAndLeavesTheEarlierFilesAsThe
 TEST_F(PiperInstall, AnArchiveThatUnpacksPastItsCapsIsRefused) {
   const std::string engine = testing_support::piper_stand_in_script();
   std::vector<TarEntry> many = {{"piper/piper", Kind::File, engine, 0755}};
-  for (std::uint64_t i = 1; i <= kMaxUnpackedEntries; ++i) many.push_back({"piper/f" + std::to_string(i), Kind::File, ""});
+  for (std::uint64_t i = 1; i <= kMaxUnpackedEntries; ++i)
+    many.push_back({"piper/f" + std::to_string(i), Kind::File, ""});
   struct Case {
     std::string what;
     std::string archive;
@@ -254,8 +258,8 @@ TEST_F(PiperInstall, AnArchiveThatUnpacksPastItsCapsIsRefused) {
   };
   const Case cases[] = {
       {"one entry of 512 MiB and a byte",
-       testing_support::make_tar_gz({{"piper/piper", Kind::File, engine, 0755},
-                                     {"piper/huge", Kind::File, "", 0644, kMaxUnpackedBytes + 1}}),
+       testing_support::make_tar_gz(
+           {{"piper/piper", Kind::File, engine, 0755}, {"piper/huge", Kind::File, "", 0644, kMaxUnpackedBytes + 1}}),
        "the archive unpacks to more than 512 MiB, more than any engine release"},
       {"10,001 entries", testing_support::make_tar_gz(many),
        "the archive holds more than 10000 entries, more than any engine release"},
@@ -275,8 +279,9 @@ TEST_F(PiperInstall, ADamagedHeaderIsNamedAsDamage) {
   archive_ = testing_support::gzip(tar);
   auto installed = install_piper_engine(base(), sources());
   ASSERT_FALSE(installed);
-  EXPECT_EQ(installed.error(), "The voice engine archive could not be unpacked: the header of entry 2 is damaged: "
-                               "Damaged tar archive");
+  EXPECT_EQ(installed.error(),
+            "The voice engine archive could not be unpacked: the header of entry 2 is damaged: "
+            "Damaged tar archive");
   EXPECT_EQ(left_over(), (std::vector<std::string>{"piper", "piper/piper-engine.tar.gz"}));
 }
 
@@ -291,7 +296,9 @@ TEST_F(PiperInstall, AnArchiveWithoutTheEngineDoesNotInstallIt) {
 TEST_F(PiperInstall, AVoiceComesAfterTheEngineAndOnlyFromTheCatalogue) {
   auto refused = install_piper_voice(base(), "en_US-Amy-medium", sources());
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error(), "\u201c" "en_US-Amy-medium\u201d is not one of the offered voices.");
+  EXPECT_EQ(refused.error(),
+            "\u201c"
+            "en_US-Amy-medium\u201d is not one of the offered voices.");
   EXPECT_TRUE(targets().empty());
 
   auto installed = install_piper_voice(base(), "en_US-amy-medium", sources());

@@ -15,13 +15,14 @@ using testing_support::place_voice_files;
 
 TEST(PiperStatus, AFreshFolderHasNothingInstalledAndTheWholeCatalogue) {
   testing_support::TempDir dir;
-  EXPECT_EQ(json::record_text(read_piper_status(dir.path())),
-            R"({"engine_installed":false,"voices":[)"
-            R"({"id":"en_US-lessac-medium","name":"Lessac","lang":"en-US","quality":"medium","installed":false,"approx_bytes":63000000},)"
-            R"({"id":"en_US-amy-medium","name":"Amy","lang":"en-US","quality":"medium","installed":false,"approx_bytes":63000000},)"
-            R"({"id":"en_US-ryan-high","name":"Ryan","lang":"en-US","quality":"high","installed":false,"approx_bytes":121000000},)"
-            R"({"id":"en_GB-alba-medium","name":"Alba","lang":"en-GB","quality":"medium","installed":false,"approx_bytes":63000000},)"
-            R"({"id":"en_GB-northern_english_male-medium","name":"Northern English","lang":"en-GB","quality":"medium","installed":false,"approx_bytes":63000000}]})");
+  EXPECT_EQ(
+      json::record_text(read_piper_status(dir.path())),
+      R"({"engine_installed":false,"voices":[)"
+      R"({"id":"en_US-lessac-medium","name":"Lessac","lang":"en-US","quality":"medium","installed":false,"approx_bytes":63000000},)"
+      R"({"id":"en_US-amy-medium","name":"Amy","lang":"en-US","quality":"medium","installed":false,"approx_bytes":63000000},)"
+      R"({"id":"en_US-ryan-high","name":"Ryan","lang":"en-US","quality":"high","installed":false,"approx_bytes":121000000},)"
+      R"({"id":"en_GB-alba-medium","name":"Alba","lang":"en-GB","quality":"medium","installed":false,"approx_bytes":63000000},)"
+      R"({"id":"en_GB-northern_english_male-medium","name":"Northern English","lang":"en-GB","quality":"medium","installed":false,"approx_bytes":63000000}]})");
 }
 
 TEST(PiperStatus, AVoiceIsInstalledWhenBothItsFilesExistEvenWithoutTheEngine) {
@@ -41,7 +42,8 @@ TEST(PiperStatus, AVoiceIsInstalledWhenBothItsFilesExistEvenWithoutTheEngine) {
 
 TEST(VoiceCatalogue, IdsMatchExactlyAndTheRefusalQuotesTheIdAsGiven) {
   EXPECT_EQ(find_catalogue_voice("en_GB-northern_english_male-medium")->name, "Northern English");
-  for (std::string_view near : {"EN_US-lessac-medium", " en_US-lessac-medium", "en_US-lessac-medium ", "en-US-amy-medium", ""}) {
+  for (std::string_view near :
+       {"EN_US-lessac-medium", " en_US-lessac-medium", "en_US-lessac-medium ", "en-US-amy-medium", ""}) {
     EXPECT_FALSE(find_catalogue_voice(near)) << near;
   }
   EXPECT_EQ(not_an_offered_voice(" en_US-Amy"), "\u201c en_US-Amy\u201d is not one of the offered voices.");

@@ -8,11 +8,11 @@
 namespace speech {
 
 struct SpeechResult {
-  std::string audio;                       // the WAV bytes in standard Base64
+  std::string audio;  // the WAV bytes in standard Base64
   std::string content_type = "audio/wav";
-  std::uint64_t bytes = 0;                 // the WAV's length before encoding
-  std::string voice;                       // the catalogue name of the voice
-  double rate = 1.0;                       // as asked for, before any clamping
+  std::uint64_t bytes = 0;  // the WAV's length before encoding
+  std::string voice;        // the catalogue name of the voice
+  double rate = 1.0;        // as asked for, before any clamping
 };
 
 void write_json(std::string& out, const SpeechResult& result);

@@ -102,15 +102,17 @@ ov::Outcome<SpeechResult> synthesize_speech(const std::filesystem::path& base, s
   if (!ended) {
     remove_quietly(output);
     switch (ended.error().step) {
-      case ChildFault::Step::Start: return std::unexpected(ov::format("Piper could not start: {}", ended.error().text));
-      case ChildFault::Step::Input: return std::unexpected(could_not_read_passage(ended.error().text));
-      case ChildFault::Step::Wait: return std::unexpected(did_not_finish(ended.error().text));
+      case ChildFault::Step::Start:
+        return std::unexpected(ov::format("Piper could not start: {}", ended.error().text));
+      case ChildFault::Step::Input:
+        return std::unexpected(could_not_read_passage(ended.error().text));
+      case ChildFault::Step::Wait:
+        return std::unexpected(did_not_finish(ended.error().text));
     }
   }
   if (ended->exit_code != 0) {
     remove_quietly(output);
-    return std::unexpected(
-        ov::format("Piper failed to read this passage: {}", last_error_line(ended->error_output)));
+    return std::unexpected(ov::format("Piper failed to read this passage: {}", last_error_line(ended->error_output)));
   }
   auto audio = read_whole_file(output);
   remove_quietly(output);

@@ -77,7 +77,8 @@ TEST_F(Synthesis, APassageMustHoldTextAndFitOneUtteranceBeforeAnythingRuns) {
   for (int i = 0; i < 4000; ++i) accented += "\xc3\xa9";
   EXPECT_EQ(error_of(" \n\t\u3000 "), "There is no text in this passage to read.");
   EXPECT_EQ(error_of(accented + "e"), "This passage is too long for one utterance; send it in shorter chunks.");
-  EXPECT_EQ(error_of("Hello", "EN_US-lessac-medium"), "\u201cEN_US-lessac-medium\u201d is not one of the offered voices.");
+  EXPECT_EQ(error_of("Hello", "EN_US-lessac-medium"),
+            "\u201cEN_US-lessac-medium\u201d is not one of the offered voices.");
   EXPECT_EQ(error_of("Hello", "  en_US-nobody  "), "\u201cen_US-nobody\u201d is not one of the offered voices.");
   EXPECT_TRUE(stand_in_runs(base()).empty());
   // Exactly 4000 characters (8000 bytes) are one utterance.
@@ -181,8 +182,9 @@ TEST(LastErrorLine, TheLastLineTrimmedOrNoOutput) {
     std::string_view output;
     const char* line;
   };
-  for (const Case& c : {Case{"", "no output"}, Case{"one", "one"}, Case{"one\n", "one"},
-                        Case{"first\r\n  second\r\n", "second"}, Case{"a\nb", "b"}, Case{"bad \xff byte\n", "bad \uFFFD byte"}}) {
+  for (const Case& c :
+       {Case{"", "no output"}, Case{"one", "one"}, Case{"one\n", "one"}, Case{"first\r\n  second\r\n", "second"},
+        Case{"a\nb", "b"}, Case{"bad \xff byte\n", "bad \uFFFD byte"}}) {
     EXPECT_EQ(last_error_line(c.output), c.line) << c.output;
   }
 }

@@ -13,10 +13,10 @@ namespace speech {
 
 struct CatalogueVoice {
   std::string_view id;
-  std::string_view name;     // shown to the user
-  std::string_view lang;     // language tag, "en-US"
+  std::string_view name;  // shown to the user
+  std::string_view lang;  // language tag, "en-US"
   std::string_view quality;
-  std::string_view path;     // the voice's folder in the voice repository
+  std::string_view path;       // the voice's folder in the voice repository
   std::uint64_t approx_bytes;  // size of the model download, for display only
 };
 

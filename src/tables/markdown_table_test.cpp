@@ -14,9 +14,7 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 using Texts = std::vector<std::string>;
 
-std::optional<MarkdownTable> parse(const std::vector<std::string_view>& lines) {
-  return parse_markdown_table(lines);
-}
+std::optional<MarkdownTable> parse(const std::vector<std::string_view>& lines) { return parse_markdown_table(lines); }
 
 // The lines of a text, without their line feeds.
 std::vector<std::string_view> lines_of(std::string_view text) {
@@ -36,11 +34,9 @@ TEST(EscapeMarkdownTableCell, Cases) {
     std::string_view expected;
   };
   const Case cases[] = {
-      {"plain", "plain"},
-      {"a|b", "a\\|b"},
-      {"a\\b", "a\\\\b"},
-      {"\\|", "\\\\\\|"},  // the backslash doubled, then the pipe escaped
-      {"*_`#", "*_`#"},    // nothing else is escaped
+      {"plain", "plain"}, {"a|b", "a\\|b"},
+      {"a\\b", "a\\\\b"}, {"\\|", "\\\\\\|"},  // the backslash doubled, then the pipe escaped
+      {"*_`#", "*_`#"},                        // nothing else is escaped
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(escape_markdown_table_cell(c.input), c.expected) << c.input;
@@ -53,12 +49,10 @@ TEST(MarkdownTableWriter, WritesTheShapedTable) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"two columns",
-       TableData{{"Name", "Age"}, {{"Ann", "3"}, {"Bo", ""}}, true},
+      {"two columns", TableData{{"Name", "Age"}, {{"Ann", "3"}, {"Bo", ""}}, true},
        "| Name | Age |\n| --- | --- |\n| Ann | 3 |\n| Bo |  |\n"},
       {"one column, no rows", TableData{{"A"}, {}, true}, "| A |\n| --- |\n|  |\n"},
-      {"header false reads the same",
-       TableData{{"Name", "Age"}, {{"Ann", "3"}, {"Bo", ""}}, false},
+      {"header false reads the same", TableData{{"Name", "Age"}, {{"Ann", "3"}, {"Bo", ""}}, false},
        "| Name | Age |\n| --- | --- |\n| Ann | 3 |\n| Bo |  |\n"},
       {"escaped cells", TableData{{"a|b"}, {{"c\\d"}}, true}, "| a\\|b |\n| --- |\n| c\\\\d |\n"},
       {"cleaned cells", TableData{{" A "}, {{"x\r\ny"}}, true}, "| A |\n| --- |\n| x  y |\n"},
@@ -81,10 +75,10 @@ TEST(SplitMarkdownTableRow, Cases) {
       {"  | a |  ", {"a"}},
       {"|", {""}},
       {"", {""}},
-      {"||", {""}},           // only one pipe is left out at each end
+      {"||", {""}},  // only one pipe is left out at each end
       {"|||", {"", ""}},
       {"| a \\| b |", {"a | b"}},
-      {"| a \\\\ b |", {"a \\ b"}},   // two backslashes read as one
+      {"| a \\\\ b |", {"a \\ b"}},  // two backslashes read as one
       {"| \\a\\* |", {"a*"}},        // a backslash before anything else is dropped
       {"| a \\|", {"a"}},            // the last pipe closes; the lone backslash goes
       {"| a | \\", {"a", ""}},       // a backslash at the very end is dropped
@@ -99,21 +93,18 @@ TEST(ParseMarkdownTable, SeparatorRules) {
     bool is_table;
   };
   const Case cases[] = {
-      {"| --- | --- |", true},
-      {"|-|-|", true},
-      {"| :--- | ---: |", true},
-      {"| :---: | :-: |", true},
-      {"|::--::|", true},           // any number of colons on each side
-      {"--- | ---", true},          // no outer pipes
-      {"  |  ---  |  ", true},      // spaces around
-      {"| : --- : |", true},        // colons, then white space, are taken away
-      {"| --- |", true},            // fewer separator cells than names is fine
-      {"| - - |", false},           // a space between two dashes
-      {"| -a- |", false},           // a letter
-      {"| :: |", false},            // colons only
-      {"| --- |  |", false},        // an empty cell
-      {"| :: | :: |", false},       // no dash at all
-      {"---", false},               // no pipe
+      {"| --- | --- |", true}, {"|-|-|", true}, {"| :--- | ---: |", true}, {"| :---: | :-: |", true},
+      {"|::--::|", true},       // any number of colons on each side
+      {"--- | ---", true},      // no outer pipes
+      {"  |  ---  |  ", true},  // spaces around
+      {"| : --- : |", true},    // colons, then white space, are taken away
+      {"| --- |", true},        // fewer separator cells than names is fine
+      {"| - - |", false},       // a space between two dashes
+      {"| -a- |", false},       // a letter
+      {"| :: |", false},        // colons only
+      {"| --- |  |", false},    // an empty cell
+      {"| :: | :: |", false},   // no dash at all
+      {"---", false},           // no pipe
       {"| === |", false},
   };
   for (const auto& c : cases) {
@@ -123,8 +114,8 @@ TEST(ParseMarkdownTable, SeparatorRules) {
 
 TEST(ParseMarkdownTable, NoTable) {
   EXPECT_FALSE(parse({}));
-  EXPECT_FALSE(parse({"| A | B |"}));                  // a single line
-  EXPECT_FALSE(parse({"A B", "| --- | --- |"}));       // header without a pipe
+  EXPECT_FALSE(parse({"| A | B |"}));                   // a single line
+  EXPECT_FALSE(parse({"A B", "| --- | --- |"}));        // header without a pipe
   EXPECT_FALSE(parse({"| A | B |", "| ::: | ::: |"}));  // second line without a dash
 }
 
@@ -193,14 +184,13 @@ TEST(ParseMarkdownTable, OverALimitGivesTheDefaultButUsesEveryLine) {
 }
 
 TEST(MarkdownTable, RoundTripOfAwkwardCells) {
-  const TableData table{
-      {"a|b", "back\\slash", "\\|", "", "é ü 漢"},
-      {
-          {"|", "\\", "\\\\|", "`code`", "# not a heading"},
-          {"", " ", "a\\", "trailing |", "| leading"},
-          {"- - -", ":---:", "x", "y", "z"},
-      },
-      true};
+  const TableData table{{"a|b", "back\\slash", "\\|", "", "é ü 漢"},
+                        {
+                            {"|", "\\", "\\\\|", "`code`", "# not a heading"},
+                            {"", " ", "a\\", "trailing |", "| leading"},
+                            {"- - -", ":---:", "x", "y", "z"},
+                        },
+                        true};
   auto shaped = normalize_table_data(table);
   ASSERT_TRUE(shaped);
   const std::string text = markdown_table_from_table_data(table);

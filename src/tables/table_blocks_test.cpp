@@ -60,7 +60,8 @@ TEST_F(TableBlocks, GetAnswersATableInShape) {
       {"{}", TableData{{"Column 1"}, {{""}}, true}},
       {R"({"table":"x"})", default_table_data()},
       {R"({"table":{"columns":["A"],"rows":[["a",5]]}})", default_table_data()},
-      {R"({"table":{"columns":["A","B"],"rows":[["1"],["1","2","3"]]}})", TableData{{"A", "B"}, {{"1", ""}, {"1", "2"}}, true}},
+      {R"({"table":{"columns":["A","B"],"rows":[["1"],["1","2","3"]]}})",
+       TableData{{"A", "B"}, {{"1", ""}, {"1", "2"}}, true}},
   };
   int n = 0;
   for (const auto& c : cases) {

@@ -46,8 +46,6 @@ ov::Outcome<TableData> normalize_table_data(const TableData& table) {
   return shaped;
 }
 
-TableData default_table_data() {
-  return TableData{{"Column 1", "Column 2"}, {{"", ""}}, true};
-}
+TableData default_table_data() { return TableData{{"Column 1", "Column 2"}, {{"", ""}}, true}; }
 
 }  // namespace tables

@@ -35,8 +35,8 @@ TEST(CleanTableCell, Cases) {
       {"\u00A0nbsp\u3000", "nbsp"},  // Unicode White_Space, not only ASCII
       {"in  side", "in  side"},      // inner white space stays
       {repeat("x", 600), repeat("x", 500)},
-      {repeat("é", 600), repeat("é", 500)},  // counted in characters, not bytes
-      {repeat("x", 499) + " y", repeat("x", 499) + " "},  // a blank the cut leaves stays
+      {repeat("é", 600), repeat("é", 500)},                // counted in characters, not bytes
+      {repeat("x", 499) + " y", repeat("x", 499) + " "},   // a blank the cut leaves stays
       {"  " + repeat("x", 500) + "  ", repeat("x", 500)},  // trimmed before the cut
   };
   for (const auto& c : cases) EXPECT_EQ(clean_table_cell(c.input), c.expected) << c.input;

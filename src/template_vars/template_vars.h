@@ -14,8 +14,8 @@
 namespace template_vars {
 
 struct TemplateContext {
-  std::string title;   // inserted for {{title}}, unchanged
-  text::TimePoint now; // every other value is read from this instant (UTC)
+  std::string title;    // inserted for {{title}}, unchanged
+  text::TimePoint now;  // every other value is read from this instant (UTC)
   // The day a note is made for (a daily note for another day): the values
   // read this calendar day at `now`'s time of day. None: `now` as it is.
   std::optional<text::CivilDate> day = std::nullopt;

@@ -33,7 +33,7 @@ TEST(TemplateVariables, EveryNameAndTheRulesOfThePass) {
       {"{{}}", "{{}}"},
       {"{{   }}", "{{   }}"},
       {"{{DAtE}}", "2026-03-05"},
-      {"{{dàte}}", "{{dàte}}"},              // only ASCII letters fold
+      {"{{dàte}}", "{{dàte}}"},  // only ASCII letters fold
       {"a {{date}} b {{date", "a 2026-03-05 b {{date"},
       {"{{date", "{{date"},
       {"{{{date}}}", "{{{date}}}"},

@@ -107,20 +107,29 @@ TEST(BuiltinTemplates, EveryIdHasItsCountAndFirstBlock) {
 }
 
 TEST(BuiltinTemplates, TypeCountsOfTheWholeTable) {
-  const TypeCounts everyday = {{"text", 309}, {"heading2", 185}, {"task", 118}, {"bulletList", 67},
-                               {"heading3", 57}, {"heading1", 38}, {"numberedList", 17}, {"quote", 3}};
+  const TypeCounts everyday = {{"text", 309},    {"heading2", 185}, {"task", 118},        {"bulletList", 67},
+                               {"heading3", 57}, {"heading1", 38},  {"numberedList", 17}, {"quote", 3}};
   EXPECT_EQ(count_types(std::begin(kEveryday), std::end(kEveryday)), everyday);
-  const TypeCounts books = {{"text", 215}, {"heading2", 85}, {"heading3", 78}, {"task", 68},
+  const TypeCounts books = {{"text", 215},      {"heading2", 85}, {"heading3", 78},     {"task", 68},
                             {"bulletList", 43}, {"heading1", 22}, {"numberedList", 13}, {"callout", 8}};
   EXPECT_EQ(count_types(std::begin(kBooks), std::end(kBooks)), books);
-  const TypeCounts gdd = {{"text", 52}, {"task", 37}, {"bulletList", 35}, {"heading2", 31},
+  const TypeCounts gdd = {{"text", 52},     {"task", 37},     {"bulletList", 35}, {"heading2", 31},
                           {"heading3", 29}, {"heading1", 11}, {"callout", 8}};
   EXPECT_EQ(count_types(std::end(kBooks) - 1, std::end(kBooks)), gdd);
 }
 
 TEST(BuiltinTemplates, UnknownIdsGiveOneEmptyTextBlock) {
-  const std::string ids[] = {"", "Note", " note", "note ", "NOTE", "Empty", "empty ", std::string(19, 'x'),
-                             std::string(20, 'n'), std::string(21, 'e'), std::string("note\0", 5)};
+  const std::string ids[] = {"",
+                             "Note",
+                             " note",
+                             "note ",
+                             "NOTE",
+                             "Empty",
+                             "empty ",
+                             std::string(19, 'x'),
+                             std::string(20, 'n'),
+                             std::string(21, 'e'),
+                             std::string("note\0", 5)};
   for (const std::string& id : ids) {
     const auto blocks = template_blocks(id);
     ASSERT_EQ(blocks.size(), 1u) << id;
@@ -164,8 +173,8 @@ TEST(BuiltinTemplates, TheTemplatesGivenInFull) {
 }
 
 TEST(BuiltinTemplates, OnlyTheFourDatedTemplatesHoldVariablesAndTypesAreKnown) {
-  const std::set<std::string> known = {"heading1", "heading2", "heading3", "text", "bulletList",
-                                       "numberedList", "task", "quote", "callout"};
+  const std::set<std::string> known = {"heading1",     "heading2", "heading3", "text",   "bulletList",
+                                       "numberedList", "task",     "quote",    "callout"};
   const std::set<std::string> dated = {"daily", "daily_reflection", "meeting", "meeting_standup"};
   for (const auto& group : {std::span<const Row>(kEveryday), std::span<const Row>(kBooks)}) {
     for (const Row& row : group) {
@@ -189,11 +198,11 @@ TEST(BuiltinTemplates, TheGameDesignDocument) {
   for (const TemplateBlock& b : blocks) {
     if (b.block_type == "heading1") sections.emplace_back(b.text);
   }
-  EXPECT_EQ(sections, (std::vector<std::string>{
-                          "GAME DESIGN DOCUMENT", "PART 1: CONCEPT & VISION", "PART 2: MARKET ANALYSIS",
-                          "PART 3: CORE GAME LOOPS", "PART 4: CORE MECHANICS", "PART 5: WORLD & NARRATIVE",
-                          "PART 6: MONETIZATION", "PART 7: ART & AUDIO DIRECTION", "PART 8: POLISH & JUICE",
-                          "PART 9: LIVE OPERATIONS", "SMART GUIDE CHECKLIST"}));
+  EXPECT_EQ(sections,
+            (std::vector<std::string>{"GAME DESIGN DOCUMENT", "PART 1: CONCEPT & VISION", "PART 2: MARKET ANALYSIS",
+                                      "PART 3: CORE GAME LOOPS", "PART 4: CORE MECHANICS", "PART 5: WORLD & NARRATIVE",
+                                      "PART 6: MONETIZATION", "PART 7: ART & AUDIO DIRECTION", "PART 8: POLISH & JUICE",
+                                      "PART 9: LIVE OPERATIONS", "SMART GUIDE CHECKLIST"}));
   EXPECT_EQ(blocks.back().block_type, "task");
   EXPECT_EQ(blocks.back().text, "What is our competitor's weakness we exploit?");
   // Emoji and arrows come back as the same UTF-8 bytes.

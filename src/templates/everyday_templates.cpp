@@ -7,18 +7,9 @@ namespace templates {
 namespace {
 
 constexpr TemplateBlock kNote[] = {
-    {kHeading1, "Note"},
-    {kText, ""},
-    {kHeading2, "Summary"},
-    {kText, ""},
-    {kHeading2, "Key Points"},
-    {kBulletList, ""},
-    {kBulletList, ""},
-    {kBulletList, ""},
-    {kHeading2, "Questions"},
-    {kText, ""},
-    {kHeading2, "Next Steps"},
-    {kTask, ""},
+    {kHeading1, "Note"},       {kText, ""},       {kHeading2, "Summary"},    {kText, ""},
+    {kHeading2, "Key Points"}, {kBulletList, ""}, {kBulletList, ""},         {kBulletList, ""},
+    {kHeading2, "Questions"},  {kText, ""},       {kHeading2, "Next Steps"}, {kTask, ""},
 };
 
 constexpr TemplateBlock kDaily[] = {
@@ -281,18 +272,10 @@ constexpr TemplateBlock kWorkRetro[] = {
 };
 
 constexpr TemplateBlock kTodo[] = {
-    {kHeading1, "To-Do List"},
-    {kHeading2, "Priority 1"},
-    {kTask, "Important task 1"},
-    {kTask, "Important task 2"},
-    {kHeading2, "Priority 2"},
-    {kTask, "Medium priority task"},
-    {kTask, "Medium priority task"},
-    {kHeading2, "Priority 3"},
-    {kTask, "Low priority task"},
-    {kTask, "Low priority task"},
-    {kHeading2, "Completed"},
-    {kText, ""},
+    {kHeading1, "To-Do List"},       {kHeading2, "Priority 1"}, {kTask, "Important task 1"},
+    {kTask, "Important task 2"},     {kHeading2, "Priority 2"}, {kTask, "Medium priority task"},
+    {kTask, "Medium priority task"}, {kHeading2, "Priority 3"}, {kTask, "Low priority task"},
+    {kTask, "Low priority task"},    {kHeading2, "Completed"},  {kText, ""},
 };
 
 constexpr TemplateBlock kTodoHabit[] = {
@@ -529,22 +512,10 @@ constexpr TemplateBlock kCreativeDesign[] = {
 };
 
 constexpr TemplateBlock kEducation[] = {
-    {kHeading1, "Study Notes"},
-    {kText, "Subject: "},
-    {kText, "Topic: "},
-    {kHeading2, "Key Concepts"},
-    {kBulletList, ""},
-    {kBulletList, ""},
-    {kHeading2, "Notes"},
-    {kText, ""},
-    {kText, "Example: "},
-    {kText, ""},
-    {kHeading2, "Questions"},
-    {kText, ""},
-    {kHeading2, "Summary"},
-    {kText, ""},
-    {kText, "Review on: "},
-    {kTask, "Review these notes tomorrow"},
+    {kHeading1, "Study Notes"}, {kText, "Subject: "}, {kText, "Topic: "},       {kHeading2, "Key Concepts"},
+    {kBulletList, ""},          {kBulletList, ""},    {kHeading2, "Notes"},     {kText, ""},
+    {kText, "Example: "},       {kText, ""},          {kHeading2, "Questions"}, {kText, ""},
+    {kHeading2, "Summary"},     {kText, ""},          {kText, "Review on: "},   {kTask, "Review these notes tomorrow"},
 };
 
 constexpr TemplateBlock kEducationCourse[] = {

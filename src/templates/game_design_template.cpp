@@ -6,7 +6,10 @@ namespace templates {
 namespace {
 
 constexpr TemplateBlock kGddMaster[] = {
-    {kCallout, "🎮 SMART GUIDE: This Game Design Document is your living blueprint. Each section builds upon the last. Start with Concept, then work through systematically. The Smart Tips scattered throughout will help you make professional decisions."},
+    {kCallout,
+     "🎮 SMART GUIDE: This Game Design Document is your living blueprint. Each section builds upon the last. Start with "
+     "Concept, then work through systematically. The Smart Tips scattered throughout will help you make professional "
+     "decisions."},
     {kHeading1, "GAME DESIGN DOCUMENT"},
     {kText, "Game title: "},
     {kText, "Version: "},
@@ -15,7 +18,8 @@ constexpr TemplateBlock kGddMaster[] = {
     {kHeading1, "PART 1: CONCEPT & VISION"},
     {kHeading2, "Elevator Pitch"},
     {kText, "Describe the game in one or two sentences: "},
-    {kCallout, "💡 SMART TIP: If you can't pitch the game in one breath, the concept is not focused yet. Cut until it fits."},
+    {kCallout,
+     "💡 SMART TIP: If you can't pitch the game in one breath, the concept is not focused yet. Cut until it fits."},
     {kHeading2, "Core Pillars"},
     {kText, "The three to five feelings or qualities every feature must support:"},
     {kBulletList, "Pillar 1: "},
@@ -46,7 +50,8 @@ constexpr TemplateBlock kGddMaster[] = {
     {kText, "What they do well | What they do poorly: "},
     {kHeading3, "Competitor 3"},
     {kText, "What they do well | What they do poorly: "},
-    {kCallout, "💡 SMART TIP: Play your top competitors for at least an hour each and write down the moment you wanted to stop."},
+    {kCallout,
+     "💡 SMART TIP: Play your top competitors for at least an hour each and write down the moment you wanted to stop."},
     {kHeading2, "Market Position"},
     {kText, "Why will players choose this game over the others?"},
     {kTask, "Check recent sales figures for comparable games"},
@@ -67,7 +72,9 @@ constexpr TemplateBlock kGddMaster[] = {
     {kText, "What keeps the player coming back for weeks?"},
     {kBulletList, ""},
     {kTask, "Progress is visible at the end of every session"},
-    {kCallout, "💡 SMART TIP: Draw each loop as a circle: action → feedback → reward → new goal. A loop that doesn't close leaks players."},
+    {kCallout,
+     "💡 SMART TIP: Draw each loop as a circle: action → feedback → reward → new goal. A loop that doesn't close leaks "
+     "players."},
     {kTask, "The core loop is fun with placeholder art"},
     {kTask, "Each loop feeds the next one up"},
     {kHeading1, "PART 4: CORE MECHANICS"},
@@ -89,7 +96,9 @@ constexpr TemplateBlock kGddMaster[] = {
     {kBulletList, "Easy: "},
     {kBulletList, "Normal: "},
     {kBulletList, "Hard: "},
-    {kCallout, "💡 SMART TIP: Tune one variable at a time and keep a change log; balancing by feel without notes repeats old mistakes."},
+    {kCallout,
+     "💡 SMART TIP: Tune one variable at a time and keep a change log; balancing by feel without notes repeats old "
+     "mistakes."},
     {kHeading2, "Failure and Recovery"},
     {kText, "What happens when the player fails, and how fast are they back in play?"},
     {kTask, "Every mechanic supports at least one core pillar"},

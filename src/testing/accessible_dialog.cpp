@@ -24,16 +24,15 @@ std::string helper() { return std::string(OSTRAVELLIUM_TESTDATA_DIR) + "/answer_
 }  // namespace
 
 bool accessible_dialogs_available() {
-  return std::filesystem::exists(kPython) &&
-         std::filesystem::exists("/usr/lib/python3/dist-packages/gi") &&
+  return std::filesystem::exists(kPython) && std::filesystem::exists("/usr/lib/python3/dist-packages/gi") &&
          std::filesystem::exists("/usr/lib/x86_64-linux-gnu/girepository-1.0/Atspi-2.0.typelib");
 }
 
 DialogAnswer answer_dialog(const std::string& bus_address, const std::string& name,
                            const std::optional<std::string>& text, const std::optional<std::string>& press) {
   TempDir dir;
-  std::vector<std::string> args = {kPython, helper(), "--name", name, "--deadline-ms",
-                                   std::to_string(std::chrono::milliseconds(kDeadline).count())};
+  std::vector<std::string> args = {
+      kPython, helper(), "--name", name, "--deadline-ms", std::to_string(std::chrono::milliseconds(kDeadline).count())};
   if (text) args.insert(args.end(), {"--type", *text});
   if (press) args.insert(args.end(), {"--press", *press});
   std::vector<char*> argv;

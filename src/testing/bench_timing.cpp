@@ -24,12 +24,12 @@ double median(std::vector<double> values) {
 
 std::pair<double, double> paired_medians(int runs, const std::function<bool()>& measured,
                                          const std::function<bool()>& baseline) {
-  return paired_medians(runs, [] { return true; }, measured, baseline);
+  return paired_medians(
+      runs, [] { return true; }, measured, baseline);
 }
 
 std::pair<double, double> paired_medians(int runs, const std::function<bool()>& prepare,
-                                         const std::function<bool()>& measured,
-                                         const std::function<bool()>& baseline) {
+                                         const std::function<bool()>& measured, const std::function<bool()>& baseline) {
   const auto timed = [&](const std::function<bool()>& call, const char* what, std::vector<double>& times) {
     if (!prepare()) {
       std::fputs("preparing a run failed\n", stderr);

@@ -30,8 +30,7 @@ std::pair<double, double> paired_medians(int runs, const std::function<bool()>& 
 // The same, with `prepare` run untimed before each run of either call: for
 // calls that use up what they work on (a delete needs its rows back).
 std::pair<double, double> paired_medians(int runs, const std::function<bool()>& prepare,
-                                         const std::function<bool()>& measured,
-                                         const std::function<bool()>& baseline);
+                                         const std::function<bool()>& measured, const std::function<bool()>& baseline);
 
 // The vault size and run count a benchmark is asked for on its command line
 // (`--notes N`, `--runs N`), else the given defaults.

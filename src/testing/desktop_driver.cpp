@@ -79,8 +79,9 @@ pid_t spawn_under_xvfb(const std::vector<std::string>& command, const std::map<s
   // The authority file is the caller's: without one, xvfb-run makes a folder
   // of its own and, at its end, answers 5 in place of the command's status
   // when removing that folder fails, as it now and then does on a busy machine.
-  std::vector<std::string> args = {xvfb_run->string(), "-a", "-n", std::to_string(first_display), "-f",
-                                   auth_path.string(), "-s", "-screen 0 1920x1080x24"};
+  std::vector<std::string> args = {
+      xvfb_run->string(),      "-a", "-n", std::to_string(first_display), "-f", auth_path.string(), "-s",
+      "-screen 0 1920x1080x24"};
   args.insert(args.end(), command.begin(), command.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -137,8 +138,7 @@ bool display_unreachable(const ProgramExit& exit) {
 ProgramExit run_once_under_xvfb(const std::vector<std::string>& command, const std::map<std::string, std::string>& env,
                                 std::chrono::milliseconds limit, bool& timed_out) {
   TempDir dir;
-  const pid_t group =
-      spawn_under_xvfb(command, env, dir.path() / "out", dir.path() / "err", dir.path() / "Xauthority");
+  const pid_t group = spawn_under_xvfb(command, env, dir.path() / "out", dir.path() / "err", dir.path() / "Xauthority");
   ProgramExit result;
   if (const auto status = wait_for_child(group, limit)) {
     result.status = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;

@@ -37,8 +37,6 @@ void fail_counted_write(db::Database& database, std::int64_t failing) {
   run_sql(database, "UPDATE injected_steps SET counted = 0, failing = ?1", {failing});
 }
 
-std::int64_t writes_counted(db::Database& database) {
-  return count(database, "SELECT counted FROM injected_steps");
-}
+std::int64_t writes_counted(db::Database& database) { return count(database, "SELECT counted FROM injected_steps"); }
 
 }  // namespace testing_support

@@ -129,7 +129,8 @@ std::string FakeModelServer::openai_reply(const std::vector<Vector>& vectors) {
 }
 
 std::string FakeModelServer::chat_reply(const std::string& content) {
-  std::string out = R"({"id":"c1","object":"chat.completion","choices":[{"index":0,"message":{"role":"assistant","content":)";
+  std::string out =
+      R"({"id":"c1","object":"chat.completion","choices":[{"index":0,"message":{"role":"assistant","content":)";
   json::write_string(out, content);
   return out + R"(},"finish_reason":"stop"}],"usage":{"total_tokens":3}})";
 }

@@ -78,7 +78,8 @@ std::optional<ReceivedRequest> read_request(int fd) {
   if (method_end == std::string_view::npos || target_end == std::string_view::npos) return std::nullopt;
   request.method = first_line.substr(0, method_end);
   request.target = first_line.substr(method_end + 1, target_end - method_end - 1);
-  std::string_view rest = first_line_end == std::string_view::npos ? std::string_view{} : head.substr(first_line_end + 2);
+  std::string_view rest =
+      first_line_end == std::string_view::npos ? std::string_view{} : head.substr(first_line_end + 2);
   while (!rest.empty()) {
     const auto line_end = rest.find("\r\n");
     const std::string_view line = rest.substr(0, line_end);
@@ -91,7 +92,8 @@ std::optional<ReceivedRequest> read_request(int fd) {
   if (const auto it = request.headers.find("content-length"); it != request.headers.end()) {
     length = std::stoul(it->second);
   }
-  if (const auto it = request.headers.find("expect"); it != request.headers.end() && lower(it->second) == "100-continue") {
+  if (const auto it = request.headers.find("expect");
+      it != request.headers.end() && lower(it->second) == "100-continue") {
     if (!send_all(fd, "HTTP/1.1 100 Continue\r\n\r\n")) return std::nullopt;
   }
   buffer.erase(0, head_end + 4);
@@ -105,15 +107,24 @@ std::optional<ReceivedRequest> read_request(int fd) {
 
 std::string status_text(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 429:
+      return "Too Many Requests";
+    case 500:
+      return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Status";
   }
 }
 
@@ -146,9 +157,7 @@ LoopbackHttpServer::~LoopbackHttpServer() {
     stopping_ = true;
     for (const int fd : open_fds_) ::shutdown(fd, SHUT_RDWR);
   }
-  {
-    std::lock_guard lock(stop_mutex);
-  }
+  { std::lock_guard lock(stop_mutex); }
   stop_signal.notify_all();
   ::shutdown(listen_fd_, SHUT_RDWR);
   acceptor_.join();
@@ -217,14 +226,16 @@ void LoopbackHttpServer::serve(int fd) {
     for (const auto& [name, value] : reply->headers) head += name + ": " + value + "\r\n";
     head += "Content-Length: " + std::to_string(reply->body.size()) + "\r\nConnection: close\r\n\r\n";
     const std::size_t whole = reply->body.size();
-    const std::size_t body_bytes = std::min({whole, reply->cut_after.value_or(whole), reply->stall_after.value_or(whole)});
+    const std::size_t body_bytes =
+        std::min({whole, reply->cut_after.value_or(whole), reply->stall_after.value_or(whole)});
     std::string_view body = std::string_view(reply->body).substr(0, body_bytes);
     bool sending = send_all(fd, head);
     const std::size_t slice = reply->bytes_per_second ? std::max<std::size_t>(*reply->bytes_per_second / 10, 1) : whole;
     while (sending && !body.empty()) {
       const std::string_view piece = body.substr(0, slice);
       body.remove_prefix(piece.size());
-      sending = send_all(fd, piece) && (body.empty() || !reply->bytes_per_second || pause(std::chrono::milliseconds(100)));
+      sending =
+          send_all(fd, piece) && (body.empty() || !reply->bytes_per_second || pause(std::chrono::milliseconds(100)));
     }
     if (sending && reply->stall_after) hold(fd);
   }

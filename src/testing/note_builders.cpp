@@ -18,8 +18,8 @@ db::Document note(std::string id, std::string title, std::string_view at) {
 
 db::Block block(std::string id, std::string document_id, std::string content, std::int32_t position,
                 std::optional<std::string> parent_id, std::string block_type, json::Value props) {
-  return db::Block{std::move(id),       std::move(document_id), std::move(block_type), std::move(content),
-                   position,            std::move(parent_id),   std::move(props)};
+  return db::Block{std::move(id), std::move(document_id), std::move(block_type), std::move(content),
+                   position,      std::move(parent_id),   std::move(props)};
 }
 
 std::string add_note(db::Database& database, std::string title, std::vector<std::string> aliases,

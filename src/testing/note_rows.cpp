@@ -8,8 +8,7 @@
 namespace testing_support {
 
 std::vector<std::string> link_targets(db::Database& database, std::string_view source_id) {
-  return texts(database, "SELECT target_document_id FROM links WHERE source_document_id = ?1 ORDER BY 1",
-               {source_id});
+  return texts(database, "SELECT target_document_id FROM links WHERE source_document_id = ?1 ORDER BY 1", {source_id});
 }
 
 std::vector<std::pair<std::string, std::string>> activity_rows(db::Database& database) {

@@ -36,7 +36,7 @@ struct PageRecord {
 };
 
 struct PageRecords {
-  std::vector<PageRecord> records;               // in the order written
+  std::vector<PageRecord> records;             // in the order written
   std::map<std::string, std::string> aliases;  // `type Name = ...;`: name -> type as written
 };
 

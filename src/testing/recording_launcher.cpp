@@ -125,7 +125,8 @@ void RecordingLauncher::wait_until_idle(std::chrono::milliseconds limit) const {
     }
     return false;
   };
-  EXPECT_TRUE(eventually("every start of the recording launcher to finish", [&] { return !running(); }, limit));
+  EXPECT_TRUE(eventually(
+      "every start of the recording launcher to finish", [&] { return !running(); }, limit));
 }
 
 }  // namespace testing_support

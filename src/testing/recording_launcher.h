@@ -19,8 +19,8 @@ namespace testing_support {
 
 struct LaunchRecord {
   pid_t pid = -1;
-  std::vector<std::string> arguments;        // argv[1..]
-  std::map<int, std::string> descriptors;    // fd -> readlink target
+  std::vector<std::string> arguments;                      // argv[1..]
+  std::map<int, std::string> descriptors;                  // fd -> readlink target
   std::map<std::string, unsigned long long> signal_masks;  // "SigBlk", "SigIgn"
 };
 

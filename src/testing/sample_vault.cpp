@@ -17,21 +17,21 @@
 namespace testing_support {
 namespace {
 
-constexpr std::string_view kSyllables[] = {
-    "ka", "lo", "mi", "ren", "to", "sa", "vel", "an", "or", "is", "pe", "tra", "com", "ple", "ment", "ion",
-    "der", "wel", "su", "mar", "ti", "nor", "ge", "pro", "ject", "ba", "li", "que", "ser", "vi", "da", "ex"};
+constexpr std::string_view kSyllables[] = {"ka",  "lo",  "mi",   "ren",  "to",  "sa",  "vel", "an", "or",  "is", "pe",
+                                           "tra", "com", "ple",  "ment", "ion", "der", "wel", "su", "mar", "ti", "nor",
+                                           "ge",  "pro", "ject", "ba",   "li",  "que", "ser", "vi", "da",  "ex"};
 // Common words of note text, a few with letters beyond ASCII.
 constexpr std::string_view kCommonWords[] = {
-    "the",  "and",     "of",      "to",    "a",      "in",     "for",     "is",      "on",     "that",
-    "with", "plan",    "meeting", "notes", "idea",   "draft",  "review",  "budget",  "design", "release",
-    "café", "naïve",   "Straße",  "École", "İzmir",  "ΣΟΦΙΑ",  "résumé",  "Zoë",     "über",   "façade",
-    "100%", "snake_case", "TODO",  "done",  "client", "report", "roadmap", "archive", "sprint", "garden"};
-constexpr std::string_view kTags[] = {
-    "work",    "personal", "research", "idea",    "project", "reading", "travel",  "health",
-    "finance", "writing",  "Big Plan", "urgent",  "someday", "review",  "recipes", "Café",
-    "music",   "family",   "garden",   "meeting", "draft",   "archive", "book",    "film"};
-constexpr std::string_view kFolderNames[] = {"Work", "Personal", "Projects", "Archive", "Clients", "Reading",
-                                             "2024", "2025",     "Ideas",    "Homework", "Travel", "Journal"};
+    "the",  "and",        "of",      "to",    "a",      "in",     "for",     "is",      "on",     "that",
+    "with", "plan",       "meeting", "notes", "idea",   "draft",  "review",  "budget",  "design", "release",
+    "café", "naïve",      "Straße",  "École", "İzmir",  "ΣΟΦΙΑ",  "résumé",  "Zoë",     "über",   "façade",
+    "100%", "snake_case", "TODO",    "done",  "client", "report", "roadmap", "archive", "sprint", "garden"};
+constexpr std::string_view kTags[] = {"work",    "personal", "research", "idea",    "project",  "reading",
+                                      "travel",  "health",   "finance",  "writing", "Big Plan", "urgent",
+                                      "someday", "review",   "recipes",  "Café",    "music",    "family",
+                                      "garden",  "meeting",  "draft",    "archive", "book",     "film"};
+constexpr std::string_view kFolderNames[] = {"Work", "Personal", "Projects", "Archive",  "Clients", "Reading",
+                                             "2024", "2025",     "Ideas",    "Homework", "Travel",  "Journal"};
 constexpr std::string_view kStatuses[] = {"In progress", "Done", "Blocked", "Todo", "Waiting"};
 
 class Generator {
@@ -123,7 +123,8 @@ db::StorageResult<void> insert_note(db::Connection& conn, const SampleVault& vau
       "INSERT INTO documents (id, title, content, folder_id, tags, created_at, updated_at, is_favorite, "
       "is_daily, deleted_at, properties, aliases) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
       {vault.note_ids[i], vault.titles[i], f.content, f.folder, json::string_list_text(f.tags), f.created, f.updated,
-       db::param(f.favorite), db::param(f.daily), f.trashed ? db::Param(std::string_view(f.updated)) : db::Param(nullptr),
+       db::param(f.favorite), db::param(f.daily),
+       f.trashed ? db::Param(std::string_view(f.updated)) : db::Param(nullptr),
        json::to_text(json::Value(f.properties)), json::string_list_text(vault.aliases[i])});
 }
 
@@ -148,10 +149,10 @@ db::StorageResult<void> insert_links(db::Connection& conn, const SampleVault& va
                                      const std::vector<std::pair<std::size_t, std::string>>& links,
                                      std::uint64_t seed) {
   for (std::size_t k = 0; k < links.size(); ++k) {
-    OV_CHECK(conn.run("INSERT INTO links (id, source_document_id, target_document_id, created_at) "
-                      "VALUES (?1, ?2, ?3, ?4)",
-                      {ov::format("link-{}-{}", seed, k), vault.note_ids[links[k].first], links[k].second,
-                       time_text(k)}));
+    OV_CHECK(
+        conn.run("INSERT INTO links (id, source_document_id, target_document_id, created_at) "
+                 "VALUES (?1, ?2, ?3, ?4)",
+                 {ov::format("link-{}-{}", seed, k), vault.note_ids[links[k].first], links[k].second, time_text(k)}));
   }
   return {};
 }
@@ -254,7 +255,7 @@ class NameResolver {
   }
 
  private:
-  std::unordered_map<std::string, std::size_t> titles_;   // emplace keeps the first
+  std::unordered_map<std::string, std::size_t> titles_;  // emplace keeps the first
   std::unordered_map<std::string, std::size_t> aliases_;
 };
 
@@ -348,7 +349,8 @@ db::StorageResult<void> write_linked_notes(db::Connection& conn, Generator& g, S
     }
     for (const std::size_t p : vault.popular) {
       if (p == i) continue;
-      if (g.chance(0.01)) link_to("[[" + vault.titles[p] + "]]", name_to(vault.titles[p], names.resolve(vault.titles[p])));
+      if (g.chance(0.01))
+        link_to("[[" + vault.titles[p] + "]]", name_to(vault.titles[p], names.resolve(vault.titles[p])));
       if (g.chance(0.01)) pieces.push_back(g.chance(0.5) ? text::ascii_lower(vault.titles[p]) : vault.titles[p]);
     }
     for (std::string& piece : pieces) {
@@ -364,9 +366,10 @@ db::StorageResult<void> write_linked_notes(db::Connection& conn, Generator& g, S
     OV_CHECK(insert_note(conn, vault, i, fields));
     OV_CHECK(insert_blocks(conn, g, vault, i, blocks, block_number, options.seed));
     for (const auto& [key, resolved] : names_kept) {
-      OV_CHECK(conn.run("INSERT INTO wiki_link_keys (source_document_id, link_key, target_document_id) VALUES (?1, ?2, ?3)",
-                        {vault.note_ids[i], key,
-                         resolved ? db::Param(std::string_view(vault.note_ids[*resolved])) : db::Param(nullptr)}));
+      OV_CHECK(
+          conn.run("INSERT INTO wiki_link_keys (source_document_id, link_key, target_document_id) VALUES (?1, ?2, ?3)",
+                   {vault.note_ids[i], key,
+                    resolved ? db::Param(std::string_view(vault.note_ids[*resolved])) : db::Param(nullptr)}));
     }
   }
   return insert_links(conn, vault, links, options.seed);

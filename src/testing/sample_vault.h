@@ -43,8 +43,8 @@ struct SampleVault {
   std::vector<std::string> note_ids;
   std::vector<std::string> titles;
   std::vector<std::vector<std::string>> aliases;  // per note, as stored
-  std::vector<bool> trashed;                       // per note
-  std::vector<std::size_t> popular;                // indexes of the popular notes (linked_notes)
+  std::vector<bool> trashed;                      // per note
+  std::vector<std::size_t> popular;               // indexes of the popular notes (linked_notes)
 };
 
 // Writes the folders, notes, their blocks and link rows in one transaction.

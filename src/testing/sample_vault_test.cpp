@@ -33,12 +33,12 @@ db::StorageResult<std::optional<std::string>> first_id(db::Database& database, s
 // the elements of its alias list, equal to the name under lower(); a title
 // before an alias, the note stored first among equals.
 std::optional<std::string> resolve_by_scan(db::Database& database, std::string_view name) {
-  auto found = first_id(
-      database,
-      "SELECT d.id FROM documents d NOT INDEXED WHERE d.deleted_at IS NULL AND (lower(d.title) = lower(?1) OR "
-      "EXISTS (SELECT 1 FROM json_each(CASE WHEN json_valid(d.aliases) THEN d.aliases ELSE '[]' END) a "
-      "WHERE lower(a.value) = lower(?1))) ORDER BY lower(d.title) = lower(?1) DESC, d.rowid LIMIT 1",
-      {name});
+  auto found =
+      first_id(database,
+               "SELECT d.id FROM documents d NOT INDEXED WHERE d.deleted_at IS NULL AND (lower(d.title) = lower(?1) OR "
+               "EXISTS (SELECT 1 FROM json_each(CASE WHEN json_valid(d.aliases) THEN d.aliases ELSE '[]' END) a "
+               "WHERE lower(a.value) = lower(?1))) ORDER BY lower(d.title) = lower(?1) DESC, d.rowid LIMIT 1",
+               {name});
   EXPECT_TRUE(found) << found.error().text();
   return found ? *found : std::nullopt;
 }
@@ -46,9 +46,9 @@ std::optional<std::string> resolve_by_scan(db::Database& database, std::string_v
 class LinkNameLookup : public ::testing::Test {
  protected:
   void SetUp() override {
-    vault = write_sample_vault(*f, {.notes = 300, .block_text_bytes = 600, .seed = 23,
-                                    .shape = VaultShape::linked_notes})
-                .value();
+    vault =
+        write_sample_vault(*f, {.notes = 300, .block_text_bytes = 600, .seed = 23, .shape = VaultShape::linked_notes})
+            .value();
     // Many more aliases than a vault holds, some equal to other notes'
     // titles, written by a raw statement (the lookup follows every writer).
     run_sql(*f,
@@ -62,7 +62,7 @@ class LinkNameLookup : public ::testing::Test {
         {"Object list", R"({"a":"Obj Alias"})"},
         {"Empty text", ""},
         {"Émile", R"(["Straße", "ÉCOLE"])"},
-        {vault.titles[3].c_str(), R"(["Twice Alias"])"},   // a second note of that title, stored later
+        {vault.titles[3].c_str(), R"(["Twice Alias"])"},  // a second note of that title, stored later
         {"Holder", R"(["Twice Alias"])"},
     };
     int k = 0;
@@ -75,19 +75,38 @@ class LinkNameLookup : public ::testing::Test {
   // Every title and alias as stored and in other letter cases, and names
   // that answer nothing.
   std::vector<std::string> names() {
-    std::vector<std::string> out = {"",      " ",      "5",      "1.5",   "1",     "null",   "X ONE",
-                                    "x one", "émile",  "ÉMILE",  "straße", "STRASSE", "école", "Solo Alias",
-                                    "Obj Alias", "twice alias", "{\"k\":\"v\"}", "[\"nested\"]", "Not JSON",
-                                    "not json", "Shared 3", "nobody is called this"};
+    std::vector<std::string> out = {"",
+                                    " ",
+                                    "5",
+                                    "1.5",
+                                    "1",
+                                    "null",
+                                    "X ONE",
+                                    "x one",
+                                    "émile",
+                                    "ÉMILE",
+                                    "straße",
+                                    "STRASSE",
+                                    "école",
+                                    "Solo Alias",
+                                    "Obj Alias",
+                                    "twice alias",
+                                    "{\"k\":\"v\"}",
+                                    "[\"nested\"]",
+                                    "Not JSON",
+                                    "not json",
+                                    "Shared 3",
+                                    "nobody is called this"};
     for (const std::string& t : texts(*f, "SELECT title FROM documents")) {
       out.push_back(t);
       out.emplace_back(text::trim(t));
       out.push_back(text::ascii_upper(t));
       out.push_back(text::ascii_lower(text::trim(t)) + "|shown");
     }
-    for (const std::string& a : texts(*f, "SELECT CAST(a.value AS TEXT) FROM documents d, "
-                                          "json_each(CASE WHEN json_valid(d.aliases) THEN d.aliases ELSE '[]' END) a "
-                                          "WHERE a.value IS NOT NULL")) {
+    for (const std::string& a : texts(*f,
+                                      "SELECT CAST(a.value AS TEXT) FROM documents d, "
+                                      "json_each(CASE WHEN json_valid(d.aliases) THEN d.aliases ELSE '[]' END) a "
+                                      "WHERE a.value IS NOT NULL")) {
       out.push_back(a);
       out.push_back(text::ascii_lower(a));
     }
@@ -160,8 +179,8 @@ TEST(GeneratedVault, LinkRowsAreThoseTheRebuildDerives) {
   EXPECT_GT(linked, 40u);
   // The popular notes are linked by about 1 % of the vault each.
   for (const std::size_t p : vault.popular) {
-    EXPECT_FALSE(texts(*f, "SELECT source_document_id FROM links WHERE target_document_id = ?1", {vault.note_ids[p]})
-                     .empty());
+    EXPECT_FALSE(
+        texts(*f, "SELECT source_document_id FROM links WHERE target_document_id = ?1", {vault.note_ids[p]}).empty());
   }
 }
 
@@ -174,13 +193,14 @@ struct PlanLine {
 
 std::vector<PlanLine> query_plan(db::Database& database, std::string_view sql, db::Params params) {
   auto lines = database.locked([&](db::Connection& conn) {
-    return conn.query("EXPLAIN QUERY PLAN " + std::string(sql), params, [](const db::Row& row) -> db::StorageResult<PlanLine> {
-      auto id = row.int64(0);
-      auto parent = row.int64(1);
-      auto detail = row.text(3);
-      if (!id || !parent || !detail) return db::storage_failure("unreadable plan line");
-      return PlanLine{static_cast<int>(*id), static_cast<int>(*parent), *detail};
-    });
+    return conn.query("EXPLAIN QUERY PLAN " + std::string(sql), params,
+                      [](const db::Row& row) -> db::StorageResult<PlanLine> {
+                        auto id = row.int64(0);
+                        auto parent = row.int64(1);
+                        auto detail = row.text(3);
+                        if (!id || !parent || !detail) return db::storage_failure("unreadable plan line");
+                        return PlanLine{static_cast<int>(*id), static_cast<int>(*parent), *detail};
+                      });
   });
   EXPECT_TRUE(lines) << lines.error().text();
   return lines ? *lines : std::vector<PlanLine>{};
@@ -245,7 +265,8 @@ TEST(NoteList, WrittenFromItsRowsIsTheListOfItsRecords) {
   FreshDatabase f;
   write_sample_vault(*f, {.notes = 300, .block_text_bytes = 300, .seed = 9}).value();
   run_sql(*f, "UPDATE documents SET properties = 'not json', aliases = '[\"a\\u00e9\"]' WHERE rowid % 10 = 0");
-  for (const std::optional<std::string>& folder : {std::optional<std::string>(), std::optional<std::string>("folder-9-3")}) {
+  for (const std::optional<std::string>& folder :
+       {std::optional<std::string>(), std::optional<std::string>("folder-9-3")}) {
     std::string written;
     ASSERT_TRUE(f->write_documents_json(written, folder));
     EXPECT_EQ(written, json::list_text(f->list_documents(folder).value())) << folder.value_or("all");

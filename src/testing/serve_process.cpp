@@ -153,8 +153,9 @@ ServeProcess::ServeProcess(std::optional<std::filesystem::path> home,
   const auto key_at = line_.find("/#key=");
   if (!line_.starts_with(prefix) || key_at == std::string::npos) {
     stop();
-    throw std::runtime_error(timed_out ? waited_for("ostravellium-serve to print its address") + "; it printed: " + line_
-                                       : "ostravellium-serve did not start: " + line_);
+    throw std::runtime_error(timed_out
+                                 ? waited_for("ostravellium-serve to print its address") + "; it printed: " + line_
+                                 : "ostravellium-serve did not start: " + line_);
   }
   port_ = std::stoi(line_.substr(prefix.size(), key_at - prefix.size()));
   key_ = line_.substr(key_at + 6, line_.find('\n') - key_at - 6);
@@ -189,8 +190,8 @@ std::string ServeProcess::sign_in_as_admin() {
 
 std::string ServeProcess::call_head(std::string_view name, std::size_t content_length) const {
   return "POST /ipc/" + std::string(name) + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) +
-         "\r\nX-Ostravellium-Key: " + key_ + "\r\nContent-Type: application/json\r\nContent-Length: " +
-         std::to_string(content_length) + "\r\n\r\n";
+         "\r\nX-Ostravellium-Key: " + key_ +
+         "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(content_length) + "\r\n\r\n";
 }
 
 int ServeProcess::stop() {

@@ -25,8 +25,7 @@ SessionBus::SessionBus() {
   if (!daemon) throw std::runtime_error("dbus-daemon is missing");
   const std::filesystem::path socket = dir_.path() / "bus";
   address_ = "unix:path=" + socket.string();
-  std::vector<std::string> args = {daemon->string(), "--session", "--nofork", "--nopidfile",
-                                   "--address=" + address_};
+  std::vector<std::string> args = {daemon->string(), "--session", "--nofork", "--nopidfile", "--address=" + address_};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

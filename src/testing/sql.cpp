@@ -23,9 +23,8 @@ std::int64_t count(db::Database& database, std::string_view sql, const db::Param
 }
 
 std::vector<std::string> texts(db::Database& database, std::string_view sql, const db::Params& params) {
-  auto rows = database.locked([&](db::Connection& conn) {
-    return conn.query(sql, params, [](const db::Row& row) { return row.text(0); });
-  });
+  auto rows = database.locked(
+      [&](db::Connection& conn) { return conn.query(sql, params, [](const db::Row& row) { return row.text(0); }); });
   EXPECT_TRUE(rows.has_value()) << rows.error().message << "\n" << sql;
   return rows.value_or(std::vector<std::string>{});
 }

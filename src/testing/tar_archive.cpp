@@ -44,7 +44,9 @@ std::string written(const std::vector<TarEntry>& entries, bool compressed) {
         archive_entry_set_filetype(entry, AE_IFREG);
         archive_entry_set_size(entry, static_cast<la_int64_t>(item.data.size() + item.zeros));
         break;
-      case TarEntry::Kind::Folder: archive_entry_set_filetype(entry, AE_IFDIR); break;
+      case TarEntry::Kind::Folder:
+        archive_entry_set_filetype(entry, AE_IFDIR);
+        break;
       case TarEntry::Kind::Symlink:
         archive_entry_set_filetype(entry, AE_IFLNK);
         archive_entry_set_symlink(entry, item.data.c_str());

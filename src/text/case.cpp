@@ -15,8 +15,7 @@ constexpr char kRootLocale[] = "";
 char ascii_lower_char(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 char ascii_upper_char(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-using Utf8CaseMapping = void (*)(const char*, uint32_t, icu::StringPiece, icu::ByteSink&,
-                                 icu::Edits*, UErrorCode&);
+using Utf8CaseMapping = void (*)(const char*, uint32_t, icu::StringPiece, icu::ByteSink&, icu::Edits*, UErrorCode&);
 
 std::string map_case(std::string_view s, Utf8CaseMapping mapping, char (*ascii)(char)) {
   std::string out;
@@ -24,8 +23,7 @@ std::string map_case(std::string_view s, Utf8CaseMapping mapping, char (*ascii)(
     out.reserve(s.size());
     icu::StringByteSink<std::string> sink(&out);
     UErrorCode status = U_ZERO_ERROR;
-    mapping(kRootLocale, 0, icu::StringPiece(s.data(), static_cast<int32_t>(s.size())), sink,
-            nullptr, status);
+    mapping(kRootLocale, 0, icu::StringPiece(s.data(), static_cast<int32_t>(s.size())), sink, nullptr, status);
     if (U_SUCCESS(status)) return out;
   }
   // ICU takes at most 2 GiB at once and fails otherwise only when it cannot
@@ -37,13 +35,9 @@ std::string map_case(std::string_view s, Utf8CaseMapping mapping, char (*ascii)(
 
 }  // namespace
 
-std::string to_lower(std::string_view s) {
-  return map_case(s, &icu::CaseMap::utf8ToLower, &ascii_lower_char);
-}
+std::string to_lower(std::string_view s) { return map_case(s, &icu::CaseMap::utf8ToLower, &ascii_lower_char); }
 
-std::string to_upper(std::string_view s) {
-  return map_case(s, &icu::CaseMap::utf8ToUpper, &ascii_upper_char);
-}
+std::string to_upper(std::string_view s) { return map_case(s, &icu::CaseMap::utf8ToUpper, &ascii_upper_char); }
 
 std::string ascii_lower(std::string_view s) {
   std::string out(s);

@@ -12,19 +12,16 @@ using std::chrono::days;
 using std::chrono::nanoseconds;
 using std::chrono::sys_days;
 
-constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",
-                                       "May",     "June",     "July",      "August",
-                                       "September", "October", "November", "December"};
-constexpr const char* kWeekdayNames[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                         "Friday", "Saturday", "Sunday"};
+constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
+constexpr const char* kWeekdayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
 std::chrono::year_month_day to_ymd(CivilDate d) {
   return {std::chrono::year{d.year}, std::chrono::month{d.month}, std::chrono::day{d.day}};
 }
 
 CivilDate from_ymd(std::chrono::year_month_day ymd) {
-  return {static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-          static_cast<unsigned>(ymd.day())};
+  return {static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day())};
 }
 
 // Writes `value` with at least `width` digits, zero-padded.
@@ -107,9 +104,7 @@ std::optional<std::int64_t> read_hour_minute(std::string_view s, std::size_t pos
 
 }  // namespace
 
-TimePoint now() {
-  return std::chrono::time_point_cast<nanoseconds>(std::chrono::system_clock::now());
-}
+TimePoint now() { return std::chrono::time_point_cast<nanoseconds>(std::chrono::system_clock::now()); }
 
 std::string rfc3339(TimePoint t) {
   const UtcParts parts = split_utc(t);
@@ -196,15 +191,33 @@ std::string format_utc(TimePoint t, std::string_view pattern) {
     }
     const char conversion = pattern[++i];
     switch (conversion) {
-      case 'Y': append_year(out, parts.date.year); break;
-      case 'm': append_number(out, parts.date.month, 2); break;
-      case 'd': append_number(out, parts.date.day, 2); break;
-      case 'H': append_number(out, static_cast<std::uint64_t>(parts.time.hours().count()), 2); break;
-      case 'M': append_number(out, static_cast<std::uint64_t>(parts.time.minutes().count()), 2); break;
-      case 'S': append_number(out, static_cast<std::uint64_t>(parts.time.seconds().count()), 2); break;
-      case 'B': out += month_name(parts.date.month); break;
-      case 'A': out += weekday_name(parts.date); break;
-      case '%': out.push_back('%'); break;
+      case 'Y':
+        append_year(out, parts.date.year);
+        break;
+      case 'm':
+        append_number(out, parts.date.month, 2);
+        break;
+      case 'd':
+        append_number(out, parts.date.day, 2);
+        break;
+      case 'H':
+        append_number(out, static_cast<std::uint64_t>(parts.time.hours().count()), 2);
+        break;
+      case 'M':
+        append_number(out, static_cast<std::uint64_t>(parts.time.minutes().count()), 2);
+        break;
+      case 'S':
+        append_number(out, static_cast<std::uint64_t>(parts.time.seconds().count()), 2);
+        break;
+      case 'B':
+        out += month_name(parts.date.month);
+        break;
+      case 'A':
+        out += weekday_name(parts.date);
+        break;
+      case '%':
+        out.push_back('%');
+        break;
       default:
         out.push_back('%');
         out.push_back(conversion);
@@ -229,13 +242,9 @@ std::optional<CivilDate> parse_day(std::string_view s) {
   return read_date(s, 0);
 }
 
-const char* month_name(unsigned month) {
-  return month >= 1 && month <= 12 ? kMonthNames[month - 1] : "";
-}
+const char* month_name(unsigned month) { return month >= 1 && month <= 12 ? kMonthNames[month - 1] : ""; }
 
-unsigned weekday(CivilDate d) {
-  return std::chrono::weekday{sys_days{to_ymd(d)}}.iso_encoding() - 1;
-}
+unsigned weekday(CivilDate d) { return std::chrono::weekday{sys_days{to_ymd(d)}}.iso_encoding() - 1; }
 
 const char* weekday_name(CivilDate d) { return kWeekdayNames[weekday(d)]; }
 

@@ -35,14 +35,14 @@ struct CivilDate {
 };
 
 CivilDate utc_date(TimePoint t);
-std::string day_text(CivilDate d);   // "%Y-%m-%d" (a year outside 0..9999 gets a sign)
-std::string today_text();            // UTC today as "%Y-%m-%d"
+std::string day_text(CivilDate d);                       // "%Y-%m-%d" (a year outside 0..9999 gets a sign)
+std::string today_text();                                // UTC today as "%Y-%m-%d"
 std::optional<CivilDate> parse_day(std::string_view s);  // "%Y-%m-%d"
 
 // The calendar functions below take a valid date (as parse_day and utc_date give).
-const char* month_name(unsigned month);      // 1 -> "January"; "" outside 1..12
-unsigned weekday(CivilDate d);               // 0 = Monday .. 6 = Sunday (ISO order)
-const char* weekday_name(CivilDate d);       // "Monday"
+const char* month_name(unsigned month);  // 1 -> "January"; "" outside 1..12
+unsigned weekday(CivilDate d);           // 0 = Monday .. 6 = Sunday (ISO order)
+const char* weekday_name(CivilDate d);   // "Monday"
 struct IsoWeek {
   int year;
   unsigned week;  // 1..53

@@ -13,8 +13,8 @@ using std::chrono::nanoseconds;
 using std::chrono::sys_days;
 
 TimePoint at(int y, unsigned m, unsigned d, int hh, int mm, int ss, std::int64_t ns = 0) {
-  return TimePoint{sys_days{std::chrono::year{y} / m / d}} + std::chrono::hours{hh} +
-         std::chrono::minutes{mm} + std::chrono::seconds{ss} + nanoseconds{ns};
+  return TimePoint{sys_days{std::chrono::year{y} / m / d}} + std::chrono::hours{hh} + std::chrono::minutes{mm} +
+         std::chrono::seconds{ss} + nanoseconds{ns};
 }
 
 TEST(Rfc3339, WritesUtcWithTheShortestOfFourFractionLengths) {
@@ -79,10 +79,10 @@ TEST(Rfc3339, RefusesWhatIsNotATimestamp) {
   const char* bad[] = {
       "",
       "2026-12-15",
-      "2026-12-15T08:30:00",           // no offset
-      "2026-12-15 08:30:00Z",          // blank instead of T
-      "2026-12-15T08:30Z",             // no seconds
-      "2026-12-15T08:30:00.Z",         // empty fraction
+      "2026-12-15T08:30:00",    // no offset
+      "2026-12-15 08:30:00Z",   // blank instead of T
+      "2026-12-15T08:30Z",      // no seconds
+      "2026-12-15T08:30:00.Z",  // empty fraction
       "2026-12-15T08:30:00,5Z",
       "2026-12-15T08:30:00+0000",
       "2026-12-15T08:30:00+00",
@@ -93,10 +93,10 @@ TEST(Rfc3339, RefusesWhatIsNotATimestamp) {
       "2026-12-15T08:30:00ZZ",
       "2026-12-15T24:00:00Z",
       "2026-12-15T23:60:00Z",
-      "2026-12-15T23:59:60Z",          // leap second
+      "2026-12-15T23:59:60Z",  // leap second
       "2026-13-01T00:00:00Z",
       "2026-00-01T00:00:00Z",
-      "2026-02-29T00:00:00Z",          // not a leap year
+      "2026-02-29T00:00:00Z",  // not a leap year
       "2026-04-31T00:00:00Z",
       "2026-12-00T00:00:00Z",
       "26-12-15T08:30:00Z",
@@ -105,8 +105,8 @@ TEST(Rfc3339, RefusesWhatIsNotATimestamp) {
       "2026/12/15T08:30:00Z",
       "2026-12-15T8:30:00Z",
       "2026-12-15T08:30:00.5x",
-      "２026-12-15T08:30:00Z",         // full-width digit
-      "1600-01-01T00:00:00Z",          // outside what a time point holds
+      "２026-12-15T08:30:00Z",  // full-width digit
+      "1600-01-01T00:00:00Z",   // outside what a time point holds
       "9999-12-31T23:59:59Z",
       "2262-04-12T00:00:00Z",
   };
@@ -159,8 +159,7 @@ TEST(Clock, FormatUtc) {
   for (const auto& c : cases) {
     EXPECT_EQ(format_utc(t, c.pattern), c.text) << c.pattern;
   }
-  EXPECT_EQ(format_utc(TimePoint{nanoseconds{-1}}, "%Y-%m-%d %H:%M:%S %A"),
-            "1969-12-31 23:59:59 Wednesday");
+  EXPECT_EQ(format_utc(TimePoint{nanoseconds{-1}}, "%Y-%m-%d %H:%M:%S %A"), "1969-12-31 23:59:59 Wednesday");
 }
 
 TEST(Days, UtcDateTextAndStrictReading) {
@@ -176,9 +175,8 @@ TEST(Days, UtcDateTextAndStrictReading) {
     EXPECT_EQ(day_text(*day), text);
   }
   for (const char* text : {"", "2026-12-1", "2026-1-15", "26-12-15", "2026-12-15 ", " 2026-12-15",
-                           "2026-12-15T00:00:00Z", "2026/12/15", "2026-02-29", "1900-02-29",
-                           "2026-13-01", "2026-00-10", "2026-06-31", "2026-06-00", "+026-06-01",
-                           "2026-0a-01", "20261215"}) {
+                           "2026-12-15T00:00:00Z", "2026/12/15", "2026-02-29", "1900-02-29", "2026-13-01", "2026-00-10",
+                           "2026-06-31", "2026-06-00", "+026-06-01", "2026-0a-01", "20261215"}) {
     EXPECT_EQ(parse_day(text).has_value(), false) << text;
   }
 }
@@ -210,23 +208,14 @@ TEST(Calendar, IsoWeeksAtYearEdges) {
     unsigned week;
   };
   const Case cases[] = {
-      {{2021, 1, 1}, 2020, 53},   // Friday: still the last week of 2020
-      {{2021, 1, 3}, 2020, 53},
-      {{2021, 1, 4}, 2021, 1},
-      {{2020, 12, 31}, 2020, 53},
+      {{2021, 1, 1}, 2020, 53},  // Friday: still the last week of 2020
+      {{2021, 1, 3}, 2020, 53},   {{2021, 1, 4}, 2021, 1},    {{2020, 12, 31}, 2020, 53},
       {{2026, 1, 1}, 2026, 1},    // Thursday: week 1 of its own year
       {{2025, 12, 29}, 2026, 1},  // Monday of that week, still in 2025
-      {{2026, 12, 31}, 2026, 53},
-      {{2027, 1, 3}, 2026, 53},
-      {{2027, 1, 4}, 2027, 1},
-      {{2024, 12, 30}, 2025, 1},
-      {{2023, 1, 1}, 2022, 52},
-      {{2023, 1, 2}, 2023, 1},
-      {{2026, 2, 12}, 2026, 7},
-      {{2026, 12, 15}, 2026, 51},
-      {{2015, 12, 31}, 2015, 53},
-      {{2016, 1, 3}, 2015, 53},
-      {{2019, 12, 30}, 2020, 1},
+      {{2026, 12, 31}, 2026, 53}, {{2027, 1, 3}, 2026, 53},   {{2027, 1, 4}, 2027, 1},
+      {{2024, 12, 30}, 2025, 1},  {{2023, 1, 1}, 2022, 52},   {{2023, 1, 2}, 2023, 1},
+      {{2026, 2, 12}, 2026, 7},   {{2026, 12, 15}, 2026, 51}, {{2015, 12, 31}, 2015, 53},
+      {{2016, 1, 3}, 2015, 53},   {{2019, 12, 30}, 2020, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(day_text(c.date));
@@ -238,8 +227,8 @@ TEST(Calendar, IsoWeeksAtYearEdges) {
 
 TEST(Calendar, IsoWeeksAgreeWithTheCWeekNumberOverFourCenturies) {
   // strftime's %G and %V on a broken-down date (no time zone involved).
-  for (sys_days d = sys_days{std::chrono::year{1900} / 1 / 1};
-       d < sys_days{std::chrono::year{2300} / 1 / 1}; d += std::chrono::days{1}) {
+  for (sys_days d = sys_days{std::chrono::year{1900} / 1 / 1}; d < sys_days{std::chrono::year{2300} / 1 / 1};
+       d += std::chrono::days{1}) {
     const std::chrono::year_month_day ymd{d};
     const CivilDate date{static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
                          static_cast<unsigned>(ymd.day())};

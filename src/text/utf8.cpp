@@ -99,8 +99,8 @@ bool is_valid_utf8(std::string_view bytes) { return !find_utf8_fault(bytes).has_
 
 std::string utf8_fault_text(const Utf8Fault& fault) {
   if (fault.error_len) {
-    return "invalid utf-8 sequence of " + std::to_string(*fault.error_len) +
-           " bytes from index " + std::to_string(fault.valid_up_to);
+    return "invalid utf-8 sequence of " + std::to_string(*fault.error_len) + " bytes from index " +
+           std::to_string(fault.valid_up_to);
   }
   return "incomplete utf-8 byte sequence from index " + std::to_string(fault.valid_up_to);
 }
@@ -154,12 +154,8 @@ std::size_t count_scalars(std::string_view s) {
   return count;
 }
 
-std::string_view take_scalars(std::string_view s, std::size_t n) {
-  return s.substr(0, scalar_offset(s, n));
-}
+std::string_view take_scalars(std::string_view s, std::size_t n) { return s.substr(0, scalar_offset(s, n)); }
 
-std::string_view drop_scalars(std::string_view s, std::size_t n) {
-  return s.substr(scalar_offset(s, n));
-}
+std::string_view drop_scalars(std::string_view s, std::size_t n) { return s.substr(scalar_offset(s, n)); }
 
 }  // namespace text

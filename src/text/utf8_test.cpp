@@ -16,25 +16,25 @@ struct FaultCase {
 
 TEST(Utf8Fault, ReportsThePositionAndTheMaximalInvalidSubpart) {
   const FaultCase cases[] = {
-      {"\xC0\x80", 0, 1},                 // overlong NUL
-      {"\xC1\xBF", 0, 1},                 // overlong of U+007F
-      {"\xE0\x80\x80", 0, 1},             // overlong three-byte form
-      {"\xE0\x9F\xBF", 0, 1},             // overlong just below U+0800
-      {"\xE0\x80", 0, 1},                 // already wrong before the text ends
-      {"\xED\xA0\x80", 0, 1},             // high surrogate U+D800
-      {"\xED\xBF\xBF", 0, 1},             // low surrogate U+DFFF
-      {"\xF0\x80\x80\x80", 0, 1},         // overlong four-byte form
-      {"\xF4\x90\x80\x80", 0, 1},         // U+110000
-      {"\xF5\x80\x80\x80", 0, 1},         // lead byte that never starts a sequence
+      {"\xC0\x80", 0, 1},          // overlong NUL
+      {"\xC1\xBF", 0, 1},          // overlong of U+007F
+      {"\xE0\x80\x80", 0, 1},      // overlong three-byte form
+      {"\xE0\x9F\xBF", 0, 1},      // overlong just below U+0800
+      {"\xE0\x80", 0, 1},          // already wrong before the text ends
+      {"\xED\xA0\x80", 0, 1},      // high surrogate U+D800
+      {"\xED\xBF\xBF", 0, 1},      // low surrogate U+DFFF
+      {"\xF0\x80\x80\x80", 0, 1},  // overlong four-byte form
+      {"\xF4\x90\x80\x80", 0, 1},  // U+110000
+      {"\xF5\x80\x80\x80", 0, 1},  // lead byte that never starts a sequence
       {"\xFF", 0, 1},
-      {"\x80", 0, 1},                     // lone continuation byte
+      {"\x80", 0, 1},  // lone continuation byte
       {"\xC2\x41", 0, 1},
-      {"\xE2\x82\x41", 0, 2},             // two-byte subpart of a three-byte sequence
+      {"\xE2\x82\x41", 0, 2},  // two-byte subpart of a three-byte sequence
       {"\xF0\x9F\x41", 0, 2},
-      {"\xF0\x9F\x98\x41", 0, 3},         // three-byte subpart of a four-byte sequence
+      {"\xF0\x9F\x98\x41", 0, 3},            // three-byte subpart of a four-byte sequence
       {"h\xC3\xA9\xE2\x82\xACx\x80", 7, 1},  // after h, é, €, x
       {"abc\xED\xA0\x80xyz", 3, 1},
-      {"\xE2\x82", 0, std::nullopt},      // text ends inside €
+      {"\xE2\x82", 0, std::nullopt},  // text ends inside €
       {"ab\xE2\x82", 2, std::nullopt},
       {"\xC3", 0, std::nullopt},
       {"\xE0\xA0", 0, std::nullopt},
@@ -75,14 +75,14 @@ TEST(Utf8Fault, AcceptsTheEdgesOfEachRange) {
       "",
       "plain ascii",
       std::string("nul\0inside", 10),
-      "\xC2\x80",              // U+0080
-      "\xDF\xBF",              // U+07FF
-      "\xE0\xA0\x80",          // U+0800
-      "\xED\x9F\xBF",          // U+D7FF, just below the surrogates
-      "\xEE\x80\x80",          // U+E000, just above them
-      "\xEF\xBF\xBF",          // U+FFFF
-      "\xF0\x90\x80\x80",      // U+10000
-      "\xF4\x8F\xBF\xBF",      // U+10FFFF
+      "\xC2\x80",          // U+0080
+      "\xDF\xBF",          // U+07FF
+      "\xE0\xA0\x80",      // U+0800
+      "\xED\x9F\xBF",      // U+D7FF, just below the surrogates
+      "\xEE\x80\x80",      // U+E000, just above them
+      "\xEF\xBF\xBF",      // U+FFFF
+      "\xF0\x90\x80\x80",  // U+10000
+      "\xF4\x8F\xBF\xBF",  // U+10FFFF
       "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z",
   };
   for (const auto& s : valid) {
@@ -101,13 +101,11 @@ TEST(Utf8Fault, Texts) {
 void expect_same_step_as_icu(const std::string& buf, bool terminated) {
   int32_t icu_i = 0;
   UChar32 icu_c = 0;
-  U8_NEXT(reinterpret_cast<const uint8_t*>(buf.data()), icu_i,
-          static_cast<int32_t>(buf.size()), icu_c);
+  U8_NEXT(reinterpret_cast<const uint8_t*>(buf.data()), icu_i, static_cast<int32_t>(buf.size()), icu_c);
   std::size_t i = 0;
   const char32_t c = next_scalar(buf, i);
   ASSERT_EQ(i, static_cast<std::size_t>(icu_i)) << testing::PrintToString(buf);
-  ASSERT_EQ(c, icu_c < 0 ? char32_t{0xFFFD} : static_cast<char32_t>(icu_c))
-      << testing::PrintToString(buf);
+  ASSERT_EQ(c, icu_c < 0 ? char32_t{0xFFFD} : static_cast<char32_t>(icu_c)) << testing::PrintToString(buf);
   if (terminated) {
     if (icu_c < 0) {
       // Followed by more text, a bad sequence is never "incomplete".
@@ -171,8 +169,8 @@ TEST(Utf8Scalars, CountTakeDropAndOffset) {
     std::size_t n;
     std::size_t offset;
   };
-  for (const Cut cut : {Cut{0, 0}, Cut{1, 1}, Cut{2, 3}, Cut{3, 6}, Cut{4, 10}, Cut{5, 11},
-                        Cut{6, 11}, Cut{1000, 11}}) {
+  for (const Cut cut :
+       {Cut{0, 0}, Cut{1, 1}, Cut{2, 3}, Cut{3, 6}, Cut{4, 10}, Cut{5, 11}, Cut{6, 11}, Cut{1000, 11}}) {
     SCOPED_TRACE(cut.n);
     EXPECT_EQ(scalar_offset(s, cut.n), cut.offset);
     EXPECT_EQ(take_scalars(s, cut.n), s.substr(0, cut.offset));
@@ -202,7 +200,7 @@ TEST(Utf8Repair, EachMaximalInvalidSubpartBecomesOneReplacement) {
       {"\xFF\xFE", r + r},
       {"a\xE2\x82\x41\xF0\x9F", "a" + r + "A" + r},
       {"\xED\xA0\x80", r + r + r},  // a surrogate: no subpart is a prefix of a scalar value
-      {"\xC0\xAF", r + r},           // an overlong form
+      {"\xC0\xAF", r + r},          // an overlong form
   };
   for (const auto& c : cases) {
     EXPECT_EQ(to_valid_utf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);

@@ -22,8 +22,8 @@ TEST(WhiteSpace, IsExactlyTheUnicodeProperty) {
 }
 
 TEST(WhiteSpace, NamedMembersAndLookAlikes) {
-  for (char32_t c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x200A,
-                     0x2028, 0x2029, 0x202F, 0x205F, 0x3000}) {
+  for (char32_t c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x200A, 0x2028, 0x2029, 0x202F,
+                     0x205F, 0x3000}) {
     EXPECT_TRUE(is_white_space(c)) << std::hex << static_cast<uint32_t>(c);
   }
   // Zero-width space, byte-order mark, the separators 1C..1F, Mongolian vowel separator.
@@ -52,7 +52,18 @@ TEST(WhiteSpace, Trimming) {
        kIdeographic + kNbsp + "名前"},
       {kZwsp + "x" + kZwsp, kZwsp + "x" + kZwsp, kZwsp + "x" + kZwsp, kZwsp + "x" + kZwsp},
       {" " + kBom + " ", kBom, kBom + " ", " " + kBom},
-      {"\x1F" "a" "\x1F", "\x1F" "a" "\x1F", "\x1F" "a" "\x1F", "\x1F" "a" "\x1F"},
+      {"\x1F"
+       "a"
+       "\x1F",
+       "\x1F"
+       "a"
+       "\x1F",
+       "\x1F"
+       "a"
+       "\x1F",
+       "\x1F"
+       "a"
+       "\x1F"},
       // A character ending in the same bytes as white space is not white space.
       {"a\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80"},
       // Stray bytes are never taken for white space.

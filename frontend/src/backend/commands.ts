@@ -59,7 +59,10 @@ export interface CommandMap {
   list_documents: { args: { folderId?: string | null; limit?: number | null }; result: Document[] };
   get_document: { args: Id; result: Document | null };
   // `day` (YYYY-MM-DD): the day the template's dates show, today when absent.
-  create_document: { args: { title: string; folderId?: string | null; templateId: string; day?: string | null }; result: Document };
+  create_document: {
+    args: { title: string; folderId?: string | null; templateId: string; day?: string | null };
+    result: Document;
+  };
   update_document: {
     args: {
       id: string;
@@ -251,6 +254,5 @@ export type CommandArgs<K extends CommandName> = CommandMap[K]["args"];
 export type CommandResult<K extends CommandName> = CommandMap[K]["result"];
 
 /** The argument list of `invoke` for a command: optional when every key is. */
-export type InvokeArgs<K extends CommandName> = {} extends CommandArgs<K>
-  ? [args?: CommandArgs<K>]
-  : [args: CommandArgs<K>];
+export type InvokeArgs<K extends CommandName> =
+  {} extends CommandArgs<K> ? [args?: CommandArgs<K>] : [args: CommandArgs<K>];

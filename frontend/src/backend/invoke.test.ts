@@ -1,6 +1,14 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { BRIDGE_KEY_STORAGE, captureBridgeKey, insideDesktopShell, invoke, OUTLIVING_BODY_LIMIT, outlivingThePage, readEnvelope } from "./invoke";
+import {
+  BRIDGE_KEY_STORAGE,
+  captureBridgeKey,
+  insideDesktopShell,
+  invoke,
+  OUTLIVING_BODY_LIMIT,
+  outlivingThePage,
+  readEnvelope,
+} from "./invoke";
 
 describe("readEnvelope", () => {
   it.each([
@@ -82,14 +90,22 @@ describe("invoke", () => {
   it("the note list asked twice at once is sent once; after a change it is sent again", async () => {
     const ipc = vi.fn(async (name: string) => (name === "list_documents" ? '{"ok":[{"id":"n"}]}' : '{"ok":1}'));
     window.__OSTRAVELLIUM_IPC__ = ipc;
-    const [sidebar, screen] = await Promise.all([invoke("list_documents", { folderId: undefined }), invoke("list_documents", {})]);
+    const [sidebar, screen] = await Promise.all([
+      invoke("list_documents", { folderId: undefined }),
+      invoke("list_documents", {}),
+    ]);
     expect(screen).toBe(sidebar);
     expect(ipc).toHaveBeenCalledTimes(1);
     const before = invoke("list_documents", {});
     const trashed = invoke("bulk_trash_documents", { ids: ["n"] });
     const after = invoke("list_documents", {});
     await Promise.all([before, trashed, after]);
-    expect(ipc.mock.calls.map(([name]) => name)).toEqual(["list_documents", "list_documents", "bulk_trash_documents", "list_documents"]);
+    expect(ipc.mock.calls.map(([name]) => name)).toEqual([
+      "list_documents",
+      "list_documents",
+      "bulk_trash_documents",
+      "list_documents",
+    ]);
   });
 
   it("rejects with the message string of the envelope or of a thrown error", async () => {
@@ -116,7 +132,9 @@ describe("invoke", () => {
   it("percent-encodes the command name and reports a refused call", async () => {
     const fetched = vi.fn(async (_url: string, _init: RequestInit) => new Response("", { status: 403 }));
     vi.stubGlobal("fetch", fetched);
-    await expect(invoke("plugin:shell|open" as "profile_list")).rejects.toBe("The back-end refused the call (HTTP 403).");
+    await expect(invoke("plugin:shell|open" as "profile_list")).rejects.toBe(
+      "The back-end refused the call (HTTP 403).",
+    );
     expect(fetched.mock.calls[0]![0]).toBe("/ipc/plugin%3Ashell%7Copen");
   });
 

@@ -24,7 +24,13 @@ async function outcome(read: () => unknown | Promise<unknown>) {
   }
 }
 
-const tricky = (i: number) => ({ id: `n${i}`, title: `a, "quoted" ] } [ { title é 😀 \\ ${i}`, tags: [`t${i % 3}`, "x,y"], n: i, nested: { a: [1, { b: "]" }] } });
+const tricky = (i: number) => ({
+  id: `n${i}`,
+  title: `a, "quoted" ] } [ { title é 😀 \\ ${i}`,
+  tags: [`t${i % 3}`, "x,y"],
+  n: i,
+  nested: { a: [1, { b: "]" }] },
+});
 const long = JSON.stringify({ ok: Array.from({ length: 3000 }, (_, i) => tricky(i)) });
 
 const replies: Array<[string, string]> = [

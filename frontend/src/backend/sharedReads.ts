@@ -17,7 +17,8 @@ export const SHARED_READS: ReadonlySet<string> = new Set(["list_documents", "lis
 /** Commands that only read though their names do not say so. */
 const READS_NAMED_OTHERWISE: ReadonlySet<string> = new Set(["semantic_index_status"]);
 
-export const isRead = (name: string) => name.startsWith("list_") || name.startsWith("get_") || READS_NAMED_OTHERWISE.has(name);
+export const isRead = (name: string) =>
+  name.startsWith("list_") || name.startsWith("get_") || READS_NAMED_OTHERWISE.has(name);
 
 export class SharedReads {
   private readonly inFlight = new Map<string, Promise<unknown>>();

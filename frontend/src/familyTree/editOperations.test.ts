@@ -37,9 +37,24 @@ describe("people", () => {
   it("creates a person from trimmed input and makes the first one the starting person", () => {
     const empty = treeOf([]);
     const { tree, person: made } = value(
-      run(empty, (t) => ops.createPerson(t, { given: " Mary ", surname: "Smith ", notes: " keep \n", deathDate: " 1950 ", tags: ["a"] })),
+      run(empty, (t) =>
+        ops.createPerson(t, {
+          given: " Mary ",
+          surname: "Smith ",
+          notes: " keep \n",
+          deathDate: " 1950 ",
+          tags: ["a"],
+        }),
+      ),
     );
-    expect(made).toMatchObject({ given: "Mary", surname: "Smith", notes: " keep \n", living: false, sex: "U", tags: ["a"] });
+    expect(made).toMatchObject({
+      given: "Mary",
+      surname: "Smith",
+      notes: " keep \n",
+      living: false,
+      sex: "U",
+      tags: ["a"],
+    });
     expect(made.death.date).toBe("1950");
     expect(tree.people).toEqual([made]);
     expect(tree.rootId).toBe(made.id);
@@ -85,7 +100,10 @@ describe("people", () => {
   });
 
   it("drops a deleted child's pedigree entry", () => {
-    const tree = treeOf([person("a"), person("b"), person("c")], [family("f1", ["a"], ["b", "c"], { childTypes: { b: "foster", c: "step" } })]);
+    const tree = treeOf(
+      [person("a"), person("b"), person("c")],
+      [family("f1", ["a"], ["b", "c"], { childTypes: { b: "foster", c: "step" } })],
+    );
     const next = value(ops.deletePerson(tree, "b"));
     expect({ ...next.families[0]!.childTypes }).toEqual({ c: "step" });
   });
@@ -100,7 +118,17 @@ describe("sources and citations", () => {
             { sourceId: "s1", page: "p. 1", confidence: "high" },
             { sourceId: "s2", page: "", confidence: "low" },
           ],
-          events: [{ id: "e1", type: "census", label: "", date: "1881", place: "", note: "", citations: [{ sourceId: "s1", page: "", confidence: "normal" }] }],
+          events: [
+            {
+              id: "e1",
+              type: "census",
+              label: "",
+              date: "1881",
+              place: "",
+              note: "",
+              citations: [{ sourceId: "s1", page: "", confidence: "normal" }],
+            },
+          ],
         }),
       ],
       [family("f1", ["a"], [], { citations: [{ sourceId: "s1", page: "", confidence: "normal" }] })],
@@ -108,7 +136,9 @@ describe("sources and citations", () => {
     );
 
   it("adds and updates a source", () => {
-    const { tree, source: made } = value(run(treeOf([]), (t) => ops.addSource(t, { title: " 1881 census ", note: " as is " })));
+    const { tree, source: made } = value(
+      run(treeOf([]), (t) => ops.addSource(t, { title: " 1881 census ", note: " as is " })),
+    );
     expect(made).toMatchObject({ title: "1881 census", note: " as is ", author: "" });
     const next = changed(tree, (t) => ops.updateSource(t, made.id, { author: "GRO" }));
     expect(next.sources[0]).toMatchObject({ id: made.id, title: "1881 census", author: "GRO" });
@@ -125,9 +155,9 @@ describe("sources and citations", () => {
 
   it("adds a citation of a source of the tree and removes one by position", () => {
     const tree = cited();
-    expect(message(run(tree, (t) => ops.addCitation(t, "a", { sourceId: "gone", page: "", confidence: "normal" })))).toBe(
-      "Pick a source before adding the citation.",
-    );
+    expect(
+      message(run(tree, (t) => ops.addCitation(t, "a", { sourceId: "gone", page: "", confidence: "normal" }))),
+    ).toBe("Pick a source before adding the citation.");
     const added = changed(tree, (t) => ops.addCitation(t, "a", { sourceId: "s2", page: "12", confidence: "normal" }));
     expect(added.people[0]!.citations).toHaveLength(3);
     const removed = changed(added, (t) => ops.removeCitation(t, "a", 0));
@@ -140,7 +170,11 @@ describe("sources and citations", () => {
 describe("citations given with other changes", () => {
   it("keep only citations of sources the tree holds", () => {
     const tree = treeOf(
-      [person("a", { events: [{ id: "e1", type: "census", label: "", date: "", place: "", note: "", citations: [] }] })],
+      [
+        person("a", {
+          events: [{ id: "e1", type: "census", label: "", date: "", place: "", note: "", citations: [] }],
+        }),
+      ],
       [family("f1", ["a"])],
       [source("s1")],
     );
@@ -152,7 +186,9 @@ describe("citations given with other changes", () => {
     expect(value(ops.updatePerson(tree, "a", { citations })).people[0]!.citations).toEqual(kept);
     expect(value(ops.updateFact(tree, "a", "e1", { citations })).people[0]!.events[0]!.citations).toEqual(kept);
     expect(value(ops.updateFamily(tree, "f1", { citations })).families[0]!.citations).toEqual(kept);
-    const added = value(ops.addFact(tree, "a", { type: "burial", label: "", date: "", place: "", note: "", citations }));
+    const added = value(
+      ops.addFact(tree, "a", { type: "burial", label: "", date: "", place: "", note: "", citations }),
+    );
     expect(added.people[0]!.events[1]!.citations).toEqual(kept);
   });
 });
@@ -161,13 +197,23 @@ describe("facts", () => {
   it("adds, updates and removes a fact", () => {
     const tree = treeOf([person("a")], [], [source("s1")]);
     const added = changed(tree, (t) =>
-      ops.addFact(t, "a", { type: "other", label: "Emigration", date: "1901", place: "Liverpool", note: "", citations: [] }),
+      ops.addFact(t, "a", {
+        type: "other",
+        label: "Emigration",
+        date: "1901",
+        place: "Liverpool",
+        note: "",
+        citations: [],
+      }),
     );
     const fact = added.people[0]!.events[0]!;
     expect(fact).toMatchObject({ type: "other", label: "Emigration", date: "1901" });
     expect(fact.id).toMatch(/^e_/);
     const cited = changed(added, (t) =>
-      ops.updateFact(t, "a", fact.id, { citations: [{ sourceId: "s1", page: "", confidence: "normal" }], place: "Hull" }),
+      ops.updateFact(t, "a", fact.id, {
+        citations: [{ sourceId: "s1", page: "", confidence: "normal" }],
+        place: "Hull",
+      }),
     );
     expect(cited.people[0]!.events[0]).toMatchObject({ id: fact.id, place: "Hull", label: "Emigration" });
     expect(cited.people[0]!.events[0]!.citations).toHaveLength(1);
@@ -187,7 +233,12 @@ describe("joining families", () => {
     ["a family that is gone", "gone", "cal", ops.NO_FAMILY],
     ["a person who is gone", "f_ab", "gone", ops.NO_PERSON],
     ["a partner of the family", "f_ab", "beth", ops.PARTNER_AND_CHILD],
-    ["an ancestor of a partner", "f_ab", "gus", "Gus Smith is already an ancestor of Alan Smith, so this would make a loop in the tree."],
+    [
+      "an ancestor of a partner",
+      "f_ab",
+      "gus",
+      "Gus Smith is already an ancestor of Alan Smith, so this would make a loop in the tree.",
+    ],
   ])("refuses a child who is %s", (_, familyId, personId, refusal) => {
     expect(message(run(threeGenerations(), (t) => ops.addChildToFamily(t, familyId, personId)))).toBe(refusal);
   });
@@ -214,14 +265,22 @@ describe("joining families", () => {
     ["in a family that is gone", "gone", "kid", ops.NO_FAMILY],
   ])("refuses a partner in %s", (_, familyId, personId, refusal) => {
     const tree = treeOf(
-      [...threeGenerations().people, person("solo", { given: "Solo" }), person("kid"), person("grandkid", { given: "Grandkid" })],
+      [
+        ...threeGenerations().people,
+        person("solo", { given: "Solo" }),
+        person("kid"),
+        person("grandkid", { given: "Grandkid" }),
+      ],
       [...threeGenerations().families, family("f_solo", ["solo"], ["kid"]), family("f_kid", ["kid"], ["grandkid"])],
     );
     expect(message(run(tree, (t) => ops.addPartnerToFamily(t, familyId, personId)))).toBe(refusal);
   });
 
   it("lets siblings be partners: only direct descent counts as blood", () => {
-    const tree = treeOf([person("a"), person("b"), person("mum")], [family("f1", ["mum"], ["a", "b"]), family("f2", ["a"])]);
+    const tree = treeOf(
+      [person("a"), person("b"), person("mum")],
+      [family("f1", ["mum"], ["a", "b"]), family("f2", ["a"])],
+    );
     expect(value(run(tree, (t) => ops.addPartnerToFamily(t, "f2", "b"))).family.partners).toEqual(["a", "b"]);
     expect(value(ops.addPartnerToFamily(tree, "f2", "a")).tree).toBe(tree);
   });
@@ -248,7 +307,11 @@ describe("adding relatives", () => {
 
   it("adds a new partner in a family of their own with the person", () => {
     const tree = threeGenerations();
-    const { tree: next, person: made, family: joined } = value(run(tree, (t) => ops.addNewPartner(t, "ada", { given: "Ed" })));
+    const {
+      tree: next,
+      person: made,
+      family: joined,
+    } = value(run(tree, (t) => ops.addNewPartner(t, "ada", { given: "Ed" })));
     expect(joined.partners).toEqual(["ada", made.id]);
     expect(ids(partnersOf(next, "ada"))).toEqual([made.id]);
   });
@@ -334,15 +397,27 @@ describe("linking people already in the tree", () => {
   });
 
   it("links a child into the named family, else the parent's first family", () => {
-    const tree = treeOf([person("a"), person("b"), person("c"), person("kid")], [family("f1", ["a", "b"]), family("f2", ["a", "c"])]);
+    const tree = treeOf(
+      [person("a"), person("b"), person("c"), person("kid")],
+      [family("f1", ["a", "b"]), family("f2", ["a", "c"])],
+    );
     expect(changed(tree, (t) => ops.linkChild(t, "a", "kid", "f2")).families[1]!.children).toEqual(["kid"]);
     expect(changed(tree, (t) => ops.linkChild(t, "a", "kid")).families[0]!.children).toEqual(["kid"]);
-    expect(ids(childrenOf(value(ops.linkChild(treeOf([person("a"), person("kid")]), "a", "kid")), "a"))).toEqual(["kid"]);
+    expect(ids(childrenOf(value(ops.linkChild(treeOf([person("a"), person("kid")]), "a", "kid")), "a"))).toEqual([
+      "kid",
+    ]);
   });
 
   it("links a sibling into the person's first family, else into a new family of the two", () => {
     const tree = threeGenerations();
-    expect(ids(siblingsOf(changed(tree, (t) => ops.linkSibling(t, "cal", "ada")), "cal"))).toEqual(["cora", "ada"]);
+    expect(
+      ids(
+        siblingsOf(
+          changed(tree, (t) => ops.linkSibling(t, "cal", "ada")),
+          "cal",
+        ),
+      ),
+    ).toEqual(["cora", "ada"]);
     const next = changed(tree, (t) => ops.linkSibling(t, "gus", "beth"));
     expect(next.families[2]).toMatchObject({ partners: [], children: ["gus", "beth"] });
   });
@@ -360,7 +435,10 @@ describe("unlinking and family edits", () => {
   it("unlinks a partner and removes a family left with nobody", () => {
     const tree = treeOf([person("a"), person("b")], [family("f1", ["a"]), family("f2", ["b"], ["a"])]);
     expect(changed(tree, (t) => ops.unlinkPartner(t, "f1", "a")).families.map((f) => f.id)).toEqual(["f2"]);
-    expect(changed(tree, (t) => ops.unlinkPartner(t, "f2", "b")).families[1]).toMatchObject({ partners: [], children: ["a"] });
+    expect(changed(tree, (t) => ops.unlinkPartner(t, "f2", "b")).families[1]).toMatchObject({
+      partners: [],
+      children: ["a"],
+    });
     expect(value(ops.unlinkPartner(tree, "gone", "a"))).toBe(tree);
   });
 
@@ -382,7 +460,11 @@ describe("unlinking and family edits", () => {
         ...({ partners: ["ada"] } as object),
       }),
     );
-    expect(next.families[0]).toMatchObject({ type: "marriage", marriage: { date: "1898", place: "Bristol" }, notes: " registered \n" });
+    expect(next.families[0]).toMatchObject({
+      type: "marriage",
+      marriage: { date: "1898", place: "Bristol" },
+      notes: " registered \n",
+    });
     expect(next.families[0]!.partners).toEqual(["alan", "beth"]);
     expect(value(ops.updateFamily(tree, "gone", { notes: "x" }))).toBe(tree);
   });

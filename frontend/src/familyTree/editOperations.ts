@@ -30,7 +30,8 @@ export const TWO_PARTNERS = "A family holds at most two partners. Start another 
 export const OWN_PARENT = "A person cannot be their own parent.";
 export const OWN_CHILD = "A person cannot be their own child.";
 export const OWN_SIBLING = "A person cannot be their own sibling.";
-export const PARENT_LOOP = "That person is descended from this one, so linking them as a parent would make a loop in the tree.";
+export const PARENT_LOOP =
+  "That person is descended from this one, so linking them as a parent would make a loop in the tree.";
 export const NO_SOURCE = "Pick a source before adding the citation.";
 
 export type PersonChanges = Partial<Omit<TreePerson, "id">>;
@@ -111,7 +112,12 @@ export function deletePerson(tree: FamilyTree, personId: string): Outcome<Family
     const partners = family.partners.filter((id) => id !== personId);
     const children = family.children.filter((id) => id !== personId);
     if (partners.length === 0 && children.length === 0) continue;
-    families.push({ ...family, partners, children, childTypes: copyChildTypes(family.childTypes, (id) => id !== personId) });
+    families.push({
+      ...family,
+      partners,
+      children,
+      childTypes: copyChildTypes(family.childTypes, (id) => id !== personId),
+    });
   }
   const people = tree.people.filter((person) => person.id !== personId);
   const rootId = tree.rootId === personId ? (people[0]?.id ?? null) : tree.rootId;
@@ -164,7 +170,9 @@ export function addChildToFamily(tree: FamilyTree, familyId: string, personId: s
   for (const partnerId of family.partners) {
     const partner = personById(tree, partnerId);
     if (partner && isAncestor(tree, personId, partnerId)) {
-      return refuse(`${fullLabel(person)} is already an ancestor of ${fullLabel(partner)}, so this would make a loop in the tree.`);
+      return refuse(
+        `${fullLabel(person)} is already an ancestor of ${fullLabel(partner)}, so this would make a loop in the tree.`,
+      );
     }
   }
   const changed = { ...family, children: [...family.children, personId] };
@@ -225,7 +233,11 @@ function linkedPartner(tree: FamilyTree, personId: string, partnerId: string): O
   return addPartnerToFamily(own.value.tree, own.value.family.id, partnerId);
 }
 
-export function addNewPartner(tree: FamilyTree, personId: string, input: PersonInput = {}): Outcome<WithPersonAndFamily> {
+export function addNewPartner(
+  tree: FamilyTree,
+  personId: string,
+  input: PersonInput = {},
+): Outcome<WithPersonAndFamily> {
   if (!present(tree, personId)) return refuse(NO_PERSON);
   const made = createPerson(tree, input);
   if (!made.ok) return made;
@@ -249,7 +261,12 @@ export function addNewChild(
 }
 
 /** The child joins the named family, else the parent's first, else one of the parent alone. */
-function joinAsChild(tree: FamilyTree, parentId: string, childId: string, familyId?: string | null): Outcome<WithFamily> {
+function joinAsChild(
+  tree: FamilyTree,
+  parentId: string,
+  childId: string,
+  familyId?: string | null,
+): Outcome<WithFamily> {
   const named = familyId ? familyById(tree, familyId) : null;
   const first = named ?? familiesAsPartner(tree, parentId)[0];
   if (first) return addChildToFamily(tree, first.id, childId);
@@ -258,7 +275,12 @@ function joinAsChild(tree: FamilyTree, parentId: string, childId: string, family
   return addChildToFamily(own.value.tree, own.value.family.id, childId);
 }
 
-export function addNewParent(tree: FamilyTree, childId: string, sex: Sex, input: PersonInput = {}): Outcome<WithPersonAndFamily> {
+export function addNewParent(
+  tree: FamilyTree,
+  childId: string,
+  sex: Sex,
+  input: PersonInput = {},
+): Outcome<WithPersonAndFamily> {
   if (!present(tree, childId)) return refuse(NO_PERSON);
   const made = createPerson(tree, { ...input, sex });
   if (!made.ok) return made;
@@ -272,7 +294,11 @@ export function addNewParent(tree: FamilyTree, childId: string, sex: Sex, input:
   return succeed({ tree: appendFamily(made.value.tree, family), family, person });
 }
 
-export function addNewSibling(tree: FamilyTree, personId: string, input: PersonInput = {}): Outcome<WithPersonAndFamily> {
+export function addNewSibling(
+  tree: FamilyTree,
+  personId: string,
+  input: PersonInput = {},
+): Outcome<WithPersonAndFamily> {
   if (!present(tree, personId)) return refuse(NO_PERSON);
   const made = createPerson(tree, input);
   if (!made.ok) return made;
@@ -301,7 +327,12 @@ export function linkParent(tree: FamilyTree, childId: string, parentId: string):
   return treeOf(addChildToFamily(own.value.tree, own.value.family.id, childId));
 }
 
-export function linkChild(tree: FamilyTree, parentId: string, childId: string, familyId?: string | null): Outcome<FamilyTree> {
+export function linkChild(
+  tree: FamilyTree,
+  parentId: string,
+  childId: string,
+  familyId?: string | null,
+): Outcome<FamilyTree> {
   if (parentId === childId) return refuse(OWN_CHILD);
   if (!present(tree, parentId, childId)) return refuse(NO_PERSON);
   return treeOf(joinAsChild(tree, parentId, childId, familyId));
@@ -356,7 +387,12 @@ export function updateFamily(tree: FamilyTree, familyId: string, changes: Family
   return succeed(withFamily(tree, merged));
 }
 
-export function setChildPedigree(tree: FamilyTree, familyId: string, childId: string, pedigree: Pedigree): Outcome<FamilyTree> {
+export function setChildPedigree(
+  tree: FamilyTree,
+  familyId: string,
+  childId: string,
+  pedigree: Pedigree,
+): Outcome<FamilyTree> {
   const family = familyById(tree, familyId);
   if (!family || !family.children.includes(childId)) return succeed(tree);
   const childTypes = copyChildTypes(family.childTypes);
@@ -371,7 +407,12 @@ export function addFact(tree: FamilyTree, personId: string, fact: NewFact): Outc
   return succeed(withPerson(tree, { ...person, events: [...person.events, made] }));
 }
 
-export function updateFact(tree: FamilyTree, personId: string, factId: string, changes: FactChanges): Outcome<FamilyTree> {
+export function updateFact(
+  tree: FamilyTree,
+  personId: string,
+  factId: string,
+  changes: FactChanges,
+): Outcome<FamilyTree> {
   const person = personById(tree, personId);
   const at = person ? person.events.findIndex((fact) => fact.id === factId) : -1;
   const fact = person?.events[at];
@@ -396,6 +437,7 @@ export function addCitation(tree: FamilyTree, personId: string, citation: TreeCi
 
 export function removeCitation(tree: FamilyTree, personId: string, position: number): Outcome<FamilyTree> {
   const person = personById(tree, personId);
-  if (!person || !Number.isInteger(position) || position < 0 || position >= person.citations.length) return succeed(tree);
+  if (!person || !Number.isInteger(position) || position < 0 || position >= person.citations.length)
+    return succeed(tree);
   return succeed(withPerson(tree, { ...person, citations: person.citations.filter((_, i) => i !== position) }));
 }

@@ -166,7 +166,8 @@ export function exportGedcom(tree: FamilyTree, now: Date = new Date()): string {
     lines.text(1, "NOTE", source.note);
   }
 
-  for (const person of tree.people) writePerson(lines, tree, person, personXref, familyXref, { citations, datePlace, recorded });
+  for (const person of tree.people)
+    writePerson(lines, tree, person, personXref, familyXref, { citations, datePlace, recorded });
 
   for (const family of tree.families) {
     lines.bare(0, "FAM", familyXref.get(family));

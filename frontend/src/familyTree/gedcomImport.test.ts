@@ -105,7 +105,12 @@ describe("importGedcom", () => {
     const tree = value(importGedcom(AWKWARD.replace("1 SEX F\r\n", "1 SEX F\r"), "fallback"));
     expect(tree.name).toBe("Bell family");
     expect(tree.sources).toHaveLength(1);
-    expect(tree.sources[0]).toMatchObject({ title: "Parish register", author: "St Mary", url: "https://example.org/r", note: "Kept in the vestry" });
+    expect(tree.sources[0]).toMatchObject({
+      title: "Parish register",
+      author: "St Mary",
+      url: "https://example.org/r",
+      note: "Kept in the vestry",
+    });
     const s1 = tree.sources[0]!.id;
     const [tom, jane, solo, given] = tree.people;
     expect(tree.people).toHaveLength(4);
@@ -125,7 +130,9 @@ describe("importGedcom", () => {
       { sourceId: s1, page: "f. 3", confidence: "low" },
       { sourceId: s1, page: "", confidence: "normal" },
     ]);
-    expect(tom!.events.map((fact) => [fact.type, fact.label, fact.date, fact.place, fact.note, fact.citations.length])).toEqual([
+    expect(
+      tom!.events.map((fact) => [fact.type, fact.label, fact.date, fact.place, fact.note, fact.citations.length]),
+    ).toEqual([
       ["occupation", "", "1890", "", "", 0],
       ["baptism", "", "1850", "", "", 0],
       ["immigration", "", "", "Liverpool", "", 0],
@@ -138,7 +145,12 @@ describe("importGedcom", () => {
     expect(given).toMatchObject({ given: "Given", surname: "Only Surname" });
 
     const [f1, f2, f3] = tree.families;
-    expect(f1).toMatchObject({ partners: [tom!.id, jane!.id], children: [solo!.id, given!.id], type: "partnership", notes: "Family note" });
+    expect(f1).toMatchObject({
+      partners: [tom!.id, jane!.id],
+      children: [solo!.id, given!.id],
+      type: "partnership",
+      notes: "Family note",
+    });
     expect(f1!.divorce).toEqual({ date: "", place: "York" });
     expect(parentsOf(tree, solo!.id).map((p) => p.pedigree)).toEqual(["adopted", "adopted"]);
     expect(parentsOf(tree, given!.id).map((p) => p.pedigree)).toEqual(["step", "step"]);
@@ -154,10 +166,26 @@ describe("importGedcom", () => {
 
   it.each([
     ["a first line at level 1", "1 NAME x\n0 TRLR", "This is not a GEDCOM file: line 1 starts at level 1."],
-    ["a level that jumps", "0 HEAD\n\n1 SOUR x\n   \n3 VERS 1\n0 TRLR", "This is not a GEDCOM file: line 5 jumps from level 1 to 3."],
-    ["a line without a tag", "0 HEAD\n1 @X@\n0 TRLR", "This is not a GEDCOM file: line 2 does not start with a level and a tag."],
-    ["a line without a level", "0 HEAD\nNAME x", "This is not a GEDCOM file: line 2 does not start with a level and a tag."],
-    ["a tag run into its value", "0 HEAD\n1 NAME/x/", "This is not a GEDCOM file: line 2 does not start with a level and a tag."],
+    [
+      "a level that jumps",
+      "0 HEAD\n\n1 SOUR x\n   \n3 VERS 1\n0 TRLR",
+      "This is not a GEDCOM file: line 5 jumps from level 1 to 3.",
+    ],
+    [
+      "a line without a tag",
+      "0 HEAD\n1 @X@\n0 TRLR",
+      "This is not a GEDCOM file: line 2 does not start with a level and a tag.",
+    ],
+    [
+      "a line without a level",
+      "0 HEAD\nNAME x",
+      "This is not a GEDCOM file: line 2 does not start with a level and a tag.",
+    ],
+    [
+      "a tag run into its value",
+      "0 HEAD\n1 NAME/x/",
+      "This is not a GEDCOM file: line 2 does not start with a level and a tag.",
+    ],
     ["a JSON text", '{"people": []}', "This is not a GEDCOM file: line 1 does not start with a level and a tag."],
     ["only a header and trailer", "0 HEAD\r\n1 CHAR UTF-8\r\n0 TRLR\r\n", NO_FAMILY_RECORDS],
     ["nothing at all", "", NO_FAMILY_RECORDS],
@@ -167,10 +195,25 @@ describe("importGedcom", () => {
   });
 
   it.each([
-    ["given names without a surname, as the export writes them", ["1 NAME Mary Ann", "2 GIVN Mary Ann"], "Mary Ann", ""],
+    [
+      "given names without a surname, as the export writes them",
+      ["1 NAME Mary Ann", "2 GIVN Mary Ann"],
+      "Mary Ann",
+      "",
+    ],
     ["given names of another script without a surname", ["1 NAME أم كلثوم", "2 GIVN أم كلثوم"], "أم كلثوم", ""],
-    ["no slashes and a GIVN line that ends where the surname begins", ["1 NAME John Henry Smith", "2 GIVN John Henry"], "John Henry", "Smith"],
-    ["no slashes and a GIVN line that is not the name's start", ["1 NAME Johnny Smith", "2 GIVN John"], "John", "Smith"],
+    [
+      "no slashes and a GIVN line that ends where the surname begins",
+      ["1 NAME John Henry Smith", "2 GIVN John Henry"],
+      "John Henry",
+      "Smith",
+    ],
+    [
+      "no slashes and a GIVN line that is not the name's start",
+      ["1 NAME Johnny Smith", "2 GIVN John"],
+      "John",
+      "Smith",
+    ],
     ["no slashes and no GIVN line: the last word is the surname", ["1 NAME Jane Ellen Cole"], "Jane Ellen", "Cole"],
     ["slashes that hold no surname", ["1 NAME Mary Ann //", "2 GIVN Mary Ann"], "Mary Ann", ""],
   ])("reads the name of %s", (_, name, given, surname) => {
@@ -190,7 +233,16 @@ describe("importGedcom", () => {
   });
 
   it("takes ids that name object members as plain cross-reference ids", () => {
-    const file = ["0 @__proto__@ INDI", "1 NAME A", "0 @constructor@ INDI", "0 @toString@ FAM", "1 HUSB @__proto__@", "1 CHIL @constructor@", "1 CHIL @hasOwnProperty@", "0 TRLR"].join("\n");
+    const file = [
+      "0 @__proto__@ INDI",
+      "1 NAME A",
+      "0 @constructor@ INDI",
+      "0 @toString@ FAM",
+      "1 HUSB @__proto__@",
+      "1 CHIL @constructor@",
+      "1 CHIL @hasOwnProperty@",
+      "0 TRLR",
+    ].join("\n");
     const tree = value(importGedcom(file));
     expect(tree.families[0]!.partners).toEqual([tree.people[0]!.id]);
     expect(tree.families[0]!.children).toEqual([tree.people[1]!.id]);
@@ -223,13 +275,17 @@ describe("GEDCOM round trips", () => {
   it("brings given names without a surname back without one", () => {
     const tree = treeOf([person("a", { given: "Mary", middle: "Ann" }), person("b", { given: "عبد الله" })]);
     const back = value(importGedcom(exportGedcom(tree, EXPORT_DAY))).people;
-    expect(back.map((p) => [p.given, p.surname])).toEqual([["Mary Ann", ""], ["عبد الله", ""]]);
+    expect(back.map((p) => [p.given, p.surname])).toEqual([
+      ["Mary Ann", ""],
+      ["عبد الله", ""],
+    ]);
   });
 
   it("brings a marriage without date or place back as a marriage", () => {
-    const tree = treeOf([person("a", { sex: "M" }), person("b", { sex: "F" })], [
-      { ...smithFamily().families[1]!, partners: ["a", "b"], children: [], type: "marriage" },
-    ]);
+    const tree = treeOf(
+      [person("a", { sex: "M" }), person("b", { sex: "F" })],
+      [{ ...smithFamily().families[1]!, partners: ["a", "b"], children: [], type: "marriage" }],
+    );
     expect(exportGedcom(tree)).toContain("1 WIFE @I2@\n1 MARR\n0 TRLR");
     expect(value(importGedcom(exportGedcom(tree))).families[0]!.type).toBe("marriage");
   });
@@ -245,7 +301,12 @@ describe("GEDCOM round trips", () => {
   it("keeps a long note whole, blanks at the cuts and characters beyond the first plane included", () => {
     const notes = `${"x".repeat(199)} ${"y".repeat(198)}  \u{1F333}${"z".repeat(300)}\n  indented line`;
     const note = ` ${notes} `;
-    const tree = treeOf([person("p", { notes, events: [{ id: "e", type: "census", label: "", date: "", place: "", note, citations: [] }] })]);
+    const tree = treeOf([
+      person("p", {
+        notes,
+        events: [{ id: "e", type: "census", label: "", date: "", place: "", note, citations: [] }],
+      }),
+    ]);
     const back = value(importGedcom(exportGedcom(tree)));
     expect(back.people[0]!.notes).toBe(notes);
     expect(back.people[0]!.events[0]!.note).toBe(note);
@@ -281,14 +342,28 @@ describe("shared notes", () => {
   ];
 
   it.each([
-    ["a pointer to a shared record takes its text", citing("@N4@", ["0 @N4@ NOTE But Aunt Martha still keeps the original!"]), "But Aunt Martha still keeps the original!"],
+    [
+      "a pointer to a shared record takes its text",
+      citing("@N4@", ["0 @N4@ NOTE But Aunt Martha still keeps the original!"]),
+      "But Aunt Martha still keeps the original!",
+    ],
     ["a pointer to no record keeps its own text", citing("@N9@", ["0 @N4@ NOTE Another note"]), "@N9@"],
     [
       "a shared record's CONC and CONT lines are its text",
-      citing("@N4@", ["0 @N4@ NOTE First line, cut by the", "1 CONC  other program", "1 CONT second line", "1 CHAN", "2 DATE 1 JAN 2020"]),
+      citing("@N4@", [
+        "0 @N4@ NOTE First line, cut by the",
+        "1 CONC  other program",
+        "1 CONT second line",
+        "1 CHAN",
+        "2 DATE 1 JAN 2020",
+      ]),
       "First line, cut by the other program\nsecond line",
     ],
-    ["a text beginning with @, escaped as @@, is no pointer", citing("@@N4@ is the note's name", ["0 @N4@ NOTE Not this one"]), "@N4@ is the note's name"],
+    [
+      "a text beginning with @, escaped as @@, is no pointer",
+      citing("@@N4@ is the note's name", ["0 @N4@ NOTE Not this one"]),
+      "@N4@ is the note's name",
+    ],
   ])("%s, under a person, a fact, a family and a source", (_, file, text) => {
     const tree = value(importGedcom(file));
     expect(notesOf(tree)).toEqual([text, text, text, text]);
@@ -306,6 +381,10 @@ describe("shared notes", () => {
     expect(written).toContain("1 NAME @@Home\n");
     expect(written).toContain("2 PLAC @@N1@\n");
     expect(written).toContain("1 NOTE @@N2@\n2 CONT @@N3@\n");
-    expect(value(importGedcom(written)).people[0]).toMatchObject({ given: "@Home", birth: { place: "@N1@" }, notes: "@N2@\n@N3@" });
+    expect(value(importGedcom(written)).people[0]).toMatchObject({
+      given: "@Home",
+      birth: { place: "@N1@" },
+      notes: "@N2@\n@N3@",
+    });
   });
 });

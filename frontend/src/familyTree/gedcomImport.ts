@@ -105,7 +105,11 @@ function nameParts(line: GedcomLine): NameParts {
   const givn = first(line, "GIVN");
   const surn = first(line, "SURN");
   // The GIVN line's words begin the value and end at a blank or at its end.
-  const givenFirst = givn !== undefined && givn.value !== "" && value.startsWith(givn.value) && /^(\s|$)/.test(value.slice(givn.value.length));
+  const givenFirst =
+    givn !== undefined &&
+    givn.value !== "" &&
+    value.startsWith(givn.value) &&
+    /^(\s|$)/.test(value.slice(givn.value.length));
   if (slash >= 0) {
     const close = value.indexOf("/", slash + 1);
     given = value.slice(0, slash).trim();
@@ -162,7 +166,11 @@ export function importGedcom(text: string, fallbackName = "", progress?: PeopleP
       if (child.tag !== "SOUR") continue;
       const sourceId = sourceByXref.get(child.value);
       if (sourceId === undefined) continue;
-      citations.push({ sourceId, page: valueOf(child, "PAGE"), confidence: CONFIDENCES.get(valueOf(child, "QUAY")) ?? "normal" });
+      citations.push({
+        sourceId,
+        page: valueOf(child, "PAGE"),
+        confidence: CONFIDENCES.get(valueOf(child, "QUAY")) ?? "normal",
+      });
     }
     return citations;
   };
@@ -244,13 +252,14 @@ export function importGedcom(text: string, fallbackName = "", progress?: PeopleP
 
   const head = records.find((record) => record.tag === "HEAD");
   const name = (head ? valueOf(head, "_TREE") : "").trim() || fallbackName.trim() || "Imported family tree";
-  return normaliseTree(
-    { id: newId("tree"), name, people, families, sources, rootId: people[0]?.id ?? null },
-    name,
-  );
+  return normaliseTree({ id: newId("tree"), name, people, families, sources, rootId: people[0]?.id ?? null }, name);
 }
 
-function readPerson(record: GedcomLine, citationsOf: (line: GedcomLine) => TreeCitation[], shared: SharedNotes): TreePerson {
+function readPerson(
+  record: GedcomLine,
+  citationsOf: (line: GedcomLine) => TreeCitation[],
+  shared: SharedNotes,
+): TreePerson {
   const person = newPerson();
   const names = record.children.filter((child) => child.tag === "NAME");
   const main = names[0];
@@ -265,7 +274,8 @@ function readPerson(record: GedcomLine, citationsOf: (line: GedcomLine) => TreeC
     const type = valueOf(other, "TYPE").toLowerCase();
     const parts = nameParts(other);
     if ((type === "maiden" || type === "birth") && person.maiden === "") person.maiden = parts.surname;
-    if ((type === "aka" || type === "nickname") && person.nickname === "") person.nickname = parts.given || parts.surname;
+    if ((type === "aka" || type === "nickname") && person.nickname === "")
+      person.nickname = parts.given || parts.surname;
   }
   const sex = valueOf(record, "SEX").toUpperCase();
   person.sex = sex === "M" || sex === "F" || sex === "X" ? sex : "U";

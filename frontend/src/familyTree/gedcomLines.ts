@@ -29,10 +29,12 @@ const LINE = /^(\d+)\s+(?:(@[^@]+@)\s+)?([A-Za-z0-9_]+)(?:\s([\s\S]*))?$/;
 const POINTER = /^@[^@]+@$/;
 const AT = 0x40;
 
-export const notGedcomLine = (line: number) => `This is not a GEDCOM file: line ${line} does not start with a level and a tag.`;
+export const notGedcomLine = (line: number) =>
+  `This is not a GEDCOM file: line ${line} does not start with a level and a tag.`;
 export const levelJump = (line: number, from: number, to: number) =>
   `This is not a GEDCOM file: line ${line} jumps from level ${from} to ${to}.`;
-export const badStartLevel = (line: number, level: number) => `This is not a GEDCOM file: line ${line} starts at level ${level}.`;
+export const badStartLevel = (line: number, level: number) =>
+  `This is not a GEDCOM file: line ${line} starts at level ${level}.`;
 
 /** Shared by every line until it gets a line below it: most lines have none. */
 const NO_CHILDREN: GedcomLine[] = [];
@@ -60,7 +62,14 @@ export function readGedcomLines(text: string): Outcome<GedcomLine[]> {
     const pointer = trimmed.charCodeAt(0) === AT && POINTER.test(trimmed) ? trimmed : "";
     const raw = written.charCodeAt(0) === AT && written.charCodeAt(1) === AT ? written.slice(1) : written;
     const value = raw === written ? trimmed : raw.trim();
-    const parsed: GedcomLine = { tag: match[3]!.toUpperCase(), xref: match[2] ?? "", value, raw, pointer, children: NO_CHILDREN };
+    const parsed: GedcomLine = {
+      tag: match[3]!.toUpperCase(),
+      xref: match[2] ?? "",
+      value,
+      raw,
+      pointer,
+      children: NO_CHILDREN,
+    };
     if (level === 0) {
       records.push(parsed);
     } else if (stack.length === 0) {

@@ -8,7 +8,11 @@ describe("JSON backup", () => {
   it("writes the format, version, export time and the whole tree, indented by two blanks", () => {
     const tree = smithFamily();
     const text = exportJsonBackup(tree, EXPORT_DAY);
-    expect(text.startsWith('{\n  "format": "ostravell-family-tree",\n  "version": 1,\n  "exportedAt": "2026-03-07T10:00:00.000Z",\n  "tree": {\n    "id": "tree_test",')).toBe(true);
+    expect(
+      text.startsWith(
+        '{\n  "format": "ostravell-family-tree",\n  "version": 1,\n  "exportedAt": "2026-03-07T10:00:00.000Z",\n  "tree": {\n    "id": "tree_test",',
+      ),
+    ).toBe(true);
     expect(JSON.parse(text).tree).toEqual(JSON.parse(JSON.stringify(tree)));
   });
 
@@ -18,7 +22,10 @@ describe("JSON backup", () => {
   });
 
   it("reads a bare tree record", () => {
-    expect(value(importJsonBackup('{"name":"Bare","people":[{"id":"a","given":"Ann"}]}'))).toMatchObject({ name: "Bare", rootId: "a" });
+    expect(value(importJsonBackup('{"name":"Bare","people":[{"id":"a","given":"Ann"}]}'))).toMatchObject({
+      name: "Bare",
+      rootId: "a",
+    });
     expect(value(importJsonBackup('{"tree":"not a tree","people":[{"id":"a"}]}')).people).toHaveLength(1);
   });
 

@@ -5,7 +5,8 @@ import { refuse, type Outcome } from "./outcome";
 import type { PeopleProgress } from "./gedcomImport";
 import type { FamilyTree } from "./records";
 
-export const NOT_JSON = "That file is not JSON. Use the JSON backup button to make one, or pick a .ged file to import GEDCOM.";
+export const NOT_JSON =
+  "That file is not JSON. Use the JSON backup button to make one, or pick a .ged file to import GEDCOM.";
 export const NO_PEOPLE = "That file has no people in it, so there is nothing to import.";
 
 export function exportJsonBackup(tree: FamilyTree, now: Date = new Date()): string {

@@ -27,11 +27,13 @@ export interface LoadPlan {
   unreadable: LegacySource[];
 }
 
-const isObject = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null && !Array.isArray(value);
+const isObject = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
 
 /** The stored order record, when it has its form. */
 function orderOf(state: unknown): { order: string[]; activeId: string | null } | null {
-  if (!isObject(state) || !Array.isArray(state.order) || !state.order.every((id) => typeof id === "string")) return null;
+  if (!isObject(state) || !Array.isArray(state.order) || !state.order.every((id) => typeof id === "string"))
+    return null;
   return { order: state.order as string[], activeId: typeof state.activeId === "string" ? state.activeId : null };
 }
 
@@ -39,12 +41,16 @@ function orderOf(state: unknown): { order: string[]; activeId: string | null } |
 export function openRecordId(state: unknown): string | null {
   const stored = orderOf(state);
   if (!stored) return null;
-  return stored.activeId !== null && stored.order.includes(stored.activeId) ? stored.activeId : (stored.order[0] ?? null);
+  return stored.activeId !== null && stored.order.includes(stored.activeId)
+    ? stored.activeId
+    : (stored.order[0] ?? null);
 }
 
 /** Everything of the database as it came: a state record that cannot be read keeps its trees aside with it. */
 function allAside(records: StoredRecords): unknown[] {
-  return records.state === undefined ? [] : [{ state: records.state }, ...[...records.trees.values()].map((tree) => ({ tree }))];
+  return records.state === undefined
+    ? []
+    : [{ state: records.state }, ...[...records.trees.values()].map((tree) => ({ tree }))];
 }
 
 function fromDatabase(records: StoredRecords): LoadPlan | null {
@@ -67,7 +73,8 @@ function fromDatabase(records: StoredRecords): LoadPlan | null {
   const named = new Set(stored.order);
   for (const id of records.trees.keys()) if (!named.has(id)) remove.push(id);
   const activeId = openTreeId(trees, stored.activeId);
-  const write = remove.length > 0 ? { order: trees.map((tree) => tree.id), activeId, put: [], remove, keepAside } : null;
+  const write =
+    remove.length > 0 ? { order: trees.map((tree) => tree.id), activeId, put: [], remove, keepAside } : null;
   return { trees, activeId, write, movedFrom: null, unreadable: [] };
 }
 
@@ -90,7 +97,8 @@ export function loadPlan(records: StoredRecords, legacy: LegacyTexts): LoadPlan 
     const parsed = parseStoredText(text);
     if (!parsed || parsed.skipped) unreadable.push(source);
     // The profile's own value counts even when it holds no tree; the bare key's only with one.
-    if (parsed && (source === "profile" || parsed.trees.length > 0)) return store(parsed.trees, parsed.activeId, source);
+    if (parsed && (source === "profile" || parsed.trees.length > 0))
+      return store(parsed.trees, parsed.activeId, source);
   }
   const first = newTree("My family");
   return store([first], first.id, null);

@@ -12,7 +12,11 @@ import { saveFailure } from "./treeStorage";
 import type { ImportAnswer, LoadAnswer } from "./treeWorkTypes";
 
 /** The plan with the failure of its write, if it had one. Rejects when the records cannot be reached at all. */
-export async function loadStored(door: RecordsDoor, owner: string, legacy: LegacyTexts): Promise<{ plan: LoadPlan; failure: string | null }> {
+export async function loadStored(
+  door: RecordsDoor,
+  owner: string,
+  legacy: LegacyTexts,
+): Promise<{ plan: LoadPlan; failure: string | null }> {
   const plan = loadPlan(await door.readRecords(owner), legacy);
   if (!plan.write) return { plan, failure: null };
   try {
@@ -24,7 +28,13 @@ export async function loadStored(door: RecordsDoor, owner: string, legacy: Legac
 }
 
 /** The file's tree under a fresh id, stored as a record the order does not name yet; `onSaving` hears when reading ended. */
-export async function importStored(door: RecordsDoor, owner: string, file: PickedFile, progress: PeopleProgress, onSaving: () => void): Promise<ImportAnswer> {
+export async function importStored(
+  door: RecordsDoor,
+  owner: string,
+  file: PickedFile,
+  progress: PeopleProgress,
+  onSaving: () => void,
+): Promise<ImportAnswer> {
   const read = await readTreeFile(file, progress);
   if (!read.ok) return { ok: false, message: read.message };
   const tree = asImported(read.value.tree);
@@ -51,6 +61,16 @@ export function inStoredOrder(trees: readonly FamilyTree[], order: readonly stri
 }
 
 /** A load's end as the page takes it: the earlier form's text counts as moved only once the write is confirmed. */
-export function loadAnswer({ plan, failure }: { plan: LoadPlan; failure: string | null }, trees = plan.trees): LoadAnswer {
-  return { ok: true, trees, activeId: plan.activeId, movedFrom: failure ? null : plan.movedFrom, unreadable: plan.unreadable, failure };
+export function loadAnswer(
+  { plan, failure }: { plan: LoadPlan; failure: string | null },
+  trees = plan.trees,
+): LoadAnswer {
+  return {
+    ok: true,
+    trees,
+    activeId: plan.activeId,
+    movedFrom: failure ? null : plan.movedFrom,
+    unreadable: plan.unreadable,
+    failure,
+  };
 }

@@ -6,7 +6,12 @@ describe("names", () => {
   it.each([
     [{}, "Unnamed person", "Unnamed person", "?"],
     [{ nickname: "Bob" }, "Unnamed person", "Unnamed person \u201cBob\u201d", "?"],
-    [{ given: "Mary", surname: "Smith", nickname: "Molly", suffix: "Jr" }, "Mary Smith", "Mary Smith \u201cMolly\u201d Jr", "MS"],
+    [
+      { given: "Mary", surname: "Smith", nickname: "Molly", suffix: "Jr" },
+      "Mary Smith",
+      "Mary Smith \u201cMolly\u201d Jr",
+      "MS",
+    ],
     [{ given: " ann ", middle: " Lee ", surname: "" }, "ann Lee", "ann Lee", "A"],
     [{ surname: "\u00f6zil" }, "\u00f6zil", "\u00f6zil", "\u00d6\u00d6"],
     [{ given: "\u{1F600}x", surname: "y" }, "\u{1F600}x y", "\u{1F600}x y", "\u{1F600}Y"],

@@ -25,7 +25,11 @@ describe("normaliseTree", () => {
           {
             id: "p1",
             given: " Ann ",
-            citations: [{ sourceId: "s1", page: 4, confidence: "high" }, { sourceId: "s9" }, { sourceId: "s1", confidence: "HIGH" }],
+            citations: [
+              { sourceId: "s1", page: 4, confidence: "high" },
+              { sourceId: "s9" },
+              { sourceId: "s1", confidence: "HIGH" },
+            ],
           },
           { id: "p1", given: "Second" },
           7,
@@ -95,14 +99,26 @@ describe("normaliseTree", () => {
       }),
     );
     const [f1, f2] = tree.families;
-    expect(f1).toMatchObject({ partners: ["a", "b"], children: ["c", "d"], type: "unknown", marriage: { date: "1898", place: "" } });
+    expect(f1).toMatchObject({
+      partners: ["a", "b"],
+      children: ["c", "d"],
+      type: "unknown",
+      marriage: { date: "1898", place: "" },
+    });
     expect({ ...f1!.childTypes }).toEqual({ c: "adopted" });
     expect(Object.getPrototypeOf(f1!.childTypes)).toBeNull();
     expect(f2).toMatchObject({ id: "f2", partners: [], children: [] });
   });
 
   it("gives a repeated family id a new id", () => {
-    const tree = value(normaliseTree({ families: [{ id: "f1", notes: "first" }, { id: "f1", notes: "second" }] }));
+    const tree = value(
+      normaliseTree({
+        families: [
+          { id: "f1", notes: "first" },
+          { id: "f1", notes: "second" },
+        ],
+      }),
+    );
     expect(tree.families.map((f) => f.notes)).toEqual(["first", "second"]);
     expect(tree.families[0]!.id).toBe("f1");
     expect(tree.families[1]!.id).toMatch(/^f_/);

@@ -46,7 +46,9 @@ function list(value: Loose, key: string): unknown[] {
 
 function datePlace(value: Loose, key: string): DatePlace {
   const found = member(value, key);
-  return isObject(found) ? { date: text(found, "date").trim(), place: text(found, "place").trim() } : { date: "", place: "" };
+  return isObject(found)
+    ? { date: text(found, "date").trim(), place: text(found, "place").trim() }
+    : { date: "", place: "" };
 }
 
 /**
@@ -62,7 +64,11 @@ export function safePhoto(photo: string): string {
 const SEXES = new Set(["M", "F", "X"]);
 
 /** `progress`, when given, hears how many of the listed people have been read. */
-export function normaliseTree(value: unknown, fallbackName = "Family tree", progress?: (read: number, total: number) => void): Outcome<FamilyTree> {
+export function normaliseTree(
+  value: unknown,
+  fallbackName = "Family tree",
+  progress?: (read: number, total: number) => void,
+): Outcome<FamilyTree> {
   if (!isObject(value)) return refuse(NOT_A_TREE);
 
   const sources: TreeSource[] = [];
@@ -151,7 +157,9 @@ export function normaliseTree(value: unknown, fallbackName = "Family tree", prog
   const familyIds = new Set<string>();
   for (const raw of list(value, "families")) {
     if (!isObject(raw)) continue;
-    const partners = [...new Set(list(raw, "partners").filter((id): id is string => typeof id === "string" && personIds.has(id)))].slice(0, 2);
+    const partners = [
+      ...new Set(list(raw, "partners").filter((id): id is string => typeof id === "string" && personIds.has(id))),
+    ].slice(0, 2);
     const children = [
       ...new Set(list(raw, "children").filter((id): id is string => typeof id === "string" && personIds.has(id))),
     ].filter((id) => !partners.includes(id));

@@ -5,15 +5,7 @@
 export type Sex = "M" | "F" | "X" | "U";
 export type Pedigree = "birth" | "adopted" | "foster" | "step" | "guardian";
 export type FactKind =
-  | "residence"
-  | "occupation"
-  | "education"
-  | "baptism"
-  | "burial"
-  | "military"
-  | "immigration"
-  | "census"
-  | "other";
+  "residence" | "occupation" | "education" | "baptism" | "burial" | "military" | "immigration" | "census" | "other";
 export type FamilyType = "marriage" | "partnership" | "unknown";
 export type Confidence = "low" | "normal" | "high";
 

@@ -30,10 +30,7 @@ describe("relationship queries", () => {
   it("lists each parent once with the pedigree of their family, unknown sexes last", () => {
     const tree = treeOf(
       [person("kid"), person("x", { sex: "X" }), person("mum", { sex: "F" }), person("dad", { sex: "M" })],
-      [
-        family("f1", ["x", "mum"], ["kid"], { childTypes: { kid: "adopted" } }),
-        family("f2", ["mum", "dad"], ["kid"]),
-      ],
+      [family("f1", ["x", "mum"], ["kid"], { childTypes: { kid: "adopted" } }), family("f2", ["mum", "dad"], ["kid"])],
     );
     expect(parentsOf(tree, "kid")).toEqual([
       { personId: "dad", familyId: "f2", pedigree: "birth" },
@@ -57,7 +54,10 @@ describe("relationship queries", () => {
     expect(isAncestor(tree, "cora", "gus")).toBe(false);
     expect(isAncestor(tree, "beth", "ada")).toBe(false);
     expect(isAncestor(tree, "alan", "alan")).toBe(false);
-    const loop = treeOf([person("a"), person("b"), person("c")], [family("f1", ["a"], ["b"]), family("f2", ["b"], ["a"])]);
+    const loop = treeOf(
+      [person("a"), person("b"), person("c")],
+      [family("f1", ["a"], ["b"]), family("f2", ["b"], ["a"])],
+    );
     expect(isAncestor(loop, "c", "a")).toBe(false);
     expect(isAncestor(loop, "a", "a")).toBe(false);
     expect(isAncestor(loop, "b", "a")).toBe(true);

@@ -29,7 +29,13 @@ function addTo(map: Map<string, TreeFamily[]>, personId: string, family: TreeFam
  * the ones added.
  */
 export class TreeIndexBuilder {
-  private readonly index: TreeIndex = { people: new Map(), families: new Map(), sources: new Map(), asPartner: new Map(), asChild: new Map() };
+  private readonly index: TreeIndex = {
+    people: new Map(),
+    families: new Map(),
+    sources: new Map(),
+    asPartner: new Map(),
+    asChild: new Map(),
+  };
 
   addPeople(people: readonly TreePerson[]): void {
     for (const person of people) if (!this.index.people.has(person.id)) this.index.people.set(person.id, person);
@@ -44,7 +50,8 @@ export class TreeIndexBuilder {
   }
 
   finish(tree: FamilyTree): TreeIndex {
-    for (const source of tree.sources) if (!this.index.sources.has(source.id)) this.index.sources.set(source.id, source);
+    for (const source of tree.sources)
+      if (!this.index.sources.has(source.id)) this.index.sources.set(source.id, source);
     indexes.set(tree, this.index);
     return this.index;
   }

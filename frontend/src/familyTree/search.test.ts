@@ -8,9 +8,15 @@ const tree = treeOf([
   person("p3", {
     given: "Ann",
     surname: "Bell",
-    events: [{ id: "e1", type: "residence", label: "", date: "1911", place: "Leeds", note: "with her aunt", citations: [] }],
+    events: [
+      { id: "e1", type: "residence", label: "", date: "1911", place: "Leeds", note: "with her aunt", citations: [] },
+    ],
   }),
-  person("p4", { given: "Otto", surname: "Adams", events: [{ id: "e2", type: "other", label: "Emigration", date: "", place: "", note: "", citations: [] }] }),
+  person("p4", {
+    given: "Otto",
+    surname: "Adams",
+    events: [{ id: "e2", type: "other", label: "Emigration", date: "", place: "", note: "", citations: [] }],
+  }),
 ]);
 
 const found = (query: string) => searchPeople(tree, query).map((p) => p.id);
@@ -59,7 +65,10 @@ describe("sortPeople", () => {
 
 describe("foundPeople", () => {
   const queries = ["", "smith", "19", "zzz", "e"];
-  it.each(PEOPLE_ORDERS.flatMap(({ id }) => queries.map((query) => [query, id] as const)))("%j in the order %s is the search's answer sorted", (query, order) => {
-    expect(foundPeople(tree, query, order)).toEqual(sortPeople(searchPeople(tree, query), order));
-  });
+  it.each(PEOPLE_ORDERS.flatMap(({ id }) => queries.map((query) => [query, id] as const)))(
+    "%j in the order %s is the search's answer sorted",
+    (query, order) => {
+      expect(foundPeople(tree, query, order)).toEqual(sortPeople(searchPeople(tree, query), order));
+    },
+  );
 });

@@ -9,8 +9,18 @@ describe("treeStatistics", () => {
     const tree = treeOf(
       [
         person("g", { surname: "Smith", birth: born("1850"), death: born("1920"), living: false }),
-        person("p", { surname: "smith ", birth: born("1880"), death: born("1949"), living: false, photo: "data:image/jpeg;base64,AA==" }),
-        person("c1", { surname: "Jones", birth: born("1910", "Hull"), events: [{ id: "e", type: "census", label: "", date: "1921", place: "Hull", note: "", citations: [] }] }),
+        person("p", {
+          surname: "smith ",
+          birth: born("1880"),
+          death: born("1949"),
+          living: false,
+          photo: "data:image/jpeg;base64,AA==",
+        }),
+        person("c1", {
+          surname: "Jones",
+          birth: born("1910", "Hull"),
+          events: [{ id: "e", type: "census", label: "", date: "1921", place: "Hull", note: "", citations: [] }],
+        }),
         person("c2", { birth: born("1912"), death: born("1911"), living: false }),
         person("c3", {}),
         person("lone", { surname: "Jones", birth: born("1700") }),
@@ -58,7 +68,12 @@ describe("treeStatistics", () => {
   it("asks a parent of everyone below the top row only", () => {
     const full = born("1900", "Hull");
     const tree = treeOf(
-      [person("kid", { birth: full }), person("mum", { birth: full }), person("low", { birth: full }), person("lower", { birth: full })],
+      [
+        person("kid", { birth: full }),
+        person("mum", { birth: full }),
+        person("low", { birth: full }),
+        person("lower", { birth: full }),
+      ],
       [family("f1", ["mum"], ["kid"]), family("f2", ["mum"], []), family("f3", ["kid", "low"], ["lower"])],
       [],
       { rootId: "kid" },
@@ -70,7 +85,14 @@ describe("treeStatistics", () => {
 
   it("shows nothing measured for an empty tree or one without children", () => {
     const stats = treeStatistics(treeOf([], [family("f1", [], [])]));
-    expect(stats).toMatchObject({ generations: 0, completeness: 0, averageLifespan: null, largestFamily: null, oldest: null, earliestYear: null });
+    expect(stats).toMatchObject({
+      generations: 0,
+      completeness: 0,
+      averageLifespan: null,
+      largestFamily: null,
+      oldest: null,
+      earliestYear: null,
+    });
     expect(stats.childrenPerFamily).toBe(0);
     expect(treeStatistics(treeOf([])).childrenPerFamily).toBeNull();
   });

@@ -20,15 +20,37 @@ export function smithFamily(): FamilyTree {
         living: false,
         occupation: "Teacher",
         events: [
-          { id: "e1", type: "other", label: "", date: "1901", place: "", note: "", citations: [{ sourceId: "s2", page: "", confidence: "low" }] },
-          { id: "e2", type: "residence", label: "", date: "1911", place: "Leeds", note: "With her aunt", citations: [] },
+          {
+            id: "e1",
+            type: "other",
+            label: "",
+            date: "1901",
+            place: "",
+            note: "",
+            citations: [{ sourceId: "s2", page: "", confidence: "low" }],
+          },
+          {
+            id: "e2",
+            type: "residence",
+            label: "",
+            date: "1911",
+            place: "Leeds",
+            note: "With her aunt",
+            citations: [],
+          },
         ],
         notes: "First line\n\nThird line",
         citations: [{ sourceId: "s1", page: "p. 12", confidence: "high" }],
         photo: "data:image/jpeg;base64,AA==",
         tags: ["maternal"],
       }),
-      person("p2", { given: "John", surname: "Smith", sex: "M", birth: { date: "", place: "Hull" }, occupation: "Sailor\r\n0 @I9@ INDI" }),
+      person("p2", {
+        given: "John",
+        surname: "Smith",
+        sex: "M",
+        birth: { date: "", place: "Hull" },
+        occupation: "Sailor\r\n0 @I9@ INDI",
+      }),
       person("p3", { given: "Ann", surname: "Bell", sex: "F" }),
       person("p4"),
       person("p5", { given: "Kid", sex: "X" }),
@@ -64,7 +86,8 @@ export function shape(tree: FamilyTree): unknown {
     tree.sources.map((s) => s.id),
     "S",
   );
-  const cite = (list: FamilyTree["people"][number]["citations"]) => list.map((c) => ({ ...c, sourceId: sources.get(c.sourceId) }));
+  const cite = (list: FamilyTree["people"][number]["citations"]) =>
+    list.map((c) => ({ ...c, sourceId: sources.get(c.sourceId) }));
   return {
     name: tree.name,
     rootId: tree.rootId === null ? null : people.get(tree.rootId),
@@ -72,7 +95,10 @@ export function shape(tree: FamilyTree): unknown {
     people: tree.people.map(({ id: _id, events, citations, ...rest }) => ({
       ...rest,
       citations: cite(citations),
-      events: events.map(({ id: _fact, citations: factCitations, ...fact }) => ({ ...fact, citations: cite(factCitations) })),
+      events: events.map(({ id: _fact, citations: factCitations, ...fact }) => ({
+        ...fact,
+        citations: cite(factCitations),
+      })),
     })),
     families: tree.families.map(({ id: _id, partners, children, childTypes, citations, ...rest }) => ({
       ...rest,

@@ -27,7 +27,8 @@ export function memoryRecords(): MemoryRecords {
     }
     return found;
   };
-  const size = (owner: { state: unknown; trees: Map<string, unknown> }) => JSON.stringify([owner.state ?? null, [...owner.trees.values()]]).length;
+  const size = (owner: { state: unknown; trees: Map<string, unknown> }) =>
+    JSON.stringify([owner.state ?? null, [...owner.trees.values()]]).length;
   const records: MemoryRecords = {
     owners,
     quota: Infinity,
@@ -36,7 +37,10 @@ export function memoryRecords(): MemoryRecords {
     async readRecords(owner): Promise<StoredRecords> {
       if (!records.reachable) throw new Error("The records cannot be reached");
       const found = of(owner);
-      return { state: structuredClone(found.state), trees: new Map([...found.trees].map(([id, tree]) => [id, structuredClone(tree)])) };
+      return {
+        state: structuredClone(found.state),
+        trees: new Map([...found.trees].map(([id, tree]) => [id, structuredClone(tree)])),
+      };
     },
     async writeChange(owner, change: TreeChange) {
       const found = of(owner);
@@ -75,7 +79,13 @@ export function memoryPlace(records: MemoryRecords, storage: () => Storage | nul
     },
     writeChange: records.writeChange,
     importFile: (owner, file, onWork) =>
-      importStored(records, owner, file, (done, total) => onWork({ stage: "reading", done, total }), () => onWork({ stage: "saving" })),
+      importStored(
+        records,
+        owner,
+        file,
+        (done, total) => onWork({ stage: "reading", done, total }),
+        () => onWork({ stage: "saving" }),
+      ),
     storage,
   });
 }

@@ -1,6 +1,13 @@
 // Small trees with fixed ids for the tests: people, families and sources
 // with only the fields a case cares about given.
-import { emptyChildTypes, type FamilyTree, type Pedigree, type TreeFamily, type TreePerson, type TreeSource } from "./records";
+import {
+  emptyChildTypes,
+  type FamilyTree,
+  type Pedigree,
+  type TreeFamily,
+  type TreePerson,
+  type TreeSource,
+} from "./records";
 
 export function person(id: string, fields: Partial<TreePerson> = {}): TreePerson {
   return {

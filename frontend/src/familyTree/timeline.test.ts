@@ -17,7 +17,11 @@ describe("buildTimeline", () => {
         }),
       ],
       [
-        family("f1", ["a", "b"], [], { marriage: { date: "1890", place: "" }, divorce: { date: "", place: "York" }, notes: "at church" }),
+        family("f1", ["a", "b"], [], {
+          marriage: { date: "1890", place: "" },
+          divorce: { date: "", place: "York" },
+          notes: "at church",
+        }),
         family("f2", [], ["a"], { marriage: { date: "1800", place: "" } }),
       ],
     );

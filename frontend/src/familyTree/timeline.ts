@@ -64,15 +64,31 @@ export function* timelineSteps(tree: FamilyTree): Steps<TimelineEntry[]> {
     const name = partners.map(displayName).join(" & ");
     const { marriage, divorce } = family;
     if (marriage.date !== "" || marriage.place !== "") {
-      entries.push(entryOf(`${family.id}-marriage`, first, name, "marriage", "Married", marriage.date, marriage.place, family.notes));
+      entries.push(
+        entryOf(
+          `${family.id}-marriage`,
+          first,
+          name,
+          "marriage",
+          "Married",
+          marriage.date,
+          marriage.place,
+          family.notes,
+        ),
+      );
     }
     if (divorce.date !== "" || divorce.place !== "") {
-      entries.push(entryOf(`${family.id}-divorce`, first, name, "divorce", "Divorced", divorce.date, divorce.place, ""));
+      entries.push(
+        entryOf(`${family.id}-divorce`, first, name, "divorce", "Divorced", divorce.date, divorce.place, ""),
+      );
     }
   }
   // One number per entry: the year (entries without one after every year), then the name's place.
   const names = yield* textRankSteps(entries.map((entry) => entry.personName));
-  const keyed = entries.map((entry) => ({ entry, key: (entry.year ?? 10000) * names.size + names.get(entry.personName)! }));
+  const keyed = entries.map((entry) => ({
+    entry,
+    key: (entry.year ?? 10000) * names.size + names.get(entry.personName)!,
+  }));
   yield;
   const sorted = yield* sortSteps(keyed, (a, b) => a.key - b.key);
   return sorted.map(({ entry }) => entry);

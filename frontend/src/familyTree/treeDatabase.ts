@@ -95,7 +95,10 @@ export async function readRecords(owner: string): Promise<StoredRecords> {
 }
 
 /** The stored order record and the one tree record `pick` names from it, read alone and before anything else. */
-export async function readOneTree(owner: string, pick: (state: unknown) => string | null): Promise<{ state: unknown; tree: unknown }> {
+export async function readOneTree(
+  owner: string,
+  pick: (state: unknown) => string | null,
+): Promise<{ state: unknown; tree: unknown }> {
   const db = await openTreeDatabase(owner);
   const transaction = db.transaction([TREES, STATE], "readonly");
   const found: { state: unknown; tree: unknown } = { state: undefined, tree: undefined };

@@ -4,7 +4,15 @@
 import type { StoreApi } from "zustand";
 import { refuse, succeed } from "./outcome";
 import { newTree, nowStamp, type FamilyTree } from "./records";
-import { HISTORY_STEPS, NAME_NEEDED, NO_OPEN_TREE, SIGN_IN_FIRST, TREES_LOADING, type FamilyTreeActions, type FamilyTreeStore } from "./treeStoreState";
+import {
+  HISTORY_STEPS,
+  NAME_NEEDED,
+  NO_OPEN_TREE,
+  SIGN_IN_FIRST,
+  TREES_LOADING,
+  type FamilyTreeActions,
+  type FamilyTreeStore,
+} from "./treeStoreState";
 import type { TreeWrites } from "./treeWrites";
 
 export interface TreeStoreDeps {
@@ -38,7 +46,10 @@ function keptActive(trees: FamilyTree[], activeId: string | null): string | null
   return activeId !== null && trees.some((tree) => tree.id === activeId) ? activeId : (trees[0]?.id ?? null);
 }
 
-export type TreeEditActions = Pick<FamilyTreeActions, "createTree" | "renameTree" | "deleteTree" | "selectTree" | "apply" | "undo" | "redo">;
+export type TreeEditActions = Pick<
+  FamilyTreeActions,
+  "createTree" | "renameTree" | "deleteTree" | "selectTree" | "apply" | "undo" | "redo"
+>;
 
 export function treeEditActions({ set, get, writes }: TreeStoreDeps, commit: Commit): TreeEditActions {
   /** Restores a list from the history and writes it. */
@@ -93,7 +104,13 @@ export function treeEditActions({ set, get, writes }: TreeStoreDeps, commit: Com
       if (!outcome.ok) return outcome;
       const changed = treeOf(outcome.value);
       if (changed === open) return outcome;
-      if (!commit(trees.map((tree) => (tree === open ? changed : tree)), activeId)) return refuse(SIGN_IN_FIRST);
+      if (
+        !commit(
+          trees.map((tree) => (tree === open ? changed : tree)),
+          activeId,
+        )
+      )
+        return refuse(SIGN_IN_FIRST);
       return succeed(outcome.value);
     },
 

@@ -32,7 +32,9 @@ describe("readTreeFile", () => {
 
   it("reads a .json name or a text beginning with { as a backup, anything else as GEDCOM", async () => {
     expect(message(await readTreeFile(picked("family.json", GEDCOM)))).toBe(NOT_JSON);
-    expect(value(await readTreeFile(picked("family.ged", '  \n{"name":"Braced","people":[{"id":"a"}]}'))).tree.name).toBe("Braced");
+    expect(
+      value(await readTreeFile(picked("family.ged", '  \n{"name":"Braced","people":[{"id":"a"}]}'))).tree.name,
+    ).toBe("Braced");
     expect(value(await readTreeFile(picked("the.bells.ged", GEDCOM))).tree.name).toBe("the.bells");
     expect(value(await readTreeFile(picked(".ged", GEDCOM))).tree.name).toBe("Imported family tree");
   });
@@ -61,8 +63,14 @@ describe("importedMessage", () => {
 
   it.each([
     [0, "Imported 1 person and 0 families into \u201cBells\u201d."],
-    [1, "Imported 1 person and 0 families into \u201cBells\u201d. 1 text was too long to keep whole and cut short: names, places and dates to 4,000 characters, notes to 100,000."],
-    [3, "Imported 1 person and 0 families into \u201cBells\u201d. 3 texts were too long to keep whole and cut short: names, places and dates to 4,000 characters, notes to 100,000."],
+    [
+      1,
+      "Imported 1 person and 0 families into \u201cBells\u201d. 1 text was too long to keep whole and cut short: names, places and dates to 4,000 characters, notes to 100,000.",
+    ],
+    [
+      3,
+      "Imported 1 person and 0 families into \u201cBells\u201d. 3 texts were too long to keep whole and cut short: names, places and dates to 4,000 characters, notes to 100,000.",
+    ],
   ])("%d texts cut short", (shortened, text) => {
     expect(importedMessage(treeOf([person("p")], [], [], { name: "Bells" }), shortened)).toBe(text);
   });
@@ -75,8 +83,16 @@ describe("readTreeFile and long texts", () => {
     const gedcom = `0 @I1@ INDI\n1 NAME ${name} /Long/\n1 NOTE ${note}\n2 CONC ${note}\n0 TRLR\n`;
     const read = value(await readTreeFile(picked("long.ged", gedcom)));
     expect(read.shortened).toBe(2);
-    expect(read.tree.people[0]).toMatchObject({ given: name.slice(0, LINE_TEXT_KEPT), surname: "Long", notes: note.slice(0, NOTE_TEXT_KEPT) });
-    const backup = value(await readTreeFile(picked("long.json", JSON.stringify({ tree: { name: "B", people: [{ id: "a", given: name }] } }))));
+    expect(read.tree.people[0]).toMatchObject({
+      given: name.slice(0, LINE_TEXT_KEPT),
+      surname: "Long",
+      notes: note.slice(0, NOTE_TEXT_KEPT),
+    });
+    const backup = value(
+      await readTreeFile(
+        picked("long.json", JSON.stringify({ tree: { name: "B", people: [{ id: "a", given: name }] } })),
+      ),
+    );
     expect(backup.shortened).toBe(0);
     expect(backup.tree.people[0]!.given).toBe(name);
   });

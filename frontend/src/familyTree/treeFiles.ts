@@ -9,7 +9,8 @@ import { refuse, succeed, type Outcome } from "./outcome";
 import { newId, nowStamp, type FamilyTree } from "./records";
 
 export const MAX_IMPORT_BYTES = 40 * 1024 * 1024;
-export const TOO_LARGE = "That file is larger than 40 MB. Export just this family from the other program, then try again.";
+export const TOO_LARGE =
+  "That file is larger than 40 MB. Export just this family from the other program, then try again.";
 
 /** What the file picker of the import offers. */
 export const IMPORT_ACCEPT = ".ged,.gedcom,.json,application/json,text/plain";

@@ -35,7 +35,12 @@ export interface TreePlace {
 /** What a place is made of: the records' own jobs, and the local storage that holds the earlier form. */
 export interface PlaceParts {
   canStore(): boolean;
-  loadStored(owner: string, legacy: LegacyTexts, onWork: (work: TreeWork) => void, onOpened: (tree: FamilyTree) => void): Promise<LoadAnswer>;
+  loadStored(
+    owner: string,
+    legacy: LegacyTexts,
+    onWork: (work: TreeWork) => void,
+    onOpened: (tree: FamilyTree) => void,
+  ): Promise<LoadAnswer>;
   writeChange(owner: string, change: TreeChange): Promise<void>;
   importFile(owner: string, file: File, onWork: (work: TreeWork) => void): Promise<ImportAnswer>;
   storage(): Storage | null;

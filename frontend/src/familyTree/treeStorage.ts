@@ -109,6 +109,10 @@ export function saveFailure(failure: unknown): string {
   // A storage's refusal may carry only its name (IndexedDB's "QuotaExceededError" often does).
   const named = failure instanceof Error || (typeof DOMException !== "undefined" && failure instanceof DOMException);
   const error = failure as Error;
-  const own = named ? error.message || (error.name !== "Error" ? error.name : "") : typeof failure === "string" ? failure : "";
+  const own = named
+    ? error.message || (error.name !== "Error" ? error.name : "")
+    : typeof failure === "string"
+      ? failure
+      : "";
   return `${own ? `The tree could not be saved: ${own}` : "The tree could not be saved"}${MAKE_ROOM}`;
 }

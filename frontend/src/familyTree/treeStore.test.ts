@@ -8,7 +8,14 @@ import { createPerson, deletePerson, setStartingPerson } from "./editOperations"
 import { exportJsonBackup } from "./jsonBackup";
 import { newTree, type FamilyTree } from "./records";
 import { memoryPlace, memoryRecords, QUOTA_MESSAGE, type MemoryRecords } from "./testTreePlace";
-import { createFamilyTreeStore, HISTORY_STEPS, NAME_NEEDED, NO_OPEN_TREE, SIGN_IN_FIRST, TREES_LOADING } from "./treeStore";
+import {
+  createFamilyTreeStore,
+  HISTORY_STEPS,
+  NAME_NEEDED,
+  NO_OPEN_TREE,
+  SIGN_IN_FIRST,
+  TREES_LOADING,
+} from "./treeStore";
 import { BARE_KEY, NO_STORAGE, storageKey, unreadableKey, userNameSlug } from "./treeStorage";
 import { message, value } from "./testOutcomes";
 
@@ -37,7 +44,10 @@ const settled = () => new Promise((done) => setTimeout(done, 0));
 function stored(key = SAM_KEY): { trees: FamilyTree[]; activeId: string | null } {
   const owner = records.owners.get(key);
   const state = owner?.state as { order: string[]; activeId: string | null } | undefined;
-  return { trees: (state?.order ?? []).map((id) => owner!.trees.get(id) as FamilyTree), activeId: state?.activeId ?? null };
+  return {
+    trees: (state?.order ?? []).map((id) => owner!.trees.get(id) as FamilyTree),
+    activeId: state?.activeId ?? null,
+  };
 }
 const names = (trees: { name: string }[]) => trees.map((tree) => tree.name);
 const fileOf = (text: string, name = "tree.json") => new File([text], name);
@@ -154,7 +164,10 @@ describe("loading", () => {
     records.owners.set(SAM_KEY, { state: "garbled", trees: new Map([[kept.id, kept]]), aside: [] });
     const { trees } = await signedIn();
     expect(names(trees.getState().trees)).toEqual(["My family"]);
-    expect(records.owners.get(SAM_KEY)!.aside).toEqual([{ state: "garbled" }, { tree: JSON.parse(JSON.stringify(kept)) }]);
+    expect(records.owners.get(SAM_KEY)!.aside).toEqual([
+      { state: "garbled" },
+      { tree: JSON.parse(JSON.stringify(kept)) },
+    ]);
   });
 
   it("shows the open tree before the other trees are in, changing nothing until they are, then holds them all in their order", async () => {
@@ -312,7 +325,8 @@ describe("changes and history", () => {
 
   it("keeps the last 60 steps: after 61 changes only 60 can be undone", async () => {
     const { trees } = await signedIn();
-    for (let step = 0; step <= HISTORY_STEPS; step += 1) trees.getState().apply((t) => createPerson(t, { given: `P${step}` }));
+    for (let step = 0; step <= HISTORY_STEPS; step += 1)
+      trees.getState().apply((t) => createPerson(t, { given: `P${step}` }));
     expect(trees.getState().past).toHaveLength(HISTORY_STEPS);
     for (let step = 0; step < HISTORY_STEPS + 5; step += 1) trees.getState().undo();
     expect(trees.getState().trees[0]!.people.map((p) => p.given)).toEqual(["P0"]);
@@ -361,7 +375,8 @@ describe("importing", () => {
     const { trees } = await signedIn();
     const seen: string[] = [];
     const unsubscribe = trees.subscribe((state) => {
-      if (state.work) seen.push(state.work.stage === "reading" ? `reading ${state.work.done}/${state.work.total}` : state.work.stage);
+      if (state.work)
+        seen.push(state.work.stage === "reading" ? `reading ${state.work.done}/${state.work.total}` : state.work.stage);
     });
     const running = trees.getState().importFile(fileOf(backup("Three", ["A", "B", "C"])));
     expect(message(await trees.getState().importFile(fileOf(backup("Other", ["D"]))))).toMatch(/^An import is running/);
@@ -384,7 +399,9 @@ describe("importing", () => {
     records.quota = JSON.stringify(before).length + 200;
     const outcome = value(await trees.getState().importFile(fileOf(backup("Too big", ["A", "B", "C", "D", "E"]))));
     expect(outcome.stored).toBe(false);
-    expect(trees.getState().error).toMatch(new RegExp(`^The tree could not be saved: ${QUOTA_MESSAGE}\\. Export it as a JSON backup`));
+    expect(trees.getState().error).toMatch(
+      new RegExp(`^The tree could not be saved: ${QUOTA_MESSAGE}\\. Export it as a JSON backup`),
+    );
     expect(trees.getState().activeId).toBe(outcome.tree.id);
     await settled();
     expect(stored()).toEqual(before);
@@ -418,7 +435,9 @@ describe("storage failures", () => {
     records.quota = 4000;
     trees.getState().apply((t) => createPerson(t, { notes: "x".repeat(5000) }));
     await settled();
-    expect(trees.getState().error).toMatch(/^The tree could not be saved(: .+)?\. Export it as a JSON backup, then remove a photo or an unused tree to make room\.$/);
+    expect(trees.getState().error).toMatch(
+      /^The tree could not be saved(: .+)?\. Export it as a JSON backup, then remove a photo or an unused tree to make room\.$/,
+    );
     expect(trees.getState().trees[0]!.people).toHaveLength(1);
     trees.getState().undo();
     trees.getState().apply((t) => createPerson(t, { given: "Small" }));

@@ -21,7 +21,14 @@ import { refuse, succeed } from "./outcome";
 import { treeCommit, treeEditActions } from "./treeEditActions";
 import { browserPlace, type TreePlace } from "./treePlace";
 import { NO_STORAGE, storageKey } from "./treeStorage";
-import { HISTORY_STEPS, IMPORT_RUNNING, initialFamilyTreeState, SIGN_IN_FIRST, TREES_LOADING, type FamilyTreeStore } from "./treeStoreState";
+import {
+  HISTORY_STEPS,
+  IMPORT_RUNNING,
+  initialFamilyTreeState,
+  SIGN_IN_FIRST,
+  TREES_LOADING,
+  type FamilyTreeStore,
+} from "./treeStoreState";
 import { createTreeWrites } from "./treeWrites";
 
 export * from "./treeStoreState";
@@ -53,7 +60,14 @@ export function createFamilyTreeStore(
       );
       if (mine !== writes.generation) return;
       writes.readFrom(found.failure === null ? found.trees : null, found.writable);
-      set({ ...initialFamilyTreeState, trees: found.trees, activeId: found.activeId, owner: key, loaded: true, error: found.failure });
+      set({
+        ...initialFamilyTreeState,
+        trees: found.trees,
+        activeId: found.activeId,
+        owner: key,
+        loaded: true,
+        error: found.failure,
+      });
     };
 
     return {
@@ -99,7 +113,13 @@ export function createFamilyTreeStore(
         if (unstored !== null) {
           // Opened all the same, so it can be exported; the next change tries to store it again.
           const { past, trees } = get();
-          set({ past: [...past, trees].slice(-HISTORY_STEPS), future: [], trees: [...trees, tree], activeId: tree.id, error: unstored });
+          set({
+            past: [...past, trees].slice(-HISTORY_STEPS),
+            future: [],
+            trees: [...trees, tree],
+            activeId: tree.id,
+            error: unstored,
+          });
           return succeed({ tree, stored: false, shortened });
         }
         // The worker stored the tree's record: the write that names it in the order puts nothing more.

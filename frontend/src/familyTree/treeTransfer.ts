@@ -32,8 +32,10 @@ function positionsByName(people: readonly TreePerson[]): Uint32Array {
 /** The parts of one tree, in the order they are sent. */
 export function* treeParts(tree: FamilyTree): Generator<TreePart> {
   const { people, families, ...rest } = tree;
-  for (let at = 0; at < people.length; at += PART_SIZE) yield { kind: "people", records: people.slice(at, at + PART_SIZE) };
-  for (let at = 0; at < families.length; at += PART_SIZE) yield { kind: "families", records: families.slice(at, at + PART_SIZE) };
+  for (let at = 0; at < people.length; at += PART_SIZE)
+    yield { kind: "people", records: people.slice(at, at + PART_SIZE) };
+  for (let at = 0; at < families.length; at += PART_SIZE)
+    yield { kind: "families", records: families.slice(at, at + PART_SIZE) };
   yield { kind: "tree", rest, byName: positionsByName(people) };
 }
 
@@ -77,7 +79,11 @@ export class TreeAssembler {
     const people = this.people;
     const tree: FamilyTree = { ...part.rest, people, families: this.families };
     this.index.finish(tree);
-    keepSortedPeople(tree, "name", Array.from(part.byName, (at) => people[at]!));
+    keepSortedPeople(
+      tree,
+      "name",
+      Array.from(part.byName, (at) => people[at]!),
+    );
     this.people = [];
     this.families = [];
     this.index = new TreeIndexBuilder();

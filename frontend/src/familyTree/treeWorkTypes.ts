@@ -27,14 +27,25 @@ export type WorkerReport =
   /** The open tree, sent first, came whole; the others follow. */
   | { type: "opened" }
   /** The profile's trees came in their parts (the open one first); `order` is theirs as stored. */
-  | { type: "loaded"; order: string[]; activeId: string | null; movedFrom: LegacySource | null; unreadable: LegacySource[]; failure: string | null }
+  | {
+      type: "loaded";
+      order: string[];
+      activeId: string | null;
+      movedFrom: LegacySource | null;
+      unreadable: LegacySource[];
+      failure: string | null;
+    }
   /** The trees' database cannot be opened here. */
   | { type: "unavailable"; message: string };
 
 /** An import's end: the tree (with why it is not stored, if it is not), or why there is none. */
-export type ImportAnswer = { ok: false; message: string } | { ok: true; tree: FamilyTree; failure: string | null; shortened: number };
+export type ImportAnswer =
+  { ok: false; message: string } | { ok: true; tree: FamilyTree; failure: string | null; shortened: number };
 
 /** A load's end: the trees with what the page still does about the earlier form, or why the records could not be reached. */
 export type LoadAnswer =
-  | ({ ok: true; trees: FamilyTree[]; failure: string | null } & Pick<LoadPlan, "activeId" | "movedFrom" | "unreadable">)
+  | ({ ok: true; trees: FamilyTree[]; failure: string | null } & Pick<
+      LoadPlan,
+      "activeId" | "movedFrom" | "unreadable"
+    >)
   | { ok: false; message: string };

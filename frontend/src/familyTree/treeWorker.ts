@@ -39,7 +39,9 @@ async function sendTree(tree: FamilyTree) {
 
 async function importFile(owner: string, file: File) {
   post({ type: "progress", work: { stage: "opening" } });
-  const answer = await importStored(indexedRecords, owner, file, progressPoster(), () => post({ type: "progress", work: { stage: "saving" } }));
+  const answer = await importStored(indexedRecords, owner, file, progressPoster(), () =>
+    post({ type: "progress", work: { stage: "saving" } }),
+  );
   if (!answer.ok) {
     post({ type: "refused", message: answer.message });
     return;
@@ -81,7 +83,10 @@ async function load(owner: string, legacy: { profile: string | null; bare: strin
   const { plan, failure } = loaded;
   // The page counts the people as their parts come in.
   const coming = plan.trees.filter((tree) => tree.id !== first?.id);
-  post({ type: "progress", work: { stage: "loading", done: 0, total: coming.reduce((sum, tree) => sum + tree.people.length, 0) } });
+  post({
+    type: "progress",
+    work: { stage: "loading", done: 0, total: coming.reduce((sum, tree) => sum + tree.people.length, 0) },
+  });
   // The open tree first: the page shows it while the other trees come.
   const [open, ...others] = openTreeFirst(plan.trees, plan.activeId);
   if (open && open.id !== first?.id) {

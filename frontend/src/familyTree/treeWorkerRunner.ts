@@ -14,7 +14,12 @@ const PART_WAITS_MS = 100;
 const WORKER_FAILED = "The family-tree worker stopped";
 
 /** Sends the job and reads the worker's reports until `finish` answers something other than undefined. */
-function runJob<T>(job: Exclude<WorkerJob, { job: "taken" }>, onWork: (work: TreeWork) => void, finish: (report: WorkerReport, trees: FamilyTree[]) => T | undefined, failed: (message: string) => T): Promise<T> {
+function runJob<T>(
+  job: Exclude<WorkerJob, { job: "taken" }>,
+  onWork: (work: TreeWork) => void,
+  finish: (report: WorkerReport, trees: FamilyTree[]) => T | undefined,
+  failed: (message: string) => T,
+): Promise<T> {
   return new Promise((done) => {
     const worker = new Worker(new URL("./treeWorker.ts", import.meta.url), { type: "module" });
     const assembler = new TreeAssembler();
@@ -59,7 +64,8 @@ export function importInWorker(owner: string, file: File, onWork: (work: TreeWor
     onWork,
     (report, trees) => {
       if (report.type === "refused") return { ok: false, message: report.message };
-      if (report.type === "imported" && trees[0]) return { ok: true, tree: trees[0], failure: report.failure, shortened: report.shortened };
+      if (report.type === "imported" && trees[0])
+        return { ok: true, tree: trees[0], failure: report.failure, shortened: report.shortened };
       return undefined;
     },
     (message) => ({ ok: false, message }),
@@ -67,7 +73,12 @@ export function importInWorker(owner: string, file: File, onWork: (work: TreeWor
 }
 
 /** Reads the profile's stored trees (moving the earlier form's over), off the page's thread. */
-export function loadInWorker(owner: string, legacy: LegacyTexts, onWork: (work: TreeWork) => void, onOpened: (tree: FamilyTree) => void): Promise<LoadAnswer> {
+export function loadInWorker(
+  owner: string,
+  legacy: LegacyTexts,
+  onWork: (work: TreeWork) => void,
+  onOpened: (tree: FamilyTree) => void,
+): Promise<LoadAnswer> {
   return runJob<LoadAnswer>(
     { job: "load", owner, legacy },
     onWork,

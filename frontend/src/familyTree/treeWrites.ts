@@ -65,7 +65,9 @@ export function createTreeWrites(place: TreePlace, onFailure: (failure: string) 
       const before = new Map([...put.map((tree) => tree.id), ...remove].map((id) => [id, written.get(id)]));
       for (const tree of put) written.set(tree.id, tree);
       for (const id of remove) written.delete(id);
-      const stored = writable ? place.write(owner, { order: trees.map((tree) => tree.id), activeId, put, remove }) : Promise.resolve(NO_STORAGE);
+      const stored = writable
+        ? place.write(owner, { order: trees.map((tree) => tree.id), activeId, put, remove })
+        : Promise.resolve(NO_STORAGE);
       return stored.then((failure) => {
         if (failure === null || now !== generation) return failure;
         // Only what this write set is taken back: a later write of the same tree stands.

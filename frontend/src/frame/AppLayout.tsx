@@ -102,7 +102,11 @@ export function AppLayout() {
           <Routes>
             <Route path="/" element={<Navigate to="/dashboard" replace />} />
             {routeTable.map((route) => (
-              <Route key={route.path} path={route.path} element={<FeatureGuard feature={route.feature}>{route.element}</FeatureGuard>} />
+              <Route
+                key={route.path}
+                path={route.path}
+                element={<FeatureGuard feature={route.feature}>{route.element}</FeatureGuard>}
+              />
             ))}
             <Route
               path="/profiles"
@@ -121,7 +125,8 @@ export function AppLayout() {
           label="Open menu"
           title={null}
           onClick={() => setSidebarOpen(true)}
-          look="primary" className="fixed bottom-5 left-5 z-20 rounded-full p-3"
+          look="primary"
+          className="fixed bottom-5 left-5 z-20 rounded-full p-3"
         >
           <Menu className="h-5 w-5" aria-hidden />
         </IconButton>
@@ -140,4 +145,3 @@ export function AppLayout() {
     </div>
   );
 }
-

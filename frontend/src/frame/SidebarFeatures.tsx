@@ -40,7 +40,9 @@ export function SidebarFeatures({ profile, pathname, documentCount, navigate }: 
               <span className="rounded-full bg-white/5 px-2 text-xs text-muted-foreground">{documentCount}</span>
             ) : null}
             {feature.id === "search" ? (
-              <span className="rounded border border-border px-1.5 font-mono text-[10px] text-muted-foreground/70">Ctrl+K</span>
+              <span className="rounded border border-border px-1.5 font-mono text-[10px] text-muted-foreground/70">
+                Ctrl+K
+              </span>
             ) : null}
           </button>
         );
@@ -53,7 +55,8 @@ export function SidebarFeatures({ profile, pathname, documentCount, navigate }: 
           className={cn(
             "flex w-full items-center gap-3 rounded-md px-3 py-2 text-left text-sm text-muted-foreground transition",
             accentClasses["electric-violet"].hover,
-            isActivePath(pathname, "/profiles") && cn(accentClasses["electric-violet"].active, "glow-border font-medium"),
+            isActivePath(pathname, "/profiles") &&
+              cn(accentClasses["electric-violet"].active, "glow-border font-medium"),
           )}
         >
           <UserCog className="h-4 w-4 shrink-0" aria-hidden />

@@ -20,7 +20,16 @@ interface SidebarFolderProps {
   onRemoveNote(event: MouseEvent, id: string): void;
 }
 
-export function SidebarFolder({ folder, open, notes, pathname, onToggle, onRemove, onOpenNote, onRemoveNote }: SidebarFolderProps) {
+export function SidebarFolder({
+  folder,
+  open,
+  notes,
+  pathname,
+  onToggle,
+  onRemove,
+  onOpenNote,
+  onRemoveNote,
+}: SidebarFolderProps) {
   return (
     <div>
       <div
@@ -30,7 +39,11 @@ export function SidebarFolder({ folder, open, notes, pathname, onToggle, onRemov
         onKeyDown={(event) => activateOnKey(event, onToggle)}
         className="group flex items-center gap-1.5 rounded-md px-2 py-1.5 text-sm text-muted-foreground transition hover:bg-white/5 hover:text-foreground"
       >
-        {open ? <ChevronDown className="h-3.5 w-3.5" aria-hidden /> : <ChevronRight className="h-3.5 w-3.5" aria-hidden />}
+        {open ? (
+          <ChevronDown className="h-3.5 w-3.5" aria-hidden />
+        ) : (
+          <ChevronRight className="h-3.5 w-3.5" aria-hidden />
+        )}
         {open ? (
           <FolderOpen className="h-4 w-4 text-electric-blue" aria-hidden />
         ) : (
@@ -58,7 +71,12 @@ export function SidebarFolder({ folder, open, notes, pathname, onToggle, onRemov
             >
               <FileText className="h-3.5 w-3.5 shrink-0" aria-hidden />
               <span className="flex-1 truncate">{noteTitle(doc)}</span>
-              <IconButton look="rowDelete" label="Move to the trash" title={null} onClick={(event) => onRemoveNote(event, doc.id)}>
+              <IconButton
+                look="rowDelete"
+                label="Move to the trash"
+                title={null}
+                onClick={(event) => onRemoveNote(event, doc.id)}
+              >
                 <Trash2 className="h-3.5 w-3.5" aria-hidden />
               </IconButton>
             </div>

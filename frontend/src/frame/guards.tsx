@@ -36,7 +36,9 @@ export function FeatureUnavailablePage({ feature }: { feature: string }) {
         <div className="flex flex-col gap-1 text-muted-foreground">
           <p>
             {label} is switched off for this profile.{" "}
-            {isAdmin(profile) ? "Tick it on the Profiles screen to bring it back." : "Only an admin can tick it on for this profile."}
+            {isAdmin(profile)
+              ? "Tick it on the Profiles screen to bring it back."
+              : "Only an admin can tick it on for this profile."}
           </p>
           <p>It is remembered as switched off for this profile, which is why the sidebar does not list it.</p>
         </div>

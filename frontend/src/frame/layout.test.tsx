@@ -11,7 +11,14 @@ import { fakeBridge } from "../testKit/testBridge";
 import { profileOf } from "../testKit/testProfiles";
 import { note } from "../testKit/testRecords";
 
-const folder = (id: string, name: string): Folder => ({ id, name, parent_id: null, icon: null, color: null, created_at: "" });
+const folder = (id: string, name: string): Folder => ({
+  id,
+  name,
+  parent_id: null,
+  icon: null,
+  color: null,
+  created_at: "",
+});
 
 let documents: Document[] = [];
 let folders: Folder[] = [];
@@ -37,7 +44,11 @@ const navLabels = () =>
 
 describe("routes and guards", () => {
   it("'/' becomes '/dashboard' and the sidebar loads notes and folders once", async () => {
-    const ipc = backEnd({ list_tasks: [], list_on_this_day: [], get_writing_activity: () => new Promise(() => undefined) });
+    const ipc = backEnd({
+      list_tasks: [],
+      list_on_this_day: [],
+      get_writing_activity: () => new Promise(() => undefined),
+    });
     signedIn(profileOf({ features: null }));
     renderAt("/", <AppLayout />);
     expect(await screen.findByRole("heading", { name: "Dashboard" })).toBeTruthy();
@@ -57,7 +68,9 @@ describe("routes and guards", () => {
   it("opened at /library, the screen's first rows are asked for before the whole list, which the sidebar shares", async () => {
     // The back-end answers in arrival order: the short list must not wait behind the whole one.
     documents = Array.from({ length: 80 }, (_, i) => note(`n${i}`, { title: `Note ${i}` }));
-    const ipc = backEnd({ list_documents: (args: { limit?: number }) => documents.slice(0, args.limit ?? documents.length) });
+    const ipc = backEnd({
+      list_documents: (args: { limit?: number }) => documents.slice(0, args.limit ?? documents.length),
+    });
     signedIn(profileOf({ features: null }));
     renderAt("/library", <AppLayout />);
     await waitFor(() => expect(screen.getByText("80 shown · 0 selected")).toBeTruthy());
@@ -136,7 +149,11 @@ describe("sidebar", () => {
     expect(within(screen.getByRole("button", { name: /All Documents/ })).getByText("6")).toBeTruthy();
     expect(within(sidebar).getByText("⭐ Favorites")).toBeTruthy();
     const recent = within(sidebar).getByText("🕐 Recent").parentElement!;
-    expect(within(recent).getAllByRole("button").map((b) => b.textContent)).toEqual(["Note b", "Untitled", "Note d", "Note e", "Note a"]);
+    expect(
+      within(recent)
+        .getAllByRole("button")
+        .map((b) => b.textContent),
+    ).toEqual(["Note b", "Untitled", "Note d", "Note e", "Note a"]);
     const work = within(sidebar).getByText("Work").closest("[role=button]") as HTMLElement;
     expect(work.textContent).toContain("2");
     fireEvent.click(work);
@@ -152,7 +169,10 @@ describe("sidebar", () => {
     const rows = within(favorites).getAllByRole("listitem");
     expect(rows.length).toBeGreaterThan(0);
     expect(rows.length).toBeLessThan(50);
-    expect(rows.map((row) => [row.getAttribute("aria-posinset"), row.getAttribute("aria-setsize")])[0]).toEqual(["1", "1500"]);
+    expect(rows.map((row) => [row.getAttribute("aria-posinset"), row.getAttribute("aria-setsize")])[0]).toEqual([
+      "1",
+      "1500",
+    ]);
     fireEvent.click(within(rows[1]!).getByRole("button", { name: "Note 2" }));
     await waitFor(() => expect(pathNow()).toBe("/documents/n2"));
   });
@@ -198,7 +218,9 @@ describe("sidebar", () => {
     const row = (name: string) => sidebar.getByText(name).closest("[role=button]") as HTMLElement;
     await sidebar.findByText("Full");
     fireEvent.click(within(row("Full")).getByRole("button", { name: "Delete folder" }));
-    expect((await sidebar.findByRole("alert")).textContent).toBe("Failed to delete folder: FOREIGN KEY constraint failed");
+    expect((await sidebar.findByRole("alert")).textContent).toBe(
+      "Failed to delete folder: FOREIGN KEY constraint failed",
+    );
     fireEvent.click(within(row("Empty")).getByRole("button", { name: "Delete folder" }));
     await waitFor(() => expect(sidebar.queryByText("Empty")).toBeNull());
     expect(sidebar.queryByRole("alert")).toBeNull();
@@ -223,7 +245,11 @@ describe("sidebar", () => {
   });
 
   it("lock signs out and reloads the session facts", async () => {
-    const ipc = backEnd({ profile_logout: null, profiles_bootstrap: { first_run: false, profile_count: 1 }, profile_session: null });
+    const ipc = backEnd({
+      profile_logout: null,
+      profiles_bootstrap: { first_run: false, profile_count: 1 },
+      profile_session: null,
+    });
     signedIn(profileOf({ display_name: "Sam Jones" }));
     renderAt("/dashboard", <AppLayout />);
     expect(screen.getByText("SJ")).toBeTruthy();

@@ -40,13 +40,20 @@ describe("sidebar lists", () => {
   });
 
   it("recent keeps the list's order among equal times, as a sort would", () => {
-    const same = [doc("x", "2026-01-01T00:00:00Z"), doc("y", "2026-01-02T00:00:00Z"), doc("z", "2026-01-01T00:00:00Z"), doc("w", "2026-01-01T00:00:00Z")];
+    const same = [
+      doc("x", "2026-01-01T00:00:00Z"),
+      doc("y", "2026-01-02T00:00:00Z"),
+      doc("z", "2026-01-01T00:00:00Z"),
+      doc("w", "2026-01-01T00:00:00Z"),
+    ];
     expect(recentNotes(same, 3).map((d) => d.id)).toEqual(["y", "x", "z"]);
     expect(recentNotes([])).toEqual([]);
   });
 
   it("recent over many notes is the sorted list's head", () => {
-    const many = Array.from({ length: 500 }, (_, i) => doc(`n${i}`, `2026-01-${String(1 + ((i * 37) % 28)).padStart(2, "0")}T00:00:00Z`));
+    const many = Array.from({ length: 500 }, (_, i) =>
+      doc(`n${i}`, `2026-01-${String(1 + ((i * 37) % 28)).padStart(2, "0")}T00:00:00Z`),
+    );
     const sorted = [...many].sort((a, b) => (a.updated_at < b.updated_at ? 1 : a.updated_at > b.updated_at ? -1 : 0));
     expect(recentNotes(many, 7)).toEqual(sorted.slice(0, 7));
   });

@@ -10,7 +10,8 @@ export function favoriteNotes(documents: readonly Document[]): Document[] {
   return documents.filter((doc) => doc.is_favorite);
 }
 
-const newerFirst = (a: Document, b: Document) => (a.updated_at < b.updated_at ? 1 : a.updated_at > b.updated_at ? -1 : 0);
+const newerFirst = (a: Document, b: Document) =>
+  a.updated_at < b.updated_at ? 1 : a.updated_at > b.updated_at ? -1 : 0;
 
 /**
  * The `count` notes with the latest `updated_at`, newest first; equal times

@@ -72,7 +72,8 @@ export function useSidebar(onClose: () => void) {
 
   const removeNote = (event: MouseEvent, id: string) => {
     event.stopPropagation();
-    if (window.confirm("Move this document to the trash? You can restore it from the Trash page.")) void trashDocument(id);
+    if (window.confirm("Move this document to the trash? You can restore it from the Trash page."))
+      void trashDocument(id);
   };
 
   return {

@@ -19,6 +19,10 @@ describe("counting", () => {
     expect([wordCount(""), wordCount("  one\ttwo\n\nthree ")]).toEqual([0, 3]);
   });
   it("takes the plural unless the count is 1", () => {
-    expect([countPhrase(1, "book"), countPhrase(0, "book"), countPhrase(2, "shelf", "shelves")]).toEqual(["1 book", "0 books", "2 shelves"]);
+    expect([countPhrase(1, "book"), countPhrase(0, "book"), countPhrase(2, "shelf", "shelves")]).toEqual([
+      "1 book",
+      "0 books",
+      "2 shelves",
+    ]);
   });
 });

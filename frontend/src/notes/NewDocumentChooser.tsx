@@ -2,7 +2,14 @@
 // template, or a blank one.
 import { FilePlus2, Sparkles } from "lucide-react";
 import { cn } from "../text/cn";
-import { categoryImages, categoryName, templateCategories, templateImage, templatesIn, type NoteTemplate } from "./noteTemplates";
+import {
+  categoryImages,
+  categoryName,
+  templateCategories,
+  templateImage,
+  templatesIn,
+  type NoteTemplate,
+} from "./noteTemplates";
 import { Button } from "../ui/Button";
 
 export function NewDocumentChooser(props: {
@@ -28,12 +35,7 @@ export function NewDocumentChooser(props: {
           Choose a template to get started
         </span>
         <h1 className="text-3xl font-bold">Create a new document</h1>
-        <Button
-          look="primary"
-          size="large"
-          onClick={props.onBlank}
-          className="flex items-center gap-2"
-        >
+        <Button look="primary" size="large" onClick={props.onBlank} className="flex items-center gap-2">
           <FilePlus2 className="h-4 w-4" aria-hidden />
           Start Blank
         </Button>

@@ -34,7 +34,10 @@ const titleField = () => screen.getByRole("textbox", { name: "Title" }) as HTMLI
 describe("opening a note", () => {
   it("shows the title, date, tags, blocks and the links to it", async () => {
     const back = memoryBackEnd(
-      [note("n1", { title: "Garden", tags: ["home", "spring"], updated_at: "2025-03-05T12:00:00" }), note("n2", { title: "" })],
+      [
+        note("n1", { title: "Garden", tags: ["home", "spring"], updated_at: "2025-03-05T12:00:00" }),
+        note("n2", { title: "" }),
+      ],
       [block("a", "heading1", "Beds", 0), block("b", "text", "Plant **beans**", 1)],
       { get_backlinks: [{ id: "n2", title: "", snippet: "see [[Garden]]" }] },
     );
@@ -240,10 +243,16 @@ describe("actions", () => {
     await screen.findByDisplayValue("Source");
     fireEvent.click(screen.getByRole("button", { name: "Merge this note into another" }));
     const list = screen.getByRole("textbox", { name: "Find the note to merge into" }).parentElement as HTMLElement;
-    expect(within(list).getAllByRole("button").map((b) => b.textContent)).toEqual(["Target"]);
+    expect(
+      within(list)
+        .getAllByRole("button")
+        .map((b) => b.textContent),
+    ).toEqual(["Target"]);
     fireEvent.click(within(list).getByRole("button", { name: "Target" }));
     await settle();
-    expect(confirm).toHaveBeenCalledWith("Append this note's blocks to “Target” and move it to the trash? You can restore it afterwards.");
+    expect(confirm).toHaveBeenCalledWith(
+      "Append this note's blocks to “Target” and move it to the trash? You can restore it afterwards.",
+    );
     expect(back.sent("merge_documents")).toEqual([{ sourceId: "n1", targetId: "n2" }]);
     expect(alert).toHaveBeenCalledWith("Restore both notes from the trash before merging.");
     expect(pathNow()).toBe("/documents/n1");
@@ -312,8 +321,15 @@ describe("actions", () => {
   });
 
   it("the word goal is kept in the property goal; 0 removes it", async () => {
-    const back = memoryBackEnd([note("n1", { properties: { status: "draft" } })], [block("a", "text", "one two three", 0)]);
-    const prompt = vi.spyOn(window, "prompt").mockReturnValueOnce("12abc").mockReturnValueOnce("4").mockReturnValueOnce("0");
+    const back = memoryBackEnd(
+      [note("n1", { properties: { status: "draft" } })],
+      [block("a", "text", "one two three", 0)],
+    );
+    const prompt = vi
+      .spyOn(window, "prompt")
+      .mockReturnValueOnce("12abc")
+      .mockReturnValueOnce("4")
+      .mockReturnValueOnce("0");
     Page({ path: "/documents/n1" });
     await screen.findByDisplayValue("Note n1");
     fireEvent.click(screen.getByRole("button", { name: "Goal" }));
@@ -333,7 +349,10 @@ describe("actions", () => {
 
 describe("the word goal's place", () => {
   it("a new goal keeps the property where it stands; a text goal is none and the prompt suggests 500", async () => {
-    const back = memoryBackEnd([note("n1", { properties: { goal: "300", status: "draft" } })], [block("a", "text", "one two", 0)]);
+    const back = memoryBackEnd(
+      [note("n1", { properties: { goal: "300", status: "draft" } })],
+      [block("a", "text", "one two", 0)],
+    );
     const prompt = vi.spyOn(window, "prompt").mockReturnValue("40");
     Page({ path: "/documents/n1" });
     await screen.findByDisplayValue("Note n1");
@@ -349,15 +368,21 @@ describe("the word goal's place", () => {
 
 describe("the template chooser", () => {
   it("creates a note from the chosen template and opens it", async () => {
-    const back = memoryBackEnd([], [], { create_document: ({ title }: Record<string, unknown>) => note("made", { title: title as string }) });
+    const back = memoryBackEnd([], [], {
+      create_document: ({ title }: Record<string, unknown>) => note("made", { title: title as string }),
+    });
     Page({ path: "/documents/new" });
     expect(await screen.findByText("Choose a template to get started")).toBeTruthy();
-    fireEvent.click(within(screen.getByRole("group", { name: "Template categories" })).getByRole("button", { name: "Game Dev" }));
+    fireEvent.click(
+      within(screen.getByRole("group", { name: "Template categories" })).getByRole("button", { name: "Game Dev" }),
+    );
     const cards = document.querySelectorAll("[data-template]");
     expect(Array.from(cards).map((c) => c.getAttribute("data-template"))).toEqual(["gdd_master"]);
     fireEvent.click(cards[0] as HTMLElement);
     await settle();
-    expect(back.sent("create_document")).toEqual([{ title: "Game Design Document", folderId: null, templateId: "gdd_master" }]);
+    expect(back.sent("create_document")).toEqual([
+      { title: "Game Design Document", folderId: null, templateId: "gdd_master" },
+    ]);
     expect(pathNow()).toBe("/documents/made");
   });
 
@@ -393,7 +418,10 @@ describe("the template chooser", () => {
 
 describe("a note that is not the one the route names", () => {
   it("is not shown when its answer comes late", async () => {
-    const bridge = fakeBridge({ get_document: ({ id }: Record<string, unknown>) => note(id as string), get_document_blocks: [] });
+    const bridge = fakeBridge({
+      get_document: ({ id }: Record<string, unknown>) => note(id as string),
+      get_document_blocks: [],
+    });
     const store = createDocumentStore({ call: bridge.call });
     await store.getState().loadDocument("other");
     memoryBackEnd([note("n1", { title: "Wanted" })], []);
@@ -407,7 +435,9 @@ describe("a note that is not the one the route names", () => {
 describe("the links to this page", () => {
   it("says there are none only once the list has been read, never before its answer or after a failure", async () => {
     let answer: (list: unknown[]) => void = () => {};
-    memoryBackEnd([note("n1", { title: "Lonely" })], [], { get_backlinks: () => new Promise((resolve) => (answer = resolve)) });
+    memoryBackEnd([note("n1", { title: "Lonely" })], [], {
+      get_backlinks: () => new Promise((resolve) => (answer = resolve)),
+    });
     Page({ path: "/documents/n1" });
     await screen.findByDisplayValue("Lonely");
     await settle();

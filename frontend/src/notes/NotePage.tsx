@@ -19,7 +19,10 @@ export function NotePage() {
   if (isLoading && id !== "" && !note) {
     return (
       <div className="flex h-full items-center justify-center">
-        <div aria-label="Loading" className="h-10 w-10 animate-pulse rounded-full bg-gradient-primary shadow-glow-blue" />
+        <div
+          aria-label="Loading"
+          className="h-10 w-10 animate-pulse rounded-full bg-gradient-primary shadow-glow-blue"
+        />
       </div>
     );
   }
@@ -39,11 +42,7 @@ export function NotePage() {
       <div className="flex h-full flex-col items-center justify-center gap-3 p-8 text-center">
         <h1 className="text-2xl font-semibold">Select a document</h1>
         <p className="text-muted-foreground">Choose a document from the sidebar or create a new one</p>
-        <Button
-          look="primary"
-          size="large"
-          onClick={() => navigate("/documents/new")}
-        >
+        <Button look="primary" size="large" onClick={() => navigate("/documents/new")}>
           Create new document
         </Button>
       </div>

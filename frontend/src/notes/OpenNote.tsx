@@ -35,7 +35,9 @@ export function OpenNote({ page, note }: { page: NotePageState; note: Document }
 
   const setGoal = (goal: number) => {
     const next = goal > 0 ? withProperty(properties, "goal", goal) : withoutProperty(properties, "goal");
-    actions.setProperties(note.id, next).catch((failure: unknown) => console.error("Failed to set the word goal:", failure));
+    actions
+      .setProperties(note.id, next)
+      .catch((failure: unknown) => console.error("Failed to set the word goal:", failure));
   };
 
   const open = (target: string) => navigate(notePath(target));
@@ -44,12 +46,24 @@ export function OpenNote({ page, note }: { page: NotePageState; note: Document }
     <div className="flex min-h-full flex-col">
       <NoteToolbar page={page} note={note} />
 
-      {page.mergeOpen ? <MergePicker noteId={note.id} search={page.mergeSearch} onSearch={page.setMergeSearch} onClose={() => page.setMergeOpen(false)} /> : null}
+      {page.mergeOpen ? (
+        <MergePicker
+          noteId={note.id}
+          search={page.mergeSearch}
+          onSearch={page.setMergeSearch}
+          onClose={() => page.setMergeOpen(false)}
+        />
+      ) : null}
 
       <div className="mx-auto flex w-full max-w-6xl flex-1 gap-8 px-6 py-6">
         <div className="flex min-w-0 flex-1 flex-col gap-4">
           <div className="flex flex-col gap-1">
-            <TitleField noteId={note.id} value={page.pendingTitle ?? note.title} onChange={changeTitle} onBlur={() => titleSaves.flush("title")} />
+            <TitleField
+              noteId={note.id}
+              value={page.pendingTitle ?? note.title}
+              onChange={changeTitle}
+              onBlur={() => titleSaves.flush("title")}
+            />
             <p className="text-sm text-muted-foreground">
               {noteDateText(note.updated_at)}
               {note.tags.length > 0 ? ` · ${note.tags.join(", ")}` : ""}
@@ -57,7 +71,12 @@ export function OpenNote({ page, note }: { page: NotePageState; note: Document }
           </div>
           <AliasesPanel documentId={note.id} aliases={note.aliases ?? NO_ALIASES} />
           <PropertiesPanel properties={properties} onChange={(next) => actions.setProperties(note.id, next)} />
-          <BlockEditor documentId={note.id} blocks={currentBlocks} onChange={page.onBlocks} onSplit={(blockId) => void page.onSplit(blockId)} />
+          <BlockEditor
+            documentId={note.id}
+            blocks={currentBlocks}
+            onChange={page.onBlocks}
+            onSplit={(blockId) => void page.onSplit(blockId)}
+          />
 
           <NoteLinksSection links={links} onOpen={open} />
           <NoteAssistantPanel
@@ -123,23 +142,45 @@ function NoteToolbar({ page, note }: { page: NotePageState; note: Document }) {
         ))}
       </select>
       <div className="ml-auto flex shrink-0 items-center gap-1">
-        {page.savedHere ? <span className="mr-2 whitespace-nowrap text-xs text-muted-foreground">{`Saved ${savedTimeText(page.savedHere)}`}</span> : null}
-        <IconButton look="toolbar" label="Outline and word count" pressed={outlineOn} onClick={() => setOutlineOn(!outlineOn)}>
+        {page.savedHere ? (
+          <span className="mr-2 whitespace-nowrap text-xs text-muted-foreground">{`Saved ${savedTimeText(page.savedHere)}`}</span>
+        ) : null}
+        <IconButton
+          look="toolbar"
+          label="Outline and word count"
+          pressed={outlineOn}
+          onClick={() => setOutlineOn(!outlineOn)}
+        >
           <ListTree className="h-4 w-4" aria-hidden />
         </IconButton>
-        <IconButton look="toolbar" label="Footnotes" pressed={footnotesOpen} onClick={() => setFootnotesOpen(!footnotesOpen)}>
+        <IconButton
+          look="toolbar"
+          label="Footnotes"
+          pressed={footnotesOpen}
+          onClick={() => setFootnotesOpen(!footnotesOpen)}
+        >
           <StickyNote className="h-4 w-4" aria-hidden />
         </IconButton>
         <IconButton look="toolbar" label="Version history" onClick={() => page.setHistoryOpen(true)}>
           <History className="h-4 w-4" aria-hidden />
         </IconButton>
-        <IconButton look="toolbar" label="Merge this note into another" pressed={mergeOpen} onClick={() => setMergeOpen(!mergeOpen)}>
+        <IconButton
+          look="toolbar"
+          label="Merge this note into another"
+          pressed={mergeOpen}
+          onClick={() => setMergeOpen(!mergeOpen)}
+        >
           <GitMerge className="h-4 w-4" aria-hidden />
         </IconButton>
         <IconButton look="toolbar" label="Duplicate this document" onClick={() => void duplicate()}>
           <Copy className="h-4 w-4" aria-hidden />
         </IconButton>
-        <IconButton look="toolbar" label="Export to Markdown" disabled={page.exporting} onClick={() => void page.exportNote()}>
+        <IconButton
+          look="toolbar"
+          label="Export to Markdown"
+          disabled={page.exporting}
+          onClick={() => void page.exportNote()}
+        >
           <Download className="h-4 w-4" aria-hidden />
         </IconButton>
         <IconButton look="toolbar" label="Move this document to the trash" onClick={() => void trash()}>

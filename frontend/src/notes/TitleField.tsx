@@ -13,7 +13,17 @@ import { screenFocusIsFree, stillOnFirstScreen } from "../ui/screenFocus";
 
 const LINE_BREAKS = /[\r\n]/g;
 
-export function TitleField({ noteId, value, onChange, onBlur }: { noteId: string; value: string; onChange(title: string): void; onBlur(): void }) {
+export function TitleField({
+  noteId,
+  value,
+  onChange,
+  onBlur,
+}: {
+  noteId: string;
+  value: string;
+  onChange(title: string): void;
+  onBlur(): void;
+}) {
   const field = useRef<HTMLTextAreaElement>(null);
 
   useEffect(() => {

@@ -1,6 +1,14 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
-import { caretOffset, readEditableText, selectText, selectionStartOffset, setCaret, textOffsetOf, writeEditableText } from "./editableText";
+import {
+  caretOffset,
+  readEditableText,
+  selectText,
+  selectionStartOffset,
+  setCaret,
+  textOffsetOf,
+  writeEditableText,
+} from "./editableText";
 
 function host(build: (root: HTMLElement) => void): HTMLElement {
   const root = document.createElement("div");

@@ -23,7 +23,10 @@ describe("PendingSaves", () => {
     vi.advanceTimersByTime(399);
     expect(sent).toEqual([]);
     vi.advanceTimersByTime(1);
-    expect(sent).toEqual([["a", "he"], ["b", "x"]]);
+    expect(sent).toEqual([
+      ["a", "he"],
+      ["b", "x"],
+    ]);
     vi.advanceTimersByTime(SAVE_DELAY_MS * 3);
     expect(sent).toHaveLength(2);
   });
@@ -110,7 +113,11 @@ describe("saving a block's text", () => {
       update_block: () => order.push("update_block") && null,
       refresh_document_links: () => order.push("refresh_document_links") && null,
     });
-    await blockTextSaver(bridge.call, async () => order.push("version"), () => order.push("saved"))("b", { noteId: "n", text: "t" });
+    await blockTextSaver(
+      bridge.call,
+      async () => order.push("version"),
+      () => order.push("saved"),
+    )("b", { noteId: "n", text: "t" });
     expect(order).toEqual(["update_block", "saved", "refresh_document_links", "version"]);
   });
 

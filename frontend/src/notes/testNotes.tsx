@@ -7,7 +7,13 @@ import { setCaret } from "./editableText";
 
 export { note } from "../testKit/testRecords";
 
-export function block(id: string, block_type: string, content: string, position: number, props: JsonObject = {}): Block {
+export function block(
+  id: string,
+  block_type: string,
+  content: string,
+  position: number,
+  props: JsonObject = {},
+): Block {
   return { id, document_id: "n1", block_type, content, position, parent_id: null, props };
 }
 
@@ -25,7 +31,11 @@ export interface MemoryBackEnd {
 }
 
 /** Notes and blocks kept in memory; `extra` handlers replace or add commands. */
-export function memoryBackEnd(documents: Document[], blocks: Block[], extra: Record<string, Handler | unknown> = {}): MemoryBackEnd {
+export function memoryBackEnd(
+  documents: Document[],
+  blocks: Block[],
+  extra: Record<string, Handler | unknown> = {},
+): MemoryBackEnd {
   let next = 0;
   // The back-end's records are its own: nothing the page holds is shared with them.
   const state = { documents: structuredClone(documents), blocks: structuredClone(blocks) };
@@ -44,7 +54,10 @@ export function memoryBackEnd(documents: Document[], blocks: Block[], extra: Rec
     },
     create_block: (args: Args) => {
       next += 1;
-      const made = { ...block(`new${next}`, String(args.blockType), String(args.content), Number(args.position)), document_id: String(args.documentId) };
+      const made = {
+        ...block(`new${next}`, String(args.blockType), String(args.content), Number(args.position)),
+        document_id: String(args.documentId),
+      };
       state.blocks.push(made);
       return made;
     },
@@ -79,7 +92,9 @@ export function memoryBackEnd(documents: Document[], blocks: Block[], extra: Rec
     await held.get(name);
     return typeof handler === "function" ? (handler as Handler)(args) : handler;
   };
-  const ipc = fakeBridge(Object.fromEntries(Object.entries(handlers).map(([name, handler]) => [name, answering(name, handler)]))).install();
+  const ipc = fakeBridge(
+    Object.fromEntries(Object.entries(handlers).map(([name, handler]) => [name, answering(name, handler)])),
+  ).install();
   return {
     ipc,
     get documents() {

@@ -52,8 +52,8 @@ export function useNotePage(id: string) {
 
   const titleSaves = useMemo(
     () =>
-      new PendingSaves<{ id: string; title: string }>(
-        (_key, { id: target, title }) => actions.updateDocument(target, { title }).catch(() => {}),
+      new PendingSaves<{ id: string; title: string }>((_key, { id: target, title }) =>
+        actions.updateDocument(target, { title }).catch(() => {}),
       ),
     [actions],
   );
@@ -125,7 +125,10 @@ export function useNotePage(id: string) {
   const onSplit = useCallback(
     async (blockId: string) => {
       if (!noteId) return;
-      if (!window.confirm("Move this block and everything after it into a new note? A link to the new note is left here.")) return;
+      if (
+        !window.confirm("Move this block and everything after it into a new note? A link to the new note is left here.")
+      )
+        return;
       try {
         const result = await actions.splitDocument(noteId, blockId, true);
         navigate(notePath(result.created.id));
@@ -149,9 +152,35 @@ export function useNotePage(id: string) {
   };
 
   return {
-    navigate, note, currentBlocks, folders, isLoading, actions, pendingTitle, setPendingTitle, outlineOn, setOutlineOn,
-    footnotesOpen, setFootnotesOpen, historyOpen, setHistoryOpen, mergeOpen, setMergeOpen, mergeSearch, setMergeSearch,
-    exporting, chooserShown, setChooserShown, category, setCategory, savedHere, titleSaves, links, exportNote, onBlocks,
-    onSplit, createFromTemplate,
+    navigate,
+    note,
+    currentBlocks,
+    folders,
+    isLoading,
+    actions,
+    pendingTitle,
+    setPendingTitle,
+    outlineOn,
+    setOutlineOn,
+    footnotesOpen,
+    setFootnotesOpen,
+    historyOpen,
+    setHistoryOpen,
+    mergeOpen,
+    setMergeOpen,
+    mergeSearch,
+    setMergeSearch,
+    exporting,
+    chooserShown,
+    setChooserShown,
+    category,
+    setCategory,
+    savedHere,
+    titleSaves,
+    links,
+    exportNote,
+    onBlocks,
+    onSplit,
+    createFromTemplate,
   };
 }

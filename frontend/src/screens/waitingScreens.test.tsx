@@ -18,7 +18,15 @@ afterEach(() => {
 });
 
 const task = (id: string, tags: string[]): Task => ({
-  id, title: `Task ${id}`, description: null, completed: false, due_date: null, document_id: null, priority: 0, tags, created_at: "",
+  id,
+  title: `Task ${id}`,
+  description: null,
+  completed: false,
+  due_date: null,
+  document_id: null,
+  priority: 0,
+  tags,
+  created_at: "",
 });
 
 describe("TagsScreen", () => {
@@ -37,7 +45,9 @@ describe("TagsScreen", () => {
     fireEvent.click(screen.getByRole("button", { name: "Rename" }));
     fireEvent.change(screen.getByLabelText("New tag name"), { target: { value: " #New  idea " } });
     fireEvent.keyDown(screen.getByLabelText("New tag name"), { key: "Enter" });
-    await waitFor(() => expect(screen.getByRole("status").textContent).toBe("Renamed #idea to ##New  idea in 2 items."));
+    await waitFor(() =>
+      expect(screen.getByRole("status").textContent).toBe("Renamed #idea to ##New  idea in 2 items."),
+    );
     expect(bridge.calls.find((call) => call.name === "rename_tag")?.args).toEqual({ from: "idea", to: "#New  idea" });
     expect(bridge.names().filter((name) => name === "list_documents")).toHaveLength(2);
     expect(screen.getByRole("heading", { level: 2 }).textContent).toBe("#New  idea");
@@ -70,7 +80,11 @@ describe("TrashScreen purge", () => {
     ["5000", 5000, 0, "No note has been in the trash for 5000+ days."],
   ])("a window of %s purges %i days", async (field, days, answer, message) => {
     const confirm = vi.spyOn(window, "confirm").mockReturnValue(true);
-    const bridge = fakeBridge({ list_trashed_documents: trashed, purge_old_trash: answer, list_documents: [] }).install();
+    const bridge = fakeBridge({
+      list_trashed_documents: trashed,
+      purge_old_trash: answer,
+      list_documents: [],
+    }).install();
     renderAt("/trash", <TrashScreen />);
     fireEvent.change(await screen.findByLabelText("Trash retention in days"), { target: { value: field } });
     fireEvent.click(screen.getByRole("button", { name: "Purge older" }));
@@ -144,7 +158,11 @@ describe("VaultHealthScreen", () => {
 
   it("lists the report and merges a group of three into its first note in order", async () => {
     const confirm = vi.spyOn(window, "confirm").mockReturnValue(true);
-    const bridge = fakeBridge({ get_vault_health: report, merge_documents: () => note("a"), list_documents: [] }).install();
+    const bridge = fakeBridge({
+      get_vault_health: report,
+      merge_documents: () => note("a"),
+      list_documents: [],
+    }).install();
     renderAt("/vault-health", <VaultHealthScreen />);
     const broken = within(await screen.findByRole("region", { name: "Broken links" }));
     expect(broken.getByText("[[Plan]]")).toBeTruthy();
@@ -152,7 +170,9 @@ describe("VaultHealthScreen", () => {
     expect(screen.getByText("12,345")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Merge into first" }));
     expect(await screen.findByText("Merged 2 notes into “Ideas”.")).toBeTruthy();
-    expect(confirm).toHaveBeenCalledWith("Merge 2 notes into the first one? The others move to the trash, so this can be undone from there.");
+    expect(confirm).toHaveBeenCalledWith(
+      "Merge 2 notes into the first one? The others move to the trash, so this can be undone from there.",
+    );
     expect(bridge.calls.filter((call) => call.name === "merge_documents").map((call) => call.args)).toEqual([
       { sourceId: "b", targetId: "a" },
       { sourceId: "c", targetId: "a" },

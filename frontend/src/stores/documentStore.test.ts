@@ -54,7 +54,15 @@ describe("note loads", () => {
   });
 
   it("loadDocument takes the note and its blocks", async () => {
-    const block = { id: "b1", document_id: "n", block_type: "text", content: "hi", position: 0, parent_id: null, props: {} };
+    const block = {
+      id: "b1",
+      document_id: "n",
+      block_type: "text",
+      content: "hi",
+      position: 0,
+      parent_id: null,
+      props: {},
+    };
     const bridge = fakeBridge({ get_document: note("n"), get_document_blocks: [block] });
     const store = createDocumentStore({ call: bridge.call });
     await store.getState().loadDocument("n");
@@ -85,7 +93,10 @@ describe("note changes", () => {
     const store = createDocumentStore({ call: bridge.call });
     store.setState({ documents: [note("old")] });
     expect(await store.getState().createDocument("Plans")).toEqual(created);
-    expect(bridge.calls[0]).toEqual({ name: "create_document", args: { title: "Plans", folderId: null, templateId: "" } });
+    expect(bridge.calls[0]).toEqual({
+      name: "create_document",
+      args: { title: "Plans", folderId: null, templateId: "" },
+    });
     expect(store.getState().documents.map((d) => d.id)).toEqual(["new", "old"]);
     expect(store.getState().currentDocument).toEqual(created);
     expect(store.getState().lastSaved).not.toBeNull();
@@ -106,8 +117,14 @@ describe("note changes", () => {
 
   it.each([
     [{ folder_id: "f" }, { folderId: "f" }],
-    [{ is_daily: false, tags: ["x"] }, { isDaily: false, tags: ["x"] }],
-    [{ title: "", aliases: [] }, { title: "", aliases: [] }],
+    [
+      { is_daily: false, tags: ["x"] },
+      { isDaily: false, tags: ["x"] },
+    ],
+    [
+      { title: "", aliases: [] },
+      { title: "", aliases: [] },
+    ],
   ])("updateDocument(%j) sends %j", async (changes, sent) => {
     const bridge = fakeBridge({ update_document: null });
     const store = createDocumentStore({ call: bridge.call });
@@ -124,7 +141,9 @@ describe("note changes", () => {
         },
       }).call,
     });
-    await expect(store.getState().updateDocument("a", { title: "x" })).rejects.toBe("Properties must be a JSON object.");
+    await expect(store.getState().updateDocument("a", { title: "x" })).rejects.toBe(
+      "Properties must be a JSON object.",
+    );
     expect(store.getState().lastFailure).toBe("Properties must be a JSON object.");
   });
 
@@ -220,8 +239,16 @@ describe("graph answers", () => {
 
 describe("reads that tell a failure from an empty answer", () => {
   it.each([
-    ["getBacklinks", "get_backlinks", (store: ReturnType<typeof createDocumentStore>) => store.getState().getBacklinks("n")],
-    ["loadVersions", "list_document_versions", (store: ReturnType<typeof createDocumentStore>) => store.getState().loadVersions("n")],
+    [
+      "getBacklinks",
+      "get_backlinks",
+      (store: ReturnType<typeof createDocumentStore>) => store.getState().getBacklinks("n"),
+    ],
+    [
+      "loadVersions",
+      "list_document_versions",
+      (store: ReturnType<typeof createDocumentStore>) => store.getState().loadVersions("n"),
+    ],
   ])("%s answers the list, or null when it could not be read", async (_action, command, read) => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     let refuse = false;

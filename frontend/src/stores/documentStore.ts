@@ -29,7 +29,8 @@ export type { DocumentChanges } from "./documentSlices/notesSlice";
 export { AUTO_SNAPSHOT_INTERVAL_MS } from "./documentSlices/versionsSlice";
 
 export interface DocumentActions
-  extends NoteActions,
+  extends
+    NoteActions,
     VersionActions,
     SearchActions,
     TrashActions,

@@ -14,9 +14,27 @@ import { profileOf } from "../testKit/testProfiles";
 describe("feature catalogue", () => {
   it("lists the 21 features in sidebar order with unique ids and paths", () => {
     expect(allFeatureIds).toEqual([
-      "dashboard", "documents", "search", "tags", "daily", "trash", "graph", "health", "notes", "collections",
-      "family-tree", "tasks", "timeline", "ask", "kanban", "calendar", "whiteboard", "reading", "book-creator",
-      "agents", "discord",
+      "dashboard",
+      "documents",
+      "search",
+      "tags",
+      "daily",
+      "trash",
+      "graph",
+      "health",
+      "notes",
+      "collections",
+      "family-tree",
+      "tasks",
+      "timeline",
+      "ask",
+      "kanban",
+      "calendar",
+      "whiteboard",
+      "reading",
+      "book-creator",
+      "agents",
+      "discord",
     ]);
     expect(new Set(featureCatalogue.map((f) => f.path)).size).toBe(21);
   });

@@ -37,13 +37,22 @@ describe("vault archive", () => {
     const bytes = await zip.generateAsync({ type: "uint8array", compression: "STORE" });
     const read = await JSZip.loadAsync(bytes);
     expect(Object.keys(read.files)).toEqual([
-      "Projects/", "Projects/Plans/", "Projects/Plans/Q3.md", "Projects/Notes.md", "Loose.md", "README.txt",
+      "Projects/",
+      "Projects/Plans/",
+      "Projects/Plans/Q3.md",
+      "Projects/Notes.md",
+      "Loose.md",
+      "README.txt",
     ]);
     expect(await read.file("Projects/Plans/Q3.md")!.async("string")).toBe("# Q3 ✓\n");
   });
 
   it("counts the notes zipped as the archive writer goes, up to all of them", async () => {
-    const records = Array.from({ length: 5 }, (_, i) => ({ id: String(i), path: `Folder ${i % 2}/Note ${i}.md`, markdown: "x".repeat(1000) }));
+    const records = Array.from({ length: 5 }, (_, i) => ({
+      id: String(i),
+      path: `Folder ${i % 2}/Note ${i}.md`,
+      markdown: "x".repeat(1000),
+    }));
     const count = zippedNotes(records);
     const seen: number[] = [];
     await buildVaultArchive(records, now).generateAsync({ type: "uint8array", compression: "STORE" }, (meta) => {

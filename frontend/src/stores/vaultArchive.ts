@@ -42,7 +42,9 @@ export type ZipProgress = (done: number, total: number) => void;
  * The notes written so far, from the archive writer's current entry: the notes
  * before the one it is writing (all of them once it is through).
  */
-export function zippedNotes(records: readonly MarkdownExport[]): (currentFile: string | null, percent: number) => number {
+export function zippedNotes(
+  records: readonly MarkdownExport[],
+): (currentFile: string | null, percent: number) => number {
   const order = new Map(records.map((record, index) => [record.path, index]));
   let done = 0;
   return (currentFile, percent) => {
@@ -53,7 +55,11 @@ export function zippedNotes(records: readonly MarkdownExport[]): (currentFile: s
   };
 }
 
-export async function downloadVaultArchive(records: MarkdownExport[], now: Date, onProgress?: ZipProgress): Promise<void> {
+export async function downloadVaultArchive(
+  records: MarkdownExport[],
+  now: Date,
+  onProgress?: ZipProgress,
+): Promise<void> {
   const count = zippedNotes(records);
   let told = -1;
   const blob = await buildVaultArchive(records, now).generateAsync({ type: "blob", compression: "STORE" }, (meta) => {

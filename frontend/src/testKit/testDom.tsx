@@ -20,7 +20,12 @@ export function resetPage(): void {
 }
 
 export function signedIn(profile: Profile): void {
-  useSessionStore.setState({ ...initialSessionState, ready: true, profile, bootstrap: { first_run: false, profile_count: 1 } });
+  useSessionStore.setState({
+    ...initialSessionState,
+    ready: true,
+    profile,
+    bootstrap: { first_run: false, profile_count: 1 },
+  });
 }
 
 let currentPath = "";

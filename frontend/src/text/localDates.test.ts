@@ -24,6 +24,8 @@ describe("local dates", () => {
   });
 
   it("writes in the system's locale when none is named", () => {
-    expect(formatLocalDate(evening, "shortDate")).toBe(evening.toLocaleDateString(undefined, { month: "short", day: "numeric", year: "numeric" }));
+    expect(formatLocalDate(evening, "shortDate")).toBe(
+      evening.toLocaleDateString(undefined, { month: "short", day: "numeric", year: "numeric" }),
+    );
   });
 });

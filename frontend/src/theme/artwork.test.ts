@@ -15,6 +15,10 @@ describe("picture addresses", () => {
   });
 
   it("has 19 block, 42 template and 11 category pictures", () => {
-    expect([Object.keys(blockTypeImages).length, Object.keys(templateIconImages).length, Object.keys(categoryImages).length]).toEqual([19, 42, 11]);
+    expect([
+      Object.keys(blockTypeImages).length,
+      Object.keys(templateIconImages).length,
+      Object.keys(categoryImages).length,
+    ]).toEqual([19, 42, 11]);
   });
 });

@@ -15,7 +15,9 @@ describe("Button", () => {
     );
     const save = screen.getByRole("button", { name: "Save" });
     expect(save.getAttribute("type")).toBe("button");
-    expect(save.className.split(" ")).toEqual(expect.arrayContaining(["bg-gradient-primary", "px-3", "py-1.5", "disabled:opacity-50"]));
+    expect(save.className.split(" ")).toEqual(
+      expect.arrayContaining(["bg-gradient-primary", "px-3", "py-1.5", "disabled:opacity-50"]),
+    );
     const send = screen.getByRole("button", { name: "Send" }) as HTMLButtonElement;
     expect(send.getAttribute("type")).toBe("submit");
     expect(send.disabled).toBe(true);

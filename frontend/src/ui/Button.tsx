@@ -26,5 +26,11 @@ export interface ButtonProps extends ButtonHTMLAttributes<HTMLButtonElement> {
 }
 
 export function Button({ look, size = "small", type = "button", className, ...rest }: ButtonProps) {
-  return <button type={type} {...rest} className={cn("rounded-md text-sm disabled:opacity-50", LOOKS[look], SIZES[size], className)} />;
+  return (
+    <button
+      type={type}
+      {...rest}
+      className={cn("rounded-md text-sm disabled:opacity-50", LOOKS[look], SIZES[size], className)}
+    />
+  );
 }

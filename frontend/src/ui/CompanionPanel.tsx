@@ -8,7 +8,17 @@ import { cn } from "../text/cn";
 import { focusFirstIn, focusIsLost, rememberFocus, restoreFocus } from "./focusReturn";
 import { holdFocusInside } from "./heldFocus";
 
-export function CompanionPanel({ label, onClose, className, children }: { label: string; onClose(): void; className?: string; children: ReactNode }) {
+export function CompanionPanel({
+  label,
+  onClose,
+  className,
+  children,
+}: {
+  label: string;
+  onClose(): void;
+  className?: string;
+  children: ReactNode;
+}) {
   const panel = useRef<HTMLElement>(null);
   const [back] = useState(rememberFocus);
 

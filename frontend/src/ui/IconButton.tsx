@@ -10,7 +10,8 @@ const LOOKS = {
   /** Removes something: turns red on hover. */
   danger: "rounded p-1 text-muted-foreground hover:bg-destructive/20 hover:text-destructive",
   /** In a toolbar: a little larger; shown lit while it is pressed. */
-  toolbar: "rounded-md p-1.5 text-muted-foreground transition hover:bg-white/10 hover:text-foreground disabled:opacity-40",
+  toolbar:
+    "rounded-md p-1.5 text-muted-foreground transition hover:bg-white/10 hover:text-foreground disabled:opacity-40",
   /** Filled with the brand gradient; the class name gives its shape and padding. */
   primary: "bg-gradient-primary text-white shadow-glow-blue",
   /** Lit in the accent colour on hover; the class name gives its padding. */
@@ -37,7 +38,17 @@ export interface IconButtonProps {
   onMouseDown?(event: MouseEvent<HTMLButtonElement>): void;
 }
 
-export function IconButton({ label, title, children, look, pressed, disabled, className, onClick, onMouseDown }: IconButtonProps) {
+export function IconButton({
+  label,
+  title,
+  children,
+  look,
+  pressed,
+  disabled,
+  className,
+  onClick,
+  onMouseDown,
+}: IconButtonProps) {
   return (
     <button
       type="button"

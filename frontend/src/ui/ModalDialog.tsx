@@ -103,7 +103,15 @@ export function ModalDialog(props: ModalDialogProps) {
         if (closeOnBackdrop && event.target === event.currentTarget) onClose();
       }}
     >
-      <div ref={panel} role="dialog" aria-modal="true" aria-label={label} tabIndex={-1} className={cn("outline-none", className)} style={style}>
+      <div
+        ref={panel}
+        role="dialog"
+        aria-modal="true"
+        aria-label={label}
+        tabIndex={-1}
+        className={cn("outline-none", className)}
+        style={style}
+      >
         {children}
       </div>
     </div>

@@ -13,6 +13,9 @@ describe("counted", () => {
   });
 
   it("gives the noun alone for a count shown in its own form", () => {
-    expect([1, 1234].map((count) => `${count.toLocaleString("en-US")} ${nounFor(count, "word")}`)).toEqual(["1 word", "1,234 words"]);
+    expect([1, 1234].map((count) => `${count.toLocaleString("en-US")} ${nounFor(count, "word")}`)).toEqual([
+      "1 word",
+      "1,234 words",
+    ]);
   });
 });

@@ -47,4 +47,7 @@ export function restoreFocus({ element, range }: FocusReturn, fallback?: () => H
 }
 
 /** Whether no element holds the focus (the browser has put it on the page's body). */
-export const focusIsLost = () => document.activeElement === null || document.activeElement === document.body || document.activeElement === document.documentElement;
+export const focusIsLost = () =>
+  document.activeElement === null ||
+  document.activeElement === document.body ||
+  document.activeElement === document.documentElement;

@@ -6,7 +6,9 @@
 import { focusIsLost } from "./focusReturn";
 
 const cannotHoldFocus = (element: HTMLElement) =>
-  !element.isConnected || (element as HTMLButtonElement).disabled === true || element.closest("fieldset[disabled]") !== null;
+  !element.isConnected ||
+  (element as HTMLButtonElement).disabled === true ||
+  element.closest("fieldset[disabled]") !== null;
 
 /** Holds the focus inside `panel` (which takes the focus itself: tabIndex -1); answers the function that stops. */
 export function holdFocusInside(panel: HTMLElement): () => void {
@@ -64,7 +66,8 @@ export function holdFocusInside(panel: HTMLElement): () => void {
   panel.addEventListener("focusin", onFocusIn);
   panel.addEventListener("focusout", onFocusOut);
   watch.observe(panel, { subtree: true, childList: true, attributes: true, attributeFilter: ["disabled"] });
-  if (panel.contains(document.activeElement) && document.activeElement !== panel) last = document.activeElement as HTMLElement;
+  if (panel.contains(document.activeElement) && document.activeElement !== panel)
+    last = document.activeElement as HTMLElement;
   return () => {
     cancelAnimationFrame(frame);
     watch.disconnect();

@@ -39,7 +39,8 @@ describe("sameRows", () => {
 });
 
 describe("rowSlot", () => {
-  const slotsOf = (window: RowWindow) => Array.from({ length: window.end - window.start }, (_, at) => rowSlot(window, window.start + at));
+  const slotsOf = (window: RowWindow) =>
+    Array.from({ length: window.end - window.start }, (_, at) => rowSlot(window, window.start + at));
 
   it.each([0, 40, 4000, 123456, 399600])("the rows of the window at %i px have distinct slots", (top) => {
     const window = rowWindow(top, 400, 40, 10000);
@@ -49,7 +50,8 @@ describe("rowSlot", () => {
   it("a row still shown after a scroll keeps its slot; the row coming in takes the slot of the row gone", () => {
     const before = rowWindow(4000, 400, 40, 10000);
     const after = rowWindow(4040, 400, 40, 10000);
-    for (let index = after.start; index < before.end; index += 1) expect(rowSlot(after, index)).toBe(rowSlot(before, index));
+    for (let index = after.start; index < before.end; index += 1)
+      expect(rowSlot(after, index)).toBe(rowSlot(before, index));
     expect(rowSlot(after, after.end - 1)).toBe(rowSlot(before, before.start));
   });
 });

@@ -15,7 +15,13 @@ export interface RowWindow {
   slots: number;
 }
 
-export function rowWindow(scrollTop: number, viewportHeight: number, rowHeight: number, count: number, margin = 8): RowWindow {
+export function rowWindow(
+  scrollTop: number,
+  viewportHeight: number,
+  rowHeight: number,
+  count: number,
+  margin = 8,
+): RowWindow {
   const shown = Math.ceil(Math.max(0, viewportHeight) / rowHeight) + 1;
   // A scroll position past the end (the list just got shorter) shows the last rows.
   const first = Math.min(Math.floor(Math.max(0, scrollTop) / rowHeight), Math.max(0, count - shown + 1));
@@ -66,7 +72,8 @@ interface Measured {
 }
 
 const rootFontPixels = () => parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
-const rowPixels = (rowHeight: number, unit: RowPlacing["unit"], rem: number) => (unit === "rem" ? rowHeight * rem : rowHeight);
+const rowPixels = (rowHeight: number, unit: RowPlacing["unit"], rem: number) =>
+  unit === "rem" ? rowHeight * rem : rowHeight;
 
 /**
  * The row window of the scrolling element behind the returned ref, followed
@@ -77,7 +84,11 @@ const rowPixels = (rowHeight: number, unit: RowPlacing["unit"], rem: number) => 
  * its rows too (a render left to React's scheduler lands a frame later); a
  * scroll within the margin renders nothing.
  */
-export function useRowWindow<E extends HTMLElement>(rowHeight: number, count: number, { offset = 0, unit = "px" }: RowPlacing = {}): [RefObject<E>, ShownRows] {
+export function useRowWindow<E extends HTMLElement>(
+  rowHeight: number,
+  count: number,
+  { offset = 0, unit = "px" }: RowPlacing = {},
+): [RefObject<E>, ShownRows] {
   const ref = useRef<E>(null);
   // The latest position and size; a render is asked for only when they draw other rows.
   const measured = useRef<Measured>({ top: 0, height: 800, rem: 16 });
@@ -87,8 +98,19 @@ export function useRowWindow<E extends HTMLElement>(rowHeight: number, count: nu
   useLayoutEffect(() => {
     const element = ref.current;
     if (!element) return;
-    const next = (): Measured => ({ top: element.scrollTop - offset, height: element.clientHeight, rem: unit === "rem" ? rootFontPixels() : 16 });
-    const windowOf = (view: Measured) => rowWindow(view.top, view.height, rowPixels(latest.current.rowHeight, unit, view.rem), latest.current.count, SCROLL_MARGIN);
+    const next = (): Measured => ({
+      top: element.scrollTop - offset,
+      height: element.clientHeight,
+      rem: unit === "rem" ? rootFontPixels() : 16,
+    });
+    const windowOf = (view: Measured) =>
+      rowWindow(
+        view.top,
+        view.height,
+        rowPixels(latest.current.rowHeight, unit, view.rem),
+        latest.current.count,
+        SCROLL_MARGIN,
+      );
     const follow = () => {
       const shown = measured.current;
       const wanted = next();

@@ -4,7 +4,13 @@ import { afterPaint } from "./afterPaint";
 
 /** Fake timers; a hidden page's frames never come. */
 function clock(painting: boolean) {
-  vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", ...(painting ? (["requestAnimationFrame", "cancelAnimationFrame"] as const) : [])] });
+  vi.useFakeTimers({
+    toFake: [
+      "setTimeout",
+      "clearTimeout",
+      ...(painting ? (["requestAnimationFrame", "cancelAnimationFrame"] as const) : []),
+    ],
+  });
   if (!painting) {
     vi.stubGlobal("requestAnimationFrame", () => 1);
     vi.stubGlobal("cancelAnimationFrame", () => {});

@@ -2,7 +2,8 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { readStoredRecord, unreadableKey, writeStoredRecord } from "./storedRecords";
 
-const objects = (value: unknown) => (typeof value === "object" && value !== null && !Array.isArray(value) ? value : null);
+const objects = (value: unknown) =>
+  typeof value === "object" && value !== null && !Array.isArray(value) ? value : null;
 
 afterEach(() => {
   localStorage.clear();

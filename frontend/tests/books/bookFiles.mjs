@@ -15,8 +15,12 @@ export async function zipBytes(entries) {
 /** The entries of an EPUB: container, package document, one XHTML file per chapter. */
 export function epubEntries({ title, author, chapters, folder = "OEBPS", spineExtra = [] }) {
   const prefix = folder ? `${folder}/` : "";
-  const items = chapters.map((_, index) => `<item id="c${index + 1}" href="text/c${index + 1}.xhtml" media-type="application/xhtml+xml"/>`);
-  const extraItems = spineExtra.map((href, index) => `<item id="x${index + 1}" href="${href}" media-type="application/xhtml+xml"/>`);
+  const items = chapters.map(
+    (_, index) => `<item id="c${index + 1}" href="text/c${index + 1}.xhtml" media-type="application/xhtml+xml"/>`,
+  );
+  const extraItems = spineExtra.map(
+    (href, index) => `<item id="x${index + 1}" href="${href}" media-type="application/xhtml+xml"/>`,
+  );
   const refs = [...chapters.map((_, index) => `c${index + 1}`), ...spineExtra.map((_, index) => `x${index + 1}`)];
   const entries = {
     mimetype: "application/epub+zip",
@@ -26,7 +30,8 @@ export function epubEntries({ title, author, chapters, folder = "OEBPS", spineEx
   chapters.forEach((chapter, index) => {
     const heading = chapter.title ? `<h1>${escapeXml(chapter.title)}</h1>` : "";
     const body = chapter.paragraphs.map((text) => `<p>${escapeXml(text)}</p>`).join("\n");
-    entries[`${prefix}text/c${index + 1}.xhtml`] = `<?xml version="1.0"?><html xmlns="http://www.w3.org/1999/xhtml"><head><title>${escapeXml(chapter.title ?? "")}</title><style>p{}</style></head><body>${heading}\n${body}</body></html>`;
+    entries[`${prefix}text/c${index + 1}.xhtml`] =
+      `<?xml version="1.0"?><html xmlns="http://www.w3.org/1999/xhtml"><head><title>${escapeXml(chapter.title ?? "")}</title><style>p{}</style></head><body>${heading}\n${body}</body></html>`;
   });
   return entries;
 }
@@ -36,7 +41,8 @@ export const epubBytes = (book) => zipBytes(epubEntries(book));
 const pdfString = (text) => `(${text.replace(/[\\()]/g, (mark) => `\\${mark}`)})`;
 
 /** A content stream writing each line of the page under the one before. */
-const textStream = (lines) => `BT /F1 12 Tf 72 720 Td 16 TL ${lines.map((line) => `${pdfString(line)} Tj T*`).join(" ")} ET`;
+const textStream = (lines) =>
+  `BT /F1 12 Tf 72 720 Td 16 TL ${lines.map((line) => `${pdfString(line)} Tj T*`).join(" ")} ET`;
 
 /**
  * A PDF of the given pages: each page a list of text lines, or
@@ -55,7 +61,9 @@ export function pdfBytes(pages, { locked = false } = {}) {
   const kids = pages.map((page) => {
     const stream = Array.isArray(page) ? textStream(page) : "0 0 1 rg 100 100 300 300 re f";
     const content = add(`<< /Length ${stream.length} >>\nstream\n${stream}\nendstream`);
-    return add(`<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 ${font} 0 R >> >> /Contents ${content} 0 R >>`);
+    return add(
+      `<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 ${font} 0 R >> >> /Contents ${content} 0 R >>`,
+    );
   });
   objects[1] = `<< /Type /Pages /Kids [${kids.map((id) => `${id} 0 R`).join(" ")}] /Count ${kids.length} >>`;
   const hex32 = "7a".repeat(32);
@@ -75,4 +83,5 @@ export function pdfBytes(pages, { locked = false } = {}) {
 }
 
 /** Bytes that start like a PDF and then stop making sense. */
-export const damagedPdfBytes = () => new TextEncoder().encode("%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 9 0 R\nthis is not the rest of a PDF\n");
+export const damagedPdfBytes = () =>
+  new TextEncoder().encode("%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 9 0 R\nthis is not the rest of a PDF\n");

@@ -11,11 +11,16 @@ import { firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-41";
 const PASSWORD = "Keys-And-Voices-2026";
-const BOOK = { name: "Quiet_Hills.txt", mimeType: "text/plain", buffer: Buffer.from("QUIET HILLS\n\nThe road went over the quiet hills.\n\nThe evening came down slowly.") };
+const BOOK = {
+  name: "Quiet_Hills.txt",
+  mimeType: "text/plain",
+  buffer: Buffer.from("QUIET HILLS\n\nThe road went over the quiet hills.\n\nThe evening came down slowly."),
+};
 const BOOK_TITLE = "Quiet Hills";
 
 const blockTexts = (page) => page.locator("[data-block-input]").allTextContents();
-const storedTexts = async (serve, id) => (await invokeBackEnd(serve, "get_document_blocks", { documentId: id })).map((block) => block.content);
+const storedTexts = async (serve, id) =>
+  (await invokeBackEnd(serve, "get_document_blocks", { documentId: id })).map((block) => block.content);
 const focusInside = (locator) => locator.evaluate((element) => element.contains(document.activeElement));
 const hasFocus = (locator) => locator.evaluate((element) => element === document.activeElement);
 
@@ -23,8 +28,16 @@ async function note(serve, title, blocks) {
   const made = await invokeBackEnd(serve, "create_document", { title, templateId: "blank" });
   const [first] = await invokeBackEnd(serve, "get_document_blocks", { documentId: made.id });
   for (const [at, [blockType, content, props]] of blocks.entries()) {
-    if (at === 0 && first) await invokeBackEnd(serve, "update_block", { id: first.id, blockType, content, props: props ?? {} });
-    else await invokeBackEnd(serve, "create_block", { documentId: made.id, blockType, content, position: at, parentId: null });
+    if (at === 0 && first)
+      await invokeBackEnd(serve, "update_block", { id: first.id, blockType, content, props: props ?? {} });
+    else
+      await invokeBackEnd(serve, "create_block", {
+        documentId: made.id,
+        blockType,
+        content,
+        position: at,
+        parentId: null,
+      });
     if (props && at > 0) {
       const stored = (await invokeBackEnd(serve, "get_document_blocks", { documentId: made.id }))[at];
       await invokeBackEnd(serve, "update_block", { id: stored.id, content, props });
@@ -92,10 +105,21 @@ export default browserSuite({
           ["bulletList", "Raised bed by the wall"],
           ["text", "[^1]: Usually the middle of April."],
         ]);
-        for (let n = 1; n <= 24; n += 1) await note(serve, `Field note ${String(n).padStart(2, "0")}`, [["text", `Observation ${n}`]]);
+        for (let n = 1; n <= 24; n += 1)
+          await note(serve, `Field note ${String(n).padStart(2, "0")}`, [["text", `Observation ${n}`]]);
         const today = new Date().toISOString().slice(0, 10);
-        await invokeBackEnd(serve, "create_task", { title: "Water the ferns", dueDate: today, priority: 2, tags: ["garden"] });
-        const done = await invokeBackEnd(serve, "create_task", { title: "Order seeds", dueDate: today, priority: 0, tags: [] });
+        await invokeBackEnd(serve, "create_task", {
+          title: "Water the ferns",
+          dueDate: today,
+          priority: 2,
+          tags: ["garden"],
+        });
+        const done = await invokeBackEnd(serve, "create_task", {
+          title: "Order seeds",
+          dueDate: today,
+          priority: 0,
+          tags: [],
+        });
         await invokeBackEnd(serve, "update_task", { id: done.id, completed: true });
         await invokeBackEnd(serve, "create_task", { title: "Plan the sowing", priority: 0, tags: [] });
         await openScreen(page, serve.origin, "/daily");
@@ -107,7 +131,11 @@ export default browserSuite({
         await visible(page.getByRole("button", { name: `Open ${BOOK_TITLE}`, exact: true }));
         // The dialog closes itself after an import; should it stay, its Close button ends it.
         const adding = page.getByRole("dialog", { name: "Add to Library" });
-        if ((await adding.count()) > 0) await adding.getByRole("button", { name: "Close" }).click().catch(() => undefined);
+        if ((await adding.count()) > 0)
+          await adding
+            .getByRole("button", { name: "Close" })
+            .click()
+            .catch(() => undefined);
         await eventually("Add to Library closed", () => adding.count(), 0);
         Object.assign(context, { garden: garden.id });
       },
@@ -116,9 +144,30 @@ export default browserSuite({
       "axe-core finds no critical or serious violation on any route",
       async ({ serve, page, garden }) => {
         const routes = [
-          "/dashboard", "/documents", `/documents/${garden}`, "/templates", "/graph", "/tasks", "/daily", "/collections",
-          "/family-tree", "/reading", "/search", "/ask", "/book-creator", "/whiteboard", "/calendar", "/kanban", "/timeline",
-          "/agents", "/discord", "/tags", "/trash", "/library", "/vault-health", "/profiles",
+          "/dashboard",
+          "/documents",
+          `/documents/${garden}`,
+          "/templates",
+          "/graph",
+          "/tasks",
+          "/daily",
+          "/collections",
+          "/family-tree",
+          "/reading",
+          "/search",
+          "/ask",
+          "/book-creator",
+          "/whiteboard",
+          "/calendar",
+          "/kanban",
+          "/timeline",
+          "/agents",
+          "/discord",
+          "/tags",
+          "/trash",
+          "/library",
+          "/vault-health",
+          "/profiles",
         ];
         const found = [];
         for (const route of routes) {
@@ -167,11 +216,20 @@ export default browserSuite({
           await eventually(`the focus inside "${dialog.name}" once it opened`, () => focusInside(shown), true);
           for (let press = 1; press <= 20; press += 1) {
             await page.keyboard.press(press % 5 === 0 ? "Shift+Tab" : "Tab");
-            await eventually(`the focus inside "${dialog.name}" after Tab press ${press}`, () => focusInside(shown), true);
+            await eventually(
+              `the focus inside "${dialog.name}" after Tab press ${press}`,
+              () => focusInside(shown),
+              true,
+            );
           }
           await page.keyboard.press("Escape");
-          await eventually(`"${dialog.name}" closed by Escape`, () => page.getByRole("dialog", { name: dialog.name, exact: true }).count(), 0);
-          if (opener) await eventually(`the focus back on the button that opened "${dialog.name}"`, () => hasFocus(opener), true);
+          await eventually(
+            `"${dialog.name}" closed by Escape`,
+            () => page.getByRole("dialog", { name: dialog.name, exact: true }).count(),
+            0,
+          );
+          if (opener)
+            await eventually(`the focus back on the button that opened "${dialog.name}"`, () => hasFocus(opener), true);
         }
         await page.setViewportSize({ width: 1280, height: 800 });
       },
@@ -186,7 +244,11 @@ export default browserSuite({
         await page.keyboard.press("Enter");
         await eventually("the main area focused", () => page.evaluate(() => document.activeElement?.id), "content");
         await page.keyboard.press("Tab");
-        await eventually("the next stop inside the main area", () => page.evaluate(() => document.activeElement?.closest("main") !== null), true);
+        await eventually(
+          "the next stop inside the main area",
+          () => page.evaluate(() => document.activeElement?.closest("main") !== null),
+          true,
+        );
       },
     ],
     [
@@ -197,11 +259,21 @@ export default browserSuite({
         const field = await visible(page.getByRole("combobox", { name: "Search documents and commands" }));
         await eventually("the palette's field focused", () => hasFocus(field), true);
         for (let press = 0; press < 20; press += 1) await page.keyboard.press("ArrowDown");
-        const chosen = page.getByRole("dialog", { name: "Command palette" }).locator('[role="option"][aria-selected="true"]');
-        await eventually("the 21st row chosen", () => chosen.evaluate((row) => [...document.querySelectorAll('[role="option"]')].indexOf(row)), 20);
+        const chosen = page
+          .getByRole("dialog", { name: "Command palette" })
+          .locator('[role="option"][aria-selected="true"]');
+        await eventually(
+          "the 21st row chosen",
+          () => chosen.evaluate((row) => [...document.querySelectorAll('[role="option"]')].indexOf(row)),
+          20,
+        );
         const list = page.getByRole("listbox", { name: "Results" });
         assert.equal(await field.getAttribute("aria-controls"), await list.getAttribute("id"));
-        await eventually("the field naming the chosen row", async () => (await field.getAttribute("aria-activedescendant")) === (await chosen.getAttribute("id")), true);
+        await eventually(
+          "the field naming the chosen row",
+          async () => (await field.getAttribute("aria-activedescendant")) === (await chosen.getAttribute("id")),
+          true,
+        );
         await eventually(
           "the chosen row inside the list's visible part",
           () =>
@@ -218,7 +290,11 @@ export default browserSuite({
     [
       "Alt+Shift+ArrowUp and ArrowDown move a block, and the order is stored",
       async ({ page, serve }) => {
-        const made = await note(serve, "Order of things", [["text", "One"], ["text", "Two"], ["text", "Three"]]);
+        const made = await note(serve, "Order of things", [
+          ["text", "One"],
+          ["text", "Two"],
+          ["text", "Three"],
+        ]);
         await page.goto(`${serve.origin}/documents/${made.id}`);
         await eventually("the three blocks", () => blockTexts(page), ["One", "Two", "Three"]);
         await page.locator("[data-block-input]", { hasText: "Two" }).click();
@@ -228,7 +304,11 @@ export default browserSuite({
         await page.keyboard.press("Alt+Shift+ArrowDown");
         await page.keyboard.press("Alt+Shift+ArrowDown");
         await eventually("Two moved to the end on screen", () => blockTexts(page), ["One", "Three", "Two"]);
-        await eventually("the focus still in the moved block", () => page.evaluate(() => document.activeElement?.textContent), "Two");
+        await eventually(
+          "the focus still in the moved block",
+          () => page.evaluate(() => document.activeElement?.textContent),
+          "Two",
+        );
         await eventually("the order stored", () => storedTexts(serve, made.id), ["One", "Three", "Two"]);
         await page.reload();
         await eventually("the order after a reload", () => blockTexts(page), ["One", "Three", "Two"]);
@@ -237,7 +317,10 @@ export default browserSuite({
     [
       "Tab from a block's text reaches its row's buttons, each shown with its icon, and Shift+Tab comes back",
       async ({ page, serve }) => {
-        const made = await note(serve, "Row buttons", [["text", "One"], ["text", "Two"]]);
+        const made = await note(serve, "Row buttons", [
+          ["text", "One"],
+          ["text", "Two"],
+        ]);
         await page.goto(`${serve.origin}/documents/${made.id}`);
         await eventually("the two blocks", () => blockTexts(page), ["One", "Two"]);
         // The focused element: its name, whether it is in the row of "Two", and whether it and its icon are drawn.
@@ -255,22 +338,39 @@ export default browserSuite({
         await page.locator("[data-block-input]", { hasText: "Two" }).click();
         for (const name of ["Add block below", "Create nested page", "Copy to another document"]) {
           await page.keyboard.press("Tab");
-          await eventually(`the focus on "${name}" of the row, shown with its icon`, focused, { name, inRowOfTwo: true, shown: true });
+          await eventually(`the focus on "${name}" of the row, shown with its icon`, focused, {
+            name,
+            inRowOfTwo: true,
+            shown: true,
+          });
         }
         await page.keyboard.press("Shift+Tab");
         await page.keyboard.press("Shift+Tab");
         await page.keyboard.press("Shift+Tab");
-        await eventually("the focus back in the text of Two", () => page.evaluate(() => document.activeElement?.textContent), "Two");
+        await eventually(
+          "the focus back in the text of Two",
+          () => page.evaluate(() => document.activeElement?.textContent),
+          "Two",
+        );
       },
     ],
     [
       'the "/" menu moves with the arrows and Enter applies the chosen entry, the first when none was chosen',
       async ({ page, serve }) => {
-        const made = await note(serve, "Menu by keys", [["text", ""], ["text", ""]]);
+        const made = await note(serve, "Menu by keys", [
+          ["text", ""],
+          ["text", ""],
+        ]);
         await page.goto(`${serve.origin}/documents/${made.id}`);
-        const storedTypes = async () => (await invokeBackEnd(serve, "get_document_blocks", { documentId: made.id })).map((block) => block.block_type);
+        const storedTypes = async () =>
+          (await invokeBackEnd(serve, "get_document_blocks", { documentId: made.id })).map((block) => block.block_type);
         // An entry's type, read from its picture's address.
-        const typeOf = (row) => row.locator("img").first().getAttribute("src").then((src) => /block-([A-Za-z0-9]+)/.exec(src)[1]);
+        const typeOf = (row) =>
+          row
+            .locator("img")
+            .first()
+            .getAttribute("src")
+            .then((src) => /block-([A-Za-z0-9]+)/.exec(src)[1]);
         const menu = page.getByRole("listbox", { name: "Blocks" });
         const chosenRow = menu.locator('[role="option"][aria-selected="true"]');
 
@@ -289,14 +389,22 @@ export default browserSuite({
         await page.keyboard.press("ArrowDown");
         await page.keyboard.press("Enter");
         await eventually("the menu closed", () => menu.count(), 0);
-        await eventually("the second entry applied to the first block", async () => (await storedTypes())[0], secondType);
+        await eventually(
+          "the second entry applied to the first block",
+          async () => (await storedTypes())[0],
+          secondType,
+        );
 
         await page.locator("[data-block-input]").nth(1).click();
         await page.keyboard.type("/");
         await visible(menu);
         await page.keyboard.press("Enter");
         await eventually("the menu closed", () => menu.count(), 0);
-        await eventually("the first entry applied to the second block", async () => (await storedTypes())[1], firstType);
+        await eventually(
+          "the first entry applied to the second block",
+          async () => (await storedTypes())[1],
+          firstType,
+        );
       },
     ],
     [
@@ -309,7 +417,8 @@ export default browserSuite({
         await choice.focus();
         await page.keyboard.press("ArrowDown");
         await visible(column("In Progress").getByRole("listitem", { name: "Plan the sowing" }));
-        const stored = async () => (await invokeBackEnd(serve, "list_tasks", {})).find((task) => task.title === "Plan the sowing");
+        const stored = async () =>
+          (await invokeBackEnd(serve, "list_tasks", {})).find((task) => task.title === "Plan the sowing");
         await eventually("the task in progress in storage", async () => (await stored()).priority >= 1, true);
         await page.getByRole("combobox", { name: 'Column of "Plan the sowing"' }).focus();
         await page.keyboard.press("ArrowUp");
@@ -325,7 +434,8 @@ export default browserSuite({
         for (let press = 0; press < 80 && !(await hasFocus(list)); press += 1) await page.keyboard.press("Tab");
         await eventually("the graph's note list reached by Tab", () => hasFocus(list), true);
         const chosen = () => list.locator('[aria-selected="true"]').textContent();
-        for (let press = 0; press < 80 && (await chosen().catch(() => "")) !== "Seed list"; press += 1) await page.keyboard.press("ArrowDown");
+        for (let press = 0; press < 80 && (await chosen().catch(() => "")) !== "Seed list"; press += 1)
+          await page.keyboard.press("ArrowDown");
         await eventually("Seed list chosen", chosen, "Seed list");
         const seed = (await invokeBackEnd(serve, "list_documents", {})).find((doc) => doc.title === "Seed list");
         await page.keyboard.press("Enter");

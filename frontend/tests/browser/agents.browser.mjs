@@ -65,15 +65,31 @@ export default browserSuite({
         await visible(page.getByText("Gardener is ready.", { exact: false }));
         await visible(page.getByRole("button", { name: "Start the first conversation" }));
         const [made] = await invokeBackEnd(serve, "list_agents");
-        assert.deepEqual([made.name, made.instructions], ["Gardener", "Short answers about the allotment."], "the agent is stored trimmed");
+        assert.deepEqual(
+          [made.name, made.instructions],
+          ["Gardener", "Short answers about the allotment."],
+          "the agent is stored trimmed",
+        );
 
         await composer(page).fill("Plan the raised beds");
         await composer(page).press("Enter");
         await visible(page.getByText("No model selected yet. Open the agent settings and pick one."));
         const settings = await visible(page.getByRole("dialog", { name: "Local model" }));
-        await eventually("the dialog to show the stored address", () => settings.getByLabel("Server URL").inputValue(), "http://localhost:11434/v1");
-        await eventually("the Ollama preset to show active", () => settings.getByRole("button", { name: "Ollama" }).getAttribute("aria-pressed"), "true");
-        await eventually("the typed text to stay in the composer", () => composer(page).inputValue(), "Plan the raised beds");
+        await eventually(
+          "the dialog to show the stored address",
+          () => settings.getByLabel("Server URL").inputValue(),
+          "http://localhost:11434/v1",
+        );
+        await eventually(
+          "the Ollama preset to show active",
+          () => settings.getByRole("button", { name: "Ollama" }).getAttribute("aria-pressed"),
+          "true",
+        );
+        await eventually(
+          "the typed text to stay in the composer",
+          () => composer(page).inputValue(),
+          "Plan the raised beds",
+        );
 
         // "Find" pressed by the keyboard with no server there: disabled while its call runs, it
         // leaves the focus inside the dialog, and takes it back once the failure is shown.
@@ -83,16 +99,32 @@ export default browserSuite({
         await whileHeld(page, "list_local_models", async () => {
           await page.keyboard.press("Enter");
           await eventually("Find disabled while its call runs", () => find.isDisabled(), true);
-          await eventually("the focus kept inside the dialog while Find runs", () => settings.evaluate((dialog) => dialog.contains(document.activeElement)), true);
+          await eventually(
+            "the focus kept inside the dialog while Find runs",
+            () => settings.evaluate((dialog) => dialog.contains(document.activeElement)),
+            true,
+          );
         });
         await eventually("Find enabled again after the failure", () => find.isDisabled(), false);
-        await eventually("the focus back on Find", () => find.evaluate((button) => button === document.activeElement), true);
+        await eventually(
+          "the focus back on Find",
+          () => find.evaluate((button) => button === document.activeElement),
+          true,
+        );
 
         await settings.getByLabel("Server URL").fill(model.baseUrl);
-        await eventually("no preset to show active", () => settings.getByRole("button", { name: "Ollama" }).getAttribute("aria-pressed"), "false");
+        await eventually(
+          "no preset to show active",
+          () => settings.getByRole("button", { name: "Ollama" }).getAttribute("aria-pressed"),
+          "false",
+        );
         await settings.getByRole("button", { name: "Find" }).click();
         await visible(settings.getByText("1 model found: fake-chat"));
-        await eventually("the one model found to fill the field", () => settings.getByLabel("Model").inputValue(), "fake-chat");
+        await eventually(
+          "the one model found to fill the field",
+          () => settings.getByLabel("Model").inputValue(),
+          "fake-chat",
+        );
         await page.screenshot({ path: join(shots, "agents-settings.png") });
         await settings.getByRole("button", { name: "Save" }).click();
         await visible(page.getByRole("button", { name: "fake-chat" }));
@@ -111,18 +143,37 @@ export default browserSuite({
         await composer(page).fill("Plan the raised beds");
         await composer(page).press("Shift+Enter");
         await composer(page).pressSequentially("before <b>spring</b>");
-        await eventually("Shift+Enter to add a line", () => composer(page).inputValue(), "Plan the raised beds\nbefore <b>spring</b>");
+        await eventually(
+          "Shift+Enter to add a line",
+          () => composer(page).inputValue(),
+          "Plan the raised beds\nbefore <b>spring</b>",
+        );
         await page.getByRole("button", { name: "Send" }).click();
-        await eventually("the exchange to show", () => messageTexts(page), ["Plan the raised beds\nbefore <b>spring</b>", "AGENT\nStart with <i>soil</i>.\nThen the beds."]);
-        await eventually("the model's markup to stay text", () => page.getByTestId("agent-messages").locator("i, b").count(), 0);
+        await eventually("the exchange to show", () => messageTexts(page), [
+          "Plan the raised beds\nbefore <b>spring</b>",
+          "AGENT\nStart with <i>soil</i>.\nThen the beds.",
+        ]);
+        await eventually(
+          "the model's markup to stay text",
+          () => page.getByTestId("agent-messages").locator("i, b").count(),
+          0,
+        );
         await eventually("the composer to empty", () => composer(page).inputValue(), "");
         const [agent] = await invokeBackEnd(serve, "list_agents");
         const [session] = await invokeBackEnd(serve, "list_agent_sessions", { agentId: agent.id });
         Object.assign(ids, { agent: agent.id, first: session.id });
         // One line: the row and the title line run the title's line break into a space.
         const oneLine = session.title.replace(/\s+/g, " ");
-        await eventually("the conversation row to take the first message's title", () => rowsOf(page, "Conversations").allInnerTexts(), [oneLine]);
-        await eventually("the title line to show it", () => page.getByTestId("conversation-title").innerText(), oneLine);
+        await eventually(
+          "the conversation row to take the first message's title",
+          () => rowsOf(page, "Conversations").allInnerTexts(),
+          [oneLine],
+        );
+        await eventually(
+          "the title line to show it",
+          () => page.getByTestId("conversation-title").innerText(),
+          oneLine,
+        );
         assert.match(session.title, /^Plan the raised beds/, "the conversation is titled by its first message");
         await page.screenshot({ path: join(shots, "agents-conversation.png") });
       },
@@ -135,27 +186,49 @@ export default browserSuite({
         await composer(page).fill("What about the compost?");
         await composer(page).press("Enter");
         await visible(page.getByTestId("agent-thinking").getByText("fake-chat is thinking"));
-        await eventually("the send to wait at the model", () => model.seen.filter((r) => r.path === "/v1/chat/completions").length, 2);
+        await eventually(
+          "the send to wait at the model",
+          () => model.seen.filter((r) => r.path === "/v1/chat/completions").length,
+          2,
+        );
         await page.screenshot({ path: join(shots, "agents-thinking.png") });
         await page.getByRole("button", { name: "New chat" }).click();
         await eventually("the new conversation to be shown", () => rowsOf(page, "Conversations").count(), 2);
-        await eventually("the new conversation to be selected", () => page.getByTestId("conversation-title").innerText(), "New chat");
+        await eventually(
+          "the new conversation to be selected",
+          () => page.getByTestId("conversation-title").innerText(),
+          "New chat",
+        );
         release();
-        await eventually("the back-end to store the late reply", async () => (await invokeBackEnd(serve, "list_agent_messages", { sessionId: ids.first })).length, 4);
+        await eventually(
+          "the back-end to store the late reply",
+          async () => (await invokeBackEnd(serve, "list_agent_messages", { sessionId: ids.first })).length,
+          4,
+        );
         await eventually("the send to end", () => composer(page).isEnabled(), true);
         await eventually("the pending bubble to go", () => page.getByTestId("agent-thinking").count(), 0);
         assert.deepEqual(await messageTexts(page), [], "the new conversation shows no message of the other one");
         await visible(page.getByText("Gardener is ready.", { exact: false }));
 
-        await rowsOf(page, "Conversations").filter({ hasText: "Plan the raised beds" }).getByRole("button").first().click();
-        await eventually("the first conversation to show the late reply", () => messageTexts(page), (texts) => texts.length === 4 && texts[3] === "AGENT\nTurn it every week.");
+        await rowsOf(page, "Conversations")
+          .filter({ hasText: "Plan the raised beds" })
+          .getByRole("button")
+          .first()
+          .click();
+        await eventually(
+          "the first conversation to show the late reply",
+          () => messageTexts(page),
+          (texts) => texts.length === 4 && texts[3] === "AGENT\nTurn it every week.",
+        );
       },
     ],
     [
       "the third exchange brings two remembered facts to the top of the memory list",
       async ({ page, model }) => {
         model.say((messages) =>
-          String(messages[0]?.content).startsWith(EXTRACTION) ? '["Grows tomatoes in raised beds", "Prefers compost over feed"]' : "Noted.",
+          String(messages[0]?.content).startsWith(EXTRACTION)
+            ? '["Grows tomatoes in raised beds", "Prefers compost over feed"]'
+            : "Noted.",
         );
         await visible(page.getByText("Nothing remembered yet.", { exact: false }));
         await composer(page).fill("I grow tomatoes.");
@@ -169,7 +242,9 @@ export default browserSuite({
         const fact = rowsOf(page, "Memory").first();
         await fact.hover();
         await fact.getByRole("button", { name: "Forget this" }).click();
-        await eventually("the forgotten fact to leave", () => rowsOf(page, "Memory").allInnerTexts(), ["Prefers compost over feed"]);
+        await eventually("the forgotten fact to leave", () => rowsOf(page, "Memory").allInnerTexts(), [
+          "Prefers compost over feed",
+        ]);
       },
     ],
     [
@@ -179,7 +254,10 @@ export default browserSuite({
         const dialog = await visible(page.getByRole("dialog", { name: "New agent" }));
         await dialog.getByLabel("Name").fill("Editor");
         await dialog.getByLabel("Name").press("Enter");
-        await eventually("the new agent to come first, selected", () => rowsOf(page, "Agents").allInnerTexts(), ["Editor", "Gardener"]);
+        await eventually("the new agent to come first, selected", () => rowsOf(page, "Agents").allInnerTexts(), [
+          "Editor",
+          "Gardener",
+        ]);
         await visible(page.getByText("No instructions yet"));
 
         for (const [name, left] of [
@@ -192,9 +270,17 @@ export default browserSuite({
           await row.getByRole("button", { name: "Delete agent" }).click();
           const question = await asked;
           assert.equal(question, `Delete "${name}" and everything it remembers?`);
-          await eventually(`the agents left after deleting ${name}`, async () => (await invokeBackEnd(serve, "list_agents")).map((a) => a.name), left);
+          await eventually(
+            `the agents left after deleting ${name}`,
+            async () => (await invokeBackEnd(serve, "list_agents")).map((a) => a.name),
+            left,
+          );
           if (left.length > 0) {
-            await eventually("the agent left to be selected", () => page.getByTestId("conversation-title").innerText(), /^Plan the raised beds/);
+            await eventually(
+              "the agent left to be selected",
+              () => page.getByTestId("conversation-title").innerText(),
+              /^Plan the raised beds/,
+            );
           }
         }
         await visible(page.getByRole("heading", { name: "Create your first agent" }));

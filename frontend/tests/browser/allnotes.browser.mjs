@@ -32,7 +32,11 @@ async function everyRowByScrolling(page) {
   });
   for (;;) {
     // Each position's rows are read once drawn: the first of them is the row at the top.
-    const rows = await eventually("the rows of the new scroll position", () => drawnIds(page), (ids) => ids.length > 0);
+    const rows = await eventually(
+      "the rows of the new scroll position",
+      () => drawnIds(page),
+      (ids) => ids.length > 0,
+    );
     for (const id of rows) if (!seen.includes(id)) seen.push(id);
     const atEnd = await scroller(page).evaluate((element) => {
       if (element.scrollTop + element.clientHeight >= element.scrollHeight - 1) return true;
@@ -54,7 +58,11 @@ export default browserSuite({
       async ({ serve, page }) => {
         await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
         for (let i = 0; i < NOTES; i += 1) {
-          await invokeBackEnd(serve, "create_document", { title: `Long note ${i}`, folderId: null, templateId: "empty" });
+          await invokeBackEnd(serve, "create_document", {
+            title: `Long note ${i}`,
+            folderId: null,
+            templateId: "empty",
+          });
         }
       },
     ],
@@ -73,16 +81,28 @@ export default browserSuite({
         });
         try {
           await page.goto(`${serve.origin}/library`);
-          await eventually("the newest notes at the top", async () => (await drawnIds(page)).slice(0, 3), list.slice(0, 3).map((note) => note.id));
+          await eventually(
+            "the newest notes at the top",
+            async () => (await drawnIds(page)).slice(0, 3),
+            list.slice(0, 3).map((note) => note.id),
+          );
           await eventually("the counts say the list is loading", () => counts(page), "Loading all notes…");
-          await eventually("Select all waits for the whole list", () => page.getByRole("button", { name: "Select all" }).isDisabled(), true);
+          await eventually(
+            "Select all waits for the whole list",
+            () => page.getByRole("button", { name: "Select all" }).isDisabled(),
+            true,
+          );
           await page.getByLabel("Filter notes by title").fill("no such note");
           await eventually("no 'no match' while the list loads", () => scroller(page).textContent(), "Loading notes…");
           await page.getByLabel("Filter notes by title").fill("");
         } finally {
           release();
         }
-        await eventually("every note counted once the whole list is in", () => counts(page), `${list.length} shown · 0 selected`);
+        await eventually(
+          "every note counted once the whole list is in",
+          () => counts(page),
+          `${list.length} shown · 0 selected`,
+        );
         await page.unroute("**/ipc/list_documents");
       },
     ],
@@ -90,7 +110,11 @@ export default browserSuite({
       "every note is reachable by scrolling, in the list's order",
       async ({ serve, page }) => {
         const list = await invokeBackEnd(serve, "list_documents", {});
-        await eventually("every note by scrolling", () => everyRowByScrolling(page), list.map((note) => note.id));
+        await eventually(
+          "every note by scrolling",
+          () => everyRowByScrolling(page),
+          list.map((note) => note.id),
+        );
       },
     ],
     [
@@ -99,10 +123,22 @@ export default browserSuite({
         const list = await invokeBackEnd(serve, "list_documents", {});
         const matching = list.filter((note) => note.title.toLowerCase().includes("note 12"));
         await page.getByLabel("Filter notes by title").fill("Note 12");
-        await eventually("the notes whose title holds the text", () => counts(page), `${matching.length} shown · 0 selected`);
-        await eventually("in the list's order", () => drawnIds(page), matching.map((note) => note.id));
+        await eventually(
+          "the notes whose title holds the text",
+          () => counts(page),
+          `${matching.length} shown · 0 selected`,
+        );
+        await eventually(
+          "in the list's order",
+          () => drawnIds(page),
+          matching.map((note) => note.id),
+        );
         await page.getByRole("button", { name: "Select all" }).click();
-        await eventually("every shown note chosen", () => counts(page), `${matching.length} shown · ${matching.length} selected`);
+        await eventually(
+          "every shown note chosen",
+          () => counts(page),
+          `${matching.length} shown · ${matching.length} selected`,
+        );
         await page.getByRole("button", { name: "Clear selection" }).click();
         await page.getByLabel("Filter notes by title").fill("");
         await eventually("the whole list again", () => counts(page), `${list.length} shown · 0 selected`);
@@ -117,9 +153,17 @@ export default browserSuite({
         await page.keyboard.press("Enter");
         await eventually("the last note chosen by its key", () => counts(page), `${list.length} shown · 1 selected`);
         await page.keyboard.press("Tab");
-        await eventually("the focus on the last note's title", () => page.evaluate(() => document.activeElement?.textContent), last.title);
+        await eventually(
+          "the focus on the last note's title",
+          () => page.evaluate(() => document.activeElement?.textContent),
+          last.title,
+        );
         await page.keyboard.press("Enter");
-        await eventually("the last note open", () => decodeURIComponent(new URL(page.url()).pathname), `/documents/${last.id}`);
+        await eventually(
+          "the last note open",
+          () => decodeURIComponent(new URL(page.url()).pathname),
+          `/documents/${last.id}`,
+        );
       },
     ],
     [
@@ -132,16 +176,29 @@ export default browserSuite({
         const favourites = (await invokeBackEnd(serve, "list_documents", {})).filter((note) => note.is_favorite);
         await page.goto(`${serve.origin}/dashboard`);
         const rows = page.getByRole("list", { name: "Favorites" }).getByRole("listitem");
-        await eventually("the favourites counted for a screen reader", () => rows.first().getAttribute("aria-setsize"), String(favourites.length));
+        await eventually(
+          "the favourites counted for a screen reader",
+          () => rows.first().getAttribute("aria-setsize"),
+          String(favourites.length),
+        );
         const drawn = await rows.count();
         assert.ok(drawn < favourites.length, `${drawn} of ${favourites.length} favourites drawn at once`);
         await page.getByRole("list", { name: "Favorites" }).getByRole("button").first().focus();
         const reached = [];
         for (let press = 0; press < favourites.length; press += 1) {
-          reached.push(await eventually("the focus on a favourite", () => page.evaluate(() => document.activeElement?.textContent ?? ""), (text) => text !== ""));
+          reached.push(
+            await eventually(
+              "the focus on a favourite",
+              () => page.evaluate(() => document.activeElement?.textContent ?? ""),
+              (text) => text !== "",
+            ),
+          );
           await page.keyboard.press("Tab");
         }
-        assert.deepEqual(reached, favourites.map((note) => note.title));
+        assert.deepEqual(
+          reached,
+          favourites.map((note) => note.title),
+        );
       },
     ],
   ],

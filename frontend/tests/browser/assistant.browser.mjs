@@ -63,12 +63,21 @@ export default browserSuite({
         const note = await invokeBackEnd(serve, "create_document", { title: "Allotment", templateId: "" });
         const [first] = await invokeBackEnd(serve, "get_document_blocks", { documentId: note.id });
         await invokeBackEnd(serve, "update_block", { id: first.id, blockType: "text", content: "  Beans and peas  " });
-        await invokeBackEnd(serve, "create_block", { documentId: note.id, blockType: "text", content: "Water daily", position: 1 });
+        await invokeBackEnd(serve, "create_block", {
+          documentId: note.id,
+          blockType: "text",
+          content: "Water daily",
+          position: 1,
+        });
         await invokeBackEnd(serve, "set_agent_settings", { baseUrl: model.baseUrl, model: "llama3" });
         notes.allotment = note.id;
         const shed = await invokeBackEnd(serve, "create_document", { title: "Shed", templateId: "" });
         const [shedFirst] = await invokeBackEnd(serve, "get_document_blocks", { documentId: shed.id });
-        await invokeBackEnd(serve, "update_block", { id: shedFirst.id, blockType: "text", content: "Tools for the [[Allotment]]" });
+        await invokeBackEnd(serve, "update_block", {
+          id: shedFirst.id,
+          blockType: "text",
+          content: "Tools for the [[Allotment]]",
+        });
         await invokeBackEnd(serve, "refresh_document_links", { documentId: shed.id });
         notes.shed = shed.id;
       },
@@ -106,14 +115,26 @@ export default browserSuite({
       async ({ serve, page, model }) => {
         const cases = [
           // First a message other than the summary's failure still on screen.
-          { what: "no model chosen", settings: { baseUrl: model.baseUrl, model: "" }, message: "No model selected. Open the agent settings and pick one." },
-          { what: "the model server's failure", settings: { baseUrl: model.baseUrl, model: "llama3" }, message: "The model server returned 503 Service Unavailable: loading model" },
+          {
+            what: "no model chosen",
+            settings: { baseUrl: model.baseUrl, model: "" },
+            message: "No model selected. Open the agent settings and pick one.",
+          },
+          {
+            what: "the model server's failure",
+            settings: { baseUrl: model.baseUrl, model: "llama3" },
+            message: "The model server returned 503 Service Unavailable: loading model",
+          },
         ];
         model.answer = () => ({ status: 503, body: "loading model" });
         for (const { what, settings, message } of cases) {
           await invokeBackEnd(serve, "set_agent_settings", settings);
           await page.getByRole("button", { name: "Suggest tags" }).click();
-          await eventually(`the tags request's message with ${what}`, () => page.getByRole("alert").textContent(), message);
+          await eventually(
+            `the tags request's message with ${what}`,
+            () => page.getByRole("alert").textContent(),
+            message,
+          );
           assert.equal(await page.getByText("Suggested tags", { exact: true }).count(), 0, "no suggestions");
         }
         await invokeBackEnd(serve, "set_agent_settings", { baseUrl: model.baseUrl, model: "llama3" });
@@ -130,10 +151,16 @@ export default browserSuite({
         await eventually("the parsed tags", () => chips.allTextContents(), ["garden", "web dev", "notes"]);
         await eventually("no alert is left from the failure before", () => page.getByRole("alert").count(), 0);
         await chips.filter({ hasText: "web dev" }).click();
-        await eventually("the note's stored tags", async () => (await invokeBackEnd(serve, "get_document", { id: notes.allotment })).tags, [
-          "web dev",
-        ]);
-        await eventually("the added tag's chip, checked and pressed no more", () => chips.filter({ hasText: "web dev" }).isDisabled(), true);
+        await eventually(
+          "the note's stored tags",
+          async () => (await invokeBackEnd(serve, "get_document", { id: notes.allotment })).tags,
+          ["web dev"],
+        );
+        await eventually(
+          "the added tag's chip, checked and pressed no more",
+          () => chips.filter({ hasText: "web dev" }).isDisabled(),
+          true,
+        );
         await page.screenshot({ path: join(shots, "note-assistant-tags.png"), fullPage: true });
       },
     ],

@@ -8,7 +8,11 @@ const INITIAL = "Printed-By-The-Installer-91";
 const PASSWORD = "Frames-And-Ticks-of-2026";
 
 /** The brand line as the person sees it (innerText follows text-transform). */
-const brandLine = (page) => page.getByText("Ostravellium", { exact: true }).locator("xpath=following-sibling::div[1]").evaluate((line) => line.innerText);
+const brandLine = (page) =>
+  page
+    .getByText("Ostravellium", { exact: true })
+    .locator("xpath=following-sibling::div[1]")
+    .evaluate((line) => line.innerText);
 
 /** The look of the first toggle's mark: its width, height, corner radius and, when ticked, its check's colour. */
 const tickMark = (page, name) =>
@@ -30,7 +34,7 @@ export default browserSuite({
 
   tests: [
     [
-      "the sign-in, password-change and set-up frames write \"Pro Edition\" as the sidebar does",
+      'the sign-in, password-change and set-up frames write "Pro Edition" as the sidebar does',
       async ({ serve, page }) => {
         await page.goto(serve.url);
         await visible(page.getByRole("heading", { name: "Who is using this vault?" }));
@@ -51,13 +55,21 @@ export default browserSuite({
       "the feature picker's toggles show a small square, filled with a white check when ticked",
       async ({ page }) => {
         const square = (mark) => mark.width === 16 && mark.height === 16 && mark.radius <= 4;
-        await eventually("a ticked toggle's mark: a square with a white check", () => tickMark(page, /^Whiteboard/), function whiteCheckInSquare(mark) {
-          return square(mark) && mark.check === "rgb(255, 255, 255)";
-        });
+        await eventually(
+          "a ticked toggle's mark: a square with a white check",
+          () => tickMark(page, /^Whiteboard/),
+          function whiteCheckInSquare(mark) {
+            return square(mark) && mark.check === "rgb(255, 255, 255)";
+          },
+        );
         await page.getByRole("checkbox", { name: /^Whiteboard/ }).click();
-        await eventually("an unticked toggle's mark: an empty square", () => tickMark(page, /^Whiteboard/), function emptySquare(mark) {
-          return square(mark) && mark.check === null;
-        });
+        await eventually(
+          "an unticked toggle's mark: an empty square",
+          () => tickMark(page, /^Whiteboard/),
+          function emptySquare(mark) {
+            return square(mark) && mark.check === null;
+          },
+        );
         await page.getByRole("checkbox", { name: /^Whiteboard/ }).click();
       },
     ],
@@ -69,7 +81,11 @@ export default browserSuite({
         await page.getByRole("button", { name: "Lock the vault" }).click();
         await visible(page.getByRole("heading", { name: "Who is using this vault?" }));
         const username = page.getByLabel("Username", { exact: true });
-        await eventually("the focus in the user name", () => username.evaluate((field) => field === document.activeElement), true);
+        await eventually(
+          "the focus in the user name",
+          () => username.evaluate((field) => field === document.activeElement),
+          true,
+        );
         await eventually("the user name empty", () => username.inputValue(), "");
         await eventually("the password empty", () => page.getByLabel("Password", { exact: true }).inputValue(), "");
       },

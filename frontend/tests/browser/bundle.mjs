@@ -16,7 +16,8 @@ export async function bundleSources(modules, { format, name = "bundled" }) {
   try {
     const entry = join(folder, "entry.ts");
     const lines = Object.entries(modules).map(
-      ([path, names]) => `export { ${names.join(", ")} } from ${JSON.stringify(join(repoRoot, "frontend", "src", path))};`,
+      ([path, names]) =>
+        `export { ${names.join(", ")} } from ${JSON.stringify(join(repoRoot, "frontend", "src", path))};`,
     );
     writeFileSync(entry, `${lines.join("\n")}\n`);
     const built = await build({

@@ -9,7 +9,8 @@ import { administratorSignsIn } from "./vault.mjs";
 const INITIAL = "Collections-Installer-41";
 const PASSWORD = "Collects-Everything-2026";
 // A one-pixel PNG: a cover picture that needs no outside server.
-const COVER = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+const COVER =
+  "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
 
 const counts = (page) => page.locator("[data-counts]").textContent();
 const tableTitles = (page) => page.locator("[data-view=list] tbody tr[data-item] td:first-child").allTextContents();
@@ -41,15 +42,23 @@ export default browserSuite({
         await name.press("Enter");
         await name.fill("Reading List");
         await name.press("Enter");
-        const entry = page.getByRole("navigation", { name: "Collections" }).getByRole("button", { name: /^Reading List/ });
+        const entry = page
+          .getByRole("navigation", { name: "Collections" })
+          .getByRole("button", { name: /^Reading List/ });
         await eventually("the new collection's entry", () => entry.textContent(), /Reading List4 fields/);
-        await eventually("one collection stored", async () => (await invokeBackEnd(serve, "list_collections")).map((collection) => collection.name), ["Reading List"]);
-        await page.getByRole("button", { name: "Table View" }).click();
         await eventually(
-          "the table's headings",
-          () => page.locator("[data-view=list] thead th").allTextContents(),
-          ["Title", "Status", "Date", "Notes", ""],
+          "one collection stored",
+          async () => (await invokeBackEnd(serve, "list_collections")).map((collection) => collection.name),
+          ["Reading List"],
         );
+        await page.getByRole("button", { name: "Table View" }).click();
+        await eventually("the table's headings", () => page.locator("[data-view=list] thead th").allTextContents(), [
+          "Title",
+          "Status",
+          "Date",
+          "Notes",
+          "",
+        ]);
         await visible(page.getByText("No items found"));
       },
     ],
@@ -66,24 +75,41 @@ export default browserSuite({
         const [collection] = await invokeBackEnd(serve, "list_collections");
         await eventually(
           "only the typed fields stored",
-          async () => (await invokeBackEnd(serve, "get_collection_items", { collectionId: collection.id })).map((item) => Object.entries(item.values).sort()),
-          [[["Status", "Done"], ["Title", "Dune"]]],
+          async () =>
+            (await invokeBackEnd(serve, "get_collection_items", { collectionId: collection.id })).map((item) =>
+              Object.entries(item.values).sort(),
+            ),
+          [
+            [
+              ["Status", "Done"],
+              ["Title", "Dune"],
+            ],
+          ],
         );
         const seeded = [
           { Title: "Anathem", Status: "In progress", Notes: "long", Cover: COVER },
           { Title: "Cryptonomicon", Status: "Not started", Date: "2025-01-02" },
           { Title: "Blindsight", Status: "done", Notes: "-" },
         ];
-        for (const values of seeded) await invokeBackEnd(serve, "create_collection_item", { collectionId: collection.id, values });
+        for (const values of seeded)
+          await invokeBackEnd(serve, "create_collection_item", { collectionId: collection.id, values });
         await page.reload();
         await page.getByRole("button", { name: "Gallery View" }).click();
         await eventually("four gallery cards", () => shownItems(page, "gallery"), 4);
-        await eventually("the cover picture of Anathem", () => page.locator(`[data-view=gallery] img[src^="data:image/png"]`).count(), 1);
+        await eventually(
+          "the cover picture of Anathem",
+          () => page.locator(`[data-view=gallery] img[src^="data:image/png"]`).count(),
+          1,
+        );
         await visible(page.locator("[data-view=gallery]").getByRole("button", { name: "Add Item" }));
         await page.screenshot({ path: join(shots, "collections-gallery.png") });
         await page.getByRole("button", { name: "Card View" }).click();
         await eventually("four cards", () => shownItems(page, "grid"), 4);
-        await eventually("a card's fields", () => page.locator("[data-view=grid] [data-item]").filter({ hasText: "Cryptonomicon" }).textContent(), /TitleCryptonomicon.*StatusNot started.*Date2025-01-02.*Notes-/);
+        await eventually(
+          "a card's fields",
+          () => page.locator("[data-view=grid] [data-item]").filter({ hasText: "Cryptonomicon" }).textContent(),
+          /TitleCryptonomicon.*StatusNot started.*Date2025-01-02.*Notes-/,
+        );
         await page.screenshot({ path: join(shots, "collections-cards.png") });
         await page.getByRole("button", { name: "Table View" }).click();
         await eventually("four table rows", () => tableTitles(page).then((titles) => titles.length), 4);
@@ -101,7 +127,11 @@ export default browserSuite({
         await page.getByRole("button", { name: "Filters" }).click();
         await page.getByRole("button", { name: "+ Add Filter" }).click();
         const filter = page.locator("[data-filter='0']");
-        await eventually("the filter names the first property", () => filter.locator("span").first().textContent(), "Title");
+        await eventually(
+          "the filter names the first property",
+          () => filter.locator("span").first().textContent(),
+          "Title",
+        );
         await page.getByLabel("Value of filter 1").fill("AN");
         await eventually("titles containing an", async () => (await tableTitles(page)).sort(), ["Anathem"]);
         await eventually("the badge", () => page.getByText(/^1 filter$/).count(), 1);
@@ -121,10 +151,20 @@ export default browserSuite({
         const loaded = await tableTitles(page);
         const heading = page.locator("[data-view=list] thead").getByRole("button", { name: "Title" });
         await heading.click();
-        await eventually("ascending titles", () => tableTitles(page), ["Anathem", "Blindsight", "Cryptonomicon", "Dune"]);
+        await eventually("ascending titles", () => tableTitles(page), [
+          "Anathem",
+          "Blindsight",
+          "Cryptonomicon",
+          "Dune",
+        ]);
         await visible(page.getByLabel("ascending"));
         await heading.click();
-        await eventually("descending titles", () => tableTitles(page), ["Dune", "Cryptonomicon", "Blindsight", "Anathem"]);
+        await eventually("descending titles", () => tableTitles(page), [
+          "Dune",
+          "Cryptonomicon",
+          "Blindsight",
+          "Anathem",
+        ]);
         await heading.click();
         await eventually("the loaded order", () => tableTitles(page), loaded);
       },
@@ -136,22 +176,46 @@ export default browserSuite({
         await page.locator("[data-view=list] thead").getByRole("button", { name: "Status" }).click();
         await page.getByRole("button", { name: "+ Add Filter" }).click();
         await page.getByLabel("Value of filter 1").fill("i");
-        await eventually("Status descending over titles with an i", () => tableTitles(page), ["Cryptonomicon", "Blindsight"]);
+        await eventually("Status descending over titles with an i", () => tableTitles(page), [
+          "Cryptonomicon",
+          "Blindsight",
+        ]);
         answers.push("Sorted by status");
         await page.getByRole("button", { name: "Save Current View" }).click();
         await eventually("the name prompt", async () => dialogs.at(-1), "Enter view name:");
         const stored = () => page.evaluate(() => JSON.parse(localStorage.getItem("collection_views") ?? "[]"));
         await eventually(
           "the view in local storage",
-          async () => (await stored()).map(({ name, type, sortBy, sortDirection, filters }) => ({ name, type, sortBy, sortDirection, filters })),
-          [{ name: "Sorted by status", type: "list", sortBy: "Status", sortDirection: "desc", filters: [{ propertyId: "Title", operator: "contains", value: "i" }] }],
+          async () =>
+            (await stored()).map(({ name, type, sortBy, sortDirection, filters }) => ({
+              name,
+              type,
+              sortBy,
+              sortDirection,
+              filters,
+            })),
+          [
+            {
+              name: "Sorted by status",
+              type: "list",
+              sortBy: "Status",
+              sortDirection: "desc",
+              filters: [{ propertyId: "Title", operator: "contains", value: "i" }],
+            },
+          ],
         );
         // Choosing the collection again clears search, filters and sort.
-        await page.getByRole("navigation", { name: "Collections" }).getByRole("button", { name: /^Reading List/ }).click();
+        await page
+          .getByRole("navigation", { name: "Collections" })
+          .getByRole("button", { name: /^Reading List/ })
+          .click();
         await page.getByRole("button", { name: "Gallery View" }).click();
         await eventually("all four again", () => shownItems(page, "gallery"), 4);
         await page.getByRole("button", { name: "Manage Views" }).click();
-        await page.getByRole("dialog", { name: "Saved Views" }).getByRole("button", { name: "Apply Sorted by status" }).click();
+        await page
+          .getByRole("dialog", { name: "Saved Views" })
+          .getByRole("button", { name: "Apply Sorted by status" })
+          .click();
         await eventually("the view applied", () => tableTitles(page), ["Cryptonomicon", "Blindsight"]);
         await visible(page.locator("header").getByText("Sorted by status"));
         await page.screenshot({ path: join(shots, "collections-saved-view.png") });
@@ -172,11 +236,19 @@ export default browserSuite({
         await eventually("the item question", async () => dialogs.at(-1), "Delete this item?");
         await eventually("three rows left", () => tableTitles(page).then((titles) => titles.length), 3);
         const [collection] = await invokeBackEnd(serve, "list_collections");
-        await eventually("three items stored", async () => (await invokeBackEnd(serve, "get_collection_items", { collectionId: collection.id })).length, 3);
+        await eventually(
+          "three items stored",
+          async () => (await invokeBackEnd(serve, "get_collection_items", { collectionId: collection.id })).length,
+          3,
+        );
         await page.getByRole("button", { name: "Delete Reading List" }).click();
         await eventually("the collection question", async () => dialogs.at(-1), "Delete this collection?");
         await visible(page.getByText("Select a collection"));
-        await eventually("no collection stored", async () => (await invokeBackEnd(serve, "list_collections")).length, 0);
+        await eventually(
+          "no collection stored",
+          async () => (await invokeBackEnd(serve, "list_collections")).length,
+          0,
+        );
       },
     ],
   ],

@@ -18,12 +18,25 @@ export default browserSuite({
         await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
         const today = await localDayKey(page);
         // Whatever the first sign-in left goes to the trash: the daily note is the vault's only note.
-        for (const note of await invokeBackEnd(serve, "list_documents", {})) await invokeBackEnd(serve, "trash_document", { id: note.id });
-        const daily = await invokeBackEnd(serve, "create_document", { title: `Daily ${today}`, folderId: null, templateId: "blank" });
+        for (const note of await invokeBackEnd(serve, "list_documents", {}))
+          await invokeBackEnd(serve, "trash_document", { id: note.id });
+        const daily = await invokeBackEnd(serve, "create_document", {
+          title: `Daily ${today}`,
+          folderId: null,
+          templateId: "blank",
+        });
         await invokeBackEnd(serve, "update_document", { id: daily.id, isDaily: true, tags: ["garden"] });
-        await invokeBackEnd(serve, "create_task", { title: "Water the beans", dueDate: await localDayKey(page, 1), priority: 0, tags: ["garden"] });
+        await invokeBackEnd(serve, "create_task", {
+          title: "Water the beans",
+          dueDate: await localDayKey(page, 1),
+          priority: 0,
+          tags: ["garden"],
+        });
         const collection = await invokeBackEnd(serve, "create_collection", { name: "Seeds" });
-        await invokeBackEnd(serve, "create_collection_item", { collectionId: collection.id, values: { Name: "Runner beans" } });
+        await invokeBackEnd(serve, "create_collection_item", {
+          collectionId: collection.id,
+          values: { Name: "Runner beans" },
+        });
       },
     ],
     [
@@ -40,7 +53,10 @@ export default browserSuite({
           for (const text of texts) await visible(page.getByText(text, { exact: true }));
         }
         await page.goto(`${serve.origin}/tags`);
-        await page.getByRole("navigation", { name: "Tags" }).getByRole("button", { name: /garden/ }).click();
+        await page
+          .getByRole("navigation", { name: "Tags" })
+          .getByRole("button", { name: /garden/ })
+          .click();
         await visible(page.getByText("1 document, 1 task", { exact: true }));
         await page.goto(`${serve.origin}/timeline`);
         // Today holds the daily note, tomorrow the task: one item each.

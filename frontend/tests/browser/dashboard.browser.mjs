@@ -10,8 +10,12 @@ import { administratorSignsIn } from "./vault.mjs";
 const INITIAL = "Printed-By-The-Installer-69";
 const PASSWORD = "Looks-At-Everything-2026";
 
-const counter = (page, label) => page.getByRole("group", { name: label, exact: true }).getByTestId("counter").textContent();
-const counters = (page) => Promise.all(["Total Documents", "Total Tasks", "Completed Tasks", "Folders", "Favorites"].map((label) => counter(page, label)));
+const counter = (page, label) =>
+  page.getByRole("group", { name: label, exact: true }).getByTestId("counter").textContent();
+const counters = (page) =>
+  Promise.all(
+    ["Total Documents", "Total Tasks", "Completed Tasks", "Folders", "Favorites"].map((label) => counter(page, label)),
+  );
 const activity = (page) => page.getByRole("region", { name: "Writing activity" });
 
 export default browserSuite({
@@ -38,7 +42,8 @@ export default browserSuite({
         const root = await invokeBackEnd(serve, "create_folder", { name: "Work" });
         await invokeBackEnd(serve, "create_folder", { name: "Inside work", parentId: root.id });
         const notes = [];
-        for (const title of ["Plan", "Diary", "Ideas"]) notes.push(await invokeBackEnd(serve, "create_document", { title, templateId: "blank" }));
+        for (const title of ["Plan", "Diary", "Ideas"])
+          notes.push(await invokeBackEnd(serve, "create_document", { title, templateId: "blank" }));
         await invokeBackEnd(serve, "update_document", { id: notes[1].id, isFavorite: true });
         const tasks = [
           { title: "Done already", dueDate: "2030-01-01", priority: 3 },
@@ -54,8 +59,13 @@ export default browserSuite({
         await eventually("the counters", () => counters(page), ["3", "4", "1", "1", "1"]);
         await visible(page.getByTestId("ring-label").getByText("25%", { exact: true }));
         const upcoming = page.getByRole("region", { name: "Upcoming Tasks" }).getByRole("listitem");
-        const dueText = await page.evaluate(() => [new Date(2030, 1, 1), new Date(2030, 2, 1)].map((day) => day.toLocaleDateString()));
-        await eventually("the nearest open tasks", () => upcoming.allTextContents(), [`Soon${dueText[0]}High`, `Later${dueText[1]}Med`]);
+        const dueText = await page.evaluate(() =>
+          [new Date(2030, 1, 1), new Date(2030, 2, 1)].map((day) => day.toLocaleDateString()),
+        );
+        await eventually("the nearest open tasks", () => upcoming.allTextContents(), [
+          `Soon${dueText[0]}High`,
+          `Later${dueText[1]}Med`,
+        ]);
         const recent = page.getByRole("region", { name: "Recent Documents" }).getByRole("listitem");
         await eventually("the notes, latest change first", () => recent.count(), 3);
         assert.match(await recent.first().textContent(), /^Diary/);
@@ -63,7 +73,11 @@ export default browserSuite({
         // Notes made today are of this day when their stored UTC date has the local month and day.
         const local = await page.evaluate(() => {
           const now = new Date();
-          return { month: now.getMonth() + 1, day: now.getDate(), heading: now.toLocaleDateString("en-US", { month: "long", day: "numeric" }) };
+          return {
+            month: now.getMonth() + 1,
+            day: now.getDate(),
+            heading: now.toLocaleDateString("en-US", { month: "long", day: "numeric" }),
+          };
         });
         const stored = notes[0].created_at;
         const ofThisDay = Number(stored.slice(5, 7)) === local.month && Number(stored.slice(8, 10)) === local.day;

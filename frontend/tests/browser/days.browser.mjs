@@ -25,13 +25,22 @@ const localDay = (page, offset = 0) =>
 
 /** The month heading of a YYYY-MM-DD key. */
 const monthOfKey = (key) =>
-  new Date(Number(key.slice(0, 4)), Number(key.slice(5, 7)) - 1, 1).toLocaleDateString("en-US", { month: "long", year: "numeric" });
+  new Date(Number(key.slice(0, 4)), Number(key.slice(5, 7)) - 1, 1).toLocaleDateString("en-US", {
+    month: "long",
+    year: "numeric",
+  });
 
 const pressedDays = (page) =>
-  page.getByRole("navigation", { name: "Week" }).locator('button[aria-pressed="true"]').evaluateAll((buttons) => buttons.map((b) => b.getAttribute("data-day")));
+  page
+    .getByRole("navigation", { name: "Week" })
+    .locator('button[aria-pressed="true"]')
+    .evaluateAll((buttons) => buttons.map((b) => b.getAttribute("data-day")));
 
 const stripDays = (page) =>
-  page.getByRole("navigation", { name: "Week" }).locator("button[aria-pressed]").evaluateAll((buttons) => buttons.map((b) => b.getAttribute("data-day")));
+  page
+    .getByRole("navigation", { name: "Week" })
+    .locator("button[aria-pressed]")
+    .evaluateAll((buttons) => buttons.map((b) => b.getAttribute("data-day")));
 
 async function dailyNote(serve, title, content) {
   const made = await invokeBackEnd(serve, "create_document", { title, folderId: null, templateId: "blank" });
@@ -78,7 +87,15 @@ export default browserSuite({
       async ({ serve, page }) => {
         await page.goto(`${serve.origin}/daily?date=2025-03-05`);
         await eventually("the asked day selected", () => pressedDays(page), ["2025-03-05"]);
-        assert.deepEqual(await stripDays(page), ["2025-03-03", "2025-03-04", "2025-03-05", "2025-03-06", "2025-03-07", "2025-03-08", "2025-03-09"]);
+        assert.deepEqual(await stripDays(page), [
+          "2025-03-03",
+          "2025-03-04",
+          "2025-03-05",
+          "2025-03-06",
+          "2025-03-07",
+          "2025-03-08",
+          "2025-03-09",
+        ]);
         await visible(page.getByText("March 2025", { exact: true }));
         await visible(page.getByText("No entry for this day"));
         await page.getByRole("button", { name: "New Entry" }).click();
@@ -108,7 +125,12 @@ export default browserSuite({
         for (const n of [1, 2, 3, 4, 5]) {
           await invokeBackEnd(serve, "create_task", { title: `Batch ${n}`, dueDate: busyDay, priority: 0, tags: [] });
         }
-        await invokeBackEnd(serve, "create_task", { title: "Water the ferns", dueDate: today.key, priority: 2, tags: [] });
+        await invokeBackEnd(serve, "create_task", {
+          title: "Water the ferns",
+          dueDate: today.key,
+          priority: 2,
+          tags: [],
+        });
         // The notes of the earlier cases were all stored today (UTC): only today's daily note stays,
         // so the day holding it shows it among its first three items at any hour of the day.
         for (const note of await invokeBackEnd(serve, "list_documents", {})) {
@@ -120,7 +142,12 @@ export default browserSuite({
         const cell = (key) => page.locator(`button[data-day="${key}"]`);
         await visible(cell(today.key).getByText("Water the ferns"));
         await visible(cell(busyDay).getByText("+2 more"));
-        assert.equal(await cell(busyDay).getByText(/^Batch \d$/).count(), 3);
+        assert.equal(
+          await cell(busyDay)
+            .getByText(/^Batch \d$/)
+            .count(),
+          3,
+        );
         await page.screenshot({ path: join(shots, "calendar.png"), fullPage: true });
 
         // The note sits on the day it is for, the local day its title names, also when it was
@@ -149,7 +176,11 @@ export default browserSuite({
         await visible(day(busyDay).getByText("+2 more"));
         const rows = await page.getByTestId("timeline-row").count();
         assert.ok(rows >= 4 && rows <= 6, `${rows} rows`);
-        const firstRow = await page.getByTestId("timeline-row").first().locator("[data-day]").evaluateAll((cells) => cells.map((c) => c.dataset.day));
+        const firstRow = await page
+          .getByTestId("timeline-row")
+          .first()
+          .locator("[data-day]")
+          .evaluateAll((cells) => cells.map((c) => c.dataset.day));
         assert.equal(new Date(`${firstRow[0]}T12:00:00Z`).getUTCDay(), 0, "rows start on a Sunday");
         const upcoming = page.getByRole("region", { name: "Upcoming" }).getByRole("listitem");
         await eventually("five upcoming tasks", () => upcoming.count(), 5);
@@ -169,8 +200,11 @@ export default browserSuite({
       async ({ serve, page }) => {
         // Three days ahead: never the back-end's UTC today, whatever the hour here.
         const ahead = await localDay(page, 3);
-        const weekday = new Date(Number(ahead.key.slice(0, 4)), Number(ahead.key.slice(5, 7)) - 1, Number(ahead.key.slice(8, 10)))
-          .toLocaleDateString("en-US", { weekday: "long" });
+        const weekday = new Date(
+          Number(ahead.key.slice(0, 4)),
+          Number(ahead.key.slice(5, 7)) - 1,
+          Number(ahead.key.slice(8, 10)),
+        ).toLocaleDateString("en-US", { weekday: "long" });
         await page.goto(`${serve.origin}/daily?date=${ahead.key}`);
         await eventually("the day ahead selected", () => pressedDays(page), [ahead.key]);
         await page.getByRole("button", { name: "Create Entry" }).click();
@@ -179,7 +213,11 @@ export default browserSuite({
         const note = await invokeBackEnd(serve, "get_document", { id });
         assert.equal(note.title, `Daily Note - ${ahead.long}`);
         const firstLine = `${ahead.key} — ${weekday}`;
-        await eventually("the first block's date", async () => (await invokeBackEnd(serve, "get_document_blocks", { documentId: id }))[0]?.content, firstLine);
+        await eventually(
+          "the first block's date",
+          async () => (await invokeBackEnd(serve, "get_document_blocks", { documentId: id }))[0]?.content,
+          firstLine,
+        );
         await visible(page.getByText(firstLine, { exact: true }));
 
         await page.goto(`${serve.origin}/calendar`);

@@ -14,7 +14,9 @@ const TOPICS = [
 
 /** A vector of topic counts plus a small constant, so no vector is zero. */
 export function topicVector(text) {
-  const words = String(text).toLowerCase().split(/[^a-z]+/);
+  const words = String(text)
+    .toLowerCase()
+    .split(/[^a-z]+/);
   return [...TOPICS.map((topic) => words.filter((w) => topic.includes(w)).length), 0.05];
 }
 

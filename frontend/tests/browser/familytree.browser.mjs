@@ -46,7 +46,12 @@ const storedTrees = (page, owner) =>
             const all = trees.getAll();
             all.onsuccess = () => {
               const byId = new Map(all.result.map((tree) => [tree.id, tree]));
-              done(order.map((id) => ({ name: byId.get(id)?.name, people: (byId.get(id)?.people ?? []).map((p) => `${p.given} ${p.surname}`) })));
+              done(
+                order.map((id) => ({
+                  name: byId.get(id)?.name,
+                  people: (byId.get(id)?.people ?? []).map((p) => `${p.given} ${p.surname}`),
+                })),
+              );
               db.close();
             };
           };
@@ -118,13 +123,30 @@ export default browserSuite({
           sources: [],
           rootId: "p1",
         };
-        await page.evaluate(([key, value]) => localStorage.setItem(key, value), [context.owner, JSON.stringify({ trees: [old], activeId: old.id })]);
+        await page.evaluate(
+          ([key, value]) => localStorage.setItem(key, value),
+          [context.owner, JSON.stringify({ trees: [old], activeId: old.id })],
+        );
         await page.goto(`${serve.origin}/family-tree`);
-        await eventually("the moved tree in the tree menu", () => page.getByLabel("Family tree", { exact: true }).evaluate((s) => s.selectedOptions[0]?.textContent), "Kept locally");
-        await eventually("the moved tree in the database", () => storedTrees(page, context.owner), [{ name: "Kept locally", people: ["Ada Bell"] }]);
-        await eventually("the local-storage copy removed", () => page.evaluate((key) => localStorage.getItem(key), context.owner), null);
+        await eventually(
+          "the moved tree in the tree menu",
+          () => page.getByLabel("Family tree", { exact: true }).evaluate((s) => s.selectedOptions[0]?.textContent),
+          "Kept locally",
+        );
+        await eventually("the moved tree in the database", () => storedTrees(page, context.owner), [
+          { name: "Kept locally", people: ["Ada Bell"] },
+        ]);
+        await eventually(
+          "the local-storage copy removed",
+          () => page.evaluate((key) => localStorage.getItem(key), context.owner),
+          null,
+        );
         await page.reload();
-        await eventually("the tree after a reload", () => page.getByRole("complementary", { name: "People" }).textContent(), /Ada Bell/);
+        await eventually(
+          "the tree after a reload",
+          () => page.getByRole("complementary", { name: "People" }).textContent(),
+          /Ada Bell/,
+        );
       },
     ],
     [
@@ -132,7 +154,9 @@ export default browserSuite({
       async ({ serve, page, owner }) => {
         await watchMessages(page);
         const text = generatedGedcom(LARGE);
-        await page.getByLabel("Import a family tree file").setInputFiles({ name: "generated.ged", mimeType: "text/plain", buffer: Buffer.from(text) });
+        await page
+          .getByLabel("Import a family tree file")
+          .setInputFiles({ name: "generated.ged", mimeType: "text/plain", buffer: Buffer.from(text) });
         // While it runs: the progress of people read, then saving, and the Import button waiting.
         const seen = await eventually(
           "the import's progress with the Import button disabled",
@@ -151,13 +175,24 @@ export default browserSuite({
           { timeout: IMPORT_DEADLINE_MS },
         );
         assert.equal(await importButton(page).isDisabled(), false, "the Import button is free again");
-        assert.ok(!(await page.evaluate(() => window.__messages)).some((m) => m.startsWith("The tree could not be saved")), "no failure was shown");
+        assert.ok(
+          !(await page.evaluate(() => window.__messages)).some((m) => m.startsWith("The tree could not be saved")),
+          "no failure was shown",
+        );
         const expected = Array.from({ length: LARGE }, (_, i) => generatedName(i + 1));
 
         await page.reload();
-        await eventually("the people count after the reload", () => page.getByLabel("People shown").textContent(), `${LARGE} of ${LARGE}`, { timeout: IMPORT_DEADLINE_MS });
+        await eventually(
+          "the people count after the reload",
+          () => page.getByLabel("People shown").textContent(),
+          `${LARGE} of ${LARGE}`,
+          { timeout: IMPORT_DEADLINE_MS },
+        );
         const trees = await storedTrees(page, owner);
-        assert.deepEqual(trees.map((tree) => tree.name), ["Kept locally", "generated"]);
+        assert.deepEqual(
+          trees.map((tree) => tree.name),
+          ["Kept locally", "generated"],
+        );
         assert.deepEqual(trees[1].people, expected, "every generated person, in the file's order");
       },
     ],
@@ -167,26 +202,49 @@ export default browserSuite({
         const before = (await storedTrees(page, owner)).map((tree) => tree.name);
         const cdp = await shrinkQuota(page, browser, serve);
         await watchMessages(page);
-        await page.getByLabel("Import a family tree file").setInputFiles({ name: "more.ged", mimeType: "text/plain", buffer: Buffer.from(generatedGedcom(3000)) });
-        await eventually("the failure of the save", () => message(page).textContent(), /^The tree could not be saved: .+\. Export it as a JSON backup, then remove a photo or an unused tree to make room\.$/, {
-          timeout: IMPORT_DEADLINE_MS,
-        });
+        await page
+          .getByLabel("Import a family tree file")
+          .setInputFiles({ name: "more.ged", mimeType: "text/plain", buffer: Buffer.from(generatedGedcom(3000)) });
+        await eventually(
+          "the failure of the save",
+          () => message(page).textContent(),
+          /^The tree could not be saved: .+\. Export it as a JSON backup, then remove a photo or an unused tree to make room\.$/,
+          {
+            timeout: IMPORT_DEADLINE_MS,
+          },
+        );
         // The tree is open, so it can be exported; the message stays the failure.
-        await eventually("the unsaved tree open", () => page.getByLabel("Family tree", { exact: true }).evaluate((s) => s.selectedOptions[0]?.textContent), "more");
-        assert.ok(!(await page.evaluate(() => window.__messages)).some((m) => m.startsWith("Imported")), "Imported was never shown");
+        await eventually(
+          "the unsaved tree open",
+          () => page.getByLabel("Family tree", { exact: true }).evaluate((s) => s.selectedOptions[0]?.textContent),
+          "more",
+        );
+        assert.ok(
+          !(await page.evaluate(() => window.__messages)).some((m) => m.startsWith("Imported")),
+          "Imported was never shown",
+        );
         assert.match(await message(page).textContent(), /^The tree could not be saved/);
         await cdp.send("Storage.overrideQuotaForOrigin", { origin: serve.origin });
         await page.reload();
         await visible(page.getByLabel("Family tree", { exact: true }));
-        assert.deepEqual((await storedTrees(page, owner)).map((tree) => tree.name), before);
+        assert.deepEqual(
+          (await storedTrees(page, owner)).map((tree) => tree.name),
+          before,
+        );
         // The open tree is shown first and the other stored trees follow it into the menu.
-        await eventually("every stored tree, and no other, in the tree menu after the reload", () => page.getByLabel("Family tree", { exact: true }).locator("option").allTextContents(), before);
+        await eventually(
+          "every stored tree, and no other, in the tree menu after the reload",
+          () => page.getByLabel("Family tree", { exact: true }).locator("option").allTextContents(),
+          before,
+        );
       },
     ],
     [
       "an edit that cannot be saved replaces the notice on screen, and its failure stays until dismissed",
       async ({ serve, page, browser }) => {
-        await page.getByLabel("Import a family tree file").setInputFiles({ name: "small.ged", mimeType: "text/plain", buffer: Buffer.from(generatedGedcom(5)) });
+        await page
+          .getByLabel("Import a family tree file")
+          .setInputFiles({ name: "small.ged", mimeType: "text/plain", buffer: Buffer.from(generatedGedcom(5)) });
         await eventually("the import's notice", () => message(page).textContent(), /^Imported 5 people/);
         const cdp = await shrinkQuota(page, browser, serve);
         await page.getByRole("button", { name: "Add person", exact: true }).click();
@@ -194,7 +252,11 @@ export default browserSuite({
         await dialog.getByLabel("First names", { exact: true }).fill("Unsaved");
         await dialog.getByRole("button", { name: "Add person" }).click();
         const failure = /^The tree could not be saved/;
-        await eventually("the failure of the save in place of the import's notice", () => message(page).textContent(), failure);
+        await eventually(
+          "the failure of the save in place of the import's notice",
+          () => message(page).textContent(),
+          failure,
+        );
         // A notice of later work does not hide it.
         await page.getByRole("button", { name: "GEDCOM", exact: true }).click();
         await eventually("the failure still shown after the export", () => message(page).textContent(), failure);

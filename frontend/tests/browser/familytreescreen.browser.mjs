@@ -36,7 +36,12 @@ const chartInsideArea = (page) =>
   chart(page).evaluate((svg) => {
     const area = svg.getBoundingClientRect();
     const drawn = svg.querySelector("g[data-chart-view]").getBoundingClientRect();
-    return drawn.left >= area.left - 1 && drawn.right <= area.right + 1 && drawn.top >= area.top - 1 && drawn.bottom <= area.bottom + 1;
+    return (
+      drawn.left >= area.left - 1 &&
+      drawn.right <= area.right + 1 &&
+      drawn.top >= area.top - 1 &&
+      drawn.bottom <= area.bottom + 1
+    );
   });
 
 /** The view on screen is the one the "Fit" button gives for the area as it is. */
@@ -51,17 +56,22 @@ const viewOf = (page) =>
   chart(page)
     .locator("g[data-chart-view]")
     .evaluate((g) => {
-      const [, x, y, k] = /translate\(([-\d.e]+) ([-\d.e]+)\) scale\(([-\d.e]+)\)/.exec(g.getAttribute("transform")) ?? [];
+      const [, x, y, k] =
+        /translate\(([-\d.e]+) ([-\d.e]+)\) scale\(([-\d.e]+)\)/.exec(g.getAttribute("transform")) ?? [];
       return { x: Number(x), y: Number(y), k: Number(k) };
     });
 
 async function addRelative(page, kind, given, surname, birthDate) {
   await panel(page).getByRole("tab", { name: "Relations" }).click();
-  await panel(page).getByRole("button", { name: `+ ${kind}` }).click();
+  await panel(page)
+    .getByRole("button", { name: `+ ${kind}` })
+    .click();
   await panel(page).getByLabel("First name", { exact: true }).fill(given);
   await panel(page).getByLabel("Surname", { exact: true }).fill(surname);
   await panel(page).getByLabel("Birth date", { exact: true }).fill(birthDate);
-  await panel(page).getByRole("button", { name: `Add new ${kind.toLowerCase()}` }).click();
+  await panel(page)
+    .getByRole("button", { name: `Add new ${kind.toLowerCase()}` })
+    .click();
   await visible(page.getByRole("heading", { name: `${given} ${surname}` }));
 }
 
@@ -129,13 +139,20 @@ export default browserSuite({
         await visible(page.getByRole("heading", { name: "Ada Jane Bell" }));
 
         await addRelative(page, "Father", "Tom", "Bell", "1820");
-        await people(page).getByRole("button", { name: /Ada Jane Bell/ }).click();
+        await people(page)
+          .getByRole("button", { name: /Ada Jane Bell/ })
+          .click();
         await addRelative(page, "Partner", "Carl", "Dunn", "1848");
         await addRelative(page, "Child", "Eve", "Dunn", "1875");
 
         // The hourglass around Ada over four generations: her father above in the left half of her
         // slot, her partner beside her, their daughter centred under the two of them.
-        await eventually("the hourglass of three generations", () => cards(page), ["Ada Jane Bell 816,136", "Tom Bell 0,0", "Carl Dunn 1020,136", "Eve Dunn 918,272"]);
+        await eventually("the hourglass of three generations", () => cards(page), [
+          "Ada Jane Bell 816,136",
+          "Tom Bell 0,0",
+          "Carl Dunn 1020,136",
+          "Eve Dunn 918,272",
+        ]);
         await page.screenshot({ path: join(shots, "familytree-hourglass.png") });
       },
     ],
@@ -154,12 +171,19 @@ export default browserSuite({
         await page.getByRole("button", { name: "Fan chart", exact: true }).click();
         // Four generations of places around the centre, one of them Tom's.
         await eventually("the fan's segments", () => chart(page).locator("path").count(), 2 + 4 + 8 + 16);
-        await eventually("Tom's segment and Ada at the centre", () => chart(page).locator("g[data-person] text").allTextContents(), (texts) =>
-          texts.includes("Tom Bell") && texts.includes("Ada Jane Bell"),
+        await eventually(
+          "Tom's segment and Ada at the centre",
+          () => chart(page).locator("g[data-person] text").allTextContents(),
+          (texts) => texts.includes("Tom Bell") && texts.includes("Ada Jane Bell"),
         );
         await page.screenshot({ path: join(shots, "familytree-fan.png") });
         await page.getByRole("button", { name: "Hourglass", exact: true }).click();
-        await eventually("the hourglass again", () => cardNames(page), ["Ada Jane Bell", "Carl Dunn", "Eve Dunn", "Tom Bell"]);
+        await eventually("the hourglass again", () => cardNames(page), [
+          "Ada Jane Bell",
+          "Carl Dunn",
+          "Eve Dunn",
+          "Tom Bell",
+        ]);
       },
     ],
     [
@@ -179,16 +203,24 @@ export default browserSuite({
         const at = { x: box.x + 20, y: box.y + box.height - 20 };
         await page.mouse.move(at.x, at.y);
         await page.mouse.wheel(0, -100);
-        await eventually("the zoom after turning the wheel up", () => viewOf(page).then((v) => Math.round(v.k * 1000)), Math.round(fit.k * 1.12 * 1000));
+        await eventually(
+          "the zoom after turning the wheel up",
+          () => viewOf(page).then((v) => Math.round(v.k * 1000)),
+          Math.round(fit.k * 1.12 * 1000),
+        );
         const zoomed = await viewOf(page);
         // The drawing point under the pointer stayed under it.
-        const under = (v) => [((at.x - box.x) - v.x) / v.k, ((at.y - box.y) - v.y) / v.k];
+        const under = (v) => [(at.x - box.x - v.x) / v.k, (at.y - box.y - v.y) / v.k];
         assert.deepEqual(under(zoomed).map(Math.round), under(fit).map(Math.round));
 
         await page.mouse.down();
         await page.mouse.move(at.x + 120, at.y - 60, { steps: 4 });
         await page.mouse.up();
-        await eventually("the view after a drag", () => viewOf(page).then((v) => [Math.round(v.x - zoomed.x), Math.round(v.y - zoomed.y), v.k]), [120, -60, zoomed.k]);
+        await eventually(
+          "the view after a drag",
+          () => viewOf(page).then((v) => [Math.round(v.x - zoomed.x), Math.round(v.y - zoomed.y), v.k]),
+          [120, -60, zoomed.k],
+        );
         assert.equal(await page.evaluate(() => window.scrollY), 0, "the page did not scroll");
 
         await page.getByRole("button", { name: "Fit", exact: true }).click();
@@ -236,7 +268,11 @@ export default browserSuite({
 
         await page.getByRole("tab", { name: "People" }).click();
         await page.getByRole("button", { name: "SVG", exact: true }).click();
-        await eventually("the message that the chart is not shown", () => message(page).textContent(), /^Open the Chart tab first/);
+        await eventually(
+          "the message that the chart is not shown",
+          () => message(page).textContent(),
+          /^Open the Chart tab first/,
+        );
         assert.equal(downloads.length, before + 1, "no file from the People tab");
         await page.screenshot({ path: join(shots, "familytree-people.png") });
         await page.getByRole("tab", { name: "Chart" }).click();
@@ -251,21 +287,42 @@ export default browserSuite({
         // Typing in a field and clicking elsewhere is one step of the history.
         await panel(page).getByLabel("Surname", { exact: true }).fill("Dunn-Bell");
         await panel(page).getByLabel("First names", { exact: true }).click();
-        await eventually("the renamed card", () => cardNames(page), ["Ada Jane Bell", "Carl Dunn", "Eve Dunn-Bell", "Tom Bell"]);
+        await eventually("the renamed card", () => cardNames(page), [
+          "Ada Jane Bell",
+          "Carl Dunn",
+          "Eve Dunn-Bell",
+          "Tom Bell",
+        ]);
         await page.getByRole("button", { name: "Undo" }).click();
-        await eventually("the card before the edit", () => cardNames(page), ["Ada Jane Bell", "Carl Dunn", "Eve Dunn", "Tom Bell"]);
+        await eventually("the card before the edit", () => cardNames(page), [
+          "Ada Jane Bell",
+          "Carl Dunn",
+          "Eve Dunn",
+          "Tom Bell",
+        ]);
         await page.getByRole("button", { name: "Redo" }).click();
-        await eventually("the edit again", () => cardNames(page), ["Ada Jane Bell", "Carl Dunn", "Eve Dunn-Bell", "Tom Bell"]);
+        await eventually("the edit again", () => cardNames(page), [
+          "Ada Jane Bell",
+          "Carl Dunn",
+          "Eve Dunn-Bell",
+          "Tom Bell",
+        ]);
 
         await panel(page).getByLabel("Occupation", { exact: true }).fill("Weaver");
         await panel(page).getByLabel(/^Tags/).fill("maternal, , Bristol");
         await panel(page).getByLabel("First names", { exact: true }).click();
-        await eventually("the card with the occupation", () => chart(page).locator("g[data-person]", { hasText: "Eve Dunn-Bell" }).allTextContents(), [
-          "EDEve Dunn-Bellb. 1875Weaver",
-        ]);
+        await eventually(
+          "the card with the occupation",
+          () => chart(page).locator("g[data-person]", { hasText: "Eve Dunn-Bell" }).allTextContents(),
+          ["EDEve Dunn-Bellb. 1875Weaver"],
+        );
         await page.screenshot({ path: join(shots, "familytree-panel.png") });
         await page.getByRole("tab", { name: "People" }).click();
-        await eventually("the tags in the table", () => page.getByRole("row", { name: /Eve Dunn-Bell/ }).textContent(), /maternal, Bristol/);
+        await eventually(
+          "the tags in the table",
+          () => page.getByRole("row", { name: /Eve Dunn-Bell/ }).textContent(),
+          /maternal, Bristol/,
+        );
         await page.getByRole("tab", { name: "Chart" }).click();
       },
     ],
@@ -276,7 +333,11 @@ export default browserSuite({
         await visible(page.getByRole("article", { name: "Ada Jane Bell  &  Carl Dunn" }));
         await page.screenshot({ path: join(shots, "familytree-families.png") });
         await page.getByRole("tab", { name: "Statistics" }).click();
-        await eventually("the people count", () => page.getByRole("region", { name: "People" }).textContent(), /^People4$/);
+        await eventually(
+          "the people count",
+          () => page.getByRole("region", { name: "People" }).textContent(),
+          /^People4$/,
+        );
         await page.screenshot({ path: join(shots, "familytree-statistics.png"), fullPage: true });
         await page.getByRole("tab", { name: "Timeline" }).click();
         await visible(page.getByRole("button", { name: "Tom Bell" }));
@@ -286,18 +347,41 @@ export default browserSuite({
     [
       "a GEDCOM file is imported into a tree of its own and drawn, fitted beside the person panel it opens",
       async ({ page }) => {
-        await page.getByLabel("Import a family tree file").setInputFiles({ name: "harbour.ged", mimeType: "text/plain", buffer: Buffer.from(GEDCOM) });
-        await eventually("the import's message", () => message(page).textContent(), "Imported 3 people and 1 family into \u201cHarbour family\u201d.");
-        await eventually("the tree menu", () => page.getByLabel("Family tree", { exact: true }).evaluate((s) => s.selectedOptions[0].textContent), "Harbour family");
-        await eventually("the imported family drawn", () => cardNames(page), ["John Harbour", "Mary Quay", "Peter Harbour"]);
+        await page
+          .getByLabel("Import a family tree file")
+          .setInputFiles({ name: "harbour.ged", mimeType: "text/plain", buffer: Buffer.from(GEDCOM) });
+        await eventually(
+          "the import's message",
+          () => message(page).textContent(),
+          "Imported 3 people and 1 family into \u201cHarbour family\u201d.",
+        );
+        await eventually(
+          "the tree menu",
+          () => page.getByLabel("Family tree", { exact: true }).evaluate((s) => s.selectedOptions[0].textContent),
+          "Harbour family",
+        );
+        await eventually("the imported family drawn", () => cardNames(page), [
+          "John Harbour",
+          "Mary Quay",
+          "Peter Harbour",
+        ]);
         await page.screenshot({ path: join(shots, "familytree-imported.png") });
         await visible(page.getByRole("heading", { name: "John Harbour" }));
-        await eventually("the imported chart inside the area beside the person panel", () => chartInsideArea(page), true);
+        await eventually(
+          "the imported chart inside the area beside the person panel",
+          () => chartInsideArea(page),
+          true,
+        );
         await assertFitted(page, "the imported chart fitted beside the person panel");
 
         // Another tree closes the panel of a person it does not hold: fitted to the whole area.
         await page.getByLabel("Family tree", { exact: true }).selectOption({ label: "My family" });
-        await eventually("the first tree again", () => cardNames(page), ["Ada Jane Bell", "Carl Dunn", "Eve Dunn-Bell", "Tom Bell"]);
+        await eventually("the first tree again", () => cardNames(page), [
+          "Ada Jane Bell",
+          "Carl Dunn",
+          "Eve Dunn-Bell",
+          "Tom Bell",
+        ]);
         await eventually("the panel closed with the other tree", () => panel(page).count(), 0);
         await eventually("the other tree inside the area", () => chartInsideArea(page), true);
         await assertFitted(page, "the other tree fitted to the whole area");
@@ -327,13 +411,22 @@ export default browserSuite({
       async ({ page }) => {
         if ((await panel(page).count()) > 0) await page.getByRole("button", { name: "Close person" }).click();
         await eventually("nobody selected", () => panel(page).count(), 0);
-        const starred = () => people(page).getByRole("button").filter({ has: page.getByRole("img", { name: "Starting person" }) }).textContent();
+        const starred = () =>
+          people(page)
+            .getByRole("button")
+            .filter({ has: page.getByRole("img", { name: "Starting person" }) })
+            .textContent();
         await eventually("Ada as the starting person", starred, /Ada Jane Bell/);
         await page.getByRole("button", { name: "Fit", exact: true }).click();
         // The card furthest right: the person panel, opened by the first click, comes over it.
         const rightmost = await chart(page)
           .locator("g[data-person]")
-          .evaluateAll((groups) => groups.map((g) => [g.getBoundingClientRect().right, g.querySelector('text[x="58"][y="30"]').textContent]).sort((a, b) => b[0] - a[0])[0][1]);
+          .evaluateAll(
+            (groups) =>
+              groups
+                .map((g) => [g.getBoundingClientRect().right, g.querySelector('text[x="58"][y="30"]').textContent])
+                .sort((a, b) => b[0] - a[0])[0][1],
+          );
         assert.notEqual(rightmost, "Ada Jane Bell");
         await chart(page).locator("g[data-person]", { hasText: rightmost }).dblclick();
         await eventually(`${rightmost} as the starting person`, starred, new RegExp(rightmost));
@@ -348,7 +441,11 @@ export default browserSuite({
         await opener.focus();
         await page.keyboard.press("Enter");
         const dialog = await visible(page.getByRole("dialog", { name: "Add a person" }));
-        await eventually("the focus in First names", () => page.evaluate(() => document.activeElement?.getAttribute("placeholder")), "Mary Ann");
+        await eventually(
+          "the focus in First names",
+          () => page.evaluate(() => document.activeElement?.getAttribute("placeholder")),
+          "Mary Ann",
+        );
         const inside = () => dialog.evaluate((d) => d.contains(document.activeElement));
         for (let press = 1; press <= 20; press += 1) {
           await page.keyboard.press(press % 5 === 0 ? "Shift+Tab" : "Tab");
@@ -356,28 +453,43 @@ export default browserSuite({
         }
         await page.keyboard.press("Escape");
         await eventually("the dialog closed", () => page.getByRole("dialog", { name: "Add a person" }).count(), 0);
-        await eventually("the focus back on Add person", () => opener.evaluate((button) => button === document.activeElement), true);
+        await eventually(
+          "the focus back on Add person",
+          () => opener.evaluate((button) => button === document.activeElement),
+          true,
+        );
       },
     ],
     [
       "the view tabs move with ArrowLeft and ArrowRight, each naming its panel, and the statistics are reached by keyboard",
       async ({ page }) => {
-        const chosen = () => page.getByRole("tablist", { name: "Family tree views" }).evaluate((list) => {
-          const tab = list.querySelector('[aria-selected="true"]');
-          const shown = document.getElementById(tab.getAttribute("aria-controls"));
-          return {
-            tab: tab.textContent,
-            focused: tab === document.activeElement,
-            panel: shown?.getAttribute("role") === "tabpanel" && shown.getAttribute("aria-labelledby") === tab.id,
-            stops: [...list.querySelectorAll('[role="tab"]')].filter((t) => t.tabIndex === 0).length,
-          };
-        });
+        const chosen = () =>
+          page.getByRole("tablist", { name: "Family tree views" }).evaluate((list) => {
+            const tab = list.querySelector('[aria-selected="true"]');
+            const shown = document.getElementById(tab.getAttribute("aria-controls"));
+            return {
+              tab: tab.textContent,
+              focused: tab === document.activeElement,
+              panel: shown?.getAttribute("role") === "tabpanel" && shown.getAttribute("aria-labelledby") === tab.id,
+              stops: [...list.querySelectorAll('[role="tab"]')].filter((t) => t.tabIndex === 0).length,
+            };
+          });
         await page.getByRole("tab", { name: "Chart" }).focus();
         await page.keyboard.press("ArrowRight");
-        await eventually("People chosen by ArrowRight", chosen, { tab: "People", focused: true, panel: true, stops: 1 });
+        await eventually("People chosen by ArrowRight", chosen, {
+          tab: "People",
+          focused: true,
+          panel: true,
+          stops: 1,
+        });
         await page.keyboard.press("ArrowLeft");
         await page.keyboard.press("ArrowLeft");
-        await eventually("Statistics chosen by going round to the left", chosen, { tab: "Statistics", focused: true, panel: true, stops: 1 });
+        await eventually("Statistics chosen by going round to the left", chosen, {
+          tab: "Statistics",
+          focused: true,
+          panel: true,
+          stops: 1,
+        });
         // Tab goes on from the chosen tab until it reaches the statistics' scrolled region.
         const region = page.getByRole("tabpanel", { name: "Statistics" });
         await visible(region.getByRole("region", { name: "People" }));
@@ -395,7 +507,9 @@ export default browserSuite({
       async ({ page }) => {
         for (const width of [1024, 1280]) {
           await page.setViewportSize({ width, height: 900 });
-          await people(page).getByRole("button", { name: /Ada Jane Bell/ }).click();
+          await people(page)
+            .getByRole("button", { name: /Ada Jane Bell/ })
+            .click();
           await visible(panel(page));
           await page.getByRole("tab", { name: "Statistics" }).click();
           const cards = page.getByRole("tabpanel", { name: "Statistics" }).locator("section h3 + p").first();
@@ -417,7 +531,8 @@ export default browserSuite({
                     at += word.length + 1;
                     const rects = [...range.getClientRects()].filter((r) => r.width > 0);
                     if (rects.length > 1) faults.push(`${card.getAttribute("aria-label")}: "${word}" broken`);
-                    if (rects.some((r) => r.left < box.left - 0.5 || r.right > box.right + 0.5)) faults.push(`${card.getAttribute("aria-label")}: "${word}" outside`);
+                    if (rects.some((r) => r.left < box.left - 0.5 || r.right > box.right + 0.5))
+                      faults.push(`${card.getAttribute("aria-label")}: "${word}" outside`);
                   }
                   return faults;
                 });

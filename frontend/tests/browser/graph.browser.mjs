@@ -27,7 +27,8 @@ async function seedNote(serve, { title, text, tags, isFavorite = false }) {
   return note.id;
 }
 
-const drawnIds = (page) => page.locator("svg [data-node-id]").evaluateAll((groups) => groups.map((g) => g.getAttribute("data-node-id")).sort());
+const drawnIds = (page) =>
+  page.locator("svg [data-node-id]").evaluateAll((groups) => groups.map((g) => g.getAttribute("data-node-id")).sort());
 const counts = (page) => page.getByTestId("graph-counts").innerText();
 
 export default browserSuite({
@@ -36,7 +37,8 @@ export default browserSuite({
   prepare({ page }) {
     const filters = [];
     page.on("request", (request) => {
-      if (new URL(request.url()).pathname === "/ipc/get_graph_view") filters.push(JSON.parse(request.postData() ?? "{}").filter);
+      if (new URL(request.url()).pathname === "/ipc/get_graph_view")
+        filters.push(JSON.parse(request.postData() ?? "{}").filter);
     });
     return { filters, ids: {} };
   },
@@ -57,8 +59,11 @@ export default browserSuite({
         await eventually("every note drawn", () => drawnIds(page), Object.values(ids).sort());
         await eventually("the counts", () => counts(page), /📄 5\s+🔗 3/);
         await visible(page.locator("svg text", { hasText: /^Loner with a title l$/ }));
-        await eventually("the layout has placed the nodes", () =>
-          page.locator(`[data-node-id="${ids.Hub}"]`).getAttribute("transform"), /^translate\(/);
+        await eventually(
+          "the layout has placed the nodes",
+          () => page.locator(`[data-node-id="${ids.Hub}"]`).getAttribute("transform"),
+          /^translate\(/,
+        );
         await page.screenshot({ path: join(shots, "graph-whole-vault.png") });
       },
     ],
@@ -75,7 +80,11 @@ export default browserSuite({
         // Typed key by key: each key loads the graph again, and the field keeps the focus.
         await page.getByRole("textbox", { name: "Filter by tags" }).click();
         await page.keyboard.type("#work, , project");
-        await eventually("the tags field holds every key", () => page.getByRole("textbox", { name: "Filter by tags" }).inputValue(), "#work, , project");
+        await eventually(
+          "the tags field holds every key",
+          () => page.getByRole("textbox", { name: "Filter by tags" }).inputValue(),
+          "#work, , project",
+        );
         await eventually("the tags sent", () => filters.at(-1)?.tags, ["work", "project"]);
         await eventually("the tagged notes", () => drawnIds(page), [ids.Hub, ids.Alpha, ids.Beta].sort());
         await page.getByRole("textbox", { name: "Filter by tags" }).fill("");
@@ -85,8 +94,16 @@ export default browserSuite({
         await eventually("Alpha and its neighbour", () => drawnIds(page), [ids.Alpha, ids.Hub].sort());
         await page.getByRole("combobox", { name: "Hops" }).selectOption("3");
         await eventually("focus and depth sent", () => [filters.at(-1)?.focus, filters.at(-1)?.depth], [ids.Alpha, 3]);
-        await eventually("three hops from Alpha", () => drawnIds(page), [ids.Alpha, ids.Hub, ids.Beta, ids.Gamma].sort());
-        await eventually("the badge counts the focus, not the depth", () => page.getByTestId("filter-badge").textContent(), "1");
+        await eventually(
+          "three hops from Alpha",
+          () => drawnIds(page),
+          [ids.Alpha, ids.Hub, ids.Beta, ids.Gamma].sort(),
+        );
+        await eventually(
+          "the badge counts the focus, not the depth",
+          () => page.getByTestId("filter-badge").textContent(),
+          "1",
+        );
         await page.screenshot({ path: join(shots, "graph-focus.png") });
         await page.getByRole("combobox", { name: "Focus on note" }).selectOption({ label: "Whole vault" });
         await eventually("the whole vault asked for", () => [filters.at(-1)?.focus, filters.at(-1)?.depth], [null, 0]);
@@ -120,7 +137,11 @@ export default browserSuite({
         await eventually("one step in", () => level.textContent(), "120%");
         for (let i = 0; i < 10; i += 1) {
           await page.getByRole("button", { name: "Zoom In" }).click();
-          await eventually(`step ${i + 2} in`, () => level.textContent(), (text) => text === `${Math.min(400, Math.round(1.2 ** (i + 2) * 100))}%`);
+          await eventually(
+            `step ${i + 2} in`,
+            () => level.textContent(),
+            (text) => text === `${Math.min(400, Math.round(1.2 ** (i + 2) * 100))}%`,
+          );
         }
         await page.getByRole("button", { name: "Reset View" }).click();
         await eventually("back at rest", () => level.textContent(), "100%");

@@ -148,7 +148,16 @@ async function endSuite({ serve, browser, errors }) {
  * End: `finish(context)`, then each service closed, then the browser closed,
  * the program's status 0 on SIGTERM and no uncaught page error checked.
  */
-export function browserSuite({ services, serve, window, acceptDialogs = false, checkPageErrors = true, prepare, finish, tests }) {
+export function browserSuite({
+  services,
+  serve,
+  window,
+  acceptDialogs = false,
+  checkPageErrors = true,
+  prepare,
+  finish,
+  tests,
+}) {
   let serviceNames = [];
   return {
     async setup() {

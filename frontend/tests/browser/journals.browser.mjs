@@ -69,10 +69,22 @@ export default browserSuite({
         await eventually(
           "today's page opening with its date line and the first prompt",
           async () => (await pageText(page).inputValue()).split("\n\n").slice(0, 3),
-          [`Date: ${format(today, "EEEE, d MMMM yyyy")}`, "What happened today that you have not made sense of yet?", "What happened?"],
+          [
+            `Date: ${format(today, "EEEE, d MMMM yyyy")}`,
+            "What happened today that you have not made sense of yet?",
+            "What happened?",
+          ],
         );
-        await eventually("the group's writing tips", () => page.getByRole("region", { name: "Writing Tips" }).textContent(), /Write to understand/);
-        await eventually("the pages of the journal", () => rowTitles(page), (titles) => titles.length === 4 && titles[3].startsWith("4Weekly Review"));
+        await eventually(
+          "the group's writing tips",
+          () => page.getByRole("region", { name: "Writing Tips" }).textContent(),
+          /Write to understand/,
+        );
+        await eventually(
+          "the pages of the journal",
+          () => rowTitles(page),
+          (titles) => titles.length === 4 && titles[3].startsWith("4Weekly Review"),
+        );
       },
     ],
     [
@@ -108,7 +120,9 @@ export default browserSuite({
           blocks.filter(([type]) => type === "heading1").map(([, content]) => content),
           ["How to Use This Journal", "Getting Set Up", entryTitle(yesterday), entryTitle(today), "Weekly Review"],
         );
-        assert.ok(blocks.some(([type, content]) => type === "text" && content === "The walk by the river cleared my head."));
+        assert.ok(
+          blocks.some(([type, content]) => type === "text" && content === "The walk by the river cleared my head."),
+        );
       },
     ],
     [
@@ -126,7 +140,11 @@ export default browserSuite({
         await eventually("the new last page selected", () => pageTitle(page).inputValue(), "Chapter 15");
         await pageTitle(page).fill("Chapter 9: Home");
         await pageText(page).fill("She came home at last.\n\nThe door was open.");
-        await eventually("the new page's words in the total", () => page.getByLabel("Total Words").textContent(), "362");
+        await eventually(
+          "the new page's words in the total",
+          () => page.getByLabel("Total Words").textContent(),
+          "362",
+        );
         // Chapter 8, the thirteenth page, goes.
         await pageRows(page).nth(12).hover();
         await page.getByRole("button", { name: "Delete Chapter 8" }).click();
@@ -147,7 +165,11 @@ export default browserSuite({
         await eventually("the settings dialog closed", () => page.getByRole("dialog").count(), 0);
 
         await save(page, dialogs, "Book saved successfully!");
-        await eventually("Start Writing hidden once the note is bound", () => page.getByRole("button", { name: "Start Writing" }).count(), 0);
+        await eventually(
+          "Start Writing hidden once the note is bound",
+          () => page.getByRole("button", { name: "Start Writing" }).count(),
+          0,
+        );
         const [note, ...others] = await notesTitled(serve, "The Long Road");
         assert.equal(others.length, 0);
         assert.equal(note.template_id ?? "", "");
@@ -175,7 +197,11 @@ export default browserSuite({
       async ({ serve, page }) => {
         const [note] = await notesTitled(serve, "The Long Road");
         await page.goto(`${serve.origin}/documents/${note.id}`);
-        await eventually("the note's title", async () => (await visible(page.getByRole("textbox", { name: "Title" }))).inputValue(), "The Long Road");
+        await eventually(
+          "the note's title",
+          async () => (await visible(page.getByRole("textbox", { name: "Title" }))).inputValue(),
+          "The Long Road",
+        );
         await visible(page.locator("[data-block-input]").filter({ hasText: "Nobody asked where she had been." }));
         await visible(page.locator("[data-block-input]").filter({ hasText: "Chapter 9: Home" }));
         await page.screenshot({ path: join(shots, "journals-note.png") });
@@ -199,13 +225,21 @@ export default browserSuite({
         await yours.getByRole("button", { name: /River days/ }).click();
         const today = new Date();
         await eventually("today's page selected", () => pageTitle(page).inputValue(), entryTitle(today));
-        await eventually("what was written today", () => pageText(page).inputValue(), /The walk by the river cleared my head\.$/);
+        await eventually(
+          "what was written today",
+          () => pageText(page).inputValue(),
+          /The walk by the river cleared my head\.$/,
+        );
         await eventually("no page added", () => pageRows(page).count(), 5);
         // A day later than every page goes to the very end, after the review.
         const tomorrow = addDays(today, 1);
         await page.locator('input[type="date"]').fill(dayKey(tomorrow));
         await page.getByRole("button", { name: "Write it" }).click();
-        await eventually("tomorrow's page last", async () => (await rowTitles(page)).at(-1), (t) => t?.startsWith(`6${entryTitle(tomorrow)}`));
+        await eventually(
+          "tomorrow's page last",
+          async () => (await rowTitles(page)).at(-1),
+          (t) => t?.startsWith(`6${entryTitle(tomorrow)}`),
+        );
         assert.ok(journal.id);
       },
     ],

@@ -15,14 +15,21 @@ const INITIAL = "Printed-By-The-Installer-58";
 const PASSWORD = "Reads-Every-Night-2026";
 
 const paragraphs = (chapter, count) =>
-  Array.from({ length: count }, (_, n) => `Paragraph ${n + 1} of ${chapter}: the travellers walked on through the hills, and the evening light fell long across the road.`);
+  Array.from(
+    { length: count },
+    (_, n) =>
+      `Paragraph ${n + 1} of ${chapter}: the travellers walked on through the hills, and the evening light fell long across the road.`,
+  );
 
 const EPUB = {
   title: "The Long Road",
   author: "Ada Writer",
   chapters: [
     { title: "Setting Out", paragraphs: paragraphs("setting out", 40) },
-    { title: "The River", paragraphs: [...paragraphs("the river", 30), "At the ford they met a heron called Wendelin."] },
+    {
+      title: "The River",
+      paragraphs: [...paragraphs("the river", 30), "At the ford they met a heron called Wendelin."],
+    },
     { title: "Home Again", paragraphs: paragraphs("home again", 40) },
   ],
 };
@@ -31,14 +38,23 @@ const file = (name, buffer, mimeType = "application/octet-stream") => ({ name, m
 
 const bookFiles = async () => [
   file("long_road.epub", await epubBytes(EPUB), "application/epub+zip"),
-  file("Storm_Tale.pdf", pdfBytes([["CHAPTER ONE"], ["It was a dark and stormy night;", "the rain fell in torrents."]]), "application/pdf"),
+  file(
+    "Storm_Tale.pdf",
+    pdfBytes([["CHAPTER ONE"], ["It was a dark and stormy night;", "the rain fell in torrents."]]),
+    "application/pdf",
+  ),
   file("Plain_Notes.txt", "PART ONE\n\nA plain text book with one short chapter.", "text/plain"),
   file("Marked.md", "# Marked\n\nA *Markdown* book keeps its marks.", "text/markdown"),
   file(
     "shelf.json",
     JSON.stringify({
       books: [
-        { id: "bundle-1", title: "Bundled First", author: "Bea", chapters: [{ title: "Only", content: "First bundled text." }] },
+        {
+          id: "bundle-1",
+          title: "Bundled First",
+          author: "Bea",
+          chapters: [{ title: "Only", content: "First bundled text." }],
+        },
         { id: "bundle-2", title: "Bundled Second", chapters: [{ content: "Second bundled text." }] },
       ],
     }),
@@ -51,8 +67,10 @@ const alertText = (page) => page.getByRole("alert").first().textContent();
 const statusText = (page) => page.getByRole("status").first().textContent();
 const reader = (page) => page.locator("[data-reader-page]");
 const chapterHeading = async (page) => (await visible(reader(page).locator("h1"))).textContent();
-const storedState = (page, id) => page.evaluate((bookId) => JSON.parse(localStorage.getItem("ostravell.reader.state.v1") ?? "{}")[bookId] ?? null, id);
-const scrollRatio = (page) => reader(page).evaluate((el) => el.scrollTop / Math.max(1, el.scrollHeight - el.clientHeight));
+const storedState = (page, id) =>
+  page.evaluate((bookId) => JSON.parse(localStorage.getItem("ostravell.reader.state.v1") ?? "{}")[bookId] ?? null, id);
+const scrollRatio = (page) =>
+  reader(page).evaluate((el) => el.scrollTop / Math.max(1, el.scrollHeight - el.clientHeight));
 
 async function openLibrary(page, origin) {
   await page.goto(`${origin}/reading`);
@@ -100,13 +118,24 @@ export default browserSuite({
       async ({ serve, page }) => {
         await addFiles(page, await bookFiles());
         await eventually("the import's report", () => statusText(page), "Imported 6 books.");
-        for (const title of ["The Long Road", "Storm Tale", "Plain Notes", "Marked", "Bundled First", "Bundled Second"]) {
+        for (const title of [
+          "The Long Road",
+          "Storm Tale",
+          "Plain Notes",
+          "Marked",
+          "Bundled First",
+          "Bundled Second",
+        ]) {
           await visible(spine(page, title));
         }
         const stored = await invokeBackEnd(serve, "list_library_books");
         assert.deepEqual(stored.map((book) => book.file_type).sort(), ["epub", "json", "json", "md", "pdf", "txt"]);
         assert.equal(stored.find((book) => book.title === "Storm Tale").chapters[0].title, "CHAPTER ONE");
-        await eventually("the dialog closed after a clean import", () => page.getByRole("dialog", { name: "Add to Library" }).count(), 0);
+        await eventually(
+          "the dialog closed after a clean import",
+          () => page.getByRole("dialog", { name: "Add to Library" }).count(),
+          0,
+        );
         await eventually("the header's count", () => page.getByText("6 books in your collection").count(), 1);
         await page.screenshot({ path: join(shots, "library-shelf.png"), fullPage: true });
       },
@@ -142,9 +171,18 @@ export default browserSuite({
         const fetched = (pattern) => requests.filter((url) => pattern.test(new URL(url).pathname));
         assert.deepEqual(fetched(/^\/pdf\/pdf\.worker\.min\.mjs$/).length, 1);
         assert.deepEqual(fetched(/^\/assets\/pdf-[A-Za-z0-9_-]{8}\.js$/).length, 1);
-        assert.deepEqual(requests.filter((url) => !url.startsWith(`${serve.origin}/`) && !url.startsWith("blob:") && !url.startsWith("data:")), []);
+        assert.deepEqual(
+          requests.filter(
+            (url) => !url.startsWith(`${serve.origin}/`) && !url.startsWith("blob:") && !url.startsWith("data:"),
+          ),
+          [],
+        );
         await page.getByLabel("Book files").setInputFiles(huge);
-        await eventually("the huge file's message", () => alertText(page), "Could not import huge.txt: huge.txt is larger than 100 MB, too large to import as a book.");
+        await eventually(
+          "the huge file's message",
+          () => alertText(page),
+          "Could not import huge.txt: huge.txt is larger than 100 MB, too large to import as a book.",
+        );
         await page.getByRole("button", { name: "Close", exact: true }).click();
         await eventually("the shelf unchanged", () => page.getByText("6 books in your collection").count(), 1);
       },
@@ -152,7 +190,9 @@ export default browserSuite({
     [
       "a book of five thousand chapters opens with its contents",
       async ({ page }) => {
-        const text = Array.from({ length: 5000 }, (_, n) => `Chapter ${n + 1}\n\nThe words of part ${n + 1}.`).join("\n\n");
+        const text = Array.from({ length: 5000 }, (_, n) => `Chapter ${n + 1}\n\nThe words of part ${n + 1}.`).join(
+          "\n\n",
+        );
         await addFiles(page, [file("Many_Parts.txt", text, "text/plain")]);
         await eventually("the long book's import", () => statusText(page), "Imported 1 book.");
         await openBook(page, "Many Parts");
@@ -190,7 +230,11 @@ export default browserSuite({
         await page.keyboard.press("f");
         const search = await visible(page.getByRole("dialog", { name: "Search this book" }));
         // The F that opened the panel is not typed into its field; what follows is.
-        await eventually("the search field focused", () => search.getByRole("searchbox").evaluate((field) => field === document.activeElement), true);
+        await eventually(
+          "the search field focused",
+          () => search.getByRole("searchbox").evaluate((field) => field === document.activeElement),
+          true,
+        );
         await page.keyboard.type("we");
         await eventually("only the letters typed after F", () => search.getByRole("searchbox").inputValue(), "we");
         await search.getByRole("searchbox").fill("w");
@@ -198,13 +242,23 @@ export default browserSuite({
         await search.getByRole("searchbox").fill("wendelin");
         await visible(search.getByText("1 chapter matches"));
         await search.getByRole("searchbox").press("t");
-        await eventually("the letter typed, not the contents opened", () => search.getByRole("searchbox").inputValue(), "wendelint");
+        await eventually(
+          "the letter typed, not the contents opened",
+          () => search.getByRole("searchbox").inputValue(),
+          "wendelint",
+        );
         await search.getByRole("searchbox").fill("heron");
         await page.screenshot({ path: join(shots, "reader-search.png") });
         await search.getByRole("button", { name: /The River/ }).click();
         await eventually("the hit's chapter", () => chapterHeading(page), "The River");
-        await eventually("the match marked in the page", () => reader(page).locator("mark").allTextContents(), ["heron"]);
-        await eventually("the page scrolled to the hit", () => scrollRatio(page), (ratio) => ratio > 0.8);
+        await eventually("the match marked in the page", () => reader(page).locator("mark").allTextContents(), [
+          "heron",
+        ]);
+        await eventually(
+          "the page scrolled to the hit",
+          () => scrollRatio(page),
+          (ratio) => ratio > 0.8,
+        );
       },
     ],
     [
@@ -212,7 +266,9 @@ export default browserSuite({
       async ({ serve, page }) => {
         await page.keyboard.press("ArrowRight");
         await eventually("the last chapter", () => chapterHeading(page), "Home Again");
-        await reader(page).evaluate((el) => el.scrollTo({ top: (el.scrollHeight - el.clientHeight) / 2, behavior: "instant" }));
+        await reader(page).evaluate((el) =>
+          el.scrollTo({ top: (el.scrollHeight - el.clientHeight) / 2, behavior: "instant" }),
+        );
         await page.keyboard.press("b");
         await visible(page.getByRole("status").getByText("Bookmarked"));
         await visible(page.getByRole("button", { name: "Remove bookmark" }));
@@ -221,12 +277,20 @@ export default browserSuite({
         await visible(marks.getByText(/^Paragraph 2\d of home again/));
         await page.screenshot({ path: join(shots, "reader-bookmarks.png") });
         await page.keyboard.press("Escape");
-        const longRoad = (await invokeBackEnd(serve, "list_library_books")).find((book) => book.title === "The Long Road").id;
+        const longRoad = (await invokeBackEnd(serve, "list_library_books")).find(
+          (book) => book.title === "The Long Road",
+        ).id;
         await eventually(
           "the place and the bookmark stored",
           async () => {
             const state = await storedState(page, longRoad);
-            return state && state.chapterIndex === 2 && state.ratio > 0.4 && state.ratio < 0.6 && state.bookmarks.length === 1;
+            return (
+              state &&
+              state.chapterIndex === 2 &&
+              state.ratio > 0.4 &&
+              state.ratio < 0.6 &&
+              state.bookmarks.length === 1
+            );
           },
           true,
         );
@@ -235,11 +299,19 @@ export default browserSuite({
         await openBook(page, "The Long Road");
         await eventually("the chapter left open", () => chapterHeading(page), "Home Again");
         await visible(page.getByRole("status").getByText(/^Resumed \d+% into “The Long Road”$/));
-        await eventually("the scroll position restored", () => scrollRatio(page), (ratio) => ratio > 0.4 && ratio < 0.6);
+        await eventually(
+          "the scroll position restored",
+          () => scrollRatio(page),
+          (ratio) => ratio > 0.4 && ratio < 0.6,
+        );
         await visible(page.getByRole("button", { name: "Bookmarks (1)" }));
         await page.getByRole("button", { name: "Reading settings" }).click();
         await page.getByRole("button", { name: /Night/ }).click();
-        await eventually("the night theme", () => page.locator("[data-reader-theme]").getAttribute("data-reader-theme"), "night");
+        await eventually(
+          "the night theme",
+          () => page.locator("[data-reader-theme]").getAttribute("data-reader-theme"),
+          "night",
+        );
         await page.screenshot({ path: join(shots, "reader-settings-night.png") });
         await page.keyboard.press("Escape");
         await page.keyboard.press("Escape");
@@ -253,7 +325,11 @@ export default browserSuite({
         await (await visible(page.getByRole("button", { name: "Remove Marked" }))).click();
         await eventually("the removal's report", () => statusText(page), 'Removed "Marked".');
         assert.ok(dialogs.includes('Remove "Marked" from your library?'));
-        await eventually("the book gone from the back-end", async () => (await invokeBackEnd(serve, "list_library_books")).some((b) => b.title === "Marked"), false);
+        await eventually(
+          "the book gone from the back-end",
+          async () => (await invokeBackEnd(serve, "list_library_books")).some((b) => b.title === "Marked"),
+          false,
+        );
         await eventually("the spine gone", () => spine(page, "Marked").count(), 0);
       },
     ],

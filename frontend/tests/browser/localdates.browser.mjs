@@ -10,7 +10,10 @@ const PASSWORD = "Reads-German-Dates-2026";
 
 /** The page's own locale writing `parts` of a date (year, month 1-12, day). */
 const inPageLocale = (page, [year, month, day], options) =>
-  page.evaluate(({ year, month, day, options }) => new Date(year, month - 1, day).toLocaleDateString(undefined, options), { year, month, day, options });
+  page.evaluate(
+    ({ year, month, day, options }) => new Date(year, month - 1, day).toLocaleDateString(undefined, options),
+    { year, month, day, options },
+  );
 
 export default browserSuite({
   serve: { initialPassword: INITIAL },
@@ -41,19 +44,31 @@ export default browserSuite({
           return [date.getFullYear(), date.getMonth() + 1, date.getDate()];
         }, updated);
         const recent = page.getByRole("region", { name: "Recent Documents" }).getByRole("listitem");
-        await eventually("the note with its local date", () => recent.allTextContents(), [`Reise${await inPageLocale(page, local, {})}`]);
+        await eventually("the note with its local date", () => recent.allTextContents(), [
+          `Reise${await inPageLocale(page, local, {})}`,
+        ]);
 
         // A note made today is of this day when its stored UTC date has the local month and day.
-        const today = await page.evaluate(() => [new Date().getFullYear(), new Date().getMonth() + 1, new Date().getDate()]);
+        const today = await page.evaluate(() => [
+          new Date().getFullYear(),
+          new Date().getMonth() + 1,
+          new Date().getDate(),
+        ]);
         const created = day(note.created_at);
         const section = page.getByRole("region", { name: "On this day" });
         if (created[1] !== today[1] || created[2] !== today[2]) {
           assert.equal(await section.count(), 0);
           return;
         }
-        await visible(section.getByText(await inPageLocale(page, today, { month: "long", day: "numeric" }), { exact: true }));
+        await visible(
+          section.getByText(await inPageLocale(page, today, { month: "long", day: "numeric" }), { exact: true }),
+        );
         const made = await inPageLocale(page, created, { month: "short", day: "numeric", year: "numeric" });
-        await eventually("the note of this day with its creation date", () => section.getByRole("listitem").allTextContents(), [`Reise${made}`]);
+        await eventually(
+          "the note of this day with its creation date",
+          () => section.getByRole("listitem").allTextContents(),
+          [`Reise${made}`],
+        );
       },
     ],
   ],

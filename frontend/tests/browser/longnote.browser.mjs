@@ -35,7 +35,13 @@ async function longNote(serve) {
   await invokeBackEnd(serve, "update_block", { id: first.id, content: madeText(0) });
   for (let i = 1; i < BLOCKS; i += 1) {
     const blockType = i % 10 === 0 ? "heading2" : "text";
-    await invokeBackEnd(serve, "create_block", { documentId: note.id, blockType, content: madeText(i), position: i, parentId: null });
+    await invokeBackEnd(serve, "create_block", {
+      documentId: note.id,
+      blockType,
+      content: madeText(i),
+      position: i,
+      parentId: null,
+    });
   }
   return note.id;
 }
@@ -128,14 +134,27 @@ export default browserSuite({
         await openSettled(page, serve.origin, noteId);
         // Far enough from the end for the note to scroll it to the top.
         const place = 200;
-        await page.getByRole("navigation", { name: "Outline" }).getByRole("button", { name: madeText(place), exact: true }).click();
+        await page
+          .getByRole("navigation", { name: "Outline" })
+          .getByRole("button", { name: madeText(place), exact: true })
+          .click();
         await eventually(`row ${place} in view after the outline's jump`, () => rowInView(page, place), true);
-        await eventually(`heading ${place} at the top, below the toolbar, on the first jump`, () => landing(page, place, "start"), onTarget);
+        await eventually(
+          `heading ${place} at the top, below the toolbar, on the first jump`,
+          () => landing(page, place, "start"),
+          onTarget,
+        );
         await inputs(page).nth(place).click();
         await page.keyboard.press("End");
-        await eventually(`the caret at the end of heading ${place}`, () => caretPlace(page), [place, madeText(place).length]);
+        await eventually(`the caret at the end of heading ${place}`, () => caretPlace(page), [
+          place,
+          madeText(place).length,
+        ]);
         await page.keyboard.type(" reached");
-        await eventually(`the caret after the typed words`, () => caretPlace(page), [place, `${madeText(place)} reached`.length]);
+        await eventually(`the caret after the typed words`, () => caretPlace(page), [
+          place,
+          `${madeText(place)} reached`.length,
+        ]);
         await leaveBlocks(page);
         texts[place] = `${madeText(place)} reached`;
         await eventually("the typed words stored in that heading", () => storedTexts(serve, noteId), texts);
@@ -149,14 +168,26 @@ export default browserSuite({
         await leaveBlocks(page);
         await page.keyboard.press("Control+f");
         const field = await visible(page.getByRole("textbox", { name: "Search in document" }));
-        await eventually("the search field holding the focus", () => field.evaluate((input) => input === document.activeElement), true);
+        await eventually(
+          "the search field holding the focus",
+          () => field.evaluate((input) => input === document.activeElement),
+          true,
+        );
         // Typed key by key, as a person types: each change scrolls the first match to the middle.
         await page.keyboard.type(madeText(place), { delay: 30 });
         await visible(page.getByText("1 / 1", { exact: true }));
-        await eventually(`row ${place} in the middle of the view while typing, before any Enter`, () => landing(page, place, "center"), onTarget);
+        await eventually(
+          `row ${place} in the middle of the view while typing, before any Enter`,
+          () => landing(page, place, "center"),
+          onTarget,
+        );
         await page.keyboard.press("Enter");
         await eventually(`row ${place} in view after the search`, () => rowInView(page, place), true);
-        await eventually(`row ${place} still in the middle after Enter`, () => landing(page, place, "center"), onTarget);
+        await eventually(
+          `row ${place} still in the middle after Enter`,
+          () => landing(page, place, "center"),
+          onTarget,
+        );
         await page.keyboard.press("Escape");
       },
     ],
@@ -167,12 +198,17 @@ export default browserSuite({
         const blocks = await invokeBackEnd(serve, "get_document_blocks", { documentId: noteId });
         texts[reference] = `${madeText(reference)} See [^far].`;
         texts[definition] = "[^far]: A note far down.";
-        for (const place of [reference, definition]) await invokeBackEnd(serve, "update_block", { id: blocks[place].id, content: texts[place] });
+        for (const place of [reference, definition])
+          await invokeBackEnd(serve, "update_block", { id: blocks[place].id, content: texts[place] });
         await openSettled(page, serve.origin, noteId);
         await page.getByRole("button", { name: "Footnotes", exact: true }).click();
         const panel = await visible(page.getByRole("complementary", { name: "Footnotes" }));
         await (await visible(panel.getByRole("button", { name: /A note far down\./ }))).click();
-        await eventually(`row ${reference} in the middle of the view`, () => landing(page, reference, "center"), onTarget);
+        await eventually(
+          `row ${reference} in the middle of the view`,
+          () => landing(page, reference, "center"),
+          onTarget,
+        );
         await panel.getByRole("button", { name: "Close footnotes" }).click();
       },
     ],
@@ -199,17 +235,29 @@ export default browserSuite({
         for (const place of [24, 49, 199]) {
           await inputs(page).nth(place).scrollIntoViewIfNeeded();
           await inputs(page).nth(place).click();
-          const caret = await eventually(`the caret in block ${place}`, () => caretOffset(page), (offset) => typeof offset === "number");
+          const caret = await eventually(
+            `the caret in block ${place}`,
+            () => caretOffset(page),
+            (offset) => typeof offset === "number",
+          );
           await page.keyboard.press("Alt+Shift+ArrowDown");
           const moved = [...texts];
           [moved[place], moved[place + 1]] = [moved[place + 1], moved[place]];
           await eventually(`block ${place} shown one row down`, () => shownTexts(page), moved);
           await eventually(`the caret still in block ${place}, now one row down`, () => caretRow(page), place + 1);
           await eventually(`the caret still at offset ${caret} of block ${place}`, () => caretOffset(page), caret);
-          await eventually(`the order stored with block ${place} one row down`, () => storedTexts(serve, noteId), moved);
+          await eventually(
+            `the order stored with block ${place} one row down`,
+            () => storedTexts(serve, noteId),
+            moved,
+          );
           await page.keyboard.press("Alt+Shift+ArrowUp");
           await eventually(`the caret in block ${place}, back in its row`, () => caretRow(page), place);
-          await eventually(`the caret at offset ${caret} of block ${place} after moving back`, () => caretOffset(page), caret);
+          await eventually(
+            `the caret at offset ${caret} of block ${place} after moving back`,
+            () => caretOffset(page),
+            caret,
+          );
           await eventually(`the order stored with block ${place} back`, () => storedTexts(serve, noteId), texts);
         }
       },
@@ -233,10 +281,13 @@ export default browserSuite({
       async ({ serve, page, noteId, texts }) => {
         await openSettled(page, serve.origin, noteId);
         const [first, last] = [5, 220];
-        await page.evaluate(([a, b]) => {
-          const shown = document.querySelectorAll("[data-block-input]");
-          document.getSelection().setBaseAndExtent(shown[a], 0, shown[b], shown[b].childNodes.length);
-        }, [first, last]);
+        await page.evaluate(
+          ([a, b]) => {
+            const shown = document.querySelectorAll("[data-block-input]");
+            document.getSelection().setBaseAndExtent(shown[a], 0, shown[b], shown[b].childNodes.length);
+          },
+          [first, last],
+        );
         const between = texts.slice(first, last + 1);
         await eventually(
           `the selection holding the text of rows ${first} to ${last}`,

@@ -72,10 +72,26 @@ export default browserSuite({
         await page.goto(serve.url);
         await visible(page.getByRole("heading", { name: "Who is using this vault?" }));
         await eventually("the key to leave the address", () => new URL(page.url()).hash, "");
-        await eventually("the key in session storage", () => page.evaluate(() => sessionStorage.getItem("ostravell.bridge.v1")), serve.key);
-        await eventually("the offered username", () => page.getByLabel("Username", { exact: true }).inputValue(), "admin");
-        await eventually("the focus on the password", () => page.evaluate(() => document.activeElement?.getAttribute("autocomplete")), "current-password");
-        await eventually("the password field's type", () => page.getByLabel("Password", { exact: true }).getAttribute("type"), "password");
+        await eventually(
+          "the key in session storage",
+          () => page.evaluate(() => sessionStorage.getItem("ostravell.bridge.v1")),
+          serve.key,
+        );
+        await eventually(
+          "the offered username",
+          () => page.getByLabel("Username", { exact: true }).inputValue(),
+          "admin",
+        );
+        await eventually(
+          "the focus on the password",
+          () => page.evaluate(() => document.activeElement?.getAttribute("autocomplete")),
+          "current-password",
+        );
+        await eventually(
+          "the password field's type",
+          () => page.getByLabel("Password", { exact: true }).getAttribute("type"),
+          "password",
+        );
         assert.ok(!(await page.content()).includes(INITIAL), "the initial password is nowhere on the page");
         await eventually("Sign in disabled", () => page.getByRole("button", { name: "Sign in" }).isDisabled(), true);
         await page.screenshot({ path: join(shots, "sign-in.png") });
@@ -86,7 +102,11 @@ export default browserSuite({
       async ({ page }) => {
         await page.getByLabel("Username", { exact: true }).fill("   ");
         await page.getByLabel("Password", { exact: true }).fill("whatever-it-is");
-        await eventually("Sign in disabled for a blank username", () => page.getByRole("button", { name: "Sign in" }).isDisabled(), true);
+        await eventually(
+          "Sign in disabled for a blank username",
+          () => page.getByRole("button", { name: "Sign in" }).isDisabled(),
+          true,
+        );
         await signIn(page, "admin", "not-the-password");
         await alertSays(page, NO_MATCH);
         await page.getByLabel("Password", { exact: true }).fill("x");
@@ -98,7 +118,11 @@ export default browserSuite({
       async ({ page }) => {
         await signIn(page, "admin", INITIAL);
         await visible(page.getByRole("heading", { name: "Choose your own password" }));
-        await eventually("the focus on the current password", () => page.evaluate(() => document.activeElement?.getAttribute("autocomplete")), "current-password");
+        await eventually(
+          "the focus on the current password",
+          () => page.evaluate(() => document.activeElement?.getAttribute("autocomplete")),
+          "current-password",
+        );
         // Where the password came from, in words true of both its sources (nothing was printed for the variable).
         await visible(
           page.getByText(
@@ -119,7 +143,11 @@ export default browserSuite({
 
         // Tab goes from one new field to the other; the reveal button comes after both.
         await next.focus();
-        const focusedName = () => page.evaluate(() => document.activeElement?.getAttribute("aria-label") ?? document.activeElement?.labels?.[0]?.textContent);
+        const focusedName = () =>
+          page.evaluate(
+            () =>
+              document.activeElement?.getAttribute("aria-label") ?? document.activeElement?.labels?.[0]?.textContent,
+          );
         await page.keyboard.press("Tab");
         await eventually("the focus in the repeated field after Tab", focusedName, "New password again");
         await page.keyboard.press("Tab");
@@ -127,13 +155,23 @@ export default browserSuite({
         // It is still drawn at the end of the new password's field.
         const toggle = await page.getByRole("button", { name: "Show passwords" }).boundingBox();
         const field = await next.boundingBox();
-        assert.ok(toggle.x > field.x + field.width / 2 && toggle.x + toggle.width <= field.x + field.width, "the toggle at the field's right end");
-        assert.ok(toggle.y >= field.y && toggle.y + toggle.height <= field.y + field.height, "the toggle inside the field's height");
+        assert.ok(
+          toggle.x > field.x + field.width / 2 && toggle.x + toggle.width <= field.x + field.width,
+          "the toggle at the field's right end",
+        );
+        assert.ok(
+          toggle.y >= field.y && toggle.y + toggle.height <= field.y + field.height,
+          "the toggle inside the field's height",
+        );
 
         // The default password, also in other letter case, is not ticked as "Not the default password".
         const notDefault = page.getByRole("listitem").filter({ hasText: "Not the default password" });
         await current.fill(INITIAL);
-        for (const [typed, mark] of [[INITIAL, "Not met"], [INITIAL.toUpperCase(), "Not met"], [ADMIN_PASSWORD, "Met"]]) {
+        for (const [typed, mark] of [
+          [INITIAL, "Not met"],
+          [INITIAL.toUpperCase(), "Not met"],
+          [ADMIN_PASSWORD, "Met"],
+        ]) {
           await next.fill(typed);
           await visible(notDefault.getByLabel(mark, { exact: true }));
         }
@@ -154,9 +192,13 @@ export default browserSuite({
         await next.fill(INITIAL.toUpperCase());
         await again.fill(INITIAL.toUpperCase());
         await save.click();
-        const refusal = await alertSays(page, function theBackEndsRefusal(text) {
-          return text.length > 0 && text !== "The two new passwords do not match.";
-        }, "the back-end's refusal");
+        const refusal = await alertSays(
+          page,
+          function theBackEndsRefusal(text) {
+            return text.length > 0 && text !== "The two new passwords do not match.";
+          },
+          "the back-end's refusal",
+        );
         assert.ok(!refusal.toLowerCase().includes(INITIAL.toLowerCase()), refusal);
         assert.ok(sent.includes("profile_change_password"));
 
@@ -178,11 +220,19 @@ export default browserSuite({
         await page.screenshot({ path: join(shots, "feature-setup.png"), fullPage: true });
         await page.getByRole("checkbox", { name: /Whiteboard/ }).click();
         await page.getByRole("checkbox", { name: /^Discord/ }).click();
-        await eventually("Whiteboard unticked", () => page.getByRole("checkbox", { name: /Whiteboard/ }).getAttribute("aria-checked"), "false");
+        await eventually(
+          "Whiteboard unticked",
+          () => page.getByRole("checkbox", { name: /Whiteboard/ }).getAttribute("aria-checked"),
+          "false",
+        );
         await page.getByRole("button", { name: "Save and open with 19 features" }).click();
         await visible(page.getByRole("navigation", { name: "Features" }));
         await eventually("the dashboard's address", () => path(page), "/dashboard");
-        const labels = await navShows(page, "19 features and the administrator's Profiles entry", (shown) => shown.length === 20);
+        const labels = await navShows(
+          page,
+          "19 features and the administrator's Profiles entry",
+          (shown) => shown.length === 20,
+        );
         assert.ok(!labels.includes("Whiteboard") && !labels.includes("Discord"));
         assert.equal(labels[0], "Dashboard");
         assert.equal(labels.at(-1), "Profiles");
@@ -205,7 +255,11 @@ export default browserSuite({
       async ({ serve, page }) => {
         await page.reload();
         await visible(page.getByRole("navigation", { name: "Features" }));
-        await eventually("no sign-in screen", () => page.getByRole("heading", { name: "Who is using this vault?" }).count(), 0);
+        await eventually(
+          "no sign-in screen",
+          () => page.getByRole("heading", { name: "Who is using this vault?" }).count(),
+          0,
+        );
         await eventually("the dashboard's address", () => path(page), "/dashboard");
         await page.goto(`${serve.origin}/documents/some-note`);
         await page.reload();
@@ -288,7 +342,11 @@ export default browserSuite({
           await alertSays(page, NO_MATCH, `the alert of wrong password ${attempt}`);
         }
         await signIn(page, "sam.jones", MEMBER_PASSWORD);
-        const locked = await alertSays(page, /^Too many wrong passwords\. Try again in \d+ seconds\.$/, "the lock's alert");
+        const locked = await alertSays(
+          page,
+          /^Too many wrong passwords\. Try again in \d+ seconds\.$/,
+          "the lock's alert",
+        );
         const seconds = Number(/in (\d+) seconds/.exec(locked)[1]);
         assert.ok(seconds >= 1 && seconds <= 60, locked);
         // Another name is not held back.

@@ -19,12 +19,19 @@ async function noteWith(serve, title, texts) {
   const [first] = await invokeBackEnd(serve, "get_document_blocks", { documentId: note.id });
   await invokeBackEnd(serve, "update_block", { id: first.id, content: texts[0] });
   for (let i = 1; i < texts.length; i += 1) {
-    await invokeBackEnd(serve, "create_block", { documentId: note.id, blockType: "text", content: texts[i], position: i, parentId: null });
+    await invokeBackEnd(serve, "create_block", {
+      documentId: note.id,
+      blockType: "text",
+      content: texts[i],
+      position: i,
+      parentId: null,
+    });
   }
   return note.id;
 }
 
-const storedTexts = async (serve, documentId) => (await invokeBackEnd(serve, "get_document_blocks", { documentId })).map((block) => block.content);
+const storedTexts = async (serve, documentId) =>
+  (await invokeBackEnd(serve, "get_document_blocks", { documentId })).map((block) => block.content);
 const inputs = (page) => page.locator("[data-block-input]");
 const rows = (page) => page.locator('[id^="block-"]');
 
@@ -82,7 +89,11 @@ export default browserSuite({
         assert.ok(left, "Tab leaves the panel for the page");
         await panel.getByRole("button", { name: "Save version" }).focus();
         await page.keyboard.press("Escape");
-        await eventually("the panel closed by Escape", () => page.getByRole("complementary", { name: "History" }).count(), 0);
+        await eventually(
+          "the panel closed by Escape",
+          () => page.getByRole("complementary", { name: "History" }).count(),
+          0,
+        );
         await eventually("the focus back on the button that opened it", () => focusIn(opener), true);
       },
     ],
@@ -99,23 +110,43 @@ export default browserSuite({
           await save.focus();
           await whileHeld(page, "snapshot_document", async () => {
             await page.keyboard.press("Enter");
-            await eventually(`at ${width} px, Save version disabled while its call runs`, () => save.isDisabled(), true);
+            await eventually(
+              `at ${width} px, Save version disabled while its call runs`,
+              () => save.isDisabled(),
+              true,
+            );
             await eventually(`at ${width} px, the focus kept inside while the save runs`, () => focusIn(holder), true);
           });
-          await eventually(`at ${width} px, the save's status`, () => panel.getByRole("status").textContent(), /^(Version saved\.|This note is already saved exactly as it is\.)$/);
-          await eventually(`at ${width} px, the focus back on Save version once it is enabled`, () => focusIn(save), true);
+          await eventually(
+            `at ${width} px, the save's status`,
+            () => panel.getByRole("status").textContent(),
+            /^(Version saved\.|This note is already saved exactly as it is\.)$/,
+          );
+          await eventually(
+            `at ${width} px, the focus back on Save version once it is enabled`,
+            () => focusIn(save),
+            true,
+          );
           const restore = panel.locator("[data-version]").first().getByRole("button", { name: "Restore" });
           await restore.focus();
           page.once("dialog", (dialog) => void dialog.accept());
           await whileHeld(page, "restore_document_version", async () => {
             await page.keyboard.press("Enter");
             await eventually(`at ${width} px, Restore disabled while its call runs`, () => restore.isDisabled(), true);
-            await eventually(`at ${width} px, the focus kept inside while the restore runs`, () => focusIn(holder), true);
+            await eventually(
+              `at ${width} px, the focus kept inside while the restore runs`,
+              () => focusIn(holder),
+              true,
+            );
           });
           await visible(panel.getByText("Version restored."));
           await eventually(`at ${width} px, the focus inside after the restore`, () => focusIn(holder), true);
           await page.keyboard.press("Escape");
-          await eventually(`at ${width} px, the panel closed by Escape`, () => page.getByRole("complementary", { name: "History" }).count(), 0);
+          await eventually(
+            `at ${width} px, the panel closed by Escape`,
+            () => page.getByRole("complementary", { name: "History" }).count(),
+            0,
+          );
           await eventually(`at ${width} px, the focus back on the button that opened it`, () => focusIn(opener), true);
         }
       },
@@ -161,9 +192,13 @@ export default browserSuite({
         await dialog.getByRole("button", { name: "Copy", exact: true }).click();
         await eventually("the dialog closed after the copy", () => dialog.count(), 0);
         await eventually("the focus in the block after the copy", blockFocused, true);
-        await eventually("the copy stored in the other note", () => storedTexts(serve, otherId), function holdsTheCopy(stored) {
-          return stored.includes(texts[place]) && stored.includes("Already here.");
-        });
+        await eventually(
+          "the copy stored in the other note",
+          () => storedTexts(serve, otherId),
+          function holdsTheCopy(stored) {
+            return stored.includes(texts[place]) && stored.includes("Already here.");
+          },
+        );
       },
     ],
     [
@@ -171,8 +206,12 @@ export default browserSuite({
       async ({ serve, page, noteId }) => {
         await page.setViewportSize({ width: 1400, height: 900 });
         await openNote(page, serve.origin, noteId);
-        await inputs(page).nth(BLOCKS - 1).scrollIntoViewIfNeeded();
-        const goal = page.getByRole("complementary", { name: "Outline and word count" }).getByRole("button", { name: "Goal" });
+        await inputs(page)
+          .nth(BLOCKS - 1)
+          .scrollIntoViewIfNeeded();
+        const goal = page
+          .getByRole("complementary", { name: "Outline and word count" })
+          .getByRole("button", { name: "Goal" });
         await eventually(
           "the Goal button below the toolbar and the one element under the pointer there",
           () =>
@@ -180,7 +219,11 @@ export default browserSuite({
               const toolbar = document.querySelector("main header").getBoundingClientRect();
               const box = button.getBoundingClientRect();
               const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
-              return { scrolled: document.querySelector("main .overflow-auto").scrollTop > 0, below: box.top >= toolbar.bottom, hit: button.contains(hit) };
+              return {
+                scrolled: document.querySelector("main .overflow-auto").scrollTop > 0,
+                below: box.top >= toolbar.bottom,
+                hit: button.contains(hit),
+              };
             }),
           { scrolled: true, below: true, hit: true },
         );

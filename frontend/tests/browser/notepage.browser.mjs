@@ -55,7 +55,11 @@ async function editAtEnd(page, locator) {
  * for a block of text, holds the caret again).
  */
 async function turnInto(page, filter, type) {
-  const row = await eventually("a block holding the caret", () => caretRow(page), (place) => place !== null);
+  const row = await eventually(
+    "a block holding the caret",
+    () => caretRow(page),
+    (place) => place !== null,
+  );
   await page.keyboard.type(`/${filter}`);
   await visible(page.getByRole("listbox", { name: "Blocks" }));
   await page.keyboard.press("Enter");
@@ -108,7 +112,6 @@ async function openNote(page, origin, id) {
   await visible(page.getByRole("textbox", { name: "Title" }));
 }
 
-
 export default browserSuite({
   serve: { initialPassword: INITIAL },
   window: { width: 1400, height: 900 },
@@ -136,21 +139,31 @@ export default browserSuite({
         notes.meeting = shownNoteId(page);
         const title = await visible(page.getByRole("textbox", { name: "Title" }));
         await eventually("the title of the note from the template", () => title.inputValue(), "Meeting Notes");
-        await eventually("the template's blocks", () => rowTypes(page), function sixteenBlocksWithHeadingsTasksAndAList(types) {
-          return (
-            types.length === 16 &&
-            JSON.stringify(types.slice(0, 3)) === JSON.stringify(["heading1", "heading2", "text"]) &&
-            types.includes("task") &&
-            types.includes("numberedList")
-          );
-        });
+        await eventually(
+          "the template's blocks",
+          () => rowTypes(page),
+          function sixteenBlocksWithHeadingsTasksAndAList(types) {
+            return (
+              types.length === 16 &&
+              JSON.stringify(types.slice(0, 3)) === JSON.stringify(["heading1", "heading2", "text"]) &&
+              types.includes("task") &&
+              types.includes("numberedList")
+            );
+          },
+        );
         const outline = page.getByRole("navigation", { name: "Outline" });
-        await eventually("the outline of the note from the template", () => outline.getByRole("button").allTextContents(), [
-          "Meeting Notes", "Details", "Agenda", "Discussion", "Action Items", "Next Steps",
-        ]);
-        await eventually("the template's date filled in", () => shownTexts(page), function noDatePlaceholder(texts) {
-          return texts.length > 0 && !texts.some((text) => text.includes("{{date}}"));
-        });
+        await eventually(
+          "the outline of the note from the template",
+          () => outline.getByRole("button").allTextContents(),
+          ["Meeting Notes", "Details", "Agenda", "Discussion", "Action Items", "Next Steps"],
+        );
+        await eventually(
+          "the template's date filled in",
+          () => shownTexts(page),
+          function noDatePlaceholder(texts) {
+            return texts.length > 0 && !texts.some((text) => text.includes("{{date}}"));
+          },
+        );
         await page.screenshot({ path: join(shots, "note-from-template.png"), fullPage: true });
       },
     ],
@@ -201,7 +214,10 @@ export default browserSuite({
         await editAtEnd(page, inputs(page).first());
         await page.keyboard.type(" ");
         await turnInto(page, "heading3", "heading3");
-        await rows(page).filter({ hasText: "Water the beans" }).getByRole("checkbox", { name: "Water the beans" }).click();
+        await rows(page)
+          .filter({ hasText: "Water the beans" })
+          .getByRole("checkbox", { name: "Water the beans" })
+          .click();
         await title.click();
         // The reload comes once every change is kept.
         await eventually("the stored title", () => storedTitle(serve, notes.field), "Field notes");
@@ -211,23 +227,67 @@ export default browserSuite({
           ["bulletList", "first point"],
           ["task", "Water the beans", true],
           ["quote", "Measure twice"],
-          ["table", ["Column 1", "Column 2", "Notes"], [["Beans", "12", "sunny"], ["", "", "Peas"]]],
+          [
+            "table",
+            ["Column 1", "Column 2", "Notes"],
+            [
+              ["Beans", "12", "sunny"],
+              ["", "", "Peas"],
+            ],
+          ],
         ]);
         await page.screenshot({ path: join(shots, "note-blocks-and-table.png"), fullPage: true });
 
         await page.reload();
         await visible(page.locator("[data-table-block]"));
-        await eventually("the title after the reload", () => page.getByRole("textbox", { name: "Title" }).inputValue(), "Field notes");
-        await eventually("the block types after the reload", () => rowTypes(page), ["heading3", "heading1", "bulletList", "task", "quote", "table"]);
-        await eventually("the block texts after the reload", () => shownTexts(page), ["Plain words with bold text", "Findings", "first point", "Water the beans", "Measure twice"]);
-        await eventually("the bold word of the first block", () => rows(page).nth(0).locator("strong").textContent(), "bold");
-        await eventually("the task's tick", () => rows(page).nth(3).getByRole("checkbox", { name: "Water the beans" }).isChecked(), true);
+        await eventually(
+          "the title after the reload",
+          () => page.getByRole("textbox", { name: "Title" }).inputValue(),
+          "Field notes",
+        );
+        await eventually("the block types after the reload", () => rowTypes(page), [
+          "heading3",
+          "heading1",
+          "bulletList",
+          "task",
+          "quote",
+          "table",
+        ]);
+        await eventually("the block texts after the reload", () => shownTexts(page), [
+          "Plain words with bold text",
+          "Findings",
+          "first point",
+          "Water the beans",
+          "Measure twice",
+        ]);
+        await eventually(
+          "the bold word of the first block",
+          () => rows(page).nth(0).locator("strong").textContent(),
+          "bold",
+        );
+        await eventually(
+          "the task's tick",
+          () => rows(page).nth(3).getByRole("checkbox", { name: "Water the beans" }).isChecked(),
+          true,
+        );
         const stored = page.locator("[data-table-block]");
-        await eventually("the table's column names", () => stored.locator("thead input").evaluateAll((all) => all.map((input) => input.value)), ["Column 1", "Column 2", "Notes"]);
-        await eventually("the table's cells", () => stored.locator("tbody input").evaluateAll((all) => all.map((input) => input.value)), ["Beans", "12", "sunny", "", "", "Peas"]);
+        await eventually(
+          "the table's column names",
+          () => stored.locator("thead input").evaluateAll((all) => all.map((input) => input.value)),
+          ["Column 1", "Column 2", "Notes"],
+        );
+        await eventually(
+          "the table's cells",
+          () => stored.locator("tbody input").evaluateAll((all) => all.map((input) => input.value)),
+          ["Beans", "12", "sunny", "", "", "Peas"],
+        );
         // Focused, a block holds its stored text with the markers.
         await inputs(page).first().click();
-        await eventually("the focused first block's text", () => inputs(page).first().textContent(), "Plain words with **bold** text");
+        await eventually(
+          "the focused first block's text",
+          () => inputs(page).first().textContent(),
+          "Plain words with **bold** text",
+        );
         await page.getByRole("textbox", { name: "Title" }).click();
       },
     ],
@@ -250,9 +310,13 @@ export default browserSuite({
         await visible(page.getByRole("listbox", { name: "Link picker" }));
         await page.getByRole("option", { name: "Second note" }).click();
         await page.getByRole("textbox", { name: "Title" }).click();
-        await eventually("the stored block with the link", () => storedTexts(serve, notes.field), function holdsTheLink(texts) {
-          return texts.includes("See [[Second note]]");
-        });
+        await eventually(
+          "the stored block with the link",
+          () => storedTexts(serve, notes.field),
+          function holdsTheLink(texts) {
+            return texts.includes("See [[Second note]]");
+          },
+        );
         const chip = await visible(page.locator("[data-wiki-link]"));
         await eventually("the link's text", () => chip.textContent(), "[[Second note]]");
 
@@ -260,7 +324,11 @@ export default browserSuite({
         await chip.click();
         await page.waitForURL(new RegExp(`/documents/${notes.second}$`));
         const links = await visible(page.getByRole("button", { name: /Links to this page/ }));
-        await eventually("the count of links to this page", async () => (await links.textContent()).trim(), "Links to this page1");
+        await eventually(
+          "the count of links to this page",
+          async () => (await links.textContent()).trim(),
+          "Links to this page1",
+        );
         const backlink = await visible(page.locator(`[data-backlink="${notes.field}"]`));
         await eventually("the backlink's text", () => backlink.textContent(), /^Field notes.*See \[\[Second note\]\]/);
         await page.screenshot({ path: join(shots, "note-backlink.png"), fullPage: true });
@@ -278,7 +346,11 @@ export default browserSuite({
         await eventually("the renamed note's stored title", () => storedTitle(serve, notes.second), "Renamed note");
         await openNote(page, serve.origin, notes.field);
         await visible(page.locator("[data-wiki-link]"));
-        await eventually("the rewritten link's text", () => page.locator("[data-wiki-link]").textContent(), "[[Renamed note]]");
+        await eventually(
+          "the rewritten link's text",
+          () => page.locator("[data-wiki-link]").textContent(),
+          "[[Renamed note]]",
+        );
       },
     ],
     [
@@ -289,35 +361,55 @@ export default browserSuite({
         const panel = await visible(page.getByRole("complementary", { name: "History" }));
         await panel.getByRole("button", { name: "Save version" }).click();
         await visible(panel.getByRole("status"));
-        await eventually("the history panel's status", () => panel.getByRole("status").textContent(), /^(Version saved\.|This note is already saved exactly as it is\.)$/);
+        await eventually(
+          "the history panel's status",
+          () => panel.getByRole("status").textContent(),
+          /^(Version saved\.|This note is already saved exactly as it is\.)$/,
+        );
         await panel.getByRole("button", { name: "Close history" }).click();
 
         await editAtEnd(page, inputs(page).filter({ hasText: "Findings" }));
         await page.keyboard.type(" were wrong");
         await page.getByRole("textbox", { name: "Title" }).click();
-        await eventually("the changed heading stored", () => storedTexts(serve, notes.field), function holdsTheChange(texts) {
-          return texts.includes("Findings were wrong");
-        });
-        await eventually("the changed heading shown", () => shownTexts(page), function showsTheChange(texts) {
-          return texts.includes("Findings were wrong");
-        });
+        await eventually(
+          "the changed heading stored",
+          () => storedTexts(serve, notes.field),
+          function holdsTheChange(texts) {
+            return texts.includes("Findings were wrong");
+          },
+        );
+        await eventually(
+          "the changed heading shown",
+          () => shownTexts(page),
+          function showsTheChange(texts) {
+            return texts.includes("Findings were wrong");
+          },
+        );
 
         await page.getByRole("button", { name: "Version history" }).click();
         await visible(panel.locator("[data-version]"));
         await panel.locator("[data-version]").first().getByRole("button", { name: "Restore" }).click();
         await visible(panel.getByText("Version restored."));
         await visible(panel.locator("[data-version]").first().getByText("before restore"));
-        await eventually("the restored heading shown", () => shownTexts(page), function showsTheRestoredHeading(texts) {
-          return texts.includes("Findings") && !texts.includes("Findings were wrong");
-        });
+        await eventually(
+          "the restored heading shown",
+          () => shownTexts(page),
+          function showsTheRestoredHeading(texts) {
+            return texts.includes("Findings") && !texts.includes("Findings were wrong");
+          },
+        );
         await page.screenshot({ path: join(shots, "note-history.png") });
         await panel.getByRole("button", { name: "Close history" }).click();
 
         await page.reload();
         await visible(page.locator("[data-table-block]"));
-        await eventually("the restored heading after the reload", () => shownTexts(page), function showsTheHeading(texts) {
-          return texts.includes("Findings");
-        });
+        await eventually(
+          "the restored heading after the reload",
+          () => shownTexts(page),
+          function showsTheHeading(texts) {
+            return texts.includes("Findings");
+          },
+        );
       },
     ],
     [
@@ -325,7 +417,10 @@ export default browserSuite({
       async ({ serve, page, notes }) => {
         await openNote(page, serve.origin, notes.field);
         const outline = page.getByRole("navigation", { name: "Outline" });
-        await eventually("the note's outline", () => outline.getByRole("button").allTextContents(), ["Plain words with **bold** text", "Findings"]);
+        await eventually("the note's outline", () => outline.getByRole("button").allTextContents(), [
+          "Plain words with **bold** text",
+          "Findings",
+        ]);
         const words = async () => Number((await page.locator("[data-stat=words]").textContent()).replace(/\D/g, ""));
         const before = await words();
 
@@ -336,19 +431,32 @@ export default browserSuite({
         await turnInto(page, "heading2", "heading2");
         await page.keyboard.type("Next season");
         await page.getByRole("textbox", { name: "Title" }).click();
-        await eventually("the new words stored", () => storedForm(serve, notes.field), function holdsTheNewWords(form) {
-          const texts = form.map((block) => block[1]);
-          return texts.includes("first point and two more") && form.some(([type, text]) => type === "heading2" && text === "Next season");
-        });
+        await eventually(
+          "the new words stored",
+          () => storedForm(serve, notes.field),
+          function holdsTheNewWords(form) {
+            const texts = form.map((block) => block[1]);
+            return (
+              texts.includes("first point and two more") &&
+              form.some(([type, text]) => type === "heading2" && text === "Next season")
+            );
+          },
+        );
         await eventually("the outline with the new heading", () => outline.getByRole("button").allTextContents(), [
-          "Plain words with **bold** text", "Findings", "Next season",
+          "Plain words with **bold** text",
+          "Findings",
+          "Next season",
         ]);
         await eventually("the word count with five words more", words, before + 5);
         await eventually("the one reading-time figure", () => page.getByText(/^\d+ min read$/).count(), 1);
 
         // The goal prompt is answered with its suggestion, 500 words.
         await page.getByRole("button", { name: "Goal" }).click();
-        await visible(page.getByText(`${(500 - before - 5).toLocaleString("en-US")} words to go · ${Math.round(((before + 5) / 500) * 100)}%`));
+        await visible(
+          page.getByText(
+            `${(500 - before - 5).toLocaleString("en-US")} words to go · ${Math.round(((before + 5) / 500) * 100)}%`,
+          ),
+        );
         await page.screenshot({ path: join(shots, "note-outline.png"), fullPage: true });
         await outline.getByRole("button", { name: "Next season" }).click();
         await page.reload();
@@ -363,7 +471,9 @@ export default browserSuite({
         const before = await eventually("the note's blocks shown", () => rowTypes(page), kept);
         const quote = rows(page).filter({ hasText: "Measure twice" });
         await quote.hover();
-        await quote.getByRole("button", { name: "Split here: move this block and everything after it into a new note" }).click();
+        await quote
+          .getByRole("button", { name: "Split here: move this block and everything after it into a new note" })
+          .click();
         await page.waitForURL((url) => !url.pathname.endsWith(notes.field));
         const part = shownNoteId(page);
         const partTitle = await visible(page.getByRole("textbox", { name: "Title" }));
@@ -374,24 +484,38 @@ export default browserSuite({
 
         await openNote(page, serve.origin, notes.field);
         await visible(page.locator("[data-wiki-link]"));
-        await eventually("the link to the new part", () => page.locator("[data-wiki-link]").last().textContent(), "[[Field notes (part 2)]]");
+        await eventually(
+          "the link to the new part",
+          () => page.locator("[data-wiki-link]").last().textContent(),
+          "[[Field notes (part 2)]]",
+        );
 
         await openNote(page, serve.origin, part);
         await page.getByRole("button", { name: "Merge this note into another" }).click();
         const search = page.getByRole("textbox", { name: "Find the note to merge into" });
         await search.fill("field notes");
         const picker = search.locator("..");
-        await eventually("the notes offered to merge into", () => picker.getByRole("listitem").allTextContents(), ["Field notes"]);
+        await eventually("the notes offered to merge into", () => picker.getByRole("listitem").allTextContents(), [
+          "Field notes",
+        ]);
         await picker.getByRole("button", { name: "Field notes", exact: true }).click();
         await page.waitForURL(new RegExp(`/documents/${notes.field}$`));
         await visible(page.locator("[data-table-block]"));
         const mergedPart = JSON.stringify(["divider", "heading2", ...moved]);
-        const merged = await eventually("the blocks after the merge", () => rowTypes(page), function endsWithTheMergedPart(types) {
-          return JSON.stringify(types.slice(-moved.length - 2)) === mergedPart;
-        });
-        await eventually("the merged part's heading", () => shownTexts(page), function showsThePartsHeading(texts) {
-          return texts.includes("Field notes (part 2)");
-        });
+        const merged = await eventually(
+          "the blocks after the merge",
+          () => rowTypes(page),
+          function endsWithTheMergedPart(types) {
+            return JSON.stringify(types.slice(-moved.length - 2)) === mergedPart;
+          },
+        );
+        await eventually(
+          "the merged part's heading",
+          () => shownTexts(page),
+          function showsThePartsHeading(texts) {
+            return texts.includes("Field notes (part 2)");
+          },
+        );
 
         await page.getByRole("button", { name: "Duplicate this document" }).click();
         await page.waitForURL((url) => !url.pathname.endsWith(notes.field));
@@ -419,22 +543,40 @@ export default browserSuite({
         // The save sends the text, then the note's links: leaving before the
         // second is answered would leave the links unread, so the case waits
         // for the page's own refresh of them.
-        const linksRefreshed = page.waitForResponse((response) => response.url().endsWith("/ipc/refresh_document_links"), { timeout: 30_000 });
+        const linksRefreshed = page.waitForResponse(
+          (response) => response.url().endsWith("/ipc/refresh_document_links"),
+          { timeout: 30_000 },
+        );
         await editAtEnd(page, inputs(page).first());
         await page.keyboard.type("Topics for [[Weekly Sync]] this week");
         await page.getByRole("textbox", { name: "Title" }).click();
-        await eventually("the stored block with the link", () => storedTexts(serve, agenda), function holdsTheLink(texts) {
-          return texts.includes("Topics for [[Weekly Sync]] this week");
-        });
+        await eventually(
+          "the stored block with the link",
+          () => storedTexts(serve, agenda),
+          function holdsTheLink(texts) {
+            return texts.includes("Topics for [[Weekly Sync]] this week");
+          },
+        );
         await linksRefreshed;
 
         const weekly = await blankNote("Weekly Sync");
         await page.reload();
         const links = await visible(page.getByRole("button", { name: /Links to this page/ }));
-        await eventually("the count of links to the new note", async () => (await links.textContent()).trim(), "Links to this page1");
+        await eventually(
+          "the count of links to the new note",
+          async () => (await links.textContent()).trim(),
+          "Links to this page1",
+        );
         const backlink = await visible(page.locator(`[data-backlink="${agenda}"]`));
-        await eventually("the backlink's text", () => backlink.textContent(), /^Team agenda.*Topics for \[\[Weekly Sync\]\]/);
-        const edge = async () => (await invokeBackEnd(serve, "get_graph_data", {}))[1].some(([source, target]) => source === agenda && target === weekly);
+        await eventually(
+          "the backlink's text",
+          () => backlink.textContent(),
+          /^Team agenda.*Topics for \[\[Weekly Sync\]\]/,
+        );
+        const edge = async () =>
+          (await invokeBackEnd(serve, "get_graph_data", {}))[1].some(
+            ([source, target]) => source === agenda && target === weekly,
+          );
         await eventually("the graph's edge from the agenda to the new note", edge, true);
         await page.screenshot({ path: join(shots, "note-backlink-before-note.png"), fullPage: true });
       },

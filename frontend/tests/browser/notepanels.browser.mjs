@@ -57,8 +57,19 @@ export default browserSuite({
         // The embed's frame: the header holding its "Transcluded" mark, and the blocks below it.
         const embed = page.getByText("Transcluded", { exact: true }).locator("xpath=../..");
         await visible(embed.getByText("We ship on Friday", { exact: true }));
-        await eventually("the embed's heading line", () => embed.getByText(/^Meeting notes/).first().textContent(), "Meeting notes › decisions");
-        await eventually("the embedded blocks", () => embed.locator("p").allTextContents(), ["Decisions", "We ship on Friday"]);
+        await eventually(
+          "the embed's heading line",
+          () =>
+            embed
+              .getByText(/^Meeting notes/)
+              .first()
+              .textContent(),
+          "Meeting notes › decisions",
+        );
+        await eventually("the embedded blocks", () => embed.locator("p").allTextContents(), [
+          "Decisions",
+          "We ship on Friday",
+        ]);
         await visible(page.getByText("Nothing to embed for “Nobody”."));
         await page.screenshot({ path: join(shots, "note-embeds.png"), fullPage: true });
       },
@@ -70,8 +81,16 @@ export default browserSuite({
         const panel = await visible(page.getByRole("complementary", { name: "Footnotes" }));
         await eventually(
           "the numbered footnotes",
-          () => panel.locator("ol li").evaluateAll((items) => items.map((item) => [...item.querySelectorAll("span")].map((span) => span.textContent))),
-          [["1", "Agreed in the meeting"], ["2", "No definition for [^gone]"]],
+          () =>
+            panel
+              .locator("ol li")
+              .evaluateAll((items) =>
+                items.map((item) => [...item.querySelectorAll("span")].map((span) => span.textContent)),
+              ),
+          [
+            ["1", "Agreed in the meeting"],
+            ["2", "No definition for [^gone]"],
+          ],
         );
         await visible(panel.getByText("Never referenced: [^spare]"));
         await visible(panel.getByText("Defined more than once (first wins): [^1]"));
@@ -87,7 +106,11 @@ export default browserSuite({
         const file = await download;
         await eventually("the download's file name", () => file.suggestedFilename(), "Weekly review.md");
         const text = await readFile(await file.path(), "utf8");
-        await eventually("the downloaded Markdown", () => text, `# Weekly review\n\n${REVIEW_BLOCKS.map(([, content]) => `${content}\n`).join("")}`);
+        await eventually(
+          "the downloaded Markdown",
+          () => text,
+          `# Weekly review\n\n${REVIEW_BLOCKS.map(([, content]) => `${content}\n`).join("")}`,
+        );
       },
     ],
     [
@@ -95,7 +118,11 @@ export default browserSuite({
       async ({ serve, page, notes }) => {
         await page.getByRole("button", { name: "Open the source note" }).click();
         await page.waitForURL(`${serve.origin}/documents/${notes.meeting}`);
-        await eventually("the source note's title", () => page.getByRole("textbox", { name: "Title" }).inputValue(), "Meeting notes");
+        await eventually(
+          "the source note's title",
+          () => page.getByRole("textbox", { name: "Title" }).inputValue(),
+          "Meeting notes",
+        );
       },
     ],
   ],

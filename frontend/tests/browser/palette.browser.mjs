@@ -13,15 +13,24 @@ const PASSWORD = "Palette-Keys-2026";
 const palette = (page) => page.getByRole("dialog", { name: "Command palette" });
 const search = (page) => palette(page).getByRole("combobox", { name: "Search documents and commands" });
 const options = (page) => palette(page).getByRole("option");
-const optionLabels = async (page) => (await options(page).allTextContents()).map((text) => text.replace(/\d{1,2}\/\d{1,2}\/\d{4}$/, ""));
-const selectedLabel = async (page) => (await palette(page).locator('[role="option"][aria-selected="true"]').textContent())?.replace(/\d{1,2}\/\d{1,2}\/\d{4}$/, "");
+const optionLabels = async (page) =>
+  (await options(page).allTextContents()).map((text) => text.replace(/\d{1,2}\/\d{1,2}\/\d{4}$/, ""));
+const selectedLabel = async (page) =>
+  (await palette(page).locator('[role="option"][aria-selected="true"]').textContent())?.replace(
+    /\d{1,2}\/\d{1,2}\/\d{4}$/,
+    "",
+  );
 const blockInputs = (page) => page.locator("[data-block-input]");
 const focusedBlock = (page) => page.evaluate(() => document.activeElement?.hasAttribute("data-block-input") ?? false);
 
 async function openPalette(page) {
   await page.keyboard.press("Control+k");
   await visible(search(page));
-  await eventually("the palette's search box focused", () => search(page).evaluate((input) => input === document.activeElement), true);
+  await eventually(
+    "the palette's search box focused",
+    () => search(page).evaluate((input) => input === document.activeElement),
+    true,
+  );
 }
 
 export default browserSuite({
@@ -45,7 +54,11 @@ export default browserSuite({
         await visible(palette(page).getByText("No results found"));
         // Tab goes round inside the palette, never out to the page.
         for (let i = 0; i < 3; i += 1) await page.keyboard.press("Tab");
-        await eventually("the focus still inside the palette", () => palette(page).evaluate((dialog) => dialog.contains(document.activeElement)), true);
+        await eventually(
+          "the focus still inside the palette",
+          () => palette(page).evaluate((dialog) => dialog.contains(document.activeElement)),
+          true,
+        );
         await page.screenshot({ path: join(shots, "palette-no-results.png") });
 
         await page.keyboard.press("Escape");
@@ -75,13 +88,21 @@ export default browserSuite({
 
         await openPalette(page);
         await page.keyboard.type("new");
-        await eventually("New Folder, then New Document, for 'new'", async () => (await optionLabels(page)).slice(0, 2), ["New Folder", "New Document"]);
+        await eventually(
+          "New Folder, then New Document, for 'new'",
+          async () => (await optionLabels(page)).slice(0, 2),
+          ["New Folder", "New Document"],
+        );
         await page.keyboard.press("ArrowDown");
         await eventually("the second row highlighted", () => selectedLabel(page), "New Document");
         await page.keyboard.press("Enter");
         await page.waitForURL(/\/documents\/(?!new)[^/]+$/);
         const made = shownNoteId(page);
-        await eventually("the new note made by the palette", async () => (await invokeBackEnd(serve, "get_document", { id: made }))?.title, "Untitled");
+        await eventually(
+          "the new note made by the palette",
+          async () => (await invokeBackEnd(serve, "get_document", { id: made }))?.title,
+          "Untitled",
+        );
         // The new note's page has drawn its title and first block before the palette opens over it.
         await visible(page.getByRole("textbox", { name: "Title" }));
         await visible(page.locator("[data-block-input]").first());
@@ -89,16 +110,26 @@ export default browserSuite({
         await openPalette(page);
         await page.keyboard.type("garden");
         await eventually("the palette's query", () => search(page).inputValue(), "garden");
-        await visible(palette(page).getByRole("group", { name: "Documents" }).getByRole("option", { name: /Garden plans/ }));
+        await visible(
+          palette(page)
+            .getByRole("group", { name: "Documents" })
+            .getByRole("option", { name: /Garden plans/ }),
+        );
         await page.screenshot({ path: join(shots, "palette-documents.png") });
-        await palette(page).getByRole("option", { name: /Garden plans/ }).click();
+        await palette(page)
+          .getByRole("option", { name: /Garden plans/ })
+          .click();
         await page.waitForURL(new RegExp(`/documents/${garden.id}$`));
 
         // The record of use survives a reload: with no query the latest used come first.
         await page.reload();
         await visible(page.getByRole("navigation", { name: "Features" }));
         await openPalette(page);
-        const firstOf = async (group) => (await palette(page).getByRole("group", { name: group }).getByRole("option").first().textContent())?.replace(/\d{1,2}\/\d{1,2}\/\d{4}$/, "");
+        const firstOf = async (group) =>
+          (await palette(page).getByRole("group", { name: group }).getByRole("option").first().textContent())?.replace(
+            /\d{1,2}\/\d{1,2}\/\d{4}$/,
+            "",
+          );
         await eventually(
           "the entries used first in their groups",
           async () => [await firstOf("Quick Actions"), await firstOf("Navigation"), await firstOf("Documents")],
@@ -121,17 +152,28 @@ export default browserSuite({
         // The 60th character of the text is one that takes two code units.
         const text = `${"Grow tomatoes on the balcony, facing south, in rain water".padEnd(59, ".")}🍅 and basil, then patience`;
         const box = capture.getByRole("textbox", { name: "Capture text" });
-        await eventually("the capture text box focused", () => box.evaluate((field) => field === document.activeElement), true);
+        await eventually(
+          "the capture text box focused",
+          () => box.evaluate((field) => field === document.activeElement),
+          true,
+        );
         assert.equal(await box.getAttribute("placeholder"), "Start typing... (Ctrl+Enter to save)");
         await page.keyboard.type(text);
         await page.screenshot({ path: join(shots, "quick-capture.png") });
         await page.keyboard.press("Control+Enter");
         await page.waitForURL(/\/documents\/(?!new)[^/]+$/);
         const id = shownNoteId(page);
-        await eventually("the captured note's title, its first 60 characters", async () => (await invokeBackEnd(serve, "get_document", { id }))?.title, [...text].slice(0, 60).join(""));
+        await eventually(
+          "the captured note's title, its first 60 characters",
+          async () => (await invokeBackEnd(serve, "get_document", { id }))?.title,
+          [...text].slice(0, 60).join(""),
+        );
         await eventually(
           "the captured text as a callout block",
-          async () => (await invokeBackEnd(serve, "get_document_blocks", { documentId: id })).filter((b) => b.block_type === "callout").map((b) => b.content),
+          async () =>
+            (await invokeBackEnd(serve, "get_document_blocks", { documentId: id }))
+              .filter((b) => b.block_type === "callout")
+              .map((b) => b.content),
           [text],
         );
         await eventually("quick capture closed", () => capture.count(), 0);

@@ -90,7 +90,9 @@ async function startVoiceHost() {
 /** The progress bar's value, its maximum and its text, or null while there is none. */
 async function progressOf(bar) {
   if ((await bar.count()) === 0) return null;
-  const [now, max, text] = await Promise.all(["aria-valuenow", "aria-valuemax", "aria-valuetext"].map((name) => bar.getAttribute(name)));
+  const [now, max, text] = await Promise.all(
+    ["aria-valuenow", "aria-valuemax", "aria-valuetext"].map((name) => bar.getAttribute(name)),
+  );
   return { now: Number(now), max: Number(max), text };
 }
 
@@ -118,20 +120,40 @@ export default browserSuite({
         await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
         await invokeBackEnd(serve, "add_library_book", { book: BOOK });
         const panel = await openReadAloud(page, serve);
-        await eventually("Lessac chosen", () => panel.getByRole("combobox", { name: "Piper voice" }).inputValue(), "en_US-lessac-medium");
+        await eventually(
+          "Lessac chosen",
+          () => panel.getByRole("combobox", { name: "Piper voice" }).inputValue(),
+          "en_US-lessac-medium",
+        );
         const started = Date.now();
         await (await visible(panel.getByRole("button", { name: "Download 63 MB and start" }))).click();
         const bar = panel.getByRole("progressbar", { name: "Download progress" });
-        const first = await eventually("part of the voice received, of its whole size", () => progressOf(bar), (p) => p !== null && p.now > 0 && p.now < SLOW_MODEL_BYTES && p.max === SLOW_MODEL_BYTES);
+        const first = await eventually(
+          "part of the voice received, of its whole size",
+          () => progressOf(bar),
+          (p) => p !== null && p.now > 0 && p.now < SLOW_MODEL_BYTES && p.max === SLOW_MODEL_BYTES,
+        );
         assert.match(first.text, /^Voice: 0\.\d of 0\.2 MB$/);
-        await eventually("more of it received later", () => progressOf(bar), (p) => p !== null && p.now > first.now + PACE_BYTES_PER_SECOND / 2);
-        await eventually("the bytes shown in words", () => panel.getByTestId("progress-text").textContent(), /^Voice: 0\.\d of 0\.2 MB$/);
+        await eventually(
+          "more of it received later",
+          () => progressOf(bar),
+          (p) => p !== null && p.now > first.now + PACE_BYTES_PER_SECOND / 2,
+        );
+        await eventually(
+          "the bytes shown in words",
+          () => panel.getByTestId("progress-text").textContent(),
+          /^Voice: 0\.\d of 0\.2 MB$/,
+        );
         await page.screenshot({ path: join(shots, "read-aloud-download-progress.png") });
         await eventually("the download over and its progress gone", () => bar.count(), 0);
         assert.ok(Date.now() - started > 4000, "the download lasted several times the stall limit");
         const alerts = await panel.getByRole("alert").allTextContents();
         assert.deepEqual(alerts, [], "no error shown");
-        await eventually("Lessac listed as installed", () => panel.getByRole("option", { name: /^Lessac .* 63 MB$/ }).count(), 1);
+        await eventually(
+          "Lessac listed as installed",
+          () => panel.getByRole("option", { name: /^Lessac .* 63 MB$/ }).count(),
+          1,
+        );
       },
     ],
     [
@@ -140,7 +162,11 @@ export default browserSuite({
         const panel = page.getByRole("dialog", { name: "Read aloud" });
         await panel.getByRole("combobox", { name: "Piper voice" }).selectOption("en_US-amy-medium");
         await (await visible(panel.getByRole("button", { name: "Download 63 MB and start" }))).click();
-        await eventually("the message of the stall", () => panel.getByRole("alert").textContent(), "The download stopped early: no data arrived for 1 second");
+        await eventually(
+          "the message of the stall",
+          () => panel.getByRole("alert").textContent(),
+          "The download stopped early: no data arrived for 1 second",
+        );
         await eventually("no progress shown after the failure", () => panel.getByRole("progressbar").count(), 0);
         await visible(panel.getByRole("button", { name: "Download 63 MB and start" }));
         await page.keyboard.press("Escape");
@@ -169,23 +195,41 @@ export default browserSuite({
         await (await visible(panel.getByRole("button", { name: "Build index" }))).click();
         const bar = panel.getByRole("progressbar", { name: "Indexing progress" });
         const seen = new Set();
-        await eventually("a count part way through the build", async () => {
-          const progress = await progressOf(bar);
-          if (progress) seen.add(progress.text);
-          return progress;
-        }, (p) => p !== null && p.max === 5 && p.now >= 1 && p.now < 5);
+        await eventually(
+          "a count part way through the build",
+          async () => {
+            const progress = await progressOf(bar);
+            if (progress) seen.add(progress.text);
+            return progress;
+          },
+          (p) => p !== null && p.max === 5 && p.now >= 1 && p.now < 5,
+        );
         await page.screenshot({ path: join(shots, "semantic-index-progress.png") });
-        await eventually("the build's report", () => panel.getByTestId("index-notice").textContent(), "Indexed 5 notes · 5 passages.");
+        await eventually(
+          "the build's report",
+          () => panel.getByTestId("index-notice").textContent(),
+          "Indexed 5 notes · 5 passages.",
+        );
         await eventually("the progress gone with the report", () => bar.count(), 0);
         const texts = [...seen];
-        assert.ok(texts.every((text) => /^Embedding [0-5] of 5 notes · [0-5] passages?$/.test(text)), texts.join(" | "));
-        assert.ok(texts.some((text) => /^Embedding [1-4] of 5 notes · [1-4] passages?$/.test(text)), texts.join(" | "));
+        assert.ok(
+          texts.every((text) => /^Embedding [0-5] of 5 notes · [0-5] passages?$/.test(text)),
+          texts.join(" | "),
+        );
+        assert.ok(
+          texts.some((text) => /^Embedding [1-4] of 5 notes · [1-4] passages?$/.test(text)),
+          texts.join(" | "),
+        );
       },
     ],
     [
       "a reindex left running on another screen shows its progress on return, and its report ends it with no second run",
       async ({ serve, page, model }) => {
-        for (const [title, text] of [["Soil", "Soil for the raised beds."], ["Euros", "Prices in euros."], ["Agenda", "The team agenda."]]) {
+        for (const [title, text] of [
+          ["Soil", "Soil for the raised beds."],
+          ["Euros", "Prices in euros."],
+          ["Agenda", "The team agenda."],
+        ]) {
           const note = await invokeBackEnd(serve, "create_document", { title, folderId: null, templateId: "" });
           const [block] = await invokeBackEnd(serve, "get_document_blocks", { documentId: note.id });
           await invokeBackEnd(serve, "update_block", { id: block.id, content: text });
@@ -197,14 +241,33 @@ export default browserSuite({
         const panel = page.getByRole("region", { name: "Semantic index" });
         await (await visible(panel.getByRole("button", { name: "Rebuild" }))).click();
         const bar = panel.getByRole("progressbar", { name: "Indexing progress" });
-        await eventually("the reindex under way", () => progressOf(bar), (p) => p !== null && p.max === 3);
+        await eventually(
+          "the reindex under way",
+          () => progressOf(bar),
+          (p) => p !== null && p.max === 3,
+        );
 
-        await page.getByRole("navigation", { name: "Features" }).getByRole("button", { name: "Dashboard", exact: true }).click();
+        await page
+          .getByRole("navigation", { name: "Features" })
+          .getByRole("button", { name: "Dashboard", exact: true })
+          .click();
         await visible(page.getByRole("heading", { name: "Dashboard", level: 1 }));
         await page.goBack();
-        await eventually("the running reindex's progress shown again", () => progressOf(bar), (p) => p !== null && p.max === 3);
-        assert.equal(await panel.getByRole("button", { name: /Embedding/ }).isDisabled(), true, "no second start while it runs");
-        await eventually("the joined reindex's report", () => panel.getByTestId("index-notice").textContent(), "Indexed 3 notes · 3 passages · 5 already up to date.");
+        await eventually(
+          "the running reindex's progress shown again",
+          () => progressOf(bar),
+          (p) => p !== null && p.max === 3,
+        );
+        assert.equal(
+          await panel.getByRole("button", { name: /Embedding/ }).isDisabled(),
+          true,
+          "no second start while it runs",
+        );
+        await eventually(
+          "the joined reindex's report",
+          () => panel.getByTestId("index-notice").textContent(),
+          "Indexed 3 notes · 3 passages · 5 already up to date.",
+        );
         assert.equal(embedded() - before, 3, "each new note embedded once");
         model.pauseEmbeddings(0);
       },
@@ -217,17 +280,29 @@ export default browserSuite({
         await panel.getByRole("combobox", { name: "Piper voice" }).selectOption("en_GB-alba-medium");
         await (await visible(panel.getByRole("button", { name: /^Download \d+ MB and start$/ }))).click();
         let bar = panel.getByRole("progressbar", { name: "Download progress" });
-        await eventually("part of Alba's model received", () => progressOf(bar), (p) => p !== null && p.now > 0 && p.now < SLOW_MODEL_BYTES);
+        await eventually(
+          "part of Alba's model received",
+          () => progressOf(bar),
+          (p) => p !== null && p.now > 0 && p.now < SLOW_MODEL_BYTES,
+        );
 
         await page.keyboard.press("Escape");
         await page.goto(`${serve.origin}/dashboard`);
         await visible(page.getByRole("heading", { name: "Dashboard", level: 1 }));
         panel = await openReadAloud(page, serve);
         bar = panel.getByRole("progressbar", { name: "Download progress" });
-        await eventually("the running download's bytes shown again", () => progressOf(bar), (p) => p !== null && p.now > 0 && p.max === SLOW_MODEL_BYTES);
+        await eventually(
+          "the running download's bytes shown again",
+          () => progressOf(bar),
+          (p) => p !== null && p.now > 0 && p.max === SLOW_MODEL_BYTES,
+        );
         await eventually("the download over and its progress gone", () => bar.count(), 0);
         assert.deepEqual(await panel.getByRole("alert").allTextContents(), [], "no error shown");
-        await eventually("Alba listed as installed", () => panel.getByRole("option", { name: /^Alba .* \d+ MB$/ }).count(), 1);
+        await eventually(
+          "Alba listed as installed",
+          () => panel.getByRole("option", { name: /^Alba .* \d+ MB$/ }).count(),
+          1,
+        );
         assert.equal(host.asked.filter((path) => path.endsWith(alba)).length, 1, "Alba's model fetched once");
         await page.keyboard.press("Escape");
       },

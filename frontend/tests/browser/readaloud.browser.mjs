@@ -18,7 +18,13 @@ const BOOK = {
   author: "Ada Writer",
   file_type: "txt",
   color: "from-teal-700 to-teal-900",
-  chapters: [{ title: "By the Water", content: "The heron stood still by the water. It waited for a long time.\n\nThen it flew away over the hills.", order: 0 }],
+  chapters: [
+    {
+      title: "By the Water",
+      content: "The heron stood still by the water. It waited for a long time.\n\nThen it flew away over the hills.",
+      order: 0,
+    },
+  ],
   created_at: "2026-03-01T10:00:00.000Z",
 };
 
@@ -35,7 +41,11 @@ function placeEngine(dataDir) {
 const piperFile = (serve, name) => join(serve.dataDir, "piper", name);
 const engineRuns = (serve) => {
   const path = piperFile(serve, "stand-in-runs");
-  return existsSync(path) ? readFileSync(path, "utf8").split("\n").filter((line) => line !== "" && line !== "overlap") : [];
+  return existsSync(path)
+    ? readFileSync(path, "utf8")
+        .split("\n")
+        .filter((line) => line !== "" && line !== "overlap")
+    : [];
 };
 
 export default browserSuite({
@@ -78,7 +88,10 @@ export default browserSuite({
         await eventually("the reading ended", () => panel.getByText("2 sentences queued").count(), 1);
         await visible(panel.getByText("Press play to start from the top of this chapter."));
         assert.equal(await panel.getByRole("alert").count(), 0, "no error shown");
-        assert.ok(engineRuns(serve).every((run) => run.includes(`${VOICE}.onnx`)), engineRuns(serve).join("\n"));
+        assert.ok(
+          engineRuns(serve).every((run) => run.includes(`${VOICE}.onnx`)),
+          engineRuns(serve).join("\n"),
+        );
       },
     ],
     [

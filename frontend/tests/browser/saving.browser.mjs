@@ -65,7 +65,10 @@ export default browserSuite({
       "a title typed with a pause on a namesake's name leaves the namesake's links alone",
       async ({ serve, page }) => {
         const alpha = await invokeBackEnd(serve, "create_document", { title: "Alpha", templateId: "blank" });
-        const linking = await invokeBackEnd(serve, "create_document", { title: "Points at Alpha", templateId: "blank" });
+        const linking = await invokeBackEnd(serve, "create_document", {
+          title: "Points at Alpha",
+          templateId: "blank",
+        });
         const [linkBlock] = await invokeBackEnd(serve, "get_document_blocks", { documentId: linking.id });
         await invokeBackEnd(serve, "update_block", { id: linkBlock.id, content: "See [[Alpha]] for the plan" });
         await invokeBackEnd(serve, "refresh_document_links", { documentId: linking.id });
@@ -79,9 +82,17 @@ export default browserSuite({
         await title(page).click();
         await page.keyboard.press("Control+A");
         await page.keyboard.type("Alpha");
-        await eventually("the half-typed title stored", async () => (await invokeBackEnd(serve, "get_document", { id }))?.title, "Alpha");
+        await eventually(
+          "the half-typed title stored",
+          async () => (await invokeBackEnd(serve, "get_document", { id }))?.title,
+          "Alpha",
+        );
         await page.keyboard.type("bet");
-        await eventually("the whole title stored", async () => (await invokeBackEnd(serve, "get_document", { id }))?.title, "Alphabet");
+        await eventually(
+          "the whole title stored",
+          async () => (await invokeBackEnd(serve, "get_document", { id }))?.title,
+          "Alphabet",
+        );
         await eventually(
           "the link that means the real Alpha, unchanged",
           async () => (await invokeBackEnd(serve, "get_document_blocks", { documentId: linking.id }))[0]?.content,
@@ -119,7 +130,9 @@ export default browserSuite({
         await capture.getByRole("button", { name: /Quick Note/ }).click();
         await (await visible(capture.getByRole("textbox", { name: "Capture text" }))).fill("Captured in passing");
         await page.keyboard.press("Control+Enter");
-        await page.waitForURL((address) => address.pathname !== before && /^\/documents\/(?!new)[^/]+$/.test(address.pathname));
+        await page.waitForURL(
+          (address) => address.pathname !== before && /^\/documents\/(?!new)[^/]+$/.test(address.pathname),
+        );
         await eventually("the captured note open", () => title(page).inputValue(), "Captured in passing");
         assert.equal(await page.getByText(/^Saved /).count(), 0, "no Saved of the note before");
         await inputs(page).last().click();
@@ -131,7 +144,8 @@ export default browserSuite({
       "a long title wraps onto more lines instead of being cut off",
       async ({ serve, page }) => {
         await blankNote(page, serve.origin);
-        const long = "A title long enough to need more than one line in the main column of the note page, however wide it is";
+        const long =
+          "A title long enough to need more than one line in the main column of the note page, however wide it is";
         await title(page).fill(long);
         const field = await visible(title(page));
         await eventually(
@@ -155,7 +169,11 @@ export default browserSuite({
         await page.getByPlaceholder("Folder name...").fill("Keeps a note");
         await page.getByPlaceholder("Folder name...").press("Enter");
         const mover = page.getByRole("combobox", { name: "Move this note to a folder" });
-        await eventually("the new folder offered for the note", () => mover.locator("option", { hasText: "Keeps a note" }).count(), 1);
+        await eventually(
+          "the new folder offered for the note",
+          () => mover.locator("option", { hasText: "Keeps a note" }).count(),
+          1,
+        );
         await mover.selectOption({ label: "Keeps a note" });
         const row = sidebar.locator("[role=button]", { hasText: "Keeps a note" });
         await eventually("the note counted in its folder", async () => (await row.textContent()).trim(), /1$/);
@@ -172,7 +190,13 @@ export default browserSuite({
       "after signing out, the next profile starts on its own first screen",
       async ({ serve, page }) => {
         await invokeBackEnd(serve, "profile_create", {
-          profile: { username: MEMBER.username, display_name: "Sam", password: MEMBER.password, role: "member", features: ["dashboard", "documents"] },
+          profile: {
+            username: MEMBER.username,
+            display_name: "Sam",
+            password: MEMBER.password,
+            role: "member",
+            features: ["dashboard", "documents"],
+          },
         });
         await page.goto(`${serve.origin}/profiles`);
         await visible(page.getByRole("heading", { name: "Profiles" }));

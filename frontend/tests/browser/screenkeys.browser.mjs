@@ -48,7 +48,11 @@ export default browserSuite({
         await page.goto(`${serve.origin}/documents/new`);
         await (await visible(page.getByRole("button", { name: "Start Blank" }))).click();
         const id = await openedNote(page);
-        await eventually("the title holding the keys, its text selected", () => keyHolder(page), "title [Untitled] 8/8");
+        await eventually(
+          "the title holding the keys, its text selected",
+          () => keyHolder(page),
+          "title [Untitled] 8/8",
+        );
         await page.keyboard.type("Trip plan");
         await eventually("the typed title stored", () => storedTitle(serve, id), "Trip plan");
       },
@@ -61,7 +65,11 @@ export default browserSuite({
         const name = await card.locator("span").first().textContent();
         await card.click();
         await openedNote(page);
-        await eventually("the template's note title holding the caret", () => keyHolder(page), `title [] ${name.length}/${name.length}`);
+        await eventually(
+          "the template's note title holding the caret",
+          () => keyHolder(page),
+          `title [] ${name.length}/${name.length}`,
+        );
 
         await page.goto(`${serve.origin}/dashboard`);
         await visible(page.getByRole("heading", { name: "Dashboard", level: 1 }));
@@ -72,14 +80,22 @@ export default browserSuite({
         await page.keyboard.press("Control+Enter");
         const captured = await openedNote(page);
         const capturedTitle = await storedTitle(serve, captured);
-        await eventually("the captured note's title holding the caret", () => keyHolder(page), `title [] ${capturedTitle.length}/${capturedTitle.length}`);
+        await eventually(
+          "the captured note's title holding the caret",
+          () => keyHolder(page),
+          `title [] ${capturedTitle.length}/${capturedTitle.length}`,
+        );
 
         await page.goto(`${serve.origin}/daily`);
         await (await visible(page.getByRole("button", { name: "Create Entry" }))).click();
         const daily = await openedNote(page);
         const dailyTitle = await storedTitle(serve, daily);
         assert.match(dailyTitle, /^Daily Note - /);
-        await eventually("the day's note title holding the caret", () => keyHolder(page), `title [] ${dailyTitle.length}/${dailyTitle.length}`);
+        await eventually(
+          "the day's note title holding the caret",
+          () => keyHolder(page),
+          `title [] ${dailyTitle.length}/${dailyTitle.length}`,
+        );
       },
     ],
     [
@@ -88,18 +104,30 @@ export default browserSuite({
         await page.goto(`${serve.origin}/dashboard`);
         await visible(page.getByRole("heading", { name: "Dashboard", level: 1 }));
         await page.keyboard.press("Control+k");
-        await (await visible(page.getByRole("dialog", { name: "Command palette" }))).getByLabel("Search documents and commands").fill("Trip plan");
+        await (
+          await visible(page.getByRole("dialog", { name: "Command palette" }))
+        )
+          .getByLabel("Search documents and commands")
+          .fill("Trip plan");
         await visible(page.getByRole("dialog", { name: "Command palette" }).getByRole("option", { name: /Trip plan/ }));
         await page.keyboard.press("Enter");
         await openedNote(page);
         await eventually("the opened note's title holding the caret", () => keyHolder(page), "title [] 9/9");
 
         const features = page.getByRole("navigation", { name: "Features" });
-        for (const [label, heading] of [["Tasks", "Tasks"], ["Dashboard", "Dashboard"], ["Trash", "Trash"]]) {
+        for (const [label, heading] of [
+          ["Tasks", "Tasks"],
+          ["Dashboard", "Dashboard"],
+          ["Trash", "Trash"],
+        ]) {
           const link = features.getByRole("button", { name: label, exact: true });
           await link.focus();
           await page.keyboard.press("Enter");
-          await eventually(`the ${label} screen's heading holding the keys`, () => keyHolder(page), `heading ${heading}`);
+          await eventually(
+            `the ${label} screen's heading holding the keys`,
+            () => keyHolder(page),
+            `heading ${heading}`,
+          );
         }
       },
     ],
@@ -111,12 +139,19 @@ export default browserSuite({
         assert.equal(await toggle.getAttribute("aria-pressed"), "false");
         await toggle.click();
         // One name in both states; the state is told by aria-pressed alone.
-        await eventually("the toggle pressed under the same name", () => page.getByRole("button", { name: "Select Trip plan", exact: true }).getAttribute("aria-pressed"), "true");
+        await eventually(
+          "the toggle pressed under the same name",
+          () => page.getByRole("button", { name: "Select Trip plan", exact: true }).getAttribute("aria-pressed"),
+          "true",
+        );
         await page.getByLabel("Tag to add or remove").fill("travel");
         await page.getByRole("button", { name: "Add tag", exact: true }).click();
         await visible(page.getByRole("status").filter({ hasText: /1/ }));
         await eventually("the All notes heading holding the keys", () => keyHolder(page), "heading All notes");
-        assert.deepEqual((await invokeBackEnd(serve, "list_documents", {})).find((note) => note.title === "Trip plan").tags, ["travel"]);
+        assert.deepEqual(
+          (await invokeBackEnd(serve, "list_documents", {})).find((note) => note.title === "Trip plan").tags,
+          ["travel"],
+        );
       },
     ],
     [
@@ -125,9 +160,20 @@ export default browserSuite({
         const made = await invokeBackEnd(serve, "create_document", { title: "Packing", templateId: "blank" });
         const [first] = await invokeBackEnd(serve, "get_document_blocks", { documentId: made.id });
         await invokeBackEnd(serve, "update_block", { id: first.id, blockType: "heading1", content: "Bags" });
-        const rest = [["quote", "Travel light"], ["task", "Buy a padlock"], ["task", ""], ["text", "Socks"]];
+        const rest = [
+          ["quote", "Travel light"],
+          ["task", "Buy a padlock"],
+          ["task", ""],
+          ["text", "Socks"],
+        ];
         for (const [at, [blockType, content]] of rest.entries()) {
-          await invokeBackEnd(serve, "create_block", { documentId: made.id, blockType, content, position: at + 1, parentId: null });
+          await invokeBackEnd(serve, "create_block", {
+            documentId: made.id,
+            blockType,
+            content,
+            position: at + 1,
+            parentId: null,
+          });
         }
         await page.goto(`${serve.origin}/documents/${made.id}`);
         await visible(page.locator("[data-block-input]").nth(4));

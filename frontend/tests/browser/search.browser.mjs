@@ -20,10 +20,19 @@ const NOTES = [
     isFavorite: true,
     properties: { status: "open", priority: "9", owner: "Ana" },
   },
-  { title: "Annual report", text: "The annual report is still a draft.", tags: ["work", "draft"], properties: { status: "done", priority: "10", owner: "Ben" } },
+  {
+    title: "Annual report",
+    text: "The annual report is still a draft.",
+    tags: ["work", "draft"],
+    properties: { status: "done", priority: "10", owner: "Ben" },
+  },
   { title: "Report ideas", text: "Loose report ideas for later.", tags: ["personal"], properties: { priority: "2" } },
   { title: "Garden renovation", text: "Raised beds for tomatoes and new soil in the garden.", tags: ["home"] },
-  { title: "Pricing decisions", text: "We decided the subscription price: 12 euros per month for the basic tier.", tags: ["work"] },
+  {
+    title: "Pricing decisions",
+    text: "We decided the subscription price: 12 euros per month for the basic tier.",
+    tags: ["work"],
+  },
   { title: "Team meeting", text: "Meeting minutes: open actions for the team.", tags: [] },
 ];
 
@@ -56,7 +65,8 @@ export default browserSuite({
     });
     page.on("request", (request) => {
       const path = new URL(request.url()).pathname;
-      if (path.startsWith("/ipc/")) sent.push({ name: decodeURIComponent(path.slice(5)), args: request.postData() ?? "" });
+      if (path.startsWith("/ipc/"))
+        sent.push({ name: decodeURIComponent(path.slice(5)), args: request.postData() ?? "" });
     });
     return { sent, prompts, ids: {} };
   },
@@ -77,22 +87,42 @@ export default browserSuite({
       async ({ serve, page }) => {
         await page.goto(`${serve.origin}/search`);
         await visible(page.getByRole("heading", { name: "Recent notes" }));
-        await eventually("the query box has the focus", () => queryBox(page).evaluate((el) => el === document.activeElement), true);
+        await eventually(
+          "the query box has the focus",
+          () => queryBox(page).evaluate((el) => el === document.activeElement),
+          true,
+        );
         await queryBox(page).fill("report tag:work");
-        await eventually("the two work reports", () => cardTitles(results(page)), (titles) =>
-          JSON.stringify([...titles].sort()) === JSON.stringify(["Annual report", "Quarterly report"]),
+        await eventually(
+          "the two work reports",
+          () => cardTitles(results(page)),
+          (titles) => JSON.stringify([...titles].sort()) === JSON.stringify(["Annual report", "Quarterly report"]),
         );
         await visible(page.getByRole("heading", { name: "2 results “report tag:work”", exact: true }));
-        await eventually("the word report marked in a title", () => results(page).locator("mark").first().textContent(), /^report$/i);
+        await eventually(
+          "the word report marked in a title",
+          () => results(page).locator("mark").first().textContent(),
+          /^report$/i,
+        );
         assert.equal(await results(page).locator("mark", { hasText: "work" }).count(), 0, "tag:work marks nothing");
 
         await queryBox(page).press("End");
         await queryBox(page).type(" -draft");
         await eventually("the draft left out", () => cardTitles(results(page)), ["Quarterly report"]);
         await page.getByRole("button", { name: "is:favorite" }).click();
-        await eventually("the chip appended with one blank", () => queryBox(page).inputValue(), "report tag:work -draft is:favorite");
-        await eventually("the focus back in the query box", () => queryBox(page).evaluate((el) => el === document.activeElement), true);
-        await visible(page.getByRole("heading", { name: "1 result “report tag:work -draft is:favorite”", exact: true }));
+        await eventually(
+          "the chip appended with one blank",
+          () => queryBox(page).inputValue(),
+          "report tag:work -draft is:favorite",
+        );
+        await eventually(
+          "the focus back in the query box",
+          () => queryBox(page).evaluate((el) => el === document.activeElement),
+          true,
+        );
+        await visible(
+          page.getByRole("heading", { name: "1 result “report tag:work -draft is:favorite”", exact: true }),
+        );
         await page.screenshot({ path: join(shots, "search-exact-wording.png") });
 
         await queryBox(page).fill("report -nothing-like-this tag:nothing");
@@ -105,7 +135,11 @@ export default browserSuite({
         await page.goto(`${serve.origin}/search`);
         await queryBox(page).fill("report sort:prop:priority:desc group:status show:priority,owner");
         const table = page.getByRole("region", { name: "Query view" });
-        await eventually("the header of the view", () => table.getByTestId("view-header").textContent(), "3 notes · sorted by priority ↓ · grouped by Status");
+        await eventually(
+          "the header of the view",
+          () => table.getByTestId("view-header").textContent(),
+          "3 notes · sorted by priority ↓ · grouped by Status",
+        );
         const rows = () => table.locator("tbody tr").allInnerTexts();
         await eventually(
           "groups by status with the notes lacking it last, columns priority and owner",
@@ -119,7 +153,11 @@ export default browserSuite({
         await page.screenshot({ path: join(shots, "search-view-table.png") });
 
         await queryBox(page).fill("sort:updated-");
-        await eventually("every note in the table", () => table.getByTestId("view-header").textContent(), /^6 notes · sorted by Updated ↓$/);
+        await eventually(
+          "every note in the table",
+          () => table.getByTestId("view-header").textContent(),
+          /^6 notes · sorted by Updated ↓$/,
+        );
         await table.getByText("Pricing decisions").click();
         await page.waitForURL(/\/documents\//);
         assert.equal(shownNoteId(page), ids["Pricing decisions"]);
@@ -143,19 +181,39 @@ export default browserSuite({
 
         prompts.push("Work reports");
         await saveButton.click();
-        await eventually("the taken name refused in the banner", () => page.getByRole("alert").textContent(), "A saved search with that name already exists.");
+        await eventually(
+          "the taken name refused in the banner",
+          () => page.getByRole("alert").textContent(),
+          "A saved search with that name already exists.",
+        );
         await saveButton.click();
-        await eventually("a cancelled prompt saves nothing", async () => (await invokeBackEnd(serve, "list_saved_searches")).length, 1);
+        await eventually(
+          "a cancelled prompt saves nothing",
+          async () => (await invokeBackEnd(serve, "list_saved_searches")).length,
+          1,
+        );
 
         await page.reload();
         await queryBox(page).fill("");
         await (await visible(side.getByRole("button", { name: /^Work reports/ }))).click();
-        await eventually("the saved query back in the box", () => queryBox(page).inputValue(), "report tag:work sort:title");
-        await eventually("its view drawn", () => page.getByTestId("view-header").textContent(), "2 notes · sorted by Title ↑");
+        await eventually(
+          "the saved query back in the box",
+          () => queryBox(page).inputValue(),
+          "report tag:work sort:title",
+        );
+        await eventually(
+          "its view drawn",
+          () => page.getByTestId("view-header").textContent(),
+          "2 notes · sorted by Title ↑",
+        );
         await page.screenshot({ path: join(shots, "search-saved.png") });
         await side.getByRole("button", { name: "Delete saved search" }).click();
         await visible(side.getByText("Search for something, then “Save search” to pin the query here."));
-        await eventually("the saved search gone", async () => (await invokeBackEnd(serve, "list_saved_searches")).length, 0);
+        await eventually(
+          "the saved search gone",
+          async () => (await invokeBackEnd(serve, "list_saved_searches")).length,
+          0,
+        );
       },
     ],
     [
@@ -163,16 +221,28 @@ export default browserSuite({
       async ({ serve, page, model }) => {
         await page.goto(`${serve.origin}/search`);
         const panel = page.getByRole("region", { name: "Semantic index" });
-        await eventually("a never-built index", () => panel.getByTestId("index-status").textContent(), "Not built yet — build it to search by meaning.");
+        await eventually(
+          "a never-built index",
+          () => panel.getByTestId("index-status").textContent(),
+          "Not built yet — build it to search by meaning.",
+        );
         assert.equal(await panel.getByRole("button", { name: "Clear the semantic index" }).isDisabled(), true);
         await page.getByRole("button", { name: "By meaning" }).click();
         await queryBox(page).fill("what we charge for the subscription");
-        await eventually("the empty index named", () => page.getByRole("alert").textContent(), /The semantic index is empty\./);
+        await eventually(
+          "the empty index named",
+          () => page.getByRole("alert").textContent(),
+          /The semantic index is empty\./,
+        );
 
         // A build where every note fails says so as its notice, but not in the success colour, and as the error.
         await invokeBackEnd(serve, "set_agent_settings", { baseUrl: "http://127.0.0.1:9/v1", model: "fake-chat" });
         await panel.getByRole("button", { name: "Build index" }).click();
-        await eventually("the failed build's notice", () => panel.getByTestId("index-notice").textContent(), /^Nothing was indexed\. /);
+        await eventually(
+          "the failed build's notice",
+          () => panel.getByTestId("index-notice").textContent(),
+          /^Nothing was indexed\. /,
+        );
         await visible(panel.getByRole("alert"));
         const colour = (element) => getComputedStyle(element).color;
         const successColour = await panel.evaluate(() => {
@@ -183,22 +253,45 @@ export default browserSuite({
           probe.remove();
           return seen;
         });
-        assert.notEqual(await panel.getByTestId("index-notice").evaluate(colour), successColour, "the failure is not drawn as a success");
+        assert.notEqual(
+          await panel.getByTestId("index-notice").evaluate(colour),
+          successColour,
+          "the failure is not drawn as a success",
+        );
         await invokeBackEnd(serve, "set_agent_settings", { baseUrl: model.baseUrl, model: "fake-chat" });
 
         await panel.getByRole("button", { name: "Build index" }).click();
-        await eventually("the build's report", () => panel.getByTestId("index-notice").textContent(), /^Indexed 6 notes · \d+ passages?\.$/);
-        assert.equal(await panel.getByTestId("index-notice").evaluate(colour), successColour, "a build's report in the success colour");
-        await eventually("the status after the build", () => panel.getByTestId("index-status").textContent(), /^6 notes · \d+ passages? · built just now$/);
+        await eventually(
+          "the build's report",
+          () => panel.getByTestId("index-notice").textContent(),
+          /^Indexed 6 notes · \d+ passages?\.$/,
+        );
+        assert.equal(
+          await panel.getByTestId("index-notice").evaluate(colour),
+          successColour,
+          "a build's report in the success colour",
+        );
+        await eventually(
+          "the status after the build",
+          () => panel.getByTestId("index-status").textContent(),
+          /^6 notes · \d+ passages? · built just now$/,
+        );
         const found = page.getByRole("region", { name: "Notes by meaning" });
-        await eventually("the typed search run again after the build, pricing first", async () => (await meaningTitles(found))[0], "Pricing decisions");
+        await eventually(
+          "the typed search run again after the build, pricing first",
+          async () => (await meaningTitles(found))[0],
+          "Pricing decisions",
+        );
         await visible(found.getByText(/^\d+ notes? close to “what we charge for the subscription”$/));
         await page.screenshot({ path: join(shots, "search-by-meaning.png") });
 
         await queryBox(page).fill('tag:work -draft "soil and plants"');
         await eventually("the garden note first", async () => (await meaningTitles(found))[0], "Garden renovation");
         const inputs = model.seen.filter((r) => r.path === "/api/embed").map((r) => r.body.input.join("|"));
-        assert.ok(inputs.includes("soil and plants"), `operators and excluded words were not sent: ${inputs.slice(-3)}`);
+        assert.ok(
+          inputs.includes("soil and plants"),
+          `operators and excluded words were not sent: ${inputs.slice(-3)}`,
+        );
       },
     ],
     [
@@ -212,12 +305,20 @@ export default browserSuite({
         await box.press("Enter");
         await visible(page.getByRole("heading", { name: "Answer to “Where did I write about the garden beds?”" }));
         const answer = page.getByTestId("answer-text");
-        await eventually("the hint counts the citation numbers", () => page.getByTestId("ask-hint").textContent(), "2 cited");
+        await eventually(
+          "the hint counts the citation numbers",
+          () => page.getByTestId("ask-hint").textContent(),
+          "2 cited",
+        );
         const missing = answer.getByRole("button", { name: "[7]" });
         assert.equal(await missing.getAttribute("title"), "No such source");
         assert.equal(await missing.isDisabled(), true);
         await visible(page.getByRole("heading", { name: /^From your notes \(\d+\)$/ }));
-        await eventually("the question box keeps its text", () => box.inputValue(), "Where did I write about the garden beds?");
+        await eventually(
+          "the question box keeps its text",
+          () => box.inputValue(),
+          "Where did I write about the garden beds?",
+        );
         await page.screenshot({ path: join(shots, "ask-answer.png") });
         const cite = answer.getByRole("button", { name: "[1]" }).first();
         await eventually("the citation names its source", () => cite.getAttribute("title"), "Open “Garden renovation”");

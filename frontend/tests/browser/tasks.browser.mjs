@@ -10,7 +10,8 @@ import { administratorSignsIn } from "./vault.mjs";
 const INITIAL = "Printed-By-The-Installer-47";
 const PASSWORD = "Plans-Every-Day-2026";
 
-const storedTask = async (serve, title) => (await invokeBackEnd(serve, "list_tasks", {})).find((task) => task.title === title);
+const storedTask = async (serve, title) =>
+  (await invokeBackEnd(serve, "list_tasks", {})).find((task) => task.title === title);
 const row = (page, title) => page.getByRole("listitem", { name: title, exact: true });
 const column = (page, name) => page.getByRole("region", { name, exact: true });
 
@@ -50,13 +51,22 @@ export default browserSuite({
         }
         for (const { title, priority, due, badge, overdue } of cases) {
           const stored = await storedTask(serve, title);
-          assert.deepEqual([stored.priority, stored.due_date, stored.completed], [Number(priority), due || null, false], title);
+          assert.deepEqual(
+            [stored.priority, stored.due_date, stored.completed],
+            [Number(priority), due || null, false],
+            title,
+          );
           await visible(row(page, title).getByText(badge, { exact: true }));
-          const shownDue = await page.evaluate((text) => (text ? new Date(`${text}T00:00:00`).toLocaleDateString() : null), due);
+          const shownDue = await page.evaluate(
+            (text) => (text ? new Date(`${text}T00:00:00`).toLocaleDateString() : null),
+            due,
+          );
           await eventually(
             `the due date of "${title}" and whether it is overdue`,
             async () => ({
-              due: (await row(page, title).getByTestId("due-date").count()) ? await row(page, title).getByTestId("due-date").textContent() : null,
+              due: (await row(page, title).getByTestId("due-date").count())
+                ? await row(page, title).getByTestId("due-date").textContent()
+                : null,
               overdue: (await row(page, title).getByLabel("Overdue").count()) > 0,
             }),
             { due: shownDue, overdue },
@@ -70,7 +80,11 @@ export default browserSuite({
       "a ticked task is stored done, leaves the Active list and is deleted after the question",
       async ({ serve, page, dialogs }) => {
         await page.getByRole("button", { name: 'Mark "Call the plumber" as done' }).click();
-        await eventually("the task stored done", async () => (await storedTask(serve, "Call the plumber"))?.completed, true);
+        await eventually(
+          "the task stored done",
+          async () => (await storedTask(serve, "Call the plumber"))?.completed,
+          true,
+        );
         await visible(page.getByText("2 active · 1 completed"));
         await page.getByRole("button", { name: "Active" }).click();
         await eventually("the done task gone from Active", () => row(page, "Call the plumber").count(), 0);
@@ -89,7 +103,11 @@ export default browserSuite({
       "cards dragged across the board change state and priority; drops that change nothing send nothing",
       async ({ serve, page, updates }) => {
         // On the board: "File the tax return" (open, 3) and "Call the plumber" (done, 1).
-        const low = await invokeBackEnd(serve, "create_task", { title: "Sweep the porch", priority: 0, tags: ["home"] });
+        const low = await invokeBackEnd(serve, "create_task", {
+          title: "Sweep the porch",
+          priority: 0,
+          tags: ["home"],
+        });
         // Only the board's own updates count here.
         updates.length = 0;
         await page.goto(`${serve.origin}/kanban`);
@@ -97,10 +115,18 @@ export default browserSuite({
         const placed = () =>
           Promise.all(
             ["To Do", "In Progress", "Done"].map(async (name) =>
-              (await column(page, name).getByRole("listitem").evaluateAll((items) => items.map((item) => item.getAttribute("aria-label")))).sort(),
+              (
+                await column(page, name)
+                  .getByRole("listitem")
+                  .evaluateAll((items) => items.map((item) => item.getAttribute("aria-label")))
+              ).sort(),
             ),
           );
-        await eventually("the cards in their columns", placed, [["Sweep the porch"], ["File the tax return"], ["Call the plumber"]]);
+        await eventually("the cards in their columns", placed, [
+          ["Sweep the porch"],
+          ["File the tax return"],
+          ["Call the plumber"],
+        ]);
 
         const moves = [
           { card: "Sweep the porch", to: "In Progress", sent: { id: low.id, completed: false, priority: 1 } },
@@ -110,25 +136,44 @@ export default browserSuite({
         ];
         for (const { card, to, sent } of moves) {
           await row(page, card).dragTo(column(page, to));
-          await eventually(`"${card}" stored as dropped on ${to}`, async () => {
-            const stored = await storedTask(serve, card);
-            return { completed: stored.completed, priority: stored.priority };
-          }, { completed: sent.completed, priority: sent.priority });
+          await eventually(
+            `"${card}" stored as dropped on ${to}`,
+            async () => {
+              const stored = await storedTask(serve, card);
+              return { completed: stored.completed, priority: stored.priority };
+            },
+            { completed: sent.completed, priority: sent.priority },
+          );
           await visible(column(page, to).getByRole("listitem", { name: card, exact: true }));
         }
         assert.equal(updates.length, moves.length);
         assert.deepEqual(updates[0], moves[0].sent);
 
         // Dropped where they already are: a done card on Done, an open priority-0 card on To Do.
-        for (const [card, to] of [["Sweep the porch", "Done"], ["File the tax return", "To Do"]]) {
+        for (const [card, to] of [
+          ["Sweep the porch", "Done"],
+          ["File the tax return", "To Do"],
+        ]) {
           await row(page, card).dragTo(column(page, to));
         }
         // One real move after them: the page sends in order, so a stray update would come first.
         await row(page, "Call the plumber").dragTo(column(page, "Done"));
-        await eventually("the last move stored", async () => (await storedTask(serve, "Call the plumber"))?.completed, true);
+        await eventually(
+          "the last move stored",
+          async () => (await storedTask(serve, "Call the plumber"))?.completed,
+          true,
+        );
         assert.equal(updates.length, moves.length + 1, "only the last drop sent an update");
-        assert.deepEqual(updates.at(-1), { id: (await storedTask(serve, "Call the plumber")).id, completed: true, priority: 1 });
-        await eventually("the cards where they were dropped", placed, [["File the tax return"], [], ["Call the plumber", "Sweep the porch"]]);
+        assert.deepEqual(updates.at(-1), {
+          id: (await storedTask(serve, "Call the plumber")).id,
+          completed: true,
+          priority: 1,
+        });
+        await eventually("the cards where they were dropped", placed, [
+          ["File the tax return"],
+          [],
+          ["Call the plumber", "Sweep the porch"],
+        ]);
         await visible(column(page, "In Progress").getByText("No tasks yet"));
         await page.screenshot({ path: join(shots, "kanban.png"), fullPage: true });
       },

@@ -16,7 +16,8 @@ const PASSWORD = "Types-Faster-Than-It-Saves-9";
 const KEY_GAP_MS = 20;
 
 const inputs = (page) => page.locator("[data-block-input]");
-const rowTypes = (page) => page.locator('[id^="block-"]').evaluateAll((rows) => rows.map((row) => row.getAttribute("data-block-type")));
+const rowTypes = (page) =>
+  page.locator('[id^="block-"]').evaluateAll((rows) => rows.map((row) => row.getAttribute("data-block-type")));
 const shownTexts = (page) => inputs(page).evaluateAll((all) => all.map((input) => input.textContent));
 
 /** The note's stored blocks as [type, text] in their stored order. */
@@ -39,7 +40,13 @@ async function noteWith(serve, page, title, texts) {
   const [first] = await invokeBackEnd(serve, "get_document_blocks", { documentId: note.id });
   await invokeBackEnd(serve, "update_block", { id: first.id, content: texts[0] });
   for (let i = 1; i < texts.length; i += 1) {
-    await invokeBackEnd(serve, "create_block", { documentId: note.id, blockType: "text", content: texts[i], position: i, parentId: null });
+    await invokeBackEnd(serve, "create_block", {
+      documentId: note.id,
+      blockType: "text",
+      content: texts[i],
+      position: i,
+      parentId: null,
+    });
   }
   await page.goto(`${serve.origin}/documents/${note.id}`);
   await eventually("the note's blocks on the page", () => shownTexts(page), texts);
@@ -110,13 +117,21 @@ export default browserSuite({
           await typeFast(page, "World");
           await pressFast(page, "Enter");
           await typeFast(page, "Again");
-          await eventually("the three blocks on the page before any answer", () => shownTexts(page), ["Hello", "World", "Again"]);
+          await eventually("the three blocks on the page before any answer", () => shownTexts(page), [
+            "Hello",
+            "World",
+            "Again",
+          ]);
         } finally {
           release();
           await Promise.all(held);
           await page.unroute("**/ipc/create_block");
         }
-        await eventually("the three blocks on the page after the answers", () => shownTexts(page), ["Hello", "World", "Again"]);
+        await eventually("the three blocks on the page after the answers", () => shownTexts(page), [
+          "Hello",
+          "World",
+          "Again",
+        ]);
         await leaveBlocks(page);
         await eventually("the three blocks stored in order", () => storedBlocks(serve, id), [
           ["text", "Hello"],
@@ -145,10 +160,14 @@ export default browserSuite({
           ["text", "a path /usr/local/bin"],
           ["heading1", "Plan"],
         ];
-        await eventually("the lines as typed, the last one a heading", async () => {
-          const [types, texts] = [await rowTypes(page), await shownTexts(page)];
-          return types.map((type, index) => [type, texts[index]]);
-        }, expected);
+        await eventually(
+          "the lines as typed, the last one a heading",
+          async () => {
+            const [types, texts] = [await rowTypes(page), await shownTexts(page)];
+            return types.map((type, index) => [type, texts[index]]);
+          },
+          expected,
+        );
         await leaveBlocks(page);
         await eventually("the lines stored as typed", () => storedBlocks(serve, id), expected);
       },
@@ -164,7 +183,9 @@ export default browserSuite({
         await row.getByRole("button", { name: "Create nested page" }).click();
         await page.waitForURL((url) => !url.pathname.endsWith(id));
         const page2 = shownNoteId(page);
-        await eventually("the nested page's text on its page", () => shownTexts(page), ["Words worth a page of their own"]);
+        await eventually("the nested page's text on its page", () => shownTexts(page), [
+          "Words worth a page of their own",
+        ]);
         await eventually("the nested page's stored block", () => storedBlocks(serve, page2), [
           ["text", "Words worth a page of their own"],
         ]);
@@ -189,9 +210,14 @@ export default browserSuite({
         });
         const fresh = { size: "1 × 2", names: ["Column 1", "Column 2"], cells: ["", ""] };
         await eventually("the new table's shape", shape, fresh);
-        await eventually("the table the back-end reads", () => invokeBackEnd(serve, "get_document_blocks", { documentId: id }).then(
-          (blocks) => invokeBackEnd(serve, "get_table_data", { blockId: blocks[0].id }),
-        ), { columns: ["Column 1", "Column 2"], rows: [["", ""]], header: true });
+        await eventually(
+          "the table the back-end reads",
+          () =>
+            invokeBackEnd(serve, "get_document_blocks", { documentId: id }).then((blocks) =>
+              invokeBackEnd(serve, "get_table_data", { blockId: blocks[0].id }),
+            ),
+          { columns: ["Column 1", "Column 2"], rows: [["", ""]], header: true },
+        );
         await page.reload();
         await visible(page.locator("[data-table-block]"));
         await eventually("the table's shape after a reload", shape, fresh);
@@ -210,7 +236,11 @@ export default browserSuite({
         await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2, { steps: 5 });
         await page.mouse.move(box.x + box.width - 2, box.y + box.height / 2, { steps: 5 });
         await page.mouse.up();
-        await eventually("the selected text", () => page.evaluate(() => document.getSelection()?.toString() ?? ""), "select these words");
+        await eventually(
+          "the selected text",
+          () => page.evaluate(() => document.getSelection()?.toString() ?? ""),
+          "select these words",
+        );
         await visible(page.getByRole("toolbar", { name: "Format the selection" }));
       },
     ],
@@ -233,7 +263,11 @@ export default browserSuite({
           });
           await eventually(`the text after ${presses} Backspace once answered`, () => shownTexts(page), shown);
           await leaveBlocks(page);
-          await eventually(`the blocks stored after ${presses} Backspace`, () => storedBlocks(serve, id), shown.map((text) => ["text", text]));
+          await eventually(
+            `the blocks stored after ${presses} Backspace`,
+            () => storedBlocks(serve, id),
+            shown.map((text) => ["text", text]),
+          );
         }
       },
     ],
@@ -242,7 +276,11 @@ export default browserSuite({
       async ({ serve, page }) => {
         const id = await noteWith(serve, page, "Refused deletion", ["one", "", "three"]);
         await page.route("**/ipc/delete_block", (route) =>
-          route.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify({ err: "Failed to delete block: disk full" }) }),
+          route.fulfill({
+            status: 200,
+            contentType: "application/json",
+            body: JSON.stringify({ err: "Failed to delete block: disk full" }),
+          }),
         );
         try {
           await inputs(page).nth(1).click();
@@ -251,7 +289,11 @@ export default browserSuite({
         } finally {
           await page.unroute("**/ipc/delete_block");
         }
-        await eventually("the blocks still stored", () => storedBlocks(serve, id), [["text", "one"], ["text", ""], ["text", "three"]]);
+        await eventually("the blocks still stored", () => storedBlocks(serve, id), [
+          ["text", "one"],
+          ["text", ""],
+          ["text", "three"],
+        ]);
       },
     ],
     [
@@ -278,7 +320,11 @@ export default browserSuite({
           await typeFast(page, "#");
           await eventually(`"#" typed where the caret stood after ${key}`, () => shownTexts(page), shown);
           await leaveBlocks(page);
-          await eventually(`the order and text stored after ${key}`, () => storedBlocks(serve, id), shown.map((text) => ["text", text]));
+          await eventually(
+            `the order and text stored after ${key}`,
+            () => storedBlocks(serve, id),
+            shown.map((text) => ["text", text]),
+          );
         }
       },
     ],
@@ -298,15 +344,31 @@ export default browserSuite({
           await inputs(page).first().click();
           await typeFast(page, start);
           const picker = await visible(page.getByRole("listbox", { name: "Link picker" }));
-          await eventually("the picker's notes", () => picker.getByRole("option").count(), (count) => count >= 3);
+          await eventually(
+            "the picker's notes",
+            () => picker.getByRole("option").count(),
+            (count) => count >= 3,
+          );
           for (let i = 0; i < arrows; i += 1) await pressFast(page, "ArrowDown");
-          const chosen = await eventually(`the option chosen after ${arrows} ArrowDown`, () => chosenOption(page), (text) => typeof text === "string");
+          const chosen = await eventually(
+            `the option chosen after ${arrows} ArrowDown`,
+            () => chosenOption(page),
+            (text) => typeof text === "string",
+          );
           const options = await picker.getByRole("option").allTextContents();
-          assert.equal(chosen, options[Math.min(arrows, options.length) - 1], "the chosen option is the one the arrows reached");
+          assert.equal(
+            chosen,
+            options[Math.min(arrows, options.length) - 1],
+            "the chosen option is the one the arrows reached",
+          );
           assert.equal(await caretRow(page), 0, "the caret stays in the block while the arrows move in the picker");
           await pressFast(page, "Enter");
           const expected = written(chosen.replace(/^Create "(.*)"$/, "$1"));
-          await eventually(`the option written into the block by Enter`, async () => (await shownTexts(page))[0], expected);
+          await eventually(
+            `the option written into the block by Enter`,
+            async () => (await shownTexts(page))[0],
+            expected,
+          );
           assert.equal(await inputs(page).count(), 1, "Enter in the picker makes no new block");
           assert.equal(await page.getByRole("listbox", { name: "Link picker" }).count(), 0, "the picker closes");
         }
@@ -315,7 +377,11 @@ export default browserSuite({
         await typeFast(page, "mail @");
         await visible(page.getByRole("listbox", { name: "Link picker" }));
         await pressFast(page, "Escape");
-        await eventually("the picker closed by Escape", () => page.getByRole("listbox", { name: "Link picker" }).count(), 0);
+        await eventually(
+          "the picker closed by Escape",
+          () => page.getByRole("listbox", { name: "Link picker" }).count(),
+          0,
+        );
         await eventually("the text as typed", () => shownTexts(page), ["mail @"]);
       },
     ],
@@ -336,7 +402,11 @@ export default browserSuite({
         await firstCell.click();
         await typeFast(page, "New ");
         await eventually("the cell stored trimmed", storedCell, "New");
-        await eventually("the cell showing the status of the stored table", () => table.getByRole("status").textContent(), "Saved");
+        await eventually(
+          "the cell showing the status of the stored table",
+          () => table.getByRole("status").textContent(),
+          "Saved",
+        );
         assert.equal(await firstCell.inputValue(), "New ", "the cell being edited keeps its blank");
         await typeFast(page, "York");
         await eventually("both words stored", storedCell, "New York");

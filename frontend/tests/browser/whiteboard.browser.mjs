@@ -132,7 +132,10 @@ export default browserSuite({
         const focused = () => field.evaluate((element) => element === document.activeElement);
 
         // Escape, and Enter in an empty field, close the field and add nothing.
-        for (const [what, keys] of [["Escape", ["W", "i", "p", "Escape"]], ["an empty Enter", ["Enter"]]]) {
+        for (const [what, keys] of [
+          ["Escape", ["W", "i", "p", "Escape"]],
+          ["an empty Enter", ["Enter"]],
+        ]) {
           await click(page, { x: 300, y: 200 });
           await eventually(`the field focused before ${what}`, focused, true);
           for (const key of keys) await page.keyboard.press(key);
@@ -145,7 +148,11 @@ export default browserSuite({
         await eventually("the field focused after the click", focused, true);
         const box = await canvas(page).boundingBox();
         const place = await field.boundingBox();
-        assert.deepEqual([Math.round(place.x - box.x), Math.round(place.y - box.y)], [300 + 100, 200 + 60], "the field's place");
+        assert.deepEqual(
+          [Math.round(place.x - box.x), Math.round(place.y - box.y)],
+          [300 + 100, 200 + 60],
+          "the field's place",
+        );
         await page.keyboard.type("MMM");
         await page.keyboard.press("Enter");
         await eventually("the field closed by Enter", () => field.count(), 0);

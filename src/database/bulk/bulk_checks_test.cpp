@@ -22,8 +22,8 @@ TEST(CheckBulkIds, Cases) {
   struct Case {
     std::string name;
     Ids ids;
-    std::string error;       // empty: accepted
-    Ids expected;            // when accepted (checked unless empty)
+    std::string error;  // empty: accepted
+    Ids expected;       // when accepted (checked unless empty)
   };
   const std::vector<Case> cases = {
       {"trimmed, repeats once, order kept", {" b ", "a", "b", "\ta\n", "c"}, "", {"b", "a", "c"}},
@@ -67,8 +67,8 @@ TEST(ValidateBulkTag, Cases) {
       {std::string(50, 'x') + "  ", std::string(50, 'x'), true},
       {std::string(51, 'x'), "That tag is too long (50 characters max).", false},
       {std::string(50, 'x') + "ü", "That tag is too long (50 characters max).", false},
-      {std::string(25, 'x') + std::string("ü") + std::string(24, 'x'), std::string(25, 'x') + "ü" + std::string(24, 'x'),
-       true},
+      {std::string(25, 'x') + std::string("ü") + std::string(24, 'x'),
+       std::string(25, 'x') + "ü" + std::string(24, 'x'), true},
       {"a,b", "A tag cannot contain a comma.", false},
       {std::string(51, ','), "That tag is too long (50 characters max).", false},  // length before comma
   };

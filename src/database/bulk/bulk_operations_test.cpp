@@ -65,7 +65,7 @@ TEST_F(BulkOperations, AddingATag) {
   run_sql(*f, "UPDATE documents SET tags = 'not json' WHERE id = 'a'");
   auto added = f->bulk_tag_documents({"a", "b", "c", "t"}, "  ##work ", true);
   ASSERT_TRUE(added) << added.error();
-  EXPECT_EQ(*added, 2);  // c holds "work" exactly already; t is in the trash
+  EXPECT_EQ(*added, 2);                               // c holds "work" exactly already; t is in the trash
   EXPECT_EQ(note("a").tags, (Tags{"work"}));          // unreadable tags read as none
   EXPECT_EQ(note("b").tags, (Tags{"Work", "work"}));  // another letter case is another tag
   EXPECT_EQ(note("c").tags, (Tags{"home", "work", "home"}));

@@ -14,8 +14,7 @@ namespace {
 
 // The note's new tag list, or none when the tag is already there (adding) or
 // absent (removing). Tags compare byte for byte, letter case included.
-std::optional<std::vector<std::string>> changed_tags(std::vector<std::string> tags, const std::string& tag,
-                                                     bool add) {
+std::optional<std::vector<std::string>> changed_tags(std::vector<std::string> tags, const std::string& tag, bool add) {
   const bool held = std::ranges::find(tags, tag) != tags.end();
   if (add == held) return std::nullopt;
   if (add) {
@@ -26,8 +25,8 @@ std::optional<std::vector<std::string>> changed_tags(std::vector<std::string> ta
   return tags;
 }
 
-StorageResult<std::size_t> tag_one_document(Connection& conn, const std::string& id, const std::string& tag,
-                                            bool add, const std::string& now) {
+StorageResult<std::size_t> tag_one_document(Connection& conn, const std::string& id, const std::string& tag, bool add,
+                                            const std::string& now) {
   // Only a note that is gone by now is passed over; any other failed read
   // fails the call (and rolls everything back) rather than being hidden.
   OV_TRY(const auto stored, conn.query_optional("SELECT tags FROM documents WHERE id = ?1", {id},

@@ -11,7 +11,6 @@ namespace db {
 
 // The ids of live notes among `ids`, in the order the engine returns them;
 // ids of trashed notes and ids that name no note are left out.
-StorageResult<std::vector<std::string>> select_live_document_ids(Connection& conn,
-                                                                 const std::vector<std::string>& ids);
+StorageResult<std::vector<std::string>> select_live_document_ids(Connection& conn, const std::vector<std::string>& ids);
 
 }  // namespace db

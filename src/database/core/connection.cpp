@@ -28,7 +28,9 @@ Connection::Statement::~Statement() {
 
 namespace {
 
-StorageError error_of(sqlite3* handle) { return StorageError{sqlite3_extended_errcode(handle), sqlite3_errmsg(handle)}; }
+StorageError error_of(sqlite3* handle) {
+  return StorageError{sqlite3_extended_errcode(handle), sqlite3_errmsg(handle)};
+}
 
 }  // namespace
 

@@ -89,7 +89,8 @@ TEST(KeptStatements, AKeptStatementHoldsNoValueOfTheCallBefore) {
   FreshDatabase f;
   const auto nulls = [&](std::initializer_list<Param> params) {
     return f->locked([&](Connection& conn) {
-      return conn.query_one("SELECT (?1 IS NULL) + 2 * (?2 IS NULL)", params, [](const Row& row) { return row.int64(0); });
+      return conn.query_one("SELECT (?1 IS NULL) + 2 * (?2 IS NULL)", params,
+                            [](const Row& row) { return row.int64(0); });
     });
   };
   EXPECT_EQ(nulls({std::int64_t{1}, "two"}), 0);
@@ -101,12 +102,12 @@ TEST(KeptStatements, AKeptStatementHoldsNoValueOfTheCallBefore) {
 TEST(KeptStatements, NoStatementStaysOpenAfterACallThatStoppedEarly) {
   FreshDatabase f;
   for (const char* key : {"a", "b", "c"}) {
-    ASSERT_TRUE(f->locked([&](Connection& conn) {
-      return conn.run("INSERT INTO app_settings (key, value) VALUES (?1, 'x')", {key});
-    }));
+    ASSERT_TRUE(f->locked(
+        [&](Connection& conn) { return conn.run("INSERT INTO app_settings (key, value) VALUES (?1, 'x')", {key}); }));
   }
   auto first = f->locked([](Connection& conn) {
-    return conn.query_optional("SELECT key FROM app_settings ORDER BY key", {}, [](const Row& row) { return row.text(0); });
+    return conn.query_optional("SELECT key FROM app_settings ORDER BY key", {},
+                               [](const Row& row) { return row.text(0); });
   });
   ASSERT_TRUE(first);
   EXPECT_EQ(*first, "a");
@@ -118,9 +119,8 @@ TEST(KeptStatements, NoStatementStaysOpenAfterACallThatStoppedEarly) {
 TEST(KeptStatements, ATextRunInsideItsOwnRowsGetsAStatementOfItsOwn) {
   FreshDatabase f;
   for (const char* key : {"a", "b"}) {
-    ASSERT_TRUE(f->locked([&](Connection& conn) {
-      return conn.run("INSERT INTO app_settings (key, value) VALUES (?1, 'x')", {key});
-    }));
+    ASSERT_TRUE(f->locked(
+        [&](Connection& conn) { return conn.run("INSERT INTO app_settings (key, value) VALUES (?1, 'x')", {key}); }));
   }
   constexpr std::string_view kKeys = "SELECT key FROM app_settings WHERE key >= ?1 ORDER BY key";
   std::vector<std::string> pairs;
@@ -142,11 +142,11 @@ TEST(KeptStatements, AKeptStatementFollowsAChangedTable) {
   FreshDatabase f;
   constexpr std::string_view kAll = "SELECT * FROM app_settings WHERE key = 'k'";
   const auto last_column = [&](int index) {
-    return f->locked([&](Connection& conn) {
-      return conn.query_one(kAll, {}, [&](const Row& row) { return row.text(index); });
-    });
+    return f->locked(
+        [&](Connection& conn) { return conn.query_one(kAll, {}, [&](const Row& row) { return row.text(index); }); });
   };
-  ASSERT_TRUE(f->locked([](Connection& conn) { return conn.run("INSERT INTO app_settings (key, value) VALUES ('k', 'v')"); }));
+  ASSERT_TRUE(
+      f->locked([](Connection& conn) { return conn.run("INSERT INTO app_settings (key, value) VALUES ('k', 'v')"); }));
   EXPECT_EQ(last_column(1), "v");
   ASSERT_TRUE(f->locked([](Connection& conn) { return conn.run("ALTER TABLE app_settings ADD COLUMN extra TEXT"); }));
   ASSERT_TRUE(f->locked([](Connection& conn) { return conn.run("UPDATE app_settings SET extra = 'e'"); }));

@@ -13,11 +13,16 @@ namespace {
 
 const char* storage_class_name(int type) {
   switch (type) {
-    case SQLITE_INTEGER: return "Integer";
-    case SQLITE_FLOAT: return "Real";
-    case SQLITE_TEXT: return "Text";
-    case SQLITE_BLOB: return "Blob";
-    default: return "Null";
+    case SQLITE_INTEGER:
+      return "Integer";
+    case SQLITE_FLOAT:
+      return "Real";
+    case SQLITE_TEXT:
+      return "Text";
+    case SQLITE_BLOB:
+      return "Blob";
+    default:
+      return "Null";
   }
 }
 
@@ -38,8 +43,7 @@ bool Row::is_null(int index) const { return sqlite3_column_type(stmt_, index) ==
 StorageError Row::invalid_type(int index) const {
   const char* name = sqlite3_column_name(stmt_, index);
   return StorageError{0, ov::format("Invalid column type {} at index: {}, name: {}",
-                                     storage_class_name(sqlite3_column_type(stmt_, index)), index,
-                                     name ? name : "")};
+                                    storage_class_name(sqlite3_column_type(stmt_, index)), index, name ? name : "")};
 }
 
 StorageResult<std::string_view> Row::text_view(int index) const {

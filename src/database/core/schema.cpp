@@ -83,9 +83,8 @@ const std::vector<std::string_view>& core_schema_statements() {
 // file's notes call for, so a failure part-way leaves the file as it was.
 StorageResult<void> create_and_fill_when_new(Connection& conn, std::string_view table, std::string_view schema,
                                              const std::function<StorageResult<void>()>& fill) {
-  OV_TRY(const auto existing,
-         conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", {table},
-                             [](const Row& row) { return row.int64(0); }));
+  OV_TRY(const auto existing, conn.query_optional("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1",
+                                                  {table}, [](const Row& row) { return row.int64(0); }));
   if (existing) return conn.execute_batch(schema);
   OV_TRY(auto transaction, Transaction::begin_immediate(conn));
   OV_CHECK(conn.execute_batch(schema));
@@ -142,16 +141,15 @@ StorageResult<void> ensure_column(Connection& conn, std::string_view column, std
 }
 
 StorageResult<void> create_library_schema(Connection& conn) {
-  if (auto done = conn.execute_batch(
-          "CREATE TABLE IF NOT EXISTS library_books ("
-          "id TEXT PRIMARY KEY, title TEXT NOT NULL, author TEXT NOT NULL DEFAULT 'Unknown author', "
-          "file_type TEXT NOT NULL DEFAULT 'txt', color TEXT NOT NULL DEFAULT '', "
-          "chapters TEXT NOT NULL DEFAULT '[]', created_at TEXT NOT NULL)");
+  if (auto done =
+          conn.execute_batch("CREATE TABLE IF NOT EXISTS library_books ("
+                             "id TEXT PRIMARY KEY, title TEXT NOT NULL, author TEXT NOT NULL DEFAULT 'Unknown author', "
+                             "file_type TEXT NOT NULL DEFAULT 'txt', color TEXT NOT NULL DEFAULT '', "
+                             "chapters TEXT NOT NULL DEFAULT '[]', created_at TEXT NOT NULL)");
       !done) {
     return done;
   }
-  return conn.execute_batch(
-      "CREATE INDEX IF NOT EXISTS idx_library_books_created ON library_books(created_at DESC)");
+  return conn.execute_batch("CREATE INDEX IF NOT EXISTS idx_library_books_created ON library_books(created_at DESC)");
 }
 
 StorageResult<void> create_agent_tables(Connection& conn) {

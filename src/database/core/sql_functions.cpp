@@ -26,7 +26,9 @@ bool folded_equal(const char* a, const char* b, std::size_t n) {
 class NextStart {
  public:
   NextStart(std::string_view text, char first)
-      : text_(text), lower_(first), upper_(first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : first) {}
+      : text_(text),
+        lower_(first),
+        upper_(first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : first) {}
   std::size_t at_or_after(std::size_t from) {
     refresh(lower_, lower_at_, from);
     if (upper_ == lower_) return *lower_at_;

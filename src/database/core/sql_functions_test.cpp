@@ -42,12 +42,14 @@ TEST(ContainsFolded, AnswersAsInstrOfTheLowerCasedTexts) {
   };
   for (const auto& c : cases) {
     const db::Params params = {std::string_view(c.text), std::string_view(c.needle)};
-    EXPECT_EQ(testing_support::count(*f, "SELECT contains_folded(?1, ?2)", params), c.found) << c.text << " / " << c.needle;
+    EXPECT_EQ(testing_support::count(*f, "SELECT contains_folded(?1, ?2)", params), c.found)
+        << c.text << " / " << c.needle;
     EXPECT_EQ(testing_support::count(*f, "SELECT instr(lower(?1), lower(?2)) > 0", params), c.found)
         << c.text << " / " << c.needle;
   }
-  EXPECT_EQ(testing_support::count(*f, "SELECT contains_folded(NULL, 'a') IS NULL AND contains_folded('a', NULL) IS NULL"),
-            1);
+  EXPECT_EQ(
+      testing_support::count(*f, "SELECT contains_folded(NULL, 'a') IS NULL AND contains_folded('a', NULL) IS NULL"),
+      1);
 }
 
 }  // namespace

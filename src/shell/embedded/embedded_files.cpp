@@ -46,8 +46,8 @@ const EmbeddedFile* find_embedded(std::span<const EmbeddedFile> table, std::stri
     path.erase(0, 1);
   }
   const EmbeddedFile* file = nullptr;
-  for (const std::string& candidate : {"/" + path, "/" + path + ".html", "/" + path + "/index.html",
-                                       std::string("/index.html")}) {
+  for (const std::string& candidate :
+       {"/" + path, "/" + path + ".html", "/" + path + "/index.html", std::string("/index.html")}) {
     if ((file = find(table, candidate))) break;
   }
   return file;

@@ -18,17 +18,16 @@ namespace {
 // Windows program under an emulator, a Java archive, an installer), beyond
 // those GIO itself calls executable.
 constexpr std::array<const char*, 7> kRunnableTypes = {
-    "application/x-desktop",          "application/x-ms-dos-executable", "application/x-msdownload",
-    "application/x-msi",              "application/x-java-archive",      "application/x-java-jnlp-file",
-    "application/vnd.flatpak.ref",
+    "application/x-desktop",      "application/x-ms-dos-executable", "application/x-msdownload",    "application/x-msi",
+    "application/x-java-archive", "application/x-java-jnlp-file",    "application/vnd.flatpak.ref",
 };
 
 // The type the launcher will see: from the file's name and its first bytes,
 // as GIO reads it for xdg-open.
 std::string content_type_of(const std::filesystem::path& path) {
   GFile* file = g_file_new_for_path(path.c_str());
-  GFileInfo* info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE, nullptr,
-                                      nullptr);
+  GFileInfo* info =
+      g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
   std::string type;
   if (info) {
     if (const char* found = g_file_info_get_content_type(info)) type = found;

@@ -90,18 +90,19 @@ class DesktopDialogsTest : public ::testing::Test {
                       "); }, 100); return true;");
   }
   std::string page_answer() {
-    EXPECT_TRUE(eventually("the page's answer", [&] {
-      return session_->execute("return window.__answer !== undefined;").as_bool();
-    }));
+    EXPECT_TRUE(eventually("the page's answer",
+                           [&] { return session_->execute("return window.__answer !== undefined;").as_bool(); }));
     return session_->execute("return String(window.__answer);").as_string();
   }
 
   // A real click on a link to `address`, made as the attachment card makes it.
   void click_link(const std::string& address) {
-    session_->execute("document.getElementById('attachment')?.remove(); const a = document.createElement('a');"
-                      " a.id = 'attachment'; a.href = " + js_string(address) +
-                      "; a.target = '_blank'; a.rel = 'noopener noreferrer'; a.textContent = 'Open';"
-                      " a.style.display = 'block'; document.body.prepend(a); return true;");
+    session_->execute(
+        "document.getElementById('attachment')?.remove(); const a = document.createElement('a');"
+        " a.id = 'attachment'; a.href = " +
+        js_string(address) +
+        "; a.target = '_blank'; a.rel = 'noopener noreferrer'; a.textContent = 'Open';"
+        " a.style.display = 'block'; document.body.prepend(a); return true;");
     session_->click("#attachment");
   }
 
@@ -170,12 +171,15 @@ TEST_F(DesktopDialogsTest, AFileAttachmentOpensARegularFileThroughTheLauncherAnd
       {"a regular file", base + "/report.pdf", base + "/report.pdf", ""},
       {"an escaped name", base + "/notes%20of%20May.txt", base + "/notes%20of%20May.txt", ""},
       {"a link to a regular file", base + "/link%20to%20report.pdf", base + "/report.pdf", ""},
-      {"a missing file", base + "/gone.pdf", std::nullopt, refused + (files / "gone.pdf").string() + " does not exist."},
+      {"a missing file", base + "/gone.pdf", std::nullopt,
+       refused + (files / "gone.pdf").string() + " does not exist."},
       {"a folder", base + "/folder", std::nullopt, refused + (files / "folder").string() + " is not a regular file."},
       {"an executable script", base + "/install.sh", std::nullopt,
-       refused + (files / "install.sh").string() + " is a program or could be run as one; it is never opened from a note."},
+       refused + (files / "install.sh").string() +
+           " is a program or could be run as one; it is never opened from a note."},
       {"a desktop entry", base + "/tool.desktop", std::nullopt,
-       refused + (files / "tool.desktop").string() + " is a program or could be run as one; it is never opened from a note."},
+       refused + (files / "tool.desktop").string() +
+           " is a program or could be run as one; it is never opened from a note."},
       {"another computer's file", "file://example.org/etc/hostname", std::nullopt,
        refused + "\"file://example.org/etc/hostname\" is not the address of a file on this computer."},
   };

@@ -88,14 +88,12 @@ wait "$started"
 echo "ended with $?"
 )sh";
 
-bool have_dialog_tools() {
-  return have_session_tools() && std::filesystem::exists("/usr/bin/python3");
-}
+bool have_dialog_tools() { return have_session_tools() && std::filesystem::exists("/usr/bin/python3"); }
 
 struct StartUpFailure {
   const char* what;
-  bool served;         // another program holds the data folder
-  bool with_password;  // the installation supplies the initial password
+  bool served;                    // another program holds the data folder
+  bool with_password;             // the installation supplies the initial password
   bool folder_is_a_file = false;  // a file stands where the data folder should be
 };
 
@@ -118,10 +116,10 @@ TEST(DesktopInstance, AStartUpFailureIsShownInADialogTitledWithTheProductAndOnSt
     const std::string message =
         failure.folder_is_a_file ? "Failed to set up the application: File exists: " + data_dir.string()
         : failure.served ? "Failed to start: Another Ostravellium Pro program is already using the data folder " +
-                             data_dir.string() + "; close it first."
-                       : "Failed to prepare the admin profile: " +
-                             profiles::missing_initial_password(home.path() / "config" / "com.ostravellium.pro" /
-                                                                "initial_admin_password");
+                               data_dir.string() + "; close it first."
+                         : "Failed to prepare the admin profile: " +
+                               profiles::missing_initial_password(home.path() / "config" / "com.ostravellium.pro" /
+                                                                  "initial_admin_password");
     const auto exit = testing_support::run_under_xvfb(
         {"dbus-run-session", "--", "sh", "-c", kStartUpFailure, "sh", OSTRAVELLIUM_DESKTOP_PATH,
          std::string(OSTRAVELLIUM_TESTDATA_DIR) + "/answer_dialog.py",

@@ -55,8 +55,8 @@ TEST(DesktopOptions, TheProgramPrintsItsVersionWithoutADisplayAndEnds) {
   env["WAYLAND_DISPLAY"] = "";
   for (const auto& [option, status] : {std::pair<std::string, int>{"--version", 0}, {"--help", 0}, {"--bogus", 2}}) {
     SCOPED_TRACE(option);
-    const auto exit = testing_support::run_serve_to_exit(env, testing_support::kDeadline, OSTRAVELLIUM_DESKTOP_PATH,
-                                                         {option});
+    const auto exit =
+        testing_support::run_serve_to_exit(env, testing_support::kDeadline, OSTRAVELLIUM_DESKTOP_PATH, {option});
     EXPECT_EQ(exit.status, status) << exit.err;
     EXPECT_EQ(exit.out, read_desktop_options(std::vector<std::string_view>{option}).action == Action::Print
                             ? read_desktop_options(std::vector<std::string_view>{option}).text

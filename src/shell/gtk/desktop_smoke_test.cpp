@@ -84,7 +84,8 @@ class DesktopWindowTest : public ::testing::Test {
   // program's end lets go of the folder's lock, as one program per folder
   // demands).
   void start_when_folder_free() {
-    EXPECT_TRUE(eventually("the last run and its web view processes to end", [&] { return driver_->programs_ended(); }));
+    EXPECT_TRUE(
+        eventually("the last run and its web view processes to end", [&] { return driver_->programs_ended(); }));
     start();
   }
 
@@ -111,9 +112,9 @@ class DesktopWindowTest : public ::testing::Test {
   // A message posted straight to the handler, as a page could do without the
   // function: `message` is a JavaScript expression.
   std::string post_raw(std::string_view message) {
-    const json::Value reply = session_->execute_async(
-        "window.webkit.messageHandlers.ostravellium.postMessage(" + std::string(message) +
-        ").then((r) => done('resolved: ' + r), (e) => done('rejected: ' + e.message));");
+    const json::Value reply =
+        session_->execute_async("window.webkit.messageHandlers.ostravellium.postMessage(" + std::string(message) +
+                                ").then((r) => done('resolved: ' + r), (e) => done('rejected: ' + e.message));");
     return reply.as_string();
   }
   std::string sign_in() {
@@ -156,8 +157,8 @@ else {
                       "), 0); return true;");
     EXPECT_TRUE(eventually("the page loaded again at " + path, [&] {
       try {
-        return session_->execute("return window.__replaced_by_reload !== true && location.pathname === " +
-                                 js_string(path) + ";")
+        return session_
+            ->execute("return window.__replaced_by_reload !== true && location.pathname === " + js_string(path) + ";")
             .as_bool();
       } catch (const std::exception&) {
         return false;  // the old document was unloading as it was asked
@@ -166,7 +167,8 @@ else {
   }
   // Waits for the page's script to have rendered into #root.
   bool page_rendered() {
-    return page_holds("document.getElementById('root') && document.getElementById('root').textContent.trim().length > 0");
+    return page_holds(
+        "document.getElementById('root') && document.getElementById('root').textContent.trim().length > 0");
   }
 
   testing_support::TempDir home_;
@@ -241,8 +243,9 @@ TEST_F(DesktopWindowTest, TheBridgeSignsInThroughATaskCommandAndListsNotes) {
 
   // Bytes travel as a bytes payload, which this command refuses by its argument.
   const std::string bytes = session_
-                                ->execute_async("window.__OSTRAVELLIUM_IPC__('get_document', new Uint8Array([1, 2, 3]))"
-                                                ".then(done, (e) => done('rejected: ' + e));")
+                                ->execute_async(
+                                    "window.__OSTRAVELLIUM_IPC__('get_document', new Uint8Array([1, 2, 3]))"
+                                    ".then(done, (e) => done('rejected: ' + e));")
                                 .as_string();
   EXPECT_TRUE(bytes.starts_with(R"({"err":"invalid args `id` for command `get_document`)")) << bytes;
 
@@ -290,18 +293,22 @@ TEST_F(DesktopWindowTest, ALargeFamilyTreeImportedInTheWindowIsThereAfterARestar
     return false;
   };
   open_trees();
-  ASSERT_TRUE(holds_long("[...document.querySelectorAll('button')].some(b => b.textContent === 'Add the first person')"))
+  ASSERT_TRUE(
+      holds_long("[...document.querySelectorAll('button')].some(b => b.textContent === 'Add the first person')"))
       << "the empty tree did not show";
-  const std::string generator = read_file(std::filesystem::path(OSTRAVELLIUM_FRONTEND_DIR) / "bench" / "generatedGedcom.mjs");
+  const std::string generator =
+      read_file(std::filesystem::path(OSTRAVELLIUM_FRONTEND_DIR) / "bench" / "generatedGedcom.mjs");
   ASSERT_FALSE(generator.empty());
   session_->execute_async(
-      "const source = " + js_string(generator) + ";"
+      "const source = " + js_string(generator) +
+      ";"
       "import(URL.createObjectURL(new Blob([source], {type: 'text/javascript'}))).then((module) => {"
       "  const file = new File([module.generatedGedcom(20000)], 'generated.ged', {type: 'text/plain'});"
       "  const input = document.querySelector('input[aria-label=\"Import a family tree file\"]');"
       "  const files = new DataTransfer(); files.items.add(file); input.files = files.files;"
       "  input.dispatchEvent(new Event('change', {bubbles: true})); done(true); });");
-  EXPECT_TRUE(holds_long("[...document.querySelectorAll('[role=status]')].some(s => /^Imported 20000 people/.test(s.textContent))"))
+  EXPECT_TRUE(holds_long(
+      "[...document.querySelectorAll('[role=status]')].some(s => /^Imported 20000 people/.test(s.textContent))"))
       << "the import's message did not show";
 
   restart();
@@ -420,9 +427,9 @@ TEST_F(DesktopWindowTest, ACallWithoutThisRunsKeyRunsNothing) {
   EXPECT_EQ(call("list_documents"), R"({"err":"Sign in first."})");
   // The function hides its key: its source text does not hold it.
   EXPECT_EQ(session_->execute("return /[0-9a-f]{64}/.test(String(window.__OSTRAVELLIUM_IPC__));").as_bool(), false);
-  EXPECT_EQ(session_->execute("window.__OSTRAVELLIUM_IPC__ = null; return typeof window.__OSTRAVELLIUM_IPC__;")
-                .as_string(),
-            "function");
+  EXPECT_EQ(
+      session_->execute("window.__OSTRAVELLIUM_IPC__ = null; return typeof window.__OSTRAVELLIUM_IPC__;").as_string(),
+      "function");
 }
 
 TEST_F(DesktopWindowTest, AnEmbeddedFrameCannotReachTheBridge) {
@@ -447,10 +454,14 @@ TEST_F(DesktopWindowTest, AnEmbeddedFrameCannotReachTheBridge) {
       "  results.push(JSON.parse(event.data)); if (results.length === 2) done(results); });"
       "const sandboxed = document.createElement('iframe');"
       "sandboxed.setAttribute('sandbox', 'allow-scripts');"
-      "sandboxed.srcdoc = " + js_string(frame_script) + ";"
+      "sandboxed.srcdoc = " +
+      js_string(frame_script) +
+      ";"
       "document.body.appendChild(sandboxed);"
       "const data = document.createElement('iframe');"
-      "data.src = 'data:text/html,' + encodeURIComponent(" + js_string(frame_script) + ");"
+      "data.src = 'data:text/html,' + encodeURIComponent(" +
+      js_string(frame_script) +
+      ");"
       "document.body.appendChild(data);");
   ASSERT_TRUE(reports.is_array()) << json::to_text(reports);
   ASSERT_EQ(reports.as_array().size(), 2u);
@@ -542,12 +553,12 @@ TEST_F(DesktopWindowTest, OffOriginAndNewWindowAddressesGoToTheLauncherAndOtherS
                 " b.onclick = () => window.open('mailto:someone@example.org'); return b; })()",
                 false);
   // An embedded frame may show a web page; it is not sent to the browser.
-  EXPECT_EQ(session_
-                ->execute_async("const f = document.createElement('iframe'); f.src = " +
-                                js_string(remote_base + "/frame") +
-                                "; f.onload = () => done(true); document.body.appendChild(f);")
-                .as_bool(),
-            true);
+  EXPECT_EQ(
+      session_
+          ->execute_async("const f = document.createElement('iframe'); f.src = " + js_string(remote_base + "/frame") +
+                          "; f.onload = () => done(true); document.body.appendChild(f);")
+          .as_bool(),
+      true);
 
   // Every start of the launcher made by the steps above has left its record.
   launcher_.wait_until_idle();

@@ -18,8 +18,8 @@ namespace {
 WebKitWebContext* make_context(const std::filesystem::path& data_dir, const std::filesystem::path& cache_dir,
                                std::span<const EmbeddedFile> files, bool automation) {
   const std::filesystem::path storage = data_dir / "webview";
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", storage.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", storage.c_str(),
+                                                                   "base-cache-directory", cache_dir.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   register_app_scheme(context, files);
@@ -31,8 +31,8 @@ WebKitWebContext* make_context(const std::filesystem::path& data_dir, const std:
 GdkPixbuf* configured_icon() {
   const auto& pixels = config::window_icon_rgba();
   GBytes* bytes = g_bytes_new_static(pixels.data(), pixels.size());
-  GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, config::kIconSize,
-                                              config::kIconSize, config::kIconSize * 4);
+  GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, config::kIconSize, config::kIconSize,
+                                              config::kIconSize * 4);
   g_bytes_unref(bytes);
   return icon;
 }
@@ -105,8 +105,8 @@ DesktopWindow::DesktopWindow(GtkApplication* app, const std::filesystem::path& d
   context_ = make_context(data_dir, cache_dir, files, automation);
   content_ = webkit_user_content_manager_new();
   bridge_ = std::make_unique<IpcBridge>(content_);
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
-                                       content_, "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content_,
+                                       "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
   guard_navigation(view_);
   window_ = make_window(app, view_);
   answer_script_dialogs(view_, GTK_WINDOW(window_));

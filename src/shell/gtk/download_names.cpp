@@ -20,7 +20,15 @@ constexpr int kMaxNumberedTries = 9999;
 bool unsafe_in_name(char32_t c) {
   if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
   switch (c) {
-    case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+    case '/':
+    case '\\':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
       return true;
     default:
       return false;
@@ -84,7 +92,8 @@ std::string sanitise_download_name(std::string_view suggested) {
   if (name.size() > kMaxNameBytes) {
     const auto dot = extension_start(name);
     const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-    const std::string_view stem = dot == std::string::npos ? std::string_view(name) : std::string_view(name).substr(0, dot);
+    const std::string_view stem =
+        dot == std::string::npos ? std::string_view(name) : std::string_view(name).substr(0, dot);
     name = std::string(trim_dots_and_space(cut_bytes(stem, kMaxNameBytes - extension.size()))) + extension;
   }
   if (trim_dots_and_space(name).empty()) return "download";

@@ -36,7 +36,10 @@ TEST(DownloadNames, SuggestedNamesAreMadeSafe) {
       {"line\nbreak.txt", "line_break.txt"},
       {"a:b*c?d\"e<f>g|h.txt", "a_b_c_d_e_f_g_h.txt"},
       {"caf\xC3\xA9 \xE6\x97\xA5\xE8\xAE\xB0.md", "caf\xC3\xA9 \xE6\x97\xA5\xE8\xAE\xB0.md"},
-      {"bad\xFF" "byte.txt", "bad\xEF\xBF\xBD" "byte.txt"},
+      {"bad\xFF"
+       "byte.txt",
+       "bad\xEF\xBF\xBD"
+       "byte.txt"},
       {long_stem + ".txt", std::string(196, 'a') + ".txt"},
   };
   for (const auto& c : cases) {

@@ -105,9 +105,8 @@ app::Responder responder_for(WebKitScriptMessageReply* reply, JSCContext* contex
 
 IpcBridge::IpcBridge(WebKitUserContentManager* manager) : key_(new_run_key()) {
   const std::string source = bridge_script(key_);
-  WebKitUserScript* script =
-      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandler, nullptr);

@@ -101,7 +101,8 @@ TEST(OpenExternal, AcceptedAddressesReachTheLauncherExactlyAsSent) {
       "HTTPS://Example.COM/Path",
       "Http://example.com/",
       "http://",
-      "https://b\xC3\xBC" "cher.example/\xE6\x97\xA5\xE6\x9C\xAC",
+      "https://b\xC3\xBC"
+      "cher.example/\xE6\x97\xA5\xE6\x9C\xAC",
       "https://example.com/?q=%20&x=\"quote\"'single'",
   };
   for (const auto& address : accepted) {

@@ -11,9 +11,7 @@ namespace {
 constexpr std::size_t kMaxAddressBytes = 2048;
 
 // Controls of both blocks, the space, and every other White_Space character.
-bool forbidden_in_address(char32_t c) {
-  return c <= 0x20 || (c >= 0x7F && c <= 0x9F) || text::is_white_space(c);
-}
+bool forbidden_in_address(char32_t c) { return c <= 0x20 || (c >= 0x7F && c <= 0x9F) || text::is_white_space(c); }
 
 }  // namespace
 

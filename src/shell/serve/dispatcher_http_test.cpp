@@ -119,16 +119,17 @@ TEST_F(DispatcherOverHttp, ArgumentRefusalsWithTheirExactTexts) {
 
   auto bytes = serve().post("list_documents", std::string("\x00\x01", 2), "application/octet-stream");
   ASSERT_TRUE(bytes);
-  EXPECT_EQ(bytes->body,
-            R"({"err":"invalid args `folderId` for command `list_documents`: command list_documents expected a value for key folderId but the IPC call used a bytes payload"})");
+  EXPECT_EQ(
+      bytes->body,
+      R"({"err":"invalid args `folderId` for command `list_documents`: command list_documents expected a value for key folderId but the IPC call used a bytes payload"})");
   sign_out();
 }
 
 TEST_F(DispatcherOverHttp, CommandsOfEachFamilyAnswerTheirRecordsAndMessages) {
   sign_in();
   const std::string folder = id_of(ok("create_folder", R"({"name":"Work"})"));
-  const std::string note = id_of(ok("create_document", R"({"title":"Plan","folderId":")" + folder +
-                                                           R"(","templateId":""})"));
+  const std::string note =
+      id_of(ok("create_document", R"({"title":"Plan","folderId":")" + folder + R"(","templateId":""})"));
   EXPECT_EQ(serve().call("move_document", R"({"id":")" + note + R"(","folderId":"gone"})"),
             R"({"err":"That folder no longer exists."})");
   EXPECT_EQ(serve().call("delete_folder", R"({"id":")" + folder + R"("})"),
@@ -142,7 +143,8 @@ TEST_F(DispatcherOverHttp, CommandsOfEachFamilyAnswerTheirRecordsAndMessages) {
   EXPECT_EQ(serve().call("duplicate_document", R"({"id":"none"})"),
             R"({"err":"Failed to duplicate document: Query returned no rows"})");
 
-  const json::Value task = ok("create_task", R"({"title":"Call","documentId":")" + note + R"(","priority":1,"tags":[]})");
+  const json::Value task =
+      ok("create_task", R"({"title":"Call","documentId":")" + note + R"(","priority":1,"tags":[]})");
   EXPECT_EQ(task.find("document_id")->as_string(), note);
   EXPECT_EQ(serve().call("update_task", R"({"id":"none"})"), R"({"err":"Task not found"})");
 
@@ -161,8 +163,7 @@ TEST_F(DispatcherOverHttp, ASlowTaskIsAnsweredAfterALaterSynchronousCall) {
   // Signing in derives the key with the full round count: the task takes its
   // time. Its request is written whole before the synchronous call is made,
   // and its answer has not come when that call is answered.
-  const std::string body =
-      std::string(R"({"username":"admin","password":")") + testing_support::kAdminPassword + "\"}";
+  const std::string body = std::string(R"({"username":"admin","password":")") + testing_support::kAdminPassword + "\"}";
   testing_support::LoopbackSocket task(serve().port());
   ASSERT_TRUE(task.send("POST /ipc/profile_login HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(serve().port()) +
                         "\r\nX-Ostravellium-Key: " + serve().key() +

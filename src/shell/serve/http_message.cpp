@@ -56,17 +56,28 @@ bool lists_token(const std::vector<std::string_view>& values, std::string_view t
 
 std::string_view reason(int status) {
   switch (status) {
-    case 100: return "Continue";
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 413: return "Content Too Large";
-    case 431: return "Request Header Fields Too Large";
-    case 501: return "Not Implemented";
-    default: return "Error";
+    case 100:
+      return "Continue";
+    case 200:
+      return "OK";
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 413:
+      return "Content Too Large";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 501:
+      return "Not Implemented";
+    default:
+      return "Error";
   }
 }
 
@@ -142,7 +153,8 @@ std::expected<Framing, int> request_framing(const RequestHead& head, std::size_t
   if (framing.content_length > 0 && (head.method == "GET" || head.method == "HEAD")) return std::unexpected(400);
   if (framing.content_length > max_body_bytes) return std::unexpected(413);
   const auto connection = head.values("Connection");
-  framing.keep_alive = head.minor_version >= 1 ? !lists_token(connection, "close") : lists_token(connection, "keep-alive");
+  framing.keep_alive =
+      head.minor_version >= 1 ? !lists_token(connection, "close") : lists_token(connection, "keep-alive");
   const auto expect = head.first("Expect");
   framing.expects_continue = expect && same_name(*expect, "100-continue");
   return framing;

@@ -97,8 +97,11 @@ struct HttpServer::Completions {
 };
 
 HttpServer::HttpServer(Handlers handlers, ServeLimits limits)
-    : handlers_(std::move(handlers)), limits_(limits), completions_(std::make_shared<Completions>()),
-      read_buffer_(std::make_unique<char[]>(kReadChunk)), next_id_(kFirstConnectionId) {
+    : handlers_(std::move(handlers)),
+      limits_(limits),
+      completions_(std::make_shared<Completions>()),
+      read_buffer_(std::make_unique<char[]>(kReadChunk)),
+      next_id_(kFirstConnectionId) {
   epoll_fd_ = epoll_create1(EPOLL_CLOEXEC);
   completions_->wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   epoll_event wake{};

@@ -28,11 +28,14 @@ HttpAnswer status_only(int status) { return HttpAnswer{status, "", ""}; }
 
 LoopbackServer::LoopbackServer(std::shared_ptr<app::AppState> state, MainLoop& loop,
                                std::span<const EmbeddedFile> files, ServeLimits limits)
-    : state_(std::move(state)), loop_(loop), files_(files), key_(new_run_key()), limits_(limits),
-      server_(HttpServer::Handlers{[this](const RequestHead& head) { return screen(head); },
-                                   [this](HttpRequest request, AnswerSink answer) {
-                                     serve(std::move(request), std::move(answer));
-                                   }},
+    : state_(std::move(state)),
+      loop_(loop),
+      files_(files),
+      key_(new_run_key()),
+      limits_(limits),
+      server_(HttpServer::Handlers{
+                  [this](const RequestHead& head) { return screen(head); },
+                  [this](HttpRequest request, AnswerSink answer) { serve(std::move(request), std::move(answer)); }},
               limits) {}
 
 std::optional<int> LoopbackServer::bind(int port) {
@@ -75,11 +78,12 @@ void LoopbackServer::call(HttpRequest request, AnswerSink answer) {
   if (command && command->waits == app::Waits::OnNetwork) {
     if (waiting_on_network_->fetch_add(1) >= limits_.max_calls_waiting_on_network) {
       waiting_on_network_->fetch_sub(1);
-      return answer(HttpAnswer{200, "application/json",
-                               app::error_answer(ov::format("Too many calls are waiting for another server ({} at once). "
-                                                            "Try again when one of them has answered.",
-                                                            limits_.max_calls_waiting_on_network))
-                                   .envelope()});
+      return answer(
+          HttpAnswer{200, "application/json",
+                     app::error_answer(ov::format("Too many calls are waiting for another server ({} at once). "
+                                                  "Try again when one of them has answered.",
+                                                  limits_.max_calls_waiting_on_network))
+                         .envelope()});
     }
     answer = [answer = std::move(answer), waiting = waiting_on_network_](HttpAnswer given) {
       waiting->fetch_sub(1);
@@ -89,7 +93,9 @@ void LoopbackServer::call(HttpRequest request, AnswerSink answer) {
   const bool bytes = request.head.first("Content-Type").value_or("").starts_with("application/octet-stream");
   loop_.post([state = state_, name = std::move(name), bytes, body = std::move(request.body),
               answer = std::move(answer)]() mutable {
-    app::Responder responder([answer](app::Answer a) { answer(HttpAnswer{200, "application/json", std::move(a).envelope()}); });
+    app::Responder responder([answer](app::Answer a) {
+      answer(HttpAnswer{200, "application/json", std::move(a).envelope()});
+    });
     const std::size_t size = body.size();
     ov::Outcome<app::Payload> payload;
     if (bytes) {

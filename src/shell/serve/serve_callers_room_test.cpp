@@ -89,8 +89,8 @@ TEST(ServeRoom, CallsWaitingOnASilentModelServerAreBoundedAndSignInIsAnswered) {
     }
     return count;
   };
-  ASSERT_TRUE(testing_support::eventually_equals("the calls past the bound to be refused", answered,
-                                                 waiting.size() - bound));
+  ASSERT_TRUE(
+      testing_support::eventually_equals("the calls past the bound to be refused", answered, waiting.size() - bound));
   for (std::size_t i = 0; i < waiting.size(); ++i) {
     const auto answers = testing_support::parse_answers(waiting[i]->received());
     if (answers.empty()) continue;
@@ -103,8 +103,8 @@ TEST(ServeRoom, CallsWaitingOnASilentModelServerAreBoundedAndSignInIsAnswered) {
   // Sign-in and other calls are answered, each on a new connection, while
   // the calls within the bound still wait.
   for (int i = 0; i < 20; ++i) {
-    const std::string password = std::string(R"({"username":"admin","password":")") +
-                                 testing_support::kAdminPassword + "\"}";
+    const std::string password =
+        std::string(R"({"username":"admin","password":")") + testing_support::kAdminPassword + "\"}";
     EXPECT_TRUE(call_on_new_connection(serve, "profile_login", password).starts_with(R"({"ok":)")) << "sign-in " << i;
     EXPECT_TRUE(call_on_new_connection(serve, "list_documents", "{}").starts_with(R"({"ok":)")) << "call " << i;
   }

@@ -33,7 +33,8 @@ TEST(ServeExit, AfterACleanStopTheDatabaseFileAloneHoldsTheLastNote) {
       ASSERT_TRUE(serve.call("create_document", R"({"title":"Earlier )" + std::to_string(i) + R"(","templateId":""})")
                       .starts_with(R"({"ok":)"));
     }
-    ASSERT_TRUE(serve.call("create_document", R"({"title":")" + title + R"(","templateId":""})").starts_with(R"({"ok":)"))
+    ASSERT_TRUE(
+        serve.call("create_document", R"({"title":")" + title + R"(","templateId":""})").starts_with(R"({"ok":)"))
         << stop.name;
 
     ASSERT_EQ(kill(serve.pid(), stop.signal), 0);
@@ -57,7 +58,8 @@ TEST(ServeExit, AfterACleanStopTheDatabaseFileAloneHoldsTheLastNote) {
         << stop.name << ": the copy of the database file lacks the last note";
     EXPECT_EQ(testing_support::count(**database, "SELECT count(*) FROM documents WHERE title LIKE 'Earlier %'"), 20)
         << stop.name;
-    EXPECT_EQ(testing_support::texts(**database, "PRAGMA integrity_check"), std::vector<std::string>{"ok"}) << stop.name;
+    EXPECT_EQ(testing_support::texts(**database, "PRAGMA integrity_check"), std::vector<std::string>{"ok"})
+        << stop.name;
   }
 }
 

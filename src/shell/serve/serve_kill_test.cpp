@@ -86,8 +86,9 @@ TEST(ServeKilled, EveryAnsweredWriteSurvivesSigkillAndTheFileStaysWhole) {
     });
     // The kill falls at a different point of the stream each round.
     const int before_kill = 1 + (round * 7) % 23;
-    EXPECT_TRUE(testing_support::eventually("answered writes before the kill",
-                                            [&] { return answered_this_round.load() >= before_kill || writer_stopped; }));
+    EXPECT_TRUE(testing_support::eventually("answered writes before the kill", [&] {
+      return answered_this_round.load() >= before_kill || writer_stopped;
+    }));
     EXPECT_FALSE(writer_stopped) << "round " << round << ": the writes stopped before the kill";
     kill(serve.pid(), SIGKILL);
     writer.join();

@@ -30,7 +30,6 @@ const std::string kBootstrapped = R"({"ok":{"first_run":true,"profile_count":1}}
 
 std::string host_line(const ServeProcess& serve) { return "Host: 127.0.0.1:" + std::to_string(serve.port()) + "\r\n"; }
 
-
 // Bounds the program's address space to what it uses now and `room` more,
 // so that memory reserved for a length a peer only announced ends it.
 void limit_address_space(const ServeProcess& serve, std::size_t room) {
@@ -73,8 +72,8 @@ TEST(ServeMemory, StrangersAnnouncingHugeBodiesAreRefusedBeforeAnyIsReadAndMemor
   std::vector<std::unique_ptr<LoopbackSocket>> callers;
   for (int i = 0; i < 2; ++i) {
     callers.push_back(std::make_unique<LoopbackSocket>(serve.port()));
-    ASSERT_TRUE(callers.back()->send(serve.call_head("list_documents", shell::kMaxBodyBytes) + "[" +
-                                     std::string(kMiB, ' ')));
+    ASSERT_TRUE(
+        callers.back()->send(serve.call_head("list_documents", shell::kMaxBodyBytes) + "[" + std::string(kMiB, ' ')));
   }
   for (auto& stranger : strangers) EXPECT_TRUE(stranger->closed_by_peer());
 

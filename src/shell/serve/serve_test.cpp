@@ -56,8 +56,7 @@ mode_t mode_of(const std::filesystem::path& p) {
 TEST(Serve, PrintsOneLineWithPortAndAFreshKeyAndEndsOnSigterm) {
   ServeProcess first;
   ServeProcess second;
-  EXPECT_EQ(first.first_line(),
-            "http://127.0.0.1:" + std::to_string(first.port()) + "/#key=" + first.key() + "\n");
+  EXPECT_EQ(first.first_line(), "http://127.0.0.1:" + std::to_string(first.port()) + "/#key=" + first.key() + "\n");
   EXPECT_EQ(first.key().size(), 64u);
   EXPECT_TRUE(is_lower_hex(first.key()));
   EXPECT_NE(first.key(), second.key());
@@ -127,9 +126,7 @@ std::int64_t profile_count(const std::filesystem::path& data_dir) {
   return count ? static_cast<std::int64_t>(*count) : -1;
 }
 
-std::string login(const std::string& password) {
-  return R"({"username":"admin","password":")" + password + "\"}";
-}
+std::string login(const std::string& password) { return R"({"username":"admin","password":")" + password + "\"}"; }
 
 TEST(Serve, FirstStartCreatesOneAdministratorAndASecondStartCreatesNothing) {
   TempDir home;
@@ -169,10 +166,10 @@ TEST(Serve, WithoutAnInitialPasswordAFreshStartCreatesNoAdministratorAndEndsWith
   EXPECT_EQ(exit.out, "");
   // The message says where the password goes, by the file's whole path.
   const auto password_file = home.path() / "config" / "com.ostravellium.pro" / "initial_admin_password";
-  EXPECT_EQ(exit.err, "Failed to prepare the admin profile: No initial admin password was supplied; set the "
-                      "environment variable OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD or write the password to the file " +
-                          password_file.string() +
-                          ", then start the program again and sign in as \"admin\" with it.\n");
+  EXPECT_EQ(exit.err,
+            "Failed to prepare the admin profile: No initial admin password was supplied; set the "
+            "environment variable OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD or write the password to the file " +
+                password_file.string() + ", then start the program again and sign in as \"admin\" with it.\n");
   EXPECT_EQ(profile_count(home.path() / "data" / "com.ostravellium.pro"), 0);
 
   // An empty variable counts as none.
@@ -248,8 +245,7 @@ TEST(Serve, WrongKeyForeignHostOrOriginAreForbidden) {
   // The first of two headers is ours: neither may be chosen, so both refuse.
   expect_forbidden(serve, {{"Host", "127.0.0.1:" + port}, {"Host", "evil.example"}}, "second host");
   expect_forbidden(serve, {{"Host", "127.0.0.1:" + port}, {"Host", "localhost:" + port}}, "two of our hosts");
-  expect_forbidden(serve, {{"Origin", "http://127.0.0.1:" + port}, {"Origin", "http://evil.example"}},
-                   "second origin");
+  expect_forbidden(serve, {{"Origin", "http://127.0.0.1:" + port}, {"Origin", "http://evil.example"}}, "second origin");
 
   httplib::Client bare("127.0.0.1", serve.port());
   auto keyless = bare.Post("/ipc/profile_logout", "{}", "application/json");
@@ -260,7 +256,8 @@ TEST(Serve, WrongKeyForeignHostOrOriginAreForbidden) {
 
   // Our own names for the origin and host pass.
   for (const std::string& host : {"127.0.0.1:" + port, "localhost:" + port}) {
-    auto result = serve.post("list_documents", "{}", "application/json", {{"Host", host}, {"Origin", "http://" + host}});
+    auto result =
+        serve.post("list_documents", "{}", "application/json", {{"Host", host}, {"Origin", "http://" + host}});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200) << host;
   }
@@ -304,7 +301,8 @@ TEST(Serve, FilesAreServedByTheLookupRules) {
   const std::string name = path.substr(std::string_view("/assets/").size());
   char escaped[4];
   std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(name[0]));
-  for (const std::string& same : {"/assets/" + std::string(escaped) + name.substr(1), "/assets%2F" + name, path + "/", path + "?v=1"}) {
+  for (const std::string& same :
+       {"/assets/" + std::string(escaped) + name.substr(1), "/assets%2F" + name, path + "/", path + "?v=1"}) {
     auto result = client.Get(same);
     ASSERT_TRUE(result) << same;
     EXPECT_EQ(result->body, script->body) << same;
@@ -355,8 +353,7 @@ TEST(Serve, EveryCallIsAnsweredWithTheEnvelopeInValidUtf8) {
       {"profiles_bootstrap", "{not json", "application/json",
        R"({"err":"The arguments are not JSON: key must be a string at line 1 column 2"})"},
       {"profiles_bootstrap", "--b\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n--b--\r\n",
-       "multipart/form-data; boundary=b",
-       R"({"err":"The arguments are not JSON: invalid number at line 1 column 2"})"},
+       "multipart/form-data; boundary=b", R"({"err":"The arguments are not JSON: invalid number at line 1 column 2"})"},
       // Bytes that are no UTF-8 in the name are answered as U+FFFD.
       {"%ff%fe", "{}", "application/json", "{\"err\":\"Command \xEF\xBF\xBD\xEF\xBF\xBD not found\"}"},
       {"get%C3", "{}", "application/json", "{\"err\":\"Command get\xEF\xBF\xBD not found\"}"},
@@ -414,9 +411,18 @@ TEST(Serve, RequestsAreFramedByTheirLengthAndTheConnectionKeptAsAsked) {
       {"HTTP/1.0 ends after its answer", "GET / HTTP/1.0\r\n\r\n", {200}, true},
       {"HTTP/1.0 kept alive when asked", "GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n" + call, {200, 200}, false},
       {"Connection: close", "GET / HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n" + call, {200}, true},
-      {"a refusal without a body keeps the connection", "DELETE / HTTP/1.1\r\n" + host + "\r\n" + call, {405, 200}, false},
-      {"a refusal of a body ends it", "POST /other HTTP/1.1\r\n" + host + "Content-Length: 2\r\n\r\n{}" + call, {404}, true},
-      {"lengths that disagree", "POST /ipc/x HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}", {400}, true},
+      {"a refusal without a body keeps the connection",
+       "DELETE / HTTP/1.1\r\n" + host + "\r\n" + call,
+       {405, 200},
+       false},
+      {"a refusal of a body ends it",
+       "POST /other HTTP/1.1\r\n" + host + "Content-Length: 2\r\n\r\n{}" + call,
+       {404},
+       true},
+      {"lengths that disagree",
+       "POST /ipc/x HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}",
+       {400},
+       true},
       {"a chunked body", "POST /ipc/x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", {501}, true},
       // Refused from the head alone: the body that would follow is never read.
       {"a GET with a body", "GET / HTTP/1.1\r\n" + host + "Content-Length: 536870912\r\n\r\n", {400}, true},
@@ -436,11 +442,13 @@ TEST(Serve, RequestsAreFramedByTheirLengthAndTheConnectionKeptAsAsked) {
     }
     if (c.closed) {
       EXPECT_TRUE(socket.closed_by_peer()) << c.what;
-      EXPECT_EQ(socket.received().size(), [&] {
-        std::size_t used = 0;
-        testing_support::parse_answers(socket.received(), &used);
-        return used;
-      }()) << c.what << ": nothing after the last answer";
+      EXPECT_EQ(socket.received().size(),
+                [&] {
+                  std::size_t used = 0;
+                  testing_support::parse_answers(socket.received(), &used);
+                  return used;
+                }())
+          << c.what << ": nothing after the last answer";
     } else {
       ASSERT_TRUE(socket.send(call)) << c.what;
       EXPECT_EQ(socket.answers(c.statuses.size() + 1).size(), c.statuses.size() + 1) << c.what << ": still open";
@@ -456,7 +464,8 @@ TEST(Serve, RequestsAreFramedByTheirLengthAndTheConnectionKeptAsAsked) {
   const std::string& both = socket.received();
   const auto head_end = both.find("\r\n\r\n") + 4;
   EXPECT_NE(both.substr(0, head_end).find("Content-Length: " + std::to_string(page->body.size()) + "\r\n"),
-            std::string::npos) << both;
+            std::string::npos)
+      << both;
   EXPECT_TRUE(both.substr(head_end).starts_with("HTTP/1.1 200 OK\r\n")) << both;
 
   // A client that waits for leave to send its body gets it, then the answer.

@@ -18,7 +18,8 @@ export function agentClient(call: Invoke = invoke) {
     getSettings: () => call("get_agent_settings", {}),
     setSettings: (baseUrl: string, model: string) => call("set_agent_settings", { baseUrl, model }),
     listModels: (baseUrl: string) => call("list_local_models", { baseUrl: baseUrl === "" ? null : baseUrl }),
-    send: (agentId: string, sessionId: string, content: string) => call("send_agent_message", { agentId, sessionId, content }),
+    send: (agentId: string, sessionId: string, content: string) =>
+      call("send_agent_message", { agentId, sessionId, content }),
     extractMemories: (agentId: string, sessionId: string) => call("extract_agent_memories", { agentId, sessionId }),
   };
 }

@@ -9,8 +9,13 @@ export function blockClient(call: Invoke = invoke) {
   return {
     list: (documentId: string) => call("get_document_blocks", { documentId }),
     /** A block under `parentId`, at the note's top level when that is null. */
-    create: (documentId: string, blockType: string, content: string, position: number, parentId: string | null = null) =>
-      call("create_block", { documentId, blockType, content, position, parentId }),
+    create: (
+      documentId: string,
+      blockType: string,
+      content: string,
+      position: number,
+      parentId: string | null = null,
+    ) => call("create_block", { documentId, blockType, content, position, parentId }),
     update: (id: string, changes: Omit<CommandArgs<"update_block">, "id">) => call("update_block", { id, ...changes }),
     delete: (id: string) => call("delete_block", { id }),
     /** The listed blocks take the positions 0, 1, 2, ... of their places in the list. */

@@ -7,6 +7,7 @@ export function discordClient(call: Invoke = invoke) {
   return {
     getSettings: () => call("get_discord_settings", {}),
     saveSettings: (settings: DiscordSettings) => call("save_discord_settings", { settings }),
-    checkSetup: (token: string, guildId: string, channelId: string) => call("check_discord_setup", { token, guildId, channelId }),
+    checkSetup: (token: string, guildId: string, channelId: string) =>
+      call("check_discord_setup", { token, guildId, channelId }),
   };
 }

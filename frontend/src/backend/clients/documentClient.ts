@@ -15,14 +15,16 @@ export function documentClient(call: Invoke = invoke) {
     /** `day` (YYYY-MM-DD): the day the template's dates show, today when absent. */
     create: (title: string, folderId: string | null, templateId: string, day?: string) =>
       call("create_document", { title, folderId, templateId, day }),
-    update: (id: string, changes: Omit<CommandArgs<"update_document">, "id">) => call("update_document", { id, ...changes }),
+    update: (id: string, changes: Omit<CommandArgs<"update_document">, "id">) =>
+      call("update_document", { id, ...changes }),
     move: (id: string, folderId: string | null) => call("move_document", { id, folderId }),
     duplicate: (id: string) => call("duplicate_document", { id }),
     split: (id: string, blockId: string, keepLink: boolean) => call("split_document", { id, blockId, keepLink }),
     merge: (sourceId: string, targetId: string) => call("merge_documents", { sourceId, targetId }),
     /** Makes the note a link of `sourceId` names, and answers it. */
     createFromLink: (sourceId: string, title: string) => call("create_note_from_link", { sourceId, title }),
-    importMarkdown: (title: string, markdown: string, folderId: string | null) => call("import_markdown", { title, markdown, folderId }),
+    importMarkdown: (title: string, markdown: string, folderId: string | null) =>
+      call("import_markdown", { title, markdown, folderId }),
     exportMarkdown: (id: string) => call("export_document_to_markdown", { id }),
     exportAllMarkdown: () => call("export_all_markdown"),
     bulkMove: (ids: string[], folderId: string | null) => call("bulk_move_documents", { ids, folderId }),

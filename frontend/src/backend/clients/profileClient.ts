@@ -10,7 +10,8 @@ export function profileClient(call: Invoke = invoke) {
     session: () => call("profile_session"),
     login: (username: string, password: string) => call("profile_login", { username, password }),
     logout: () => call("profile_logout"),
-    changePassword: (currentPassword: string, newPassword: string) => call("profile_change_password", { currentPassword, newPassword }),
+    changePassword: (currentPassword: string, newPassword: string) =>
+      call("profile_change_password", { currentPassword, newPassword }),
     setFeatures: (features: string[]) => call("profile_set_features", { features }),
     list: () => call("profile_list"),
     create: (profile: NewProfile) => call("profile_create", { profile }),

@@ -92,7 +92,8 @@ export function QuickCapture({ onClose }: { onClose?(): void }) {
         </div>
       ) : null}
       <p className="mt-4 text-xs text-muted-foreground">
-        Tip: Press <kbd className="rounded border border-white/15 bg-white/5 px-1 font-mono">Ctrl+Shift+N</kbd> anywhere to open Quick Capture
+        Tip: Press <kbd className="rounded border border-white/15 bg-white/5 px-1 font-mono">Ctrl+Shift+N</kbd> anywhere
+        to open Quick Capture
       </p>
     </div>
   );

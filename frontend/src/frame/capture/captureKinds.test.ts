@@ -30,26 +30,37 @@ describe("saving a capture", () => {
     ["idea", "callout"],
     ["bookmark", "callout"],
     ["goal", "text"],
-  ] as Array<[CaptureType, string]>)("a %s becomes a note with a %s block holding the whole trimmed text", async (type, blockType) => {
-    const bridge = backEnd();
-    const text = "x".repeat(70) + " https://example.org/page";
-    expect(await saveCapture(bridge.call, type, `  ${text}\n`)).toBe("/documents/n-1");
-    expect(bridge.calls).toEqual([
-      { name: "create_document", args: { title: "x".repeat(60), folderId: null, templateId: "" } },
-      { name: "create_block", args: { documentId: "n-1", blockType, content: text, position: 0, parentId: null } },
-    ]);
-  });
+  ] as Array<[CaptureType, string]>)(
+    "a %s becomes a note with a %s block holding the whole trimmed text",
+    async (type, blockType) => {
+      const bridge = backEnd();
+      const text = "x".repeat(70) + " https://example.org/page";
+      expect(await saveCapture(bridge.call, type, `  ${text}\n`)).toBe("/documents/n-1");
+      expect(bridge.calls).toEqual([
+        { name: "create_document", args: { title: "x".repeat(60), folderId: null, templateId: "" } },
+        { name: "create_block", args: { documentId: "n-1", blockType, content: text, position: 0, parentId: null } },
+      ]);
+    },
+  );
 
   it("a task goes to the task list", async () => {
     const bridge = backEnd();
     expect(await saveCapture(bridge.call, "task", " Call the plumber ")).toBe("/tasks");
     expect(bridge.calls).toEqual([
-      { name: "create_task", args: { title: "Call the plumber", description: null, dueDate: null, documentId: null, priority: 0, tags: [] } },
+      {
+        name: "create_task",
+        args: { title: "Call the plumber", description: null, dueDate: null, documentId: null, priority: 0, tags: [] },
+      },
     ]);
   });
 
   it("a refused block rejects, after the note was made", async () => {
-    const bridge = fakeBridge({ create_document: () => note("n-2"), create_block: () => { throw "disk full"; } });
+    const bridge = fakeBridge({
+      create_document: () => note("n-2"),
+      create_block: () => {
+        throw "disk full";
+      },
+    });
     await expect(saveCapture(bridge.call, "idea", "A thought")).rejects.toBe("disk full");
     expect(bridge.names()).toEqual(["create_document", "create_block"]);
   });

@@ -22,11 +22,46 @@ export interface CaptureKind {
 }
 
 export const CAPTURE_KINDS: readonly CaptureKind[] = [
-  { type: "document", label: "Quick Note", description: "Create a quick note", icon: FileText, iconClass: "bg-electric-blue/15 text-electric-blue", selectedClass: "border-electric-blue bg-electric-blue/10" },
-  { type: "task", label: "Quick Task", description: "Add a task to your list", icon: CheckSquare, iconClass: "bg-emerald/15 text-emerald", selectedClass: "border-emerald bg-emerald/10" },
-  { type: "idea", label: "Quick Idea", description: "Capture a brilliant idea", icon: Lightbulb, iconClass: "bg-sun/15 text-sun", selectedClass: "border-sun bg-sun/10" },
-  { type: "bookmark", label: "Quick Bookmark", description: "Save a URL for later", icon: Bookmark, iconClass: "bg-electric-violet/15 text-electric-violet", selectedClass: "border-electric-violet bg-electric-violet/10" },
-  { type: "goal", label: "Quick Goal", description: "Set a new goal", icon: Target, iconClass: "bg-rose-500/15 text-rose-400", selectedClass: "border-rose-500 bg-rose-500/10" },
+  {
+    type: "document",
+    label: "Quick Note",
+    description: "Create a quick note",
+    icon: FileText,
+    iconClass: "bg-electric-blue/15 text-electric-blue",
+    selectedClass: "border-electric-blue bg-electric-blue/10",
+  },
+  {
+    type: "task",
+    label: "Quick Task",
+    description: "Add a task to your list",
+    icon: CheckSquare,
+    iconClass: "bg-emerald/15 text-emerald",
+    selectedClass: "border-emerald bg-emerald/10",
+  },
+  {
+    type: "idea",
+    label: "Quick Idea",
+    description: "Capture a brilliant idea",
+    icon: Lightbulb,
+    iconClass: "bg-sun/15 text-sun",
+    selectedClass: "border-sun bg-sun/10",
+  },
+  {
+    type: "bookmark",
+    label: "Quick Bookmark",
+    description: "Save a URL for later",
+    icon: Bookmark,
+    iconClass: "bg-electric-violet/15 text-electric-violet",
+    selectedClass: "border-electric-violet bg-electric-violet/10",
+  },
+  {
+    type: "goal",
+    label: "Quick Goal",
+    description: "Set a new goal",
+    icon: Target,
+    iconClass: "bg-rose-500/15 text-rose-400",
+    selectedClass: "border-rose-500 bg-rose-500/10",
+  },
 ];
 
 /** How many characters of the text a captured note's title takes. */
@@ -42,7 +77,14 @@ export const captureTitle = (text: string) => cutToCodePoints(text, CAPTURE_TITL
 export async function saveCapture(call: Invoke, type: CaptureType, typed: string): Promise<string> {
   const text = typed.trim();
   if (type === "task") {
-    await taskClient(call).create({ title: text, description: null, dueDate: null, documentId: null, priority: 0, tags: [] });
+    await taskClient(call).create({
+      title: text,
+      description: null,
+      dueDate: null,
+      documentId: null,
+      priority: 0,
+      tags: [],
+    });
     return "/tasks";
   }
   const note = await documentClient(call).create(captureTitle(text), null, "");

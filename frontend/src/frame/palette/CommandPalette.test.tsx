@@ -24,7 +24,10 @@ describe("the command palette", () => {
     const { onClose, input } = showPalette();
     expect(input).toBe(document.activeElement);
     fireEvent.change(input, { target: { value: "graph" } });
-    expect(screen.getAllByRole("group").map((group) => group.getAttribute("aria-label"))).toEqual(["Navigation", "Documents"]);
+    expect(screen.getAllByRole("group").map((group) => group.getAttribute("aria-label"))).toEqual([
+      "Navigation",
+      "Documents",
+    ]);
     // The screen ranks first (its name is the shorter prefix match); ArrowDown moves to the note.
     fireEvent.keyDown(input, { key: "ArrowDown" });
     fireEvent.keyDown(input, { key: "Enter" });

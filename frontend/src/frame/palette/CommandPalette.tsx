@@ -27,7 +27,15 @@ export function CommandPalette({ open, onClose }: { open: boolean; onClose(): vo
   return open ? <OpenPalette usage={usage} onUsage={setUsage} onClose={onClose} /> : null;
 }
 
-function OpenPalette({ usage, onUsage, onClose }: { usage: UsageRecord; onUsage(next: Map<string, number>): void; onClose(): void }) {
+function OpenPalette({
+  usage,
+  onUsage,
+  onClose,
+}: {
+  usage: UsageRecord;
+  onUsage(next: Map<string, number>): void;
+  onClose(): void;
+}) {
   const navigate = useNavigate();
   const documents = useDocumentStore((state) => state.documents);
   const createDocument = useDocumentStore((state) => state.createDocument);
@@ -133,7 +141,13 @@ function OpenPalette({ usage, onUsage, onClose }: { usage: UsageRecord; onUsage(
                   {group.heading}
                 </div>
                 {members.map((item) => (
-                  <PaletteRow key={`${item.type}:${item.id}`} id={optionId(item)} item={item} active={item === current} onRun={() => run(item)} />
+                  <PaletteRow
+                    key={`${item.type}:${item.id}`}
+                    id={optionId(item)}
+                    item={item}
+                    active={item === current}
+                    onRun={() => run(item)}
+                  />
                 ))}
               </div>
             );

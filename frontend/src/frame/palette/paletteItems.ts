@@ -1,6 +1,17 @@
 // The palette's entries: a few actions, a few screens and every loaded note,
 // in the base order that settles ties of the ranking.
-import { Calendar, CheckSquare, Database, File, Folder, GitGraph, Plus, Shuffle, Star, type LucideIcon } from "lucide-react";
+import {
+  Calendar,
+  CheckSquare,
+  Database,
+  File,
+  Folder,
+  GitGraph,
+  Plus,
+  Shuffle,
+  Star,
+  type LucideIcon,
+} from "lucide-react";
 import { notePath } from "../../text/notePath";
 import type { Document } from "../../backend/records";
 import { noteTitle } from "../../text/noteTitle";
@@ -82,16 +93,20 @@ export function paletteItems(actions: PaletteActions): PaletteItem[] {
         if (note) go(notePath(note.id));
       },
     },
-    ...SCREENS.map((screen): PaletteItem => ({ type: "nav", id: screen.id, label: screen.label, icon: screen.icon, run: () => go(screen.path) })),
-    ...actions.documents.map(
-      (note): PaletteItem => ({
-        type: "doc",
-        id: note.id,
-        label: noteTitle(note),
-        icon: note.is_favorite ? Star : File,
-        subtitle: changedOn(note.updated_at),
-        run: () => go(notePath(note.id)),
-      }),
-    ),
+    ...SCREENS.map((screen): PaletteItem => ({
+      type: "nav",
+      id: screen.id,
+      label: screen.label,
+      icon: screen.icon,
+      run: () => go(screen.path),
+    })),
+    ...actions.documents.map((note): PaletteItem => ({
+      type: "doc",
+      id: note.id,
+      label: noteTitle(note),
+      icon: note.is_favorite ? Star : File,
+      subtitle: changedOn(note.updated_at),
+      run: () => go(notePath(note.id)),
+    })),
   ];
 }

@@ -1,5 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { matchScore, normalizeForMatch, pickRandom, rankPaletteItems, recencyBoost, subsequenceScore } from "./paletteScoring";
+import {
+  matchScore,
+  normalizeForMatch,
+  pickRandom,
+  rankPaletteItems,
+  recencyBoost,
+  subsequenceScore,
+} from "./paletteScoring";
 
 const DAY = 86_400_000;
 const NOW = 1_800_000_000_000;
@@ -98,7 +105,15 @@ describe("ranking", () => {
       ["n1", NOW - DAY],
       ["daily", NOW - 30 * DAY],
     ]);
-    expect(ids(rankPaletteItems("", items, usage, NOW))).toEqual(["n1", "graph", "new-doc", "new-folder", "random-note", "daily", "tasks"]);
+    expect(ids(rankPaletteItems("", items, usage, NOW))).toEqual([
+      "n1",
+      "graph",
+      "new-doc",
+      "new-folder",
+      "random-note",
+      "daily",
+      "tasks",
+    ]);
   });
 });
 

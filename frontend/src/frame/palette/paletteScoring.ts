@@ -19,7 +19,10 @@ export type UsageRecord = ReadonlyMap<string, number>;
 
 /** Lower case without accents, so "Café" is found by "cafe". */
 export function normalizeForMatch(text: string | null | undefined): string {
-  return (text ?? "").normalize("NFD").replace(/[\u0300-\u036f]/g, "").toLowerCase();
+  return (text ?? "")
+    .normalize("NFD")
+    .replace(/[\u0300-\u036f]/g, "")
+    .toLowerCase();
 }
 
 const WORD_SEPARATORS = new Set(["-", "_", "/", ".", ":", "(", "[", "{", "'", '"', "|"]);
@@ -92,7 +95,12 @@ export function recencyBoost(lastUse: number | undefined, now: number): number {
  * query only entries scoring above 0 (match plus boost) stay; without one,
  * every entry, the recently used first.
  */
-export function rankPaletteItems<T extends Rankable>(query: string, items: readonly T[], usage: UsageRecord, now: number): T[] {
+export function rankPaletteItems<T extends Rankable>(
+  query: string,
+  items: readonly T[],
+  usage: UsageRecord,
+  now: number,
+): T[] {
   const blank = normalizeForMatch(query).trim() === "";
   const scored = items.map((item, order) => {
     const boost = recencyBoost(usage.get(item.id), now);

@@ -28,8 +28,19 @@ const refusing: Storage = {
 describe("the usage record", () => {
   it("reads back what was written", () => {
     const storage = memoryStorage();
-    writeUsage(storage, new Map([["graph", 5], ["doc-1", 7]]));
-    expect(readUsage(storage)).toEqual(new Map([["graph", 5], ["doc-1", 7]]));
+    writeUsage(
+      storage,
+      new Map([
+        ["graph", 5],
+        ["doc-1", 7],
+      ]),
+    );
+    expect(readUsage(storage)).toEqual(
+      new Map([
+        ["graph", 5],
+        ["doc-1", 7],
+      ]),
+    );
   });
 
   it.each([
@@ -52,7 +63,12 @@ describe("the usage record", () => {
 
   it("drops entries whose time is not a finite number, and ids such as __proto__ are plain entries", () => {
     const storage = memoryStorage({ [USAGE_KEY]: '{"a":1,"b":"2","c":null,"d":1e999,"__proto__":3}' });
-    expect(readUsage(storage)).toEqual(new Map([["a", 1], ["__proto__", 3]]));
+    expect(readUsage(storage)).toEqual(
+      new Map([
+        ["a", 1],
+        ["__proto__", 3],
+      ]),
+    );
   });
 
   it("storage that refuses reads and writes leaves an empty record and throws nothing", () => {

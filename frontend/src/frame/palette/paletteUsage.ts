@@ -3,7 +3,6 @@
 // or written leaves the ranking without history; nothing here throws.
 import type { UsageRecord } from "./paletteScoring";
 
-
 export const USAGE_KEY = "ostravell:command-usage";
 /** Where a stored record that could not be read is kept before a write replaces it. */
 export const UNREADABLE_USAGE_KEY = "ostravell:command-usage-unreadable";

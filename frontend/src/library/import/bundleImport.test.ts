@@ -36,23 +36,40 @@ describe("parseBookBundle", () => {
   });
 
   it("reads arrays and book lists, gives ids and the current time where missing", () => {
-    const books = parse({ books: [{ title: "A", color: "mine", created_at: "someday", chapters: [{ content: "x" }] }, { title: "B", chapters: [{ content: "y" }] }] });
+    const books = parse({
+      books: [
+        { title: "A", color: "mine", created_at: "someday", chapters: [{ content: "x" }] },
+        { title: "B", chapters: [{ content: "y" }] },
+      ],
+    });
     expect(books.map((b) => [b.title, b.color, b.created_at, /^book_\d+_[a-z0-9]{0,6}$/.test(b.id)])).toEqual([
       ["A", "mine", NOW.toISOString(), true],
       ["B", "from-teal-700 to-teal-900", NOW.toISOString(), true],
     ]);
-    expect(parse([{ title: "C", chapters: [{ content: "z" }] }], undefined)[0]?.color).toBe("from-teal-700 to-teal-900");
+    expect(parse([{ title: "C", chapters: [{ content: "z" }] }], undefined)[0]?.color).toBe(
+      "from-teal-700 to-teal-900",
+    );
   });
 
   it("keeps the first 2000 readable chapters in file order, then sorts them", () => {
     const chapters = Array.from({ length: 2500 }, (_, n) => ({ content: `c${n}`, order: 2500 - n }));
     const [book] = parse({ title: "Long", chapters });
-    expect([book?.chapters.length, book?.chapters[0]?.content, book?.chapters[1999]?.content]).toEqual([MAX_BUNDLE_CHAPTERS, "c1999", "c0"]);
+    expect([book?.chapters.length, book?.chapters[0]?.content, book?.chapters[1999]?.content]).toEqual([
+      MAX_BUNDLE_CHAPTERS,
+      "c1999",
+      "c0",
+    ]);
   });
 
   it("never lets an id from the file reach an object's prototype", () => {
-    const [book] = parse('{"title":"P","__proto__":{"polluted":true},"id":"__proto__","chapters":[{"content":"x","__proto__":{"order":9}}]}');
-    expect([book?.id, book?.chapters[0]?.order, ({} as Record<string, unknown>).polluted]).toEqual(["__proto__", 0, undefined]);
+    const [book] = parse(
+      '{"title":"P","__proto__":{"polluted":true},"id":"__proto__","chapters":[{"content":"x","__proto__":{"order":9}}]}',
+    );
+    expect([book?.id, book?.chapters[0]?.order, ({} as Record<string, unknown>).polluted]).toEqual([
+      "__proto__",
+      0,
+      undefined,
+    ]);
   });
 
   it.each([
@@ -64,9 +81,15 @@ describe("parseBookBundle", () => {
     [{ books: [] }, "no books found in the file"],
     [[7], "expected a book object with a title and chapters"],
     [[[1]], "expected a book object with a title and chapters"],
-    [{ books: [{ title: "A", chapters: [{ content: "x" }] }, { chapters: [{ content: "y" }] }] }, "the book has no title"],
+    [
+      { books: [{ title: "A", chapters: [{ content: "x" }] }, { chapters: [{ content: "y" }] }] },
+      "the book has no title",
+    ],
     [{ title: "A", chapters: [{ content: " " }] }, "the book has no readable chapters"],
-    [{ books: [{ file: "tales.json", title: "A" }] }, "“tales.json” is a manifest entry, not a book — import the book's own .json file"],
+    [
+      { books: [{ file: "tales.json", title: "A" }] },
+      "“tales.json” is a manifest entry, not a book — import the book's own .json file",
+    ],
     [{ books: [{ title: "A" }] }, "a manifest entry has no chapters to import"],
   ])("refuses %j", (value, message) => {
     expect(() => parse(value)).toThrow(message);

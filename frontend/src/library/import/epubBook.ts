@@ -85,11 +85,17 @@ function chapterFiles(zip: JSZip, opf: string, folder: string): string[] {
 }
 
 function chapterHeading(html: string): string {
-  const heading = elementText(html, /<(h[1-3])\b[^>]*>([\s\S]*?)<\/\1\s*>/i) || elementText(html, /<title\b[^>]*>([\s\S]*?)<\/title\s*>/i);
+  const heading =
+    elementText(html, /<(h[1-3])\b[^>]*>([\s\S]*?)<\/\1\s*>/i) ||
+    elementText(html, /<title\b[^>]*>([\s\S]*?)<\/title\s*>/i);
   return cutToCodePoints((heading.split("\n")[0] ?? "").trim(), HEADING_LIMIT);
 }
 
-export async function readEpubBook(bytes: ArrayBuffer | Uint8Array, fileName: string, onChapter?: ReadProgress): Promise<ImportedBook> {
+export async function readEpubBook(
+  bytes: ArrayBuffer | Uint8Array,
+  fileName: string,
+  onChapter?: ReadProgress,
+): Promise<ImportedBook> {
   let zip: JSZip;
   try {
     zip = await JSZip.loadAsync(bytes);

@@ -88,12 +88,20 @@ describe("readEpubBook", () => {
     const entries = epubEntries({ chapters: [{ paragraphs: ["Only text."] }], folder: "" });
     const opf = (entries["content.opf"] ?? "").replace('href="text/c1.xhtml"', 'href="TEXT/c%31.xhtml"');
     const result = await readEpubBook(await zipBytes({ ...entries, "content.opf": opf }), "My_Book.epub");
-    expect(result).toEqual({ title: "My Book", author: "Unknown author", chapters: [{ title: "Chapter 1", content: "Only text.", order: 0 }] });
+    expect(result).toEqual({
+      title: "My Book",
+      author: "Unknown author",
+      chapters: [{ title: "Chapter 1", content: "Only text.", order: 0 }],
+    });
   });
 
   it("reads every HTML file by name when the spine names none, and finds the package without a container", async () => {
     const result = await readEpubBook(
-      await zipBytes({ "b.opf": "<package><manifest/></package>", "z.html": "<p>Last</p>", "a/b.xhtml": "<h2>First\nline</h2><p>Body</p>" }),
+      await zipBytes({
+        "b.opf": "<package><manifest/></package>",
+        "z.html": "<p>Last</p>",
+        "a/b.xhtml": "<h2>First\nline</h2><p>Body</p>",
+      }),
       "x.epub",
     );
     expect(result.chapters).toEqual([
@@ -109,9 +117,21 @@ describe("readEpubBook", () => {
   }, 60000);
 
   it.each([
-    ["not an archive", async () => new TextEncoder().encode("just some text"), "bad.epub is not a readable EPUB archive."],
-    ["a cut-off archive", async () => (await epubBytes(book)).slice(0, 200), "bad.epub is not a readable EPUB archive."],
-    ["no package", async () => zipBytes({ "a.xhtml": "<p>x</p>" }), "bad.epub is missing its OPF package, so it is not a valid EPUB."],
+    [
+      "not an archive",
+      async () => new TextEncoder().encode("just some text"),
+      "bad.epub is not a readable EPUB archive.",
+    ],
+    [
+      "a cut-off archive",
+      async () => (await epubBytes(book)).slice(0, 200),
+      "bad.epub is not a readable EPUB archive.",
+    ],
+    [
+      "no package",
+      async () => zipBytes({ "a.xhtml": "<p>x</p>" }),
+      "bad.epub is missing its OPF package, so it is not a valid EPUB.",
+    ],
     [
       "a missing package document",
       async () => zipBytes({ "META-INF/container.xml": "<rootfile full-path='OPS/book.opf'/>" }),

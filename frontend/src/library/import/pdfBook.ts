@@ -80,7 +80,9 @@ export async function readPdfBook(
   }
   const text = texts.filter((page) => page !== "").join("\n\n");
   if (text.replace(/\s/g, "").length < MIN_VISIBLE_CHARACTERS) {
-    throw new Error(`${fileName} has no text layer, so it is probably a scan. Run it through OCR (or convert it to EPUB) first.`);
+    throw new Error(
+      `${fileName} has no text layer, so it is probably a scan. Run it through OCR (or convert it to EPUB) first.`,
+    );
   }
   const title = titleFromFileName(fileName);
   const chapters = splitIntoChapters(text, title);

@@ -55,11 +55,15 @@ describe("splitIntoChapters", () => {
   });
 
   it("counts only the second of two headings in a row", () => {
-    expect(splitIntoChapters("PART ONE\n\nCHAPTER ONE\n\nText.")).toEqual([{ title: "CHAPTER ONE", content: "Text.", order: 0 }]);
+    expect(splitIntoChapters("PART ONE\n\nCHAPTER ONE\n\nText.")).toEqual([
+      { title: "CHAPTER ONE", content: "Text.", order: 0 },
+    ]);
   });
 
   it("keeps a text of only headings as one chapter under the fallback title", () => {
-    expect(splitIntoChapters("PROLOGUE\n\nEPILOGUE", "x".repeat(200))).toEqual([{ title: "x".repeat(160), content: "PROLOGUE\n\nEPILOGUE", order: 0 }]);
+    expect(splitIntoChapters("PROLOGUE\n\nEPILOGUE", "x".repeat(200))).toEqual([
+      { title: "x".repeat(160), content: "PROLOGUE\n\nEPILOGUE", order: 0 },
+    ]);
   });
 
   it("gives no chapters for blank text and uses 'Text' without a fallback", () => {

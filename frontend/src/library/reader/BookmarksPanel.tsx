@@ -35,15 +35,29 @@ export function BookmarksPanel({ bookmarks, chapters, theme, onChoose, onRemove 
       {ordered.map((mark) => {
         const date = shortDate(mark.createdAt);
         return (
-          <li key={mark.id} className="flex items-start gap-2 rounded-md border px-3 py-2" style={{ borderColor: theme.border }}>
-            <button type="button" onClick={() => onChoose(mark)} className="min-w-0 flex-1 text-left text-sm hover:opacity-80">
+          <li
+            key={mark.id}
+            className="flex items-start gap-2 rounded-md border px-3 py-2"
+            style={{ borderColor: theme.border }}
+          >
+            <button
+              type="button"
+              onClick={() => onChoose(mark)}
+              className="min-w-0 flex-1 text-left text-sm hover:opacity-80"
+            >
               <span className="block leading-snug">{mark.label}</span>
               <span className="mt-1 block text-xs" style={{ color: theme.muted }}>
                 {chapters[mark.chapterIndex]?.title ?? `Chapter ${mark.chapterIndex + 1}`}
                 {date ? ` · ${date}` : ""}
               </span>
             </button>
-            <button type="button" aria-label="Remove bookmark" title="Remove bookmark" onClick={() => onRemove(mark)} className="rounded p-1 opacity-60 hover:opacity-100">
+            <button
+              type="button"
+              aria-label="Remove bookmark"
+              title="Remove bookmark"
+              onClick={() => onRemove(mark)}
+              className="rounded p-1 opacity-60 hover:opacity-100"
+            >
               <Trash2 className="h-4 w-4" aria-hidden />
             </button>
           </li>

@@ -21,7 +21,11 @@ const book: LibraryBook = {
   created_at: "2026-01-01T00:00:00.000Z",
 };
 
-const stateOf = () => JSON.parse(localStorage.getItem(READER_STATE_KEY) ?? "{}") as Record<string, { chapterIndex: number; ratio: number; bookmarks: unknown[] }>;
+const stateOf = () =>
+  JSON.parse(localStorage.getItem(READER_STATE_KEY) ?? "{}") as Record<
+    string,
+    { chapterIndex: number; ratio: number; bookmarks: unknown[] }
+  >;
 const heading = () => screen.getByRole("heading", { level: 1 }).textContent;
 
 beforeEach(() => {
@@ -43,7 +47,10 @@ describe("the reader", () => {
   });
 
   it("says where it resumed a book left half-way through a chapter", () => {
-    localStorage.setItem(READER_STATE_KEY, JSON.stringify({ other: { chapterIndex: 1 }, [book.id]: { chapterIndex: 0, ratio: 0.5 } }));
+    localStorage.setItem(
+      READER_STATE_KEY,
+      JSON.stringify({ other: { chapterIndex: 1 }, [book.id]: { chapterIndex: 0, ratio: 0.5 } }),
+    );
     render(<Reader book={book} onClose={() => undefined} />);
     expect(screen.getByText("Resumed 32% into “Short Tales”")).toBeTruthy();
     // Opening saves once, keeping the other book's entry.
@@ -54,11 +61,17 @@ describe("the reader", () => {
     vi.useFakeTimers();
     const { unmount } = render(<Reader book={book} onClose={() => undefined} />);
     fireEvent.keyDown(document.activeElement!, { key: "B" });
-    expect([screen.getByText("Bookmarked") !== null, screen.getByRole("button", { name: "Bookmarks (1)" }) !== null]).toEqual([true, true]);
+    expect([
+      screen.getByText("Bookmarked") !== null,
+      screen.getByRole("button", { name: "Bookmarks (1)" }) !== null,
+    ]).toEqual([true, true]);
     act(() => vi.advanceTimersByTime(400));
     expect(stateOf()[book.id]?.bookmarks).toHaveLength(1);
     fireEvent.keyDown(document.activeElement!, { key: "b" });
-    expect([screen.getByText("Bookmark removed") !== null, screen.getByRole("button", { name: "Bookmarks" }) !== null]).toEqual([true, true]);
+    expect([
+      screen.getByText("Bookmark removed") !== null,
+      screen.getByRole("button", { name: "Bookmarks" }) !== null,
+    ]).toEqual([true, true]);
     // Closed before the delay: the bookmark saved before stays.
     act(() => vi.advanceTimersByTime(100));
     unmount();
@@ -73,7 +86,14 @@ describe("the reader", () => {
     expect(paragraph().style.fontSize).toBe("30px");
     fireEvent.keyDown(document.activeElement!, { key: "-" });
     expect(paragraph().style.fontSize).toBe("29px");
-    expect(JSON.parse(localStorage.getItem(READER_SETTINGS_KEY) ?? "{}")).toEqual({ fontSize: 29, lineHeight: 1.75, measure: 660, font: "serif", theme: "paper", focus: true });
+    expect(JSON.parse(localStorage.getItem(READER_SETTINGS_KEY) ?? "{}")).toEqual({
+      fontSize: 29,
+      lineHeight: 1.75,
+      measure: 660,
+      font: "serif",
+      theme: "paper",
+      focus: true,
+    });
   });
 
   it("goes by chapter with the arrows, closes a panel and then itself with Escape", async () => {
@@ -88,7 +108,9 @@ describe("the reader", () => {
     fireEvent.keyDown(field, { key: "Escape" });
     expect([screen.queryByRole("dialog", { name: "Search this book" }), onClose.mock.calls.length]).toEqual([null, 0]);
     // The focus goes back into the reader, where the next Escape closes it.
-    await waitFor(() => expect(screen.getByRole("dialog", { name: "Short Tales" }).contains(document.activeElement)).toBe(true));
+    await waitFor(() =>
+      expect(screen.getByRole("dialog", { name: "Short Tales" }).contains(document.activeElement)).toBe(true),
+    );
     fireEvent.keyDown(document.activeElement!, { key: "Escape" });
     expect(onClose).toHaveBeenCalledTimes(1);
   });
@@ -97,6 +119,9 @@ describe("the reader", () => {
     const onClose = vi.fn();
     render(<Reader book={{ ...book, chapters: [{ title: "x", content: " ", order: 0 }] }} onClose={onClose} />);
     fireEvent.click(screen.getByRole("button", { name: "Back to the library" }));
-    expect([screen.getByText("This book has no readable text.") !== null, onClose.mock.calls.length]).toEqual([true, 1]);
+    expect([screen.getByText("This book has no readable text.") !== null, onClose.mock.calls.length]).toEqual([
+      true,
+      1,
+    ]);
   });
 });

@@ -34,7 +34,12 @@ export function Reader(props: ReaderProps) {
         style={{ background: paper.page, color: paper.text }}
       >
         <p className="text-lg">This book has no readable text.</p>
-        <button type="button" onClick={props.onClose} className="rounded-md px-4 py-2 text-white" style={{ background: paper.accent }}>
+        <button
+          type="button"
+          onClick={props.onClose}
+          className="rounded-md px-4 py-2 text-white"
+          style={{ background: paper.accent }}
+        >
           Back to the library
         </button>
       </ModalDialog>
@@ -58,20 +63,24 @@ function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
       style={{ background: theme.page, color: theme.text }}
     >
       <div className="contents" onMouseMove={reader.activity} data-reader-theme={settings.theme}>
-      <ReaderToolbar reader={reader} onClose={onClose} />
-      <ReaderChapter reader={reader} />
+        <ReaderToolbar reader={reader} onClose={onClose} />
+        <ReaderChapter reader={reader} />
 
-      <div aria-hidden className="absolute inset-x-0 bottom-0 h-[3px]" style={{ background: theme.border }}>
-        <div className="h-full" style={{ width: `${progress}%`, background: theme.accent }} />
-      </div>
-
-      {notice ? (
-        <div role="status" className="absolute bottom-6 left-1/2 z-[70] -translate-x-1/2 rounded-full border px-4 py-1.5 text-sm shadow" style={{ background: theme.panel, borderColor: theme.border }}>
-          {notice}
+        <div aria-hidden className="absolute inset-x-0 bottom-0 h-[3px]" style={{ background: theme.border }}>
+          <div className="h-full" style={{ width: `${progress}%`, background: theme.accent }} />
         </div>
-      ) : null}
 
-      {panel ? <ReaderPanels reader={reader} panel={panel} onKey={onKey} /> : null}
+        {notice ? (
+          <div
+            role="status"
+            className="absolute bottom-6 left-1/2 z-[70] -translate-x-1/2 rounded-full border px-4 py-1.5 text-sm shadow"
+            style={{ background: theme.panel, borderColor: theme.border }}
+          >
+            {notice}
+          </div>
+        ) : null}
+
+        {panel ? <ReaderPanels reader={reader} panel={panel} onKey={onKey} /> : null}
       </div>
     </ModalDialog>
   );

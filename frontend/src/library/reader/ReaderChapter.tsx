@@ -29,12 +29,25 @@ export function ReaderChapter({ reader }: { reader: OpenBookState }) {
             <Highlighted text={paragraph.text} query={reader.query} theme={theme} />
           </p>
         ))}
-        <nav className="mt-12 flex items-center justify-between border-t pt-6 text-sm" style={{ borderColor: theme.border, color: theme.muted }}>
-          <button type="button" disabled={chapterIndex === 0} onClick={() => goToChapter(chapterIndex - 1)} className="rounded-md px-3 py-1.5 disabled:opacity-30">
+        <nav
+          className="mt-12 flex items-center justify-between border-t pt-6 text-sm"
+          style={{ borderColor: theme.border, color: theme.muted }}
+        >
+          <button
+            type="button"
+            disabled={chapterIndex === 0}
+            onClick={() => goToChapter(chapterIndex - 1)}
+            className="rounded-md px-3 py-1.5 disabled:opacity-30"
+          >
             Previous
           </button>
           <span>{Math.round(progress)}% of the book</span>
-          <button type="button" disabled={chapterIndex >= chapters.length - 1} onClick={() => goToChapter(chapterIndex + 1)} className="rounded-md px-3 py-1.5 disabled:opacity-30">
+          <button
+            type="button"
+            disabled={chapterIndex >= chapters.length - 1}
+            onClick={() => goToChapter(chapterIndex + 1)}
+            className="rounded-md px-3 py-1.5 disabled:opacity-30"
+          >
             Next
           </button>
         </nav>

@@ -18,7 +18,15 @@ const PANEL_TITLES: Record<PanelId, string> = {
   listen: "Read aloud",
 };
 
-export function ReaderPanels({ reader, panel, onKey }: { reader: OpenBookState; panel: PanelId; onKey(event: KeyboardEvent<HTMLDivElement>): void }) {
+export function ReaderPanels({
+  reader,
+  panel,
+  onKey,
+}: {
+  reader: OpenBookState;
+  panel: PanelId;
+  onKey(event: KeyboardEvent<HTMLDivElement>): void;
+}) {
   const { chapters, theme, goToChapter, setPanel, readAloud } = reader;
   return (
     <ReaderPanel title={PANEL_TITLES[panel]} theme={theme} onClose={() => setPanel(null)} onKeyDown={onKey}>
@@ -61,7 +69,12 @@ export function ReaderPanels({ reader, panel, onKey }: { reader: OpenBookState; 
       ) : panel === "settings" ? (
         <SettingsPanel settings={reader.settings} theme={theme} onChange={reader.setSettings} />
       ) : (
-        <ReadAloudPanel theme={theme} model={readAloud} spokenText={readAloud.chunks[readAloud.chunkIndex]?.text ?? ""} chapterTitle={reader.chapter.title} />
+        <ReadAloudPanel
+          theme={theme}
+          model={readAloud}
+          spokenText={readAloud.chunks[readAloud.chunkIndex]?.text ?? ""}
+          chapterTitle={reader.chapter.title}
+        />
       )}
     </ReaderPanel>
   );

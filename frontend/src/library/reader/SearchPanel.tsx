@@ -39,7 +39,12 @@ export function SearchPanel({ chapters, query, theme, onQuery, onChoose }: Searc
       <ul className="flex flex-col gap-2">
         {hits.map((hit) => (
           <li key={hit.chapterIndex}>
-            <button type="button" onClick={() => onChoose(hit)} className="w-full rounded-md border px-3 py-2 text-left text-sm hover:opacity-80" style={{ borderColor: theme.border }}>
+            <button
+              type="button"
+              onClick={() => onChoose(hit)}
+              className="w-full rounded-md border px-3 py-2 text-left text-sm hover:opacity-80"
+              style={{ borderColor: theme.border }}
+            >
               <span className="flex items-baseline justify-between gap-2">
                 <span className="font-semibold" style={{ color: theme.accent }}>
                   {hit.chapterTitle}

@@ -32,7 +32,11 @@ export function SettingsPanel({ settings, theme, onChange }: SettingsPanelProps)
                 aria-pressed={settings.theme === id}
                 onClick={() => onChange({ ...settings, theme: id })}
                 className="flex flex-col items-center gap-1 rounded-md border-2 p-2"
-                style={{ background: look.page, color: look.text, borderColor: settings.theme === id ? theme.accent : look.border }}
+                style={{
+                  background: look.page,
+                  color: look.text,
+                  borderColor: settings.theme === id ? theme.accent : look.border,
+                }}
               >
                 <span className="font-serif text-lg">Aa</span>
                 <span className="text-xs">{look.label}</span>
@@ -53,7 +57,11 @@ export function SettingsPanel({ settings, theme, onChange }: SettingsPanelProps)
               aria-pressed={settings.font === id}
               onClick={() => onChange({ ...settings, font: id })}
               className="rounded-md border px-2 py-2"
-              style={{ fontFamily: readerFonts[id].family, borderColor: settings.font === id ? theme.accent : theme.border, color: settings.font === id ? theme.accent : theme.text }}
+              style={{
+                fontFamily: readerFonts[id].family,
+                borderColor: settings.font === id ? theme.accent : theme.border,
+                color: settings.font === id ? theme.accent : theme.text,
+              }}
             >
               {readerFonts[id].label}
             </button>

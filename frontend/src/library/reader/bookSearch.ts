@@ -15,7 +15,11 @@ export interface BookSearchHit {
   occurrences: number;
 }
 
-export function searchBook(chapters: readonly LibraryChapter[], query: string, limit = MAX_HIT_CHAPTERS): BookSearchHit[] {
+export function searchBook(
+  chapters: readonly LibraryChapter[],
+  query: string,
+  limit = MAX_HIT_CHAPTERS,
+): BookSearchHit[] {
   const needle = query.trim().toLowerCase();
   if (needle.length < MIN_QUERY) return [];
   const hits: BookSearchHit[] = [];
@@ -25,7 +29,8 @@ export function searchBook(chapters: readonly LibraryChapter[], query: string, l
     const first = content.indexOf(needle);
     if (first < 0) continue;
     let occurrences = 0;
-    for (let at = first; at >= 0 && occurrences < MAX_COUNTED_HITS; at = content.indexOf(needle, at + needle.length)) occurrences += 1;
+    for (let at = first; at >= 0 && occurrences < MAX_COUNTED_HITS; at = content.indexOf(needle, at + needle.length))
+      occurrences += 1;
     const from = Math.max(0, first - 60);
     hits.push({
       chapterIndex: index,

@@ -29,7 +29,12 @@ export function clampIndex(index: number, count: number): number {
 }
 
 /** Words before the chapter, plus its words × the ratio, against all words. */
-export function bookProgressPercent(chapters: readonly LibraryChapter[], chapterIndex: number, ratio: number, counts = chapters.map((c) => wordCount(c.content))): number {
+export function bookProgressPercent(
+  chapters: readonly LibraryChapter[],
+  chapterIndex: number,
+  ratio: number,
+  counts = chapters.map((c) => wordCount(c.content)),
+): number {
   const total = counts.reduce((sum, count) => sum + count, 0);
   if (total === 0) return 0;
   const index = clampIndex(chapterIndex, chapters.length);
@@ -45,6 +50,9 @@ export function bookmarkLabel(chapter: LibraryChapter, ratio: number): string {
   return shortenAtWord(paragraph?.text ?? "", LABEL_LIMIT);
 }
 
-export function sameSpot(a: { chapterIndex: number; ratio: number }, b: { chapterIndex: number; ratio: number }): boolean {
+export function sameSpot(
+  a: { chapterIndex: number; ratio: number },
+  b: { chapterIndex: number; ratio: number },
+): boolean {
   return a.chapterIndex === b.chapterIndex && Math.abs(a.ratio - b.ratio) < SAME_SPOT;
 }

@@ -15,7 +15,11 @@ describe("reader settings", () => {
       { fontSize: 50, lineHeight: "2", measure: 100.5, font: "comic", theme: "night", focus: "yes" },
       { fontSize: 30, lineHeight: 1.75, measure: 460, font: "serif", theme: "night", focus: true },
     ],
-    ["unrounded values in range", { fontSize: 17.5, lineHeight: 1.4, measure: 941, font: "mono" }, { fontSize: 17.5, lineHeight: 1.4, measure: 940, font: "mono", theme: "paper", focus: false }],
+    [
+      "unrounded values in range",
+      { fontSize: 17.5, lineHeight: 1.4, measure: 941, font: "mono" },
+      { fontSize: 17.5, lineHeight: 1.4, measure: 940, font: "mono", theme: "paper", focus: false },
+    ],
   ])("normalises %s", (_, stored, expected) => {
     expect(normaliseReaderSettings(stored)).toEqual(expected);
   });
@@ -26,7 +30,12 @@ describe("stored reading state", () => {
   it("reads every entry defensively, bookmarks without a label dropped", () => {
     const map = readStateMap(
       {
-        a: { chapterIndex: 2.7, ratio: 1.5, bookmarks: [{ label: "x", chapterIndex: -3, ratio: "half" }, { id: "m" }, 5], updatedAt: 7 },
+        a: {
+          chapterIndex: 2.7,
+          ratio: 1.5,
+          bookmarks: [{ label: "x", chapterIndex: -3, ratio: "half" }, { id: "m" }, 5],
+          updatedAt: 7,
+        },
         __proto__: { chapterIndex: 1 },
         b: "nonsense",
       },
@@ -35,7 +44,15 @@ describe("stored reading state", () => {
     expect(map.get("a")).toEqual({
       chapterIndex: 2,
       ratio: 1,
-      bookmarks: [{ id: expect.stringMatching(/^mark_\d+_[a-z0-9]{0,5}$/), chapterIndex: 0, ratio: 0, label: "x", createdAt: now.toISOString() }],
+      bookmarks: [
+        {
+          id: expect.stringMatching(/^mark_\d+_[a-z0-9]{0,5}$/),
+          chapterIndex: 0,
+          ratio: 0,
+          label: "x",
+          createdAt: now.toISOString(),
+        },
+      ],
       updatedAt: "",
     });
     expect(map.get("b")).toEqual({ chapterIndex: 0, ratio: 0, bookmarks: [], updatedAt: "" });
@@ -49,7 +66,9 @@ describe("stored reading state", () => {
 });
 
 describe("book text", () => {
-  const book = { chapters: [chapter("A", "one two three\n\n\nfour"), chapter("Blank", " \n\n "), chapter("B", "five six")] } as LibraryBook;
+  const book = {
+    chapters: [chapter("A", "one two three\n\n\nfour"), chapter("Blank", " \n\n "), chapter("B", "five six")],
+  } as LibraryBook;
 
   it("drops chapters of white space only and keeps each paragraph's place in the split", () => {
     expect(readableChapters(book).map((c) => c.title)).toEqual(["A", "B"]);
@@ -76,7 +95,12 @@ describe("book text", () => {
 
   it("labels a bookmark with the paragraph at its place, or the chapter's title", () => {
     const long = chapter("L", `First.\n\n${"word ".repeat(60)}\n\nLast.`);
-    expect([bookmarkLabel(long, 0), bookmarkLabel(long, 0.5).length, bookmarkLabel(long, 1), bookmarkLabel(chapter("T", ""), 0.3)]).toEqual(["First.", 140, "Last.", "T"]);
+    expect([
+      bookmarkLabel(long, 0),
+      bookmarkLabel(long, 0.5).length,
+      bookmarkLabel(long, 1),
+      bookmarkLabel(chapter("T", ""), 0.3),
+    ]).toEqual(["First.", 140, "Last.", "T"]);
   });
 });
 
@@ -84,21 +108,49 @@ describe("searchBook", () => {
   it("finds each chapter's first match with its place, count and excerpt", () => {
     const chapters = [chapter("A", "Nothing here."), chapter("B", `${"x".repeat(100)} The Whale and the whale.`)];
     expect(searchBook(chapters, "  WHALE ")).toEqual([
-      { chapterIndex: 1, chapterTitle: "B", excerpt: `${"x".repeat(55)} The Whale and the whale.`, ratio: 105 / 125, occurrences: 2 },
+      {
+        chapterIndex: 1,
+        chapterTitle: "B",
+        excerpt: `${"x".repeat(55)} The Whale and the whale.`,
+        ratio: 105 / 125,
+        occurrences: 2,
+      },
     ]);
   });
 
   it("lists at most 40 chapters, each counting at most 500 hits, and needs two characters", () => {
     const chapters = Array.from({ length: 60 }, (_, n) => chapter(`C${n}`, "the ".repeat(700)));
     const hits = searchBook(chapters, "the");
-    expect([hits.length, hits[0]?.occurrences, searchBook(chapters, "t"), searchBook(chapters, " t ")]).toEqual([40, 500, [], []]);
+    expect([hits.length, hits[0]?.occurrences, searchBook(chapters, "t"), searchBook(chapters, " t ")]).toEqual([
+      40,
+      500,
+      [],
+      [],
+    ]);
   });
 });
 
 describe("splitHighlights", () => {
   it.each([
-    ["The cat sat on the Cat.", "cat", [["The ", false], ["cat", true], [" sat on the ", false], ["Cat", true], [".", false]]],
-    ["aaaa", "aa", [["aa", true], ["aa", true]]],
+    [
+      "The cat sat on the Cat.",
+      "cat",
+      [
+        ["The ", false],
+        ["cat", true],
+        [" sat on the ", false],
+        ["Cat", true],
+        [".", false],
+      ],
+    ],
+    [
+      "aaaa",
+      "aa",
+      [
+        ["aa", true],
+        ["aa", true],
+      ],
+    ],
     ["short", "s", [["short", false]]],
     ["", "ab", [["", false]]],
   ])("marks %j for %j", (text, query, pieces) => {

@@ -23,9 +23,16 @@ const contrast = (a: Rgb, b: Rgb) => {
 };
 
 describe("reader themes", () => {
-  it.each(Object.entries(readerThemes))("%s: its text, muted and accent colours read at 4.5:1 or more on the page, a panel and a lit row", (_, theme) => {
-    const grounds = [theme.page, theme.panel].flatMap((ground) => [hex(ground), over(theme.speaking, hex(ground))]);
-    const low = Math.min(...grounds.flatMap((ground) => [theme.text, theme.muted, theme.accent].map((ink) => contrast(over(ink, ground), ground))));
-    expect(low).toBeGreaterThanOrEqual(4.5);
-  });
+  it.each(Object.entries(readerThemes))(
+    "%s: its text, muted and accent colours read at 4.5:1 or more on the page, a panel and a lit row",
+    (_, theme) => {
+      const grounds = [theme.page, theme.panel].flatMap((ground) => [hex(ground), over(theme.speaking, hex(ground))]);
+      const low = Math.min(
+        ...grounds.flatMap((ground) =>
+          [theme.text, theme.muted, theme.accent].map((ink) => contrast(over(ink, ground), ground)),
+        ),
+      );
+      expect(low).toBeGreaterThanOrEqual(4.5);
+    },
+  );
 });

@@ -17,7 +17,14 @@ export interface ReaderSettings {
   focus: boolean;
 }
 
-export const defaultReaderSettings: ReaderSettings = { fontSize: 19, lineHeight: 1.75, measure: 660, font: "serif", theme: "paper", focus: false };
+export const defaultReaderSettings: ReaderSettings = {
+  fontSize: 19,
+  lineHeight: 1.75,
+  measure: 660,
+  font: "serif",
+  theme: "paper",
+  focus: false,
+};
 
 export const SETTING_RANGES = {
   fontSize: { min: 15, max: 30, step: 1 },
@@ -34,7 +41,8 @@ const oneOf = <T extends string>(value: unknown, choices: readonly T[], fallback
   typeof value === "string" && (choices as readonly string[]).includes(value) ? (value as T) : fallback;
 
 export function normaliseReaderSettings(value: unknown): ReaderSettings {
-  const record = typeof value === "object" && value !== null && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
+  const record =
+    typeof value === "object" && value !== null && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
   const d = defaultReaderSettings;
   return {
     fontSize: clampedNumber(record.fontSize, d.fontSize, SETTING_RANGES.fontSize),
@@ -46,7 +54,8 @@ export function normaliseReaderSettings(value: unknown): ReaderSettings {
   };
 }
 
-const isRecord = (value: unknown) => (typeof value === "object" && value !== null && !Array.isArray(value) ? value : null);
+const isRecord = (value: unknown) =>
+  typeof value === "object" && value !== null && !Array.isArray(value) ? value : null;
 
 export function loadReaderSettings(): ReaderSettings {
   return normaliseReaderSettings(readStoredRecord(READER_SETTINGS_KEY, isRecord));

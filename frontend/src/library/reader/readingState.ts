@@ -50,7 +50,9 @@ export function readBookState(value: unknown, now = new Date()): BookReadingStat
   return {
     chapterIndex: readIndex(record.chapterIndex),
     ratio: readRatio(record.ratio),
-    bookmarks: bookmarks.map((entry: unknown) => readBookmark(entry, now)).filter((mark): mark is Bookmark => mark !== null),
+    bookmarks: bookmarks
+      .map((entry: unknown) => readBookmark(entry, now))
+      .filter((mark): mark is Bookmark => mark !== null),
     updatedAt: typeof record.updatedAt === "string" ? record.updatedAt : "",
   };
 }
@@ -74,6 +76,11 @@ export function loadBookState(bookId: string): BookReadingState {
 /** Writes one book's state back into the whole map, other books kept. */
 export function saveBookState(bookId: string, state: Omit<BookReadingState, "updatedAt">, now = new Date()): void {
   const map = loadStateMap();
-  map.set(bookId, { chapterIndex: state.chapterIndex, ratio: state.ratio, bookmarks: state.bookmarks, updatedAt: now.toISOString() });
+  map.set(bookId, {
+    chapterIndex: state.chapterIndex,
+    ratio: state.ratio,
+    bookmarks: state.bookmarks,
+    updatedAt: now.toISOString(),
+  });
   writeStoredRecord(READER_STATE_KEY, Object.fromEntries(map));
 }

@@ -2,12 +2,30 @@
 // bookmarks, the reading settings, the open panel, the search and the
 // paragraph being read aloud. Where the book was left is restored when it
 // opens and saved as the person reads; the settings are saved as they change.
-import { useCallback, useEffect, useMemo, useRef, useState, type Dispatch, type RefObject, type SetStateAction } from "react";
+import {
+  useCallback,
+  useEffect,
+  useMemo,
+  useRef,
+  useState,
+  type Dispatch,
+  type RefObject,
+  type SetStateAction,
+} from "react";
 import type { Invoke } from "../../backend/invoke";
 import type { LibraryBook, LibraryChapter } from "../../backend/records";
 import { useReadAloud, type ReadAloudModel } from "../speech/useReadAloud";
 import { wordCount } from "../text";
-import { bookmarkLabel, bookProgressPercent, chapterParagraphs, clampIndex, readableChapters, SAME_SPOT, sameSpot, type Paragraph } from "./bookText";
+import {
+  bookmarkLabel,
+  bookProgressPercent,
+  chapterParagraphs,
+  clampIndex,
+  readableChapters,
+  SAME_SPOT,
+  sameSpot,
+  type Paragraph,
+} from "./bookText";
 import { readerFonts, readerThemes, type ReaderTheme } from "./readerLooks";
 import { loadReaderSettings, type ReaderSettings, saveReaderSettings, SETTING_RANGES } from "./readerSettings";
 import { type Bookmark, loadBookState, newBookmarkId, saveBookState } from "./readingState";
@@ -92,7 +110,9 @@ export function useOpenBook(book: LibraryBook, call: Invoke): OpenBookState {
     {
       onChunk: (chunk) => {
         setSpokenParagraph(chunk.paragraphIndex);
-        scrollRef.current?.querySelector(`[data-paragraph="${chunk.paragraphIndex}"]`)?.scrollIntoView({ block: "center", behavior: "smooth" });
+        scrollRef.current
+          ?.querySelector(`[data-paragraph="${chunk.paragraphIndex}"]`)
+          ?.scrollIntoView({ block: "center", behavior: "smooth" });
       },
       onDone: () => setSpokenParagraph(null),
     },
@@ -106,7 +126,9 @@ export function useOpenBook(book: LibraryBook, call: Invoke): OpenBookState {
         if (scrollRef.current) scrollToRatio(scrollRef.current, stored.ratio);
       });
       if (stored.ratio > SAME_SPOT) {
-        const percent = Math.round(bookProgressPercent(chapters, clampIndex(stored.chapterIndex, chapters.length), stored.ratio, wordCounts));
+        const percent = Math.round(
+          bookProgressPercent(chapters, clampIndex(stored.chapterIndex, chapters.length), stored.ratio, wordCounts),
+        );
         showNotice(`Resumed ${percent}% into “${book.title}”`);
       }
       return () => cancelAnimationFrame(id);
@@ -124,7 +146,10 @@ export function useOpenBook(book: LibraryBook, call: Invoke): OpenBookState {
       saveBookState(book.id, { chapterIndex, ratio, bookmarks });
       return undefined;
     }
-    const timer = window.setTimeout(() => saveBookState(book.id, { chapterIndex, ratio, bookmarks }), READER_SAVE_DELAY_MS);
+    const timer = window.setTimeout(
+      () => saveBookState(book.id, { chapterIndex, ratio, bookmarks }),
+      READER_SAVE_DELAY_MS,
+    );
     return () => window.clearTimeout(timer);
   }, [book.id, chapterIndex, ratio, bookmarks]);
 
@@ -176,7 +201,13 @@ export function useOpenBook(book: LibraryBook, call: Invoke): OpenBookState {
       setBookmarks(bookmarks.filter((mark) => mark !== existing));
       showNotice("Bookmark removed");
     } else {
-      const mark: Bookmark = { id: newBookmarkId(), chapterIndex, ratio: at, label: bookmarkLabel(chapter, at), createdAt: new Date().toISOString() };
+      const mark: Bookmark = {
+        id: newBookmarkId(),
+        chapterIndex,
+        ratio: at,
+        label: bookmarkLabel(chapter, at),
+        createdAt: new Date().toISOString(),
+      };
       setBookmarks([...bookmarks, mark]);
       showNotice("Bookmarked");
     }
@@ -210,6 +241,9 @@ export function useOpenBook(book: LibraryBook, call: Invoke): OpenBookState {
     goToChapter,
     toggleBookmark,
     setFontSize: (step) =>
-      setSettings((current) => ({ ...current, fontSize: Math.min(SETTING_RANGES.fontSize.max, Math.max(SETTING_RANGES.fontSize.min, current.fontSize + step)) })),
+      setSettings((current) => ({
+        ...current,
+        fontSize: Math.min(SETTING_RANGES.fontSize.max, Math.max(SETTING_RANGES.fontSize.min, current.fontSize + step)),
+      })),
   };
 }

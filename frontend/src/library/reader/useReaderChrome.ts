@@ -57,7 +57,10 @@ export function useReaderChrome(focusMode: boolean): ReaderChrome {
 
   const toggleFullScreen = () => {
     if (document.fullscreenElement) void document.exitFullscreen().catch(() => undefined);
-    else void document.documentElement.requestFullscreen().catch(() => showNotice("Full screen was refused by the window"));
+    else
+      void document.documentElement
+        .requestFullscreen()
+        .catch(() => showNotice("Full screen was refused by the window"));
   };
 
   return { notice, showNotice, toolbarShown, activity, fullScreen, toggleFullScreen };

@@ -33,7 +33,8 @@ export function useReaderKeys(reader: OpenBookState, onClose: () => void): (even
       if (!area) return;
       const atEdge = direction > 0 ? area.scrollTop >= scrollRange(area) - 4 : area.scrollTop <= 4;
       if (!atEdge) area.scrollBy({ top: direction * area.clientHeight * 0.85, behavior: "smooth" });
-      else if (chapterIndex + direction >= 0 && chapterIndex + direction < chapters.length) goToChapter(chapterIndex + direction);
+      else if (chapterIndex + direction >= 0 && chapterIndex + direction < chapters.length)
+        goToChapter(chapterIndex + direction);
     };
     const key = event.key.toLowerCase();
     const moves: Record<string, () => void> = {

@@ -35,25 +35,33 @@ export function AddBookDialog({ importing, message, onFiles, onClose }: AddBookD
       layerClassName="fixed inset-0 z-40 flex items-center justify-center bg-black/60 p-4"
       className="w-full max-w-lg rounded-lg border border-orange/30 bg-[#161616] p-6 shadow-2xl"
     >
-        <div className="mb-4 flex items-center justify-between">
-          <h2 className="text-lg font-semibold">Add to Library</h2>
-          <IconButton label="Close" look="plain" onClick={onClose}>
-            <X className="h-4 w-4" aria-hidden />
-          </IconButton>
-        </div>
-        {message}
-        <label
-          onDragOver={(event) => event.preventDefault()}
-          onDrop={dropped}
-          className="flex cursor-pointer flex-col items-center gap-2 rounded-lg border-2 border-dashed border-white/20 px-6 py-10 text-center transition hover:border-orange/60 hover:bg-white/5"
-        >
-          <Upload className="h-8 w-8 text-orange" aria-hidden />
-          <span className="font-medium">{importing ? "Importing…" : "Click to upload"}</span>
-          <span className="text-xs text-muted-foreground">EPUB, PDF, TXT, Markdown, JSON · pick as many as you like</span>
-          <input type="file" multiple accept={ACCEPTED_BOOK_FILES} disabled={importing !== null} onChange={chosen} className="sr-only" aria-label="Book files" />
-        </label>
-        {importing ? <ProgressDisplay label="Import progress" progress={importing} className="mt-4" /> : null}
-        <p className="mt-4 text-center text-xs text-muted-foreground">Your books are stored locally.</p>
+      <div className="mb-4 flex items-center justify-between">
+        <h2 className="text-lg font-semibold">Add to Library</h2>
+        <IconButton label="Close" look="plain" onClick={onClose}>
+          <X className="h-4 w-4" aria-hidden />
+        </IconButton>
+      </div>
+      {message}
+      <label
+        onDragOver={(event) => event.preventDefault()}
+        onDrop={dropped}
+        className="flex cursor-pointer flex-col items-center gap-2 rounded-lg border-2 border-dashed border-white/20 px-6 py-10 text-center transition hover:border-orange/60 hover:bg-white/5"
+      >
+        <Upload className="h-8 w-8 text-orange" aria-hidden />
+        <span className="font-medium">{importing ? "Importing…" : "Click to upload"}</span>
+        <span className="text-xs text-muted-foreground">EPUB, PDF, TXT, Markdown, JSON · pick as many as you like</span>
+        <input
+          type="file"
+          multiple
+          accept={ACCEPTED_BOOK_FILES}
+          disabled={importing !== null}
+          onChange={chosen}
+          className="sr-only"
+          aria-label="Book files"
+        />
+      </label>
+      {importing ? <ProgressDisplay label="Import progress" progress={importing} className="mt-4" /> : null}
+      <p className="mt-4 text-center text-xs text-muted-foreground">Your books are stored locally.</p>
     </ModalDialog>
   );
 }

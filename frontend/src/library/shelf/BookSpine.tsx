@@ -31,7 +31,11 @@ export function BookSpine({ slot, onOpen, onRemove }: BookSpineProps) {
     ].join(", "),
     boxShadow: "inset 0 0 0 1px rgba(0,0,0,0.25), 2px 3px 6px rgba(0,0,0,0.45)",
   };
-  const rule = (edge: "top" | "bottom", offset: number): CSSProperties => ({ [edge]: offset, background: c.foil, opacity: 0.7 });
+  const rule = (edge: "top" | "bottom", offset: number): CSSProperties => ({
+    [edge]: offset,
+    background: c.foil,
+    opacity: 0.7,
+  });
   const vertical: CSSProperties = { writingMode: "vertical-rl", textOrientation: "mixed" };
   return (
     <div className="group relative shrink-0" style={{ width }}>
@@ -49,7 +53,10 @@ export function BookSpine({ slot, onOpen, onRemove }: BookSpineProps) {
             key={top}
             aria-hidden
             className="absolute inset-x-0 h-[3px]"
-            style={{ top: `${top * 100}%`, background: `linear-gradient(180deg, ${c.clothLight}, ${c.foil}, ${c.clothDark})` }}
+            style={{
+              top: `${top * 100}%`,
+              background: `linear-gradient(180deg, ${c.clothLight}, ${c.foil}, ${c.clothDark})`,
+            }}
           />
         ))}
         {[4, 7].map((offset) => (
@@ -58,14 +65,21 @@ export function BookSpine({ slot, onOpen, onRemove }: BookSpineProps) {
         {[4, 7].map((offset) => (
           <span key={`b${offset}`} aria-hidden className="absolute inset-x-1 h-px" style={rule("bottom", offset)} />
         ))}
-        <span aria-hidden className="absolute inset-x-0 flex flex-col items-center gap-1.5 overflow-hidden" style={{ top: "16%", bottom: "13%" }}>
+        <span
+          aria-hidden
+          className="absolute inset-x-0 flex flex-col items-center gap-1.5 overflow-hidden"
+          style={{ top: "16%", bottom: "13%" }}
+        >
           <span
             className="min-h-0 overflow-hidden font-serif leading-tight"
             style={{ ...vertical, maxHeight: TITLE_SHARE, color: c.foil, fontSize: width < 40 ? 9 : 10.5 }}
           >
             {labels.title}
           </span>
-          <span className="mt-auto min-h-0 overflow-hidden whitespace-nowrap uppercase" style={{ ...vertical, color: c.foilDim, fontSize: 7.5, letterSpacing: "0.08em" }}>
+          <span
+            className="mt-auto min-h-0 overflow-hidden whitespace-nowrap uppercase"
+            style={{ ...vertical, color: c.foilDim, fontSize: 7.5, letterSpacing: "0.08em" }}
+          >
             {labels.author}
           </span>
         </span>

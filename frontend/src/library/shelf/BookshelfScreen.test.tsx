@@ -26,7 +26,10 @@ afterEach(() => {
 
 describe("the bookshelf", () => {
   it("moves the old local list once per page load and reports it", async () => {
-    localStorage.setItem(LEGACY_LIBRARY_KEY, JSON.stringify([{ id: "a", title: "Old A" }, { id: "b", title: "Old B" }, { author: "untitled" }]));
+    localStorage.setItem(
+      LEGACY_LIBRARY_KEY,
+      JSON.stringify([{ id: "a", title: "Old A" }, { id: "b", title: "Old B" }, { author: "untitled" }]),
+    );
     const stored: LibraryBook[] = [];
     const bridge = fakeBridge({
       add_library_book: (args: Record<string, unknown>) => {
@@ -37,7 +40,9 @@ describe("the bookshelf", () => {
     });
     const first = render(<BookshelfScreen call={bridge.call} />);
     await screen.findByText("Moved 2 books from the old library.");
-    expect([localStorage.getItem(LEGACY_LIBRARY_KEY), screen.getByText("2 books in your collection") !== null]).toEqual([null, true]);
+    expect([localStorage.getItem(LEGACY_LIBRARY_KEY), screen.getByText("2 books in your collection") !== null]).toEqual(
+      [null, true],
+    );
     first.unmount();
     localStorage.setItem(LEGACY_LIBRARY_KEY, JSON.stringify([{ id: "c", title: "Later" }]));
     render(<BookshelfScreen call={bridge.call} />);
@@ -47,7 +52,10 @@ describe("the bookshelf", () => {
 
   it("drops a book another window removed, saying it was already gone", async () => {
     vi.spyOn(window, "confirm").mockReturnValue(true);
-    const bridge = fakeBridge({ list_library_books: () => [book("k", "Kindle Book")], delete_library_book: () => false });
+    const bridge = fakeBridge({
+      list_library_books: () => [book("k", "Kindle Book")],
+      delete_library_book: () => false,
+    });
     render(<BookshelfScreen call={bridge.call} />);
     const spine = await screen.findByRole("button", { name: "Open Kindle Book" });
     expect(spine.textContent).toContain("KINDLE");
@@ -60,7 +68,11 @@ describe("the bookshelf", () => {
   });
 
   it("shows a failed load as the error, with an empty shelf", async () => {
-    const bridge = fakeBridge({ list_library_books: () => { throw "Failed to load the library: disk I/O error"; } });
+    const bridge = fakeBridge({
+      list_library_books: () => {
+        throw "Failed to load the library: disk I/O error";
+      },
+    });
     render(<BookshelfScreen call={bridge.call} />);
     expect((await screen.findByRole("alert")).textContent).toBe("Failed to load the library: disk I/O error");
     expect(screen.getByText("0 books in your collection")).toBeTruthy();

@@ -41,8 +41,10 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
         const listed = await libraryClient(call).list();
         if (!mounted.current) return;
         setBooks(listed);
-        if (migration.moved > 0) setStatusMessage(`Moved ${countPhrase(migration.moved, "book")} from the old library.`);
-        if (migration.failed > 0) setErrorMessage(`Could not move ${countPhrase(migration.failed, "book")} from the old library.`);
+        if (migration.moved > 0)
+          setStatusMessage(`Moved ${countPhrase(migration.moved, "book")} from the old library.`);
+        if (migration.failed > 0)
+          setErrorMessage(`Could not move ${countPhrase(migration.failed, "book")} from the old library.`);
       } catch (failure) {
         if (mounted.current) setErrorMessage(errorText(failure));
       } finally {
@@ -95,7 +97,10 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
   );
 
   const messageLine = errorMessage ? (
-    <p role="alert" className="mb-4 rounded-md border border-destructive/40 bg-destructive/10 px-4 py-2 text-sm text-red-300">
+    <p
+      role="alert"
+      className="mb-4 rounded-md border border-destructive/40 bg-destructive/10 px-4 py-2 text-sm text-red-300"
+    >
       {errorMessage}
     </p>
   ) : statusMessage ? (
@@ -134,9 +139,15 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
           <p className="py-16 text-center text-muted-foreground">Loading your shelf…</p>
         ) : books.length === 0 ? (
           <div className="flex flex-col items-center gap-4 py-10 text-center">
-            <img src="/generated-assets/library-empty.png" alt="An empty glass bookshelf" className="w-72 max-w-full rounded-lg opacity-90" />
+            <img
+              src="/generated-assets/library-empty.png"
+              alt="An empty glass bookshelf"
+              className="w-72 max-w-full rounded-lg opacity-90"
+            />
             <h2 className="text-xl font-semibold">Your Bookshelf is Empty</h2>
-            <p className="max-w-md text-muted-foreground">Import your EPUB, PDF, or TXT books to start building your digital library</p>
+            <p className="max-w-md text-muted-foreground">
+              Import your EPUB, PDF, or TXT books to start building your digital library
+            </p>
             <Button look="primary" onClick={() => setAddOpen(true)} className="px-5 py-2 text-base font-medium">
               Import Your First Book
             </Button>
@@ -162,9 +173,18 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
             </div>
           </>
         )}
-        <footer className="mt-10 text-center text-xs text-muted-foreground">Ostravellium Pro · Click books to read</footer>
+        <footer className="mt-10 text-center text-xs text-muted-foreground">
+          Ostravellium Pro · Click books to read
+        </footer>
       </div>
-      {addOpen ? <AddBookDialog importing={importing} message={messageLine} onFiles={(files) => void addFiles(files)} onClose={() => setAddOpen(false)} /> : null}
+      {addOpen ? (
+        <AddBookDialog
+          importing={importing}
+          message={messageLine}
+          onFiles={(files) => void addFiles(files)}
+          onClose={() => setAddOpen(false)}
+        />
+      ) : null}
       {openBook ? <Reader book={openBook} onClose={() => setOpenBook(null)} call={call} /> : null}
     </div>
   );

@@ -25,7 +25,12 @@ export function WoodenShelf({ row, last, onOpen, onRemove, onAdd }: WoodenShelfP
         style={{ gap: SPINE_GAP, paddingLeft: 26, paddingRight: 26 }}
       >
         {row.slots.map((slot) => (
-          <BookSpine key={slot.book.id} slot={slot} onOpen={() => onOpen(slot.book)} onRemove={() => onRemove(slot.book)} />
+          <BookSpine
+            key={slot.book.id}
+            slot={slot}
+            onOpen={() => onOpen(slot.book)}
+            onRemove={() => onRemove(slot.book)}
+          />
         ))}
         {last ? (
           <button

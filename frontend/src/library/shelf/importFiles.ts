@@ -69,5 +69,9 @@ export function importProgressShown(progress: ImportProgress): Progress {
   if (!reading) return files;
   const part = `Reading ${reading.name}: ${countText(reading.done, reading.total, reading.unit)}`;
   if (progress.files === 1) return { done: reading.done, total: reading.total, text: part };
-  return { done: progress.filesDone, total: progress.files, text: `${countText(progress.filesDone, progress.files, "file")} · ${part}` };
+  return {
+    done: progress.filesDone,
+    total: progress.files,
+    text: `${countText(progress.filesDone, progress.files, "file")} · ${part}`,
+  };
 }

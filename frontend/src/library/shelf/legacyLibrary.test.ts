@@ -39,7 +39,12 @@ describe("moving the old library", () => {
       chapters: [{ title: "Chapter", content: "Text", order: 2 }],
       created_at: NOW.toISOString(),
     });
-    expect([sent[1]?.author, sent[1]?.file_type, sent[1]?.created_at, /^book_/.test(String(sent[1]?.id))]).toEqual(["Ann", "epub", "2020-01-01", true]);
+    expect([sent[1]?.author, sent[1]?.file_type, sent[1]?.created_at, /^book_/.test(String(sent[1]?.id))]).toEqual([
+      "Ann",
+      "epub",
+      "2020-01-01",
+      true,
+    ]);
     expect(storage.getItem(LEGACY_LIBRARY_KEY)).toBeNull();
   });
 

@@ -13,8 +13,10 @@ export interface MigrationResult {
 }
 
 type Fields = Record<string, unknown>;
-const isObject = (value: unknown): value is Fields => typeof value === "object" && value !== null && !Array.isArray(value);
-const own = (record: Fields, name: string): unknown => (Object.prototype.hasOwnProperty.call(record, name) ? record[name] : undefined);
+const isObject = (value: unknown): value is Fields =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
+const own = (record: Fields, name: string): unknown =>
+  Object.prototype.hasOwnProperty.call(record, name) ? record[name] : undefined;
 const text = (value: unknown, fallback: string) => (typeof value === "string" ? value : fallback);
 
 function legacyChapters(value: unknown): LibraryChapter[] {
@@ -25,7 +27,13 @@ function legacyChapters(value: unknown): LibraryChapter[] {
     if (typeof content !== "string") return [];
     const title = own(entry, "title");
     const order = own(entry, "order");
-    return [{ title: typeof title === "string" && title.trim() !== "" ? title : "Chapter", content, order: typeof order === "number" ? order : 0 }];
+    return [
+      {
+        title: typeof title === "string" && title.trim() !== "" ? title : "Chapter",
+        content,
+        order: typeof order === "number" ? order : 0,
+      },
+    ];
   });
 }
 
@@ -72,7 +80,9 @@ export async function moveLegacyBooks(call: Invoke, storage: Storage, now = new 
     return { moved: 0, failed: 0 };
   }
   if (!Array.isArray(parsed)) return { moved: 0, failed: 0 };
-  const books = parsed.map((entry: unknown) => legacyBook(entry, now)).filter((book): book is LibraryBook => book !== null);
+  const books = parsed
+    .map((entry: unknown) => legacyBook(entry, now))
+    .filter((book): book is LibraryBook => book !== null);
   let moved = 0;
   let failed = 0;
   for (const book of books) {

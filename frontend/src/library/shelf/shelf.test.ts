@@ -1,7 +1,16 @@
 import { describe, expect, it } from "vitest";
 import type { LibraryBook } from "../../backend/records";
 import { packShelves, rowCapacity } from "./packShelves";
-import { clothFor, estimatePages, formatLabel, spineBands, spineHash, spineHeight, spineLabels, spineWidth } from "./spineLook";
+import {
+  clothFor,
+  estimatePages,
+  formatLabel,
+  spineBands,
+  spineHash,
+  spineHeight,
+  spineLabels,
+  spineWidth,
+} from "./spineLook";
 
 const words = (count: number) => Array.from({ length: count }, () => "word").join(" ");
 const book = (id: string, chapters: string[] = [], extra: Partial<LibraryBook> = {}): LibraryBook => ({
@@ -40,20 +49,32 @@ describe("the page estimate", () => {
 describe("spine looks", () => {
   it("hashes with 32-bit FNV-1a, read signed and made positive", () => {
     // FNV-1a of "a" is 0xe40c292c, of "foobar" 0xbf9cf968: both negative as signed numbers.
-    expect([spineHash(""), spineHash("a"), spineHash("foobar")]).toEqual([2166136261, 2 ** 32 - 0xe40c292c, 2 ** 32 - 0xbf9cf968]);
+    expect([spineHash(""), spineHash("a"), spineHash("foobar")]).toEqual([
+      2166136261,
+      2 ** 32 - 0xe40c292c,
+      2 ** 32 - 0xbf9cf968,
+    ]);
   });
 
   it("makes two books with the same id look alike, whatever their titles", () => {
     const one = book("same", [], { title: "One" });
     const two = book("same", [], { title: "Two" });
-    expect([spineHeight(one), spineBands(one), clothFor(one)]).toEqual([spineHeight(two), spineBands(two), clothFor(two)]);
+    expect([spineHeight(one), spineBands(one), clothFor(one)]).toEqual([
+      spineHeight(two),
+      spineBands(two),
+      clothFor(two),
+    ]);
     expect([148, 164, 180, 196]).toContain(spineHeight(one));
   });
 
   it("maps the cover colours to their cloths and other values by hash", () => {
     expect(clothFor(book("x", [], { color: " from-red-700 to-red-900 " })).name).toBe("oxblood");
     expect(clothFor(book("x", [], { color: "from-indigo-700 to-indigo-900" })).name).toBe("slate");
-    expect(clothFor(book("a", [], { color: "hotpink" })).name).toBe(["oxblood", "navy", "forest", "mustard", "teal", "plum", "chestnut", "slate", "burgundy", "olive"][(2 ** 32 - 0xe40c292c) % 10]);
+    expect(clothFor(book("a", [], { color: "hotpink" })).name).toBe(
+      ["oxblood", "navy", "forest", "mustard", "teal", "plum", "chestnut", "slate", "burgundy", "olive"][
+        (2 ** 32 - 0xe40c292c) % 10
+      ],
+    );
   });
 
   it.each([

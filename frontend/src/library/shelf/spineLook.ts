@@ -46,7 +46,10 @@ const COVER_CLOTHS = new Map<string, string>([
 ]);
 
 export function estimatePages(chapters: readonly LibraryChapter[]): number {
-  const pages = chapters.reduce((sum, chapter) => sum + Math.max(1, Math.ceil(wordCount(chapter.content) / WORDS_PER_PAGE)), 0);
+  const pages = chapters.reduce(
+    (sum, chapter) => sum + Math.max(1, Math.ceil(wordCount(chapter.content) / WORDS_PER_PAGE)),
+    0,
+  );
   return Math.max(1, pages);
 }
 

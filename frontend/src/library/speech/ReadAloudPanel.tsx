@@ -18,7 +18,8 @@ export function ReadAloudPanel({ theme, model, spokenText, chapterTitle }: ReadA
   if (!model.possible) {
     return (
       <p style={{ color: theme.muted }}>
-        The reader voices run on this machine, so the book can only be read aloud in the desktop app, not in a browser preview.
+        The reader voices run on this machine, so the book can only be read aloud in the desktop app, not in a browser
+        preview.
       </p>
     );
   }
@@ -37,7 +38,15 @@ export function ReadAloudPanel({ theme, model, spokenText, chapterTitle }: ReadA
       </div>
 
       <div className="flex items-center justify-center gap-3">
-        <button type="button" aria-label="Previous sentence" title="Previous sentence" className={button} style={buttonStyle} disabled={model.chunkIndex <= 0} onClick={() => model.skip(-1)}>
+        <button
+          type="button"
+          aria-label="Previous sentence"
+          title="Previous sentence"
+          className={button}
+          style={buttonStyle}
+          disabled={model.chunkIndex <= 0}
+          onClick={() => model.skip(-1)}
+        >
           <SkipBack className="h-4 w-4" aria-hidden />
         </button>
         <button
@@ -51,16 +60,35 @@ export function ReadAloudPanel({ theme, model, spokenText, chapterTitle }: ReadA
         >
           {speaking ? <Pause className="h-6 w-6" aria-hidden /> : <Play className="h-6 w-6" aria-hidden />}
         </button>
-        <button type="button" aria-label="Next sentence" title="Next sentence" className={button} style={buttonStyle} onClick={() => model.skip(1)}>
+        <button
+          type="button"
+          aria-label="Next sentence"
+          title="Next sentence"
+          className={button}
+          style={buttonStyle}
+          onClick={() => model.skip(1)}
+        >
           <SkipForward className="h-4 w-4" aria-hidden />
         </button>
-        <button type="button" aria-label="Stop" title="Stop" className={button} style={buttonStyle} disabled={model.status === "idle"} onClick={model.stop}>
+        <button
+          type="button"
+          aria-label="Stop"
+          title="Stop"
+          className={button}
+          style={buttonStyle}
+          disabled={model.status === "idle"}
+          onClick={model.stop}
+        >
           <Square className="h-4 w-4" aria-hidden />
         </button>
       </div>
 
       <p className="text-center text-sm" style={{ color: theme.muted }}>
-        {speaking ? "Reading…" : model.status === "paused" ? "Paused" : `${counted(model.chunks.length, "sentence")} queued`}
+        {speaking
+          ? "Reading…"
+          : model.status === "paused"
+            ? "Paused"
+            : `${counted(model.chunks.length, "sentence")} queued`}
       </p>
 
       {model.error ? (
@@ -76,7 +104,12 @@ export function ReadAloudPanel({ theme, model, spokenText, chapterTitle }: ReadA
             {"One download, then this voice reads on your machine: no network, no account, no robotic system voice. "}
             {voiceLabel(voice)}
           </p>
-          <button type="button" className="mt-3 rounded-md px-4 py-2 text-sm font-medium text-white" style={{ background: theme.accent }} onClick={() => void model.installAndStart()}>
+          <button
+            type="button"
+            className="mt-3 rounded-md px-4 py-2 text-sm font-medium text-white"
+            style={{ background: theme.accent }}
+            onClick={() => void model.installAndStart()}
+          >
             Download {megabytes(voice.approxBytes)} MB and start
           </button>
         </div>
@@ -86,9 +119,13 @@ export function ReadAloudPanel({ theme, model, spokenText, chapterTitle }: ReadA
         <div className="flex flex-col gap-2">
           <p className="flex items-center gap-2 text-sm" role="status">
             <Loader2 className="h-4 w-4 animate-spin" aria-hidden />
-            {model.installing?.step === "engine" ? "Downloading the speech engine (22 MB)…" : "Downloading the voice (this can take a minute)…"}
+            {model.installing?.step === "engine"
+              ? "Downloading the speech engine (22 MB)…"
+              : "Downloading the voice (this can take a minute)…"}
           </p>
-          {model.installProgress ? <ProgressDisplay label="Download progress" progress={model.installProgress} /> : null}
+          {model.installProgress ? (
+            <ProgressDisplay label="Download progress" progress={model.installProgress} />
+          ) : null}
         </div>
       ) : null}
 

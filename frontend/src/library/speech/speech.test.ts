@@ -9,7 +9,10 @@ describe("splitSentences", () => {
     ["Dr. Smith arrived. He sat.", ["Dr. Smith arrived.", "He sat."]],
     ["It was 5 p.m. when we left.", ["It was 5 p.m. when we left."]],
     ["He left.” Then she spoke.", ["He left.”", "Then she spoke."]],
-    ["J. R. Tolkien wrote. Mrs. Dalloway bought flowers!  “Why?” (Nobody knew.) 42 came next…", ["J. R. Tolkien wrote.", "Mrs. Dalloway bought flowers!", "“Why?”", "(Nobody knew.)", "42 came next…"]],
+    [
+      "J. R. Tolkien wrote. Mrs. Dalloway bought flowers!  “Why?” (Nobody knew.) 42 came next…",
+      ["J. R. Tolkien wrote.", "Mrs. Dalloway bought flowers!", "“Why?”", "(Nobody knew.)", "42 came next…"],
+    ],
     ["See e.g. Chapter 2, cf. Part 3. Done", ["See e.g. Chapter 2, cf. Part 3.", "Done"]],
     ["  \n ", []],
   ])("%j", (text, sentences) => {
@@ -41,7 +44,12 @@ describe("speechChunks", () => {
       [300, 1],
       [4, 1],
     ]);
-    expect(chunks.slice(1, 4).map((c) => c.text).join(" ")).toBe(long);
+    expect(
+      chunks
+        .slice(1, 4)
+        .map((c) => c.text)
+        .join(" "),
+    ).toBe(long);
   });
 
   it("gathers sentences up to the limit within a paragraph and keeps paragraph indexes", () => {
@@ -56,8 +64,14 @@ describe("speechChunks", () => {
 describe("speech settings", () => {
   it.each([
     [null, { piperVoiceId: "", rate: 1 }],
-    [{ rate: 3, piperVoiceId: 5 }, { piperVoiceId: "", rate: 1.8 }],
-    [{ rate: "fast", piperVoiceId: "en_US-lessac-medium", engine: "web", voiceURI: "x" }, { piperVoiceId: "en_US-lessac-medium", rate: 1 }],
+    [
+      { rate: 3, piperVoiceId: 5 },
+      { piperVoiceId: "", rate: 1.8 },
+    ],
+    [
+      { rate: "fast", piperVoiceId: "en_US-lessac-medium", engine: "web", voiceURI: "x" },
+      { piperVoiceId: "en_US-lessac-medium", rate: 1 },
+    ],
     [{ rate: 0.1 }, { piperVoiceId: "", rate: 0.6 }],
   ])("reads %j", (stored, settings) => {
     expect(normaliseSpeechSettings(stored)).toEqual(settings);
@@ -117,7 +131,12 @@ describe("SpeechPlayer", () => {
     const { p, audio, spoken, released, bridge, done } = player(["One.", "Two."]);
     p.play();
     await until("the first piece playing and the second asked for", () => audio.playing && bridge.calls.length === 2);
-    expect([p.status, p.chunkIndex, spoken, bridge.calls[0]?.args]).toEqual(["speaking", 0, ["One."], { text: "One.", voiceId: "en-voice", rate: 1 }]);
+    expect([p.status, p.chunkIndex, spoken, bridge.calls[0]?.args]).toEqual([
+      "speaking",
+      0,
+      ["One."],
+      { text: "One.", voiceId: "en-voice", rate: 1 },
+    ]);
     audio.onended?.();
     await until("the second piece", () => p.chunkIndex === 1);
     expect([bridge.calls.length, released]).toEqual([2, ["blob:1"]]);
@@ -127,7 +146,11 @@ describe("SpeechPlayer", () => {
   });
 
   it("shows the back-end's message and goes idle when a piece fails", async () => {
-    const { p } = player(["One."], { piper_speech: () => { throw "Voice not installed: en-voice"; } });
+    const { p } = player(["One."], {
+      piper_speech: () => {
+        throw "Voice not installed: en-voice";
+      },
+    });
     p.play();
     await until("the failure", () => p.error !== null);
     expect([p.status, p.error]).toEqual(["idle", "Voice not installed: en-voice"]);
@@ -138,7 +161,9 @@ describe("SpeechPlayer", () => {
     audio.refuse = "NotAllowedError";
     p.play();
     await until("the refusal", () => p.error !== null);
-    expect(p.error).toBe("The voice produced the audio but the reader could not play it (NotAllowedError). Press play again.");
+    expect(p.error).toBe(
+      "The voice produced the audio but the reader could not play it (NotAllowedError). Press play again.",
+    );
   });
 
   it("pauses, resumes, skips within the pieces and stops, dropping the old run", async () => {

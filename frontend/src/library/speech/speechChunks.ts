@@ -9,7 +9,22 @@ export interface SpeechChunk {
   paragraphIndex: number;
 }
 
-const ABBREVIATIONS = new Set(["mr.", "mrs.", "ms.", "dr.", "st.", "prof.", "sr.", "jr.", "vs.", "etc.", "e.g.", "i.e.", "cf.", "no."]);
+const ABBREVIATIONS = new Set([
+  "mr.",
+  "mrs.",
+  "ms.",
+  "dr.",
+  "st.",
+  "prof.",
+  "sr.",
+  "jr.",
+  "vs.",
+  "etc.",
+  "e.g.",
+  "i.e.",
+  "cf.",
+  "no.",
+]);
 
 // End marks, then closing quotes or brackets, then the white space after them.
 const SENTENCE_END = /([.!?…]+)["'”’)\]]*\s+/g;

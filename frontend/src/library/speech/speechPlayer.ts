@@ -203,7 +203,10 @@ export class SpeechPlayer {
     try {
       await audio.play();
     } catch (failure) {
-      if (run === this.run) this.fail(`The voice produced the audio but the reader could not play it (${errorText(failure)}). Press play again.`);
+      if (run === this.run)
+        this.fail(
+          `The voice produced the audio but the reader could not play it (${errorText(failure)}). Press play again.`,
+        );
       return;
     }
     if (run === this.run && index + 1 < this.chunks.length) this.speech(index + 1).catch(() => undefined);

@@ -13,12 +13,14 @@ export const clampRate = (rate: number) => Math.min(RATE_RANGE.max, Math.max(RAT
 
 /** Keys of older versions ("engine", "voiceURI", "narratorVoiceId") are ignored. */
 export function normaliseSpeechSettings(value: unknown): SpeechSettings {
-  const record = typeof value === "object" && value !== null && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
+  const record =
+    typeof value === "object" && value !== null && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
   const rate = typeof record.rate === "number" && Number.isFinite(record.rate) ? record.rate : 1;
   return { piperVoiceId: typeof record.piperVoiceId === "string" ? record.piperVoiceId : "", rate: clampRate(rate) };
 }
 
-const isRecord = (value: unknown) => (typeof value === "object" && value !== null && !Array.isArray(value) ? value : null);
+const isRecord = (value: unknown) =>
+  typeof value === "object" && value !== null && !Array.isArray(value) ? value : null;
 
 export function loadSpeechSettings(): SpeechSettings {
   return normaliseSpeechSettings(readStoredRecord(SPEECH_SETTINGS_KEY, isRecord));

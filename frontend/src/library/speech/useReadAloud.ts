@@ -68,7 +68,12 @@ export function downloadProgress(progress: JobProgress | null): Progress | null 
 /** The player's media: the page's audio element and object addresses unless given. */
 export type PlayerMedia = Pick<PlayerHooks, "createAudio" | "toAddress" | "releaseAddress">;
 
-export function useReadAloud(chapterText: string, callbacks: ReadAloudCallbacks, call: Invoke = invoke, media: PlayerMedia = {}) {
+export function useReadAloud(
+  chapterText: string,
+  callbacks: ReadAloudCallbacks,
+  call: Invoke = invoke,
+  media: PlayerMedia = {},
+) {
   const possible = useMemo(() => insideDesktopShell(), []);
   const chunks = useMemo(() => speechChunks(chapterText), [chapterText]);
   const [stored] = useState(loadSpeechSettings);
@@ -144,28 +149,31 @@ export function useReadAloud(chapterText: string, callbacks: ReadAloudCallbacks,
   const playable = chosenVoice?.installed === true;
 
   /** Installs what the chosen voice still needs, then, when asked, starts reading. */
-  const install = useCallback(async (start: boolean) => {
-    if (!chosenVoice) return;
-    setInstallError(null);
-    try {
-      if (!engineInstalled) {
-        setInstalling({ step: "engine", voiceId: chosenVoice.id });
-        await speechClient(call).installEngine();
+  const install = useCallback(
+    async (start: boolean) => {
+      if (!chosenVoice) return;
+      setInstallError(null);
+      try {
+        if (!engineInstalled) {
+          setInstalling({ step: "engine", voiceId: chosenVoice.id });
+          await speechClient(call).installEngine();
+        }
+        if (!chosenVoice.installed) {
+          setInstalling({ step: "voice", voiceId: chosenVoice.id });
+          await speechClient(call).installVoice(chosenVoice.id);
+        }
+        await listVoices();
+        if (!alive.current) return;
+        setInstalling(null);
+        if (start) player.play();
+      } catch (failure) {
+        if (!alive.current) return;
+        setInstallError(errorText(failure));
+        setInstalling(null);
       }
-      if (!chosenVoice.installed) {
-        setInstalling({ step: "voice", voiceId: chosenVoice.id });
-        await speechClient(call).installVoice(chosenVoice.id);
-      }
-      await listVoices();
-      if (!alive.current) return;
-      setInstalling(null);
-      if (start) player.play();
-    } catch (failure) {
-      if (!alive.current) return;
-      setInstallError(errorText(failure));
-      setInstalling(null);
-    }
-  }, [call, chosenVoice, engineInstalled, listVoices, player]);
+    },
+    [call, chosenVoice, engineInstalled, listVoices, player],
+  );
   const installAndStart = useCallback(() => install(true), [install]);
 
   // A download started on an earlier visit still runs: the install is started

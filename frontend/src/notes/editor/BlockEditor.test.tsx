@@ -13,7 +13,11 @@ function Editor({ initial, onSplit }: { initial: Block[]; onSplit?: (id: string)
   return <BlockEditor documentId="n1" blocks={blocks} onChange={setBlocks} onSplit={onSplit} />;
 }
 
-const docs: Document[] = [note("n1", { title: "Here" }), note("n2", { title: "Project Plan" }), note("n3", { title: "Projects" })];
+const docs: Document[] = [
+  note("n1", { title: "Here" }),
+  note("n2", { title: "Project Plan" }),
+  note("n3", { title: "Projects" }),
+];
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "Date"] });
@@ -25,7 +29,8 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const texts = () => Array.from(document.querySelectorAll("[data-block-input]")).map((el) => el.getAttribute("data-block-input"));
+const texts = () =>
+  Array.from(document.querySelectorAll("[data-block-input]")).map((el) => el.getAttribute("data-block-input"));
 
 describe("saving block text", () => {
   it("two blocks typed within 400 ms save each after its own quiet time, links and a version after each", async () => {
@@ -38,7 +43,10 @@ describe("saving block text", () => {
     // Focusing b took the focus from a, which sends a's text at once.
     expect(back.sent("update_block")).toEqual([{ id: "a", content: "first" }]);
     await act(() => vi.advanceTimersByTimeAsync(201));
-    expect(back.sent("update_block")).toEqual([{ id: "a", content: "first" }, { id: "b", content: "second" }]);
+    expect(back.sent("update_block")).toEqual([
+      { id: "a", content: "first" },
+      { id: "b", content: "second" },
+    ]);
     // The automatic version is the store's to hold back; the text and the links go with every save.
     const chain = back.ipc.names().filter((n) => n === "update_block" || n === "refresh_document_links");
     expect(chain).toEqual(["update_block", "refresh_document_links", "update_block", "refresh_document_links"]);
@@ -91,7 +99,9 @@ describe("handing typed text to the page", () => {
   }
 
   it("comes once typing pauses, at once when the block loses the focus, and outlives the page showing its older list", async () => {
-    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "Date", "requestAnimationFrame", "cancelAnimationFrame"] });
+    vi.useFakeTimers({
+      toFake: ["setTimeout", "clearTimeout", "Date", "requestAnimationFrame", "cancelAnimationFrame"],
+    });
     const back = memoryBackEnd(docs, [block("a", "text", "", 0), block("b", "text", "", 1)]);
     const changes: Block[][] = [];
     renderAt("/documents/n1", <Page initial={back.blocks} changes={changes} />);
@@ -141,7 +151,9 @@ describe("keys in a block", () => {
     act(() => blockInput("a").focus());
     pressKey("a", "Enter");
     await settle();
-    expect(back.sent("create_block")).toEqual([{ documentId: "n1", blockType: "text", content: "", position: 1, parentId: null }]);
+    expect(back.sent("create_block")).toEqual([
+      { documentId: "n1", blockType: "text", content: "", position: 1, parentId: null },
+    ]);
     expect(texts()).toEqual(["a", "new1", "b"]);
     // The new order is stored in one call, not one update per block that moved.
     expect(back.sent("reorder_blocks")).toEqual([{ documentId: "n1", blockIds: ["a", "new1", "b"] }]);
@@ -176,10 +188,16 @@ describe("keys in a block", () => {
     // The element typed into is the same one, still focused, holding what was typed.
     expect(blockInput("new1")).toBe(made);
     expect(document.activeElement).toBe(third);
-    expect(back.sent("update_block")).toEqual([{ id: "new1", content: "World" }, { id: "new2", content: "Again" }]);
+    expect(back.sent("update_block")).toEqual([
+      { id: "new1", content: "World" },
+      { id: "new2", content: "Again" },
+    ]);
     expect(back.sent("reorder_blocks")).toEqual([{ documentId: "n1", blockIds: ["a", "new1", "new2", "b"] }]);
     expect(back.blocks.sort((x, y) => x.position - y.position).map((b) => [b.id, b.content])).toEqual([
-      ["a", "Hello"], ["new1", "World"], ["new2", "Again"], ["b", "end"],
+      ["a", "Hello"],
+      ["new1", "World"],
+      ["new2", "Again"],
+      ["b", "end"],
     ]);
   });
 
@@ -217,7 +235,10 @@ describe("keys in a block", () => {
     expect(back.sent("update_block")).toEqual([{ id: "a", content: "first" }]);
     answer();
     await settle();
-    expect(back.sent("update_block")).toEqual([{ id: "a", content: "first" }, { id: "a", content: "first and second" }]);
+    expect(back.sent("update_block")).toEqual([
+      { id: "a", content: "first" },
+      { id: "a", content: "first and second" },
+    ]);
     expect(back.blocks[0]?.content).toBe("first and second");
   });
 
@@ -259,9 +280,14 @@ describe("keys in a block", () => {
   it.each([
     ["Enter takes the first option", "ask @proj", [], "ask @[Project Plan](doc:n2)"],
     ["ArrowDown twice, then Enter", "ask @proj", ["ArrowDown", "ArrowDown"], "ask @[Projects](doc:n3)"],
-    ["ArrowDown stops at the last option", "ask @proj", ["ArrowDown", "ArrowDown", "ArrowDown"], "ask @[Projects](doc:n3)"],
+    [
+      "ArrowDown stops at the last option",
+      "ask @proj",
+      ["ArrowDown", "ArrowDown", "ArrowDown"],
+      "ask @[Projects](doc:n3)",
+    ],
     ["ArrowUp from none picks the last", "ask @proj", ["ArrowUp"], "ask @[Projects](doc:n3)"],
-    ["the page picker's notes, then Create", "see [[proj", ["ArrowDown", "ArrowDown", "ArrowDown"], 'see [[proj]]'],
+    ["the page picker's notes, then Create", "see [[proj", ["ArrowDown", "ArrowDown", "ArrowDown"], "see [[proj]]"],
     ["the page picker's second note", "see [[proj", ["ArrowDown", "ArrowDown"], "see [[Projects]]"],
   ])("in a picker, %s", async (_, typed, arrows, written) => {
     const back = memoryBackEnd(docs, [block("a", "text", "", 0), block("b", "text", "next", 1)]);
@@ -272,7 +298,8 @@ describe("keys in a block", () => {
     for (const arrow of arrows) pressKey("a", arrow);
     expect(document.activeElement).toBe(blockInput("a"));
     const chosen = blockInput("a").getAttribute("aria-activedescendant");
-    if (arrows.length > 0) expect(chosen && document.getElementById(chosen)?.getAttribute("aria-selected")).toBe("true");
+    if (arrows.length > 0)
+      expect(chosen && document.getElementById(chosen)?.getAttribute("aria-selected")).toBe("true");
     else expect(chosen).toBeNull();
     pressKey("a", "Enter");
     await settle();
@@ -292,7 +319,11 @@ describe("keys in a block", () => {
   });
 
   it.each([
-    ["a table", block("t", "table", "", 1, { table: { columns: ["Name"], rows: [["x"]], header: true } }), "Column 1 name"],
+    [
+      "a table",
+      block("t", "table", "", 1, { table: { columns: ["Name"], rows: [["x"]], header: true } }),
+      "Column 1 name",
+    ],
     ["an empty video", block("v", "video", "", 1), "Paste YouTube or Vimeo URL..."],
     ["a gallery", block("g", "gallery", "", 1), "Image URLs"],
     ["a nested page", block("p", "text", "[[page:n2]]", 1), null],
@@ -319,7 +350,9 @@ describe("the block menu and the link pickers", () => {
     pressKey("a", "/");
     typeInto("a", "a/b Big title /head");
     expect(screen.getAllByRole("option").map((o) => o.textContent)).toEqual([
-      "Heading 1Large section heading", "Heading 2Medium section heading", "Heading 3Small section heading",
+      "Heading 1Large section heading",
+      "Heading 2Medium section heading",
+      "Heading 3Small section heading",
     ]);
     pressKey("a", "Enter");
     await settle();
@@ -406,7 +439,10 @@ describe("the block menu and the link pickers", () => {
     expect(tables).toEqual([]);
     answer();
     await settle();
-    expect(back.ipc.names().filter((n) => n === "update_block" || n === "set_table_data")).toEqual(["update_block", "set_table_data"]);
+    expect(back.ipc.names().filter((n) => n === "update_block" || n === "set_table_data")).toEqual([
+      "update_block",
+      "set_table_data",
+    ]);
     expect(tables).toMatchObject([{ blockId: "a", table: { rows: [["Beans", ""]] } }]);
   });
 
@@ -472,7 +508,8 @@ describe("rows", () => {
   it("a nested page starts with the block's text and type; the block becomes its link, saved at once, and the page opens", async () => {
     const back = memoryBackEnd(docs, [block("a", "quote", "Words to **keep**", 0), block("first", "text", "", 0)], {
       create_document: () => note("page1", { title: "New Nested Page" }),
-      get_document_blocks: (args: Record<string, unknown>) => (args.documentId === "page1" ? [{ ...block("first", "text", "", 0), document_id: "page1" }] : []),
+      get_document_blocks: (args: Record<string, unknown>) =>
+        args.documentId === "page1" ? [{ ...block("first", "text", "", 0), document_id: "page1" }] : [],
     });
     renderAt("/documents/n1", <Editor initial={back.blocks.slice(0, 1)} />);
     fireEvent.click(screen.getByRole("button", { name: "Create nested page" }));
@@ -509,12 +546,17 @@ describe("rows", () => {
     fireEvent.click(screen.getAllByRole("button", { name: "Copy to another document" })[0] as HTMLElement);
     const dialog = screen.getByRole("dialog", { name: "Copy Block" });
     expect(Array.from(dialog.querySelectorAll("option")).map((o) => o.textContent)).toEqual([
-      "Choose a document...", "Here", "Project Plan", "Projects",
+      "Choose a document...",
+      "Here",
+      "Project Plan",
+      "Projects",
     ]);
     fireEvent.change(dialog.querySelector("select") as HTMLSelectElement, { target: { value: "n3" } });
     fireEvent.click(screen.getByRole("button", { name: "Copy" }));
     await settle();
-    expect(back.sent("create_block")).toEqual([{ documentId: "n3", blockType: "quote", content: "wise words", position: 0, parentId: null }]);
+    expect(back.sent("create_block")).toEqual([
+      { documentId: "n3", blockType: "quote", content: "wise words", position: 0, parentId: null },
+    ]);
     expect(back.sent("delete_block")).toEqual([]);
     expect(texts()).toEqual(["a", "b"]);
   });
@@ -523,7 +565,9 @@ describe("rows", () => {
     memoryBackEnd(docs, [block("a", "text", "x", 0)]);
     const split = vi.fn();
     renderAt("/documents/n1", <Editor initial={[block("a", "text", "x", 0)]} onSplit={split} />);
-    fireEvent.click(screen.getByRole("button", { name: "Split here: move this block and everything after it into a new note" }));
+    fireEvent.click(
+      screen.getByRole("button", { name: "Split here: move this block and everything after it into a new note" }),
+    );
     expect(split).toHaveBeenCalledWith("a");
   });
 
@@ -556,7 +600,9 @@ describe("rows", () => {
     expect(screen.getByText("Press Enter to start typing")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Create first block" }));
     await settle();
-    expect(back.sent("create_block")).toEqual([{ documentId: "n1", blockType: "text", content: "", position: 0, parentId: null }]);
+    expect(back.sent("create_block")).toEqual([
+      { documentId: "n1", blockType: "text", content: "", position: 0, parentId: null },
+    ]);
     expect(texts()).toEqual(["new1"]);
   });
 });
@@ -564,11 +610,19 @@ describe("rows", () => {
 describe("reordering and formatting", () => {
   function dataTransfer() {
     const data = new Map<string, string>();
-    return { setData: (type: string, value: string) => data.set(type, value), getData: (type: string) => data.get(type) ?? "", effectAllowed: "" };
+    return {
+      setData: (type: string, value: string) => data.set(type, value),
+      getData: (type: string) => data.get(type) ?? "",
+      effectAllowed: "",
+    };
   }
 
   it("a block dragged down lands after the target and every position is stored in order", async () => {
-    const back = memoryBackEnd(docs, [block("a", "text", "A", 0), block("b", "text", "B", 1), block("c", "text", "C", 2)]);
+    const back = memoryBackEnd(docs, [
+      block("a", "text", "A", 0),
+      block("b", "text", "B", 1),
+      block("c", "text", "C", 2),
+    ]);
     renderAt("/documents/n1", <Editor initial={back.blocks} />);
     const handle = document.querySelector("#block-a [title='Drag to reorder']") as HTMLElement;
     const transfer = dataTransfer();
@@ -584,7 +638,11 @@ describe("reordering and formatting", () => {
   });
 
   it("a block moved down and back up before the first order is answered is stored back in its place", async () => {
-    const back = memoryBackEnd(docs, [block("a", "text", "A", 0), block("b", "text", "B", 1), block("c", "text", "C", 2)]);
+    const back = memoryBackEnd(docs, [
+      block("a", "text", "A", 0),
+      block("b", "text", "B", 1),
+      block("c", "text", "C", 2),
+    ]);
     renderAt("/documents/n1", <Editor initial={back.blocks} />);
     act(() => blockInput("a").focus());
     const answer = back.hold("reorder_blocks");
@@ -605,7 +663,9 @@ describe("reordering and formatting", () => {
     const back = memoryBackEnd(docs, [block("a", "text", "A", 0), block("b", "text", "B", 1)]);
     renderAt("/documents/n1", <Editor initial={back.blocks} />);
     const transfer = dataTransfer();
-    fireEvent.dragStart(document.querySelector("#block-b [title='Drag to reorder']") as HTMLElement, { dataTransfer: transfer });
+    fireEvent.dragStart(document.querySelector("#block-b [title='Drag to reorder']") as HTMLElement, {
+      dataTransfer: transfer,
+    });
     fireEvent.drop(document.getElementById("block-b") as HTMLElement, { dataTransfer: transfer });
     await settle();
     expect(back.sent("update_block")).toEqual([]);
@@ -630,7 +690,14 @@ describe("reordering and formatting", () => {
     const bar = screen.getByRole("toolbar", { name: "Format the selection" });
     expect([bar.style.top, bar.style.left]).toEqual(["152px", "220px"]);
     expect(Array.from(bar.querySelectorAll("button")).map((b) => b.title)).toEqual([
-      "Bold", "Italic", "Underline", "Strikethrough", "Highlight", "Code", "Superscript (^text^)", "Subscript (~text~)",
+      "Bold",
+      "Italic",
+      "Underline",
+      "Strikethrough",
+      "Highlight",
+      "Code",
+      "Superscript (^text^)",
+      "Subscript (~text~)",
     ]);
     fireEvent.click(screen.getByRole("button", { name: "Highlight" }));
     expect(blockInput("a").textContent).toBe("make this ==loud==");
@@ -644,7 +711,11 @@ describe("reordering and formatting", () => {
 describe("the in-note search", () => {
   it("Ctrl+F opens the bar; matches are counted, ringed, marked in text and stepped through", () => {
     memoryBackEnd(docs, []);
-    const list = [block("a", "text", "Apple pie", 0), block("b", "text", "no fruit", 1), block("c", "heading2", "apple tart", 2)];
+    const list = [
+      block("a", "text", "Apple pie", 0),
+      block("b", "text", "no fruit", 1),
+      block("c", "heading2", "apple tart", 2),
+    ];
     renderAt("/documents/n1", <Editor initial={list} />);
     fireEvent.keyDown(window, { key: "f", ctrlKey: true });
     const field = screen.getByPlaceholderText("Search in document...");

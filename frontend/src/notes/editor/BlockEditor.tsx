@@ -48,7 +48,8 @@ function useStableActions<T extends object>(latest: T): T {
   return useMemo(() => {
     const stable = {} as Record<string, unknown>;
     for (const name of Object.keys(latest)) {
-      stable[name] = (...args: unknown[]) => (ref.current as Record<string, (...a: unknown[]) => unknown>)[name]?.(...args);
+      stable[name] = (...args: unknown[]) =>
+        (ref.current as Record<string, (...a: unknown[]) => unknown>)[name]?.(...args);
     }
     // The names are fixed at the first render; only the functions behind them change.
     return stable as T;
@@ -148,9 +149,12 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const list = blocksRef.current;
   const dialogBlock = dialog ? find(dialog.blockId) : undefined;
   // The block the focus goes to when the dialog closes; once moved away, the one that took its place.
-  const dialogNeighbour = dialogBlock ? (list[list.indexOf(dialogBlock) + 1] ?? list[list.indexOf(dialogBlock) - 1]) : undefined;
+  const dialogNeighbour = dialogBlock
+    ? (list[list.indexOf(dialogBlock) + 1] ?? list[list.indexOf(dialogBlock) - 1])
+    : undefined;
   const focusAfterDialog = () =>
-    (dialogBlock ? blockFocusTarget(dialogBlock.id) : null) ?? (dialogNeighbour ? blockFocusTarget(dialogNeighbour.id) : null);
+    (dialogBlock ? blockFocusTarget(dialogBlock.id) : null) ??
+    (dialogNeighbour ? blockFocusTarget(dialogNeighbour.id) : null);
   const openFor = (state: { blockId: string } | null, id: string) => state !== null && ids.same(state.blockId, id);
 
   const drawnWhole = (id: string) =>

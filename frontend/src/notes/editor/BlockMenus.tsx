@@ -58,7 +58,10 @@ export function SlashMenu({
           aria-selected={at === chosen}
           onMouseDown={keepFocus}
           onClick={() => onChoose(entry)}
-          className={cn("flex w-full items-center gap-3 rounded-md px-2 py-1.5 text-left hover:bg-white/10", at === chosen && "bg-electric-blue/15")}
+          className={cn(
+            "flex w-full items-center gap-3 rounded-md px-2 py-1.5 text-left hover:bg-white/10",
+            at === chosen && "bg-electric-blue/15",
+          )}
         >
           <img src={blockTypeImages[entry.type]} alt="" className="h-8 w-8 rounded" />
           <span className="flex flex-col">
@@ -88,7 +91,9 @@ export function NotePicker(props: {
   return (
     <MenuFrame label="Link picker">
       <p className="px-2 py-1 text-xs font-semibold uppercase tracking-wide text-muted-foreground">{props.heading}</p>
-      {options.length === 0 && props.empty ? <p className="px-2 py-2 text-sm text-muted-foreground">{props.empty}</p> : null}
+      {options.length === 0 && props.empty ? (
+        <p className="px-2 py-2 text-sm text-muted-foreground">{props.empty}</p>
+      ) : null}
       {options.map((option, at) => (
         <button
           key={"note" in option ? option.note.id : "create"}

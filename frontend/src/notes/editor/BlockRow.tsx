@@ -83,7 +83,8 @@ const MOVE_KEYS = "Alt+Shift+ArrowUp Alt+Shift+ArrowDown";
 
 const TYPE_STYLES: Readonly<Record<string, string>> = {
   // The gradient spans the heading's own text, not the whole row.
-  heading1: "w-fit min-w-[8rem] max-w-full bg-gradient-primary bg-clip-text text-3xl font-bold text-transparent caret-white",
+  heading1:
+    "w-fit min-w-[8rem] max-w-full bg-gradient-primary bg-clip-text text-3xl font-bold text-transparent caret-white",
   heading2: "text-2xl font-semibold text-electric-blue",
   heading3: "text-xl font-semibold text-electric-violet",
   bulletList: "pl-1",
@@ -94,7 +95,14 @@ const TYPE_STYLES: Readonly<Record<string, string>> = {
 };
 
 /** The id of the option the arrows chose in the row's open menu (the keys work in the page picker when both pickers are open). */
-function chosenOptionId({ block, slashChosen, mentionQuery, mentionChosen, wikiQuery, wikiChosen }: BlockRowProps): string | undefined {
+function chosenOptionId({
+  block,
+  slashChosen,
+  mentionQuery,
+  mentionChosen,
+  wikiQuery,
+  wikiChosen,
+}: BlockRowProps): string | undefined {
   if (slashChosen !== null) return menuOptionId(block.id, "slash", slashChosen);
   if (wikiQuery !== null) return wikiChosen === null ? undefined : menuOptionId(block.id, "wiki", wikiChosen);
   if (mentionQuery !== null && mentionChosen !== null) return menuOptionId(block.id, "mention", mentionChosen);
@@ -118,7 +126,14 @@ function BlockView({
     case "gallery":
       return <GalleryBlock text={block.content} onText={onText} />;
     case "group":
-      return <GroupHeader text={block.content} expanded={expanded} onToggle={() => actions.toggleExpanded(id)} onText={onText} />;
+      return (
+        <GroupHeader
+          text={block.content}
+          expanded={expanded}
+          onToggle={() => actions.toggleExpanded(id)}
+          onText={onText}
+        />
+      );
     case "attachment":
       return <AttachmentCard text={block.content} onText={onText} />;
     case "nestedPage":
@@ -137,7 +152,9 @@ function BlockView({
       const completed = block.block_type === "task" && block.props.completed === true;
       return (
         <div className="flex w-full items-start">
-          {block.block_type === "bulletList" ? <span className="mr-2 select-none pl-5 text-electric-blue">•</span> : null}
+          {block.block_type === "bulletList" ? (
+            <span className="mr-2 select-none pl-5 text-electric-blue">•</span>
+          ) : null}
           <EditableBlock
             blockId={id}
             text={block.content}
@@ -160,12 +177,27 @@ function BlockView({
   }
 }
 
-function Menus({ block, slashFilter, slashChosen, mentionQuery, mentionChosen, wikiQuery, wikiChosen, documents, actions }: BlockRowProps) {
+function Menus({
+  block,
+  slashFilter,
+  slashChosen,
+  mentionQuery,
+  mentionChosen,
+  wikiQuery,
+  wikiChosen,
+  documents,
+  actions,
+}: BlockRowProps) {
   const id = block.id;
   return (
     <>
       {slashFilter !== null ? (
-        <SlashMenu blockId={id} filter={slashFilter} chosen={slashChosen} onChoose={(entry) => actions.chooseType(id, entry)} />
+        <SlashMenu
+          blockId={id}
+          filter={slashFilter}
+          chosen={slashChosen}
+          onChoose={(entry) => actions.chooseType(id, entry)}
+        />
       ) : null}
       {mentionQuery !== null ? (
         <NotePicker
@@ -216,7 +248,8 @@ function useRowReveal(onHover: () => void) {
     onFocus: () => setFocused(true),
     // Focus moving between the row's own elements keeps it revealed.
     onBlur: (event: FocusEvent<HTMLDivElement>) => {
-      if (!(event.relatedTarget instanceof Node && event.currentTarget.contains(event.relatedTarget))) setFocused(false);
+      if (!(event.relatedTarget instanceof Node && event.currentTarget.contains(event.relatedTarget)))
+        setFocused(false);
     },
   };
   return { revealed: hovered || focused, revealHandlers };
@@ -287,13 +320,23 @@ export const BlockRow = memo(function BlockRow(props: BlockRowProps) {
             onClick={() => actions.toggleCollapsed(id)}
             className="text-muted-foreground"
           >
-            {collapsed ? <ChevronRight className="h-4 w-4" aria-hidden /> : <ChevronDown className="h-4 w-4" aria-hidden />}
+            {collapsed ? (
+              <ChevronRight className="h-4 w-4" aria-hidden />
+            ) : (
+              <ChevronDown className="h-4 w-4" aria-hidden />
+            )}
           </IconButton>
         ) : null}
       </div>
       <div className="relative min-w-0 flex-1">
         <div {...{ [BLOCK_VIEW_ATTRIBUTE]: "" }}>
-          <BlockView block={block} search={props.search} expanded={props.expanded} actions={actions} chosenOption={chosenOptionId(props)} />
+          <BlockView
+            block={block}
+            search={props.search}
+            expanded={props.expanded}
+            actions={actions}
+            chosenOption={chosenOptionId(props)}
+          />
         </div>
         <Menus {...props} />
       </div>

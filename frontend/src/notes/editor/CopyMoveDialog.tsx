@@ -61,11 +61,7 @@ export function CopyMoveDialog(props: {
         <button type="button" onClick={props.onClose} className="rounded-md px-3 py-1.5 text-sm hover:bg-white/10">
           Cancel
         </button>
-        <Button
-          look="primary"
-          disabled={target === ""}
-          onClick={() => void confirm()}
-        >
+        <Button look="primary" disabled={target === ""} onClick={() => void confirm()}>
           {mode === "copy" ? "Copy" : "Move"}
         </Button>
       </div>

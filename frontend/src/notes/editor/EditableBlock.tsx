@@ -246,7 +246,10 @@ export function EditableBlock(props: EditableBlockProps) {
       suppressContentEditableWarning
       spellCheck={editing}
       data-placeholder={text === "" ? placeholder || undefined : undefined}
-      className={cn("min-h-[1.5em] w-full cursor-text whitespace-pre-wrap break-words outline-none focus-visible:shadow-none focus-visible:outline-none", className)}
+      className={cn(
+        "min-h-[1.5em] w-full cursor-text whitespace-pre-wrap break-words outline-none focus-visible:shadow-none focus-visible:outline-none",
+        className,
+      )}
       onMouseDown={onMouseDown}
       onFocus={onFocus}
       onBlur={onBlur}

@@ -12,7 +12,8 @@ type EmbedState = { target: string; answer: EmbedResolution | null; done: boolea
 function EmbeddedBlock({ block }: { block: Block }) {
   if (block.block_type === "divider") return <hr className="my-2 border-white/15" />;
   if (block.block_type === "table") return <p className="italic text-muted-foreground">Table</p>;
-  const text = block.content === "" ? "Empty" : block.block_type === "bulletList" ? `• ${block.content}` : block.content;
+  const text =
+    block.content === "" ? "Empty" : block.block_type === "bulletList" ? `• ${block.content}` : block.content;
   const empty = block.content === "";
   switch (block.block_type) {
     case "heading1":
@@ -39,7 +40,8 @@ export function EmbedView({ target, onRemove }: { target: string; onRemove(): vo
   useEffect(() => {
     let current = true;
     setState({ target, answer: null, done: false });
-    embedCalls.resolve(target)
+    embedCalls
+      .resolve(target)
       .then((answer) => {
         if (current) setState({ target, answer, done: true });
       })

@@ -17,7 +17,9 @@ interface SearchState {
 const closedSearch: SearchState = { open: false, query: "", matches: [], current: 0 };
 
 /** Whether a key event is the in-note search's own key: Ctrl or Cmd with "f", no other modifier. */
-export function isSearchKey(event: Pick<globalThis.KeyboardEvent, "key" | "ctrlKey" | "metaKey" | "shiftKey" | "altKey">): boolean {
+export function isSearchKey(
+  event: Pick<globalThis.KeyboardEvent, "key" | "ctrlKey" | "metaKey" | "shiftKey" | "altKey">,
+): boolean {
   return (event.ctrlKey || event.metaKey) && !event.shiftKey && !event.altKey && event.key.toLowerCase() === "f";
 }
 
@@ -72,7 +74,9 @@ export function useInNoteSearch(blocks: MutableRefObject<Block[]>): InNoteSearch
 
   const marks = useMemo(() => {
     const byBlock = new Map<string, SearchMark>();
-    search.matches.forEach((match, index) => byBlock.set(match.blockId, index === search.current ? "current" : "match"));
+    search.matches.forEach((match, index) =>
+      byBlock.set(match.blockId, index === search.current ? "current" : "match"),
+    );
     return byBlock;
   }, [search.matches, search.current]);
 
@@ -96,7 +100,11 @@ export function useInNoteSearch(blocks: MutableRefObject<Block[]>): InNoteSearch
       {search.matches.length > 0 ? (
         <span className="text-xs tabular-nums text-muted-foreground">{`${search.current + 1} / ${search.matches.length}`}</span>
       ) : null}
-      <IconButton label="Previous match (Shift+Enter)" onClick={() => stepSearch(-1)} className="rounded p-1 hover:bg-white/10">
+      <IconButton
+        label="Previous match (Shift+Enter)"
+        onClick={() => stepSearch(-1)}
+        className="rounded p-1 hover:bg-white/10"
+      >
         <ChevronUp className="h-4 w-4" aria-hidden />
       </IconButton>
       <IconButton label="Next match (Enter)" onClick={() => stepSearch(1)} className="rounded p-1 hover:bg-white/10">

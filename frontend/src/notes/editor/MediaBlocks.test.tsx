@@ -21,7 +21,9 @@ describe("video, audio, gallery and attachment blocks", () => {
     const view = render(<VideoBlock text="https://www.youtube.com/watch?v=dQw4w9WgXcQ" onText={onText} />);
     const frame = screen.getByTitle("Video embed") as HTMLIFrameElement;
     expect(frame.getAttribute("src")).toBe("https://www.youtube.com/embed/dQw4w9WgXcQ");
-    expect(frame.getAttribute("allow")).toBe("accelerometer; autoplay; clipboard-write; encrypted-media; gyroscope; picture-in-picture");
+    expect(frame.getAttribute("allow")).toBe(
+      "accelerometer; autoplay; clipboard-write; encrypted-media; gyroscope; picture-in-picture",
+    );
     fireEvent.click(screen.getByRole("button", { name: "Remove video" }));
     expect(onText).toHaveBeenCalledWith("");
     view.rerender(<VideoBlock text="https://www.youtube.com/watch?v=dQw4w9WgXc" onText={onText} />);
@@ -29,12 +31,15 @@ describe("video, audio, gallery and attachment blocks", () => {
     const alert = vi.spyOn(window, "alert").mockImplementation(() => {});
     fireEvent.click(screen.getByRole("button", { name: "Embed" }));
     expect(alert).toHaveBeenCalledWith("Please enter a valid YouTube or Vimeo URL");
-    fireEvent.change(screen.getByPlaceholderText("Paste YouTube or Vimeo URL..."), { target: { value: "https://vimeo.com/9" } });
+    fireEvent.change(screen.getByPlaceholderText("Paste YouTube or Vimeo URL..."), {
+      target: { value: "https://vimeo.com/9" },
+    });
     expect(onText).toHaveBeenLastCalledWith("https://vimeo.com/9");
   });
 
   it("a pasted embed code is never inserted; its source address is read", () => {
-    const code = '<iframe src="https://www.youtube.com/embed/dQw4w9WgXcQ" onload="alert(1)"></iframe><script>alert(2)</script>';
+    const code =
+      '<iframe src="https://www.youtube.com/embed/dQw4w9WgXcQ" onload="alert(1)"></iframe><script>alert(2)</script>';
     const view = render(<VideoBlock text={code} onText={() => {}} />);
     expect(view.container.querySelectorAll("iframe")).toHaveLength(1);
     expect(view.container.querySelector("script")).toBeNull();
@@ -52,7 +57,9 @@ describe("video, audio, gallery and attachment blocks", () => {
   it("a gallery shows one tile per line; an address the page may not load is the Error square", () => {
     const view = render(<GalleryBlock text={"https://a.test/1.png\n\n javascript:alert(1) \n"} onText={() => {}} />);
     const pictures = view.container.querySelectorAll("img");
-    expect(Array.from(pictures).map((img) => [img.getAttribute("src"), img.alt])).toEqual([["https://a.test/1.png", "Gallery image 1"]]);
+    expect(Array.from(pictures).map((img) => [img.getAttribute("src"), img.alt])).toEqual([
+      ["https://a.test/1.png", "Gallery image 1"],
+    ]);
     expect(screen.getAllByText("Error")).toHaveLength(1);
     fireEvent.error(pictures[0] as HTMLImageElement);
     expect(screen.getAllByText("Error")).toHaveLength(2);
@@ -67,19 +74,28 @@ describe("video, audio, gallery and attachment blocks", () => {
   }
 
   it.each([
-    ["gallery", GalleryBlock, "Add image URLs (one per line)", "https://a.test/1.png", () => screen.getByRole("img", { name: "Gallery image 1" })],
+    [
+      "gallery",
+      GalleryBlock,
+      "Add image URLs (one per line)",
+      "https://a.test/1.png",
+      () => screen.getByRole("img", { name: "Gallery image 1" }),
+    ],
     ["attachment", AttachmentCard, "File URL or path", "/home/me/report.pdf", () => screen.getByText("report.pdf")],
-  ] as const)("a blank %s is filled in through its field, which stays while it has the focus", (_, View, placeholder, typed, filled) => {
-    render(<Filled view={View} />);
-    const field = screen.getByPlaceholderText(placeholder) as HTMLInputElement;
-    fireEvent.focus(field);
-    fireEvent.change(field, { target: { value: typed.slice(0, 1) } });
-    expect(screen.getByPlaceholderText(placeholder)).toBe(field);
-    fireEvent.change(field, { target: { value: typed } });
-    fireEvent.blur(field);
-    expect(screen.queryByPlaceholderText(placeholder)).toBeNull();
-    expect(filled()).toBeTruthy();
-  });
+  ] as const)(
+    "a blank %s is filled in through its field, which stays while it has the focus",
+    (_, View, placeholder, typed, filled) => {
+      render(<Filled view={View} />);
+      const field = screen.getByPlaceholderText(placeholder) as HTMLInputElement;
+      fireEvent.focus(field);
+      fireEvent.change(field, { target: { value: typed.slice(0, 1) } });
+      expect(screen.getByPlaceholderText(placeholder)).toBe(field);
+      fireEvent.change(field, { target: { value: typed } });
+      fireEvent.blur(field);
+      expect(screen.queryByPlaceholderText(placeholder)).toBeNull();
+      expect(filled()).toBeTruthy();
+    },
+  );
 
   it("an expanded group's title is typed in its field", () => {
     function Group() {
@@ -96,7 +112,9 @@ describe("video, audio, gallery and attachment blocks", () => {
     expect(screen.getByText("report.pdf")).toBeTruthy();
     const link = screen.getByRole("link", { name: "Open" });
     expect([link.getAttribute("href"), link.getAttribute("target"), link.getAttribute("rel")]).toEqual([
-      "https://example.com/files/report.pdf", "_blank", "noopener noreferrer",
+      "https://example.com/files/report.pdf",
+      "_blank",
+      "noopener noreferrer",
     ]);
     view.rerender(<AttachmentCard text="javascript:alert(document.cookie)" onText={() => {}} />);
     expect(screen.queryByRole("link")).toBeNull();
@@ -118,7 +136,11 @@ describe("video, audio, gallery and attachment blocks", () => {
 
 describe("EmbedView", () => {
   const resolution = (fields: Partial<EmbedResolution> = {}): EmbedResolution => ({
-    target: "Plan#Goals", title: "Plan", document_id: "p1", heading: "Goals", missing: false,
+    target: "Plan#Goals",
+    title: "Plan",
+    document_id: "p1",
+    heading: "Goals",
+    missing: false,
     blocks: [
       { ...block("h", "heading2", "Goals", 0) },
       { ...block("l", "bulletList", "**ship** it", 1) },

@@ -3,7 +3,17 @@
 // nested-page cards. Players, pictures and links are built from checked ids
 // and addresses only.
 import { useState, type ReactNode } from "react";
-import { ChevronDown, ChevronRight, ExternalLink, FileText, Layers, MoveRight, Paperclip, Trash2, X } from "lucide-react";
+import {
+  ChevronDown,
+  ChevronRight,
+  ExternalLink,
+  FileText,
+  Layers,
+  MoveRight,
+  Paperclip,
+  Trash2,
+  X,
+} from "lucide-react";
 import { cn } from "../../text/cn";
 import {
   attachmentLink,
@@ -43,7 +53,10 @@ export function VideoBlock({ text, onText }: TextBlockProps) {
   const player = videoPlayerAddress(text);
   if (player) {
     return (
-      <div className="group/media relative w-full overflow-hidden rounded-lg border border-white/10 bg-black" style={{ aspectRatio: "16 / 9" }}>
+      <div
+        className="group/media relative w-full overflow-hidden rounded-lg border border-white/10 bg-black"
+        style={{ aspectRatio: "16 / 9" }}
+      >
         <iframe
           src={player}
           title="Video embed"
@@ -89,7 +102,10 @@ export function AudioBlock({ text, onText }: TextBlockProps) {
 
 function ErrorTile() {
   return (
-    <div className="flex h-full w-full items-center justify-center" style={{ background: "#1a1a2e", minWidth: 100, minHeight: 100 }}>
+    <div
+      className="flex h-full w-full items-center justify-center"
+      style={{ background: "#1a1a2e", minWidth: 100, minHeight: 100 }}
+    >
       <span style={{ color: "#666" }}>Error</span>
     </div>
   );
@@ -101,7 +117,12 @@ function GalleryTile({ address, index }: { address: string; index: number }) {
   return (
     <div className="aspect-square overflow-hidden rounded-md border border-white/10 bg-black/30">
       {loadable && !failed ? (
-        <img src={address} alt={`Gallery image ${index + 1}`} onError={() => setFailed(true)} className="h-full w-full object-cover" />
+        <img
+          src={address}
+          alt={`Gallery image ${index + 1}`}
+          onError={() => setFailed(true)}
+          className="h-full w-full object-cover"
+        />
       ) : (
         <ErrorTile />
       )}
@@ -159,10 +180,19 @@ export function GalleryBlock({ text, onText }: TextBlockProps) {
   );
 }
 
-export function GroupHeader({ text, expanded, onToggle, onText }: TextBlockProps & { expanded: boolean; onToggle(): void }) {
+export function GroupHeader({
+  text,
+  expanded,
+  onToggle,
+  onText,
+}: TextBlockProps & { expanded: boolean; onToggle(): void }) {
   return (
     <div className="rounded-lg border border-white/10 bg-white/[0.03]">
-      <button type="button" onClick={onToggle} className="group/header flex w-full items-center gap-2 px-3 py-2 text-left">
+      <button
+        type="button"
+        onClick={onToggle}
+        className="group/header flex w-full items-center gap-2 px-3 py-2 text-left"
+      >
         {expanded ? <ChevronDown className="h-4 w-4" aria-hidden /> : <ChevronRight className="h-4 w-4" aria-hidden />}
         <Layers className="h-4 w-4 text-electric-violet" aria-hidden />
         <span className="flex-1 font-medium">{text === "" ? "Group" : text}</span>
@@ -252,10 +282,24 @@ export function NestedPageCard(props: { onOpen(): void; onMove(): void; onDelete
         <p className="text-xs text-muted-foreground">Click to open the linked page</p>
       </div>
       <div className="flex gap-1 opacity-0 transition group-hover/card:opacity-100">
-        <IconButton look="plain" label="Move to another document" onClick={(event) => { event.stopPropagation(); props.onMove(); }}>
+        <IconButton
+          look="plain"
+          label="Move to another document"
+          onClick={(event) => {
+            event.stopPropagation();
+            props.onMove();
+          }}
+        >
           <MoveRight className="h-4 w-4" aria-hidden />
         </IconButton>
-        <IconButton label="Delete block" onClick={(event) => { event.stopPropagation(); props.onDelete(); }} look="danger">
+        <IconButton
+          label="Delete block"
+          onClick={(event) => {
+            event.stopPropagation();
+            props.onDelete();
+          }}
+          look="danger"
+        >
           <Trash2 className="h-4 w-4" aria-hidden />
         </IconButton>
       </div>

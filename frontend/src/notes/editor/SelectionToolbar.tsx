@@ -20,7 +20,6 @@ export const selectionFormats: ReadonlyArray<{ format: InlineFormat; label: stri
   { format: "subscript", label: "Subscript (~text~)", icon: <Subscript className="h-4 w-4" aria-hidden /> },
 ];
 
-
 export function SelectionToolbar() {
   const [toolbar, setToolbar] = useState<{ top: number; left: number } | null>(null);
 

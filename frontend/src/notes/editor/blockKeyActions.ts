@@ -51,14 +51,14 @@ function neighbourFocus({ id, event, writes, focus }: BlockKeyContext): (() => v
 export const blockKeyActions: readonly BlockKeyAction[] = [
   {
     name: "closeSlashMenu",
-    keys: "Escape, while the \"/\" menu is open",
+    keys: 'Escape, while the "/" menu is open',
     applies: ({ id, event, menus: { slashMenu } }) => event.key === "Escape" && slashMenu.openFor(id),
     preventsDefault: false,
     perform: ({ menus: { slashMenu } }) => slashMenu.close(),
   },
   {
     name: "takeSlashMenuEntry",
-    keys: "Enter, while the \"/\" menu is open",
+    keys: 'Enter, while the "/" menu is open',
     applies: ({ id, event, menus: { slashMenu } }) => event.key === "Enter" && slashMenu.openFor(id),
     preventsDefault: true,
     perform: ({ id, menus }) => menus.applyChosenType(id),
@@ -66,7 +66,7 @@ export const blockKeyActions: readonly BlockKeyAction[] = [
   {
     // The arrows move through the menu's entries, not to the next block.
     name: "chooseSlashMenuEntry",
-    keys: "ArrowUp / ArrowDown, while the \"/\" menu is open",
+    keys: 'ArrowUp / ArrowDown, while the "/" menu is open',
     applies: ({ id, event, menus: { slashMenu } }) => isArrow(event.key) && slashMenu.openFor(id),
     preventsDefault: true,
     perform: ({ event, menus: { slashMenu } }) => slashMenu.moveChoice(step(event.key)),
@@ -137,7 +137,8 @@ export const blockKeyActions: readonly BlockKeyAction[] = [
   {
     name: "deleteEmptyBlock",
     keys: "Backspace in an empty block, when it is not the only one",
-    applies: ({ event, handle, writes }) => event.key === "Backspace" && handle.text() === "" && writes.blocksRef.current.length > 1,
+    applies: ({ event, handle, writes }) =>
+      event.key === "Backspace" && handle.text() === "" && writes.blocksRef.current.length > 1,
     preventsDefault: true,
     perform: ({ id, writes }) => void writes.deleteBlock(id, true),
   },
@@ -151,7 +152,10 @@ export const blockKeyActions: readonly BlockKeyAction[] = [
 ];
 
 /** Hands a key to the first action that applies; answers that action's name, or null. */
-export function runBlockKey(context: BlockKeyContext, actions: readonly BlockKeyAction[] = blockKeyActions): string | null {
+export function runBlockKey(
+  context: BlockKeyContext,
+  actions: readonly BlockKeyAction[] = blockKeyActions,
+): string | null {
   const action = actions.find((candidate) => candidate.applies(context));
   if (!action) return null;
   if (action.preventsDefault) context.event.preventDefault();

@@ -30,7 +30,11 @@ describe("the order of a note's blocks", () => {
     const b = block("b", "text", "", 1);
     const later = block("later", "text", "", 7);
     const placed = withPlaces([b, a, later], ["b", "a"]);
-    expect(placed.map((x) => [x.id, x.position])).toEqual([["b", 0], ["a", 1], ["later", 7]]);
+    expect(placed.map((x) => [x.id, x.position])).toEqual([
+      ["b", 0],
+      ["a", 1],
+      ["later", 7],
+    ]);
     expect(placed[2]).toBe(later);
     expect(withPlaces([block("a", "text", "", 0)], ["a"])[0]?.position).toBe(0);
   });

@@ -11,7 +11,11 @@ export interface BlockTextSave {
   text: string;
 }
 
-export function blockTextSaver(call: Invoke, autoSnapshot: (noteId: string) => Promise<unknown>, saved: () => void = () => {}) {
+export function blockTextSaver(
+  call: Invoke,
+  autoSnapshot: (noteId: string) => Promise<unknown>,
+  saved: () => void = () => {},
+) {
   const blocks = blockClient(call);
   const links = linkClient(call);
   return async (blockId: string, { noteId, text }: BlockTextSave): Promise<void> => {

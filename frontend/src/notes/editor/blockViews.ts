@@ -3,15 +3,7 @@
 import type { Block } from "../../backend/records";
 
 export type BlockView =
-  | "video"
-  | "audio"
-  | "gallery"
-  | "group"
-  | "attachment"
-  | "nestedPage"
-  | "table"
-  | "embed"
-  | "editable";
+  "video" | "audio" | "gallery" | "group" | "attachment" | "nestedPage" | "table" | "embed" | "editable";
 
 const hasNestedLink = (text: string) => text.includes("[[block:") || text.includes("[[page:");
 

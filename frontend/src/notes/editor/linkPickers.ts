@@ -47,7 +47,8 @@ export function useLinkPickers(ids: LocalBlockIds): LinkPickers {
       if (wiki && ids.same(wiki.blockId, id)) setWiki(wikiQuery === null ? null : following(wiki, id, wikiQuery));
       if (!anyOpen && wikiQuery !== null) setWiki({ blockId: id, query: wikiQuery, chosen: null });
     },
-    openFor: (id) => (mention !== null && ids.same(mention.blockId, id)) || (wiki !== null && ids.same(wiki.blockId, id)),
+    openFor: (id) =>
+      (mention !== null && ids.same(mention.blockId, id)) || (wiki !== null && ids.same(wiki.blockId, id)),
     openMention: (id) => setMention({ blockId: id, query: "", chosen: null }),
     closeAll() {
       setMention(null);
@@ -61,7 +62,8 @@ export function useLinkPickers(ids: LocalBlockIds): LinkPickers {
     },
     keyedFor(id) {
       if (wiki && ids.same(wiki.blockId, id)) return { kind: "wiki", query: wiki.query, chosen: wiki.chosen };
-      if (mention && ids.same(mention.blockId, id)) return { kind: "mention", query: mention.query, chosen: mention.chosen };
+      if (mention && ids.same(mention.blockId, id))
+        return { kind: "mention", query: mention.query, chosen: mention.chosen };
       return null;
     },
     moveChoice(id, step, count) {

@@ -23,7 +23,7 @@ describe("youtubeVideoId", () => {
     // Exactly 11 characters, and only letters, digits, "_" and "-".
     ["https://www.youtube.com/watch?v=dQw4w9WgXc", null],
     ["https://www.youtube.com/watch?v=dQw4w9WgXcQQ", null],
-    ["https://youtu.be/dQw4w9Wg\"><", null],
+    ['https://youtu.be/dQw4w9Wg"><', null],
     ["https://youtu.be/javascript:", null],
     ["https://youtu.be/a b c d e f", null],
     ["not a video", null],
@@ -47,7 +47,10 @@ describe("vimeoVideoId and the player address", () => {
     ["https://youtu.be/dQw4w9WgXcQ", "https://www.youtube.com/embed/dQw4w9WgXcQ"],
     ["https://vimeo.com/123", "https://player.vimeo.com/video/123"],
     // A pasted embed code: the patterns read its source attribute.
-    ['<iframe width="560" src="https://www.youtube.com/embed/dQw4w9WgXcQ" onload="alert(1)"></iframe>', "https://www.youtube.com/embed/dQw4w9WgXcQ"],
+    [
+      '<iframe width="560" src="https://www.youtube.com/embed/dQw4w9WgXcQ" onload="alert(1)"></iframe>',
+      "https://www.youtube.com/embed/dQw4w9WgXcQ",
+    ],
     ["<iframe src='https://player.vimeo.com/video/55'></iframe>", null],
     ['<script src="https://youtu.be/dQw4w9WgXcQ"></script>', "https://www.youtube.com/embed/dQw4w9WgXcQ"],
     ["<iframe>https://youtu.be/dQw4w9WgXcQ</iframe>", null],
@@ -74,7 +77,10 @@ describe("audio, gallery and attachment addresses", () => {
   });
 
   it("a gallery takes every non-blank line, trimmed", () => {
-    expect(galleryAddresses(" https://a/1.png \n\n\r\nhttps://a/2.png\r  ")).toEqual(["https://a/1.png", "https://a/2.png"]);
+    expect(galleryAddresses(" https://a/1.png \n\n\r\nhttps://a/2.png\r  ")).toEqual([
+      "https://a/1.png",
+      "https://a/2.png",
+    ]);
     expect(galleryAddresses("   \n ")).toEqual([]);
   });
 

@@ -42,9 +42,14 @@ export function useRevealedRows(noteId: string, total: number): [number, () => v
   useEffect(() => {
     if (shown === ALL_ROWS) return;
     return afterPaint(() =>
-      setState((now) => (now.noteId === noteId && now.shown === shown ? { noteId, shown: nextRevealed(shown, total) } : now)),
+      setState((now) =>
+        now.noteId === noteId && now.shown === shown ? { noteId, shown: nextRevealed(shown, total) } : now,
+      ),
     );
   }, [noteId, shown, total]);
-  const revealAll = useCallback(() => setState((now) => (now.shown === ALL_ROWS ? now : { noteId: now.noteId, shown: ALL_ROWS })), []);
+  const revealAll = useCallback(
+    () => setState((now) => (now.shown === ALL_ROWS ? now : { noteId: now.noteId, shown: ALL_ROWS })),
+    [],
+  );
   return [Math.min(shown, total), revealAll];
 }

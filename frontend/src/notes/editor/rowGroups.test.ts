@@ -6,7 +6,13 @@ describe("row groups", () => {
     [0, []],
     [1, [[0, 1]]],
     [ROWS_PER_GROUP, [[0, ROWS_PER_GROUP]]],
-    [ROWS_PER_GROUP + 1, [[0, ROWS_PER_GROUP], [ROWS_PER_GROUP, ROWS_PER_GROUP + 1]]],
+    [
+      ROWS_PER_GROUP + 1,
+      [
+        [0, ROWS_PER_GROUP],
+        [ROWS_PER_GROUP, ROWS_PER_GROUP + 1],
+      ],
+    ],
   ])("%i rows stand in order in full groups and one last group of the rest", (count, expected) => {
     expect(rowGroups(count).map(({ start, end }) => [start, end])).toEqual(expected);
   });

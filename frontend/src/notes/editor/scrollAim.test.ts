@@ -2,7 +2,12 @@ import { describe, expect, it } from "vitest";
 import { aimedScrollTop, type AimFacts, type Landing } from "./scrollAim";
 
 // A scroller 800 px high under a 48 px toolbar, scrolled to 1000 of at most 5000.
-const view: Omit<AimFacts, "rowTop" | "rowBottom"> = { scrollTop: 1000, viewHeight: 800, maxScrollTop: 5000, covered: 48 };
+const view: Omit<AimFacts, "rowTop" | "rowBottom"> = {
+  scrollTop: 1000,
+  viewHeight: 800,
+  maxScrollTop: 5000,
+  covered: 48,
+};
 
 describe("where a jump aims the note's scroller", () => {
   it.each<[string, Partial<AimFacts>, Landing, number]>([

@@ -28,7 +28,9 @@ export function aimedScrollTop(facts: AimFacts, landing: Landing): number {
   const visibleTop = facts.covered;
   const visibleHeight = facts.viewHeight - facts.covered;
   const shift =
-    landing === "start" ? facts.rowTop - visibleTop : (facts.rowTop + facts.rowBottom) / 2 - (visibleTop + visibleHeight / 2);
+    landing === "start"
+      ? facts.rowTop - visibleTop
+      : (facts.rowTop + facts.rowBottom) / 2 - (visibleTop + visibleHeight / 2);
   return Math.min(Math.max(0, facts.scrollTop + shift), Math.max(0, facts.maxScrollTop));
 }
 

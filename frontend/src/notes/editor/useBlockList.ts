@@ -73,7 +73,8 @@ export function useBlockList(documentId: string, blocks: Block[], onChange: (blo
 
 /** The list with typed texts laid over their blocks (the same list when none differs). */
 function withTyped(list: Block[], typed: ReadonlyMap<string, string>): Block[] {
-  if (typed.size === 0 || !list.some((block) => typed.has(block.id) && typed.get(block.id) !== block.content)) return list;
+  if (typed.size === 0 || !list.some((block) => typed.has(block.id) && typed.get(block.id) !== block.content))
+    return list;
   return list.map((block) => {
     const text = typed.get(block.id);
     return text === undefined || text === block.content ? block : { ...block, content: text };

@@ -2,7 +2,14 @@
 // pickers — and what their choices write into the block.
 import type { Document } from "../../backend/records";
 import { useDocumentStore } from "../../stores/documentStore";
-import { insertMention, insertWikiLink, pickerOptions, textBeforeSlash, type BlockMenuEntry, type PickerOption } from "./blockMenu";
+import {
+  insertMention,
+  insertWikiLink,
+  pickerOptions,
+  textBeforeSlash,
+  type BlockMenuEntry,
+  type PickerOption,
+} from "./blockMenu";
 import { useLinkPickers, type LinkPickers } from "./linkPickers";
 import type { BlockFocus } from "./useBlockFocus";
 import type { BlockWrites } from "./useBlockWrites";
@@ -53,10 +60,15 @@ export function useBlockMenus(writes: BlockWrites, focus: BlockFocus): BlockMenu
   const keyedOptions = (id: string) => {
     const picker = pickers.keyedFor(id);
     if (!picker) return { picker, options: [] };
-    return { picker, options: pickerOptions(useDocumentStore.getState().documents, picker.query, picker.kind === "wiki") };
+    return {
+      picker,
+      options: pickerOptions(useDocumentStore.getState().documents, picker.query, picker.kind === "wiki"),
+    };
   };
-  const chooseMention = (id: string, doc: Document) => writeChoice(id, (old) => insertMention(old, doc), pickers.closeMention);
-  const chooseWikiLink = (id: string, title: string) => writeChoice(id, (old) => insertWikiLink(old, title), pickers.closeWiki);
+  const chooseMention = (id: string, doc: Document) =>
+    writeChoice(id, (old) => insertMention(old, doc), pickers.closeMention);
+  const chooseWikiLink = (id: string, title: string) =>
+    writeChoice(id, (old) => insertWikiLink(old, title), pickers.closeWiki);
 
   return {
     slashMenu,

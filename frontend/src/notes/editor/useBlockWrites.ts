@@ -51,7 +51,12 @@ export interface BlockWrites {
   createNestedPage(id: string, opened: (pageId: string) => void): Promise<void>;
 }
 
-export function useBlockWrites(documentId: string, blocks: Block[], onChange: (blocks: Block[]) => void, focus: BlockFocus): BlockWrites {
+export function useBlockWrites(
+  documentId: string,
+  blocks: Block[],
+  onChange: (blocks: Block[]) => void,
+  focus: BlockFocus,
+): BlockWrites {
   // The note shown now: an answer that comes after another note was opened changes nothing here.
   const noteRef = useRef(documentId);
   noteRef.current = documentId;
@@ -62,7 +67,11 @@ export function useBlockWrites(documentId: string, blocks: Block[], onChange: (b
   // is stored; the save counts as in flight from the start, waiting included.
   const saves = useMemo(() => {
     const store = useDocumentStore.getState();
-    const save = blockTextSaver(invoke, (id) => store.autoSnapshotNote(id), () => store.markSaved());
+    const save = blockTextSaver(
+      invoke,
+      (id) => store.autoSnapshotNote(id),
+      () => store.markSaved(),
+    );
     return new PendingSaves<BlockTextSave>((key, value) => ids.write(key, (id) => save(id, value)));
   }, [ids]);
 
@@ -112,7 +121,9 @@ export function useBlockWrites(documentId: string, blocks: Block[], onChange: (b
     const completed = block.props.completed !== true;
     replaceBlock(block.id, { props: { completed } });
     try {
-      await ids.write(block.id, (stored) => blockClient().update(stored, { content: block.content, props: { completed } }));
+      await ids.write(block.id, (stored) =>
+        blockClient().update(stored, { content: block.content, props: { completed } }),
+      );
     } catch (failure) {
       console.error("Failed to update block:", failure);
     }
@@ -131,7 +142,8 @@ export function useBlockWrites(documentId: string, blocks: Block[], onChange: (b
       const page = await documentClient().create("New Nested Page", null, "");
       if (text !== "" || Object.keys(block.props).length > 0) {
         const [first] = await blockClient().list(page.id);
-        if (first) await blockClient().update(first.id, { blockType: block.block_type, content: text, props: block.props });
+        if (first)
+          await blockClient().update(first.id, { blockType: block.block_type, content: text, props: block.props });
         else await blockClient().create(page.id, block.block_type, text, 0);
       }
       changeText(block.id, nestedPageLink(page.id), { now: true });
@@ -168,7 +180,15 @@ interface OrderWriteParts {
 }
 
 /** The writes that change which blocks the note has and their order. */
-function orderWrites({ documentId, noteRef, ids, saves, list: { blocksRef, handUp }, focus, orderSent }: OrderWriteParts) {
+function orderWrites({
+  documentId,
+  noteRef,
+  ids,
+  saves,
+  list: { blocksRef, handUp },
+  focus,
+  orderSent,
+}: OrderWriteParts) {
   /**
    * Stores the order shown, in one call, once no block is still being made.
    * While an order is on its way the blocks' positions are still the ones
@@ -186,16 +206,18 @@ function orderWrites({ documentId, noteRef, ids, saves, list: { blocksRef, handU
     const answered = () => {
       if (orderSent.current === sent) orderSent.current = null;
     };
-    blockClient().reorder(noteId, order).then(
-      () => {
-        answered();
-        if (noteRef.current === noteId) handUp(withPlaces(blocksRef.current, order));
-      },
-      (failure: unknown) => {
-        answered();
-        console.error("Failed to reorder blocks:", failure);
-      },
-    );
+    blockClient()
+      .reorder(noteId, order)
+      .then(
+        () => {
+          answered();
+          if (noteRef.current === noteId) handUp(withPlaces(blocksRef.current, order));
+        },
+        (failure: unknown) => {
+          answered();
+          console.error("Failed to reorder blocks:", failure);
+        },
+      );
   };
 
   const addBlock = (afterId: string | null) => {
@@ -204,26 +226,40 @@ function orderWrites({ documentId, noteRef, ids, saves, list: { blocksRef, handU
     const afterIndex = afterId === null ? -1 : list.findIndex((block) => block.id === afterId);
     const position = afterIndex < 0 ? list.length : afterIndex + 1;
     const local = ids.begin();
-    const shown: Block = { id: local, document_id: noteId, block_type: "text", content: "", position, parent_id: null, props: {} };
+    const shown: Block = {
+      id: local,
+      document_id: noteId,
+      block_type: "text",
+      content: "",
+      position,
+      parent_id: null,
+      props: {},
+    };
     focus.focusWhenShown(local);
     handUp(insertAt(list, position, shown));
-    blockClient().create(noteId, "text", "", position).then(
-      (created) => {
-        ids.settle(local, created.id);
-        if (noteRef.current === noteId) {
-          // What was typed, chosen or toggled meanwhile stays; the block takes its stored id and position.
-          handUp(blocksRef.current.map((block) => (block.id === local ? { ...block, id: created.id, position: created.position } : block)));
-        }
-        saves.flush(local);
-        if (noteRef.current === noteId) storeOrder();
-      },
-      (failure: unknown) => {
-        ids.fail(local);
-        saves.drop(local);
-        console.error("Failed to add block:", failure);
-        if (noteRef.current === noteId) handUp(blocksRef.current.filter((block) => block.id !== local));
-      },
-    );
+    blockClient()
+      .create(noteId, "text", "", position)
+      .then(
+        (created) => {
+          ids.settle(local, created.id);
+          if (noteRef.current === noteId) {
+            // What was typed, chosen or toggled meanwhile stays; the block takes its stored id and position.
+            handUp(
+              blocksRef.current.map((block) =>
+                block.id === local ? { ...block, id: created.id, position: created.position } : block,
+              ),
+            );
+          }
+          saves.flush(local);
+          if (noteRef.current === noteId) storeOrder();
+        },
+        (failure: unknown) => {
+          ids.fail(local);
+          saves.drop(local);
+          console.error("Failed to add block:", failure);
+          if (noteRef.current === noteId) handUp(blocksRef.current.filter((block) => block.id !== local));
+        },
+      );
   };
 
   // The block leaves the list at once, and with `focusPrevious` the caret

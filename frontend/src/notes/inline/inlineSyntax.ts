@@ -9,14 +9,7 @@
 // shortest possible and never crosses a line break.
 
 export type InlineFormat =
-  | "bold"
-  | "italic"
-  | "underline"
-  | "strikethrough"
-  | "highlight"
-  | "code"
-  | "superscript"
-  | "subscript";
+  "bold" | "italic" | "underline" | "strikethrough" | "highlight" | "code" | "superscript" | "subscript";
 
 /** Positions are offsets into the stored text, in UTF-16 code units; `end` is exclusive. */
 export type InlineNode =
@@ -102,7 +95,8 @@ function applyFormat(level: Level, format: InlineFormat): Unit[] {
   const marker = FORMAT_MARKERS[format];
   const size = marker.length;
   const { flat, units } = level;
-  const eligible = (at: number) => flat.startsWith(marker, at) && !(format === "superscript" && footnoteCaret(level, at));
+  const eligible = (at: number) =>
+    flat.startsWith(marker, at) && !(format === "superscript" && footnoteCaret(level, at));
   const out: Unit[] = [];
   let i = 0;
   while (i < units.length) {
@@ -288,7 +282,10 @@ function toNodes(text: string, units: Unit[]): InlineNode[] {
 
 // The rules in the order they run, each with the text that every match of it starts with.
 const rules: readonly { opener: string; rule: (text: string, level: Level) => Unit[] }[] = [
-  ...FORMAT_ORDER.map((format) => ({ opener: FORMAT_MARKERS[format], rule: (_: string, level: Level) => applyFormat(level, format) })),
+  ...FORMAT_ORDER.map((format) => ({
+    opener: FORMAT_MARKERS[format],
+    rule: (_: string, level: Level) => applyFormat(level, format),
+  })),
   { opener: "@[", rule: applyMentions },
   { opener: "[[", rule: (_, level) => applyWikiLinks(level) },
   { opener: "[^", rule: (_, level) => applyFootnoteRefs(level) },

@@ -98,7 +98,9 @@ describe("renderInlineMarkup: hostile text stays text", () => {
   });
 
   it("a mention's id is data, never parsed into elements or attributes", () => {
-    expect(shape('@[x](doc:" onclick="alert(1))')).toBe('span{data-mention,data-doc-id=" onclick="alert(1}["@" "x"] ")"');
+    expect(shape('@[x](doc:" onclick="alert(1))')).toBe(
+      'span{data-mention,data-doc-id=" onclick="alert(1}["@" "x"] ")"',
+    );
     expect(shape("@[x](doc:[[inner]])")).toBe('span{data-mention,data-doc-id=[[inner]]}["@" "x"]');
     expect(shape("@[x](doc:**b**)")).toBe('"@[x](doc:" strong["b"] ")"');
   });
@@ -128,7 +130,9 @@ describe("positions in the stored text", () => {
   it("every token knows where it stands", () => {
     const text = "x **b** @[L](doc:9) [[T]] [^n]";
     const nodes = parseInline(text);
-    const spans = nodes.filter((node) => node.kind !== "text").map((node) => text.slice(node.start, (node as { end: number }).end));
+    const spans = nodes
+      .filter((node) => node.kind !== "text")
+      .map((node) => text.slice(node.start, (node as { end: number }).end));
     expect(spans).toEqual(["**b**", "@[L](doc:9)", "[[T]]", "[^n]"]);
   });
 

@@ -53,7 +53,10 @@ export function AliasesPanel({ documentId, aliases }: { documentId: string; alia
       <div className="flex flex-wrap items-center gap-2 text-sm">
         <span className="text-xs font-semibold uppercase tracking-wide text-muted-foreground">Aliases</span>
         {shown.map((alias, index) => (
-          <span key={`${index}:${alias}`} className="flex items-center gap-1 rounded-full border border-electric-violet/40 bg-electric-violet/10 py-0.5 pl-2.5 pr-1 text-xs">
+          <span
+            key={`${index}:${alias}`}
+            className="flex items-center gap-1 rounded-full border border-electric-violet/40 bg-electric-violet/10 py-0.5 pl-2.5 pr-1 text-xs"
+          >
             {alias}
             <IconButton
               label={`Remove alias ${alias}`}

@@ -63,7 +63,10 @@ export function FootnotesPanel({ documentId, open, onClose }: { documentId: stri
         </div>
       ) : null}
       {error ? (
-        <p role="alert" className="mb-3 rounded-md border border-destructive/40 bg-destructive/10 p-2 text-sm text-destructive">
+        <p
+          role="alert"
+          className="mb-3 rounded-md border border-destructive/40 bg-destructive/10 p-2 text-sm text-destructive"
+        >
           {error}
         </p>
       ) : null}
@@ -82,7 +85,9 @@ export function FootnotesPanel({ documentId, open, onClose }: { documentId: stri
                 onClick={() => scrollToBlock(note.block_id, "center")}
                 className="flex w-full items-start gap-2 rounded-md p-2 text-left text-sm hover:bg-white/[0.05]"
               >
-                <span className="rounded-full bg-electric-violet/25 px-2 text-xs tabular-nums text-[#a79cff]">{note.number}</span>
+                <span className="rounded-full bg-electric-violet/25 px-2 text-xs tabular-nums text-[#a79cff]">
+                  {note.number}
+                </span>
                 {note.text === "" ? (
                   <span className="italic text-orange">{`No definition for [^${note.id}]`}</span>
                 ) : (
@@ -96,7 +101,9 @@ export function FootnotesPanel({ documentId, open, onClose }: { documentId: stri
       {report && (report.unused.length > 0 || report.duplicates.length > 0) ? (
         <div className="mt-4 flex flex-col gap-1 border-t border-white/10 pt-3 text-xs text-muted-foreground">
           {report.unused.length > 0 ? <p>{`Never referenced: ${labels(report.unused)}`}</p> : null}
-          {report.duplicates.length > 0 ? <p>{`Defined more than once (first wins): ${labels(report.duplicates)}`}</p> : null}
+          {report.duplicates.length > 0 ? (
+            <p>{`Defined more than once (first wins): ${labels(report.duplicates)}`}</p>
+          ) : null}
         </div>
       ) : null}
     </SidePanel>

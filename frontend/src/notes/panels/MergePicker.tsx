@@ -34,7 +34,10 @@ export function MergePicker({ noteId, search, onSearch, onClose }: MergePickerPr
   const choose = async (target: Document) => {
     onClose();
     const name = target.title === "" ? "that note" : target.title;
-    if (!window.confirm(`Append this note's blocks to “${name}” and move it to the trash? You can restore it afterwards.`)) return;
+    if (
+      !window.confirm(`Append this note's blocks to “${name}” and move it to the trash? You can restore it afterwards.`)
+    )
+      return;
     try {
       await useDocumentStore.getState().mergeDocuments(noteId, target.id);
       navigate(notePath(target.id));
@@ -59,7 +62,9 @@ export function MergePicker({ noteId, search, onSearch, onClose }: MergePickerPr
         />
         <ul className="mt-2 flex max-h-64 flex-col overflow-y-auto">
           {candidates.length === 0 ? (
-            <li className="px-2 py-1.5 text-sm text-muted-foreground">No other notes match. A merge needs a target note.</li>
+            <li className="px-2 py-1.5 text-sm text-muted-foreground">
+              No other notes match. A merge needs a target note.
+            </li>
           ) : (
             candidates.map((doc) => (
               <li key={doc.id}>
@@ -74,7 +79,9 @@ export function MergePicker({ noteId, search, onSearch, onClose }: MergePickerPr
             ))
           )}
         </ul>
-        <p className="mt-2 text-xs text-muted-foreground">This note’s blocks are appended to the chosen note; this one moves to the trash.</p>
+        <p className="mt-2 text-xs text-muted-foreground">
+          This note’s blocks are appended to the chosen note; this one moves to the trash.
+        </p>
       </div>
     </div>
   );

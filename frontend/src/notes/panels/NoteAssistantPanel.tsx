@@ -7,7 +7,15 @@ import { errorText } from "../../backend/errorText";
 
 type Request = "summary" | "tags" | null;
 
-export function NoteAssistantPanel({ documentId, tags, onApply }: { documentId: string; tags: string[]; onApply(tag: string): void }) {
+export function NoteAssistantPanel({
+  documentId,
+  tags,
+  onApply,
+}: {
+  documentId: string;
+  tags: string[];
+  onApply(tag: string): void;
+}) {
   const summarizeDocument = useDocumentStore((s) => s.summarizeDocument);
   const suggestTags = useDocumentStore((s) => s.suggestTags);
   const [open, setOpen] = useState(true);
@@ -59,7 +67,12 @@ export function NoteAssistantPanel({ documentId, tags, onApply }: { documentId: 
   const spinner = <Loader2 className="h-4 w-4 animate-spin" aria-hidden />;
   return (
     <section className="rounded-lg border border-white/10 bg-white/[0.02]">
-      <button type="button" onClick={() => setOpen(!open)} aria-expanded={open} className="flex w-full items-center gap-2 px-4 py-3 text-left">
+      <button
+        type="button"
+        onClick={() => setOpen(!open)}
+        aria-expanded={open}
+        className="flex w-full items-center gap-2 px-4 py-3 text-left"
+      >
         {open ? <ChevronDown className="h-4 w-4" aria-hidden /> : <ChevronRight className="h-4 w-4" aria-hidden />}
         <Sparkles className="h-4 w-4 text-electric-violet" aria-hidden />
         <h2 className="font-semibold">Note assistant</h2>
@@ -88,7 +101,10 @@ export function NoteAssistantPanel({ documentId, tags, onApply }: { documentId: 
             </button>
           </div>
           {error ? (
-            <p role="alert" className="rounded-md border border-destructive/40 bg-destructive/10 p-2 text-sm text-destructive">
+            <p
+              role="alert"
+              className="rounded-md border border-destructive/40 bg-destructive/10 p-2 text-sm text-destructive"
+            >
               {error}
             </p>
           ) : null}
@@ -96,8 +112,16 @@ export function NoteAssistantPanel({ documentId, tags, onApply }: { documentId: 
             <div className="rounded-md border border-white/10 bg-black/20 p-3 text-sm">
               <div className="mb-1 flex items-center justify-between">
                 <span className="text-xs font-semibold uppercase tracking-wide text-muted-foreground">Summary</span>
-                <button type="button" onClick={() => void copy()} className="flex items-center gap-1 text-xs text-muted-foreground hover:text-foreground">
-                  {copied ? <Check className="h-3.5 w-3.5" aria-hidden /> : <Copy className="h-3.5 w-3.5" aria-hidden />}
+                <button
+                  type="button"
+                  onClick={() => void copy()}
+                  className="flex items-center gap-1 text-xs text-muted-foreground hover:text-foreground"
+                >
+                  {copied ? (
+                    <Check className="h-3.5 w-3.5" aria-hidden />
+                  ) : (
+                    <Copy className="h-3.5 w-3.5" aria-hidden />
+                  )}
                   {copied ? "Copied" : "Copy"}
                 </button>
               </div>
@@ -106,7 +130,9 @@ export function NoteAssistantPanel({ documentId, tags, onApply }: { documentId: 
           ) : null}
           {suggestions.length > 0 ? (
             <div className="text-sm">
-              <span className="text-xs font-semibold uppercase tracking-wide text-muted-foreground">Suggested tags</span>
+              <span className="text-xs font-semibold uppercase tracking-wide text-muted-foreground">
+                Suggested tags
+              </span>
               <div className="mt-1 flex flex-wrap gap-1.5">
                 {suggestions.map((tag) => {
                   const has = tags.includes(tag);

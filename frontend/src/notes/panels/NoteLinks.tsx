@@ -31,7 +31,10 @@ export function useNoteLinks(id: string | null): NoteLinks {
 
   const load = useCallback(
     async (target: string) => {
-      const [linking, mentioning] = await Promise.all([actions.getBacklinks(target), actions.getUnlinkedMentions(target)]);
+      const [linking, mentioning] = await Promise.all([
+        actions.getBacklinks(target),
+        actions.getUnlinkedMentions(target),
+      ]);
       setBacklinks(linking);
       setMentions(mentioning);
     },
@@ -63,10 +66,16 @@ export function NoteLinksSection({ links, onOpen }: { links: NoteLinks; onOpen(i
           onClick={() => links.setExpanded(!expanded)}
           className="flex w-full items-center gap-2 px-4 py-3 text-left"
         >
-          {expanded ? <ChevronDown className="h-4 w-4" aria-hidden /> : <ChevronRight className="h-4 w-4" aria-hidden />}
+          {expanded ? (
+            <ChevronDown className="h-4 w-4" aria-hidden />
+          ) : (
+            <ChevronRight className="h-4 w-4" aria-hidden />
+          )}
           <h2 className="font-semibold">Links to this page</h2>
           {backlinks ? (
-            <span className="rounded-full bg-white/10 px-2 text-xs tabular-nums text-muted-foreground">{backlinks.length}</span>
+            <span className="rounded-full bg-white/10 px-2 text-xs tabular-nums text-muted-foreground">
+              {backlinks.length}
+            </span>
           ) : null}
         </button>
         {expanded && backlinks ? (
@@ -94,13 +103,19 @@ export function NoteLinksSection({ links, onOpen }: { links: NoteLinks; onOpen(i
         <section className="rounded-lg border border-white/10 bg-white/[0.02]">
           <div className="flex items-center gap-2 px-4 py-3">
             <h2 className="font-semibold">Unlinked mentions</h2>
-            <span className="rounded-full bg-white/10 px-2 text-xs tabular-nums text-muted-foreground">{mentions.length}</span>
+            <span className="rounded-full bg-white/10 px-2 text-xs tabular-nums text-muted-foreground">
+              {mentions.length}
+            </span>
           </div>
           <div className="flex flex-col gap-1 border-t border-white/10 p-2">
             {mentions.map((entry) => (
               <div key={entry.id} className="flex items-start gap-2 rounded-md px-2 py-1.5">
                 <div className="min-w-0 flex-1">
-                  <button type="button" onClick={() => onOpen(entry.id)} className="text-sm font-medium text-electric-blue hover:underline">
+                  <button
+                    type="button"
+                    onClick={() => onOpen(entry.id)}
+                    className="text-sm font-medium text-electric-blue hover:underline"
+                  >
                     {noteTitle(entry)}
                   </button>
                   <p className="line-clamp-2 text-xs text-muted-foreground">{entry.snippet}</p>

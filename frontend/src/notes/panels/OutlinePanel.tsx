@@ -26,14 +26,20 @@ export function OutlinePanel({ blocks, goal, onGoal }: { blocks: Block[]; goal: 
   const outline = buildOutline(blocks);
 
   const askGoal = () => {
-    const answer = window.prompt("Word goal for this note (0 clears it)", String(progress ? progress.goal : SUGGESTED_GOAL));
+    const answer = window.prompt(
+      "Word goal for this note (0 clears it)",
+      String(progress ? progress.goal : SUGGESTED_GOAL),
+    );
     const next = goalFromAnswer(answer);
     if (next !== null) onGoal(next);
   };
 
   return (
     // Sticks 1 rem below the note's toolbar (3 rem high), which stays over the page as it scrolls.
-    <aside aria-label="Outline and word count" className="sticky top-16 hidden w-[15rem] shrink-0 flex-col gap-4 self-start lg:flex">
+    <aside
+      aria-label="Outline and word count"
+      className="sticky top-16 hidden w-[15rem] shrink-0 flex-col gap-4 self-start lg:flex"
+    >
       <section className="glass-card rounded-lg border border-white/10 p-3 text-sm">
         <div className="mb-2 flex items-center justify-between">
           <h2 className="text-xs font-semibold uppercase tracking-wide text-muted-foreground">Stats</h2>

@@ -5,7 +5,15 @@ import { useEffect, useRef, useState, type KeyboardEvent } from "react";
 import { Check, Pencil, Plus, X } from "lucide-react";
 import { errorText } from "../../backend/errorText";
 import type { JsonObject, JsonValue } from "../../backend/records";
-import { applyPropertyForm, formFor, newPropertyForm, propertyDateText, propertyKind, withoutProperty, type PropertyForm } from "./properties";
+import {
+  applyPropertyForm,
+  formFor,
+  newPropertyForm,
+  propertyDateText,
+  propertyKind,
+  withoutProperty,
+  type PropertyForm,
+} from "./properties";
 import { IconButton } from "../../ui/IconButton";
 import { PropertyFormRow } from "./PropertyFormRow";
 
@@ -37,7 +45,6 @@ export function PropertyValueView({ value }: { value: JsonValue }) {
   if (kind === "date" && typeof value === "string") return <span>{propertyDateText(value)}</span>;
   return <span>{typeof value === "string" ? value : JSON.stringify(value)}</span>;
 }
-
 
 export function PropertiesPanel(props: { properties: JsonObject; onChange(properties: JsonObject): Promise<void> }) {
   const { properties, onChange } = props;
@@ -100,8 +107,13 @@ export function PropertiesPanel(props: { properties: JsonObject; onChange(proper
     <div className="flex flex-col gap-2">
       <div className="flex flex-wrap items-center gap-2 text-sm">
         {entries.map(([name, value]) => (
-          <span key={name} className="group/chip flex items-center gap-1.5 rounded-md border border-white/10 bg-white/[0.04] px-2 py-0.5 text-xs">
-            <span className="font-semibold uppercase tracking-wide text-muted-foreground [font-variant:small-caps]">{name}</span>
+          <span
+            key={name}
+            className="group/chip flex items-center gap-1.5 rounded-md border border-white/10 bg-white/[0.04] px-2 py-0.5 text-xs"
+          >
+            <span className="font-semibold uppercase tracking-wide text-muted-foreground [font-variant:small-caps]">
+              {name}
+            </span>
             <PropertyValueView value={value} />
             <IconButton
               label={`Edit ${name}`}
@@ -131,7 +143,15 @@ export function PropertiesPanel(props: { properties: JsonObject; onChange(proper
         ) : null}
       </div>
       {form ? (
-        <PropertyFormRow form={form} setForm={setForm} saving={saving} save={() => void save()} onFieldKey={onFieldKey} nameField={nameField} valueField={valueField} />
+        <PropertyFormRow
+          form={form}
+          setForm={setForm}
+          saving={saving}
+          save={() => void save()}
+          onFieldKey={onFieldKey}
+          nameField={nameField}
+          valueField={valueField}
+        />
       ) : null}
       {error ? (
         <p role="alert" className="text-xs text-destructive">

@@ -4,7 +4,12 @@
 import type { KeyboardEvent, RefObject } from "react";
 import { propertyKinds, withKind, type PropertyForm, type PropertyKind } from "./properties";
 
-const INPUT_TYPES: Record<Exclude<PropertyKind, "boolean">, string> = { text: "text", number: "number", date: "date", url: "text" };
+const INPUT_TYPES: Record<Exclude<PropertyKind, "boolean">, string> = {
+  text: "text",
+  number: "number",
+  date: "date",
+  url: "text",
+};
 
 interface PropertyFormRowProps {
   form: PropertyForm;
@@ -16,7 +21,15 @@ interface PropertyFormRowProps {
   valueField: RefObject<HTMLInputElement>;
 }
 
-export function PropertyFormRow({ form, setForm, saving, save, onFieldKey, nameField, valueField }: PropertyFormRowProps) {
+export function PropertyFormRow({
+  form,
+  setForm,
+  saving,
+  save,
+  onFieldKey,
+  nameField,
+  valueField,
+}: PropertyFormRowProps) {
   return (
     <div className="flex flex-wrap items-center gap-2 rounded-lg border border-white/10 bg-white/[0.03] p-2 text-sm">
       <input
@@ -72,7 +85,11 @@ export function PropertyFormRow({ form, setForm, saving, save, onFieldKey, nameF
       >
         {saving ? "Saving…" : "Save"}
       </button>
-      <button type="button" onClick={() => setForm(null)} className="rounded-md px-2.5 py-1 text-muted-foreground hover:bg-white/10">
+      <button
+        type="button"
+        onClick={() => setForm(null)}
+        className="rounded-md px-2.5 py-1 text-muted-foreground hover:bg-white/10"
+      >
         Cancel
       </button>
     </div>

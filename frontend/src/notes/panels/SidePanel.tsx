@@ -35,7 +35,13 @@ export function SidePanel(props: {
   // A dialog: the focus goes in, Tab stays inside, Escape or a click beside it closes it, and the
   // focus goes back to the button that opened it.
   return (
-    <ModalDialog label={props.title} onClose={props.onClose} closeOnBackdrop layerClassName="fixed inset-0 z-30 bg-black/50" className={PANEL_PLACE}>
+    <ModalDialog
+      label={props.title}
+      onClose={props.onClose}
+      closeOnBackdrop
+      layerClassName="fixed inset-0 z-30 bg-black/50"
+      className={PANEL_PLACE}
+    >
       <aside aria-label={props.title} className="h-full">
         {body}
       </aside>

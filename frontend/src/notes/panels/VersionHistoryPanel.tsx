@@ -10,7 +10,15 @@ import { SidePanel } from "./SidePanel";
 import { IconButton } from "../../ui/IconButton";
 import { Button } from "../../ui/Button";
 
-export function VersionHistoryPanel({ documentId, open, onClose }: { documentId: string; open: boolean; onClose(): void }) {
+export function VersionHistoryPanel({
+  documentId,
+  open,
+  onClose,
+}: {
+  documentId: string;
+  open: boolean;
+  onClose(): void;
+}) {
   const snapshotNote = useDocumentStore((s) => s.snapshotNote);
   const loadVersions = useDocumentStore((s) => s.loadVersions);
   const restoreVersion = useDocumentStore((s) => s.restoreVersion);
@@ -57,7 +65,12 @@ export function VersionHistoryPanel({ documentId, open, onClose }: { documentId:
   };
 
   const restore = async (version: DocumentVersionSummary) => {
-    if (!window.confirm(`Restore the version from ${formatVersionTime(version.created_at)}? The current state is saved first.`)) return;
+    if (
+      !window.confirm(
+        `Restore the version from ${formatVersionTime(version.created_at)}? The current state is saved first.`,
+      )
+    )
+      return;
     setRunning(version.id);
     setError("");
     const restored = await restoreVersion(version.id);
@@ -89,13 +102,20 @@ export function VersionHistoryPanel({ documentId, open, onClose }: { documentId:
           onClick={() => void save()}
           className="flex items-center gap-1.5 disabled:opacity-60"
         >
-          {running === "save" ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <Save className="h-4 w-4" aria-hidden />}
+          {running === "save" ? (
+            <Loader2 className="h-4 w-4 animate-spin" aria-hidden />
+          ) : (
+            <Save className="h-4 w-4" aria-hidden />
+          )}
           Save version
         </Button>
         <span className="text-xs text-muted-foreground">Autosaved while you edit</span>
       </div>
       {error ? (
-        <p role="alert" className="mb-3 rounded-md border border-destructive/40 bg-destructive/10 p-2 text-sm text-destructive">
+        <p
+          role="alert"
+          className="mb-3 rounded-md border border-destructive/40 bg-destructive/10 p-2 text-sm text-destructive"
+        >
           {error}
         </p>
       ) : status ? (
@@ -109,7 +129,9 @@ export function VersionHistoryPanel({ documentId, open, onClose }: { documentId:
         </div>
       ) : versions.length === 0 ? (
         listed ? (
-          <p className="text-sm text-muted-foreground">No versions yet. Save one before a big edit, or wait for the first autosave.</p>
+          <p className="text-sm text-muted-foreground">
+            No versions yet. Save one before a big edit, or wait for the first autosave.
+          </p>
         ) : null
       ) : (
         <ul className="flex flex-col gap-2">
@@ -117,13 +139,20 @@ export function VersionHistoryPanel({ documentId, open, onClose }: { documentId:
             <li
               key={version.id}
               data-version={version.id}
-              className={cn("rounded-lg border bg-white/[0.03] p-3", index === 0 ? "border-electric-blue/50" : "border-white/10")}
+              className={cn(
+                "rounded-lg border bg-white/[0.03] p-3",
+                index === 0 ? "border-electric-blue/50" : "border-white/10",
+              )}
             >
               <div className="flex items-center gap-2">
                 <span className="text-sm font-medium">{formatVersionTime(version.created_at)}</span>
-                <span className="rounded bg-white/10 px-1.5 py-0.5 text-[10px] uppercase tracking-wide text-muted-foreground">{version.reason}</span>
+                <span className="rounded bg-white/10 px-1.5 py-0.5 text-[10px] uppercase tracking-wide text-muted-foreground">
+                  {version.reason}
+                </span>
               </div>
-              <p className="mt-1 line-clamp-2 text-xs text-muted-foreground">{version.preview === "" ? "No text in this version." : version.preview}</p>
+              <p className="mt-1 line-clamp-2 text-xs text-muted-foreground">
+                {version.preview === "" ? "No text in this version." : version.preview}
+              </p>
               <p className="mt-1 text-xs text-muted-foreground">
                 {`${version.block_count} block${version.block_count === 1 ? "" : "s"} · ${version.char_count.toLocaleString()} chars`}
               </p>
@@ -135,7 +164,11 @@ export function VersionHistoryPanel({ documentId, open, onClose }: { documentId:
                   onClick={() => void restore(version)}
                   className="flex items-center gap-1 rounded-md px-2 py-1 text-xs text-electric-blue hover:bg-electric-blue/10 disabled:opacity-50"
                 >
-                  {running === version.id ? <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden /> : <RotateCcw className="h-3.5 w-3.5" aria-hidden />}
+                  {running === version.id ? (
+                    <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden />
+                  ) : (
+                    <RotateCcw className="h-3.5 w-3.5" aria-hidden />
+                  )}
                   Restore
                 </button>
                 <IconButton

@@ -16,13 +16,7 @@ import {
   textBeforeSlash,
 } from "../editor/blockMenu";
 import { formatVersionTime, noteDateText } from "../noteDates";
-import {
-  categoryImages,
-  noteTemplates,
-  templateCategories,
-  templateImage,
-  templatesIn,
-} from "../noteTemplates";
+import { categoryImages, noteTemplates, templateCategories, templateImage, templatesIn } from "../noteTemplates";
 import {
   buildOutline,
   countWordTokens,
@@ -33,17 +27,34 @@ import {
   noteWordCount,
   readingTimeText,
 } from "./outline";
-import { applyPropertyForm, formFor, newPropertyForm, propertyDateText, propertyKind, withKind, withoutProperty } from "./properties";
+import {
+  applyPropertyForm,
+  formFor,
+  newPropertyForm,
+  propertyDateText,
+  propertyKind,
+  withKind,
+  withoutProperty,
+} from "./properties";
 
 const block = (id: string, block_type: string, content: string): Block => ({
-  id, document_id: "n", block_type, content, position: 0, parent_id: null, props: {},
+  id,
+  document_id: "n",
+  block_type,
+  content,
+  position: 0,
+  parent_id: null,
+  props: {},
 });
 
 describe("outline and counts", () => {
   it("lists non-empty headings in order with their levels, at most 100", () => {
     const blocks = [
-      block("a", "heading1", "  Intro "), block("b", "text", "body"), block("c", "heading2", "   "),
-      block("d", "heading3", "Detail"), block("e", "quote", "Not a heading"),
+      block("a", "heading1", "  Intro "),
+      block("b", "text", "body"),
+      block("c", "heading2", "   "),
+      block("d", "heading3", "Detail"),
+      block("e", "quote", "Not a heading"),
     ];
     expect(buildOutline(blocks)).toEqual([
       { blockId: "a", level: 1, text: "Intro" },
@@ -137,20 +148,25 @@ describe("properties", () => {
 
   it("saves a form in the panel's order of checks", () => {
     const props = { Status: "draft", Pages: 3 };
-    const save = (form: Partial<ReturnType<typeof newPropertyForm>>) => applyPropertyForm(props, { ...newPropertyForm(), ...form });
+    const save = (form: Partial<ReturnType<typeof newPropertyForm>>) =>
+      applyPropertyForm(props, { ...newPropertyForm(), ...form });
     expect(save({ name: "  " })).toEqual({ error: "Give the property a name." });
     expect(save({ name: " Tags ", value: "x" })).toEqual({ error: '"Tags" is reserved for the note itself.' });
     expect(save({ name: "UPDATED", value: "x" })).toEqual({ error: '"UPDATED" is reserved for the note itself.' });
     expect(save({ name: "Count", kind: "number", value: "12 apples" })).toEqual({ error: "That is not a number." });
     expect(save({ name: "Count", kind: "number", value: " " })).toEqual({ error: "That is not a number." });
-    expect(save({ name: "Count", kind: "number", value: "0" })).toEqual({ properties: { Status: "draft", Pages: 3, Count: 0 } });
+    expect(save({ name: "Count", kind: "number", value: "0" })).toEqual({
+      properties: { Status: "draft", Pages: 3, Count: 0 },
+    });
     expect(save({ name: "Note", value: "   " })).toEqual({ error: "Give the property a value, or remove it instead." });
     expect(save({ name: "Done", kind: "boolean", value: "true" })).toEqual({ properties: { ...props, Done: true } });
     expect(save({ name: "Done", kind: "boolean", value: "yes" })).toEqual({ properties: { ...props, Done: false } });
     // A name differing only in letter case replaces the old entry.
     expect(save({ name: "status", value: " final " })).toEqual({ properties: { Pages: 3, status: "final" } });
     // An edited property keeps its name whatever the name field holds.
-    expect(applyPropertyForm(props, { ...formFor("Pages", 3), name: "ignored", value: "4" })).toEqual({ properties: { Status: "draft", Pages: 4 } });
+    expect(applyPropertyForm(props, { ...formFor("Pages", 3), name: "ignored", value: "4" })).toEqual({
+      properties: { Status: "draft", Pages: 4 },
+    });
   });
 
   it("stores a name that plain assignment would drop", () => {
@@ -201,7 +217,9 @@ describe("the block menu and the pickers", () => {
   });
 
   it("offers the first five matching notes", () => {
-    const docs = ["Alpha", "alphabet", "Beta", "ALPS", "Alpine", "alpaca", "alpha two"].map((t, i) => note(`${i}`, { title: t }));
+    const docs = ["Alpha", "alphabet", "Beta", "ALPS", "Alpine", "alpaca", "alpha two"].map((t, i) =>
+      note(`${i}`, { title: t }),
+    );
     expect(pickerNotes(docs, "al").map((d) => d.title)).toEqual(["Alpha", "alphabet", "ALPS", "Alpine", "alpaca"]);
     expect(pickerNotes(docs, "")).toHaveLength(5);
     expect(pickerNotes(docs, "zz")).toEqual([]);
@@ -235,7 +253,12 @@ describe("the template catalogue", () => {
   it("lists a category in catalogue order and every template for all", () => {
     expect(templatesIn("all")).toEqual(noteTemplates);
     expect(templatesIn("gamedev").map((t) => t.id)).toEqual(["gdd_master"]);
-    expect(templatesIn("finance").map((t) => t.id)).toEqual(["finance", "finance_budget", "finance_invest", "finance_debt"]);
+    expect(templatesIn("finance").map((t) => t.id)).toEqual([
+      "finance",
+      "finance_budget",
+      "finance_invest",
+      "finance_debt",
+    ]);
   });
 
   it("every template id is one the back-end's template table knows", () => {

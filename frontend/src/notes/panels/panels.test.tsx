@@ -123,8 +123,15 @@ describe("PropertiesPanel", () => {
 });
 
 const version = (id: string, fields: Partial<DocumentVersionSummary> = {}): DocumentVersionSummary => ({
-  id, document_id: "n1", title: "T", reason: "edit", created_at: "2026-02-03T10:05:00Z", block_count: 1, char_count: 1234,
-  preview: "preview text", ...fields,
+  id,
+  document_id: "n1",
+  title: "T",
+  reason: "edit",
+  created_at: "2026-02-03T10:05:00Z",
+  block_count: 1,
+  char_count: 1234,
+  preview: "preview text",
+  ...fields,
 });
 
 describe("VersionHistoryPanel", () => {
@@ -143,7 +150,9 @@ describe("VersionHistoryPanel", () => {
     expect(screen.getByRole("status").textContent).toBe("Version saved.");
     expect(await screen.findByText(/^1 block · /)).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Save version" }));
-    await waitFor(() => expect(screen.getByRole("status").textContent).toBe("This note is already saved exactly as it is."));
+    await waitFor(() =>
+      expect(screen.getByRole("status").textContent).toBe("This note is already saved exactly as it is."),
+    );
     expect(document.querySelectorAll("[data-version]")).toHaveLength(2);
   });
 
@@ -192,7 +201,9 @@ describe("VersionHistoryPanel", () => {
     const view = render(<VersionHistoryPanel documentId="n1" open={false} onClose={() => {}} />);
     expect(view.container.textContent).toBe("");
     view.rerender(<VersionHistoryPanel documentId="n1" open onClose={() => {}} />);
-    expect(await screen.findByText("No versions yet. Save one before a big edit, or wait for the first autosave.")).toBeTruthy();
+    expect(
+      await screen.findByText("No versions yet. Save one before a big edit, or wait for the first autosave."),
+    ).toBeTruthy();
     expect(screen.getAllByRole("button", { name: "Close history" })).toHaveLength(1);
   });
 });
@@ -228,7 +239,9 @@ describe("FootnotesPanel", () => {
     expect(await screen.findByText(/No footnotes yet\. Type/)).toBeTruthy();
     fail = true;
     fireEvent.click(screen.getByTitle("Re-read the note"));
-    expect((await screen.findByRole("alert")).textContent).toBe("Failed to load blocks for footnotes: database is locked");
+    expect((await screen.findByRole("alert")).textContent).toBe(
+      "Failed to load blocks for footnotes: database is locked",
+    );
     expect(screen.queryByText(/No footnotes yet/)).toBeNull();
   });
 
@@ -268,7 +281,10 @@ describe("OutlinePanel", () => {
     const card = screen.getByRole("heading", { name: "Stats" }).closest("section") as HTMLElement;
     expect(card.contains(reading)).toBe(false);
     expect(card.compareDocumentPosition(reading) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
-    expect(reading.compareDocumentPosition(screen.getByRole("heading", { name: "Outline" })) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+    expect(
+      reading.compareDocumentPosition(screen.getByRole("heading", { name: "Outline" })) &
+        Node.DOCUMENT_POSITION_FOLLOWING,
+    ).toBeTruthy();
   });
 
   it("a goal of 500 with 750 words is reached with +250 and a full bar", () => {
@@ -298,7 +314,9 @@ describe("NoteAssistantPanel", () => {
     const onApply = vi.fn();
     render(<NoteAssistantPanel documentId="n1" tags={["garden"]} onApply={onApply} />);
     fireEvent.click(screen.getByRole("button", { name: "Summarize note" }));
-    expect((await screen.findByRole("alert")).textContent).toBe("No model selected. Open the agent settings and pick one.");
+    expect((await screen.findByRole("alert")).textContent).toBe(
+      "No model selected. Open the agent settings and pick one.",
+    );
     fireEvent.click(screen.getByRole("button", { name: "Suggest tags" }));
     const owned = await screen.findByRole("button", { name: "garden" });
     expect((owned as HTMLButtonElement).disabled).toBe(true);

@@ -65,7 +65,8 @@ export function applyPropertyForm(
 ): { properties: JsonObject } | { error: string } {
   const name = (form.existing ?? form.name).trim();
   if (name === "") return { error: "Give the property a name." };
-  if (reservedPropertyNames.includes(name.toLowerCase())) return { error: `"${name}" is reserved for the note itself.` };
+  if (reservedPropertyNames.includes(name.toLowerCase()))
+    return { error: `"${name}" is reserved for the note itself.` };
   let value: JsonValue;
   if (form.kind === "boolean") {
     value = form.value === "true";

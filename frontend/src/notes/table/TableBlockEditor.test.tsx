@@ -24,14 +24,23 @@ function tableBackEnd(extra: Record<string, unknown> = {}) {
     set_table_data: ({ blockId, table }: Record<string, unknown>) => {
       const shaped = normalizeTable(table as TableData);
       stored.push(shaped);
-      return { id: blockId, document_id: "n1", block_type: "table", content: "", position: 0, parent_id: null, props: { table: shaped } };
+      return {
+        id: blockId,
+        document_id: "n1",
+        block_type: "table",
+        content: "",
+        position: 0,
+        parent_id: null,
+        props: { table: shaped },
+      };
     },
     ...extra,
   }).install();
   return { ipc, stored };
 }
 
-const cell = (row: number, column: string) => screen.getByRole("textbox", { name: `Row ${row}, ${column}` }) as HTMLInputElement;
+const cell = (row: number, column: string) =>
+  screen.getByRole("textbox", { name: `Row ${row}, ${column}` }) as HTMLInputElement;
 const wait = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
 
 function editor(props: JsonObject) {
@@ -75,22 +84,29 @@ describe("TableBlockEditor", () => {
 
   it.each([
     ["a cell", () => cell(1, "A"), (t: TableData) => t.rows[0]?.[0]],
-    ["a column name", () => screen.getByRole("textbox", { name: "Column 1 name" }) as HTMLInputElement, (t: TableData) => t.columns[0]],
-  ])("%s being edited keeps its typed blank when the trimmed form is stored, and shows that form once left", async (_, input, text) => {
-    const { stored } = tableBackEnd();
-    editor({ table: { columns: ["A"], rows: [[""]], header: true } });
-    act(() => input().focus());
-    fireEvent.change(input(), { target: { value: "New " } });
-    await wait(400);
-    expect(stored.map(text)).toEqual(["New"]);
-    expect(input().value).toBe("New ");
-    fireEvent.change(input(), { target: { value: "New York " } });
-    await wait(400);
-    expect(stored.map(text)).toEqual(["New", "New York"]);
-    expect(input().value).toBe("New York ");
-    act(() => input().blur());
-    expect(input().value).toBe("New York");
-  });
+    [
+      "a column name",
+      () => screen.getByRole("textbox", { name: "Column 1 name" }) as HTMLInputElement,
+      (t: TableData) => t.columns[0],
+    ],
+  ])(
+    "%s being edited keeps its typed blank when the trimmed form is stored, and shows that form once left",
+    async (_, input, text) => {
+      const { stored } = tableBackEnd();
+      editor({ table: { columns: ["A"], rows: [[""]], header: true } });
+      act(() => input().focus());
+      fireEvent.change(input(), { target: { value: "New " } });
+      await wait(400);
+      expect(stored.map(text)).toEqual(["New"]);
+      expect(input().value).toBe("New ");
+      fireEvent.change(input(), { target: { value: "New York " } });
+      await wait(400);
+      expect(stored.map(text)).toEqual(["New", "New York"]);
+      expect(input().value).toBe("New York ");
+      act(() => input().blur());
+      expect(input().value).toBe("New York");
+    },
+  );
 
   it("an answer that comes after another change is not shown over it", async () => {
     let release: (() => void) | null = null;
@@ -155,7 +171,16 @@ describe("TableBlockEditor", () => {
 
   it("arrows move at the edges of a cell's text only", () => {
     tableBackEnd();
-    editor({ table: { columns: ["A", "B"], rows: [["ab", ""], ["", ""]], header: true } });
+    editor({
+      table: {
+        columns: ["A", "B"],
+        rows: [
+          ["ab", ""],
+          ["", ""],
+        ],
+        header: true,
+      },
+    });
     const first = cell(1, "A");
     first.focus();
     first.setSelectionRange(1, 1);

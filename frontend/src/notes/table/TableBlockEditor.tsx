@@ -71,7 +71,13 @@ export function TableBlockEditor({ block, write }: { block: Pick<Block, "id" | "
           <thead>
             <tr>
               {table.columns.map((name, column) => (
-                <th key={column} className={cn("group/col relative min-w-[8rem] border-b border-r border-white/10 p-0", table.header && "bg-electric-blue/10")}>
+                <th
+                  key={column}
+                  className={cn(
+                    "group/col relative min-w-[8rem] border-b border-r border-white/10 p-0",
+                    table.header && "bg-electric-blue/10",
+                  )}
+                >
                   <input
                     ref={keep("name", -1, column)}
                     value={name}
@@ -126,7 +132,10 @@ export function TableBlockEditor({ block, write }: { block: Pick<Block, "id" | "
           </tbody>
         </table>
       </div>
-      <p role="status" className={cn("px-3 py-1.5 text-xs", status === "error" ? "text-destructive" : "text-muted-foreground")}>
+      <p
+        role="status"
+        className={cn("px-3 py-1.5 text-xs", status === "error" ? "text-destructive" : "text-muted-foreground")}
+      >
         {statusText}
       </p>
     </div>

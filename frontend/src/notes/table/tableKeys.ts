@@ -12,7 +12,12 @@ export interface TableMoves extends Pick<TableFocus, "focusCell" | "focusName"> 
   appendRowAndFocus(column: number): void;
 }
 
-export function onCellKey(event: KeyboardEvent<HTMLInputElement>, row: number, column: number, moves: TableMoves): void {
+export function onCellKey(
+  event: KeyboardEvent<HTMLInputElement>,
+  row: number,
+  column: number,
+  moves: TableMoves,
+): void {
   const { rowCount, columnCount, focusCell, appendRowAndFocus } = moves;
   const input = event.currentTarget;
   const lastRow = rowCount - 1;

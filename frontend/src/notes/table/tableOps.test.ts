@@ -42,7 +42,13 @@ describe("cleaning and normalising", () => {
     expect(normalizeTable(table(many, [])).columns).toHaveLength(12);
     expect(normalizeTable(table([], [])).columns).toEqual(["Column 1"]);
     expect(normalizeTable(table(["a", "  ", "\n"], [["1"], ["1", "2", "3", "4"]]))).toEqual(
-      table(["a", "Column 2", "Column 3"], [["1", "", ""], ["1", "2", "3"]]),
+      table(
+        ["a", "Column 2", "Column 3"],
+        [
+          ["1", "", ""],
+          ["1", "2", "3"],
+        ],
+      ),
     );
     expect(normalizeTable(table(["a"], [], false))).toEqual(table(["a"], [[""]], false));
     expect(normalizeTable(sized(1, 250)).rows).toHaveLength(200);
@@ -54,15 +60,27 @@ describe("cleaning and normalising", () => {
     expect(tableFromProps({ table: "text" })).toEqual(defaultTable());
     expect(tableFromProps({ table: [["a"], [["1"]], true] })).toEqual(defaultTable());
     expect(tableFromProps({ table: { columns: ["a"] } })).toEqual(defaultTable());
-    expect(tableFromProps({ table: { columns: ["a", 2, null], rows: [[1, true], "row", [" x "]], header: 0 } })).toEqual(
-      table(["a", "2", "Column 3"], [["1", "true", ""], ["x", "", ""]], true),
+    expect(
+      tableFromProps({ table: { columns: ["a", 2, null], rows: [[1, true], "row", [" x "]], header: 0 } }),
+    ).toEqual(
+      table(
+        ["a", "2", "Column 3"],
+        [
+          ["1", "true", ""],
+          ["x", "", ""],
+        ],
+        true,
+      ),
     );
     expect(tableFromProps({ table: { columns: ["a"], rows: [], header: false } })).toEqual(table(["a"], [[""]], false));
   });
 
   it("a block turned into a table starts with the default table beside its other props", () => {
     const made = propsWithDefaultTable({ completed: true });
-    expect(made).toEqual({ completed: true, table: { columns: ["Column 1", "Column 2"], rows: [["", ""]], header: true } });
+    expect(made).toEqual({
+      completed: true,
+      table: { columns: ["Column 1", "Column 2"], rows: [["", ""]], header: true },
+    });
     expect(tableFromProps(made)).toEqual(defaultTable());
     expect(propsWithDefaultTable({ table: { columns: ["Kept"], rows: [["x"]], header: false } })).toBeNull();
   });
@@ -81,7 +99,10 @@ describe("editing", () => {
 
   it("rows and columns stop at their limits and never fall below one", () => {
     expect(addTableRow(sized(2, 200)).rows).toHaveLength(200);
-    expect(addTableRow(defaultTable()).rows).toEqual([["", ""], ["", ""]]);
+    expect(addTableRow(defaultTable()).rows).toEqual([
+      ["", ""],
+      ["", ""],
+    ]);
     expect(addTableColumn(sized(12, 1)).columns).toHaveLength(12);
     expect(addTableColumn(defaultTable())).toEqual(table(["Column 1", "Column 2", "Column 3"], [["", "", ""]]));
     expect(addTableColumn(defaultTable(), "Price").columns[2]).toBe("Price");
@@ -102,9 +123,21 @@ describe("editing", () => {
 
 describe("pasting a copied grid", () => {
   it.each([
-    ["a\tb\nc\td\n\n", [["a", "b"], ["c", "d"]]],
+    [
+      "a\tb\nc\td\n\n",
+      [
+        ["a", "b"],
+        ["c", "d"],
+      ],
+    ],
     ["a\r\nb\rc", [["a"], ["b"], ["c"]]],
-    [" a \t b\nc", [["a", "b"], ["c", ""]]],
+    [
+      " a \t b\nc",
+      [
+        ["a", "b"],
+        ["c", ""],
+      ],
+    ],
     ["   \n\t", null],
     ["", null],
   ])("parsePastedGrid(%j)", (text, grid) => {
@@ -116,13 +149,28 @@ describe("pasting a copied grid", () => {
     expect(pastesNames(defaultTable(), 0, 0, grid)).toBe(true);
     const pasted = pasteGridIntoTable(defaultTable(), 0, 0, grid, true);
     expect(pasted.table).toEqual(
-      table(["Name", "Age", "City"], [["Ada", "36", "London"], ["Alan", "41", "Wilmslow"]]),
+      table(
+        ["Name", "Age", "City"],
+        [
+          ["Ada", "36", "London"],
+          ["Alan", "41", "Wilmslow"],
+        ],
+      ),
     );
     expect(pasted.focus).toEqual({ row: 1, column: 2 });
   });
 
   it("empty names in the first row keep the current names", () => {
-    const pasted = pasteGridIntoTable(table(["Keep", "B"], [["", ""]]), 0, 0, [["", "New"], ["1", "2"]], true);
+    const pasted = pasteGridIntoTable(
+      table(["Keep", "B"], [["", ""]]),
+      0,
+      0,
+      [
+        ["", "New"],
+        ["1", "2"],
+      ],
+      true,
+    );
     expect(pasted.table.columns).toEqual(["Keep", "New"]);
   });
 
@@ -146,7 +194,10 @@ describe("pasting a copied grid", () => {
   it("a paste below the table appends rows and leaves the input alone", () => {
     const start = defaultTable();
     const pasted = pasteGridIntoTable(start, 0, 1, [["x"], ["y"]], false);
-    expect(pasted.table.rows).toEqual([["", "x"], ["", "y"]]);
+    expect(pasted.table.rows).toEqual([
+      ["", "x"],
+      ["", "y"],
+    ]);
     expect(start.rows).toEqual([["", ""]]);
   });
 });

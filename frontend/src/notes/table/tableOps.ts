@@ -68,7 +68,9 @@ const inside = (table: TableData, row: number, column: number) =>
 
 export function setTableCell(table: TableData, row: number, column: number, text: string): TableData {
   if (!inside(table, row, column)) return table;
-  const rows = table.rows.map((cells, r) => (r === row ? cells.map((cell, c) => (c === column ? typedText(text) : cell)) : cells));
+  const rows = table.rows.map((cells, r) =>
+    r === row ? cells.map((cell, c) => (c === column ? typedText(text) : cell)) : cells,
+  );
   return { ...table, rows };
 }
 

@@ -80,9 +80,11 @@ export function useTableData(block: Pick<Block, "id" | "props">, write: BlockWri
     if (block.props && "table" in block.props) return;
     let current = true;
     const asked = edits.current;
-    blockCalls.getTable(blockId)
+    blockCalls
+      .getTable(blockId)
       .then((answer) => {
-        if (current && edits.current === asked) setTable(tableFromProps({ table: answer as unknown as Block["props"] }));
+        if (current && edits.current === asked)
+          setTable(tableFromProps({ table: answer as unknown as Block["props"] }));
       })
       .catch(() => {});
     return () => {

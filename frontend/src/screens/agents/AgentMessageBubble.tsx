@@ -5,7 +5,11 @@ import { cn } from "../../text/cn";
 export function AgentMessageBubble({ role, content }: { role: string; content: string }) {
   const mine = role === "user";
   return (
-    <div className={cn("flex", mine ? "justify-end" : "justify-start")} data-testid="agent-message" data-role={mine ? "user" : "assistant"}>
+    <div
+      className={cn("flex", mine ? "justify-end" : "justify-start")}
+      data-testid="agent-message"
+      data-role={mine ? "user" : "assistant"}
+    >
       <div className="max-w-[75%]">
         {mine ? null : <div className="mb-1 text-[11px] uppercase tracking-wide text-muted-foreground">Agent</div>}
         <div

@@ -10,8 +10,20 @@ afterEach(resetPage);
 
 const AT = "2026-05-01T10:00:00Z";
 const agent = (id: string, name: string): Agent => ({ id, name, instructions: "", created_at: AT, updated_at: AT });
-const session = (id: string, agentId: string, title: string): AgentSession => ({ id, agent_id: agentId, title, created_at: AT, updated_at: AT });
-const message = (id: string, sessionId: string, role: string, content: string): AgentMessage => ({ id, session_id: sessionId, role, content, created_at: AT });
+const session = (id: string, agentId: string, title: string): AgentSession => ({
+  id,
+  agent_id: agentId,
+  title,
+  created_at: AT,
+  updated_at: AT,
+});
+const message = (id: string, sessionId: string, role: string, content: string): AgentMessage => ({
+  id,
+  session_id: sessionId,
+  role,
+  content,
+  created_at: AT,
+});
 
 /** A promise the test settles when it chooses. */
 function later<T>() {
@@ -26,11 +38,15 @@ function screenWith(send: () => Promise<AgentReply>) {
   const bridge = fakeBridge({
     list_agents: [agent("a1", "Gardener"), agent("a2", "Editor")],
     get_agent_settings: { base_url: "", model: "fake-chat" },
-    list_agent_sessions: ({ agentId }: Record<string, unknown>) => (agentId === "a1" ? [session("s1", "a1", "Beds")] : [session("s2", "a2", "Drafts")]),
+    list_agent_sessions: ({ agentId }: Record<string, unknown>) =>
+      agentId === "a1" ? [session("s1", "a1", "Beds")] : [session("s2", "a2", "Drafts")],
     list_agent_memories: [],
-    list_agent_messages: ({ sessionId }: Record<string, unknown>) => (sessionId === "s1" ? [message("m1", "s1", "user", "Hello")] : []),
+    list_agent_messages: ({ sessionId }: Record<string, unknown>) =>
+      sessionId === "s1" ? [message("m1", "s1", "user", "Hello")] : [],
     send_agent_message: send,
-    extract_agent_memories: [{ id: "f1", agent_id: "a1", content: "Grows beans", source_session_id: "s1", created_at: AT }],
+    extract_agent_memories: [
+      { id: "f1", agent_id: "a1", content: "Grows beans", source_session_id: "s1", created_at: AT },
+    ],
   }).install();
   renderAt("/agents", <AgentsScreen />);
   return bridge;
@@ -75,7 +91,11 @@ describe("AgentsScreen sending", () => {
     expect(bubbles()).toEqual([]);
     expect(screen.queryByText("Runner beans.")).toBeNull();
     expect(screen.queryByText("Grows beans")).toBeNull();
-    expect(within(screen.getByRole("list", { name: "Conversations" })).getAllByRole("listitem").map((row) => row.textContent)).toEqual(["Drafts"]);
+    expect(
+      within(screen.getByRole("list", { name: "Conversations" }))
+        .getAllByRole("listitem")
+        .map((row) => row.textContent),
+    ).toEqual(["Drafts"]);
   });
 
   it("a reply still in view is added once, renames its conversation and brings the new facts", async () => {

@@ -32,13 +32,11 @@ export function AgentsScreen() {
           <h1 className="flex items-center gap-2 text-2xl font-semibold">
             <Bot className="h-6 w-6 text-electric-blue" aria-hidden /> Agents
           </h1>
-          <p className="mt-1 text-sm text-muted-foreground">{countOf(screen.agents.length, "agent")} · conversations and memory are saved locally</p>
+          <p className="mt-1 text-sm text-muted-foreground">
+            {countOf(screen.agents.length, "agent")} · conversations and memory are saved locally
+          </p>
         </div>
-        <Button
-          look="plain"
-          onClick={() => screen.setEditingSettings(true)}
-          className="flex items-center gap-2"
-        >
+        <Button look="plain" onClick={() => screen.setEditingSettings(true)} className="flex items-center gap-2">
           <Settings2 className="h-4 w-4" aria-hidden /> {model || "Choose a model"}
         </Button>
       </header>
@@ -59,7 +57,10 @@ export function AgentsScreen() {
       </div>
 
       {screen.creating ? (
-        <NewAgentDialog onCreate={(name, instructions) => void screen.createAgent(name, instructions)} onCancel={() => screen.setCreating(false)} />
+        <NewAgentDialog
+          onCreate={(name, instructions) => void screen.createAgent(name, instructions)}
+          onCancel={() => screen.setCreating(false)}
+        />
       ) : null}
       {screen.editingSettings ? (
         <ModelSettingsDialog
@@ -78,7 +79,8 @@ function FirstAgentPrompt({ screen }: { screen: AgentsScreenView }) {
       <Bot className="h-10 w-10 text-electric-blue" aria-hidden />
       <h2 className="text-xl font-semibold">Create your first agent</h2>
       <p className="max-w-md text-sm text-muted-foreground">
-        An agent remembers what you tell it between sessions, and can read your notes for context. It runs entirely on a local model.
+        An agent remembers what you tell it between sessions, and can read your notes for context. It runs entirely on a
+        local model.
       </p>
       <Button look="primary" size="large" onClick={() => screen.setCreating(true)}>
         New agent

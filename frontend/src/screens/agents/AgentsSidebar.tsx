@@ -15,7 +15,14 @@ export function AgentsSidebar({ screen }: { screen: AgentsScreenView }) {
       ) : (
         <ul className="space-y-0.5" aria-label="Agents">
           {agents.map((a) => (
-            <Row key={a.id} text={a.name} selected={a.id === agentId} onSelect={() => selectAgent(a.id)} deleteLabel="Delete agent" onDelete={() => void screen.deleteAgent(a)} />
+            <Row
+              key={a.id}
+              text={a.name}
+              selected={a.id === agentId}
+              onSelect={() => selectAgent(a.id)}
+              deleteLabel="Delete agent"
+              onDelete={() => void screen.deleteAgent(a)}
+            />
           ))}
         </ul>
       )}
@@ -24,13 +31,24 @@ export function AgentsSidebar({ screen }: { screen: AgentsScreenView }) {
         <>
           <SectionHead title="Conversations" addLabel="New chat" onAdd={() => void screen.newChat()} className="mt-6" />
           {sessions.length === 0 ? (
-            <button type="button" onClick={() => void screen.newChat()} className="text-sm text-electric-blue hover:underline">
+            <button
+              type="button"
+              onClick={() => void screen.newChat()}
+              className="text-sm text-electric-blue hover:underline"
+            >
               Start the first conversation
             </button>
           ) : (
             <ul className="space-y-0.5" aria-label="Conversations">
               {sessions.map((s) => (
-                <Row key={s.id} text={s.title} selected={s.id === sessionId} onSelect={() => selectSession(s.id)} deleteLabel="Delete conversation" onDelete={() => void screen.deleteSession(s)} />
+                <Row
+                  key={s.id}
+                  text={s.title}
+                  selected={s.id === sessionId}
+                  onSelect={() => selectSession(s.id)}
+                  deleteLabel="Delete conversation"
+                  onDelete={() => void screen.deleteSession(s)}
+                />
               ))}
             </ul>
           )}
@@ -49,7 +67,8 @@ function MemoryList({ screen: { memories, forget } }: { screen: AgentsScreenView
       </h2>
       {memories.length === 0 ? (
         <p className="text-xs text-muted-foreground">
-          Nothing remembered yet. After a few exchanges the agent saves what it learns, and carries it into new conversations.
+          Nothing remembered yet. After a few exchanges the agent saves what it learns, and carries it into new
+          conversations.
         </p>
       ) : (
         <ul className="space-y-1" aria-label="Memory">
@@ -80,8 +99,18 @@ function SectionHead(props: { title: string; addLabel: string; onAdd(): void; cl
 
 function Row(props: { text: string; selected: boolean; onSelect(): void; deleteLabel: string; onDelete(): void }) {
   return (
-    <li className={cn("group flex items-center gap-1 rounded-md pr-1", props.selected ? "bg-electric-blue/15 text-electric-blue" : "hover:bg-white/5")}>
-      <button type="button" aria-current={props.selected || undefined} onClick={props.onSelect} className="min-w-0 flex-1 truncate px-2 py-1.5 text-left text-sm">
+    <li
+      className={cn(
+        "group flex items-center gap-1 rounded-md pr-1",
+        props.selected ? "bg-electric-blue/15 text-electric-blue" : "hover:bg-white/5",
+      )}
+    >
+      <button
+        type="button"
+        aria-current={props.selected || undefined}
+        onClick={props.onSelect}
+        className="min-w-0 flex-1 truncate px-2 py-1.5 text-left text-sm"
+      >
         {props.text}
       </button>
       <IconButton label={props.deleteLabel} look="rowDelete" onClick={props.onDelete}>

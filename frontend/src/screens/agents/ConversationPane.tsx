@@ -19,13 +19,16 @@ export function ConversationPane({ screen, agent }: { screen: AgentsScreenView; 
           </h2>
           <p className="truncate text-sm text-muted-foreground">{agent.instructions.trim() || "No instructions yet"}</p>
         </div>
-        <span className="shrink-0 rounded-full border border-electric-blue/40 px-2 py-0.5 text-xs text-electric-blue">{model || "no model"}</span>
+        <span className="shrink-0 rounded-full border border-electric-blue/40 px-2 py-0.5 text-xs text-electric-blue">
+          {model || "no model"}
+        </span>
       </div>
 
       <div ref={scroller} className="min-h-0 flex-1 space-y-4 overflow-y-auto px-6 py-4" data-testid="agent-messages">
         {messages.length === 0 && pendingText === null ? (
           <p className="mx-auto mt-10 max-w-md text-center text-sm text-muted-foreground">
-            {agent.name} is ready. It remembers what it learns here, so the next conversation starts where this one left off.
+            {agent.name} is ready. It remembers what it learns here, so the next conversation starts where this one left
+            off.
           </p>
         ) : null}
         {messages.map((m) => (
@@ -37,7 +40,11 @@ export function ConversationPane({ screen, agent }: { screen: AgentsScreenView; 
             <div className="flex items-center gap-2 text-sm text-muted-foreground" data-testid="agent-thinking">
               <span className="flex gap-1" aria-hidden>
                 {[0, 150, 300].map((delay) => (
-                  <span key={delay} className="h-1.5 w-1.5 animate-pulse rounded-full bg-electric-blue" style={{ animationDelay: `${delay}ms` }} />
+                  <span
+                    key={delay}
+                    className="h-1.5 w-1.5 animate-pulse rounded-full bg-electric-blue"
+                    style={{ animationDelay: `${delay}ms` }}
+                  />
                 ))}
               </span>
               {model || "model"} is thinking

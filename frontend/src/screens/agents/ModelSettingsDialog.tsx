@@ -10,9 +10,14 @@ import { agentClient } from "../../backend/clients/agentClient";
 import { activePreset, foundModelsText, modelAfterSearch, modelServerPresets } from "./agentLists";
 import { Button } from "../../ui/Button";
 
-const FIELD = "w-full rounded-md border border-white/10 bg-background px-3 py-2 text-sm outline-none focus:border-electric-blue/60";
+const FIELD =
+  "w-full rounded-md border border-white/10 bg-background px-3 py-2 text-sm outline-none focus:border-electric-blue/60";
 
-export function ModelSettingsDialog(props: { settings: AgentSettings; onSave(baseUrl: string, model: string): void; onCancel(): void }) {
+export function ModelSettingsDialog(props: {
+  settings: AgentSettings;
+  onSave(baseUrl: string, model: string): void;
+  onCancel(): void;
+}) {
   const [baseUrl, setBaseUrl] = useState(props.settings.base_url);
   const [model, setModel] = useState(props.settings.model);
   const [searching, setSearching] = useState(false);
@@ -52,7 +57,9 @@ export function ModelSettingsDialog(props: { settings: AgentSettings; onSave(bas
             onClick={() => setBaseUrl(preset.baseUrl)}
             className={cn(
               "rounded-md border px-3 py-1.5 text-sm transition",
-              active === preset.label ? "border-electric-blue/70 bg-electric-blue/15 text-electric-blue" : "border-white/10 text-muted-foreground hover:bg-white/10",
+              active === preset.label
+                ? "border-electric-blue/70 bg-electric-blue/15 text-electric-blue"
+                : "border-white/10 text-muted-foreground hover:bg-white/10",
             )}
           >
             {preset.label}
@@ -61,8 +68,15 @@ export function ModelSettingsDialog(props: { settings: AgentSettings; onSave(bas
       </div>
       <label className="flex flex-col gap-1 text-sm">
         Server URL
-        <input value={baseUrl} onChange={(event) => setBaseUrl(event.target.value)} placeholder={modelServerPresets[0].baseUrl} className={FIELD} />
-        <span className="text-xs text-muted-foreground">Any OpenAI-compatible endpoint. Ollama and LM Studio are the usual two.</span>
+        <input
+          value={baseUrl}
+          onChange={(event) => setBaseUrl(event.target.value)}
+          placeholder={modelServerPresets[0].baseUrl}
+          className={FIELD}
+        />
+        <span className="text-xs text-muted-foreground">
+          Any OpenAI-compatible endpoint. Ollama and LM Studio are the usual two.
+        </span>
       </label>
       <div className="flex flex-col gap-1 text-sm">
         <label htmlFor="agent-model">Model</label>
@@ -86,7 +100,11 @@ export function ModelSettingsDialog(props: { settings: AgentSettings; onSave(bas
             onClick={() => void find()}
             className="flex items-center gap-1.5 px-3 py-0"
           >
-            {searching ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <Search className="h-4 w-4" aria-hidden />}
+            {searching ? (
+              <Loader2 className="h-4 w-4 animate-spin" aria-hidden />
+            ) : (
+              <Search className="h-4 w-4" aria-hidden />
+            )}
             Find
           </Button>
         </div>
@@ -101,7 +119,11 @@ export function ModelSettingsDialog(props: { settings: AgentSettings; onSave(bas
         ) : null}
       </div>
       <div className="flex justify-end gap-2">
-        <button type="button" onClick={props.onCancel} className="rounded-md px-4 py-2 text-sm text-muted-foreground hover:bg-white/10">
+        <button
+          type="button"
+          onClick={props.onCancel}
+          className="rounded-md px-4 py-2 text-sm text-muted-foreground hover:bg-white/10"
+        >
           Cancel
         </button>
         <Button look="primary" size="large" onClick={() => props.onSave(baseUrl, model)}>

@@ -3,7 +3,8 @@ import { useState } from "react";
 import { ModalDialog } from "../../ui/ModalDialog";
 import { Button } from "../../ui/Button";
 
-const FIELD = "w-full rounded-md border border-white/10 bg-background px-3 py-2 text-sm outline-none focus:border-electric-blue/60";
+const FIELD =
+  "w-full rounded-md border border-white/10 bg-background px-3 py-2 text-sm outline-none focus:border-electric-blue/60";
 
 export function NewAgentDialog(props: { onCreate(name: string, instructions: string): void; onCancel(): void }) {
   const [name, setName] = useState("");
@@ -46,15 +47,14 @@ export function NewAgentDialog(props: { onCreate(name: string, instructions: str
         />
       </label>
       <div className="flex justify-end gap-2">
-        <button type="button" onClick={props.onCancel} className="rounded-md px-4 py-2 text-sm text-muted-foreground hover:bg-white/10">
+        <button
+          type="button"
+          onClick={props.onCancel}
+          className="rounded-md px-4 py-2 text-sm text-muted-foreground hover:bg-white/10"
+        >
           Cancel
         </button>
-        <Button
-          look="primary"
-          size="large"
-          disabled={!name.trim()}
-          onClick={create}
-        >
+        <Button look="primary" size="large" disabled={!name.trim()} onClick={create}>
           Create
         </Button>
       </div>

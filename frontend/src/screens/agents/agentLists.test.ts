@@ -25,7 +25,11 @@ describe("agent lists", () => {
 
   it("replaces a conversation in its place, and ignores one not listed", () => {
     const list = [row("a"), row("b", "New chat"), row("c")];
-    expect(replaceInPlace(list, row("b", "Plan the garden"))).toEqual([row("a"), row("b", "Plan the garden"), row("c")]);
+    expect(replaceInPlace(list, row("b", "Plan the garden"))).toEqual([
+      row("a"),
+      row("b", "Plan the garden"),
+      row("c"),
+    ]);
     expect(replaceInPlace(list, row("z"))).toEqual(list);
   });
 
@@ -35,13 +39,45 @@ describe("agent lists", () => {
   });
 
   it.each([
-    { name: "the selected one goes: the first left", list: ["a", "b", "c"], remove: "a", selected: "a", left: ["b", "c"], next: "b" },
-    { name: "a middle selected one goes: still the first left", list: ["a", "b", "c"], remove: "b", selected: "b", left: ["a", "c"], next: "a" },
-    { name: "another one goes: the selection stays", list: ["a", "b", "c"], remove: "c", selected: "a", left: ["a", "b"], next: "a" },
+    {
+      name: "the selected one goes: the first left",
+      list: ["a", "b", "c"],
+      remove: "a",
+      selected: "a",
+      left: ["b", "c"],
+      next: "b",
+    },
+    {
+      name: "a middle selected one goes: still the first left",
+      list: ["a", "b", "c"],
+      remove: "b",
+      selected: "b",
+      left: ["a", "c"],
+      next: "a",
+    },
+    {
+      name: "another one goes: the selection stays",
+      list: ["a", "b", "c"],
+      remove: "c",
+      selected: "a",
+      left: ["a", "b"],
+      next: "a",
+    },
     { name: "the last one goes: nothing", list: ["a"], remove: "a", selected: "a", left: [], next: null },
-    { name: "nothing was selected: still nothing", list: ["a", "b"], remove: "a", selected: null, left: ["b"], next: null },
+    {
+      name: "nothing was selected: still nothing",
+      list: ["a", "b"],
+      remove: "a",
+      selected: null,
+      left: ["b"],
+      next: null,
+    },
   ])("removing: $name", ({ list, remove, selected, left, next }) => {
-    const after = removeAndReselect(list.map((id) => row(id)), remove, selected);
+    const after = removeAndReselect(
+      list.map((id) => row(id)),
+      remove,
+      selected,
+    );
     expect(ids(after.list)).toEqual(left);
     expect(after.selected).toBe(next);
   });
@@ -87,8 +123,18 @@ describe("late answers", () => {
   const asked = { agentId: "ag1", sessionId: "s1" };
   it.each([
     { name: "still shown", shown: { agentId: "ag1", sessionId: "s1" }, messages: true, agentLists: true },
-    { name: "another conversation of the agent", shown: { agentId: "ag1", sessionId: "s2" }, messages: false, agentLists: true },
-    { name: "no conversation of the agent", shown: { agentId: "ag1", sessionId: null }, messages: false, agentLists: true },
+    {
+      name: "another conversation of the agent",
+      shown: { agentId: "ag1", sessionId: "s2" },
+      messages: false,
+      agentLists: true,
+    },
+    {
+      name: "no conversation of the agent",
+      shown: { agentId: "ag1", sessionId: null },
+      messages: false,
+      agentLists: true,
+    },
     { name: "another agent", shown: { agentId: "ag2", sessionId: "s9" }, messages: false, agentLists: false },
     { name: "no agent", shown: { agentId: null, sessionId: null }, messages: false, agentLists: false },
   ])("$name", ({ shown, messages, agentLists }) => {

@@ -122,15 +122,19 @@ export function agentsScreenActions({ set, get, markFresh }: AgentsScreenContext
         const asked = { agentId: forAgent, sessionId: forSession };
         const reply = await agentClient().send(forAgent, forSession, text);
         const fits = answerFits(asked, get());
-        if (fits.messages) set((screen) => ({ messages: appendNew(screen.messages, [reply.user_message, reply.assistant_message]) }));
+        if (fits.messages)
+          set((screen) => ({ messages: appendNew(screen.messages, [reply.user_message, reply.assistant_message]) }));
         if (fits.agentLists) set((screen) => ({ sessions: replaceInPlace(screen.sessions, reply.session) }));
         set({ pending: null });
-        agentClient().extractMemories(forAgent, forSession).then(
-          (facts) => {
-            if (answerFits(asked, get()).agentLists) set((screen) => ({ memories: prependNew(screen.memories, facts) }));
-          },
-          () => undefined,
-        );
+        agentClient()
+          .extractMemories(forAgent, forSession)
+          .then(
+            (facts) => {
+              if (answerFits(asked, get()).agentLists)
+                set((screen) => ({ memories: prependNew(screen.memories, facts) }));
+            },
+            () => undefined,
+          );
       } catch (failure) {
         set({ pending: null, composer: text });
         fail(failure);

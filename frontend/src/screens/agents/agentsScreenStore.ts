@@ -27,10 +27,12 @@ export function createAgentsScreenStore(): StoreApi<AgentsScreenStore> {
         fresh = null;
         return;
       }
-      agentClient().listMessages(id).then(
-        (list) => mine === sessionChoice && set({ messages: list }),
-        (failure) => mine === sessionChoice && set({ error: errorText(failure) }),
-      );
+      agentClient()
+        .listMessages(id)
+        .then(
+          (list) => mine === sessionChoice && set({ messages: list }),
+          (failure) => mine === sessionChoice && set({ error: errorText(failure) }),
+        );
     };
 
     const selectAgent = (id: string | null) => {

@@ -12,7 +12,16 @@ import { IconButton } from "../../ui/IconButton";
 import { documentClient } from "../../backend/clients/documentClient";
 
 import { NoteList } from "./NoteList";
-import { bulkDoneMessage, everyShownSelected, keepShown, matchingNotes, newestFirst, toggleAll, toggleOne, type BulkAction } from "./noteSelection";
+import {
+  bulkDoneMessage,
+  everyShownSelected,
+  keepShown,
+  matchingNotes,
+  newestFirst,
+  toggleAll,
+  toggleOne,
+  type BulkAction,
+} from "./noteSelection";
 import { useNoteList } from "./useNoteList";
 import { reclaimScreenFocus } from "../../ui/screenFocus";
 import { Button } from "../../ui/Button";
@@ -72,7 +81,11 @@ export function AllNotesScreen() {
   };
 
   const idle = !busy && selection.length > 0;
-  const emptyText = !whole ? "Loading notes…" : documents.length === 0 ? "No notes yet." : "No notes match this filter.";
+  const emptyText = !whole
+    ? "Loading notes…"
+    : documents.length === 0
+      ? "No notes yet."
+      : "No notes match this filter.";
   return (
     <div className="relative flex h-full flex-col overflow-hidden">
       <header className="flex flex-wrap items-center gap-3 border-b border-white/10 px-6 py-4">
@@ -83,14 +96,30 @@ export function AllNotesScreen() {
           </p>
         </div>
         <div className="relative">
-          <input aria-label="Filter notes by title" placeholder="Filter by title" value={titleFilter} onChange={(event) => setTitleFilter(event.target.value)} className={cn(fieldClass, "w-56 pr-8")} />
+          <input
+            aria-label="Filter notes by title"
+            placeholder="Filter by title"
+            value={titleFilter}
+            onChange={(event) => setTitleFilter(event.target.value)}
+            className={cn(fieldClass, "w-56 pr-8")}
+          />
           {titleFilter !== "" ? (
-            <IconButton label="Clear the filter" look="plain" className="absolute right-1.5 top-1.5" onClick={() => setTitleFilter("")}>
+            <IconButton
+              label="Clear the filter"
+              look="plain"
+              className="absolute right-1.5 top-1.5"
+              onClick={() => setTitleFilter("")}
+            >
               <X className="h-4 w-4" aria-hidden />
             </IconButton>
           ) : null}
         </div>
-        <select aria-label="Filter by folder" value={folderFilter} onChange={(event) => setFolderFilter(event.target.value)} className={fieldClass}>
+        <select
+          aria-label="Filter by folder"
+          value={folderFilter}
+          onChange={(event) => setFolderFilter(event.target.value)}
+          className={fieldClass}
+        >
           <option value="">All folders</option>
           {folders.map((folder) => (
             <option key={folder.id} value={folder.id}>
@@ -100,11 +129,20 @@ export function AllNotesScreen() {
         </select>
       </header>
       <div className="flex flex-wrap items-center gap-2 border-b border-white/10 px-6 py-3 text-sm">
-        <Button look="plain" disabled={!whole || shown.length === 0} onClick={() => setSelection(toggleAll(selection, shown))}>
+        <Button
+          look="plain"
+          disabled={!whole || shown.length === 0}
+          onClick={() => setSelection(toggleAll(selection, shown))}
+        >
           {allChosen ? "Clear selection" : "Select all"}
         </Button>
         <span className="mx-1 h-6 w-px bg-white/10" aria-hidden />
-        <select aria-label="Destination folder" value={destination} onChange={(event) => setDestination(event.target.value)} className={cn(fieldClass, "py-1.5")}>
+        <select
+          aria-label="Destination folder"
+          value={destination}
+          onChange={(event) => setDestination(event.target.value)}
+          className={cn(fieldClass, "py-1.5")}
+        >
           <option value="">No folder</option>
           {folders.map((folder) => (
             <option key={folder.id} value={folder.id}>
@@ -116,7 +154,13 @@ export function AllNotesScreen() {
           Move
         </Button>
         <span className="mx-1 h-6 w-px bg-white/10" aria-hidden />
-        <input aria-label="Tag to add or remove" placeholder="tag" value={tag} onChange={(event) => setTag(event.target.value)} className={cn(fieldClass, "w-32 py-1.5")} />
+        <input
+          aria-label="Tag to add or remove"
+          placeholder="tag"
+          value={tag}
+          onChange={(event) => setTag(event.target.value)}
+          className={cn(fieldClass, "w-32 py-1.5")}
+        />
         <Button look="plain" disabled={!idle || tag.trim() === ""} onClick={() => void run("tag")}>
           Add tag
         </Button>
@@ -129,15 +173,28 @@ export function AllNotesScreen() {
         </Button>
       </div>
       {error ? (
-        <p role="alert" className="mx-6 mt-3 rounded-md border border-destructive/40 bg-destructive/10 px-4 py-2 text-sm text-red-300">
+        <p
+          role="alert"
+          className="mx-6 mt-3 rounded-md border border-destructive/40 bg-destructive/10 px-4 py-2 text-sm text-red-300"
+        >
           {error}
         </p>
       ) : success ? (
-        <p role="status" className="mx-6 mt-3 rounded-md border border-emerald/40 bg-emerald/10 px-4 py-2 text-sm text-emerald">
+        <p
+          role="status"
+          className="mx-6 mt-3 rounded-md border border-emerald/40 bg-emerald/10 px-4 py-2 text-sm text-emerald"
+        >
           {success}
         </p>
       ) : null}
-      <NoteList notes={shown} emptyText={emptyText} folderNames={folderNames} chosen={chosen} onToggle={toggleNote} onOpen={openNote} />
+      <NoteList
+        notes={shown}
+        emptyText={emptyText}
+        folderNames={folderNames}
+        chosen={chosen}
+        onToggle={toggleNote}
+        onOpen={openNote}
+      />
       {busy ? (
         <div className="absolute inset-0 z-20 flex items-center justify-center bg-black/40" aria-label="Working">
           <Loader2 className="h-8 w-8 animate-spin text-electric-blue" aria-hidden />

@@ -18,7 +18,14 @@ interface NoteListProps {
   onOpen(id: string): void;
 }
 
-export const NoteList = memo(function NoteList({ notes, emptyText, folderNames, chosen, onToggle, onOpen }: NoteListProps) {
+export const NoteList = memo(function NoteList({
+  notes,
+  emptyText,
+  folderNames,
+  chosen,
+  onToggle,
+  onOpen,
+}: NoteListProps) {
   const [scroller, window] = useRowWindow<HTMLDivElement>(ROW_HEIGHT, notes.length);
   return (
     <div ref={scroller} data-scroller="notes" className="min-h-0 flex-1 overflow-auto px-6 py-3 [contain:strict]">

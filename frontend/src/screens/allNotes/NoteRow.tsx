@@ -30,13 +30,20 @@ export const NoteRow = memo(function NoteRow({ note, offset, folderName, chosen,
     <li
       style={{ height: ROW_HEIGHT, transform: `translateY(${offset}px)` }}
       data-note={note.id}
-      className={cn("absolute inset-x-0 top-0 flex items-center gap-3 border-b border-white/5 px-3 [contain:strict]", chosen && "bg-electric-blue/10")}
+      className={cn(
+        "absolute inset-x-0 top-0 flex items-center gap-3 border-b border-white/5 px-3 [contain:strict]",
+        chosen && "bg-electric-blue/10",
+      )}
     >
       <IconButton label={`Select ${title}`} look="plain" pressed={chosen} onClick={() => onToggle(note.id)}>
         {chosen ? <CheckSquare className="h-5 w-5" aria-hidden /> : <Square className="h-5 w-5" aria-hidden />}
       </IconButton>
       <div className="min-w-0 flex-1">
-        <button type="button" onClick={() => onOpen(note.id)} className="flex max-w-full items-center gap-1.5 text-left font-medium hover:text-electric-blue">
+        <button
+          type="button"
+          onClick={() => onOpen(note.id)}
+          className="flex max-w-full items-center gap-1.5 text-left font-medium hover:text-electric-blue"
+        >
           <span className="truncate">{title}</span>
           {note.is_favorite ? <Star className="h-3.5 w-3.5 shrink-0 fill-sun text-sun" aria-label="favourite" /> : null}
         </button>

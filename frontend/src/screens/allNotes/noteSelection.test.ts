@@ -26,8 +26,16 @@ describe("shownNotes", () => {
 describe("newestFirst", () => {
   const at = (id: string, updated_at: string) => note(id, { updated_at });
   it.each([
-    ["already in order", [at("x", "2026-01-03T00:00:00Z"), at("y", "2026-01-03T00:00:00Z"), at("z", "2026-01-01T00:00:00Z"), at("w", "")], ["x", "y", "z", "w"]],
-    ["out of order", [at("w", ""), at("z", "2026-01-01T00:00:00Z"), at("x", "2026-01-03T00:00:00Z"), at("y", "2026-01-03T00:00:00Z")], ["x", "y", "z", "w"]],
+    [
+      "already in order",
+      [at("x", "2026-01-03T00:00:00Z"), at("y", "2026-01-03T00:00:00Z"), at("z", "2026-01-01T00:00:00Z"), at("w", "")],
+      ["x", "y", "z", "w"],
+    ],
+    [
+      "out of order",
+      [at("w", ""), at("z", "2026-01-01T00:00:00Z"), at("x", "2026-01-03T00:00:00Z"), at("y", "2026-01-03T00:00:00Z")],
+      ["x", "y", "z", "w"],
+    ],
     ["unreadable times among others", [at("u", "soon"), at("z", "2026-01-01T00:00:00Z"), at("w", "")], ["z", "u", "w"]],
   ])("%s: equal and unreadable times keep the list's order", (_, list, expected) => {
     expect(ids(newestFirst(list))).toEqual(expected);

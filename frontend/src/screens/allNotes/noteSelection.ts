@@ -28,7 +28,9 @@ export function matchingNotes(sorted: Document[], titleFilter: string, folderFil
   const needle = titleFilter.trim().toLowerCase();
   if (needle === "" && folderFilter === "") return sorted;
   return sorted.filter(
-    (document) => (folderFilter === "" || document.folder_id === folderFilter) && shownTitle(document.title).toLowerCase().includes(needle),
+    (document) =>
+      (folderFilter === "" || document.folder_id === folderFilter) &&
+      shownTitle(document.title).toLowerCase().includes(needle),
   );
 }
 

@@ -43,7 +43,9 @@ export function AnswerView({ answer, askedQuestion, runs, cited, open }: AnswerV
                 onClick={() => source && open(source.document_id)}
                 className={cn(
                   "mx-0.5 rounded px-1 align-baseline text-xs font-semibold",
-                  source ? "bg-electric-blue/20 text-electric-blue hover:bg-electric-blue/30" : "cursor-default text-muted-foreground",
+                  source
+                    ? "bg-electric-blue/20 text-electric-blue hover:bg-electric-blue/30"
+                    : "cursor-default text-muted-foreground",
                 )}
               >
                 {run.text}

@@ -75,8 +75,8 @@ export function AskScreen() {
           <Sparkles className="h-6 w-6 text-electric-blue" aria-hidden /> Ask your notes
         </h1>
         <p className="mt-1 text-sm text-muted-foreground">
-          Answers are built only from your notes, with the passage each claim came from. Runs on the local model — nothing is
-          uploaded.
+          Answers are built only from your notes, with the passage each claim came from. Runs on the local model —
+          nothing is uploaded.
         </p>
 
         <div className="glow-border mt-5 rounded-lg p-3">
@@ -122,7 +122,9 @@ export function AskScreen() {
           </div>
         ) : null}
 
-        {answer ? <AnswerView answer={answer} askedQuestion={askedQuestion} runs={runs} cited={cited} open={open} /> : null}
+        {answer ? (
+          <AnswerView answer={answer} askedQuestion={askedQuestion} runs={runs} cited={cited} open={open} />
+        ) : null}
 
         {!answer && !error && !busy ? (
           <section className="mt-8">

@@ -18,7 +18,16 @@ interface PeriodHeaderProps {
   nextLabel: string;
 }
 
-export function PeriodHeader({ title, period, mode, onMode, onToday, onStep, previousLabel, nextLabel }: PeriodHeaderProps) {
+export function PeriodHeader({
+  title,
+  period,
+  mode,
+  onMode,
+  onToday,
+  onStep,
+  previousLabel,
+  nextLabel,
+}: PeriodHeaderProps) {
   return (
     <header className="flex flex-wrap items-center justify-between gap-4">
       <div>
@@ -31,7 +40,10 @@ export function PeriodHeader({ title, period, mode, onMode, onToday, onStep, pre
             key={id}
             type="button"
             aria-pressed={mode === id}
-            className={cn("rounded-md px-3 py-1.5 text-sm", mode === id ? "bg-electric-blue/20 text-electric-blue" : "text-muted-foreground hover:bg-white/10")}
+            className={cn(
+              "rounded-md px-3 py-1.5 text-sm",
+              mode === id ? "bg-electric-blue/20 text-electric-blue" : "text-muted-foreground hover:bg-white/10",
+            )}
             onClick={() => onMode(id)}
           >
             {id === "month" ? "Month" : "Week"}

@@ -25,10 +25,7 @@ describe("calendarCells", () => {
 });
 
 describe("calendarItems", () => {
-  const tasks = [
-    task("due", { title: "Pay rent", due_date: "2025-03-14" }),
-    task("undated", { due_date: null }),
-  ];
+  const tasks = [task("due", { title: "Pay rent", due_date: "2025-03-14" }), task("undated", { due_date: null })];
   const notes = [
     note("late", { title: "", is_daily: true, created_at: "2025-03-14T23:30:00+00:00" }),
     note("plain", { created_at: "2025-03-14T10:00:00Z" }),
@@ -44,8 +41,17 @@ describe("calendarItems", () => {
   });
 
   it("puts a daily note made for another day on the day its title names", () => {
-    const ahead = note("ahead", { title: "Daily Note - March 17, 2025", is_daily: true, created_at: "2025-03-16T08:00:00Z" });
-    const dated = note("dated", { title: "Log", content: "2025-03-02", is_daily: true, created_at: "2025-03-16T08:00:00Z" });
+    const ahead = note("ahead", {
+      title: "Daily Note - March 17, 2025",
+      is_daily: true,
+      created_at: "2025-03-16T08:00:00Z",
+    });
+    const dated = note("dated", {
+      title: "Log",
+      content: "2025-03-02",
+      is_daily: true,
+      created_at: "2025-03-16T08:00:00Z",
+    });
     expect(calendarItems([], [ahead, dated]).map((item) => [item.id, item.day])).toEqual([
       ["ahead", "2025-03-17"],
       ["dated", "2025-03-02"],

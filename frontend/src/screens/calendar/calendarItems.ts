@@ -16,10 +16,22 @@ export interface CalendarItem {
 export function calendarItems(tasks: readonly Task[], notes: readonly Document[]): CalendarItem[] {
   const taskItems = tasks
     .filter((task) => task.due_date)
-    .map((task): CalendarItem => ({ id: task.id, title: task.title, day: dayKey(task.due_date), kind: "task", completed: task.completed }));
+    .map((task): CalendarItem => ({
+      id: task.id,
+      title: task.title,
+      day: dayKey(task.due_date),
+      kind: "task",
+      completed: task.completed,
+    }));
   const noteItems = notes
     .filter((note) => note.is_daily && !note.deleted_at)
-    .map((note): CalendarItem => ({ id: note.id, title: note.title || "Daily Note", day: dailyNoteDay(note), kind: "note", completed: false }));
+    .map((note): CalendarItem => ({
+      id: note.id,
+      title: note.title || "Daily Note",
+      day: dailyNoteDay(note),
+      kind: "note",
+      completed: false,
+    }));
   return [...taskItems, ...noteItems];
 }
 

@@ -8,7 +8,10 @@ export const CALENDAR_WEEKDAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat
 export function calendarCells(shown: Date): Array<Date | null> {
   const first = startOfMonth(shown);
   const blanks: null[] = Array.from({ length: first.getDay() }, () => null);
-  const days = Array.from({ length: getDaysInMonth(first) }, (_, index) => new Date(first.getFullYear(), first.getMonth(), index + 1));
+  const days = Array.from(
+    { length: getDaysInMonth(first) },
+    (_, index) => new Date(first.getFullYear(), first.getMonth(), index + 1),
+  );
   return [...blanks, ...days];
 }
 

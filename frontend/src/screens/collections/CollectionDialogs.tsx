@@ -15,7 +15,12 @@ export const VIEW_TYPES: readonly { type: ViewType; label: string; icon: typeof 
   { type: "list", label: "Table View", icon: List },
 ];
 
-export function CreateCollectionDialog(props: { name: string; onName(name: string): void; onCreate(): void; onCancel(): void }) {
+export function CreateCollectionDialog(props: {
+  name: string;
+  onName(name: string): void;
+  onCreate(): void;
+  onCancel(): void;
+}) {
   return (
     <DialogFrame title="Create Collection" onClose={props.onCancel}>
       <label className="flex flex-col gap-1 text-sm">
@@ -92,7 +97,12 @@ export function SavedViewsDialog(props: {
             <li key={view.id} className="flex items-center gap-2 rounded-md px-2 py-1.5 hover:bg-white/5">
               <Icon className="h-4 w-4 text-electric-blue" aria-hidden />
               <span className="flex-1 truncate text-sm">{view.name}</span>
-              <IconButton label={`Apply ${view.name}`} look="accent" className="p-1" onClick={() => props.onApply(view)}>
+              <IconButton
+                label={`Apply ${view.name}`}
+                look="accent"
+                className="p-1"
+                onClick={() => props.onApply(view)}
+              >
                 <Play className="h-4 w-4" aria-hidden />
               </IconButton>
               <IconButton label={`Delete ${view.name}`} look="danger" onClick={() => props.onDelete(view)}>

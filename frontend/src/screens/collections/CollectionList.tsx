@@ -33,7 +33,9 @@ export function CollectionList({ screen }: { screen: CollectionsScreenState }) {
               }}
               className={cn(
                 "flex cursor-pointer items-center gap-2 rounded-md px-3 py-2 pr-8 text-sm transition",
-                collection.id === selectedId ? "bg-electric-blue/15 text-foreground" : "text-muted-foreground hover:bg-white/5 hover:text-foreground",
+                collection.id === selectedId
+                  ? "bg-electric-blue/15 text-foreground"
+                  : "text-muted-foreground hover:bg-white/5 hover:text-foreground",
               )}
             >
               <Database className="h-4 w-4 shrink-0 text-electric-blue" aria-hidden />
@@ -42,7 +44,12 @@ export function CollectionList({ screen }: { screen: CollectionsScreenState }) {
                 <span className="block text-xs text-muted-foreground">{collection.properties.length} fields</span>
               </span>
             </div>
-            <IconButton label={`Delete ${collection.name}`} look="danger" className="absolute right-1 top-2 opacity-0 group-hover:opacity-100 focus:opacity-100" onClick={() => void removeCollection(collection)}>
+            <IconButton
+              label={`Delete ${collection.name}`}
+              look="danger"
+              className="absolute right-1 top-2 opacity-0 group-hover:opacity-100 focus:opacity-100"
+              onClick={() => void removeCollection(collection)}
+            >
               <Trash2 className="h-4 w-4" aria-hidden />
             </IconButton>
           </li>

@@ -11,7 +11,15 @@ import type { CollectionsScreenState } from "./useCollectionsScreen";
 
 type ViewProps = NonNullable<CollectionsScreenState["viewProps"]>;
 
-export function CollectionPane({ screen, selected, viewProps }: { screen: CollectionsScreenState; selected: Collection; viewProps: ViewProps }) {
+export function CollectionPane({
+  screen,
+  selected,
+  viewProps,
+}: {
+  screen: CollectionsScreenState;
+  selected: Collection;
+  viewProps: ViewProps;
+}) {
   const { search, setSearch, filters, setFilters, filtersOpen, toggleFilters, viewType, sort, sortBy } = screen;
   return (
     <>
@@ -31,11 +39,18 @@ export function CollectionPane({ screen, selected, viewProps }: { screen: Collec
               className="w-full rounded-md border border-white/10 bg-black/40 py-2 pl-9 pr-3 text-sm outline-none focus:border-electric-blue/60"
             />
           </label>
-          <IconButton label="Filters" look="toolbar" pressed={filtersOpen || filters.length > 0} onClick={toggleFilters}>
+          <IconButton
+            label="Filters"
+            look="toolbar"
+            pressed={filtersOpen || filters.length > 0}
+            onClick={toggleFilters}
+          >
             <Filter className="h-4 w-4" aria-hidden />
           </IconButton>
           {filters.length > 0 ? (
-            <span className="rounded-full bg-electric-blue/15 px-2 py-0.5 text-xs text-electric-blue">{filterCountText(filters.length)}</span>
+            <span className="rounded-full bg-electric-blue/15 px-2 py-0.5 text-xs text-electric-blue">
+              {filterCountText(filters.length)}
+            </span>
           ) : null}
         </div>
       </div>

@@ -13,7 +13,18 @@ import { Button } from "../../ui/Button";
 
 export function CollectionsScreen() {
   const screen = useCollectionsScreen();
-  const { collections, selected, shown, activeView, viewType, setViewType, setCreating, viewProps, savedViews, writeViews } = screen;
+  const {
+    collections,
+    selected,
+    shown,
+    activeView,
+    viewType,
+    setViewType,
+    setCreating,
+    viewProps,
+    savedViews,
+    writeViews,
+  } = screen;
 
   return (
     <div className="flex h-full flex-col overflow-hidden">
@@ -25,19 +36,35 @@ export function CollectionsScreen() {
           </p>
         </div>
         {activeView ? (
-          <span className="rounded-full border border-electric-blue/40 bg-electric-blue/10 px-3 py-1 text-xs text-electric-blue">{activeView.name}</span>
+          <span className="rounded-full border border-electric-blue/40 bg-electric-blue/10 px-3 py-1 text-xs text-electric-blue">
+            {activeView.name}
+          </span>
         ) : null}
-        <button type="button" onClick={() => screen.setViewsOpen(true)} className="flex items-center gap-1.5 rounded-md px-3 py-1.5 text-sm text-muted-foreground hover:bg-white/10 hover:text-foreground">
+        <button
+          type="button"
+          onClick={() => screen.setViewsOpen(true)}
+          className="flex items-center gap-1.5 rounded-md px-3 py-1.5 text-sm text-muted-foreground hover:bg-white/10 hover:text-foreground"
+        >
           <Bookmark className="h-4 w-4" aria-hidden />
           Manage Views
         </button>
-        <button type="button" onClick={screen.saveView} className="flex items-center gap-1.5 rounded-md px-3 py-1.5 text-sm text-muted-foreground hover:bg-white/10 hover:text-foreground">
+        <button
+          type="button"
+          onClick={screen.saveView}
+          className="flex items-center gap-1.5 rounded-md px-3 py-1.5 text-sm text-muted-foreground hover:bg-white/10 hover:text-foreground"
+        >
           <Save className="h-4 w-4" aria-hidden />
           Save Current View
         </button>
         <div role="group" aria-label="View type" className="flex rounded-md border border-white/10 p-0.5">
           {VIEW_TYPES.map(({ type, label, icon: Icon }) => (
-            <IconButton key={type} label={label} look="toolbar" pressed={viewType === type} onClick={() => setViewType(type)}>
+            <IconButton
+              key={type}
+              label={label}
+              look="toolbar"
+              pressed={viewType === type}
+              onClick={() => setViewType(type)}
+            >
               <Icon className="h-4 w-4" aria-hidden />
             </IconButton>
           ))}
@@ -64,7 +91,14 @@ export function CollectionsScreen() {
           )}
         </div>
       </div>
-      {screen.creating ? <CreateCollectionDialog name={screen.newName} onName={screen.setNewName} onCreate={() => void screen.create()} onCancel={() => setCreating(false)} /> : null}
+      {screen.creating ? (
+        <CreateCollectionDialog
+          name={screen.newName}
+          onName={screen.setNewName}
+          onCreate={() => void screen.create()}
+          onCancel={() => setCreating(false)}
+        />
+      ) : null}
       {screen.adding && selected ? (
         <AddItemDialog
           collection={selected}

@@ -26,7 +26,9 @@ export function FilterPanel(props: {
         <h3 className="text-sm font-medium">Filters</h3>
         <button
           type="button"
-          onClick={() => props.onChange([...filters, { propertyId: properties[0]!.id, operator: "contains", value: "" }])}
+          onClick={() =>
+            props.onChange([...filters, { propertyId: properties[0]!.id, operator: "contains", value: "" }])
+          }
           className="text-sm text-electric-blue hover:underline"
         >
           + Add Filter
@@ -58,7 +60,11 @@ export function FilterPanel(props: {
                 className={`${fieldClass} flex-1`}
               />
             )}
-            <IconButton label={`Remove filter ${index + 1}`} look="danger" onClick={() => props.onChange(filters.filter((_, at) => at !== index))}>
+            <IconButton
+              label={`Remove filter ${index + 1}`}
+              look="danger"
+              onClick={() => props.onChange(filters.filter((_, at) => at !== index))}
+            >
               <X className="h-4 w-4" aria-hidden />
             </IconButton>
           </div>

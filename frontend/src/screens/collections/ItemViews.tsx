@@ -14,7 +14,8 @@ interface ViewProps {
   onDelete(item: CollectionItem): void;
 }
 
-const itemName = (collection: Collection, item: CollectionItem) => formatItemValue(item, collection.properties[0]?.name ?? "");
+const itemName = (collection: Collection, item: CollectionItem) =>
+  formatItemValue(item, collection.properties[0]?.name ?? "");
 
 export function GalleryView({ collection, items, onAdd, onDelete }: ViewProps) {
   const shownProperties = collection.properties.slice(0, 2);
@@ -23,7 +24,11 @@ export function GalleryView({ collection, items, onAdd, onDelete }: ViewProps) {
       {items.map((item) => {
         const cover = coverImageOf(item);
         return (
-          <div key={item.id} data-item={item.id} className="group glass-card relative aspect-[3/4] overflow-hidden rounded-lg border border-white/10">
+          <div
+            key={item.id}
+            data-item={item.id}
+            className="group glass-card relative aspect-[3/4] overflow-hidden rounded-lg border border-white/10"
+          >
             {cover ? (
               <img src={cover} alt="" className="h-full w-full object-cover" />
             ) : (
@@ -38,7 +43,12 @@ export function GalleryView({ collection, items, onAdd, onDelete }: ViewProps) {
                 </p>
               ))}
             </div>
-            <IconButton label={`Delete ${itemName(collection, item)}`} look="corner" className="group-hover:opacity-100" onClick={() => onDelete(item)}>
+            <IconButton
+              label={`Delete ${itemName(collection, item)}`}
+              look="corner"
+              className="group-hover:opacity-100"
+              onClick={() => onDelete(item)}
+            >
               <Trash2 className="h-4 w-4" aria-hidden />
             </IconButton>
           </div>
@@ -61,7 +71,11 @@ export function CardView({ collection, items, onAdd, onDelete }: ViewProps) {
   return (
     <div className="grid grid-cols-1 gap-4 p-4 md:grid-cols-2 xl:grid-cols-3" data-view="grid">
       {items.map((item) => (
-        <div key={item.id} data-item={item.id} className="group glass-card relative flex flex-col gap-2 rounded-lg border border-white/10 p-4">
+        <div
+          key={item.id}
+          data-item={item.id}
+          className="group glass-card relative flex flex-col gap-2 rounded-lg border border-white/10 p-4"
+        >
           {shownProperties.map((property) => {
             const Icon = propertyKind(property.type).icon;
             return (
@@ -72,7 +86,12 @@ export function CardView({ collection, items, onAdd, onDelete }: ViewProps) {
               </div>
             );
           })}
-          <IconButton label={`Delete ${itemName(collection, item)}`} look="corner" className="group-hover:opacity-100" onClick={() => onDelete(item)}>
+          <IconButton
+            label={`Delete ${itemName(collection, item)}`}
+            look="corner"
+            className="group-hover:opacity-100"
+            onClick={() => onDelete(item)}
+          >
             <Trash2 className="h-4 w-4" aria-hidden />
           </IconButton>
         </div>
@@ -100,7 +119,14 @@ function Cell({ item, type, name }: { item: CollectionItem; type: string; name: 
   return <span className="block truncate">{formatItemValue(item, name)}</span>;
 }
 
-export function TableView({ collection, items, onAdd, onDelete, sort, onSort }: ViewProps & { sort: ItemSort | null; onSort(key: string): void }) {
+export function TableView({
+  collection,
+  items,
+  onAdd,
+  onDelete,
+  sort,
+  onSort,
+}: ViewProps & { sort: ItemSort | null; onSort(key: string): void }) {
   const [scroller, window] = useRowWindow<HTMLDivElement>(ROW_HEIGHT, items.length, { offset: HEADING_HEIGHT });
   const columns = collection.properties.length + 1;
   return (
@@ -112,12 +138,24 @@ export function TableView({ collection, items, onAdd, onDelete, sort, onSort }: 
               const Icon = propertyKind(property.type).icon;
               const sorted = sort?.key === property.name ? sort.direction : null;
               return (
-                <th key={property.id} className="px-3 text-left font-medium" aria-sort={sorted === "asc" ? "ascending" : sorted === "desc" ? "descending" : undefined}>
-                  <button type="button" onClick={() => onSort(property.name)} className="flex items-center gap-1.5 text-muted-foreground hover:text-foreground">
+                <th
+                  key={property.id}
+                  className="px-3 text-left font-medium"
+                  aria-sort={sorted === "asc" ? "ascending" : sorted === "desc" ? "descending" : undefined}
+                >
+                  <button
+                    type="button"
+                    onClick={() => onSort(property.name)}
+                    className="flex items-center gap-1.5 text-muted-foreground hover:text-foreground"
+                  >
                     <Icon className="h-3.5 w-3.5" aria-hidden />
                     {property.name}
-                    {sorted === "asc" ? <ArrowUp className="h-3.5 w-3.5 text-electric-blue" aria-label="ascending" /> : null}
-                    {sorted === "desc" ? <ArrowDown className="h-3.5 w-3.5 text-electric-blue" aria-label="descending" /> : null}
+                    {sorted === "asc" ? (
+                      <ArrowUp className="h-3.5 w-3.5 text-electric-blue" aria-label="ascending" />
+                    ) : null}
+                    {sorted === "desc" ? (
+                      <ArrowDown className="h-3.5 w-3.5 text-electric-blue" aria-label="descending" />
+                    ) : null}
                   </button>
                 </th>
               );
@@ -138,14 +176,24 @@ export function TableView({ collection, items, onAdd, onDelete, sort, onSort }: 
           ) : null}
           {window.above > 0 ? <tr style={{ height: window.above }} aria-hidden /> : null}
           {items.slice(window.start, window.end).map((item) => (
-            <tr key={item.id} data-item={item.id} style={{ height: ROW_HEIGHT }} className="group border-b border-white/5 hover:bg-white/5">
+            <tr
+              key={item.id}
+              data-item={item.id}
+              style={{ height: ROW_HEIGHT }}
+              className="group border-b border-white/5 hover:bg-white/5"
+            >
               {collection.properties.map((property) => (
                 <td key={property.id} className="px-3">
                   <Cell item={item} type={property.type} name={property.name} />
                 </td>
               ))}
               <td className="px-1">
-                <IconButton label={`Delete ${itemName(collection, item)}`} look="danger" className="opacity-0 group-hover:opacity-100 focus:opacity-100" onClick={() => onDelete(item)}>
+                <IconButton
+                  label={`Delete ${itemName(collection, item)}`}
+                  look="danger"
+                  className="opacity-0 group-hover:opacity-100 focus:opacity-100"
+                  onClick={() => onDelete(item)}
+                >
                   <Trash2 className="h-4 w-4" aria-hidden />
                 </IconButton>
               </td>

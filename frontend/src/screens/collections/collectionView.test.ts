@@ -1,8 +1,21 @@
 import { describe, expect, it } from "vitest";
 import type { CollectionItem, JsonValue } from "../../backend/records";
-import { coverImageOf, filterCountText, formatItemValue, nextSort, visibleItems, type ViewFilter } from "./collectionView";
+import {
+  coverImageOf,
+  filterCountText,
+  formatItemValue,
+  nextSort,
+  visibleItems,
+  type ViewFilter,
+} from "./collectionView";
 
-const item = (id: string, values: JsonValue): CollectionItem => ({ id, collection_id: "c", values, created_at: "", updated_at: "" });
+const item = (id: string, values: JsonValue): CollectionItem => ({
+  id,
+  collection_id: "c",
+  values,
+  created_at: "",
+  updated_at: "",
+});
 
 const items = [
   item("a", { Title: "Dune", Status: "Done", Notes: "-" }),
@@ -18,9 +31,19 @@ describe("visibleItems", () => {
     ["search in any value, ignoring case", "PROGRESS", [], ["b"]],
     ["search in a number's text", "7", [], ["d"]],
     ["contains", "", [{ propertyId: "Title", operator: "contains", value: "AN" }], ["b"]],
-    ["contains with no value keeps all", "", [{ propertyId: "Title", operator: "contains", value: "" }], ["a", "b", "c", "d"]],
+    [
+      "contains with no value keeps all",
+      "",
+      [{ propertyId: "Title", operator: "contains", value: "" }],
+      ["a", "b", "c", "d"],
+    ],
     ["equals ignores case", "", [{ propertyId: "Status", operator: "equals", value: "done" }], ["a", "d"]],
-    ["empty keeps missing and a lone dash", "", [{ propertyId: "Notes", operator: "empty", value: "x" }], ["a", "c", "d"]],
+    [
+      "empty keeps missing and a lone dash",
+      "",
+      [{ propertyId: "Notes", operator: "empty", value: "x" }],
+      ["a", "c", "d"],
+    ],
     ["an unknown property is empty", "", [{ propertyId: "Nope", operator: "contains", value: "x" }], []],
     [
       "filters and search together",
@@ -62,7 +85,15 @@ describe("a column heading's clicks", () => {
 });
 
 describe("formatItemValue and coverImageOf", () => {
-  const shown = item("x", { Title: "T", Tags: ["a", "b"], Seen: true, Owned: false, Count: 0, Cover: "data:image/png;base64,AA", Empty: null });
+  const shown = item("x", {
+    Title: "T",
+    Tags: ["a", "b"],
+    Seen: true,
+    Owned: false,
+    Count: 0,
+    Cover: "data:image/png;base64,AA",
+    Empty: null,
+  });
   it.each([
     ["Title", "T"],
     ["Tags", "a, b"],

@@ -45,10 +45,16 @@ function keeps(item: CollectionItem, filter: ViewFilter): boolean {
 }
 
 /** The items the screen shows, in the order held unless sorted. */
-export function visibleItems(items: readonly CollectionItem[], search: string, filters: readonly ViewFilter[], sort: ItemSort | null): CollectionItem[] {
+export function visibleItems(
+  items: readonly CollectionItem[],
+  search: string,
+  filters: readonly ViewFilter[],
+  sort: ItemSort | null,
+): CollectionItem[] {
   const needle = search.toLowerCase();
   let shown = items.filter(
-    (item) => needle === "" || Object.values(itemValues(item)).some((value) => valueText(value).toLowerCase().includes(needle)),
+    (item) =>
+      needle === "" || Object.values(itemValues(item)).some((value) => valueText(value).toLowerCase().includes(needle)),
   );
   for (const filter of filters) shown = shown.filter((item) => keeps(item, filter));
   if (sort) {

@@ -68,7 +68,8 @@ export function createCollectionsScreenStore(): StoreApi<CollectionsScreenStore>
       const serial = ++selection;
       set({ selectedId: id, search: "", filters: [], sort: null, activeView: null, items: [] });
       if (id === null) return;
-      collectionCalls.listItems(id)
+      collectionCalls
+        .listItems(id)
         .then((list) => {
           if (selection === serial) set({ items: list });
         })
@@ -99,7 +100,8 @@ export function createCollectionsScreenStore(): StoreApi<CollectionsScreenStore>
 
       load() {
         let live = true;
-        collectionCalls.list()
+        collectionCalls
+          .list()
           .then((list) => {
             if (!live) return;
             set({ collections: list });
@@ -184,7 +186,13 @@ export function createCollectionsScreenStore(): StoreApi<CollectionsScreenStore>
 
       applyView(view) {
         const settings = viewSettings(view);
-        set({ activeView: view, viewType: settings.type, sort: settings.sort, filters: settings.filters, viewsOpen: false });
+        set({
+          activeView: view,
+          viewType: settings.type,
+          sort: settings.sort,
+          filters: settings.filters,
+          viewsOpen: false,
+        });
       },
     };
   });

@@ -1,6 +1,13 @@
 import { describe, expect, it, vi } from "vitest";
 import { unreadableKey } from "../../webView/storedRecords";
-import { loadSavedViews, newSavedView, parseSavedViews, SAVED_VIEWS_KEY, storeSavedViews, viewSettings } from "./savedViews";
+import {
+  loadSavedViews,
+  newSavedView,
+  parseSavedViews,
+  SAVED_VIEWS_KEY,
+  storeSavedViews,
+  viewSettings,
+} from "./savedViews";
 
 function memoryStorage(initial: Record<string, string> = {}): Storage {
   const data = new Map(Object.entries(initial));
@@ -18,7 +25,13 @@ function memoryStorage(initial: Record<string, string> = {}): Storage {
 
 describe("saved collection views", () => {
   it("a view saved with a sort reads back its direction; one without sortBy applies no sort", () => {
-    const sorted = newSavedView("By title", "list", { key: "Title", direction: "desc" }, [{ propertyId: "Status", operator: "equals", value: "Done" }], 1700000000000);
+    const sorted = newSavedView(
+      "By title",
+      "list",
+      { key: "Title", direction: "desc" },
+      [{ propertyId: "Status", operator: "equals", value: "Done" }],
+      1700000000000,
+    );
     const plain = newSavedView("Cards", "grid", null, [], 1700000000001);
     const storage = memoryStorage();
     storeSavedViews([sorted, plain], storage);
@@ -31,26 +44,49 @@ describe("saved collection views", () => {
       sortDirection: "desc",
       filters: [{ propertyId: "Status", operator: "equals", value: "Done" }],
     });
-    expect(viewSettings(first!)).toEqual({ type: "list", sort: { key: "Title", direction: "desc" }, filters: first!.filters });
+    expect(viewSettings(first!)).toEqual({
+      type: "list",
+      sort: { key: "Title", direction: "desc" },
+      filters: first!.filters,
+    });
     expect(viewSettings(second!)).toEqual({ type: "grid", sort: null, filters: [] });
   });
 
   it.each([
-    ["a sortBy without direction sorts ascending", `[{"id":"v","name":"n","type":"gallery","sortBy":"Date","filters":[]}]`, { key: "Date", direction: "asc" }],
-    ["a direction without sortBy is no sort", `[{"id":"v","name":"n","type":"gallery","sortDirection":"desc","filters":[]}]`, null],
+    [
+      "a sortBy without direction sorts ascending",
+      `[{"id":"v","name":"n","type":"gallery","sortBy":"Date","filters":[]}]`,
+      { key: "Date", direction: "asc" },
+    ],
+    [
+      "a direction without sortBy is no sort",
+      `[{"id":"v","name":"n","type":"gallery","sortDirection":"desc","filters":[]}]`,
+      null,
+    ],
   ])("%s", (_, text, sort) => {
     expect(viewSettings(parseSavedViews(text)[0]!).sort).toEqual(sort);
   });
 
   it("drops entries that are not views and filters that are not filters", () => {
     const text = JSON.stringify([
-      { id: "v1", name: "ok", type: "grid", filters: [{ propertyId: "Notes", operator: "empty" }, { propertyId: 3, operator: "contains" }, { propertyId: "T", operator: "like", value: "x" }] },
+      {
+        id: "v1",
+        name: "ok",
+        type: "grid",
+        filters: [
+          { propertyId: "Notes", operator: "empty" },
+          { propertyId: 3, operator: "contains" },
+          { propertyId: "T", operator: "like", value: "x" },
+        ],
+      },
       { id: "v2", name: "bad type", type: "board", filters: [] },
       { name: "no id", type: "grid" },
       "text",
       null,
     ]);
-    expect(parseSavedViews(text)).toEqual([{ id: "v1", name: "ok", type: "grid", filters: [{ propertyId: "Notes", operator: "empty", value: "" }] }]);
+    expect(parseSavedViews(text)).toEqual([
+      { id: "v1", name: "ok", type: "grid", filters: [{ propertyId: "Notes", operator: "empty", value: "" }] },
+    ]);
     expect(parseSavedViews(`{"id":"v"}`)).toEqual([]);
   });
 

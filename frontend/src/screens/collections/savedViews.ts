@@ -21,7 +21,8 @@ const VIEW_TYPES: readonly string[] = ["gallery", "grid", "list"];
 const OPERATORS: readonly string[] = ["contains", "equals", "empty"];
 
 type Loose = Record<string, unknown>;
-const isRecord = (value: unknown): value is Loose => value !== null && typeof value === "object" && !Array.isArray(value);
+const isRecord = (value: unknown): value is Loose =>
+  value !== null && typeof value === "object" && !Array.isArray(value);
 
 function readFilter(value: unknown): ViewFilter | null {
   if (!isRecord(value)) return null;
@@ -33,12 +34,15 @@ function readFilter(value: unknown): ViewFilter | null {
 function readView(value: unknown): SavedCollectionView | null {
   if (!isRecord(value)) return null;
   const { id, name, type, sortBy, sortDirection, filters } = value;
-  if (typeof id !== "string" || typeof name !== "string" || typeof type !== "string" || !VIEW_TYPES.includes(type)) return null;
+  if (typeof id !== "string" || typeof name !== "string" || typeof type !== "string" || !VIEW_TYPES.includes(type))
+    return null;
   const view: SavedCollectionView = {
     id,
     name,
     type: type as ViewType,
-    filters: Array.isArray(filters) ? filters.map(readFilter).filter((filter): filter is ViewFilter => filter !== null) : [],
+    filters: Array.isArray(filters)
+      ? filters.map(readFilter).filter((filter): filter is ViewFilter => filter !== null)
+      : [],
   };
   if (typeof sortBy === "string") {
     view.sortBy = sortBy;
@@ -83,7 +87,10 @@ export function loadSavedViews(storage: Storage | undefined = globalThis.localSt
   }
 }
 
-export function storeSavedViews(views: readonly SavedCollectionView[], storage: Storage | undefined = globalThis.localStorage): void {
+export function storeSavedViews(
+  views: readonly SavedCollectionView[],
+  storage: Storage | undefined = globalThis.localStorage,
+): void {
   try {
     storage?.setItem(SAVED_VIEWS_KEY, JSON.stringify(views));
   } catch {
@@ -91,8 +98,19 @@ export function storeSavedViews(views: readonly SavedCollectionView[], storage: 
   }
 }
 
-export function newSavedView(name: string, type: ViewType, sort: ItemSort | null, filters: readonly ViewFilter[], now: number): SavedCollectionView {
-  const view: SavedCollectionView = { id: `view_${now}`, name, type, filters: filters.map((filter) => ({ ...filter })) };
+export function newSavedView(
+  name: string,
+  type: ViewType,
+  sort: ItemSort | null,
+  filters: readonly ViewFilter[],
+  now: number,
+): SavedCollectionView {
+  const view: SavedCollectionView = {
+    id: `view_${now}`,
+    name,
+    type,
+    filters: filters.map((filter) => ({ ...filter })),
+  };
   if (sort) {
     view.sortBy = sort.key;
     view.sortDirection = sort.direction;
@@ -101,7 +119,11 @@ export function newSavedView(name: string, type: ViewType, sort: ItemSort | null
 }
 
 /** What applying a saved view sets: its type, its sort (ascending unless stored otherwise) and its filters. */
-export function viewSettings(view: SavedCollectionView): { type: ViewType; sort: ItemSort | null; filters: ViewFilter[] } {
+export function viewSettings(view: SavedCollectionView): {
+  type: ViewType;
+  sort: ItemSort | null;
+  filters: ViewFilter[];
+} {
   return {
     type: view.type,
     sort: view.sortBy !== undefined ? { key: view.sortBy, direction: view.sortDirection ?? "asc" } : null,

@@ -17,7 +17,9 @@ export function useCollectionsScreen() {
 
   const selected = collections.find((collection) => collection.id === selectedId) ?? null;
   const shown = useMemo(() => visibleItems(items, search, filters, sort), [items, search, filters, sort]);
-  const viewProps = selected ? { collection: selected, items: shown, onAdd: openAdd, onDelete: (item: CollectionItem) => void removeItem(item) } : null;
+  const viewProps = selected
+    ? { collection: selected, items: shown, onAdd: openAdd, onDelete: (item: CollectionItem) => void removeItem(item) }
+    : null;
 
   return { ...screen, selected, shown, viewProps };
 }

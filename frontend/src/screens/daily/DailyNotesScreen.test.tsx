@@ -15,7 +15,8 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const pressedDay = () => screen.getAllByRole("button", { pressed: true }).map((button) => button.getAttribute("data-day"));
+const pressedDay = () =>
+  screen.getAllByRole("button", { pressed: true }).map((button) => button.getAttribute("data-day"));
 
 function dailyBackEnd(stored: Document[]) {
   return fakeBridge({
@@ -44,7 +45,12 @@ describe("DailyNotesScreen", () => {
 
   it("shows the day's newest matching note and opens it on New Entry without creating one", async () => {
     const bridge = dailyBackEnd([
-      note("newer", { title: "Thoughts", content: "Seen 2025-03-05\nsecond line", is_daily: true, updated_at: "2025-03-05T15:07:00Z" }),
+      note("newer", {
+        title: "Thoughts",
+        content: "Seen 2025-03-05\nsecond line",
+        is_daily: true,
+        updated_at: "2025-03-05T15:07:00Z",
+      }),
       note("older", { title: "Daily Note - March 5, 2025", is_daily: true }),
     ]);
     renderAt("/daily?date=2025-03-05", <DailyNotesScreen />);
@@ -61,8 +67,14 @@ describe("DailyNotesScreen", () => {
     fireEvent.click(await screen.findByRole("button", { name: "Create Entry" }));
     await waitFor(() => expect(pathNow()).toBe("/documents/made"));
     expect(bridge.calls.filter((c) => c.name !== "list_documents")).toEqual([
-      { name: "create_document", args: { title: "Daily Note - March 5, 2025", folderId: null, templateId: "daily", day: "2025-03-05" } },
-      { name: "update_document", args: { id: "made", title: "Daily Note - March 5, 2025", content: "", isDaily: true } },
+      {
+        name: "create_document",
+        args: { title: "Daily Note - March 5, 2025", folderId: null, templateId: "daily", day: "2025-03-05" },
+      },
+      {
+        name: "update_document",
+        args: { id: "made", title: "Daily Note - March 5, 2025", content: "", isDaily: true },
+      },
     ]);
   });
 
@@ -76,7 +88,9 @@ describe("DailyNotesScreen", () => {
     const logged = vi.spyOn(console, "error").mockImplementation(() => undefined);
     renderAt("/daily?date=2025-03-05", <DailyNotesScreen />);
     fireEvent.click(await screen.findByRole("button", { name: "Create Entry" }));
-    await waitFor(() => expect(logged).toHaveBeenCalledWith("Failed to create daily note:", "Failed to create document: disk full"));
+    await waitFor(() =>
+      expect(logged).toHaveBeenCalledWith("Failed to create daily note:", "Failed to create document: disk full"),
+    );
     expect(pathNow()).toBe("/daily");
     expect(screen.getByText("No entry for this day")).toBeTruthy();
   });

@@ -84,7 +84,11 @@ export function DailyNotesScreen() {
           <p className="text-muted-foreground">{monthHeading(selected)}</p>
         </div>
         <div className="flex gap-2">
-          <button type="button" className="rounded-md border px-3 py-2 text-sm hover:bg-white/10" onClick={() => setSelected(now)}>
+          <button
+            type="button"
+            className="rounded-md border px-3 py-2 text-sm hover:bg-white/10"
+            onClick={() => setSelected(now)}
+          >
             Today
           </button>
           <Button
@@ -129,7 +133,10 @@ export function DailyNotesScreen() {
                 </span>
                 <span
                   data-testid="has-note"
-                  className={cn("mt-1 h-1.5 w-1.5 rounded-full", findDailyNote(notes, day) ? "bg-emerald" : "bg-transparent")}
+                  className={cn(
+                    "mt-1 h-1.5 w-1.5 rounded-full",
+                    findDailyNote(notes, day) ? "bg-emerald" : "bg-transparent",
+                  )}
                   aria-hidden
                 />
               </button>
@@ -154,7 +161,9 @@ export function DailyNotesScreen() {
                 Open →
               </Link>
             </div>
-            <p className="whitespace-pre-wrap text-sm text-foreground/90">{shown.content || "No content yet. Click to add content..."}</p>
+            <p className="whitespace-pre-wrap text-sm text-foreground/90">
+              {shown.content || "No content yet. Click to add content..."}
+            </p>
             <footer className="text-xs text-muted-foreground">Last updated {updateTimeText(shown.updated_at)}</footer>
           </article>
         ) : (
@@ -164,14 +173,20 @@ export function DailyNotesScreen() {
             <p className="text-sm text-muted-foreground">
               {isToday ? "Create a daily note to capture your thoughts" : "Create an entry to start documenting"}
             </p>
-            <button type="button" className="mt-2 rounded-md border px-4 py-2 text-sm hover:bg-white/10" onClick={() => void openDailyNote(selected)}>
+            <button
+              type="button"
+              className="mt-2 rounded-md border px-4 py-2 text-sm hover:bg-white/10"
+              onClick={() => void openDailyNote(selected)}
+            >
               Create Entry
             </button>
           </div>
         )}
       </section>
 
-      <footer className="text-sm text-muted-foreground">{counted(entriesInMonth(notes, selected), "entry", "entries")} this month</footer>
+      <footer className="text-sm text-muted-foreground">
+        {counted(entriesInMonth(notes, selected), "entry", "entries")} this month
+      </footer>
     </div>
   );
 }

@@ -3,7 +3,17 @@ process.env.TZ = "Pacific/Pago_Pago";
 import { describe, expect, it } from "vitest";
 import { note } from "../../testKit/testRecords";
 import { isoDay } from "../../ui/dates/calendarDay";
-import { dailyNotesOf, dailyTitle, dayButtonText, dayOfQuery, entriesInMonth, findDailyNote, monthHeading, updateTimeText, weekOf } from "./dailyNotes";
+import {
+  dailyNotesOf,
+  dailyTitle,
+  dayButtonText,
+  dayOfQuery,
+  entriesInMonth,
+  findDailyNote,
+  monthHeading,
+  updateTimeText,
+  weekOf,
+} from "./dailyNotes";
 
 const march5 = new Date(2025, 2, 5);
 
@@ -13,11 +23,27 @@ describe("the week strip", () => {
     ["the Monday itself", new Date(2025, 2, 3)],
     ["the Sunday, which belongs to the week begun the Monday before", new Date(2025, 2, 9)],
   ])("%s lies in the week from Monday 3 to Sunday 9 March", (_what, day) => {
-    expect(weekOf(day).map(isoDay)).toEqual(["2025-03-03", "2025-03-04", "2025-03-05", "2025-03-06", "2025-03-07", "2025-03-08", "2025-03-09"]);
+    expect(weekOf(day).map(isoDay)).toEqual([
+      "2025-03-03",
+      "2025-03-04",
+      "2025-03-05",
+      "2025-03-06",
+      "2025-03-07",
+      "2025-03-08",
+      "2025-03-09",
+    ]);
   });
 
   it("runs across a month's and a year's end", () => {
-    expect(weekOf(new Date(2025, 0, 1)).map(isoDay)).toEqual(["2024-12-30", "2024-12-31", "2025-01-01", "2025-01-02", "2025-01-03", "2025-01-04", "2025-01-05"]);
+    expect(weekOf(new Date(2025, 0, 1)).map(isoDay)).toEqual([
+      "2024-12-30",
+      "2024-12-31",
+      "2025-01-01",
+      "2025-01-02",
+      "2025-01-03",
+      "2025-01-04",
+      "2025-01-05",
+    ]);
   });
 });
 
@@ -50,7 +76,11 @@ describe("findDailyNote", () => {
   const byIsoTitle = note("iso-title", { title: "Journal 2025-03-06", is_daily: true });
   const byText = note("text", { title: "Thursday", content: "Written on 2025-03-07.", is_daily: true });
   const unmarked = note("plain", { title: "Daily Note - March 8, 2025", is_daily: false });
-  const trashed = note("trashed", { title: "Daily Note - March 9, 2025", is_daily: true, deleted_at: "2025-03-10T00:00:00Z" });
+  const trashed = note("trashed", {
+    title: "Daily Note - March 9, 2025",
+    is_daily: true,
+    deleted_at: "2025-03-10T00:00:00Z",
+  });
   const daily = dailyNotesOf([byTitle, byIsoTitle, byText, unmarked, trashed]);
 
   it.each([

@@ -21,12 +21,19 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const counter = (label: string) => within(screen.getByRole("group", { name: label })).getByTestId("counter").textContent;
+const counter = (label: string) =>
+  within(screen.getByRole("group", { name: label })).getByTestId("counter").textContent;
 const counters = () => ["Total Documents", "Total Tasks", "Completed Tasks", "Folders", "Favorites"].map(counter);
 
 describe("Dashboard", () => {
   it("an empty vault: every counter 0, an empty ring at 0 %, the empty lists, no section of this day", async () => {
-    const bridge = fakeBridge({ list_documents: [], list_tasks: [], list_folders: [], list_on_this_day: [], get_writing_activity: quiet }).install();
+    const bridge = fakeBridge({
+      list_documents: [],
+      list_tasks: [],
+      list_folders: [],
+      list_on_this_day: [],
+      get_writing_activity: quiet,
+    }).install();
     renderAt("/dashboard", <Dashboard />);
     await waitFor(() => expect(bridge.names()).toContain("list_on_this_day"));
     expect(counters()).toEqual(["0", "0", "0", "0", "0"]);
@@ -54,12 +61,20 @@ describe("Dashboard", () => {
     const earlier = await screen.findByRole("region", { name: "On this day" });
     expect(bridge.calls.find((c) => c.name === "list_on_this_day")?.args).toEqual({ month: 3, day: 14 });
     expect(within(earlier).getByText("March 14")).toBeTruthy();
-    expect(within(earlier).getByRole("link", { name: /A year ago/ }).getAttribute("href")).toBe("/documents/old");
+    expect(
+      within(earlier)
+        .getByRole("link", { name: /A year ago/ })
+        .getAttribute("href"),
+    ).toBe("/documents/old");
     expect(within(earlier).getByText("Mar 14, 2024")).toBeTruthy();
     expect(counters()).toEqual(["2", "4", "1", "1", "1"]);
     expect(screen.getByTestId("ring-label").textContent).toBe("25%");
     const upcoming = screen.getByRole("region", { name: "Upcoming Tasks" });
-    expect(within(upcoming).getAllByRole("listitem").map((item) => item.textContent)).toEqual([`Ship it${new Date(2025, 2, 20).toLocaleDateString()}High`]);
+    expect(
+      within(upcoming)
+        .getAllByRole("listitem")
+        .map((item) => item.textContent),
+    ).toEqual([`Ship it${new Date(2025, 2, 20).toLocaleDateString()}High`]);
     expect(within(screen.getByRole("region", { name: "Recent Documents" })).getByText("Untitled")).toBeTruthy();
   });
 
@@ -75,7 +90,9 @@ describe("Dashboard", () => {
     }).install();
     const logged = vi.spyOn(console, "error").mockImplementation(() => undefined);
     renderAt("/dashboard", <Dashboard />);
-    await waitFor(() => expect(logged).toHaveBeenCalledWith("Failed to load stats:", "Failed to load this day in history: locked"));
+    await waitFor(() =>
+      expect(logged).toHaveBeenCalledWith("Failed to load stats:", "Failed to load this day in history: locked"),
+    );
     expect(counters()).toEqual(["0", "0", "0", "0", "0"]);
     expect(screen.queryByRole("region", { name: "On this day" })).toBeNull();
   });

@@ -73,7 +73,12 @@ export function Dashboard() {
 
       <section className="grid grid-cols-2 gap-4 md:grid-cols-3 xl:grid-cols-5" aria-label="Counters">
         {counters.map(([label, value, Icon, tone]) => (
-          <div key={label} className={cn(panel, "flex items-center justify-between gap-3")} role="group" aria-label={label}>
+          <div
+            key={label}
+            className={cn(panel, "flex items-center justify-between gap-3")}
+            role="group"
+            aria-label={label}
+          >
             <div>
               <p className="text-3xl font-bold" data-testid="counter">
                 {value}
@@ -91,7 +96,12 @@ export function Dashboard() {
         <h2 className="mb-3 text-lg font-semibold">Quick Actions</h2>
         <div className="grid grid-cols-2 gap-3 md:grid-cols-4">
           {actions.map(([label, Icon, path]) => (
-            <button key={label} type="button" className="flex items-center gap-2 rounded-md border px-3 py-2 text-sm hover:bg-white/10" onClick={() => navigate(path)}>
+            <button
+              key={label}
+              type="button"
+              className="flex items-center gap-2 rounded-md border px-3 py-2 text-sm hover:bg-white/10"
+              onClick={() => navigate(path)}
+            >
               <Icon className="h-4 w-4 text-electric-blue" aria-hidden />
               {label}
             </button>

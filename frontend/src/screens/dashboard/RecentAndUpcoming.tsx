@@ -20,7 +20,10 @@ export function RecentAndUpcoming({ stats }: { stats: DashboardStats }) {
           <ul className="flex flex-col gap-2">
             {stats.recentNotes.map((note) => (
               <li key={note.id}>
-                <Link to={notePath(note.id)} className="flex items-center gap-3 rounded-md px-2 py-1.5 text-sm hover:bg-white/5">
+                <Link
+                  to={notePath(note.id)}
+                  className="flex items-center gap-3 rounded-md px-2 py-1.5 text-sm hover:bg-white/5"
+                >
                   <FileText className="h-4 w-4 shrink-0 text-electric-blue" aria-hidden />
                   <span className="min-w-0 flex-1 truncate">{note.title || "Untitled"}</span>
                   {note.is_favorite ? <Star className="h-4 w-4 fill-sun text-sun" aria-label="Favourite" /> : null}

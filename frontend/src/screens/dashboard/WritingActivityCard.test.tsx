@@ -14,7 +14,9 @@ const day = (text: string, notes = 0): ActivityDay => ({ day: text, notes });
 const activity: WritingActivity = {
   days: [
     ...["24", "25", "26", "27", "28"].map((d) => day(`2025-02-${d}`)),
-    ...["01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "13", "14"].map((d) => day(`2025-03-${d}`)),
+    ...["01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "13", "14"].map((d) =>
+      day(`2025-03-${d}`),
+    ),
   ].map((d) => ({ ...d, notes: { "2025-02-26": 2, "2025-03-05": 4, "2025-03-12": 6, "2025-03-14": 8 }[d.day] ?? 0 })),
   current_streak: 1,
   longest_streak: 4,
@@ -33,9 +35,17 @@ describe("WritingActivityCard", () => {
     expect(screen.getByTestId("streak-line").textContent).toBe("Loading…");
     await waitFor(() => expect(bridge.calls).toHaveLength(1));
     answer(activity);
-    await waitFor(() => expect(screen.getByTestId("streak-line").textContent).toBe("1 day in a row · best 4 · busiest day 8 notes"));
+    await waitFor(() =>
+      expect(screen.getByTestId("streak-line").textContent).toBe("1 day in a row · best 4 · busiest day 8 notes"),
+    );
     expect(bridge.calls).toEqual([{ name: "get_writing_activity", args: { weeks: 26 } }]);
-    expect(["2025-02-26", "2025-03-05", "2025-03-12", "2025-03-14", "2025-03-13"].map(level)).toEqual(["1", "2", "3", "4", "0"]);
+    expect(["2025-02-26", "2025-03-05", "2025-03-12", "2025-03-14", "2025-03-13"].map(level)).toEqual([
+      "1",
+      "2",
+      "3",
+      "4",
+      "0",
+    ]);
     expect(screen.getByLabelText("2025-03-13: 0 notes").getAttribute("title")).toBe("2025-03-13 · nothing written");
     expect(screen.getByLabelText("2025-03-14: 8 notes").getAttribute("title")).toBe("2025-03-14 · 8 notes");
     expect(screen.getByText("Feb")).toBeTruthy();
@@ -45,7 +55,13 @@ describe("WritingActivityCard", () => {
   });
 
   it("where no day has more than one note every written day is level 2 and the busiest part is left out", async () => {
-    const single = { ...activity, days: [day("2025-03-10", 1), day("2025-03-11")], busiest: 1, current_streak: 0, today: 0 };
+    const single = {
+      ...activity,
+      days: [day("2025-03-10", 1), day("2025-03-11")],
+      busiest: 1,
+      current_streak: 0,
+      today: 0,
+    };
     fakeBridge({ get_writing_activity: single }).install();
     renderAt("/dashboard", <WritingActivityCard />);
     await waitFor(() => expect(screen.getByTestId("streak-line").textContent).toBe("No streak today · best 4 days"));

@@ -5,7 +5,17 @@ import { useEffect, useState } from "react";
 import { cn } from "../../text/cn";
 import { activityClient } from "../../backend/clients/activityClient";
 import type { WritingActivity } from "../../backend/records";
-import { activityWindows, dayLabel, dayTooltip, HEAT_STYLES, heatLevel, monthLabels, streakText, todayText, weekColumns } from "./writingActivity";
+import {
+  activityWindows,
+  dayLabel,
+  dayTooltip,
+  HEAT_STYLES,
+  heatLevel,
+  monthLabels,
+  streakText,
+  todayText,
+  weekColumns,
+} from "./writingActivity";
 import { errorText } from "../../backend/errorText";
 
 const ROW_LABELS = ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"] as const;
@@ -56,7 +66,9 @@ export function WritingActivityCard() {
               aria-pressed={weeks === window.weeks}
               className={cn(
                 "rounded-md px-2.5 py-1 text-xs",
-                weeks === window.weeks ? "bg-electric-blue/20 text-electric-blue" : "text-muted-foreground hover:bg-white/10",
+                weeks === window.weeks
+                  ? "bg-electric-blue/20 text-electric-blue"
+                  : "text-muted-foreground hover:bg-white/10",
               )}
               onClick={() => setWeeks(window.weeks)}
             >
@@ -82,7 +94,9 @@ export function WritingActivityCard() {
           {columns.map((column, index) => (
             <div key={column[0]?.day ?? index} className="flex w-3 shrink-0 flex-col gap-1">
               {/* A label may be wider than its column; it runs on over the next ones. */}
-              <span className="h-3 overflow-visible whitespace-nowrap text-[10px] leading-3 text-muted-foreground">{labels[index]}</span>
+              <span className="h-3 overflow-visible whitespace-nowrap text-[10px] leading-3 text-muted-foreground">
+                {labels[index]}
+              </span>
               {column.map((day) => (
                 <span
                   key={day.day}

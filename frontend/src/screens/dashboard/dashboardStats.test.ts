@@ -3,7 +3,14 @@ import type { Folder } from "../../backend/records";
 import { note, task } from "../../testKit/testRecords";
 import { completionRate, dashboardStats, priorityChip } from "./dashboardStats";
 
-const folder = (id: string): Folder => ({ id, name: id, parent_id: null, icon: null, color: null, created_at: "2026-01-01T00:00:00Z" });
+const folder = (id: string): Folder => ({
+  id,
+  name: id,
+  parent_id: null,
+  icon: null,
+  color: null,
+  created_at: "2026-01-01T00:00:00Z",
+});
 
 describe("dashboardStats", () => {
   it("an empty vault counts nothing", () => {
@@ -29,7 +36,9 @@ describe("dashboardStats", () => {
     ];
     const tasks = [task("1", { completed: true }), task("2"), task("3", { due_date: "2025-01-01" }), task("4")];
     const stats = dashboardStats(notes, tasks, [folder("root")]);
-    expect([stats.documents, stats.favourites, stats.tasks, stats.completedTasks, stats.folders]).toEqual([6, 1, 4, 1, 1]);
+    expect([stats.documents, stats.favourites, stats.tasks, stats.completedTasks, stats.folders]).toEqual([
+      6, 1, 4, 1, 1,
+    ]);
     // 01:00 at UTC+5 on the 3rd is 20:00 UTC on the 2nd: older than 23:00 UTC.
     expect(stats.recentNotes.map((n) => n.id)).toEqual(["new", "offset", "old", "a", "b"]);
     expect(stats.upcomingTasks.map((t) => t.id)).toEqual(["3"]);

@@ -28,7 +28,11 @@ const timeOf = (text: string) => {
 };
 
 /** The counters and the two short lists; `rootFolders` are the folders at the root only. */
-export function dashboardStats(notes: readonly Document[], tasks: readonly Task[], rootFolders: readonly Folder[]): DashboardStats {
+export function dashboardStats(
+  notes: readonly Document[],
+  tasks: readonly Task[],
+  rootFolders: readonly Folder[],
+): DashboardStats {
   const live = notes.filter((note) => !note.deleted_at);
   return {
     documents: live.length,

@@ -5,7 +5,10 @@ import { dayLabel, dayTooltip, heatLevel, monthLabels, streakText, todayText, we
 /** `count` days from a Monday, YYYY-MM-DD, with no notes. */
 function daysFrom(first: string, count: number): ActivityDay[] {
   const start = Date.parse(`${first}T00:00:00Z`);
-  return Array.from({ length: count }, (_, index) => ({ day: new Date(start + index * 86400000).toISOString().slice(0, 10), notes: 0 }));
+  return Array.from({ length: count }, (_, index) => ({
+    day: new Date(start + index * 86400000).toISOString().slice(0, 10),
+    notes: 0,
+  }));
 }
 
 describe("heatLevel", () => {

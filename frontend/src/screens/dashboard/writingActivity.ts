@@ -33,7 +33,8 @@ export function todayText(today: number): string {
 }
 
 /** The tooltip of a day's square. */
-export const dayTooltip = (day: ActivityDay) => (day.notes > 0 ? `${day.day} · ${counted(day.notes, "note")}` : `${day.day} · nothing written`);
+export const dayTooltip = (day: ActivityDay) =>
+  day.notes > 0 ? `${day.day} · ${counted(day.notes, "note")}` : `${day.day} · nothing written`;
 
 /** The accessible label of a day's square. */
 export const dayLabel = (day: ActivityDay) => `${day.day}: ${counted(day.notes, "note")}`;

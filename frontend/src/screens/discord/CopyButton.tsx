@@ -1,7 +1,17 @@
 import { Copy } from "lucide-react";
 
 /** Writes the text to the clipboard and tells how it went through `onNotice`. */
-export function CopyButton({ text, label, disabled, onNotice }: { text: string; label: string; disabled?: boolean; onNotice(message: string): void }) {
+export function CopyButton({
+  text,
+  label,
+  disabled,
+  onNotice,
+}: {
+  text: string;
+  label: string;
+  disabled?: boolean;
+  onNotice(message: string): void;
+}) {
   const copy = async () => {
     try {
       await navigator.clipboard.writeText(text);

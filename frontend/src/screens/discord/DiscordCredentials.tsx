@@ -7,7 +7,8 @@ import type { DiscordSettings } from "../../backend/records";
 import { CopyButton } from "./CopyButton";
 import { buildRelayEnv, canTest, DEFAULT_MODEL_ADDRESS, maskToken, splitChannelIds } from "./discordHelpers";
 
-const INPUT = "w-full rounded-md border border-white/10 bg-black/40 px-3 py-2 text-sm outline-none placeholder:text-white/30 focus:border-discord";
+const INPUT =
+  "w-full rounded-md border border-white/10 bg-black/40 px-3 py-2 text-sm outline-none placeholder:text-white/30 focus:border-discord";
 
 function Field({ id, label, hint, children }: { id: string; label: string; hint: string; children: ReactNode }) {
   return (
@@ -38,7 +39,8 @@ export interface CredentialsProps {
 
 export function DiscordCredentials(props: CredentialsProps) {
   const { form, saved, saving, testing } = props;
-  const set = (key: keyof DiscordSettings) => (event: { target: { value: string } }) => props.onChange({ ...form, [key]: event.target.value });
+  const set = (key: keyof DiscordSettings) => (event: { target: { value: string } }) =>
+    props.onChange({ ...form, [key]: event.target.value });
   const savedToken = saved?.token.trim() ?? "";
   const channelCount = splitChannelIds(form.channel_id).length;
   const ready = canTest(form);
@@ -48,7 +50,11 @@ export function DiscordCredentials(props: CredentialsProps) {
         Credentials
       </h2>
       <div className="flex flex-col gap-4">
-        <Field id="discord-token" label="Bot token" hint={savedToken ? `saved: ${maskToken(savedToken)}` : "Bot → Reset Token"}>
+        <Field
+          id="discord-token"
+          label="Bot token"
+          hint={savedToken ? `saved: ${maskToken(savedToken)}` : "Bot → Reset Token"}
+        >
           <div className="relative">
             <input
               id="discord-token"
@@ -71,24 +77,54 @@ export function DiscordCredentials(props: CredentialsProps) {
           </div>
         </Field>
         <Field id="discord-application" label="Application id" hint="General Information">
-          <input id="discord-application" value={form.application_id} onChange={set("application_id")} placeholder="1234567890123456789" className={INPUT} />
+          <input
+            id="discord-application"
+            value={form.application_id}
+            onChange={set("application_id")}
+            placeholder="1234567890123456789"
+            className={INPUT}
+          />
         </Field>
         <div className="flex flex-col gap-2">
           <div className="grid gap-4 sm:grid-cols-2">
             <Field id="discord-guild" label="Server id" hint="optional">
-              <input id="discord-guild" value={form.guild_id} onChange={set("guild_id")} placeholder="123456789012345678" className={INPUT} />
+              <input
+                id="discord-guild"
+                value={form.guild_id}
+                onChange={set("guild_id")}
+                placeholder="123456789012345678"
+                className={INPUT}
+              />
             </Field>
             <Field id="discord-channel" label="Channel ids" hint={`${channelCount} added`}>
-              <input id="discord-channel" value={form.channel_id} onChange={set("channel_id")} placeholder="123456789012345678" className={INPUT} />
+              <input
+                id="discord-channel"
+                value={form.channel_id}
+                onChange={set("channel_id")}
+                placeholder="123456789012345678"
+                className={INPUT}
+              />
             </Field>
           </div>
           <p className="text-xs text-muted-foreground">Several channels can be listed, separated by commas.</p>
         </div>
         <Field id="discord-base-url" label="Ollama address" hint="default 127.0.0.1:11434">
-          <input id="discord-base-url" value={form.base_url} onChange={set("base_url")} placeholder={DEFAULT_MODEL_ADDRESS} className={INPUT} />
+          <input
+            id="discord-base-url"
+            value={form.base_url}
+            onChange={set("base_url")}
+            placeholder={DEFAULT_MODEL_ADDRESS}
+            className={INPUT}
+          />
         </Field>
         <Field id="discord-model" label="Model" hint="blank = first installed">
-          <input id="discord-model" value={form.model} onChange={set("model")} placeholder="llama3.2" className={INPUT} />
+          <input
+            id="discord-model"
+            value={form.model}
+            onChange={set("model")}
+            placeholder="llama3.2"
+            className={INPUT}
+          />
         </Field>
         <div className="flex flex-wrap gap-2">
           <button
@@ -113,7 +149,8 @@ export function DiscordCredentials(props: CredentialsProps) {
         </div>
         <p className="text-xs text-muted-foreground">
           Copying .env writes the values into that block; paste it into the file{" "}
-          <code className="rounded bg-black/40 px-1 font-mono text-foreground">.env</code> in the relay&apos;s folder if you restart the bot by hand.
+          <code className="rounded bg-black/40 px-1 font-mono text-foreground">.env</code> in the relay&apos;s folder if
+          you restart the bot by hand.
         </p>
       </div>
     </section>

@@ -103,14 +103,20 @@ export function DiscordScreen() {
       <header className="flex flex-wrap items-start justify-between gap-3">
         <div>
           <h1 className="text-2xl font-semibold">Discord</h1>
-          <p className="mt-1 text-muted-foreground">Put a bot in your server that answers from the model running on this machine.</p>
+          <p className="mt-1 text-muted-foreground">
+            Put a bot in your server that answers from the model running on this machine.
+          </p>
         </div>
-        <button type="button" onClick={reload} className="inline-flex items-center gap-1.5 rounded-md border border-white/15 px-3 py-1.5 text-sm hover:bg-white/10">
+        <button
+          type="button"
+          onClick={reload}
+          className="inline-flex items-center gap-1.5 rounded-md border border-white/15 px-3 py-1.5 text-sm hover:bg-white/10"
+        >
           <RefreshCw className="h-3.5 w-3.5" aria-hidden />
           Reload saved
         </button>
       </header>
-      {error ?? notice ? (
+      {(error ?? notice) ? (
         <div
           role={error ? "alert" : "status"}
           className={
@@ -119,7 +125,11 @@ export function DiscordScreen() {
               : "flex items-start gap-2 rounded-md border border-emerald/40 bg-emerald/10 px-3 py-2 text-sm text-emerald"
           }
         >
-          {error ? <CircleAlert className="mt-0.5 h-4 w-4 shrink-0" aria-hidden /> : <CircleCheck className="mt-0.5 h-4 w-4 shrink-0" aria-hidden />}
+          {error ? (
+            <CircleAlert className="mt-0.5 h-4 w-4 shrink-0" aria-hidden />
+          ) : (
+            <CircleCheck className="mt-0.5 h-4 w-4 shrink-0" aria-hidden />
+          )}
           <span className="whitespace-pre-line">{error ?? notice}</span>
         </div>
       ) : null}
@@ -144,9 +154,10 @@ export function DiscordScreen() {
       <div className="flex items-start gap-2 rounded-md border border-discord/30 bg-discord/10 px-4 py-3 text-sm text-muted-foreground">
         <Info className="mt-0.5 h-4 w-4 shrink-0 text-discord-text" aria-hidden />
         <p>
-          The token is stored in this vault's local database and is only sent to Discord when you press Test connection. Treat it like a password:
-          use a dedicated bot, and reset the token in the portal if it is ever pasted into a chat, an issue or a screenshot. The bot runs on this
-          machine and talks to your local model — no messages leave the computer.
+          The token is stored in this vault's local database and is only sent to Discord when you press Test connection.
+          Treat it like a password: use a dedicated bot, and reset the token in the portal if it is ever pasted into a
+          chat, an issue or a screenshot. The bot runs on this machine and talks to your local model — no messages leave
+          the computer.
         </p>
       </div>
       <p className="text-xs text-muted-foreground">

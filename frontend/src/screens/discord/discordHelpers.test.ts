@@ -1,5 +1,13 @@
 import { describe, expect, it } from "vitest";
-import { buildRelayEnv, canTest, defaultDiscordSettings, inviteLink, isDiscordId, maskToken, splitChannelIds } from "./discordHelpers";
+import {
+  buildRelayEnv,
+  canTest,
+  defaultDiscordSettings,
+  inviteLink,
+  isDiscordId,
+  maskToken,
+  splitChannelIds,
+} from "./discordHelpers";
 
 const TOKEN = "MTIzNDU2Nzg5MDEyMzQ1Njc4.GaBcDe.abcdefghijklmnopqrstuvwxyz0123";
 
@@ -54,12 +62,21 @@ describe("the masked token", () => {
 });
 
 describe("the relay environment", () => {
-  const form = (fields: Partial<typeof defaultDiscordSettings>) => ({ ...defaultDiscordSettings, token: ` ${TOKEN} `, ...fields });
+  const form = (fields: Partial<typeof defaultDiscordSettings>) => ({
+    ...defaultDiscordSettings,
+    token: ` ${TOKEN} `,
+    ...fields,
+  });
 
   it.each([
     [
       "every field",
-      form({ channel_id: "123456789012345678, 1234567890123456789 123456789012345678", guild_id: " 111111111111111111 ", base_url: "http://10.0.0.5:11434/v1//", model: " llama3.2 " }),
+      form({
+        channel_id: "123456789012345678, 1234567890123456789 123456789012345678",
+        guild_id: " 111111111111111111 ",
+        base_url: "http://10.0.0.5:11434/v1//",
+        model: " llama3.2 ",
+      }),
       `DISCORD_BOT_TOKEN=${TOKEN}\nDISCORD_CHANNEL_ID=123456789012345678,1234567890123456789\nDISCORD_GUILD_ID=111111111111111111\nOLLAMA_BASE_URL=http://10.0.0.5:11434/v1\nOLLAMA_MODEL=llama3.2\n`,
     ],
     [

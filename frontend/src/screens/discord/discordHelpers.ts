@@ -50,7 +50,10 @@ export function maskToken(token: string): string {
 
 /** The relay's configuration text, one KEY=value line each, ending with a line feed. */
 export function buildRelayEnv(form: DiscordSettings): string {
-  const lines = [`DISCORD_BOT_TOKEN=${form.token.trim()}`, `DISCORD_CHANNEL_ID=${splitChannelIds(form.channel_id).join(",")}`];
+  const lines = [
+    `DISCORD_BOT_TOKEN=${form.token.trim()}`,
+    `DISCORD_CHANNEL_ID=${splitChannelIds(form.channel_id).join(",")}`,
+  ];
   const guild = form.guild_id.trim();
   if (guild !== "") lines.push(`DISCORD_GUILD_ID=${guild}`);
   lines.push(`OLLAMA_BASE_URL=${form.base_url.trim().replace(/\/+$/, "") || DEFAULT_MODEL_ADDRESS}`);
@@ -60,4 +63,5 @@ export function buildRelayEnv(form: DiscordSettings): string {
 }
 
 /** The form may be tested once a token and at least one channel id are there. */
-export const canTest = (form: DiscordSettings) => form.token.trim() !== "" && splitChannelIds(form.channel_id).length > 0;
+export const canTest = (form: DiscordSettings) =>
+  form.token.trim() !== "" && splitChannelIds(form.channel_id).length > 0;

@@ -16,11 +16,31 @@ export interface AddPersonDialogProps {
 }
 
 export function AddPersonDialog({ onCancel, onAdd }: AddPersonDialogProps) {
-  const [form, setForm] = useState({ given: "", middle: "", surname: "", maiden: "", sex: "U" as Sex, birthDate: "", birthPlace: "", living: true });
+  const [form, setForm] = useState({
+    given: "",
+    middle: "",
+    surname: "",
+    maiden: "",
+    sex: "U" as Sex,
+    birthDate: "",
+    birthPlace: "",
+    living: true,
+  });
   const blank = form.given.trim() === "" && form.surname.trim() === "";
-  const text = (key: "given" | "middle" | "surname" | "maiden" | "birthDate" | "birthPlace", label: string, placeholder?: string, hint?: string) => (
+  const text = (
+    key: "given" | "middle" | "surname" | "maiden" | "birthDate" | "birthPlace",
+    label: string,
+    placeholder?: string,
+    hint?: string,
+  ) => (
     <Field label={label} hint={hint}>
-      <input value={form[key]} placeholder={placeholder} autoFocus={key === "given"} onChange={(event) => setForm({ ...form, [key]: event.target.value })} className={INPUT} />
+      <input
+        value={form[key]}
+        placeholder={placeholder}
+        autoFocus={key === "given"}
+        onChange={(event) => setForm({ ...form, [key]: event.target.value })}
+        className={INPUT}
+      />
     </Field>
   );
   return (
@@ -49,7 +69,11 @@ export function AddPersonDialog({ onCancel, onAdd }: AddPersonDialogProps) {
           {text("middle", "Middle names")}
           {text("maiden", "Birth surname", undefined, "Maiden name, if different")}
           <Field label="Sex">
-            <select value={form.sex} onChange={(event) => setForm({ ...form, sex: event.target.value as Sex })} className={INPUT}>
+            <select
+              value={form.sex}
+              onChange={(event) => setForm({ ...form, sex: event.target.value as Sex })}
+              className={INPUT}
+            >
               {SEX_ORDER.map((sex) => (
                 <option key={sex} value={sex}>
                   {SEX_LABELS[sex]}
@@ -59,7 +83,12 @@ export function AddPersonDialog({ onCancel, onAdd }: AddPersonDialogProps) {
           </Field>
           <Field label="Living">
             <span className="flex items-center gap-2 py-1.5 text-sm text-foreground">
-              <input type="checkbox" checked={form.living} onChange={(event) => setForm({ ...form, living: event.target.checked })} className="h-4 w-4 accent-electric-blue" />
+              <input
+                type="checkbox"
+                checked={form.living}
+                onChange={(event) => setForm({ ...form, living: event.target.checked })}
+                className="h-4 w-4 accent-electric-blue"
+              />
               Assume this person is alive
             </span>
           </Field>
@@ -67,13 +96,19 @@ export function AddPersonDialog({ onCancel, onAdd }: AddPersonDialogProps) {
           {text("birthPlace", "Birth place", "Bristol, England")}
         </div>
         <p className="text-xs text-muted-foreground">
-          Dates are text on purpose: “about 1872” and “between 1900 and 1905” are what records actually say, and the chart reads the year out of them without pretending to a day.
+          Dates are text on purpose: “about 1872” and “between 1900 and 1905” are what records actually say, and the
+          chart reads the year out of them without pretending to a day.
         </p>
         <div className="flex justify-end gap-2">
           <button type="button" className={BUTTON} onClick={onCancel}>
             Cancel
           </button>
-          <Button look="primary" type="submit" className="inline-flex items-center gap-1.5 font-medium" disabled={blank}>
+          <Button
+            look="primary"
+            type="submit"
+            className="inline-flex items-center gap-1.5 font-medium"
+            disabled={blank}
+          >
             Add person
           </Button>
         </div>

@@ -20,8 +20,32 @@ function familyChoiceLabel(tree: FamilyTree, personId: string, familyId: string)
   return family.marriage.date ? `${name} (${family.marriage.date})` : name;
 }
 
-export function AddRelative({ tree, person, apply, onSelect }: { tree: FamilyTree; person: TreePerson; apply: ApplyStep; onSelect(personId: string): void }) {
-  const { kind, draft, setDraft, linkId, setLinkId, familyId, setFamilyId, ownFamilies, choose, addNew, linkChosen, candidates, sexFixed } = useAddRelative(tree, person, apply, onSelect);
+export function AddRelative({
+  tree,
+  person,
+  apply,
+  onSelect,
+}: {
+  tree: FamilyTree;
+  person: TreePerson;
+  apply: ApplyStep;
+  onSelect(personId: string): void;
+}) {
+  const {
+    kind,
+    draft,
+    setDraft,
+    linkId,
+    setLinkId,
+    familyId,
+    setFamilyId,
+    ownFamilies,
+    choose,
+    addNew,
+    linkChosen,
+    candidates,
+    sexFixed,
+  } = useAddRelative(tree, person, apply, onSelect);
   return (
     <section aria-label="Add a relative" className={cn(BOX, "flex flex-col gap-2")}>
       <h3 className="text-xs font-semibold">Add a relative</h3>
@@ -32,7 +56,12 @@ export function AddRelative({ tree, person, apply, onSelect }: { tree: FamilyTre
             type="button"
             aria-pressed={kind === k.id}
             onClick={() => choose(k.id)}
-            className={cn("rounded-full border px-2.5 py-0.5 text-xs transition", kind === k.id ? "border-electric-blue bg-electric-blue/15 text-electric-blue" : "border-white/10 hover:border-white/30")}
+            className={cn(
+              "rounded-full border px-2.5 py-0.5 text-xs transition",
+              kind === k.id
+                ? "border-electric-blue bg-electric-blue/15 text-electric-blue"
+                : "border-white/10 hover:border-white/30",
+            )}
           >
             {`+ ${k.label}`}
           </button>
@@ -54,14 +83,26 @@ export function AddRelative({ tree, person, apply, onSelect }: { tree: FamilyTre
           )}
           <div className="grid grid-cols-2 gap-2">
             <Field label="First name">
-              <input value={draft.given} onChange={(event) => setDraft({ ...draft, given: event.target.value })} className={INPUT} />
+              <input
+                value={draft.given}
+                onChange={(event) => setDraft({ ...draft, given: event.target.value })}
+                className={INPUT}
+              />
             </Field>
             <Field label="Surname">
-              <input value={draft.surname} onChange={(event) => setDraft({ ...draft, surname: event.target.value })} className={INPUT} />
+              <input
+                value={draft.surname}
+                onChange={(event) => setDraft({ ...draft, surname: event.target.value })}
+                className={INPUT}
+              />
             </Field>
             {!sexFixed && (
               <Field label="Sex">
-                <select value={draft.sex} onChange={(event) => setDraft({ ...draft, sex: event.target.value as Sex })} className={INPUT}>
+                <select
+                  value={draft.sex}
+                  onChange={(event) => setDraft({ ...draft, sex: event.target.value as Sex })}
+                  className={INPUT}
+                >
                   {SEX_ORDER.map((sex) => (
                     <option key={sex} value={sex}>
                       {SEX_LABELS[sex]}
@@ -71,7 +112,12 @@ export function AddRelative({ tree, person, apply, onSelect }: { tree: FamilyTre
               </Field>
             )}
             <Field label="Birth date" className={sexFixed ? "col-span-2" : undefined}>
-              <input value={draft.birthDate} placeholder={sexFixed ? "about 1870" : "1902"} onChange={(event) => setDraft({ ...draft, birthDate: event.target.value })} className={INPUT} />
+              <input
+                value={draft.birthDate}
+                placeholder={sexFixed ? "about 1870" : "1902"}
+                onChange={(event) => setDraft({ ...draft, birthDate: event.target.value })}
+                className={INPUT}
+              />
             </Field>
           </div>
           <Button look="primary" className="inline-flex items-center gap-1.5 font-medium" onClick={addNew}>

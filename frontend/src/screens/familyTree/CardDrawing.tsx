@@ -34,7 +34,19 @@ const Card = memo(function Card({ node, person, selected, clipId, onSelect, onFo
       onClick={() => onSelect(person.id)}
       onDoubleClick={() => onFocus(person.id)}
     >
-      {selected && <rect x={-4} y={-4} width={184} height={80} rx={13} fill="none" stroke={SELECTED} strokeWidth={1} opacity={0.45} />}
+      {selected && (
+        <rect
+          x={-4}
+          y={-4}
+          width={184}
+          height={80}
+          rx={13}
+          fill="none"
+          stroke={SELECTED}
+          strokeWidth={1}
+          opacity={0.45}
+        />
+      )}
       <rect
         width={CARD_WIDTH}
         height={CARD_HEIGHT}
@@ -48,7 +60,15 @@ const Card = memo(function Card({ node, person, selected, clipId, onSelect, onFo
           <clipPath id={clipId}>
             <circle cx={30} cy={36} r={20} />
           </clipPath>
-          <image href={person.photo} x={10} y={16} width={40} height={40} preserveAspectRatio="xMidYMid slice" clipPath={`url(#${clipId})`} />
+          <image
+            href={person.photo}
+            x={10}
+            y={16}
+            width={40}
+            height={40}
+            preserveAspectRatio="xMidYMid slice"
+            clipPath={`url(#${clipId})`}
+          />
         </>
       ) : (
         <>
@@ -77,7 +97,10 @@ const Card = memo(function Card({ node, person, selected, clipId, onSelect, onFo
  * The path of each link whose two ends have cards and whose box reaches into the region; a
  * person with several cards is joined at the last.
  */
-function linkPaths(layout: CardLayout, region: ChartRegion): Array<{ key: string; kind: "parent" | "partner"; d: string }> {
+function linkPaths(
+  layout: CardLayout,
+  region: ChartRegion,
+): Array<{ key: string; kind: "parent" | "partner"; d: string }> {
   const last = new Map<string, ChartNode>();
   for (const node of layout.nodes) last.set(node.personId, node);
   const paths: Array<{ key: string; kind: "parent" | "partner"; d: string }> = [];
@@ -87,7 +110,16 @@ function linkPaths(layout: CardLayout, region: ChartRegion): Array<{ key: string
     if (!from || !to) return;
     const left = Math.min(from.x, to.x);
     const top = Math.min(from.y, to.y);
-    if (!reaches(region, left, top, Math.max(from.x, to.x) + CARD_WIDTH - left, Math.max(from.y, to.y) + CARD_HEIGHT - top)) return;
+    if (
+      !reaches(
+        region,
+        left,
+        top,
+        Math.max(from.x, to.x) + CARD_WIDTH - left,
+        Math.max(from.y, to.y) + CARD_HEIGHT - top,
+      )
+    )
+      return;
     if (link.kind === "partner") {
       const [left, right] = from.x <= to.x ? [from, to] : [to, from];
       const y = left.y + CARD_HEIGHT / 2;
@@ -96,7 +128,11 @@ function linkPaths(layout: CardLayout, region: ChartRegion): Array<{ key: string
       const startX = from.x + CARD_WIDTH / 2;
       const startY = from.y + CARD_HEIGHT;
       const middle = (startY + to.y) / 2;
-      paths.push({ key: `${i}`, kind: "parent", d: `M ${startX} ${startY} V ${middle} H ${to.x + CARD_WIDTH / 2} V ${to.y}` });
+      paths.push({
+        key: `${i}`,
+        kind: "parent",
+        d: `M ${startX} ${startY} V ${middle} H ${to.x + CARD_WIDTH / 2} V ${to.y}`,
+      });
     }
   });
   return paths;

@@ -25,7 +25,9 @@ export function ChartOptions({ layout, setLayout, generations, setGenerations, w
             onClick={() => setLayout(l.id)}
             className={cn(
               "rounded px-2 py-1 text-xs transition",
-              layout === l.id ? "bg-electric-blue/20 text-electric-blue" : "text-muted-foreground hover:text-foreground",
+              layout === l.id
+                ? "bg-electric-blue/20 text-electric-blue"
+                : "text-muted-foreground hover:text-foreground",
             )}
           >
             {l.label}
@@ -34,7 +36,11 @@ export function ChartOptions({ layout, setLayout, generations, setGenerations, w
       </div>
       <label className="flex items-center gap-1 text-xs text-muted-foreground">
         Generations
-        <select value={generations} onChange={(event) => setGenerations(Number(event.target.value))} className={cn(INPUT, "w-auto py-1 text-xs")}>
+        <select
+          value={generations}
+          onChange={(event) => setGenerations(Number(event.target.value))}
+          className={cn(INPUT, "w-auto py-1 text-xs")}
+        >
           {[2, 3, 4, 5, 6, 7, 8].map((n) => (
             <option key={n} value={n}>
               {n}

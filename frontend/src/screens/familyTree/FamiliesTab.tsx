@@ -11,7 +11,15 @@ import { useWideWindow } from "../../ui/useWideWindow";
 /** A row of cards and the gap under it. */
 const ROW_REM = FAMILY_CARD_REM + 0.75;
 
-export function FamiliesTab({ tree, apply, onSelect }: { tree: FamilyTree; apply: ApplyStep; onSelect(personId: string): void }) {
+export function FamiliesTab({
+  tree,
+  apply,
+  onSelect,
+}: {
+  tree: FamilyTree;
+  apply: ApplyStep;
+  onSelect(personId: string): void;
+}) {
   const columns = useWideWindow(1280) ? 2 : 1;
   const rows = Math.ceil(tree.families.length / columns);
   const [scroller, shown] = useRowWindow<HTMLDivElement>(ROW_REM, rows, { unit: "rem" });
@@ -19,7 +27,9 @@ export function FamiliesTab({ tree, apply, onSelect }: { tree: FamilyTree; apply
   return (
     <div ref={scroller} className="h-full overflow-auto p-4">
       {tree.families.length === 0 ? (
-        <p className="p-2 text-sm text-muted-foreground">No families yet. Open a person and add a partner, a child or a sibling — the family is created with the link.</p>
+        <p className="p-2 text-sm text-muted-foreground">
+          No families yet. Open a person and add a partner, a child or a sibling — the family is created with the link.
+        </p>
       ) : (
         <>
           {shown.above > 0 && <div aria-hidden style={{ height: shown.above }} />}
@@ -27,7 +37,11 @@ export function FamiliesTab({ tree, apply, onSelect }: { tree: FamilyTree; apply
             const row = shown.start + at;
             const families = tree.families.slice(row * columns, row * columns + columns);
             return (
-              <div key={families[0]!.id} style={{ height: `${ROW_REM}rem` }} className={columns === 2 ? "grid grid-cols-2 gap-3 pb-3" : "pb-3"}>
+              <div
+                key={families[0]!.id}
+                style={{ height: `${ROW_REM}rem` }}
+                className={columns === 2 ? "grid grid-cols-2 gap-3 pb-3" : "pb-3"}
+              >
                 {families.map((family) => (
                   <FamilyCard key={family.id} tree={tree} family={family} apply={apply} onSelect={onSelect} />
                 ))}

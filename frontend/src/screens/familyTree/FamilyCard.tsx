@@ -4,9 +4,22 @@
 // draw only the cards in view.
 import { X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
-import { removeFamily, setChildPedigree, unlinkChild, updateFamily, type FamilyChanges } from "../../familyTree/editOperations";
+import {
+  removeFamily,
+  setChildPedigree,
+  unlinkChild,
+  updateFamily,
+  type FamilyChanges,
+} from "../../familyTree/editOperations";
 import { fullLabel, lifeSpan } from "../../familyTree/names";
-import { FAMILY_TYPE_LABELS, PEDIGREE_LABELS, type FamilyTree, type FamilyType, type Pedigree, type TreeFamily } from "../../familyTree/records";
+import {
+  FAMILY_TYPE_LABELS,
+  PEDIGREE_LABELS,
+  type FamilyTree,
+  type FamilyType,
+  type Pedigree,
+  type TreeFamily,
+} from "../../familyTree/records";
 import { succeed } from "../../familyTree/outcome";
 import { pedigreeOf, personById } from "../../familyTree/relations";
 import { cn } from "../../text/cn";
@@ -14,7 +27,8 @@ import { IconButton } from "../../ui/IconButton";
 import type { ApplyStep } from "../../familyTree/treeStore";
 import { BOX, BUTTON, Field, INPUT, LINK, plural } from "./fields";
 
-export const REMOVE_FAMILY = "Remove this family? The people stay in the tree; only the marriage and the links between them are removed.";
+export const REMOVE_FAMILY =
+  "Remove this family? The people stay in the tree; only the marriage and the links between them are removed.";
 
 interface FamilyFields {
   marriageDate: string;
@@ -38,22 +52,45 @@ export const FAMILY_CARD_REM = 31;
 function typedChanges(kept: FamilyFields, now: FamilyFields): FamilyChanges | null {
   const changes: FamilyChanges = {};
   // Dates and places are stored trimmed, as leaving their fields stores them.
-  if (now.marriageDate.trim() !== kept.marriageDate || now.marriagePlace.trim() !== kept.marriagePlace) changes.marriage = { date: now.marriageDate.trim(), place: now.marriagePlace.trim() };
-  if (now.divorceDate.trim() !== kept.divorceDate || now.divorcePlace.trim() !== kept.divorcePlace) changes.divorce = { date: now.divorceDate.trim(), place: now.divorcePlace.trim() };
+  if (now.marriageDate.trim() !== kept.marriageDate || now.marriagePlace.trim() !== kept.marriagePlace)
+    changes.marriage = { date: now.marriageDate.trim(), place: now.marriagePlace.trim() };
+  if (now.divorceDate.trim() !== kept.divorceDate || now.divorcePlace.trim() !== kept.divorcePlace)
+    changes.divorce = { date: now.divorceDate.trim(), place: now.divorcePlace.trim() };
   if (now.notes !== kept.notes) changes.notes = now.notes;
   return Object.keys(changes).length > 0 ? changes : null;
 }
 
-export function FamilyCard({ tree, family, apply, onSelect }: { tree: FamilyTree; family: TreeFamily; apply: ApplyStep; onSelect(personId: string): void }) {
+export function FamilyCard({
+  tree,
+  family,
+  apply,
+  onSelect,
+}: {
+  tree: FamilyTree;
+  family: TreeFamily;
+  apply: ApplyStep;
+  onSelect(personId: string): void;
+}) {
   const [fields, setFields] = useState(() => fieldsOf(family));
   useEffect(() => setFields(fieldsOf(family)), [family, tree.updatedAt]);
-  const change = (key: keyof FamilyFields) => (event: { target: { value: string } }) => setFields((now) => ({ ...now, [key]: event.target.value }));
+  const change = (key: keyof FamilyFields) => (event: { target: { value: string } }) =>
+    setFields((now) => ({ ...now, [key]: event.target.value }));
 
   const partners = family.partners.map((id) => personById(tree, id)).filter((p) => p !== null);
   const heading = partners.length > 0 ? partners.map(fullLabel).join("  &  ") : "No partners recorded";
-  const summary = [FAMILY_TYPE_LABELS[family.type], family.marriage.date, family.marriage.place].filter((part) => part !== "").join(" · ");
-  const saveMarriage = () => apply((t) => updateFamily(t, family.id, { marriage: { date: fields.marriageDate.trim(), place: fields.marriagePlace.trim() } }));
-  const saveDivorce = () => apply((t) => updateFamily(t, family.id, { divorce: { date: fields.divorceDate.trim(), place: fields.divorcePlace.trim() } }));
+  const summary = [FAMILY_TYPE_LABELS[family.type], family.marriage.date, family.marriage.place]
+    .filter((part) => part !== "")
+    .join(" · ");
+  const saveMarriage = () =>
+    apply((t) =>
+      updateFamily(t, family.id, {
+        marriage: { date: fields.marriageDate.trim(), place: fields.marriagePlace.trim() },
+      }),
+    );
+  const saveDivorce = () =>
+    apply((t) =>
+      updateFamily(t, family.id, { divorce: { date: fields.divorceDate.trim(), place: fields.divorcePlace.trim() } }),
+    );
 
   // A card scrolled out of the tab is taken down with its field still focused, and the browser
   // sends no blur then: what was typed is applied as leaving the field would have, measured
@@ -75,7 +112,11 @@ export function FamilyCard({ tree, family, apply, onSelect }: { tree: FamilyTree
   );
 
   return (
-    <article aria-label={heading} style={{ height: `${FAMILY_CARD_REM}rem` }} className={cn(BOX, "flex flex-col gap-3 overflow-hidden")}>
+    <article
+      aria-label={heading}
+      style={{ height: `${FAMILY_CARD_REM}rem` }}
+      className={cn(BOX, "flex flex-col gap-3 overflow-hidden")}
+    >
       <div className="flex items-start gap-2">
         <div className="min-w-0 flex-1">
           <h3 className="font-semibold">{heading}</h3>
@@ -86,13 +127,21 @@ export function FamilyCard({ tree, family, apply, onSelect }: { tree: FamilyTree
             Open
           </button>
         )}
-        <button type="button" className={BUTTON} onClick={() => window.confirm(REMOVE_FAMILY) && apply((t) => removeFamily(t, family.id))}>
+        <button
+          type="button"
+          className={BUTTON}
+          onClick={() => window.confirm(REMOVE_FAMILY) && apply((t) => removeFamily(t, family.id))}
+        >
           Remove
         </button>
       </div>
       <div className="grid grid-cols-2 gap-2">
         <Field label="Union" className="col-span-2">
-          <select value={family.type} onChange={(event) => apply((t) => updateFamily(t, family.id, { type: event.target.value as FamilyType }))} className={INPUT}>
+          <select
+            value={family.type}
+            onChange={(event) => apply((t) => updateFamily(t, family.id, { type: event.target.value as FamilyType }))}
+            className={INPUT}
+          >
             {Object.entries(FAMILY_TYPE_LABELS).map(([id, label]) => (
               <option key={id} value={id}>
                 {label}
@@ -101,10 +150,21 @@ export function FamilyCard({ tree, family, apply, onSelect }: { tree: FamilyTree
           </select>
         </Field>
         <Field label="Married">
-          <input value={fields.marriageDate} placeholder="1898" onChange={change("marriageDate")} onBlur={saveMarriage} className={INPUT} />
+          <input
+            value={fields.marriageDate}
+            placeholder="1898"
+            onChange={change("marriageDate")}
+            onBlur={saveMarriage}
+            className={INPUT}
+          />
         </Field>
         <Field label="Where">
-          <input value={fields.marriagePlace} onChange={change("marriagePlace")} onBlur={saveMarriage} className={INPUT} />
+          <input
+            value={fields.marriagePlace}
+            onChange={change("marriagePlace")}
+            onBlur={saveMarriage}
+            className={INPUT}
+          />
         </Field>
         <Field label="Divorced">
           <input value={fields.divorceDate} onChange={change("divorceDate")} onBlur={saveDivorce} className={INPUT} />
@@ -127,13 +187,19 @@ export function FamilyCard({ tree, family, apply, onSelect }: { tree: FamilyTree
               if (!child) return null;
               return (
                 <li key={childId} className="flex items-center gap-2 text-sm">
-                  <button type="button" className={cn(LINK, "min-w-0 flex-1 truncate")} onClick={() => onSelect(childId)}>
+                  <button
+                    type="button"
+                    className={cn(LINK, "min-w-0 flex-1 truncate")}
+                    onClick={() => onSelect(childId)}
+                  >
                     {fullLabel(child)} <span className="text-muted-foreground">{lifeSpan(child)}</span>
                   </button>
                   <select
                     aria-label={`Pedigree of ${fullLabel(child)}`}
                     value={pedigreeOf(family, childId)}
-                    onChange={(event) => apply((t) => setChildPedigree(t, family.id, childId, event.target.value as Pedigree))}
+                    onChange={(event) =>
+                      apply((t) => setChildPedigree(t, family.id, childId, event.target.value as Pedigree))
+                    }
                     className={cn(INPUT, "w-auto py-0.5 text-xs")}
                   >
                     {Object.entries(PEDIGREE_LABELS).map(([id, label]) => (
@@ -142,7 +208,11 @@ export function FamilyCard({ tree, family, apply, onSelect }: { tree: FamilyTree
                       </option>
                     ))}
                   </select>
-                  <IconButton label={`Remove ${fullLabel(child)} from this family`} look="danger" onClick={() => apply((t) => unlinkChild(t, family.id, childId))}>
+                  <IconButton
+                    label={`Remove ${fullLabel(child)} from this family`}
+                    look="danger"
+                    onClick={() => apply((t) => unlinkChild(t, family.id, childId))}
+                  >
                     <X className="h-4 w-4" aria-hidden />
                   </IconButton>
                 </li>

@@ -28,8 +28,39 @@ const MESSAGE_WARNING = "border-sun/30 bg-sun/10 text-sun";
 
 export function FamilyTreeScreen() {
   const screen = useFamilyTreeScreen();
-  const { store, tab, shownTab, setTab, layout, setLayout, generations, setGenerations, search, setSearch, order, setOrder, setSelectedId, wide } = screen;
-  const { selectedId, adding, setAdding, drawingRef, importRef, setNotice, tree, drawing, startId, apply, focus, people, importing, pickImport, message } = screen;
+  const {
+    store,
+    tab,
+    shownTab,
+    setTab,
+    layout,
+    setLayout,
+    generations,
+    setGenerations,
+    search,
+    setSearch,
+    order,
+    setOrder,
+    setSelectedId,
+    wide,
+  } = screen;
+  const {
+    selectedId,
+    adding,
+    setAdding,
+    drawingRef,
+    importRef,
+    setNotice,
+    tree,
+    drawing,
+    startId,
+    apply,
+    focus,
+    people,
+    importing,
+    pickImport,
+    message,
+  } = screen;
 
   const importInput = (
     <input
@@ -53,7 +84,10 @@ export function FamilyTreeScreen() {
   const selected = selectedId !== null && personById(tree, selectedId) ? selectedId : null;
 
   const mainArea = () => {
-    if (tree.people.length === 0) return <EmptyTreeStart name={tree.name} onAdd={() => setAdding(true)} onImport={pickImport} importing={importing} />;
+    if (tree.people.length === 0)
+      return (
+        <EmptyTreeStart name={tree.name} onAdd={() => setAdding(true)} onImport={pickImport} importing={importing} />
+      );
     switch (shownTab) {
       case "chart":
         return (
@@ -117,9 +151,17 @@ export function FamilyTreeScreen() {
         onDeleted={() => setSelectedId(null)}
         notify={setNotice}
       />
-      {store.work && (importing || !store.loaded) && <WorkProgress work={store.work} className="flex flex-col gap-1 border-b border-white/10 px-4 py-2" />}
+      {store.work && (importing || !store.loaded) && (
+        <WorkProgress work={store.work} className="flex flex-col gap-1 border-b border-white/10 px-4 py-2" />
+      )}
       {message !== null && (
-        <div role="status" className={cn("flex items-start gap-2 border-b px-4 py-2 text-sm", message.tone === "success" ? MESSAGE_SUCCESS : MESSAGE_WARNING)}>
+        <div
+          role="status"
+          className={cn(
+            "flex items-start gap-2 border-b px-4 py-2 text-sm",
+            message.tone === "success" ? MESSAGE_SUCCESS : MESSAGE_WARNING,
+          )}
+        >
           <p className="flex-1 whitespace-pre-line">{message.text}</p>
           <IconButton label="Dismiss message" look="plain" onClick={screen.dismiss}>
             <X className="h-4 w-4" aria-hidden />

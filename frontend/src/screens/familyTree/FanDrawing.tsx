@@ -33,7 +33,8 @@ interface SegmentProps {
 
 const Segment = memo(function Segment({ segment, name, selected, cx, cy, onSelect, onFocus }: SegmentProps) {
   const { personId } = segment;
-  const fill = personId === null ? "rgba(255, 255, 255, 0.03)" : selected ? "rgba(0, 162, 255, 0.42)" : "rgba(75, 60, 255, 0.20)";
+  const fill =
+    personId === null ? "rgba(255, 255, 255, 0.03)" : selected ? "rgba(0, 162, 255, 0.42)" : "rgba(75, 60, 255, 0.20)";
   const middleAngle = (segment.startAngle + segment.endAngle) / 2;
   const middleRadius = (segment.innerRadius + segment.outerRadius) / 2;
   const size = segment.generation <= 2 ? 11 : 10;
@@ -99,7 +100,14 @@ export function FanDrawing({ tree, fan, selectedId, onSelect, onFocus }: FanDraw
       })}
       {root && (
         <g data-person={root.id} className="cursor-pointer" onClick={() => onSelect(root.id)}>
-          <circle cx={fan.centreX} cy={fan.centreY} r={fan.innerRadius} fill="rgba(0, 162, 255, 0.22)" stroke="#00A2FF" strokeWidth={1.6} />
+          <circle
+            cx={fan.centreX}
+            cy={fan.centreY}
+            r={fan.innerRadius}
+            fill="rgba(0, 162, 255, 0.22)"
+            stroke="#00A2FF"
+            strokeWidth={1.6}
+          />
           <text x={fan.centreX} y={fan.centreY - 4} textAnchor="middle" fontSize={11} fontWeight={600} fill="#f2f7fc">
             {truncateLabel(displayName(root), 14)}
           </text>

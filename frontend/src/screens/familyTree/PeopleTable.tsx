@@ -60,12 +60,17 @@ export function PeopleTable({ tree, people, startId, selectedId, onSelect, onFoc
                 onClick={() => onSelect(person.id)}
                 aria-selected={person.id === selectedId}
                 style={{ height: `${ROW_REM}rem` }}
-                className={cn("cursor-pointer border-b border-white/5 hover:bg-white/5", person.id === selectedId && "bg-electric-blue/10")}
+                className={cn(
+                  "cursor-pointer border-b border-white/5 hover:bg-white/5",
+                  person.id === selectedId && "bg-electric-blue/10",
+                )}
               >
                 <td className="whitespace-nowrap px-2 py-1.5">
                   {fullLabel(person)}
                   {person.maiden && <span className="text-muted-foreground">{` (née ${person.maiden})`}</span>}
-                  {person.tags.length > 0 && <span className="ml-2 text-xs text-muted-foreground">{person.tags.join(", ")}</span>}
+                  {person.tags.length > 0 && (
+                    <span className="ml-2 text-xs text-muted-foreground">{person.tags.join(", ")}</span>
+                  )}
                 </td>
                 <td className="px-2 py-1.5">{person.birth.date || "—"}</td>
                 <td className="px-2 py-1.5">{person.living ? "Living" : person.death.date || "—"}</td>

@@ -24,7 +24,13 @@ export interface PersonDetailsProps {
 export function PersonDetails({ person, form, setForm, save, apply, onDeleted }: PersonDetailsProps) {
   const text = (key: TextKey, label: string, placeholder?: string, hint?: string, className?: string) => (
     <Field label={label} hint={hint} className={className}>
-      <input value={form[key]} placeholder={placeholder} onChange={(event) => setForm({ ...form, [key]: event.target.value })} onBlur={() => save()} className={INPUT} />
+      <input
+        value={form[key]}
+        placeholder={placeholder}
+        onChange={(event) => setForm({ ...form, [key]: event.target.value })}
+        onBlur={() => save()}
+        className={INPUT}
+      />
     </Field>
   );
   return (
@@ -78,7 +84,9 @@ export function PersonDetails({ person, form, setForm, save, apply, onDeleted }:
         </div>
         {text("deathDate", "Date", "about 1970")}
         {text("deathPlace", "Place")}
-        <p className="col-span-2 text-xs text-muted-foreground">Living people are marked so a printed or shared chart does not give away details of someone alive today.</p>
+        <p className="col-span-2 text-xs text-muted-foreground">
+          Living people are marked so a printed or shared chart does not give away details of someone alive today.
+        </p>
       </section>
       <div className="grid grid-cols-2 gap-2">
         {text("occupation", "Occupation", "Farmer")}

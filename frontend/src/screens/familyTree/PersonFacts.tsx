@@ -1,7 +1,15 @@
 // The person panel's Facts tab: adding a fact, and each fact with its citations.
 import { useState } from "react";
 import { addFact, removeFact, updateFact } from "../../familyTree/editOperations";
-import { FACT_KINDS, FACT_LABELS, type FactKind, type FamilyTree, type TreeCitation, type TreeFact, type TreePerson } from "../../familyTree/records";
+import {
+  FACT_KINDS,
+  FACT_LABELS,
+  type FactKind,
+  type FamilyTree,
+  type TreeCitation,
+  type TreeFact,
+  type TreePerson,
+} from "../../familyTree/records";
 import { sourceById } from "../../familyTree/relations";
 import { cn } from "../../text/cn";
 import type { ApplyStep } from "../../familyTree/treeStore";
@@ -22,7 +30,12 @@ export function PersonFacts({ tree, person, apply }: { tree: FamilyTree; person:
   const [draft, setDraft] = useState(EMPTY_FACT);
   const input = (key: "label" | "date" | "place" | "note", label: string, placeholder?: string, className?: string) => (
     <Field label={label} className={className}>
-      <input value={draft[key]} placeholder={placeholder} onChange={(event) => setDraft({ ...draft, [key]: event.target.value })} className={INPUT} />
+      <input
+        value={draft[key]}
+        placeholder={placeholder}
+        onChange={(event) => setDraft({ ...draft, [key]: event.target.value })}
+        className={INPUT}
+      />
     </Field>
   );
   const add = () => {
@@ -33,7 +46,11 @@ export function PersonFacts({ tree, person, apply }: { tree: FamilyTree; person:
       <section aria-label="Add a fact" className={cn(BOX, "grid grid-cols-2 gap-2")}>
         <h3 className="col-span-2 text-xs font-semibold">Add a fact</h3>
         <Field label="Type">
-          <select value={draft.type} onChange={(event) => setDraft({ ...draft, type: event.target.value as FactKind })} className={INPUT}>
+          <select
+            value={draft.type}
+            onChange={(event) => setDraft({ ...draft, type: event.target.value as FactKind })}
+            className={INPUT}
+          >
             {FACT_KINDS.map((kind) => (
               <option key={kind} value={kind}>
                 {FACT_LABELS[kind]}
@@ -57,15 +74,23 @@ export function PersonFacts({ tree, person, apply }: { tree: FamilyTree; person:
           </button>
         </div>
       </section>
-      <p className="text-xs text-muted-foreground">{person.events.length === 0 ? "No facts beyond birth and death yet." : `${person.events.length} recorded`}</p>
+      <p className="text-xs text-muted-foreground">
+        {person.events.length === 0 ? "No facts beyond birth and death yet." : `${person.events.length} recorded`}
+      </p>
       {person.events.map((fact) => (
         <article key={fact.id} aria-label={factTitle(fact)} className={cn(BOX, "flex flex-col gap-1 text-sm")}>
           <div className="flex items-start justify-between gap-2">
             <div>
               <h4 className="font-semibold">{factTitle(fact)}</h4>
-              <p className="text-xs text-muted-foreground">{[fact.date, fact.place].filter((part) => part !== "").join(" · ") || "No date or place"}</p>
+              <p className="text-xs text-muted-foreground">
+                {[fact.date, fact.place].filter((part) => part !== "").join(" · ") || "No date or place"}
+              </p>
             </div>
-            <button type="button" className={cn(BUTTON, "py-0.5 text-xs")} onClick={() => apply((t) => removeFact(t, person.id, fact.id))}>
+            <button
+              type="button"
+              className={cn(BUTTON, "py-0.5 text-xs")}
+              onClick={() => apply((t) => removeFact(t, person.id, fact.id))}
+            >
               Remove
             </button>
           </div>
@@ -85,7 +110,12 @@ export function PersonFacts({ tree, person, apply }: { tree: FamilyTree; person:
               value=""
               onChange={(event) => {
                 const sourceId = event.target.value;
-                if (sourceId) apply((t) => updateFact(t, person.id, fact.id, { citations: [...fact.citations, { sourceId, page: "", confidence: "normal" }] }));
+                if (sourceId)
+                  apply((t) =>
+                    updateFact(t, person.id, fact.id, {
+                      citations: [...fact.citations, { sourceId, page: "", confidence: "normal" }],
+                    }),
+                  );
               }}
               className={cn(INPUT, "py-1 text-xs")}
             >

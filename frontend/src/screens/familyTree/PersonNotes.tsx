@@ -2,7 +2,17 @@
 import type { DetailsForm } from "./detailsForm";
 import { Field, INPUT } from "./fields";
 
-export function PersonNotes({ name, form, setForm, save }: { name: string; form: DetailsForm; setForm(form: DetailsForm): void; save(): void }) {
+export function PersonNotes({
+  name,
+  form,
+  setForm,
+  save,
+}: {
+  name: string;
+  form: DetailsForm;
+  setForm(form: DetailsForm): void;
+  save(): void;
+}) {
   return (
     <Field label={`Notes about ${name}`} hint="Saved when you click away.">
       <textarea

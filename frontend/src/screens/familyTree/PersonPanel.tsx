@@ -64,12 +64,16 @@ export function PersonPanel(props: PersonPanelProps) {
 
   // A field left without a change records no step in the history.
   const saveForm = (next: DetailsForm = form) => {
-    if (JSON.stringify(changesOf(next)) !== JSON.stringify(changesOf(formOf(person)))) apply((t) => updatePerson(t, person.id, changesOf(next)));
+    if (JSON.stringify(changesOf(next)) !== JSON.stringify(changesOf(formOf(person))))
+      apply((t) => updatePerson(t, person.id, changesOf(next)));
   };
   const age = ageAtDeath(person);
 
   return (
-    <aside aria-label={`Person ${fullLabel(person)}`} className="flex w-96 shrink-0 flex-col border-l border-white/10 bg-white/[0.02]">
+    <aside
+      aria-label={`Person ${fullLabel(person)}`}
+      className="flex w-96 shrink-0 flex-col border-l border-white/10 bg-white/[0.02]"
+    >
       <div className="flex items-start gap-3 border-b border-white/10 p-4">
         <button
           type="button"
@@ -98,13 +102,19 @@ export function PersonPanel(props: PersonPanelProps) {
         />
         <div className="min-w-0 flex-1">
           <h2 className="break-words text-lg font-semibold">{fullLabel(person)}</h2>
-          <p className="text-xs text-muted-foreground">{[lifeSpan(person) || "Dates unknown", ...(age !== null ? [`${age} years`] : [])].join(" · ")}</p>
+          <p className="text-xs text-muted-foreground">
+            {[lifeSpan(person) || "Dates unknown", ...(age !== null ? [`${age} years`] : [])].join(" · ")}
+          </p>
           <div className="mt-2 flex flex-wrap gap-1.5">
             <button type="button" className={cn(BUTTON, "py-1 text-xs")} onClick={() => props.onFocus(person.id)}>
               Start here
             </button>
             {person.photo && (
-              <button type="button" className={cn(BUTTON, "py-1 text-xs")} onClick={() => apply((t) => updatePerson(t, person.id, { photo: "" }))}>
+              <button
+                type="button"
+                className={cn(BUTTON, "py-1 text-xs")}
+                onClick={() => apply((t) => updatePerson(t, person.id, { photo: "" }))}
+              >
                 Remove photo
               </button>
             )}
@@ -114,12 +124,37 @@ export function PersonPanel(props: PersonPanelProps) {
           <X className="h-4 w-4" aria-hidden />
         </IconButton>
       </div>
-      <TabStrip<PanelTab> strip="person-views" label="Person views" tabs={PANEL_TABS} chosen={tab} onChoose={setTab} className="flex border-b border-white/10 px-2" tabClassName="px-2 py-2 text-xs" />
+      <TabStrip<PanelTab>
+        strip="person-views"
+        label="Person views"
+        tabs={PANEL_TABS}
+        chosen={tab}
+        onChoose={setTab}
+        className="flex border-b border-white/10 px-2"
+        tabClassName="px-2 py-2 text-xs"
+      />
       <TabPanel strip="person-views" chosen={tab} className="min-h-0 flex-1 overflow-y-auto p-4">
-        {tab === "details" && <PersonDetails person={person} form={form} setForm={setForm} save={saveForm} apply={apply} onDeleted={props.onClose} />}
+        {tab === "details" && (
+          <PersonDetails
+            person={person}
+            form={form}
+            setForm={setForm}
+            save={saveForm}
+            apply={apply}
+            onDeleted={props.onClose}
+          />
+        )}
         {tab === "events" && <PersonFacts tree={tree} person={person} apply={apply} />}
         {tab === "relations" && <PersonRelations tree={tree} person={person} apply={apply} onSelect={props.onSelect} />}
-        {tab === "sources" && <PersonSources tree={tree} person={person} apply={apply} onOpenSources={props.onOpenSources} notify={notify} />}
+        {tab === "sources" && (
+          <PersonSources
+            tree={tree}
+            person={person}
+            apply={apply}
+            onOpenSources={props.onOpenSources}
+            notify={notify}
+          />
+        )}
         {tab === "notes" && <PersonNotes name={displayName(person)} form={form} setForm={setForm} save={saveForm} />}
       </TabPanel>
     </aside>

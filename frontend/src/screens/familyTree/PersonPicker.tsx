@@ -19,7 +19,17 @@ export const personOption = (person: TreePerson) => {
   return span ? `${fullLabel(person)} (${span})` : fullLabel(person);
 };
 
-export function PersonPicker({ label, people, chosenId, onChoose }: { label: string; people: readonly TreePerson[]; chosenId: string; onChoose(personId: string): void }) {
+export function PersonPicker({
+  label,
+  people,
+  chosenId,
+  onChoose,
+}: {
+  label: string;
+  people: readonly TreePerson[];
+  chosenId: string;
+  onChoose(personId: string): void;
+}) {
   const [scroller, shown] = useRowWindow<HTMLDivElement>(OPTION_REM, people.length, { unit: "rem" });
   const labels = useMemo(() => people.map(personOption), [people]);
   const typed = useRef({ word: "", at: 0 });
@@ -39,7 +49,8 @@ export function PersonPicker({ label, people, chosenId, onChoose }: { label: str
     // The chosen option scrolled into view; the scroll draws it.
     const top = next * shown.rowHeight;
     if (top < element.scrollTop) element.scrollTop = top;
-    else if (top + shown.rowHeight > element.scrollTop + element.clientHeight) element.scrollTop = top + shown.rowHeight - element.clientHeight;
+    else if (top + shown.rowHeight > element.scrollTop + element.clientHeight)
+      element.scrollTop = top + shown.rowHeight - element.clientHeight;
   };
 
   const drawn = chosen >= shown.start && chosen < shown.end;
@@ -67,7 +78,10 @@ export function PersonPicker({ label, people, chosenId, onChoose }: { label: str
             aria-posinset={index + 1}
             onClick={() => onChoose(people[index]!.id)}
             style={{ height: `${OPTION_REM}rem` }}
-            className={cn("cursor-pointer truncate px-2.5 leading-7 hover:bg-white/5", index === chosen && "bg-electric-blue/15 text-foreground")}
+            className={cn(
+              "cursor-pointer truncate px-2.5 leading-7 hover:bg-white/5",
+              index === chosen && "bg-electric-blue/15 text-foreground",
+            )}
           >
             {text}
           </div>

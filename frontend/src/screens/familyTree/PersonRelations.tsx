@@ -34,7 +34,11 @@ function RelativeList({ title, empty, tree, relatives, onSelect, pedigreeInLabel
             const pedigree = relative.pedigree ? PEDIGREE_LABELS[relative.pedigree] : null;
             return (
               <li key={`${relative.familyId}-${relative.personId}`} className="flex items-center gap-2 text-sm">
-                <button type="button" className={cn(LINK, "min-w-0 flex-1 truncate")} onClick={() => onSelect(person.id)}>
+                <button
+                  type="button"
+                  className={cn(LINK, "min-w-0 flex-1 truncate")}
+                  onClick={() => onSelect(person.id)}
+                >
                   {fullLabel(person)}
                   {pedigreeInLabel && pedigree && ` (${pedigree})`}
                 </button>
@@ -53,7 +57,17 @@ function RelativeList({ title, empty, tree, relatives, onSelect, pedigreeInLabel
   );
 }
 
-export function PersonRelations({ tree, person, apply, onSelect }: { tree: FamilyTree; person: TreePerson; apply: ApplyStep; onSelect(personId: string): void }) {
+export function PersonRelations({
+  tree,
+  person,
+  apply,
+  onSelect,
+}: {
+  tree: FamilyTree;
+  person: TreePerson;
+  apply: ApplyStep;
+  onSelect(personId: string): void;
+}) {
   return (
     <div className="flex flex-col gap-4">
       <RelativeList
@@ -81,7 +95,13 @@ export function PersonRelations({ tree, person, apply, onSelect }: { tree: Famil
         onSelect={onSelect}
         onUnlink={(r) => apply((t) => unlinkChild(t, r.familyId, r.personId))}
       />
-      <RelativeList title="Siblings" empty="No siblings recorded." tree={tree} relatives={siblingsOf(tree, person.id)} onSelect={onSelect} />
+      <RelativeList
+        title="Siblings"
+        empty="No siblings recorded."
+        tree={tree}
+        relatives={siblingsOf(tree, person.id)}
+        onSelect={onSelect}
+      />
       <AddRelative tree={tree} person={person} apply={apply} onSelect={onSelect} />
     </div>
   );

@@ -31,7 +31,8 @@ export function PersonSources({ tree, person, apply, onOpenSources, notify }: Pe
   return (
     <div className="flex flex-col gap-3 text-sm">
       <p className="text-xs text-muted-foreground">
-        A citation is what makes a date or a name checkable. Attach the source here, then open the question again in five years with the evidence still beside it.
+        A citation is what makes a date or a name checkable. Attach the source here, then open the question again in
+        five years with the evidence still beside it.
       </p>
       {person.citations.length === 0 ? (
         <p className="text-muted-foreground">No sources cited for this person yet.</p>
@@ -43,9 +44,15 @@ export function PersonSources({ tree, person, apply, onOpenSources, notify }: Pe
               <li key={i} className={cn(BOX, "flex items-start justify-between gap-2 p-2")}>
                 <div>
                   <p className="font-medium">{source ? source.title || "Untitled source" : "Missing source"}</p>
-                  <p className="text-xs text-muted-foreground">{[citation.page, `${citation.confidence} confidence`].filter((part) => part !== "").join(" · ")}</p>
+                  <p className="text-xs text-muted-foreground">
+                    {[citation.page, `${citation.confidence} confidence`].filter((part) => part !== "").join(" · ")}
+                  </p>
                 </div>
-                <button type="button" className={cn(BUTTON, "py-0.5 text-xs")} onClick={() => apply((t) => removeCitation(t, person.id, i))}>
+                <button
+                  type="button"
+                  className={cn(BUTTON, "py-0.5 text-xs")}
+                  onClick={() => apply((t) => removeCitation(t, person.id, i))}
+                >
                   Remove
                 </button>
               </li>
@@ -61,7 +68,11 @@ export function PersonSources({ tree, person, apply, onOpenSources, notify }: Pe
         <section aria-label="Cite a source" className={cn(BOX, "grid grid-cols-2 gap-2")}>
           <h3 className="col-span-2 text-xs font-semibold">Cite a source</h3>
           <Field label="Source" className="col-span-2">
-            <select value={draft.sourceId} onChange={(event) => setDraft({ ...draft, sourceId: event.target.value })} className={INPUT}>
+            <select
+              value={draft.sourceId}
+              onChange={(event) => setDraft({ ...draft, sourceId: event.target.value })}
+              className={INPUT}
+            >
               <option value="">Choose a source…</option>
               {tree.sources.map((source) => (
                 <option key={source.id} value={source.id}>
@@ -71,10 +82,19 @@ export function PersonSources({ tree, person, apply, onOpenSources, notify }: Pe
             </select>
           </Field>
           <Field label="Page / entry">
-            <input value={draft.page} placeholder="p. 12" onChange={(event) => setDraft({ ...draft, page: event.target.value })} className={INPUT} />
+            <input
+              value={draft.page}
+              placeholder="p. 12"
+              onChange={(event) => setDraft({ ...draft, page: event.target.value })}
+              className={INPUT}
+            />
           </Field>
           <Field label="Confidence">
-            <select value={draft.confidence} onChange={(event) => setDraft({ ...draft, confidence: event.target.value as Confidence })} className={INPUT}>
+            <select
+              value={draft.confidence}
+              onChange={(event) => setDraft({ ...draft, confidence: event.target.value as Confidence })}
+              className={INPUT}
+            >
               {Object.entries(CONFIDENCE_LABELS).map(([id, label]) => (
                 <option key={id} value={id}>
                   {label}

@@ -29,18 +29,29 @@ export function PlacesTab({ tree, onSelect }: { tree: FamilyTree; onSelect(perso
       {made === null ? (
         <TreeListLoading what="places" />
       ) : rows.length === 0 ? (
-        <p className="p-2 text-sm text-muted-foreground">No places recorded. They are collected from birth, death, marriage and other facts.</p>
+        <p className="p-2 text-sm text-muted-foreground">
+          No places recorded. They are collected from birth, death, marriage and other facts.
+        </p>
       ) : (
         <ul aria-label="Places" className="flex flex-col">
           {shown.above > 0 && <li aria-hidden style={{ height: shown.above }} />}
           {rows.slice(shown.start, shown.end).map((row) =>
             row.kind === "place" ? (
-              <li key={row.key} style={{ height: `${ROW_REM}rem` }} className="flex items-end gap-3 border-b border-white/10 pb-1">
+              <li
+                key={row.key}
+                style={{ height: `${ROW_REM}rem` }}
+                className="flex items-end gap-3 border-b border-white/10 pb-1"
+              >
                 <h3 className="truncate font-semibold">{row.place.name}</h3>
                 <p className="shrink-0 text-xs text-muted-foreground">{`${plural(row.place.count, "fact", "facts")} · ${plural(row.place.personIds.length, "person", "people")}`}</p>
               </li>
             ) : (
-              <li key={row.key} aria-label={`People of ${row.place.name}`} style={{ height: `${ROW_REM}rem` }} className="grid grid-cols-3 items-center gap-x-3 text-sm">
+              <li
+                key={row.key}
+                aria-label={`People of ${row.place.name}`}
+                style={{ height: `${ROW_REM}rem` }}
+                className="grid grid-cols-3 items-center gap-x-3 text-sm"
+              >
                 {row.personIds.map((id) => {
                   const person = personById(tree, id);
                   return person ? (

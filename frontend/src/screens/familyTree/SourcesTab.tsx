@@ -44,7 +44,13 @@ function SourceCard({ tree, source, apply }: { tree: FamilyTree; source: TreeSou
     );
   const input = (key: "title" | "author" | "publication" | "url", label: string, placeholder?: string) => (
     <Field label={label}>
-      <input value={fields[key]} placeholder={placeholder} onChange={(event) => setFields({ ...fields, [key]: event.target.value })} onBlur={save} className={INPUT} />
+      <input
+        value={fields[key]}
+        placeholder={placeholder}
+        onChange={(event) => setFields({ ...fields, [key]: event.target.value })}
+        onBlur={save}
+        className={INPUT}
+      />
     </Field>
   );
   const cited = citationCount(tree, source.id);
@@ -55,11 +61,21 @@ function SourceCard({ tree, source, apply }: { tree: FamilyTree; source: TreeSou
       {input("publication", "Publication")}
       {input("url", "Link", LINK_PLACEHOLDER)}
       <Field label="Note" className="col-span-2">
-        <textarea value={fields.note} rows={2} onChange={(event) => setFields({ ...fields, note: event.target.value })} onBlur={save} className={INPUT} />
+        <textarea
+          value={fields.note}
+          rows={2}
+          onChange={(event) => setFields({ ...fields, note: event.target.value })}
+          onBlur={save}
+          className={INPUT}
+        />
       </Field>
       <div className="col-span-2 flex items-center justify-between text-xs text-muted-foreground">
         <span>{cited === 0 ? "Not cited yet" : `Cited ${cited} ${cited === 1 ? "time" : "times"}`}</span>
-        <button type="button" className={BUTTON} onClick={() => window.confirm(DELETE_SOURCE) && apply((t) => deleteSource(t, source.id))}>
+        <button
+          type="button"
+          className={BUTTON}
+          onClick={() => window.confirm(DELETE_SOURCE) && apply((t) => deleteSource(t, source.id))}
+        >
           Delete
         </button>
       </div>
@@ -81,7 +97,12 @@ export function SourcesTab({ tree, apply, notify }: { tree: FamilyTree; apply: A
   };
   const input = (key: keyof typeof EMPTY, label: string, placeholder?: string) => (
     <Field label={label}>
-      <input value={draft[key]} placeholder={placeholder} onChange={(event) => setDraft({ ...draft, [key]: event.target.value })} className={INPUT} />
+      <input
+        value={draft[key]}
+        placeholder={placeholder}
+        onChange={(event) => setDraft({ ...draft, [key]: event.target.value })}
+        className={INPUT}
+      />
     </Field>
   );
   return (
@@ -99,7 +120,10 @@ export function SourcesTab({ tree, apply, notify }: { tree: FamilyTree; apply: A
         </div>
       </section>
       {tree.sources.length === 0 ? (
-        <p className="text-sm text-muted-foreground">No sources yet. A source is the certificate, census or book a fact came from; a citation says which page of it.</p>
+        <p className="text-sm text-muted-foreground">
+          No sources yet. A source is the certificate, census or book a fact came from; a citation says which page of
+          it.
+        </p>
       ) : (
         <div className="grid gap-3 xl:grid-cols-2">
           {tree.sources.map((source) => (

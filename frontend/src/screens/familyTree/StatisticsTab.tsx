@@ -12,7 +12,10 @@ const orDash = (value: number | null, unit = "") => (value === null ? "—" : `$
 
 export function StatisticsTab({ tree, onSelect }: { tree: FamilyTree; onSelect(personId: string): void }) {
   const stats = useMemo(() => treeStatistics(tree), [tree]);
-  const withBirthYear = useMemo(() => tree.people.filter((person) => yearOf(person.birth.date) !== null).length, [tree]);
+  const withBirthYear = useMemo(
+    () => tree.people.filter((person) => yearOf(person.birth.date) !== null).length,
+    [tree],
+  );
   const cards: Array<[string, string, string?]> = [
     ["People", String(stats.people)],
     ["Families", String(stats.families)],
@@ -20,8 +23,16 @@ export function StatisticsTab({ tree, onSelect }: { tree: FamilyTree; onSelect(p
     ["Sources", String(stats.sources)],
     ["Living", String(stats.living)],
     ["Deceased", String(stats.deceased)],
-    ["Average lifespan", orDash(stats.averageLifespan, " yrs"), "Averaged over the people with both a birth and a death year."],
-    ["Record completeness", `${stats.completeness}%`, "Birth date and place, death details for the deceased, and a parent link where one can exist."],
+    [
+      "Average lifespan",
+      orDash(stats.averageLifespan, " yrs"),
+      "Averaged over the people with both a birth and a death year.",
+    ],
+    [
+      "Record completeness",
+      `${stats.completeness}%`,
+      "Birth date and place, death details for the deceased, and a parent link where one can exist.",
+    ],
     ["Earliest year", orDash(stats.earliestYear)],
     ["Latest year", orDash(stats.latestYear)],
     ["Places", String(stats.places)],
@@ -70,7 +81,10 @@ export function StatisticsTab({ tree, onSelect }: { tree: FamilyTree; onSelect(p
               <li key={surname.name} className="flex items-center gap-2 text-sm">
                 <span className="w-32 truncate">{surname.name}</span>
                 <span className="h-2 flex-1 rounded bg-white/5">
-                  <span className="block h-2 rounded bg-electric-blue/60" style={{ width: `${Math.round((surname.count / Math.max(1, largest)) * 100)}%` }} />
+                  <span
+                    className="block h-2 rounded bg-electric-blue/60"
+                    style={{ width: `${Math.round((surname.count / Math.max(1, largest)) * 100)}%` }}
+                  />
                 </span>
                 <span className="w-8 text-right tabular-nums">{surname.count}</span>
               </li>
@@ -89,7 +103,10 @@ export function StatisticsTab({ tree, onSelect }: { tree: FamilyTree; onSelect(p
           </dl>
         </section>
       </div>
-      <p className="text-xs text-muted-foreground">Completeness is a pointer to what to look up next, not a grade. A missing death date on a living person is not counted against the record.</p>
+      <p className="text-xs text-muted-foreground">
+        Completeness is a pointer to what to look up next, not a grade. A missing death date on a living person is not
+        counted against the record.
+      </p>
     </div>
   );
 }

@@ -20,7 +20,16 @@ interface TabStripProps<T extends string> {
   tabClassName: string;
 }
 
-export function TabStrip<T extends string>({ strip, label, tabs, chosen, shown = chosen, onChoose, className, tabClassName }: TabStripProps<T>) {
+export function TabStrip<T extends string>({
+  strip,
+  label,
+  tabs,
+  chosen,
+  shown = chosen,
+  onChoose,
+  className,
+  tabClassName,
+}: TabStripProps<T>) {
   const row = useRef<HTMLDivElement>(null);
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     const next = tabAfterKey(
@@ -48,7 +57,9 @@ export function TabStrip<T extends string>({ strip, label, tabs, chosen, shown =
           className={cn(
             "border-b-2 transition",
             tabClassName,
-            chosen === t.id ? "border-electric-blue text-foreground" : "border-transparent text-muted-foreground hover:text-foreground",
+            chosen === t.id
+              ? "border-electric-blue text-foreground"
+              : "border-transparent text-muted-foreground hover:text-foreground",
           )}
         >
           {t.label}
@@ -59,9 +70,28 @@ export function TabStrip<T extends string>({ strip, label, tabs, chosen, shown =
 }
 
 /** The panel of the chosen tab of a strip; it is a Tab stop, so a panel that scrolls can be scrolled by keyboard. */
-export function TabPanel({ strip, chosen, className, children }: { strip: string; chosen: string; className?: string; children: ReactNode }) {
+export function TabPanel({
+  strip,
+  chosen,
+  className,
+  children,
+}: {
+  strip: string;
+  chosen: string;
+  className?: string;
+  children: ReactNode;
+}) {
   return (
-    <div role="tabpanel" tabIndex={0} id={panelId(strip, chosen)} aria-labelledby={tabId(strip, chosen)} className={cn("outline-none focus-visible:ring-2 focus-visible:ring-inset focus-visible:ring-electric-blue/60", className)}>
+    <div
+      role="tabpanel"
+      tabIndex={0}
+      id={panelId(strip, chosen)}
+      aria-labelledby={tabId(strip, chosen)}
+      className={cn(
+        "outline-none focus-visible:ring-2 focus-visible:ring-inset focus-visible:ring-electric-blue/60",
+        className,
+      )}
+    >
       {children}
     </div>
   );

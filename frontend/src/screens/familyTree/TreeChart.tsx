@@ -4,7 +4,16 @@
 // person, the layout or the generations change; moving the view changes the
 // group's transform, and the cards near the view (chartRegion) once it moves
 // far enough.
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type PointerEvent, type RefObject } from "react";
+import {
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type MouseEvent,
+  type PointerEvent,
+  type RefObject,
+} from "react";
 import type { FamilyTree } from "../../familyTree/records";
 import { CardDrawing } from "./CardDrawing";
 import { drawnRegion } from "./chartRegion";
@@ -12,9 +21,18 @@ import { BACKGROUND } from "./chartColours";
 import { chartLayout, fanLayout, type LayoutId } from "./chartLayouts";
 import { FanDrawing } from "./FanDrawing";
 import { sameDoubleClick } from "./doubleClick";
-import { BUTTON_FACTOR, fitted, transformText, WHEEL_FACTOR, zoomed, type Size, type ViewTransform } from "./viewTransform";
+import {
+  BUTTON_FACTOR,
+  fitted,
+  transformText,
+  WHEEL_FACTOR,
+  zoomed,
+  type Size,
+  type ViewTransform,
+} from "./viewTransform";
 
-export const NOBODY_TO_DRAW = "Nobody to draw yet. Add a person, then their parents, partners and children, and the chart fills in.";
+export const NOBODY_TO_DRAW =
+  "Nobody to draw yet. Add a person, then their parents, partners and children, and the chart fills in.";
 
 export interface TreeChartProps {
   tree: FamilyTree;
@@ -39,7 +57,17 @@ function sizeOf(element: HTMLElement): Size {
   return { width: Math.max(1, Math.round(box.width)), height: Math.max(1, Math.round(box.height)) };
 }
 
-export function TreeChart({ tree, startId, layout, generations, selectedId, onSelect, onFocus, drawingRef, fitRequest }: TreeChartProps) {
+export function TreeChart({
+  tree,
+  startId,
+  layout,
+  generations,
+  selectedId,
+  onSelect,
+  onFocus,
+  drawingRef,
+  fitRequest,
+}: TreeChartProps) {
   const areaRef = useRef<HTMLDivElement>(null);
   const [area, setArea] = useState<Size>(UNMEASURED);
   const [view, setView] = useState<ViewTransform>({ x: 0, y: 0, k: 1 });
@@ -58,8 +86,14 @@ export function TreeChart({ tree, startId, layout, generations, selectedId, onSe
     return () => observer.disconnect();
   }, []);
 
-  const cards = useMemo(() => (layout === "fan" ? null : chartLayout(tree, startId, layout, generations)), [tree, startId, layout, generations]);
-  const fan = useMemo(() => (layout === "fan" ? fanLayout(tree, startId, generations) : null), [tree, startId, layout, generations]);
+  const cards = useMemo(
+    () => (layout === "fan" ? null : chartLayout(tree, startId, layout, generations)),
+    [tree, startId, layout, generations],
+  );
+  const fan = useMemo(
+    () => (layout === "fan" ? fanLayout(tree, startId, generations) : null),
+    [tree, startId, layout, generations],
+  );
   const chartSize: Size = cards ?? fan!;
   const empty = cards ? cards.nodes.length === 0 : fan!.segments.length === 0;
 
@@ -138,7 +172,14 @@ export function TreeChart({ tree, startId, layout, generations, selectedId, onSe
   const drawing = useMemo(
     () =>
       cards ? (
-        <CardDrawing tree={tree} layout={cards} region={region} selectedId={selectedId} onSelect={onSelect} onFocus={onFocus} />
+        <CardDrawing
+          tree={tree}
+          layout={cards}
+          region={region}
+          selectedId={selectedId}
+          onSelect={onSelect}
+          onFocus={onFocus}
+        />
       ) : (
         <FanDrawing tree={tree} fan={fan!} selectedId={selectedId} onSelect={onSelect} onFocus={onFocus} />
       ),
@@ -150,7 +191,9 @@ export function TreeChart({ tree, startId, layout, generations, selectedId, onSe
   return (
     <div ref={areaRef} className="relative h-full min-h-0 w-full overflow-hidden">
       {empty ? (
-        <div className="flex h-full items-center justify-center p-8 text-center text-sm text-muted-foreground">{NOBODY_TO_DRAW}</div>
+        <div className="flex h-full items-center justify-center p-8 text-center text-sm text-muted-foreground">
+          {NOBODY_TO_DRAW}
+        </div>
       ) : (
         <>
           <svg
@@ -171,13 +214,25 @@ export function TreeChart({ tree, startId, layout, generations, selectedId, onSe
             </g>
           </svg>
           <div className="absolute bottom-3 right-3 flex items-center gap-1 rounded-lg border border-white/10 bg-black/60 p-1 backdrop-blur">
-            <button type="button" aria-label="Zoom out" title="Zoom out" className={CONTROL} onClick={() => zoomBy(1 / BUTTON_FACTOR)}>
+            <button
+              type="button"
+              aria-label="Zoom out"
+              title="Zoom out"
+              className={CONTROL}
+              onClick={() => zoomBy(1 / BUTTON_FACTOR)}
+            >
               −
             </button>
             <span className="min-w-[3.5rem] text-center text-xs tabular-nums text-muted-foreground" aria-label="Zoom">
               {Math.round(view.k * 100)}%
             </span>
-            <button type="button" aria-label="Zoom in" title="Zoom in" className={CONTROL} onClick={() => zoomBy(BUTTON_FACTOR)}>
+            <button
+              type="button"
+              aria-label="Zoom in"
+              title="Zoom in"
+              className={CONTROL}
+              onClick={() => zoomBy(BUTTON_FACTOR)}
+            >
               +
             </button>
             <button type="button" className={CONTROL} onClick={fitNow}>

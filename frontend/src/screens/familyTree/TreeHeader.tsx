@@ -33,7 +33,8 @@ export const SCREEN_TABS: ReadonlyArray<{ id: ScreenTab; label: string }> = [
 /** The name that joins the screen's view tabs to their panel. */
 export const VIEW_STRIP = "family-tree-views";
 
-export const GEDCOM_WRITTEN = "GEDCOM written. It opens in Gramps, Ancestry, MyHeritage and any other program that reads .ged files.";
+export const GEDCOM_WRITTEN =
+  "GEDCOM written. It opens in Gramps, Ancestry, MyHeritage and any other program that reads .ged files.";
 export const BACKUP_WRITTEN = "JSON backup written: people, families, photos, sources and notes.";
 
 export function deleteTreeQuestion(tree: FamilyTree): string {
@@ -103,7 +104,13 @@ export function TreeHeader(props: TreeHeaderProps) {
               setRenaming(null);
             }}
           >
-            <input aria-label="Tree name" value={renaming} onChange={(event) => setRenaming(event.target.value)} className={cn(INPUT, "w-48")} autoFocus />
+            <input
+              aria-label="Tree name"
+              value={renaming}
+              onChange={(event) => setRenaming(event.target.value)}
+              className={cn(INPUT, "w-48")}
+              autoFocus
+            />
             <button type="submit" className={BUTTON}>
               Save
             </button>
@@ -116,7 +123,12 @@ export function TreeHeader(props: TreeHeaderProps) {
             <IconButton label="Rename this tree" look="toolbar" onClick={() => setRenaming(tree.name)}>
               <Pencil className="h-4 w-4" aria-hidden />
             </IconButton>
-            <IconButton label="New tree" look="toolbar" pressed={newTree !== null} onClick={() => setNewTree((now) => (now === null ? "" : null))}>
+            <IconButton
+              label="New tree"
+              look="toolbar"
+              pressed={newTree !== null}
+              onClick={() => setNewTree((now) => (now === null ? "" : null))}
+            >
               <Plus className="h-4 w-4" aria-hidden />
             </IconButton>
             <IconButton
@@ -173,8 +185,25 @@ export function TreeHeader(props: TreeHeaderProps) {
       </div>
       {newTree !== null && <NewTreeForm name={newTree} onName={setNewTree} onClose={() => setNewTree(null)} />}
       <div className="mt-2 flex flex-wrap items-end gap-2">
-        <TabStrip strip={VIEW_STRIP} label="Family tree views" tabs={SCREEN_TABS} chosen={tab} shown={shownTab} onChoose={setTab} className="flex flex-wrap gap-1" tabClassName="px-3 py-2 text-sm" />
-        {tab === "chart" && <ChartOptions layout={layout} setLayout={setLayout} generations={generations} setGenerations={setGenerations} wide={wide} />}
+        <TabStrip
+          strip={VIEW_STRIP}
+          label="Family tree views"
+          tabs={SCREEN_TABS}
+          chosen={tab}
+          shown={shownTab}
+          onChoose={setTab}
+          className="flex flex-wrap gap-1"
+          tabClassName="px-3 py-2 text-sm"
+        />
+        {tab === "chart" && (
+          <ChartOptions
+            layout={layout}
+            setLayout={setLayout}
+            generations={generations}
+            setGenerations={setGenerations}
+            wide={wide}
+          />
+        )}
       </div>
     </header>
   );

@@ -20,7 +20,9 @@ export function NoTreeOpen({ onCreate }: { onCreate(): void }) {
     <div className="flex h-full flex-col items-center justify-center gap-3 p-8 text-center">
       <Users className="h-10 w-10 text-electric-blue" aria-hidden />
       <h1 className="text-xl font-semibold">No family tree is open</h1>
-      <p className="max-w-md text-sm text-muted-foreground">A tree is a set of people and the families that join them. Make one, then add the first person.</p>
+      <p className="max-w-md text-sm text-muted-foreground">
+        A tree is a set of people and the families that join them. Make one, then add the first person.
+      </p>
       <Button look="primary" className="inline-flex items-center gap-1.5 font-medium" onClick={onCreate}>
         Create a tree
       </Button>
@@ -28,13 +30,24 @@ export function NoTreeOpen({ onCreate }: { onCreate(): void }) {
   );
 }
 
-export function EmptyTreeStart({ name, onAdd, onImport, importing }: { name: string; onAdd(): void; onImport(): void; importing: boolean }) {
+export function EmptyTreeStart({
+  name,
+  onAdd,
+  onImport,
+  importing,
+}: {
+  name: string;
+  onAdd(): void;
+  onImport(): void;
+  importing: boolean;
+}) {
   return (
     <div className="flex h-full flex-col items-center justify-center gap-3 p-8 text-center">
       <Users className="h-10 w-10 text-electric-blue" aria-hidden />
       <h2 className="text-lg font-semibold">{`\u201c${name}\u201d is empty`}</h2>
       <p className="max-w-lg text-sm text-muted-foreground">
-        Add yourself, a grandparent, anyone you know something about. Every other person is added from their relations, so the tree grows outwards from where you start.
+        Add yourself, a grandparent, anyone you know something about. Every other person is added from their relations,
+        so the tree grows outwards from where you start.
       </p>
       <div className="flex gap-2">
         <Button look="primary" className="inline-flex items-center gap-1.5 font-medium" onClick={onAdd}>

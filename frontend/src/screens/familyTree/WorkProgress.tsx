@@ -9,7 +9,12 @@ export function WorkProgress({ work, className }: { work: TreeWork; className?: 
   return (
     <div className={className} aria-live="polite">
       <p className="text-sm text-muted-foreground">{text}</p>
-      <progress aria-label={text} className="h-1.5 w-full accent-electric-blue" max={1} {...(done === null ? {} : { value: done })} />
+      <progress
+        aria-label={text}
+        className="h-1.5 w-full accent-electric-blue"
+        max={1}
+        {...(done === null ? {} : { value: done })}
+      />
     </div>
   );
 }

@@ -9,7 +9,10 @@ export const CHART_EXPORTED = "Chart exported as SVG. It is the view you were lo
 export function chartSvgText(drawing: SVGSVGElement): string {
   const copy = drawing.cloneNode(true) as SVGSVGElement;
   copy.setAttributeNS("http://www.w3.org/2000/xmlns/", "xmlns", "http://www.w3.org/2000/svg");
-  const parts = (drawing.getAttribute("viewBox") ?? "").trim().split(/[\s,]+/).map(Number);
+  const parts = (drawing.getAttribute("viewBox") ?? "")
+    .trim()
+    .split(/[\s,]+/)
+    .map(Number);
   const readable = parts.length === 4 && parts.every(Number.isFinite) && parts[2]! > 0 && parts[3]! > 0;
   copy.setAttribute("width", String(readable ? Math.round(parts[2]!) : 1200));
   copy.setAttribute("height", String(readable ? Math.round(parts[3]!) : 800));

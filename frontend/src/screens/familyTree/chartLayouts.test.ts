@@ -1,6 +1,15 @@
 import { describe, expect, it } from "vitest";
 import { family, person, threeGenerations, treeOf } from "../../familyTree/testTrees";
-import { ancestorLayout, chartLayout, descendantLayout, everyoneLayout, fanLayout, hourglassLayout, truncateLabel, type CardLayout } from "./chartLayouts";
+import {
+  ancestorLayout,
+  chartLayout,
+  descendantLayout,
+  everyoneLayout,
+  fanLayout,
+  hourglassLayout,
+  truncateLabel,
+  type CardLayout,
+} from "./chartLayouts";
 
 /** Each card as "id x,y role", and the links as "from>to kind". */
 const cards = (layout: CardLayout) => layout.nodes.map((n) => `${n.personId} ${n.x},${n.y} ${n.role}`);
@@ -10,7 +19,12 @@ const links = (layout: CardLayout) => layout.links.map((l) => `${l.from}>${l.to}
 const fatherLine = () =>
   treeOf(
     ["me", "f1", "f2", "f3", "f4"].map((id) => person(id, { sex: "M" })),
-    [family("a", ["f1"], ["me"]), family("b", ["f2"], ["f1"]), family("c", ["f3"], ["f2"]), family("d", ["f4"], ["f3"])],
+    [
+      family("a", ["f1"], ["me"]),
+      family("b", ["f2"], ["f1"]),
+      family("c", ["f3"], ["f2"]),
+      family("d", ["f4"], ["f3"]),
+    ],
   );
 
 describe("ancestor layout", () => {
@@ -31,14 +45,33 @@ describe("ancestor layout", () => {
         person("gm2", { sex: "F" }),
         person("gf2", { sex: "M" }),
       ],
-      [family("p", ["mum", "dad"], ["me"]), family("g1", ["gm1", "gf1"], ["dad"]), family("g2", ["gm2", "gf2"], ["mum"])],
+      [
+        family("p", ["mum", "dad"], ["me"]),
+        family("g1", ["gm1", "gf1"], ["dad"]),
+        family("g2", ["gm2", "gf2"], ["mum"]),
+      ],
     );
     const layout = ancestorLayout(tree, "me", 2);
     expect(cards(layout).sort()).toEqual(
-      ["me 306,272 focus", "dad 102,136 ancestor", "mum 510,136 ancestor", "gf1 0,0 ancestor", "gm1 204,0 ancestor", "gf2 408,0 ancestor", "gm2 612,0 ancestor"].sort(),
+      [
+        "me 306,272 focus",
+        "dad 102,136 ancestor",
+        "mum 510,136 ancestor",
+        "gf1 0,0 ancestor",
+        "gm1 204,0 ancestor",
+        "gf2 408,0 ancestor",
+        "gm2 612,0 ancestor",
+      ].sort(),
     );
     expect([layout.width, layout.height]).toEqual([788, 344]);
-    expect(links(layout).sort()).toEqual(["dad>me parent", "gf1>dad parent", "gf2>mum parent", "gm1>dad parent", "gm2>mum parent", "mum>me parent"]);
+    expect(links(layout).sort()).toEqual([
+      "dad>me parent",
+      "gf1>dad parent",
+      "gf2>mum parent",
+      "gm1>dad parent",
+      "gm2>mum parent",
+      "mum>me parent",
+    ]);
   });
 
   it("puts a mother recorded alone at the father's number", () => {
@@ -63,7 +96,13 @@ describe("descendant layout", () => {
       [family("pq", ["p", "q"], ["c1"]), family("pr", ["p", "r"], ["c2"])],
     );
     const layout = descendantLayout(tree, "p", 4);
-    expect(cards(layout)).toEqual(["p 0,0 focus", "q 204,0 partner", "r 408,0 partner", "c1 88,136 descendant", "c2 320,136 descendant"]);
+    expect(cards(layout)).toEqual([
+      "p 0,0 focus",
+      "q 204,0 partner",
+      "r 408,0 partner",
+      "c1 88,136 descendant",
+      "c2 320,136 descendant",
+    ]);
     expect(links(layout)).toEqual(["p>q partner", "p>r partner", "p>c1 parent", "p>c2 parent"]);
     expect([layout.width, layout.height]).toEqual([584, 208]);
   });
@@ -148,8 +187,24 @@ describe("fan layout", () => {
     const fan = fanLayout(threeGenerations(), "alan", 1);
     expect(fan).toMatchObject({ rootId: "alan", centreX: 170, centreY: 170, width: 340, height: 206 });
     expect(fan.segments).toEqual([
-      { personId: "gus", sosa: 2, generation: 1, startAngle: Math.PI, endAngle: 1.5 * Math.PI, innerRadius: 66, outerRadius: 158 },
-      { personId: "gwen", sosa: 3, generation: 1, startAngle: 1.5 * Math.PI, endAngle: 2 * Math.PI, innerRadius: 66, outerRadius: 158 },
+      {
+        personId: "gus",
+        sosa: 2,
+        generation: 1,
+        startAngle: Math.PI,
+        endAngle: 1.5 * Math.PI,
+        innerRadius: 66,
+        outerRadius: 158,
+      },
+      {
+        personId: "gwen",
+        sosa: 3,
+        generation: 1,
+        startAngle: 1.5 * Math.PI,
+        endAngle: 2 * Math.PI,
+        innerRadius: 66,
+        outerRadius: 158,
+      },
     ]);
   });
 

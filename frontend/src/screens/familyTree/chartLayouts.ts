@@ -145,7 +145,13 @@ interface Measured {
 }
 
 /** The block each person of the descendant layout needs; someone met twice is left out the second time. */
-function measured(tree: FamilyTree, personId: string, generation: number, generations: number, met: Set<string>): Measured {
+function measured(
+  tree: FamilyTree,
+  personId: string,
+  generation: number,
+  generations: number,
+  met: Set<string>,
+): Measured {
   met.add(personId);
   const partners = partnersOf(tree, personId).map((partner) => partner.personId);
   const ownWidth = (1 + partners.length) * STEP_X;
@@ -156,14 +162,29 @@ function measured(tree: FamilyTree, personId: string, generation: number, genera
       children.push(measured(tree, child.personId, generation + 1, generations, met));
     }
   }
-  const childrenWidth = children.length === 0 ? 0 : children.reduce((sum, child) => sum + child.width, 0) + GAP_X * (children.length - 1);
-  return { personId, generation, partners, ownWidth, children, childrenWidth, width: Math.max(ownWidth, childrenWidth) };
+  const childrenWidth =
+    children.length === 0 ? 0 : children.reduce((sum, child) => sum + child.width, 0) + GAP_X * (children.length - 1);
+  return {
+    personId,
+    generation,
+    partners,
+    ownWidth,
+    children,
+    childrenWidth,
+    width: Math.max(ownWidth, childrenWidth),
+  };
 }
 
 function placed(block: Measured, left: number, nodes: ChartNode[], links: ChartLink[]) {
   const x = left + (block.width - block.ownWidth) / 2;
   const y = block.generation * STEP_Y;
-  nodes.push({ personId: block.personId, x, y, generation: block.generation, role: block.generation === 0 ? "focus" : "descendant" });
+  nodes.push({
+    personId: block.personId,
+    x,
+    y,
+    generation: block.generation,
+    role: block.generation === 0 ? "focus" : "descendant",
+  });
   block.partners.forEach((partnerId, i) => {
     nodes.push({ personId: partnerId, x: x + (i + 1) * STEP_X, y, generation: block.generation, role: "partner" });
     links.push({ from: block.personId, to: partnerId, kind: "partner" });
@@ -267,14 +288,20 @@ export function everyoneLayout(tree: FamilyTree, startId: string, generations: n
   for (const family of tree.families) {
     for (const parent of family.partners) {
       if (!generationOf.has(parent)) continue;
-      for (const child of family.children) if (generationOf.has(child)) links.push({ from: parent, to: child, kind: "parent" });
+      for (const child of family.children)
+        if (generationOf.has(child)) links.push({ from: parent, to: child, kind: "parent" });
     }
   }
   return normalised(nodes, links);
 }
 
 /** The card layout of the chart; every id that is not one of the first three draws everyone. */
-export function chartLayout(tree: FamilyTree, startId: string | null, layout: LayoutId, generations: number): CardLayout {
+export function chartLayout(
+  tree: FamilyTree,
+  startId: string | null,
+  layout: LayoutId,
+  generations: number,
+): CardLayout {
   if (startId === null || !personById(tree, startId)) return emptyLayout();
   const held = heldGenerations(generations, 12);
   if (layout === "ancestor") return ancestorLayout(tree, startId, held);
@@ -288,7 +315,15 @@ export const FAN_RING_DEPTH = 92;
 
 /** The ancestors as rings of the upper half disc, opening from the left over the top to the right. */
 export function fanLayout(tree: FamilyTree, startId: string | null, generations: number): FanLayout {
-  const empty: FanLayout = { rootId: null, segments: [], centreX: 0, centreY: 0, innerRadius: FAN_CENTRE_RADIUS, width: 0, height: 0 };
+  const empty: FanLayout = {
+    rootId: null,
+    segments: [],
+    centreX: 0,
+    centreY: 0,
+    innerRadius: FAN_CENTRE_RADIUS,
+    width: 0,
+    height: 0,
+  };
   if (startId === null || !personById(tree, startId)) return empty;
   const held = heldGenerations(generations, 9);
   const numbers = sosaMap(tree, startId, held);

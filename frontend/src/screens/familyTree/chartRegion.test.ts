@@ -11,7 +11,12 @@ describe("the part of the chart that is drawn", () => {
     ["zoomed in to 300 % far to the right", { x: -30000, y: -900, k: 3 }],
   ])("holds what the view shows and half a view on every side: %s", (_, view) => {
     const region = drawnRegion(view, AREA);
-    const shown = { left: -view.x / view.k, top: -view.y / view.k, width: AREA.width / view.k, height: AREA.height / view.k };
+    const shown = {
+      left: -view.x / view.k,
+      top: -view.y / view.k,
+      width: AREA.width / view.k,
+      height: AREA.height / view.k,
+    };
     expect(region.left).toBeLessThanOrEqual(shown.left - shown.width / 2);
     expect(region.top).toBeLessThanOrEqual(shown.top - shown.height / 2);
     expect(region.right).toBeGreaterThanOrEqual(shown.left + shown.width * 1.5);
@@ -33,7 +38,13 @@ describe("the part of the chart that is drawn", () => {
   });
 
   it("picks the cards that reach in, in layout order", () => {
-    const nodes: ChartNode[] = Array.from({ length: 10 }, (_, n) => ({ personId: `p${n}`, x: n * STEP_X, y: 0, generation: 0, role: "descendant" }));
+    const nodes: ChartNode[] = Array.from({ length: 10 }, (_, n) => ({
+      personId: `p${n}`,
+      x: n * STEP_X,
+      y: 0,
+      generation: 0,
+      role: "descendant",
+    }));
     const layout: CardLayout = { nodes, links: [], width: 10 * STEP_X, height: CARD_HEIGHT };
     expect(cardsInRegion(layout, { left: 2 * STEP_X, top: 0, right: 5 * STEP_X, bottom: 100 })).toEqual([2, 3, 4]);
   });

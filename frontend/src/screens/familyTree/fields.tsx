@@ -2,13 +2,24 @@
 import type { ReactNode } from "react";
 import { cn } from "../../text/cn";
 
-export const INPUT = "w-full rounded-md border border-white/10 bg-white/5 px-2.5 py-1.5 text-sm outline-none focus:border-electric-blue/60";
+export const INPUT =
+  "w-full rounded-md border border-white/10 bg-white/5 px-2.5 py-1.5 text-sm outline-none focus:border-electric-blue/60";
 export const BUTTON =
   "inline-flex items-center gap-1.5 rounded-md border border-white/10 px-2.5 py-1.5 text-sm transition hover:border-white/30 hover:bg-white/5 disabled:opacity-40";
 export const LINK = "text-left text-electric-blue hover:underline";
 export const BOX = "rounded-lg border border-white/10 bg-white/[0.03] p-3";
 
-export function Field({ label, hint, className, children }: { label: string; hint?: string; className?: string; children: ReactNode }) {
+export function Field({
+  label,
+  hint,
+  className,
+  children,
+}: {
+  label: string;
+  hint?: string;
+  className?: string;
+  children: ReactNode;
+}) {
   return (
     <label className={cn("flex min-w-0 flex-col gap-1 text-xs", className)}>
       <span className="font-medium text-muted-foreground">

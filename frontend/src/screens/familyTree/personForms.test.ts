@@ -17,7 +17,15 @@ describe("the details form", () => {
   });
 
   it("saves every field as one change, texts trimmed but the notes", () => {
-    const form = { ...formOf(person("p")), given: " Mary ", surname: "Smith ", birthDate: " 1899", deathPlace: " Leeds ", notes: "  kept as typed\n", tags: "a, b" };
+    const form = {
+      ...formOf(person("p")),
+      given: " Mary ",
+      surname: "Smith ",
+      birthDate: " 1899",
+      deathPlace: " Leeds ",
+      notes: "  kept as typed\n",
+      tags: "a, b",
+    };
     expect(changesOf(form)).toMatchObject({
       given: "Mary",
       surname: "Smith",
@@ -32,10 +40,22 @@ describe("the details form", () => {
 describe("link candidates", () => {
   // gran > mum > me > kid; dad is mum's partner; cousin is unrelated by descent; sis is my sister.
   const tree = treeOf(
-    [person("me"), person("mum", { sex: "F" }), person("dad", { sex: "M" }), person("gran"), person("kid"), person("sis"), person("cousin"), person("wife")],
+    [
+      person("me"),
+      person("mum", { sex: "F" }),
+      person("dad", { sex: "M" }),
+      person("gran"),
+      person("kid"),
+      person("sis"),
+      person("cousin"),
+      person("wife"),
+    ],
     [family("p", ["mum", "dad"], ["me", "sis"]), family("g", ["gran"], ["mum"]), family("m", ["me", "wife"], ["kid"])],
   );
-  const ids = (kind: Parameters<typeof relativeCandidates>[2]) => relativeCandidates(tree, "me", kind).map((p) => p.id).sort();
+  const ids = (kind: Parameters<typeof relativeCandidates>[2]) =>
+    relativeCandidates(tree, "me", kind)
+      .map((p) => p.id)
+      .sort();
 
   it.each([
     ["father", ["cousin", "gran", "sis", "wife"]],
@@ -70,8 +90,20 @@ describe("counts of the tables", () => {
 
   it("counts a source's citations on people, facts and families", () => {
     const cite = { sourceId: "s1", page: "", confidence: "normal" as const };
-    const fact = { id: "e1", type: "census" as const, label: "", date: "", place: "", note: "", citations: [cite, cite] };
-    const tree = treeOf([person("a", { citations: [cite], events: [fact] })], [family("f", ["a"], [], { citations: [cite] })], [source("s1"), source("s2")]);
+    const fact = {
+      id: "e1",
+      type: "census" as const,
+      label: "",
+      date: "",
+      place: "",
+      note: "",
+      citations: [cite, cite],
+    };
+    const tree = treeOf(
+      [person("a", { citations: [cite], events: [fact] })],
+      [family("f", ["a"], [], { citations: [cite] })],
+      [source("s1"), source("s2")],
+    );
     expect(citationCount(tree, "s1")).toBe(4);
     expect(citationCount(tree, "s2")).toBe(0);
   });

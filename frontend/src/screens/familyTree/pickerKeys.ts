@@ -10,7 +10,12 @@ export interface PickerKey {
   typed: string;
 }
 
-export function optionAfterKey(labels: readonly string[], current: number, { key, typed }: PickerKey, page: number): number | null {
+export function optionAfterKey(
+  labels: readonly string[],
+  current: number,
+  { key, typed }: PickerKey,
+  page: number,
+): number | null {
   const last = labels.length - 1;
   if (last < 0) return null;
   switch (key) {

@@ -12,7 +12,12 @@ export function placeRows(places: readonly PlaceEntry[], perRow: number): PlaceR
   for (const place of places) {
     rows.push({ kind: "place", key: place.name, place });
     for (let at = 0; at < place.personIds.length; at += perRow) {
-      rows.push({ kind: "people", key: `${place.name}\n${at}`, place, personIds: place.personIds.slice(at, at + perRow) });
+      rows.push({
+        kind: "people",
+        key: `${place.name}\n${at}`,
+        place,
+        personIds: place.personIds.slice(at, at + perRow),
+      });
     }
   }
   return rows;

@@ -21,7 +21,11 @@ const PEOPLE = 600;
 /** Six hundred people born in one of ten places, three hundred couples with no children. */
 function largeTree(): FamilyTree {
   const people = Array.from({ length: PEOPLE }, (_, n) =>
-    person(`p${n}`, { given: `Given${n}`, surname: `Surname${n % 50}`, birth: { date: String(1800 + (n % 100)), place: `Parish ${n % 10}` } }),
+    person(`p${n}`, {
+      given: `Given${n}`,
+      surname: `Surname${n % 50}`,
+      birth: { date: String(1800 + (n % 100)), place: `Parish ${n % 10}` },
+    }),
   );
   const families = Array.from({ length: PEOPLE / 2 }, (_, n) => family(`f${n}`, [`p${2 * n}`, `p${2 * n + 1}`]));
   return treeOf(people, families);
@@ -32,9 +36,21 @@ const apply = () => ({ ok: false as const, message: "not in this test" });
 
 describe("the lists of a large tree", () => {
   it.each([
-    ["Families: the family cards", () => <FamiliesTab tree={largeTree()} apply={apply} onSelect={noop} />, () => screen.getAllByRole("article")],
-    ["Timeline: the dated facts", () => <TimelineTab tree={largeTree()} onSelect={noop} />, () => within(screen.getByRole("list", { name: "Dated facts" })).getAllByRole("listitem")],
-    ["Places: the people credited", () => <PlacesTab tree={largeTree()} onSelect={noop} />, () => screen.getAllByRole("button")],
+    [
+      "Families: the family cards",
+      () => <FamiliesTab tree={largeTree()} apply={apply} onSelect={noop} />,
+      () => screen.getAllByRole("article"),
+    ],
+    [
+      "Timeline: the dated facts",
+      () => <TimelineTab tree={largeTree()} onSelect={noop} />,
+      () => within(screen.getByRole("list", { name: "Dated facts" })).getAllByRole("listitem"),
+    ],
+    [
+      "Places: the people credited",
+      () => <PlacesTab tree={largeTree()} onSelect={noop} />,
+      () => screen.getAllByRole("button"),
+    ],
   ])("%s are drawn only around the view", (_, draw, drawnRows) => {
     render(draw());
     const drawn = drawnRows();
@@ -69,7 +85,11 @@ describe("the lists of a large tree", () => {
 /** More people than a list is worked out for at once: the tab shows that it is loading first. */
 function largerTree(born: string): FamilyTree {
   const people = Array.from({ length: 2400 }, (_, n) =>
-    person(`q${n}`, { given: `Given${n}`, surname: "Large", birth: { date: n === 0 ? born : String(1900 + (n % 50)), place: n === 0 ? `Abbey ${born}` : `Parish ${n % 10}` } }),
+    person(`q${n}`, {
+      given: `Given${n}`,
+      surname: "Large",
+      birth: { date: n === 0 ? born : String(1900 + (n % 50)), place: n === 0 ? `Abbey ${born}` : `Parish ${n % 10}` },
+    }),
   );
   return treeOf(people, []);
 }
@@ -78,24 +98,43 @@ const UNTIL = { timeout: 20000 };
 
 describe("the lists of a tree too large to work out at once", () => {
   it.each([
-    ["Timeline", (tree: FamilyTree) => <TimelineTab tree={tree} onSelect={noop} />, "Working out the timeline…", async (born: string) => expect((await screen.findByRole("list", { name: "Dated facts" }, UNTIL)).textContent).toContain(`Born Given0 Large${born} · Abbey ${born}`)],
-    ["Places", (tree: FamilyTree) => <PlacesTab tree={tree} onSelect={noop} />, "Working out the places…", async (born: string) => expect((await screen.findByRole("list", { name: "Places" }, UNTIL)).textContent).toMatch(new RegExp(`^Abbey ${born}1 fact · 1 personGiven0 LargeParish 0`))],
-  ])("%s: loading is announced, then the rows; the list is kept for the same tree and made anew for a changed one", async (_, draw, loading, rowsOf) => {
-    const tree = largerTree("1700");
-    const shown = render(draw(tree));
-    expect(screen.getByRole("status").textContent).toBe(loading);
-    await rowsOf("1700");
-    expect(screen.queryByRole("status")).toBeNull();
-    shown.unmount();
-    render(draw(tree));
-    expect(screen.queryByRole("status")).toBeNull();
-    await rowsOf("1700");
-    resetPage();
-    const changed = largerTree("1650");
-    render(draw(changed));
-    expect(screen.getByRole("status").textContent).toBe(loading);
-    await rowsOf("1650");
-  });
+    [
+      "Timeline",
+      (tree: FamilyTree) => <TimelineTab tree={tree} onSelect={noop} />,
+      "Working out the timeline…",
+      async (born: string) =>
+        expect((await screen.findByRole("list", { name: "Dated facts" }, UNTIL)).textContent).toContain(
+          `Born Given0 Large${born} · Abbey ${born}`,
+        ),
+    ],
+    [
+      "Places",
+      (tree: FamilyTree) => <PlacesTab tree={tree} onSelect={noop} />,
+      "Working out the places…",
+      async (born: string) =>
+        expect((await screen.findByRole("list", { name: "Places" }, UNTIL)).textContent).toMatch(
+          new RegExp(`^Abbey ${born}1 fact · 1 personGiven0 LargeParish 0`),
+        ),
+    ],
+  ])(
+    "%s: loading is announced, then the rows; the list is kept for the same tree and made anew for a changed one",
+    async (_, draw, loading, rowsOf) => {
+      const tree = largerTree("1700");
+      const shown = render(draw(tree));
+      expect(screen.getByRole("status").textContent).toBe(loading);
+      await rowsOf("1700");
+      expect(screen.queryByRole("status")).toBeNull();
+      shown.unmount();
+      render(draw(tree));
+      expect(screen.queryByRole("status")).toBeNull();
+      await rowsOf("1700");
+      resetPage();
+      const changed = largerTree("1650");
+      render(draw(changed));
+      expect(screen.getByRole("status").textContent).toBe(loading);
+      await rowsOf("1650");
+    },
+  );
 });
 
 describe("a family card taken down by a scroll", () => {
@@ -126,13 +165,24 @@ describe("a tab strip whose chosen panel is still being drawn", () => {
     ] as const;
     render(
       <>
-        <TabStrip strip="views" label="Views" tabs={tabs} chosen="two" shown="one" onChoose={noop} className="" tabClassName="" />
+        <TabStrip
+          strip="views"
+          label="Views"
+          tabs={tabs}
+          chosen="two"
+          shown="one"
+          onChoose={noop}
+          className=""
+          tabClassName=""
+        />
         <TabPanel strip="views" chosen="one">
           the first view
         </TabPanel>
       </>,
     );
-    const named = screen.getAllByRole("tab").flatMap((tab) => (tab.hasAttribute("aria-controls") ? [tab.getAttribute("aria-controls")!] : []));
+    const named = screen
+      .getAllByRole("tab")
+      .flatMap((tab) => (tab.hasAttribute("aria-controls") ? [tab.getAttribute("aria-controls")!] : []));
     expect(named.length).toBeGreaterThan(0);
     for (const id of named) expect(document.getElementById(id)?.getAttribute("role")).toBe("tabpanel");
   });

@@ -19,7 +19,12 @@ import { relativeCandidates, type RelativeKind } from "./relativeCandidates";
 
 const EMPTY_RELATIVE = { given: "", surname: "", sex: "U" as Sex, birthDate: "" };
 
-export function useAddRelative(tree: FamilyTree, person: TreePerson, apply: ApplyStep, onSelect: (personId: string) => void) {
+export function useAddRelative(
+  tree: FamilyTree,
+  person: TreePerson,
+  apply: ApplyStep,
+  onSelect: (personId: string) => void,
+) {
   const [kind, setKind] = useState<RelativeKind | null>(null);
   const [draft, setDraft] = useState(EMPTY_RELATIVE);
   const [linkId, setLinkId] = useState("");
@@ -77,5 +82,19 @@ export function useAddRelative(tree: FamilyTree, person: TreePerson, apply: Appl
   const candidates = useMemo(() => (kind ? relativeCandidates(tree, person.id, kind) : []), [tree, person.id, kind]);
   const sexFixed = kind === "father" || kind === "mother";
 
-  return { kind, draft, setDraft, linkId, setLinkId, familyId, setFamilyId, ownFamilies, choose, addNew, linkChosen, candidates, sexFixed };
+  return {
+    kind,
+    draft,
+    setDraft,
+    linkId,
+    setLinkId,
+    familyId,
+    setFamilyId,
+    ownFamilies,
+    choose,
+    addNew,
+    linkChosen,
+    candidates,
+    sexFixed,
+  };
 }

@@ -37,7 +37,9 @@ export function useFamilyTreeScreen() {
   }, []);
 
   // Before the profile's other trees are in, the open one is shown as soon as it is read.
-  const open = store.loaded ? (store.trees.find((t) => t.id === store.activeId) ?? store.trees[0] ?? null) : store.opened;
+  const open = store.loaded
+    ? (store.trees.find((t) => t.id === store.activeId) ?? store.trees[0] ?? null)
+    : store.opened;
   /** The trees the menu offers: the open one alone while the others are on their way. */
   const trees = store.loaded ? store.trees : store.opened ? [store.opened] : [];
   // The tree and the view as drawn. Another tree that just came in (an import, a load, another
@@ -51,7 +53,11 @@ export function useFamilyTreeScreen() {
   const shownTab = useDeferredValue(tab);
   /** The open tree is on its way to the screen. */
   const drawing = tree === null && open !== null;
-  const startId = tree ? (tree.rootId !== null && personById(tree, tree.rootId) ? tree.rootId : (tree.people[0]?.id ?? null)) : null;
+  const startId = tree
+    ? tree.rootId !== null && personById(tree, tree.rootId)
+      ? tree.rootId
+      : (tree.people[0]?.id ?? null)
+    : null;
 
   // A selection that left the tree (an undo, a deletion, another tree) is cleared. The update
   // reads the newest selection, so one made in the same step as the change of tree stays.

@@ -12,7 +12,21 @@ import type { GraphScreenState } from "./useGraphScreen";
 import { Button } from "../../ui/Button";
 
 export function GraphControls({ screen }: { screen: GraphScreenState }) {
-  const { drawing, reset, panelOpen, setPanelOpen, zoom, filter, tagsText, folders, documents, nodes, setTagsText, merge, clear } = screen;
+  const {
+    drawing,
+    reset,
+    panelOpen,
+    setPanelOpen,
+    zoom,
+    filter,
+    tagsText,
+    folders,
+    documents,
+    nodes,
+    setTagsText,
+    merge,
+    clear,
+  } = screen;
   const filters = activeFilterCount(filter);
   return (
     <div className="absolute left-4 top-4 flex flex-col gap-2">
@@ -66,21 +80,19 @@ export function GraphControls({ screen }: { screen: GraphScreenState }) {
 export function SelectedNote({ screen, selected }: { screen: GraphScreenState; selected: LayoutNode }) {
   const { links, navigate, setSelectedId } = screen;
   return (
-      <aside aria-label="Selected note" className="glass-panel absolute right-4 top-4 w-64 rounded-lg border p-4">
-        <div className="flex items-start justify-between gap-2">
-          <h2 className="font-semibold">{selected.title || "Untitled"}</h2>
-          <IconButton label="Close" look="plain" onClick={() => setSelectedId(null)}>
-            <X className="h-4 w-4" aria-hidden />
-          </IconButton>
-        </div>
-        <p className="mt-2 text-sm text-muted-foreground">🕸️ Connected to {connectionCount(links, selected.id)} documents</p>
-        <Button
-          look="primary"
-          onClick={() => navigate(notePath(selected.id))}
-          className="mt-3 w-full"
-        >
-          Open Document
-        </Button>
-      </aside>
+    <aside aria-label="Selected note" className="glass-panel absolute right-4 top-4 w-64 rounded-lg border p-4">
+      <div className="flex items-start justify-between gap-2">
+        <h2 className="font-semibold">{selected.title || "Untitled"}</h2>
+        <IconButton label="Close" look="plain" onClick={() => setSelectedId(null)}>
+          <X className="h-4 w-4" aria-hidden />
+        </IconButton>
+      </div>
+      <p className="mt-2 text-sm text-muted-foreground">
+        🕸️ Connected to {connectionCount(links, selected.id)} documents
+      </p>
+      <Button look="primary" onClick={() => navigate(notePath(selected.id))} className="mt-3 w-full">
+        Open Document
+      </Button>
+    </aside>
   );
 }

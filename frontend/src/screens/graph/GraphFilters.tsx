@@ -18,7 +18,10 @@ const field = "w-full rounded-md border bg-black/40 px-2 py-1 text-sm outline-no
 export function GraphFilters({ filter, tagsText, folders, focusChoices, onTagsText, onChange, onClear }: Props) {
   const byName = [...folders].sort((a, b) => a.name.localeCompare(b.name));
   return (
-    <section aria-labelledby="graph-filters-heading" className="glass-panel w-72 space-y-3 rounded-lg border p-3 text-sm">
+    <section
+      aria-labelledby="graph-filters-heading"
+      className="glass-panel w-72 space-y-3 rounded-lg border p-3 text-sm"
+    >
       <div className="flex items-center justify-between">
         <h2 id="graph-filters-heading" className="font-semibold">
           Filters
@@ -28,11 +31,19 @@ export function GraphFilters({ filter, tagsText, folders, focusChoices, onTagsTe
         </button>
       </div>
       <label className="flex items-center gap-2">
-        <input type="checkbox" checked={Boolean(filter.favorites_only)} onChange={(e) => onChange({ favorites_only: e.target.checked })} />
+        <input
+          type="checkbox"
+          checked={Boolean(filter.favorites_only)}
+          onChange={(e) => onChange({ favorites_only: e.target.checked })}
+        />
         Favorites only
       </label>
       <label className="flex items-center gap-2">
-        <input type="checkbox" checked={Boolean(filter.orphans_only)} onChange={(e) => onChange({ orphans_only: e.target.checked })} />
+        <input
+          type="checkbox"
+          checked={Boolean(filter.orphans_only)}
+          onChange={(e) => onChange({ orphans_only: e.target.checked })}
+        />
         Unlinked notes only
       </label>
       <label className="block space-y-1">

@@ -41,7 +41,10 @@ export function GraphNoteList({ nodes, onOpen }: { nodes: readonly LayoutNode[];
           role="option"
           aria-selected={index === at}
           onClick={() => onOpen(node.id)}
-          className={cn("cursor-pointer truncate rounded px-2 py-0.5", index === at ? "bg-electric-blue/20 text-foreground" : "text-muted-foreground hover:bg-white/5")}
+          className={cn(
+            "cursor-pointer truncate rounded px-2 py-0.5",
+            index === at ? "bg-electric-blue/20 text-foreground" : "text-muted-foreground hover:bg-white/5",
+          )}
         >
           {node.title || "Untitled"}
         </li>

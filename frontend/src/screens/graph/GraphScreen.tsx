@@ -26,7 +26,13 @@ export function GraphScreen() {
   return (
     <div className="relative h-full w-full overflow-hidden">
       {onCanvas ? (
-        <canvas ref={canvas} className="relative block h-full w-full cursor-grab" role="img" aria-label="Note graph" data-graph="links" />
+        <canvas
+          ref={canvas}
+          className="relative block h-full w-full cursor-grab"
+          role="img"
+          aria-label="Note graph"
+          data-graph="links"
+        />
       ) : (
         <svg ref={surface} className="h-full w-full cursor-grab" role="img" aria-label="Note graph" />
       )}
@@ -35,7 +41,10 @@ export function GraphScreen() {
 
       {selected ? <SelectedNote screen={screen} selected={selected} /> : null}
 
-      <div className="glass-panel absolute bottom-4 left-4 flex gap-3 rounded-lg border px-3 py-1.5 text-xs" data-testid="graph-counts">
+      <div
+        className="glass-panel absolute bottom-4 left-4 flex gap-3 rounded-lg border px-3 py-1.5 text-xs"
+        data-testid="graph-counts"
+      >
         <span>
           📄 {nodes.length}
           {totals.nodes > nodes.length ? ` / ${totals.nodes}` : ""}
@@ -52,7 +61,11 @@ export function GraphScreen() {
             <p className="font-medium">No notes match these filters.</p>
             <p className="mt-1 text-sm text-muted-foreground">{notesText(totals.nodes)} in the vault, 0 shown.</p>
             {filters > 0 ? (
-              <button type="button" onClick={clear} className="mt-3 rounded-md border px-3 py-1 text-sm hover:bg-white/10">
+              <button
+                type="button"
+                onClick={clear}
+                className="mt-3 rounded-md border px-3 py-1 text-sm hover:bg-white/10"
+              >
                 Clear filters
               </button>
             ) : null}
@@ -62,4 +75,3 @@ export function GraphScreen() {
     </div>
   );
 }
-

@@ -67,7 +67,11 @@ interface NodePaint {
 }
 
 /** The nodes in device pixels: a copy of the ready picture per node, then its label; those far off the canvas are skipped. */
-function paintNodes(context: CanvasRenderingContext2D, element: HTMLCanvasElement, { nodes, selectedId, transform, ratio, fontFamily, sprites }: NodePaint): void {
+function paintNodes(
+  context: CanvasRenderingContext2D,
+  element: HTMLCanvasElement,
+  { nodes, selectedId, transform, ratio, fontFamily, sprites }: NodePaint,
+): void {
   const k = transform.k * ratio;
   const { plain, selected } = sprites;
   const half = (plain?.width ?? 0) / 2;
@@ -90,8 +94,13 @@ function paintNodes(context: CanvasRenderingContext2D, element: HTMLCanvasElemen
 type Grip = { node: LayoutNode; x: number; y: number };
 
 /** Dragging a node pins it under the pointer while the layout runs warm; a press on no node is left to the zoom (a pan). */
-function nodeDrag(layout: ReturnType<typeof startLayout>, nodeAt: (point: [number, number]) => LayoutNode | undefined, invert: (point: [number, number]) => [number, number]) {
-  const pin = (node: LayoutNode, x: number, y: number) => layout.ask({ kind: "pin", index: layout.indexOf.get(node.id) ?? -1, x, y });
+function nodeDrag(
+  layout: ReturnType<typeof startLayout>,
+  nodeAt: (point: [number, number]) => LayoutNode | undefined,
+  invert: (point: [number, number]) => [number, number],
+) {
+  const pin = (node: LayoutNode, x: number, y: number) =>
+    layout.ask({ kind: "pin", index: layout.indexOf.get(node.id) ?? -1, x, y });
   return drag<HTMLCanvasElement, unknown, Grip | undefined>()
     .subject((event: D3DragEvent<HTMLCanvasElement, unknown, Grip>) => {
       const node = nodeAt([event.x, event.y]);
@@ -111,7 +120,10 @@ function nodeDrag(layout: ReturnType<typeof startLayout>, nodeAt: (point: [numbe
     });
 }
 
-export function drawGraphOnCanvas(element: HTMLCanvasElement, { nodes, links, selectedId, onSelect, onZoom }: DrawingOptions): Drawing {
+export function drawGraphOnCanvas(
+  element: HTMLCanvasElement,
+  { nodes, links, selectedId, onSelect, onZoom }: DrawingOptions,
+): Drawing {
   const canvas = select(element);
   const context = element.getContext("2d");
   let width = element.clientWidth || 800;
@@ -139,7 +151,14 @@ export function drawGraphOnCanvas(element: HTMLCanvasElement, { nodes, links, se
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.clearRect(0, 0, element.width, element.height);
 
-    paintNodes(context, element, { nodes, selectedId, transform, ratio, fontFamily, sprites: spritesFor(transform.k * ratio) });
+    paintNodes(context, element, {
+      nodes,
+      selectedId,
+      transform,
+      ratio,
+      fontFamily,
+      sprites: spritesFor(transform.k * ratio),
+    });
   };
   const later = () => {
     frame ??= requestAnimationFrame(redraw);

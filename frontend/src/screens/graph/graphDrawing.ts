@@ -55,14 +55,23 @@ function drawDefinitions(svg: Selection<SVGSVGElement, unknown, null, undefined>
     .attr("y2", height);
   gradient.append("stop").attr("offset", "0%").attr("stop-color", "#00A2FF").attr("stop-opacity", 0.8);
   gradient.append("stop").attr("offset", "100%").attr("stop-color", "#4B3CFF").attr("stop-opacity", 0.6);
-  const glow = defs.append("filter").attr("id", "glow").attr("x", "-50%").attr("y", "-50%").attr("width", "200%").attr("height", "200%");
+  const glow = defs
+    .append("filter")
+    .attr("id", "glow")
+    .attr("x", "-50%")
+    .attr("y", "-50%")
+    .attr("width", "200%")
+    .attr("height", "200%");
   glow.append("feGaussianBlur").attr("stdDeviation", 4).attr("result", "coloredBlur");
   const merge = glow.append("feMerge");
   merge.append("feMergeNode").attr("in", "coloredBlur");
   merge.append("feMergeNode").attr("in", "SourceGraphic");
 }
 
-export function drawGraph(element: SVGSVGElement, { nodes, links, selectedId, onSelect, onZoom }: DrawingOptions): Drawing {
+export function drawGraph(
+  element: SVGSVGElement,
+  { nodes, links, selectedId, onSelect, onZoom }: DrawingOptions,
+): Drawing {
   const svg = select(element);
   svg.selectAll("*").remove();
   const width = element.clientWidth || 800;

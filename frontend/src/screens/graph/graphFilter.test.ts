@@ -30,8 +30,22 @@ describe("graph filter", () => {
   it("labels, zoom and connections", () => {
     expect(nodeLabel("A title longer than twenty")).toBe("A title longer than ");
     expect(nodeLabel("")).toBe("Untitled");
-    expect([zoomPercent(0.1), zoomPercent(1), zoomPercent(4), zoomPercent(1.2 * 1.2)]).toEqual(["10%", "100%", "400%", "144%"]);
+    expect([zoomPercent(0.1), zoomPercent(1), zoomPercent(4), zoomPercent(1.2 * 1.2)]).toEqual([
+      "10%",
+      "100%",
+      "400%",
+      "144%",
+    ]);
     const a = { id: "a" };
-    expect(connectionCount([{ source: a, target: "b" }, { source: "c", target: "a" }, { source: "b", target: "c" }], "a")).toBe(2);
+    expect(
+      connectionCount(
+        [
+          { source: a, target: "b" },
+          { source: "c", target: "a" },
+          { source: "b", target: "c" },
+        ],
+        "a",
+      ),
+    ).toBe(2);
   });
 });

@@ -42,7 +42,10 @@ export const zoomPercent = (scale: number) => `${Math.round(scale * 100)}%`;
 /** A link end's note id, before or after the simulation replaced it by its node. */
 export const endId = (end: string | { id: string }) => (typeof end === "string" ? end : end.id);
 
-export function connectionCount(links: ReadonlyArray<{ source: string | { id: string }; target: string | { id: string } }>, id: string): number {
+export function connectionCount(
+  links: ReadonlyArray<{ source: string | { id: string }; target: string | { id: string } }>,
+  id: string,
+): number {
   return links.filter((link) => endId(link.source) === id || endId(link.target) === id).length;
 }
 

@@ -20,7 +20,13 @@ export interface Layout {
   stop(): void;
 }
 
-export function startLayout(nodes: LayoutNode[], links: LayoutLink[], width: number, height: number, onMoved: (positions: Float64Array) => void): Layout {
+export function startLayout(
+  nodes: LayoutNode[],
+  links: LayoutLink[],
+  width: number,
+  height: number,
+  onMoved: (positions: Float64Array) => void,
+): Layout {
   const indexOf = new Map(nodes.map((node, i) => [node.id, i]));
   const ends: number[] = [];
   for (const link of links) {

@@ -1,7 +1,15 @@
 // The force layout of the graph, apart from any drawing: the simulation with
 // the page's forces over plain points, stepped by its owner. The layout
 // worker runs it off the page's thread.
-import { forceCenter, forceCollide, forceLink, forceManyBody, forceSimulation, type Simulation, type SimulationNodeDatum } from "d3-force";
+import {
+  forceCenter,
+  forceCollide,
+  forceLink,
+  forceManyBody,
+  forceSimulation,
+  type Simulation,
+  type SimulationNodeDatum,
+} from "d3-force";
 
 export const LAYOUT_FORCES = { linkDistance: 120, chargeStrength: -400, collisionRadius: 50 };
 
@@ -26,7 +34,10 @@ export function layoutSimulation({ positions, links, width, height }: LayoutStar
   const pairs = [];
   for (let i = 0; i + 1 < links.length; i += 2) pairs.push({ source: links[i] ?? 0, target: links[i + 1] ?? 0 });
   return forceSimulation(points)
-    .force("link", forceLink<LayoutPoint, { source: number; target: number }>(pairs).distance(LAYOUT_FORCES.linkDistance))
+    .force(
+      "link",
+      forceLink<LayoutPoint, { source: number; target: number }>(pairs).distance(LAYOUT_FORCES.linkDistance),
+    )
     .force("charge", forceManyBody().strength(LAYOUT_FORCES.chargeStrength))
     .force("center", forceCenter(width / 2, height / 2))
     .force("collision", forceCollide(LAYOUT_FORCES.collisionRadius))

@@ -44,7 +44,8 @@ function paint() {
     const ay = positions[a + 1] ?? 0;
     const bx = positions[b] ?? 0;
     const by = positions[b + 1] ?? 0;
-    if (Math.max(ax, bx) < left || Math.min(ax, bx) > right || Math.max(ay, by) < top || Math.min(ay, by) > bottom) continue;
+    if (Math.max(ax, bx) < left || Math.min(ax, bx) > right || Math.max(ay, by) < top || Math.min(ay, by) > bottom)
+      continue;
     if (!crossesBox(ax, ay, bx, by, left, top, right, bottom)) continue;
     context.moveTo(ax, ay);
     context.lineTo(bx, by);

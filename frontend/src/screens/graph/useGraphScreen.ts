@@ -44,7 +44,13 @@ export function useGraphScreen() {
     try {
       const view = await useDocumentStore.getState().getGraphView(current);
       if (request !== latestLoad.current) return;
-      const fresh = view.nodes.map(({ id, title, folder_id, tags, is_favorite }) => ({ id, title, folder_id, tags, is_favorite }));
+      const fresh = view.nodes.map(({ id, title, folder_id, tags, is_favorite }) => ({
+        id,
+        title,
+        folder_id,
+        tags,
+        is_favorite,
+      }));
       setNodes(fresh);
       setLinks(view.links.map(({ source, target }) => ({ source, target })));
       setTotals({ nodes: view.total_nodes, links: view.total_links });
@@ -77,7 +83,11 @@ export function useGraphScreen() {
       },
       onZoom: setZoom,
     };
-    const drawn = canvas.current ? drawGraphOnCanvas(canvas.current, options) : element ? drawGraph(element, options) : null;
+    const drawn = canvas.current
+      ? drawGraphOnCanvas(canvas.current, options)
+      : element
+        ? drawGraph(element, options)
+        : null;
     if (!drawn) return;
     drawing.current = drawn;
     return () => {
@@ -102,7 +112,27 @@ export function useGraphScreen() {
   };
 
   return {
-    navigate, documents, folders, nodes, links, totals, loaded, selectedId, setSelectedId, zoom, panelOpen, setPanelOpen,
-    filter, tagsText, setTagsText, onCanvas, surface, canvas, drawing, merge, clear, reset,
+    navigate,
+    documents,
+    folders,
+    nodes,
+    links,
+    totals,
+    loaded,
+    selectedId,
+    setSelectedId,
+    zoom,
+    panelOpen,
+    setPanelOpen,
+    filter,
+    tagsText,
+    setTagsText,
+    onCanvas,
+    surface,
+    canvas,
+    drawing,
+    merge,
+    clear,
+    reset,
   };
 }

@@ -23,7 +23,12 @@ function backEnd(options: { failBlockAt?: number } = {}) {
     get_document: ({ id }) => notes.get(String(id)) ?? null,
     get_document_blocks: ({ documentId }) => blocks.get(String(documentId)) ?? [],
     create_document: ({ title, templateId }) => {
-      const note = { id: `n${++made}`, title: String(title), template_id: String(templateId), updated_at: "2026-01-05T10:00:00Z" };
+      const note = {
+        id: `n${++made}`,
+        title: String(title),
+        template_id: String(templateId),
+        updated_at: "2026-01-05T10:00:00Z",
+      };
       notes.set(note.id, note);
       blocks.set(note.id, []);
       return note;
@@ -35,13 +40,22 @@ function backEnd(options: { failBlockAt?: number } = {}) {
     },
     snapshot_document: () => null,
     delete_block: ({ id }) => {
-      for (const [key, list] of blocks) blocks.set(key, list.filter((b) => b.id !== id));
+      for (const [key, list] of blocks)
+        blocks.set(
+          key,
+          list.filter((b) => b.id !== id),
+        );
       return null;
     },
     create_block: ({ documentId, blockType, content, position }) => {
       writes += 1;
       if (writes === options.failBlockAt) throw "disk full";
-      const block = { id: `b${writes}`, block_type: String(blockType), content: String(content), position: Number(position) };
+      const block = {
+        id: `b${writes}`,
+        block_type: String(blockType),
+        content: String(content),
+        position: Number(position),
+      };
       blocks.get(String(documentId))?.push(block);
       return block;
     },
@@ -85,12 +99,18 @@ describe("the book creator", () => {
     show();
     await chooseMethod(/^Reflective Journal/);
     expect((screen.getByRole("textbox", { name: "Page title" }) as HTMLInputElement).value).toBe("Mon, 5 Jan 2026");
-    expect(screen.getByRole("region", { name: "Writing Tips" }).textContent).toContain("• Write to understand, not to judge yourself.");
+    expect(screen.getByRole("region", { name: "Writing Tips" }).textContent).toContain(
+      "• Write to understand, not to judge yourself.",
+    );
     expect(screen.getByRole("region", { name: "Journal date" }).textContent).toContain("1 entry");
     titled("My days");
     fireEvent.click(screen.getByRole("button", { name: "Save" }));
     await waitFor(() => expect(alerts).toEqual(["Book saved successfully!"]));
-    expect(bridge.calls.find((c) => c.name === "create_document")?.args).toEqual({ title: "My days", folderId: null, templateId: "journal-reflective" });
+    expect(bridge.calls.find((c) => c.name === "create_document")?.args).toEqual({
+      title: "My days",
+      folderId: null,
+      templateId: "journal-reflective",
+    });
     expect(screen.queryByRole("button", { name: "Start Writing" })).toBeNull();
 
     fireEvent.click(screen.getByRole("button", { name: "Save" }));
@@ -130,7 +150,9 @@ describe("the book creator", () => {
     expect(window.confirm).toHaveBeenCalledWith("This replaces the pages you have already written. Continue?");
     expect(screen.getByRole("heading", { name: "Choose a journal" })).toBeTruthy();
     tab("Chapters");
-    expect((screen.getByRole("textbox", { name: "Page text" }) as HTMLTextAreaElement).value).toBe("A house by the sea");
+    expect((screen.getByRole("textbox", { name: "Page text" }) as HTMLTextAreaElement).value).toBe(
+      "A house by the sea",
+    );
   });
 
   it("counts the words and pages of the novel outline", async () => {

@@ -40,7 +40,11 @@ export function BookCreatorScreen() {
     ? (journalGroupTips[journalMethodsById.get(book.templateId)?.category ?? ""] ?? [])
     : BOOK_WRITING_TIPS;
 
-  const exportBook = () => offerDownload(new Blob([bookMarkdown(settings, book.pages)], { type: "text/markdown" }), bookFileName(settings.title));
+  const exportBook = () =>
+    offerDownload(
+      new Blob([bookMarkdown(settings, book.pages)], { type: "text/markdown" }),
+      bookFileName(settings.title),
+    );
 
   return (
     <div className="flex h-full min-h-0 flex-col">
@@ -87,7 +91,9 @@ export function BookCreatorScreen() {
                 onClick={() => book.setView(tab.view)}
                 className={cn(
                   "border-b-2 px-3 py-2 text-sm",
-                  book.view === tab.view ? "border-electric-blue text-foreground" : "border-transparent text-muted-foreground hover:text-foreground",
+                  book.view === tab.view
+                    ? "border-electric-blue text-foreground"
+                    : "border-transparent text-muted-foreground hover:text-foreground",
                 )}
               >
                 {tab.label}
@@ -123,7 +129,9 @@ export function BookCreatorScreen() {
           </div>
         </div>
       </div>
-      {settingsOpen ? <SettingsDialog settings={settings} onChange={change} onClose={() => setSettingsOpen(false)} /> : null}
+      {settingsOpen ? (
+        <SettingsDialog settings={settings} onChange={change} onClose={() => setSettingsOpen(false)} />
+      ) : null}
     </div>
   );
 }

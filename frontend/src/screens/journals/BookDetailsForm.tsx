@@ -4,15 +4,32 @@ import { FIELD, Field } from "./formFields";
 
 type TextKey = "title" | "author" | "subtitle" | "genre" | "description" | "dedication" | "epigraph";
 
-export function BookDetailsForm({ settings, onChange }: { settings: BookSettings; onChange(key: TextKey, value: string): void }) {
+export function BookDetailsForm({
+  settings,
+  onChange,
+}: {
+  settings: BookSettings;
+  onChange(key: TextKey, value: string): void;
+}) {
   const text = (key: TextKey, label: string, placeholder: string) => (
     <Field label={label}>
-      <input value={settings[key]} placeholder={placeholder} onChange={(e) => onChange(key, e.target.value)} className={FIELD} />
+      <input
+        value={settings[key]}
+        placeholder={placeholder}
+        onChange={(e) => onChange(key, e.target.value)}
+        className={FIELD}
+      />
     </Field>
   );
   const area = (key: TextKey, label: string, rows: number, placeholder: string) => (
     <Field label={label}>
-      <textarea rows={rows} value={settings[key]} placeholder={placeholder} onChange={(e) => onChange(key, e.target.value)} className={FIELD} />
+      <textarea
+        rows={rows}
+        value={settings[key]}
+        placeholder={placeholder}
+        onChange={(e) => onChange(key, e.target.value)}
+        className={FIELD}
+      />
     </Field>
   );
   return (

@@ -37,7 +37,11 @@ export function BookSidePanel({ book }: { book: BookCreator }) {
           <span className="text-sm font-semibold">{template.name}</span>
           <span className="line-clamp-2 text-xs text-muted-foreground">{template.description}</span>
         </button>
-        <button type="button" onClick={() => book.setView("templates")} className="w-fit text-xs text-electric-blue hover:underline">
+        <button
+          type="button"
+          onClick={() => book.setView("templates")}
+          className="w-fit text-xs text-electric-blue hover:underline"
+        >
           Browse all
         </button>
       </div>
@@ -53,11 +57,7 @@ export function BookSidePanel({ book }: { book: BookCreator }) {
       ) : null}
 
       {book.noteId === null ? (
-        <Button
-          look="primary"
-          onClick={() => book.scaffoldPages()}
-          className="px-3 py-2 font-medium"
-        >
+        <Button look="primary" onClick={() => book.scaffoldPages()} className="px-3 py-2 font-medium">
           Start Writing
         </Button>
       ) : null}
@@ -82,12 +82,20 @@ export function BookSidePanel({ book }: { book: BookCreator }) {
                   : "text-muted-foreground hover:bg-white/5",
               )}
             >
-              <span className={cn("flex h-5 w-6 shrink-0 items-center justify-center rounded text-xs", rowMark(page.title))}>{index + 1}</span>
+              <span
+                className={cn("flex h-5 w-6 shrink-0 items-center justify-center rounded text-xs", rowMark(page.title))}
+              >
+                {index + 1}
+              </span>
               <span className="min-w-0 flex-1 truncate">{page.title || "Untitled"}</span>
               <span className="shrink-0 text-xs text-muted-foreground">{page.wordCount}</span>
             </button>
             {book.pages.length > 1 ? (
-              <IconButton label={`Delete ${page.title || "this page"}`} look="rowDelete" onClick={() => book.remove(index)}>
+              <IconButton
+                label={`Delete ${page.title || "this page"}`}
+                look="rowDelete"
+                onClick={() => book.remove(index)}
+              >
                 <Trash2 className="h-3.5 w-3.5" aria-hidden />
               </IconButton>
             ) : null}
@@ -97,11 +105,15 @@ export function BookSidePanel({ book }: { book: BookCreator }) {
       <dl className="grid grid-cols-2 gap-2 border-t border-white/10 pt-3 text-sm">
         <div>
           <dt className="text-xs text-muted-foreground">Total Words</dt>
-          <dd aria-label="Total Words" className="font-semibold">{book.words.toLocaleString()}</dd>
+          <dd aria-label="Total Words" className="font-semibold">
+            {book.words.toLocaleString()}
+          </dd>
         </div>
         <div>
           <dt className="text-xs text-muted-foreground">Est. Pages</dt>
-          <dd aria-label="Est. Pages" className="font-semibold">{estimatedPages(book.words)}</dd>
+          <dd aria-label="Est. Pages" className="font-semibold">
+            {estimatedPages(book.words)}
+          </dd>
         </div>
       </dl>
     </aside>

@@ -34,7 +34,10 @@ export function ChapterEditor(props: {
         style={{ fontFamily: props.fontFamily }}
         className={`${FIELD} min-h-[360px] flex-1 resize-none text-base leading-relaxed`}
       />
-      <section aria-label="Writing Tips" className="rounded-lg border border-electric-violet/30 bg-electric-violet/10 p-4">
+      <section
+        aria-label="Writing Tips"
+        className="rounded-lg border border-electric-violet/30 bg-electric-violet/10 p-4"
+      >
         <h3 className="mb-2 text-sm font-semibold">Writing Tips</h3>
         <ul className="flex flex-col gap-1 text-sm text-muted-foreground">
           {props.tips.map((tip) => (

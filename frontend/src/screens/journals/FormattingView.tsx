@@ -3,14 +3,24 @@ import { cn } from "../../text/cn";
 import { ALIGNMENTS, BOOK_OPTIONS, FONT_FAMILIES, FONT_SIZES, PAGE_SIZES, type BookSettings } from "./bookSettings";
 import { CheckField, FIELD, Field, MarginField } from "./formFields";
 
-export function FormattingView({ settings, onChange }: { settings: BookSettings; onChange(next: Partial<BookSettings>): void }) {
+export function FormattingView({
+  settings,
+  onChange,
+}: {
+  settings: BookSettings;
+  onChange(next: Partial<BookSettings>): void;
+}) {
   return (
     <div className="mx-auto flex max-w-2xl flex-col gap-6">
       <h2 className="text-xl font-bold">Book Formatting</h2>
       <section className="flex flex-col gap-4">
         <h3 className="font-semibold">Typography</h3>
         <Field label="Font Family">
-          <select value={settings.fontFamily} onChange={(e) => onChange({ fontFamily: e.target.value })} className={FIELD}>
+          <select
+            value={settings.fontFamily}
+            onChange={(e) => onChange({ fontFamily: e.target.value })}
+            className={FIELD}
+          >
             {FONT_FAMILIES.map((font) => (
               <option key={font.value} value={font.value}>
                 {font.label}
@@ -19,7 +29,11 @@ export function FormattingView({ settings, onChange }: { settings: BookSettings;
           </select>
         </Field>
         <Field label="Font Size">
-          <select value={settings.fontSize} onChange={(e) => onChange({ fontSize: Number(e.target.value) })} className={FIELD}>
+          <select
+            value={settings.fontSize}
+            onChange={(e) => onChange({ fontSize: Number(e.target.value) })}
+            className={FIELD}
+          >
             {FONT_SIZES.map((size) => (
               <option key={size} value={size}>
                 {size}pt
@@ -49,7 +63,9 @@ export function FormattingView({ settings, onChange }: { settings: BookSettings;
                 onClick={() => onChange({ alignment })}
                 className={cn(
                   "rounded-md border px-3 py-1 capitalize transition",
-                  settings.alignment === alignment ? "border-electric-blue bg-electric-blue/20" : "border-white/10 hover:border-white/30",
+                  settings.alignment === alignment
+                    ? "border-electric-blue bg-electric-blue/20"
+                    : "border-white/10 hover:border-white/30",
                 )}
               >
                 {alignment}
@@ -70,7 +86,11 @@ export function FormattingView({ settings, onChange }: { settings: BookSettings;
           </select>
         </Field>
         <div className="grid grid-cols-2 gap-4">
-          <MarginField label="Top Margin" value={settings.margins.top} onChange={(top) => onChange({ margins: { ...settings.margins, top } })} />
+          <MarginField
+            label="Top Margin"
+            value={settings.margins.top}
+            onChange={(top) => onChange({ margins: { ...settings.margins, top } })}
+          />
           <MarginField
             label="Bottom Margin"
             value={settings.margins.bottom}
@@ -81,7 +101,12 @@ export function FormattingView({ settings, onChange }: { settings: BookSettings;
       <section className="flex flex-col gap-2">
         <h3 className="font-semibold">Options</h3>
         {BOOK_OPTIONS.map((option) => (
-          <CheckField key={option.key} label={option.label} checked={settings[option.key]} onChange={(on) => onChange({ [option.key]: on })} />
+          <CheckField
+            key={option.key}
+            label={option.label}
+            checked={settings[option.key]}
+            onChange={(on) => onChange({ [option.key]: on })}
+          />
         ))}
       </section>
     </div>

@@ -59,7 +59,9 @@ export function JournalDatePanel(props: {
           </button>
         </div>
       ) : null}
-      <p className="text-xs text-muted-foreground">Today's page is written when you open the journal. Pick any day to read it back.</p>
+      <p className="text-xs text-muted-foreground">
+        Today's page is written when you open the journal. Pick any day to read it back.
+      </p>
     </section>
   );
 }

@@ -7,10 +7,18 @@ import { PAGE_SIZES, type BookSettings } from "./bookSettings";
 import { CheckField, FIELD, Field, MarginField } from "./formFields";
 import { Button } from "../../ui/Button";
 
-export function SettingsDialog(props: { settings: BookSettings; onChange(next: Partial<BookSettings>): void; onClose(): void }) {
+export function SettingsDialog(props: {
+  settings: BookSettings;
+  onChange(next: Partial<BookSettings>): void;
+  onClose(): void;
+}) {
   const { settings, onChange } = props;
   const margin = (key: keyof BookSettings["margins"], label: string) => (
-    <MarginField label={label} value={settings.margins[key]} onChange={(value) => onChange({ margins: { ...settings.margins, [key]: value } })} />
+    <MarginField
+      label={label}
+      value={settings.margins[key]}
+      onChange={(value) => onChange({ margins: { ...settings.margins, [key]: value } })}
+    />
   );
   return (
     <ModalDialog
@@ -40,8 +48,16 @@ export function SettingsDialog(props: { settings: BookSettings; onChange(next: P
         {margin("inside", "Inside Margin (in)")}
         {margin("outside", "Outside Margin (in)")}
       </div>
-      <CheckField label="Drop caps on chapter openings" checked={settings.dropCaps} onChange={(dropCaps) => onChange({ dropCaps })} />
-      <CheckField label="First chapter on right-hand page" checked={settings.firstChapter} onChange={(firstChapter) => onChange({ firstChapter })} />
+      <CheckField
+        label="Drop caps on chapter openings"
+        checked={settings.dropCaps}
+        onChange={(dropCaps) => onChange({ dropCaps })}
+      />
+      <CheckField
+        label="First chapter on right-hand page"
+        checked={settings.firstChapter}
+        onChange={(firstChapter) => onChange({ firstChapter })}
+      />
       <Button look="primary" size="large" onClick={props.onClose} className="self-end">
         Done
       </Button>

@@ -26,7 +26,9 @@ export function TemplateCard(props: {
           <Icon className="h-5 w-5" aria-hidden />
         </span>
         {props.active ? (
-          <span className="rounded-full bg-electric-blue/20 px-2 py-0.5 text-xs font-medium text-electric-blue">Current</span>
+          <span className="rounded-full bg-electric-blue/20 px-2 py-0.5 text-xs font-medium text-electric-blue">
+            Current
+          </span>
         ) : null}
       </span>
       <span className="font-semibold">{props.name}</span>

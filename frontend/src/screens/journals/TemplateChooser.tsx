@@ -54,11 +54,16 @@ export function TemplateChooser(props: {
           Back to writing
         </button>
       </div>
-      {props.journals.length > 0 ? <YourJournals journals={props.journals} onOpenJournal={props.onOpenJournal} /> : null}
+      {props.journals.length > 0 ? (
+        <YourJournals journals={props.journals} onOpenJournal={props.onOpenJournal} />
+      ) : null}
 
       <label className="relative block">
         <span className="sr-only">Search journal methods</span>
-        <Search className="pointer-events-none absolute left-3 top-1/2 h-4 w-4 -translate-y-1/2 text-muted-foreground" aria-hidden />
+        <Search
+          className="pointer-events-none absolute left-3 top-1/2 h-4 w-4 -translate-y-1/2 text-muted-foreground"
+          aria-hidden
+        />
         <input
           type="search"
           value={search}
@@ -103,7 +108,9 @@ export function TemplateChooser(props: {
             <BookOpen className="mt-1 h-5 w-5 text-warmorange" aria-hidden />
             <div>
               <h3 className="text-lg font-semibold">Books &amp; novels</h3>
-              <p className="text-sm text-muted-foreground">Long-form scaffolds with parts, chapters and front matter.</p>
+              <p className="text-sm text-muted-foreground">
+                Long-form scaffolds with parts, chapters and front matter.
+              </p>
             </div>
           </div>
           <div className={GRID}>
@@ -129,7 +136,13 @@ export function TemplateChooser(props: {
 }
 
 /** The person's journals, to go on with one. */
-function YourJournals({ journals, onOpenJournal }: { journals: readonly JournalNote[]; onOpenJournal(id: string): void }) {
+function YourJournals({
+  journals,
+  onOpenJournal,
+}: {
+  journals: readonly JournalNote[];
+  onOpenJournal(id: string): void;
+}) {
   return (
     <section aria-label="Your journals" className="flex flex-col gap-3">
       <div className="flex items-baseline gap-3">
@@ -155,29 +168,32 @@ function YourJournals({ journals, onOpenJournal }: { journals: readonly JournalN
 
 /** The benefits to narrow the methods to, "All benefits" first. */
 function BenefitChips({ benefit, onBenefit }: { benefit: string; onBenefit(name: string): void }) {
-  const chips = [{ name: ALL_BENEFITS, label: "All benefits", icon: null }, ...journalGroups.map((g) => ({ name: g.name, label: g.name, icon: g.icon }))];
+  const chips = [
+    { name: ALL_BENEFITS, label: "All benefits", icon: null },
+    ...journalGroups.map((g) => ({ name: g.name, label: g.name, icon: g.icon })),
+  ];
   return (
-  <div role="group" aria-label="Benefits" className="flex flex-wrap gap-2">
-    {chips.map((chip) => {
-      const Icon = chip.icon;
-      return (
-        <button
-          key={chip.name}
-          type="button"
-          aria-pressed={benefit === chip.name}
-          onClick={() => onBenefit(chip.name)}
-          className={cn(
-            "flex items-center gap-1.5 rounded-full border px-3 py-1 text-sm transition",
-            benefit === chip.name
-              ? "border-electric-blue bg-electric-blue/20 text-foreground shadow-glow-blue"
-              : "border-white/10 text-muted-foreground hover:border-white/30 hover:text-foreground",
-          )}
-        >
-          {Icon ? <Icon className="h-4 w-4" aria-hidden /> : null}
-          {chip.label}
-        </button>
-      );
-    })}
-  </div>
+    <div role="group" aria-label="Benefits" className="flex flex-wrap gap-2">
+      {chips.map((chip) => {
+        const Icon = chip.icon;
+        return (
+          <button
+            key={chip.name}
+            type="button"
+            aria-pressed={benefit === chip.name}
+            onClick={() => onBenefit(chip.name)}
+            className={cn(
+              "flex items-center gap-1.5 rounded-full border px-3 py-1 text-sm transition",
+              benefit === chip.name
+                ? "border-electric-blue bg-electric-blue/20 text-foreground shadow-glow-blue"
+                : "border-white/10 text-muted-foreground hover:border-white/30 hover:text-foreground",
+            )}
+          >
+            {Icon ? <Icon className="h-4 w-4" aria-hidden /> : null}
+            {chip.label}
+          </button>
+        );
+      })}
+    </div>
   );
 }

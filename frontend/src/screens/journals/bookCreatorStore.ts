@@ -15,7 +15,11 @@ export type BookView = "overview" | "chapters" | "templates" | "formatting" | "p
 export const REPLACE_QUESTION = "This replaces the pages you have already written. Continue?";
 export const OPEN_QUESTION = "Opening this journal replaces the pages currently in the editor. Continue?";
 
-const firstDatedOrFirst = (pages: readonly Page[]) => Math.max(0, pages.findIndex((p) => p.date !== undefined));
+const firstDatedOrFirst = (pages: readonly Page[]) =>
+  Math.max(
+    0,
+    pages.findIndex((p) => p.date !== undefined),
+  );
 
 export interface BookCreatorState {
   view: BookView;

@@ -132,7 +132,11 @@ export function pagePlaceholder(title: string): string {
     return paragraphs("[TITLE]", "[Your Book Title]", "[Subtitle if applicable]", "", "", "", "by", "[Author Name]");
   }
   if (title === "Dedication") {
-    return paragraphs("[Your dedication text]", "Example:", "For my family,\nwhose love and support made this possible.");
+    return paragraphs(
+      "[Your dedication text]",
+      "Example:",
+      "For my family,\nwhose love and support made this possible.",
+    );
   }
   if (title === "Prologue" || title === "Foreword") {
     return paragraphs(
@@ -140,7 +144,8 @@ export function pagePlaceholder(title: string): string {
       "[Use this space to hook the reader and introduce the world or situation]",
     );
   }
-  if (title.startsWith("Part")) return paragraphs(`[Part Title: ${title}]`, "[Optional epigraph or quote]", "[Transition text]");
+  if (title.startsWith("Part"))
+    return paragraphs(`[Part Title: ${title}]`, "[Optional epigraph or quote]", "[Transition text]");
   if (title.startsWith("Chapter")) {
     return paragraphs(
       "[Chapter content]",

@@ -1,7 +1,16 @@
 import { describe, expect, it } from "vitest";
 import { bookFileName, bookMarkdown } from "./bookExport";
 import { bookOutlines, pagePlaceholder, scaffoldOutline } from "./bookOutlines";
-import { addPageAfter, blocksForPages, deletePage, estimatedPages, pagesFromBlocks, totalWords, withText, type StoredBlock } from "./bookPages";
+import {
+  addPageAfter,
+  blocksForPages,
+  deletePage,
+  estimatedPages,
+  pagesFromBlocks,
+  totalWords,
+  withText,
+  type StoredBlock,
+} from "./bookPages";
 import { DEFAULT_BOOK_SETTINGS } from "./bookSettings";
 import type { Page } from "./journalEntries";
 
@@ -104,7 +113,12 @@ describe("page operations", () => {
 });
 
 describe("reading a note back into pages", () => {
-  const block = (id: string, block_type: string, content: string, position: number): StoredBlock => ({ id, block_type, content, position });
+  const block = (id: string, block_type: string, content: string, position: number): StoredBlock => ({
+    id,
+    block_type,
+    content,
+    position,
+  });
 
   it("starts a page at each heading and drops what belongs to none", () => {
     const pages = pagesFromBlocks([
@@ -123,7 +137,14 @@ describe("reading a note back into pages", () => {
       ["Weekly Review", "after\n\nSub heading", 3, null],
     ]);
     expect(pages[0]?.id).toMatch(/^ch_\d+_1_b1$/);
-    expect(blocksForPages(pages).map((b) => b.blockType)).toEqual(["heading1", "text", "text", "heading1", "text", "text"]);
+    expect(blocksForPages(pages).map((b) => b.blockType)).toEqual([
+      "heading1",
+      "text",
+      "text",
+      "heading1",
+      "text",
+      "text",
+    ]);
   });
 });
 
@@ -138,7 +159,11 @@ describe("export", () => {
       dedication: "For you",
       epigraph: "Words.",
     };
-    const pages = [pageOf("Title Page", "[TITLE]", 0), pageOf("Part One: Start", "Intro", 1), pageOf("Chapter 1", "Once.", 2)];
+    const pages = [
+      pageOf("Title Page", "[TITLE]", 0),
+      pageOf("Part One: Start", "Intro", 1),
+      pageOf("Chapter 1", "Once.", 2),
+    ];
     expect(bookMarkdown(settings, pages)).toBe(
       [
         "# My Book!",
@@ -161,7 +186,9 @@ describe("export", () => {
         .map((piece) => `${piece}\n\n`)
         .join(""),
     );
-    expect(bookMarkdown({ ...DEFAULT_BOOK_SETTINGS, title: "T", author: "Ann" }, [])).toBe("# T\n\n**Author:** Ann\n\n---\n\n");
+    expect(bookMarkdown({ ...DEFAULT_BOOK_SETTINGS, title: "T", author: "Ann" }, [])).toBe(
+      "# T\n\n**Author:** Ann\n\n---\n\n",
+    );
   });
 
   it.each([

@@ -3,20 +3,37 @@ import { fakeBridge } from "../../testKit/testBridge";
 import { listJournals, readJournal, REWRITE_REASON, writeBook } from "./bookStorage";
 import type { Page } from "./journalEntries";
 
-const page = (title: string, content: string, order: number): Page => ({ id: `p${order}`, title, content, order, wordCount: 0 });
+const page = (title: string, content: string, order: number): Page => ({
+  id: `p${order}`,
+  title,
+  content,
+  order,
+  wordCount: 0,
+});
 const PAGES = [page("Mon, 5 Jan 2026", "Date: Monday\n\n  \n\nWhat happened? ", 0), page("Weekly Review", "", 1)];
 
 const blocksOf = (bridge: ReturnType<typeof fakeBridge>) =>
-  bridge.calls.filter((c) => c.name === "create_block").map((c) => [c.args.blockType, c.args.content, c.args.position, c.args.parentId]);
+  bridge.calls
+    .filter((c) => c.name === "create_block")
+    .map((c) => [c.args.blockType, c.args.content, c.args.position, c.args.parentId]);
 
 describe("writing a book into a note", () => {
   it("creates a note with the method as template and writes the pages in order", async () => {
     const bridge = fakeBridge({ create_document: { id: "n1" }, create_block: {} });
     const bound: string[] = [];
-    expect(await writeBook(bridge.call, { noteId: null, title: " Days ", templateId: "journal-reflective", pages: PAGES }, (id) => bound.push(id))).toEqual({
+    expect(
+      await writeBook(
+        bridge.call,
+        { noteId: null, title: " Days ", templateId: "journal-reflective", pages: PAGES },
+        (id) => bound.push(id),
+      ),
+    ).toEqual({
       created: true,
     });
-    expect(bridge.calls[0]).toEqual({ name: "create_document", args: { title: " Days ", folderId: null, templateId: "journal-reflective" } });
+    expect(bridge.calls[0]).toEqual({
+      name: "create_document",
+      args: { title: " Days ", folderId: null, templateId: "journal-reflective" },
+    });
     expect(bound).toEqual(["n1"]);
     expect(blocksOf(bridge)).toEqual([
       ["heading1", "Mon, 5 Jan 2026", 0, null],
@@ -55,7 +72,9 @@ describe("writing a book into a note", () => {
       delete_block: null,
       create_block: {},
     });
-    expect(await writeBook(bridge.call, { noteId: "n1", title: "Days", templateId: "", pages: PAGES.slice(1) }, () => {})).toEqual({ created: false });
+    expect(
+      await writeBook(bridge.call, { noteId: "n1", title: "Days", templateId: "", pages: PAGES.slice(1) }, () => {}),
+    ).toEqual({ created: false });
     expect(bridge.calls.slice(0, 5)).toEqual([
       { name: "snapshot_document", args: { id: "n1", reason: REWRITE_REASON } },
       { name: "update_document", args: { id: "n1", title: "Days" } },
@@ -71,16 +90,29 @@ describe("writing a book into a note", () => {
         throw "Failed to save a version: disk I/O error";
       },
     });
-    await expect(writeBook(bridge.call, { noteId: "n1", title: "Days", templateId: "", pages: PAGES }, () => {})).rejects.toMatch(/version/);
+    await expect(
+      writeBook(bridge.call, { noteId: "n1", title: "Days", templateId: "", pages: PAGES }, () => {}),
+    ).rejects.toMatch(/version/);
     expect(bridge.names()).toEqual(["snapshot_document"]);
   });
 });
 
 describe("reading journals", () => {
   it("lists the notes made from a journal method, in the order given", async () => {
-    const note = (id: string, title: string, template_id: string | null) => ({ id, title, template_id, updated_at: `2026-01-0${id.length}` });
+    const note = (id: string, title: string, template_id: string | null) => ({
+      id,
+      title,
+      template_id,
+      updated_at: `2026-01-0${id.length}`,
+    });
     const bridge = fakeBridge({
-      list_documents: [note("a", "Mine", "journal-worry"), note("bb", "Book", ""), note("ccc", "", "journal-dream"), note("dddd", "X", null), note("eeeee", "Y", "journal-")],
+      list_documents: [
+        note("a", "Mine", "journal-worry"),
+        note("bb", "Book", ""),
+        note("ccc", "", "journal-dream"),
+        note("dddd", "X", null),
+        note("eeeee", "Y", "journal-"),
+      ],
     });
     expect(await listJournals(bridge.call)).toEqual([
       { id: "a", title: "Mine", updatedAt: "2026-01-01" },

@@ -53,7 +53,11 @@ export const REWRITE_REASON = "before book save";
  * soon as it exists, so a save that fails later still rewrites that note
  * next time. Answers whether a note was created.
  */
-export async function writeBook(call: Invoke, book: BookToSave, bound: (noteId: string) => void): Promise<{ created: boolean }> {
+export async function writeBook(
+  call: Invoke,
+  book: BookToSave,
+  bound: (noteId: string) => void,
+): Promise<{ created: boolean }> {
   const notes = documentClient(call);
   const blocks = blockClient(call);
   let noteId = book.noteId;

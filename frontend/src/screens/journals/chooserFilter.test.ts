@@ -27,11 +27,24 @@ describe("the chooser's sections", () => {
   });
 
   it.each([
-    ["letter", ALL_BENEFITS, [["Emotional Health", ["Unsent Letter Journal"]], ["Manifestation", ["Letters to the Future"]]], []],
+    [
+      "letter",
+      ALL_BENEFITS,
+      [
+        ["Emotional Health", ["Unsent Letter Journal"]],
+        ["Manifestation", ["Letters to the Future"]],
+      ],
+      [],
+    ],
     ["fiction", ALL_BENEFITS, [], ["Novel", "Sci-Fi Epic"]],
     ["fiction", "Memory", [], []],
     ["  Gratitude", ALL_BENEFITS, [["Anxiety Relief", ["Gratitude Journal"]]], []],
-    ["", "Memory", [["Memory", ["End-of-Day Journal", "Anecdotal Notes", "Photo Journal", "Minimalist Journal", "Travel Journal"]]], []],
+    [
+      "",
+      "Memory",
+      [["Memory", ["End-of-Day Journal", "Anecdotal Notes", "Photo Journal", "Minimalist Journal", "Travel Journal"]]],
+      [],
+    ],
   ])("for %j in %j", (search, benefit, groups, outlines) => {
     expect(shown(search, benefit)).toEqual({ groups, outlines });
   });

@@ -1,7 +1,8 @@
 // The labelled fields the book creator's views are made of.
 import type { ReactNode } from "react";
 
-export const FIELD = "w-full rounded-md border border-white/10 bg-white/5 px-3 py-2 text-sm outline-none focus:border-electric-blue/60";
+export const FIELD =
+  "w-full rounded-md border border-white/10 bg-white/5 px-3 py-2 text-sm outline-none focus:border-electric-blue/60";
 
 export function Field({ label, children }: { label: string; children: ReactNode }) {
   return (
@@ -12,17 +13,38 @@ export function Field({ label, children }: { label: string; children: ReactNode 
   );
 }
 
-export function CheckField({ label, checked, onChange }: { label: string; checked: boolean; onChange(checked: boolean): void }) {
+export function CheckField({
+  label,
+  checked,
+  onChange,
+}: {
+  label: string;
+  checked: boolean;
+  onChange(checked: boolean): void;
+}) {
   return (
     <label className="flex items-center gap-2 text-sm">
-      <input type="checkbox" checked={checked} onChange={(event) => onChange(event.target.checked)} className="h-4 w-4 accent-electric-blue" />
+      <input
+        type="checkbox"
+        checked={checked}
+        onChange={(event) => onChange(event.target.checked)}
+        className="h-4 w-4 accent-electric-blue"
+      />
       {label}
     </label>
   );
 }
 
 /** A margin in inches, from 0.5 to 2 in quarter steps. */
-export function MarginField({ label, value, onChange }: { label: string; value: number; onChange(value: number): void }) {
+export function MarginField({
+  label,
+  value,
+  onChange,
+}: {
+  label: string;
+  value: number;
+  onChange(value: number): void;
+}) {
   return (
     <Field label={label}>
       <input

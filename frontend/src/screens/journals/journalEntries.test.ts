@@ -72,7 +72,13 @@ describe("a new journal", () => {
 
   it("puts today's page in place of the section found by its date line", () => {
     const pages = scaffoldJournal("journal-five-whys");
-    expect(pages.map((p) => p.title)).toEqual(["How to Use This Journal", "Mon, 5 Jan 2026", "The Five Whys", "Second Pass", "Root Causes"]);
+    expect(pages.map((p) => p.title)).toEqual([
+      "How to Use This Journal",
+      "Mon, 5 Jan 2026",
+      "The Five Whys",
+      "Second Pass",
+      "Root Causes",
+    ]);
     const text = paragraphs(pages[1]) ?? [];
     expect(text[0]).toBe("Date: Monday, 5 January 2026");
     expect(text.slice(2)).toEqual(["What happened:", "How I reacted:", "What I felt, in one word:"]);
@@ -106,7 +112,12 @@ describe("prompts", () => {
   });
 
   it.each([
-    ["the prompt word for word", "What is actually in your control today?", "Notes. What is actually in your control today? More.", true],
+    [
+      "the prompt word for word",
+      "What is actually in your control today?",
+      "Notes. What is actually in your control today? More.",
+      true,
+    ],
     ["four of its five words", "What is actually in your control today?", "what ACTUALLY is your control", true],
     ["three of its five words", "What is actually in your control today?", "what actually is your", false],
     ["a differently cased copy with its words", "Which Moment Today?", "which moment today", true],

@@ -135,7 +135,8 @@ export function makeEntryPage(day: Date, order: number, methodId: string, earlie
   };
 }
 
-export const renumbered = (pages: readonly Page[]): Page[] => pages.map((p, i) => (p.order === i ? p : { ...p, order: i }));
+export const renumbered = (pages: readonly Page[]): Page[] =>
+  pages.map((p, i) => (p.order === i ? p : { ...p, order: i }));
 
 /**
  * The pages of a new journal: every section in order, with today's entry page
@@ -148,10 +149,23 @@ export function scaffoldJournal(methodId: string): Page[] {
   const pages: Page[] = [];
   sectionsOf(methodId).forEach((section, i) => {
     if (i === entries[0]) {
-      pages.push(makeEntryPage(today, pages.length, methodId, pages.map((p) => p.content)));
+      pages.push(
+        makeEntryPage(
+          today,
+          pages.length,
+          methodId,
+          pages.map((p) => p.content),
+        ),
+      );
     } else if (!entries.includes(i)) {
       const order = pages.length;
-      pages.push({ id: `ch_${Date.now()}_${order}`, title: section.title, content: section.body, order, wordCount: countWords(section.body) });
+      pages.push({
+        id: `ch_${Date.now()}_${order}`,
+        title: section.title,
+        content: section.body,
+        order,
+        wordCount: countWords(section.body),
+      });
     }
   });
   if (entries.length === 0) pages.push(makeEntryPage(today, pages.length, methodId, []));
@@ -175,7 +189,12 @@ export function ensureTodayPage(pages: readonly Page[], methodId: string): Pages
   const key = dayKey(today);
   const existing = pages.findIndex((p) => p.date === key);
   if (existing >= 0) return { pages: [...pages], index: existing };
-  const page = makeEntryPage(today, pages.length, methodId, pages.map((p) => p.content));
+  const page = makeEntryPage(
+    today,
+    pages.length,
+    methodId,
+    pages.map((p) => p.content),
+  );
   let lastDated = -1;
   pages.forEach((p, i) => {
     if (p.date) lastDated = i;
@@ -194,7 +213,12 @@ export function insertEntryForDay(pages: readonly Page[], key: string, methodId:
   if (existing >= 0) return { pages: [...pages], index: existing };
   const day = parseDayKey(key);
   if (!day) return null;
-  const page = makeEntryPage(day, pages.length, methodId, pages.map((p) => p.content));
+  const page = makeEntryPage(
+    day,
+    pages.length,
+    methodId,
+    pages.map((p) => p.content),
+  );
   const later = pages.findIndex((p) => p.date !== undefined && p.date > key);
   return inserted(pages, later >= 0 ? later : pages.length, page);
 }

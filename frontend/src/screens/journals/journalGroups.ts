@@ -1,7 +1,16 @@
 // The seven groups of journal methods, shown to the person as the benefits a
 // journal serves, with the writing tips offered while a journal of the group
 // is being written.
-import { Compass, HeartPulse, History, ListChecks, Palette, ShieldCheck, Sparkles, type LucideIcon } from "lucide-react";
+import {
+  Compass,
+  HeartPulse,
+  History,
+  ListChecks,
+  Palette,
+  ShieldCheck,
+  Sparkles,
+  type LucideIcon,
+} from "lucide-react";
 
 export interface JournalGroup {
   name: string;

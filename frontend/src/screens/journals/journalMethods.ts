@@ -24,7 +24,13 @@ const guide = (...paragraphs: string[]) => page(GUIDE_TITLE, ...paragraphs);
 /** The same form under several numbered titles. */
 const repeated = (titles: string[], body: string): JournalSection[] => titles.map((title) => ({ title, body }));
 
-const REFLECTIVE_ENTRY = form("Date:", "What happened?", "What was its impact on me?", "What did I learn?", "What are the implications?");
+const REFLECTIVE_ENTRY = form(
+  "Date:",
+  "What happened?",
+  "What was its impact on me?",
+  "What did I learn?",
+  "What are the implications?",
+);
 
 export const journalMethods: readonly JournalMethod[] = [
   {
@@ -40,9 +46,21 @@ export const journalMethods: readonly JournalMethod[] = [
         "Expect the first entries to feel stiff. After a week or two the writing loosens, and you will start to recognise your own habits of mind on the page.",
         "Tools needed: a notebook or this journal, and a pen you like.",
       ),
-      page("Getting Set Up", "Why I am keeping this journal:", "When I will write:", "Where I will write:", "What I hope to notice over the next month:"),
+      page(
+        "Getting Set Up",
+        "Why I am keeping this journal:",
+        "When I will write:",
+        "Where I will write:",
+        "What I hope to notice over the next month:",
+      ),
       ...repeated(["Entry 1", "Entry 2", "Entry 3"], REFLECTIVE_ENTRY),
-      page("Weekly Review", "Themes that came up this week:", "What surprised me?", "What I keep avoiding:", "One change for next week:"),
+      page(
+        "Weekly Review",
+        "Themes that came up this week:",
+        "What surprised me?",
+        "What I keep avoiding:",
+        "One change for next week:",
+      ),
     ],
   },
   {
@@ -58,13 +76,25 @@ export const journalMethods: readonly JournalMethod[] = [
         "Keep the goal visible: copy it onto the first line of every check-in. If the goal itself turns out to be wrong, say so in the cycle review and choose a better one.",
         "Tools needed: this journal and a calendar.",
       ),
-      page("The Goal", "My goal, in one sentence:", "Why it matters to me:", "How I will know I have reached it:", "The deadline:"),
+      page(
+        "The Goal",
+        "My goal, in one sentence:",
+        "Why it matters to me:",
+        "How I will know I have reached it:",
+        "The deadline:",
+      ),
       page("Milestones", "1.", "2.", "3.", "4.", "5.", "What could get in the way?"),
       ...repeated(
         ["Weekly Check-In 1", "Weekly Check-In 2"],
         form("Week of:", "Progress since last week:", "What worked?", "What did not?", "Next week's focus:"),
       ),
-      page("Cycle Review", "Did I reach the goal?", "What I learned about how I work:", "What I will keep doing:", "The next goal:"),
+      page(
+        "Cycle Review",
+        "Did I reach the goal?",
+        "What I learned about how I work:",
+        "What I will keep doing:",
+        "The next goal:",
+      ),
     ],
   },
   {
@@ -80,7 +110,13 @@ export const journalMethods: readonly JournalMethod[] = [
         "Be honest about confusion. A page that says exactly where you got lost is more useful later than a neat summary of things you already understood.",
         "Tools needed: this journal and your study materials.",
       ),
-      page("What I Am Learning", "The subject:", "Why I am learning it:", "What I already know:", "What I want to be able to do:"),
+      page(
+        "What I Am Learning",
+        "The subject:",
+        "Why I am learning it:",
+        "What I already know:",
+        "What I want to be able to do:",
+      ),
       ...repeated(
         ["Entry 1", "Entry 2", "Entry 3"],
         form("Date:", "What I studied:", "What clicked?", "What is still fuzzy?", "A question to bring next time:"),
@@ -104,7 +140,13 @@ export const journalMethods: readonly JournalMethod[] = [
       page("My Question", "The question I am asking myself:", "Why this question, why now?", "My first answer:"),
       ...repeated(
         ["Entry 1", "Entry 2", "Entry 3"],
-        form("Date:", "Today's answer:", "What felt true?", "What felt like a performance?", "What I want to ask next:"),
+        form(
+          "Date:",
+          "Today's answer:",
+          "What felt true?",
+          "What felt like a performance?",
+          "What I want to ask next:",
+        ),
       ),
       page("Review", "How my answer has changed:", "What I now believe:", "What I will do about it:"),
     ],
@@ -122,12 +164,27 @@ export const journalMethods: readonly JournalMethod[] = [
         "Spelling, grammar and sense do not matter here. What matters is that the hand keeps moving and the judging part of you stays out of the room.",
         "Tools needed: a timer, this journal and a fast pen.",
       ),
-      page("My Rules", "How long each session lasts:", "When I will write:", "What I will do when I get stuck:", "Who may read this (probably nobody):"),
+      page(
+        "My Rules",
+        "How long each session lasts:",
+        "When I will write:",
+        "What I will do when I get stuck:",
+        "Who may read this (probably nobody):",
+      ),
       ...repeated(
         ["Session 1", "Session 2", "Session 3"],
-        form("Date:          Minutes written:", "[Write without stopping until the time is up.]", "Afterwards, what surprised me?"),
+        form(
+          "Date:          Minutes written:",
+          "[Write without stopping until the time is up.]",
+          "Afterwards, what surprised me?",
+        ),
       ),
-      page("Patterns", "Words and themes that keep appearing:", "Feelings that came out:", "Something I want to explore on purpose:"),
+      page(
+        "Patterns",
+        "Words and themes that keep appearing:",
+        "Feelings that came out:",
+        "Something I want to explore on purpose:",
+      ),
     ],
   },
   {
@@ -145,9 +202,21 @@ export const journalMethods: readonly JournalMethod[] = [
       ),
       ...repeated(
         ["Entry 1", "Entry 2", "Entry 3"],
-        form("Date:", "The feeling:", "Strength (1-10):", "What set it off?", "Where I felt it in my body:", "What it wanted from me:"),
+        form(
+          "Date:",
+          "The feeling:",
+          "Strength (1-10):",
+          "What set it off?",
+          "Where I felt it in my body:",
+          "What it wanted from me:",
+        ),
       ),
-      page("Emotion Map", "Feelings I had most often:", "Situations that trigger them:", "What helps me come back to calm:"),
+      page(
+        "Emotion Map",
+        "Feelings I had most often:",
+        "Situations that trigger them:",
+        "What helps me come back to calm:",
+      ),
     ],
   },
   {
@@ -165,7 +234,12 @@ export const journalMethods: readonly JournalMethod[] = [
       ),
       page("The Situation", "Date:", "What happened:", "How I reacted:", "What I felt, in one word:"),
       page("The Five Whys", "1. Why?", "2. Why?", "3. Why?", "4. Why?", "5. Why?"),
-      page("Second Pass", "Read the chain again. Where did I guess instead of know?", "A different answer at that step:", "Where that leads:"),
+      page(
+        "Second Pass",
+        "Read the chain again. Where did I guess instead of know?",
+        "A different answer at that step:",
+        "Where that leads:",
+      ),
       page("Root Causes", "The cause I found:", "How often it shows up:", "One thing I can change:"),
     ],
   },
@@ -185,9 +259,21 @@ export const journalMethods: readonly JournalMethod[] = [
       page("The Earliest Dream I Remember", "What happened in it:", "How old I was:", "Why I think it stayed with me:"),
       ...repeated(
         ["Dream 1", "Dream 2", "Dream 3"],
-        form("Date:", "What happened:", "People and places:", "How it felt:", "Symbols I noticed:", "Links to my waking life:"),
+        form(
+          "Date:",
+          "What happened:",
+          "People and places:",
+          "How it felt:",
+          "Symbols I noticed:",
+          "Links to my waking life:",
+        ),
       ),
-      page("Symbol Index", "Symbol – what it might mean to me:", "Symbol – what it might mean to me:", "Symbol – what it might mean to me:"),
+      page(
+        "Symbol Index",
+        "Symbol – what it might mean to me:",
+        "Symbol – what it might mean to me:",
+        "Symbol – what it might mean to me:",
+      ),
     ],
   },
   {
@@ -225,7 +311,12 @@ export const journalMethods: readonly JournalMethod[] = [
       page("Before You Start", "Who I am writing to:", "What I have never said:", "What I hope to feel afterwards:"),
       page("The Letter", "Dear", "[Say everything. Nobody will read this but you.]", "Signed,"),
       page("After the Letter", "How I feel now:", "What surprised me as I wrote:", "What I will do with the letter:"),
-      page("Boundaries", "What I need from this relationship now:", "What I will no longer accept:", "What I am ready to let go of:"),
+      page(
+        "Boundaries",
+        "What I need from this relationship now:",
+        "What I will no longer accept:",
+        "What I am ready to let go of:",
+      ),
     ],
   },
   {
@@ -241,10 +332,21 @@ export const journalMethods: readonly JournalMethod[] = [
         "Keep the entries brief and concrete. A worry written as a single sentence is easier to look at than one spread across a page of what-ifs.",
         "Tools needed: this journal and a timer.",
       ),
-      page("Right Now", "What is worrying you most right now?", "How long has it been on your mind?", "What is the worst that could happen?"),
+      page(
+        "Right Now",
+        "What is worrying you most right now?",
+        "How long has it been on your mind?",
+        "What is the worst that could happen?",
+      ),
       ...repeated(
         ["Entry 1", "Entry 2", "Entry 3"],
-        form("Date:", "Which worry keeps coming back, and what does it say?", "What I can influence:", "What I cannot:", "One small step:"),
+        form(
+          "Date:",
+          "Which worry keeps coming back, and what does it say?",
+          "What I can influence:",
+          "What I cannot:",
+          "One small step:",
+        ),
       ),
       page("Worry Review", "Worries that came true:", "Worries that did not:", "What I learned about my worrying:"),
     ],
@@ -267,7 +369,12 @@ export const journalMethods: readonly JournalMethod[] = [
         form("Date:", "Three good things:", "1.", "2.", "3.", "Why they mattered:"),
       ),
       page("Ten Good Things", "1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "10."),
-      page("Weekly Review", "The best moment of the week:", "A person I am grateful for:", "Something I took for granted:"),
+      page(
+        "Weekly Review",
+        "The best moment of the week:",
+        "A person I am grateful for:",
+        "Something I took for granted:",
+      ),
     ],
   },
   {
@@ -342,7 +449,11 @@ export const journalMethods: readonly JournalMethod[] = [
         "Speed is the point: the faster you write, the less you filter. Sorting comes afterwards, when the page is full and your head is quieter.",
         "Tools needed: this journal and a timer.",
       ),
-      page("The Dump", "Date:", "[Everything that is taking up space, in no order, at speed. Do not read it back yet.]"),
+      page(
+        "The Dump",
+        "Date:",
+        "[Everything that is taking up space, in no order, at speed. Do not read it back yet.]",
+      ),
       page("What Is Actually Here", "Tasks:", "Worries:", "Ideas:", "Things to let go:"),
       page("The Plan", "1.", "2.", "3.", "What I will not do this week:"),
       page("Second Dump", "Date:", "[What is on my mind now that the plan is written?]"),
@@ -365,7 +476,12 @@ export const journalMethods: readonly JournalMethod[] = [
         ["Entry 1", "Entry 2", "Entry 3", "Entry 4"],
         form("Date:", "What happened:", "The moment worth keeping:", "How the day felt:"),
       ),
-      page("Weekly Read-Back", "The day I remember best:", "Something I had already forgotten:", "What I want more of:"),
+      page(
+        "Weekly Read-Back",
+        "The day I remember best:",
+        "Something I had already forgotten:",
+        "What I want more of:",
+      ),
     ],
   },
   {
@@ -406,7 +522,12 @@ export const journalMethods: readonly JournalMethod[] = [
         ["Photo 1", "Photo 2", "Photo 3"],
         form("Date:", "Where it was taken:", "What is in the frame:", "What is outside the frame:", "Why I took it:"),
       ),
-      page("Monthly Contact Sheet", "The best photo of the month:", "What I learned about seeing:", "Next month's theme:"),
+      page(
+        "Monthly Contact Sheet",
+        "The best photo of the month:",
+        "What I learned about seeing:",
+        "Next month's theme:",
+      ),
     ],
   },
   {
@@ -529,7 +650,14 @@ export const journalMethods: readonly JournalMethod[] = [
       page("My Affirmation", "What I want to believe about myself:", "The voice that disagrees says:"),
       ...repeated(
         ["Page 1", "Page 2", "Page 3"],
-        form("Date:", "The belief:", "Where it came from:", "Evidence for it:", "Evidence against it:", "A kinder version:"),
+        form(
+          "Date:",
+          "The belief:",
+          "Where it came from:",
+          "Evidence for it:",
+          "Evidence against it:",
+          "A kinder version:",
+        ),
       ),
       page("The Kinder Truth", "The beliefs I have rewritten:", "How they feel now:", "What I will do differently:"),
     ],
@@ -548,7 +676,13 @@ export const journalMethods: readonly JournalMethod[] = [
         "Tools needed: this journal and a pen.",
       ),
       page("Ten Things", "Date:", "1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "10."),
-      page("Why I Am Grateful for This Person", "Who:", "What they did:", "What it meant to me:", "How I could tell them:"),
+      page(
+        "Why I Am Grateful for This Person",
+        "Who:",
+        "What they did:",
+        "What it meant to me:",
+        "How I could tell them:",
+      ),
       page("One a Day", "Monday:", "Tuesday:", "Wednesday:", "Thursday:", "Friday:", "Saturday:", "Sunday:"),
       page("Review", "Blessings I had overlooked:", "How counting them changed my week:"),
     ],
@@ -567,8 +701,17 @@ export const journalMethods: readonly JournalMethod[] = [
         "Tools needed: this journal and a reminder in your calendar.",
       ),
       page("Who or What I Am Writing To", "To:", "To be opened on:", "Why I am writing now:"),
-      ...repeated(["Letter 1", "Letter 2"], form("Dear", "Life right now:", "What I hope for you:", "What I want you to remember:")),
-      page("Letter to My Future Self", "Dear future me,", "Where I am now:", "What I hope you have done:", "What I hope you have let go:"),
+      ...repeated(
+        ["Letter 1", "Letter 2"],
+        form("Dear", "Life right now:", "What I hope for you:", "What I want you to remember:"),
+      ),
+      page(
+        "Letter to My Future Self",
+        "Dear future me,",
+        "Where I am now:",
+        "What I hope you have done:",
+        "What I hope you have let go:",
+      ),
       page("What Changed", "Opened on:", "What came true:", "What surprised me:"),
     ],
   },

@@ -18,7 +18,12 @@ export function useBookCreator() {
   }, [store]);
 
   const words = useMemo(() => totalWords(pages), [pages]);
-  return { ...book, journalMode: isJournalMethod(templateId), selectedPage: pages[selected] as Page | undefined, words };
+  return {
+    ...book,
+    journalMode: isJournalMethod(templateId),
+    selectedPage: pages[selected] as Page | undefined,
+    words,
+  };
 }
 
 export type BookCreator = ReturnType<typeof useBookCreator>;

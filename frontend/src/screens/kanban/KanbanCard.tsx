@@ -31,7 +31,10 @@ export function KanbanCard({
     <li
       draggable
       aria-label={name}
-      className={cn("glass-card group flex cursor-grab items-start gap-2 rounded-lg border p-3", dragging && "opacity-40")}
+      className={cn(
+        "glass-card group flex cursor-grab items-start gap-2 rounded-lg border p-3",
+        dragging && "opacity-40",
+      )}
       onDragStart={(event) => {
         event.dataTransfer.setData("text/plain", task.id);
         event.dataTransfer.effectAllowed = "move";
@@ -39,8 +42,18 @@ export function KanbanCard({
       }}
       onDragEnd={onDragEnd}
     >
-      <IconButton label={task.completed ? `Mark "${name}" as not done` : `Mark "${name}" as done`} look="plain" pressed={task.completed} className="bg-transparent" onClick={onToggle}>
-        {task.completed ? <CheckCircle2 className="h-4 w-4 text-emerald" aria-hidden /> : <Circle className="h-4 w-4" aria-hidden />}
+      <IconButton
+        label={task.completed ? `Mark "${name}" as not done` : `Mark "${name}" as done`}
+        look="plain"
+        pressed={task.completed}
+        className="bg-transparent"
+        onClick={onToggle}
+      >
+        {task.completed ? (
+          <CheckCircle2 className="h-4 w-4 text-emerald" aria-hidden />
+        ) : (
+          <Circle className="h-4 w-4" aria-hidden />
+        )}
       </IconButton>
       <div className="min-w-0 flex-1">
         <p className={cn("text-sm font-medium", task.completed && "text-muted-foreground line-through")}>{name}</p>

@@ -12,11 +12,19 @@ afterEach(() => {
 });
 
 /** Drag data as a browser hands it over; `carried` is what the drop reads back. */
-const dataTransfer = (carried: string) => ({ setData: vi.fn(), getData: () => carried, effectAllowed: "", dropEffect: "" });
+const dataTransfer = (carried: string) => ({
+  setData: vi.fn(),
+  getData: () => carried,
+  effectAllowed: "",
+  dropEffect: "",
+});
 
 describe("KanbanScreen", () => {
   it("a drop whose drag data is empty moves the card it remembers", async () => {
-    const bridge = fakeBridge({ list_tasks: [task("a", { title: "Sweep", priority: 0 })], update_task: null }).install();
+    const bridge = fakeBridge({
+      list_tasks: [task("a", { title: "Sweep", priority: 0 })],
+      update_task: null,
+    }).install();
     renderAt("/kanban", <KanbanScreen />);
     const card = await screen.findByRole("listitem", { name: "Sweep" });
     const transfer = dataTransfer("");
@@ -24,7 +32,11 @@ describe("KanbanScreen", () => {
     expect(transfer.setData).toHaveBeenCalledWith("text/plain", "a");
     fireEvent.dragOver(screen.getByRole("region", { name: "Done" }), { dataTransfer: transfer });
     fireEvent.drop(screen.getByRole("region", { name: "Done" }), { dataTransfer: transfer });
-    await waitFor(() => expect(bridge.calls.filter((c) => c.name === "update_task")).toEqual([{ name: "update_task", args: { id: "a", completed: true, priority: 0 } }]));
+    await waitFor(() =>
+      expect(bridge.calls.filter((c) => c.name === "update_task")).toEqual([
+        { name: "update_task", args: { id: "a", completed: true, priority: 0 } },
+      ]),
+    );
   });
 
   it("a refused move is logged and the card stays where it was", async () => {
@@ -44,7 +56,11 @@ describe("KanbanScreen", () => {
   });
 
   it("the check button flips only completion; delete goes at once; both reload", async () => {
-    const bridge = fakeBridge({ list_tasks: [task("a", { title: "Sweep", priority: 2, completed: true })], update_task: null, delete_task: null }).install();
+    const bridge = fakeBridge({
+      list_tasks: [task("a", { title: "Sweep", priority: 2, completed: true })],
+      update_task: null,
+      delete_task: null,
+    }).install();
     renderAt("/kanban", <KanbanScreen />);
     fireEvent.click(await screen.findByRole("button", { name: 'Mark "Sweep" as not done' }));
     fireEvent.click(screen.getByRole("button", { name: 'Delete "Sweep"' }));

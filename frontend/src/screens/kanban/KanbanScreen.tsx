@@ -56,7 +56,11 @@ export function KanbanScreen() {
             {counted(tasks.length, "task")} across {counted(kanbanColumns.length, "column")}
           </p>
         </div>
-        <button type="button" className="inline-flex items-center gap-2 rounded-md border px-4 py-2 text-sm hover:bg-white/10" onClick={() => navigate("/tasks")}>
+        <button
+          type="button"
+          className="inline-flex items-center gap-2 rounded-md border px-4 py-2 text-sm hover:bg-white/10"
+          onClick={() => navigate("/tasks")}
+        >
           <ListTodo className="h-4 w-4" aria-hidden />
           View All Tasks
         </button>
@@ -69,7 +73,10 @@ export function KanbanScreen() {
             <section
               key={column.id}
               aria-label={column.title}
-              className={cn("glass-panel flex min-h-64 flex-col gap-3 rounded-lg border p-4", over === column.id && "border-electric-blue ring-2 ring-electric-blue/60")}
+              className={cn(
+                "glass-panel flex min-h-64 flex-col gap-3 rounded-lg border p-4",
+                over === column.id && "border-electric-blue ring-2 ring-electric-blue/60",
+              )}
               onDragOver={(event) => {
                 event.preventDefault();
                 event.dataTransfer.dropEffect = "move";
@@ -86,7 +93,10 @@ export function KanbanScreen() {
               <h2 className="flex items-center gap-2 font-semibold">
                 <span className="h-2.5 w-2.5 rounded-full" style={{ backgroundColor: column.colour }} aria-hidden />
                 {column.title}
-                <span className="ml-auto rounded-full bg-white/10 px-2 text-xs text-muted-foreground" data-testid="column-count">
+                <span
+                  className="ml-auto rounded-full bg-white/10 px-2 text-xs text-muted-foreground"
+                  data-testid="column-count"
+                >
                   {cards.length}
                 </span>
               </h2>
@@ -111,7 +121,12 @@ export function KanbanScreen() {
                         setOver(null);
                       }}
                       onMove={(target) => drop(target, task.id)}
-                      onToggle={() => void change(() => taskCalls.update(task.id, { completed: !task.completed }), "Failed to toggle task:")}
+                      onToggle={() =>
+                        void change(
+                          () => taskCalls.update(task.id, { completed: !task.completed }),
+                          "Failed to toggle task:",
+                        )
+                      }
                       onDelete={() => void change(() => taskCalls.delete(task.id), "Failed to delete task:")}
                     />
                   ))}

@@ -20,7 +20,10 @@ export function columnOf(task: Pick<Task, "completed" | "priority">): ColumnId {
  * not change: "done" keeps the priority, "in-progress" raises it to at least
  * 1, "todo" clears it.
  */
-export function dropChange(task: Pick<Task, "completed" | "priority">, column: ColumnId): { completed: boolean; priority: number } | null {
+export function dropChange(
+  task: Pick<Task, "completed" | "priority">,
+  column: ColumnId,
+): { completed: boolean; priority: number } | null {
   const completed = column === "done";
   const priority = column === "done" ? task.priority : column === "in-progress" ? Math.max(task.priority, 1) : 0;
   return completed === task.completed && priority === task.priority ? null : { completed, priority };

@@ -25,7 +25,9 @@ export function ProfileCard({ screen, profile }: { screen: ProfilesScreenState; 
         <div className="min-w-0 flex-1">
           <div className="flex flex-wrap items-center gap-2">
             <span className="font-medium">{profileDisplayName(profile)}</span>
-            {mine ? <span className="rounded-full bg-electric-blue/15 px-2 py-0.5 text-xs text-electric-blue">you</span> : null}
+            {mine ? (
+              <span className="rounded-full bg-electric-blue/15 px-2 py-0.5 text-xs text-electric-blue">you</span>
+            ) : null}
             {isAdmin(profile) ? (
               <span className="rounded-full bg-electric-violet/20 px-2 py-0.5 text-xs text-violet-200">admin</span>
             ) : null}
@@ -80,7 +82,9 @@ export function ProfileCard({ screen, profile }: { screen: ProfilesScreenState; 
         </div>
       </div>
       {passwordFor === profile.id ? <PasswordReset screen={screen} profile={profile} /> : null}
-      {editor === profile.id ? <ProfileEditor profile={profile} onSaved={saved} onCancel={() => setEditor(null)} /> : null}
+      {editor === profile.id ? (
+        <ProfileEditor profile={profile} onSaved={saved} onCancel={() => setEditor(null)} />
+      ) : null}
     </article>
   );
 }

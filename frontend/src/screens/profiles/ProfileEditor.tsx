@@ -60,11 +60,23 @@ export function ProfileEditor({ profile, onSaved, onCancel }: ProfileEditorProps
   const heading = isNew ? "New profile" : `Edit ${profile.display_name || profile.username}`;
 
   return (
-    <form onSubmit={submit} className="glass-card mt-3 flex flex-col gap-4 rounded-lg border border-electric-blue/20 p-5">
+    <form
+      onSubmit={submit}
+      className="glass-card mt-3 flex flex-col gap-4 rounded-lg border border-electric-blue/20 p-5"
+    >
       <div className="flex items-center gap-2">
-        {isNew ? <UserPlus className="h-5 w-5 text-electric-blue" aria-hidden /> : <Save className="h-5 w-5 text-electric-blue" aria-hidden />}
+        {isNew ? (
+          <UserPlus className="h-5 w-5 text-electric-blue" aria-hidden />
+        ) : (
+          <Save className="h-5 w-5 text-electric-blue" aria-hidden />
+        )}
         <h3 className="flex-1 text-lg font-semibold">{heading}</h3>
-        <IconButton label="Close" title={null} onClick={onCancel} className="rounded-md p-1 text-muted-foreground hover:bg-white/5">
+        <IconButton
+          label="Close"
+          title={null}
+          onClick={onCancel}
+          className="rounded-md p-1 text-muted-foreground hover:bg-white/5"
+        >
           <X className="h-4 w-4" aria-hidden />
         </IconButton>
       </div>
@@ -80,12 +92,19 @@ export function ProfileEditor({ profile, onSaved, onCancel }: ProfileEditorProps
             className={inputClass}
           />
           {!isNew ? (
-            <span className="text-xs text-muted-foreground/70">The username is what they sign in with, so it does not change.</span>
+            <span className="text-xs text-muted-foreground/70">
+              The username is what they sign in with, so it does not change.
+            </span>
           ) : null}
         </label>
         <label className="flex flex-col gap-1.5 text-sm">
           <span className="font-medium text-muted-foreground">Display name</span>
-          <input value={displayName} onChange={(event) => setDisplayName(event.target.value)} placeholder="Sam Jones" className={inputClass} />
+          <input
+            value={displayName}
+            onChange={(event) => setDisplayName(event.target.value)}
+            placeholder="Sam Jones"
+            className={inputClass}
+          />
         </label>
         <label className="flex flex-col gap-1.5 text-sm">
           <span className="font-medium text-muted-foreground">Role</span>
@@ -125,7 +144,10 @@ export function ProfileEditor({ profile, onSaved, onCancel }: ProfileEditorProps
                 onChange={(event) => setAgain(event.target.value)}
                 autoComplete="new-password"
                 placeholder="type it once more"
-                className={cn(inputClass, again !== "" && again !== password && "border-destructive/70 focus:border-destructive/70")}
+                className={cn(
+                  inputClass,
+                  again !== "" && again !== password && "border-destructive/70 focus:border-destructive/70",
+                )}
               />
             </label>
           </div>
@@ -138,16 +160,14 @@ export function ProfileEditor({ profile, onSaved, onCancel }: ProfileEditorProps
       <FeaturePicker selected={features} onChange={setFeatures} disabled={saving} />
       {error ? <AuthAlert>{error}</AuthAlert> : null}
       <div className="flex justify-end gap-2">
-        <button type="button" onClick={onCancel} className="rounded-md border border-border px-4 py-2 text-sm text-muted-foreground hover:bg-white/5">
+        <button
+          type="button"
+          onClick={onCancel}
+          className="rounded-md border border-border px-4 py-2 text-sm text-muted-foreground hover:bg-white/5"
+        >
           Cancel
         </button>
-        <Button
-          look="primary"
-          size="large"
-          type="submit"
-          disabled={saving}
-          className="font-medium"
-        >
+        <Button look="primary" size="large" type="submit" disabled={saving} className="font-medium">
           {saving ? "Saving…" : isNew ? "Create profile" : "Save changes"}
         </Button>
       </div>

@@ -13,8 +13,22 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const admin = profileOf({ id: 1, username: "admin", display_name: "Ada", role: "admin", features: null, last_login_at: new Date().toISOString() });
-const sam = profileOf({ id: 2, username: "sam", display_name: "", role: "member", features: ["tasks", "zz-unknown"], must_change_password: true });
+const admin = profileOf({
+  id: 1,
+  username: "admin",
+  display_name: "Ada",
+  role: "admin",
+  features: null,
+  last_login_at: new Date().toISOString(),
+});
+const sam = profileOf({
+  id: 2,
+  username: "sam",
+  display_name: "",
+  role: "member",
+  features: ["tasks", "zz-unknown"],
+  must_change_password: true,
+});
 
 function open(list: Profile[], extra: Record<string, unknown> = {}) {
   const ipc = fakeBridge({ profile_list: () => list, ...extra }).install();
@@ -35,7 +49,9 @@ describe("ProfilesScreen", () => {
     expect(ada.getByText("21 features")).toBeTruthy();
     expect(ada.getByText("just now")).toBeTruthy();
     expect(ada.getByRole("button", { name: "Delete" })).toHaveProperty("disabled", true);
-    expect(ada.getByRole("button", { name: "Delete" }).getAttribute("title")).toBe("You cannot delete the profile you are signed in with");
+    expect(ada.getByRole("button", { name: "Delete" }).getAttribute("title")).toBe(
+      "You cannot delete the profile you are signed in with",
+    );
     const other = await card("sam");
     expect(other.getByText("sam", { selector: "span.font-medium" })).toBeTruthy();
     expect(other.getByText("1 feature")).toBeTruthy();
@@ -46,7 +62,15 @@ describe("ProfilesScreen", () => {
   });
 
   it("a new profile is checked before sending and created as typed", async () => {
-    const ipc = open([admin], { profile_create: (args: Record<string, unknown>) => ({ ...sam, id: 3, username: "sam.jones", display_name: "Sam Jones", ...(args.profile as object) }) });
+    const ipc = open([admin], {
+      profile_create: (args: Record<string, unknown>) => ({
+        ...sam,
+        id: 3,
+        username: "sam.jones",
+        display_name: "Sam Jones",
+        ...(args.profile as object),
+      }),
+    });
     await card("admin");
     fireEvent.click(screen.getByRole("button", { name: "New profile" }));
     fireEvent.change(screen.getByPlaceholderText("sam.jones"), { target: { value: "  Sam.Jones " } });
@@ -68,7 +92,13 @@ describe("ProfilesScreen", () => {
     expect(await screen.findByRole("status")).toHaveProperty("textContent", "Saved Sam Jones.");
     const create = ipc.calls.find((c) => c.name === "profile_create");
     expect(create?.args).toEqual({
-      profile: { username: "  Sam.Jones ", display_name: "Sam Jones", password: "a-fine-password", role: "member", features: expect.any(Array) },
+      profile: {
+        username: "  Sam.Jones ",
+        display_name: "Sam Jones",
+        password: "a-fine-password",
+        role: "member",
+        features: expect.any(Array),
+      },
     });
     expect((create?.args.profile as { features: string[] }).features).toHaveLength(21);
     expect(ipc.names().filter((n) => n === "profile_list")).toHaveLength(2);
@@ -82,7 +112,9 @@ describe("ProfilesScreen", () => {
     expect(note()).not.toMatch(/they can change it from the Profiles screen/);
     expect(note()).toMatch(/Members cannot open the Profiles screen/);
     fireEvent.change(screen.getByRole("combobox"), { target: { value: "admin" } });
-    expect(note()).toBe("Hand this password over yourself; they can change it from the Profiles screen once they are in.");
+    expect(note()).toBe(
+      "Hand this password over yourself; they can change it from the Profiles screen once they are in.",
+    );
   });
 
   it("saving the signed-in profile refreshes the session so the sidebar follows", async () => {
@@ -97,7 +129,12 @@ describe("ProfilesScreen", () => {
     fireEvent.click(screen.getByRole("checkbox", { name: /^Tasks/ }));
     fireEvent.click(screen.getByRole("button", { name: "Save changes" }));
     await waitFor(() => expect(useSessionStore.getState().profile?.features).toEqual(["tasks"]));
-    expect(ipc.calls.find((c) => c.name === "profile_update")?.args).toEqual({ id: 1, displayName: "Ada", role: "admin", features: ["tasks"] });
+    expect(ipc.calls.find((c) => c.name === "profile_update")?.args).toEqual({
+      id: 1,
+      displayName: "Ada",
+      role: "admin",
+      features: ["tasks"],
+    });
     expect(screen.getByRole("status").textContent).toBe("Saved Ada.");
   });
 
@@ -116,14 +153,22 @@ describe("ProfilesScreen", () => {
   it("a password reset needs 8 characters and names the profile", async () => {
     const ipc = open([admin, sam], { profile_reset_password: { ...sam, must_change_password: true } });
     fireEvent.click((await card("sam")).getByRole("button", { name: "Password" }));
-    expect(screen.getByText("Give sam a new password. They will have to replace it the next time they sign in.")).toBeTruthy();
+    expect(
+      screen.getByText("Give sam a new password. They will have to replace it the next time they sign in."),
+    ).toBeTruthy();
     const field = screen.getByPlaceholderText("new password");
     fireEvent.change(field, { target: { value: "1234567" } });
     expect(screen.getByRole("button", { name: "Set password" })).toHaveProperty("disabled", true);
     fireEvent.change(field, { target: { value: "12345678" } });
     fireEvent.click(screen.getByRole("button", { name: "Set password" }));
-    expect(await screen.findByRole("status")).toHaveProperty("textContent", "sam must choose a new password at their next sign-in.");
-    expect(ipc.calls.find((c) => c.name === "profile_reset_password")?.args).toEqual({ id: 2, newPassword: "12345678" });
+    expect(await screen.findByRole("status")).toHaveProperty(
+      "textContent",
+      "sam must choose a new password at their next sign-in.",
+    );
+    expect(ipc.calls.find((c) => c.name === "profile_reset_password")?.args).toEqual({
+      id: 2,
+      newPassword: "12345678",
+    });
     expect(screen.queryByPlaceholderText("new password")).toBeNull();
   });
 

@@ -20,7 +20,9 @@ export function ProfilesScreen() {
             <User className="h-6 w-6 text-electric-violet" aria-hidden />
             Profiles
           </h1>
-          <p className="mt-1 text-sm text-muted-foreground">Everyone who can open this vault, and what their sidebar shows.</p>
+          <p className="mt-1 text-sm text-muted-foreground">
+            Everyone who can open this vault, and what their sidebar shows.
+          </p>
         </div>
         <Button
           look="primary"
@@ -71,7 +73,8 @@ export function ProfilesScreen() {
       </section>
 
       <p className="text-xs text-muted-foreground/70">
-        Every profile shares this vault: the notes are the same, only the screens on the sidebar and the passwords differ.
+        Every profile shares this vault: the notes are the same, only the screens on the sidebar and the passwords
+        differ.
       </p>
     </div>
   );

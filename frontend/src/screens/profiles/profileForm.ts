@@ -23,9 +23,11 @@ export function profileFormProblem(values: ProfileFormValues): string | null {
 }
 
 export const savedStatus = (profile: Profile) => `Saved ${profileDisplayName(profile)}.`;
-export const resetStatus = (profile: Profile) => `${profileDisplayName(profile)} must choose a new password at their next sign-in.`;
+export const resetStatus = (profile: Profile) =>
+  `${profileDisplayName(profile)} must choose a new password at their next sign-in.`;
 export const deletedStatus = (profile: Profile) => `Deleted ${profileDisplayName(profile)}.`;
-export const deleteQuestion = (profile: Profile) => `Delete the profile “${profileDisplayName(profile)}”? Their notes stay in the vault.`;
+export const deleteQuestion = (profile: Profile) =>
+  `Delete the profile “${profileDisplayName(profile)}”? Their notes stay in the vault.`;
 
 /**
  * The note under a new profile's first password. Only administrators can open

@@ -74,7 +74,20 @@ export function useProfilesScreen() {
   };
 
   return {
-    me, profiles, error, status, setStatus, editor, setEditor, passwordFor, setPasswordFor, newPassword, setNewPassword,
-    resetting, saved, resetPassword, remove,
+    me,
+    profiles,
+    error,
+    status,
+    setStatus,
+    editor,
+    setEditor,
+    passwordFor,
+    setPasswordFor,
+    newPassword,
+    setNewPassword,
+    resetting,
+    saved,
+    resetPassword,
+    remove,
   };
 }

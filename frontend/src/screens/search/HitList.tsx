@@ -41,7 +41,9 @@ export function HitList({ hits, query, terms, searching, folderNames, onOpen }: 
                 >
                   <span className="flex items-center gap-2 font-medium">
                     <HighlightedText text={hit.title || "Untitled"} terms={terms} />
-                    {hit.is_favorite ? <Star className="h-3.5 w-3.5 shrink-0 fill-sun text-sun" aria-label="Favorite" /> : null}
+                    {hit.is_favorite ? (
+                      <Star className="h-3.5 w-3.5 shrink-0 fill-sun text-sun" aria-label="Favorite" />
+                    ) : null}
                   </span>
                   <span className="mt-1 line-clamp-2 text-sm text-muted-foreground">
                     <HighlightedText text={hit.snippet || "No text yet."} terms={terms} />

@@ -34,7 +34,8 @@ export function QueryViewTable({ spec, notes, matchIds, folderNames, searching, 
     );
   }
   const header = [`${view.total} ${view.total === 1 ? "note" : "notes"}`];
-  if (spec.sort) header.push(`sorted by ${viewFieldLabel(spec.sort.field)} ${spec.sort.direction === "desc" ? "↓" : "↑"}`);
+  if (spec.sort)
+    header.push(`sorted by ${viewFieldLabel(spec.sort.field)} ${spec.sort.direction === "desc" ? "↓" : "↑"}`);
   if (spec.group) header.push(`grouped by ${viewFieldLabel(spec.group)}`);
   const width = view.columns.length + 1;
   return (
@@ -59,7 +60,11 @@ export function QueryViewTable({ spec, notes, matchIds, folderNames, searching, 
               <Fragment key={group.key}>
                 {spec.group ? (
                   <tr className="bg-electric-violet/10">
-                    <th colSpan={width} scope="rowgroup" className="px-3 py-1.5 text-xs font-semibold text-electric-blue">
+                    <th
+                      colSpan={width}
+                      scope="rowgroup"
+                      className="px-3 py-1.5 text-xs font-semibold text-electric-blue"
+                    >
                       {group.key} <span className="font-normal text-muted-foreground">({group.rows.length})</span>
                     </th>
                   </tr>

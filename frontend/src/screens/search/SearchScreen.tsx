@@ -19,7 +19,21 @@ export { SEMANTIC_SEARCH_DELAY_MS, SEMANTIC_SEARCH_LIMIT, TEXT_SEARCH_DELAY_MS }
 
 export function SearchScreen() {
   const screen = useSearchScreen();
-  const { query, setQuery, mode, setMode, saveError, box, searching, onStatus, save, remove, addChip, onKeyDown, savedSearches } = screen;
+  const {
+    query,
+    setQuery,
+    mode,
+    setMode,
+    saveError,
+    box,
+    searching,
+    onStatus,
+    save,
+    remove,
+    addChip,
+    onKeyDown,
+    savedSearches,
+  } = screen;
 
   return (
     <div className="h-full overflow-auto p-6 lg:p-8">
@@ -55,7 +69,9 @@ export function SearchScreen() {
           onChange={(event) => setQuery(event.target.value)}
           onKeyDown={onKeyDown}
           placeholder={
-            mode === "text" ? 'Search notes… try tag:work or "open questions"' : "Describe what you remember… e.g. how we price the plan"
+            mode === "text"
+              ? 'Search notes… try tag:work or "open questions"'
+              : "Describe what you remember… e.g. how we price the plan"
           }
           className="min-w-0 flex-1 bg-transparent text-base outline-none placeholder:text-muted-foreground/60 focus-visible:shadow-none focus-visible:outline-none"
         />
@@ -80,7 +96,10 @@ export function SearchScreen() {
               title={hint}
               aria-pressed={mode === value}
               onClick={() => setMode(value)}
-              className={cn("rounded px-3 py-1", mode === value ? "bg-gradient-primary text-white" : "text-muted-foreground hover:text-foreground")}
+              className={cn(
+                "rounded px-3 py-1",
+                mode === value ? "bg-gradient-primary text-white" : "text-muted-foreground hover:text-foreground",
+              )}
             >
               {label}
             </button>
@@ -104,7 +123,10 @@ export function SearchScreen() {
       </div>
 
       {saveError ? (
-        <p role="alert" className="mt-3 rounded-md border border-destructive/40 bg-destructive/10 p-2 text-sm text-destructive">
+        <p
+          role="alert"
+          className="mt-3 rounded-md border border-destructive/40 bg-destructive/10 p-2 text-sm text-destructive"
+        >
           {saveError}
         </p>
       ) : null}
@@ -118,7 +140,9 @@ export function SearchScreen() {
           <SavedSearches searches={savedSearches} onUse={setQuery} onDelete={(id) => void remove(id)} />
           <section className="glass-card rounded-lg border p-3">
             <h2 className="mb-1 text-sm font-semibold">Example</h2>
-            <code className="block break-words font-mono text-xs text-muted-foreground">tag:work is:favorite "open questions" -draft</code>
+            <code className="block break-words font-mono text-xs text-muted-foreground">
+              tag:work is:favorite "open questions" -draft
+            </code>
           </section>
         </aside>
       </div>
@@ -130,13 +154,31 @@ export function SearchScreen() {
 function SearchResults({ screen }: { screen: SearchScreenState }) {
   const { mode, meaning, searching, query, open, spec, documents, matchIds, folderNames, textSearch, terms } = screen;
   if (mode === "meaning") {
-    return <SemanticResults hits={meaning.hits} error={meaning.error} searching={searching} query={query} onOpen={open} />;
+    return (
+      <SemanticResults hits={meaning.hits} error={meaning.error} searching={searching} query={query} onOpen={open} />
+    );
   } else if (isViewQuery(spec)) {
     return (
-      <QueryViewTable spec={spec} notes={documents} matchIds={matchIds} folderNames={folderNames} searching={searching} onOpen={open} />
+      <QueryViewTable
+        spec={spec}
+        notes={documents}
+        matchIds={matchIds}
+        folderNames={folderNames}
+        searching={searching}
+        onOpen={open}
+      />
     );
   } else if (query.trim()) {
-    return <HitList hits={textSearch.hits} query={query} terms={terms} searching={searching} folderNames={folderNames} onOpen={open} />;
+    return (
+      <HitList
+        hits={textSearch.hits}
+        query={query}
+        terms={terms}
+        searching={searching}
+        folderNames={folderNames}
+        onOpen={open}
+      />
+    );
   } else {
     return <RecentNotes notes={documents} onOpen={open} />;
   }

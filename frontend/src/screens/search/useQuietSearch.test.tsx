@@ -16,7 +16,9 @@ function deferredRuns() {
 describe("a search after a quiet time", () => {
   it("asks once, after the quiet time that follows the last change", async () => {
     const { asked, run } = deferredRuns();
-    const { rerender, result } = renderHook(({ input }) => useQuietSearch(input, true, 220, run), { initialProps: { input: "a" } });
+    const { rerender, result } = renderHook(({ input }) => useQuietSearch(input, true, 220, run), {
+      initialProps: { input: "a" },
+    });
     for (const input of ["ab", "abc"]) {
       act(() => vi.advanceTimersByTime(150));
       rerender({ input });
@@ -32,7 +34,9 @@ describe("a search after a quiet time", () => {
 
   it("drops an older answer or failure that arrives after a newer one", async () => {
     const { asked, run } = deferredRuns();
-    const { rerender, result } = renderHook(({ input }) => useQuietSearch(input, true, 220, run), { initialProps: { input: "old" } });
+    const { rerender, result } = renderHook(({ input }) => useQuietSearch(input, true, 220, run), {
+      initialProps: { input: "old" },
+    });
     act(() => vi.advanceTimersByTime(220));
     rerender({ input: "new" });
     act(() => vi.advanceTimersByTime(220));

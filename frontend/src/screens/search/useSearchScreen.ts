@@ -92,7 +92,26 @@ export function useSearchScreen() {
   };
 
   return {
-    documents, query, setQuery, mode, setMode, savedSearches, saveError, box, spec, textSearch, meaning, searching, folderNames,
-    terms, matchIds, open, onStatus, save, remove, addChip, onKeyDown,
+    documents,
+    query,
+    setQuery,
+    mode,
+    setMode,
+    savedSearches,
+    saveError,
+    box,
+    spec,
+    textSearch,
+    meaning,
+    searching,
+    folderNames,
+    terms,
+    matchIds,
+    open,
+    onStatus,
+    save,
+    remove,
+    addChip,
+    onKeyDown,
   };
 }

@@ -40,12 +40,18 @@ describe("parseViewQuery", () => {
       "report sort:title group:status show:due,owner",
       { text: "report", sort: { field: "title", direction: "asc" }, group: "status", columns: ["due", "owner"] },
     ],
-    ["sort:prop:priority:desc", { text: "", sort: { field: "prop.priority", direction: "desc" }, group: null, columns: [] }],
+    [
+      "sort:prop:priority:desc",
+      { text: "", sort: { field: "prop.priority", direction: "desc" }, group: null, columns: [] },
+    ],
     ["sort:Title", { text: "", sort: { field: "Title", direction: "asc" }, group: null, columns: [] }],
     ["show:due,due,,owner", { text: "", sort: null, group: null, columns: ["due", "owner"] }],
     ["SORT:title+ sort: sort:- a", { text: "a", sort: { field: "title", direction: "asc" }, group: null, columns: [] }],
     ["group: group:Property:Status b", { text: "b", sort: null, group: "prop.Status", columns: [] }],
-    ['"open sort:x" tag:work   -draft', { text: '"open sort:x" tag:work -draft', sort: null, group: null, columns: [] }],
+    [
+      '"open sort:x" tag:work   -draft',
+      { text: '"open sort:x" tag:work -draft', sort: null, group: null, columns: [] },
+    ],
   ])("%s", (query, spec) => {
     expect(parseViewQuery(query)).toEqual(spec);
   });
@@ -94,11 +100,18 @@ describe("view fields", () => {
   });
 
   it("labels", () => {
-    expect([viewFieldLabel("updated"), viewFieldLabel("prop.due"), viewFieldLabel("owner")]).toEqual(["Updated", "due", "Owner"]);
+    expect([viewFieldLabel("updated"), viewFieldLabel("prop.due"), viewFieldLabel("owner")]).toEqual([
+      "Updated",
+      "due",
+      "Owner",
+    ]);
   });
 
   it("default columns are the first six property names met", () => {
-    const rows = [note("a", { properties: { p1: 1, p2: 2 } }), note("b", { properties: { p2: 1, p3: 1, p4: 1, p5: 1, p6: 1, p7: 1 } })];
+    const rows = [
+      note("a", { properties: { p1: 1, p2: 2 } }),
+      note("b", { properties: { p2: 1, p3: 1, p4: 1, p5: 1, p6: 1, p7: 1 } }),
+    ];
     expect(defaultViewColumns(rows)).toEqual(["prop.p1", "prop.p2", "prop.p3", "prop.p4", "prop.p5", "prop.p6"]);
   });
 });
@@ -119,13 +132,19 @@ describe("sorting and grouping", () => {
       note("none2"),
       note("nineB", { properties: { p: "9" } }),
     ];
-    const ids = (direction: "asc" | "desc") => sortViewRows(rows, { field: "p", direction }, NO_FOLDERS).map((r) => r.id);
+    const ids = (direction: "asc" | "desc") =>
+      sortViewRows(rows, { field: "p", direction }, NO_FOLDERS).map((r) => r.id);
     expect(ids("asc")).toEqual(["nine", "nineB", "ten", "none1", "none2"]);
     expect(ids("desc")).toEqual(["ten", "nine", "nineB", "none1", "none2"]);
   });
 
   it("groups by key order with the empty group last, rows keeping their order", () => {
-    const rows = [note("a"), note("b", { properties: { s: "open" } }), note("c", { properties: { s: "done" } }), note("d", { properties: { s: "open" } })];
+    const rows = [
+      note("a"),
+      note("b", { properties: { s: "open" } }),
+      note("c", { properties: { s: "done" } }),
+      note("d", { properties: { s: "open" } }),
+    ];
     expect(groupViewRows(rows, "s", NO_FOLDERS).map((g) => [g.key, g.rows.map((r) => r.id)])).toEqual([
       ["done", ["c"]],
       ["open", ["b", "d"]],

@@ -88,7 +88,8 @@ export function parseViewQuery(query: string): QueryViewSpec {
   return spec;
 }
 
-export const isViewQuery = (spec: QueryViewSpec) => spec.sort !== null || spec.group !== null || spec.columns.length > 0;
+export const isViewQuery = (spec: QueryViewSpec) =>
+  spec.sort !== null || spec.group !== null || spec.columns.length > 0;
 
 const BUILT_IN_FIELDS = new Set(["title", "tags", "folder", "favorite", "daily", "created", "updated", "words"]);
 
@@ -207,7 +208,8 @@ export interface QueryView {
   total: number;
 }
 
-const newestFirst = (a: Document, b: Document) => (a.updated_at < b.updated_at ? 1 : a.updated_at > b.updated_at ? -1 : 0);
+const newestFirst = (a: Document, b: Document) =>
+  a.updated_at < b.updated_at ? 1 : a.updated_at > b.updated_at ? -1 : 0;
 
 /** The table of a view: the notes (only the matches when `matchIds` is given), sorted, with columns and groups. */
 export function buildQueryView(

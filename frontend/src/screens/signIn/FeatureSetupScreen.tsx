@@ -24,8 +24,8 @@ export function FeatureSetupScreen() {
         <div>
           <h1 className="text-2xl font-semibold">What should {name} show?</h1>
           <p className="mt-1 text-sm text-muted-foreground">
-            Tick what you want on the sidebar. Whatever is left unticked is hidden from the window: the routes stay closed,
-            not just the buttons. You can change this later from Profiles.
+            Tick what you want on the sidebar. Whatever is left unticked is hidden from the window: the routes stay
+            closed, not just the buttons. You can change this later from Profiles.
           </p>
         </div>
         <FeaturePicker

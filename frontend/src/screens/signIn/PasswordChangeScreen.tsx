@@ -61,10 +61,10 @@ export function PasswordChangeScreen() {
         <div>
           <h1 className="text-2xl font-semibold">Choose your own password</h1>
           <p className="mt-1 text-sm text-muted-foreground">
-            Signed in as <strong className="text-foreground">{profileDisplayName(profile)}</strong>. The password you just
-            used is this installation&apos;s initial password, given by the environment variable
-            OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD or the file initial_admin_password in the configuration folder, so it has
-            to go.
+            Signed in as <strong className="text-foreground">{profileDisplayName(profile)}</strong>. The password you
+            just used is this installation&apos;s initial password, given by the environment variable
+            OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD or the file initial_admin_password in the configuration folder, so it
+            has to go.
           </p>
         </div>
         <PasswordField
@@ -79,7 +79,13 @@ export function PasswordChangeScreen() {
             both new fields in the Tab order, so Tab goes from one to the other. */}
         <div className="grid gap-y-5">
           <div className="col-start-1 row-start-1">
-            <PasswordField label="New password" value={next} onChange={edit(setNext)} reveal={reveal} autoComplete="new-password" />
+            <PasswordField
+              label="New password"
+              value={next}
+              onChange={edit(setNext)}
+              reveal={reveal}
+              autoComplete="new-password"
+            />
           </div>
           <div className="col-start-1 row-start-2">
             <PasswordField
@@ -91,14 +97,26 @@ export function PasswordChangeScreen() {
               invalid={again !== "" && again !== next}
             />
           </div>
-          <div className={cn("col-start-1 row-start-1 flex items-center self-end justify-self-end pr-1.5", PASSWORD_INPUT_HEIGHT)}>
+          <div
+            className={cn(
+              "col-start-1 row-start-1 flex items-center self-end justify-self-end pr-1.5",
+              PASSWORD_INPUT_HEIGHT,
+            )}
+          >
             <RevealToggle reveal={reveal} onToggle={() => setReveal(!reveal)} plural />
           </div>
         </div>
         <ul className="flex flex-col gap-1.5 text-sm">
           {passwordChecklist(next, username, current).map((row) => (
-            <li key={row.label} className={cn("flex items-center gap-2", row.met ? "text-emerald" : "text-muted-foreground")}>
-              {row.met ? <Check className="h-4 w-4" aria-label="Met" /> : <X className="h-4 w-4 text-destructive/70" aria-label="Not met" />}
+            <li
+              key={row.label}
+              className={cn("flex items-center gap-2", row.met ? "text-emerald" : "text-muted-foreground")}
+            >
+              {row.met ? (
+                <Check className="h-4 w-4" aria-label="Met" />
+              ) : (
+                <X className="h-4 w-4 text-destructive/70" aria-label="Not met" />
+              )}
               {row.label}
             </li>
           ))}

@@ -47,7 +47,10 @@ export function SignInScreen() {
             Username
           </label>
           <div className="relative">
-            <User className="pointer-events-none absolute left-3 top-1/2 h-4 w-4 -translate-y-1/2 text-electric-blue/70" aria-hidden />
+            <User
+              className="pointer-events-none absolute left-3 top-1/2 h-4 w-4 -translate-y-1/2 text-electric-blue/70"
+              aria-hidden
+            />
             <input
               id="sign-in-username"
               value={username}

@@ -97,8 +97,14 @@ describe("PasswordChangeScreen", () => {
     renderAt("/", <PasswordChangeScreen />);
     fill("x", "SAM", "");
     expect(screen.getByRole("button", { name: "Save password and continue" })).toHaveProperty("disabled", true);
-    const rows = screen.getAllByRole("listitem").map((row) => [row.textContent, row.querySelector("svg")?.getAttribute("class")]);
-    expect(rows.map(([text]) => text)).toEqual(["At least 8 characters", "Not the default password", "Not your username"]);
+    const rows = screen
+      .getAllByRole("listitem")
+      .map((row) => [row.textContent, row.querySelector("svg")?.getAttribute("class")]);
+    expect(rows.map(([text]) => text)).toEqual([
+      "At least 8 characters",
+      "Not the default password",
+      "Not your username",
+    ]);
     expect(rows.map(([, icon]) => icon?.includes("lucide-check") ?? false)).toEqual([false, true, false]);
   });
 
@@ -106,13 +112,20 @@ describe("PasswordChangeScreen", () => {
     signedIn(profileOf({ must_change_password: true }));
     renderAt("/", <PasswordChangeScreen />);
     fireEvent.click(screen.getByRole("button", { name: "Show passwords" }));
-    expect(["Current password", "New password", "New password again"].map((label) => input(label).type)).toEqual(["text", "text", "text"]);
+    expect(["Current password", "New password", "New password again"].map((label) => input(label).type)).toEqual([
+      "text",
+      "text",
+      "text",
+    ]);
   });
 });
 
 describe("FeatureSetupScreen", () => {
   it("counts the ticked features, disables the save with none and saves the selection's order", async () => {
-    const ipc = fakeBridge({ profile_set_features: (args: Record<string, unknown>) => profileOf({ role: "admin", features: args.features as string[] }) }).install();
+    const ipc = fakeBridge({
+      profile_set_features: (args: Record<string, unknown>) =>
+        profileOf({ role: "admin", features: args.features as string[] }),
+    }).install();
     signedIn(profileOf({ role: "admin", features: null, display_name: "Ada" }));
     renderAt("/", <FeatureSetupScreen />);
     expect(screen.getByRole("heading", { name: "What should Ada show?" })).toBeTruthy();
@@ -128,7 +141,10 @@ describe("FeatureSetupScreen", () => {
   });
 
   it("the other button saves every feature in catalogue order", async () => {
-    const ipc = fakeBridge({ profile_set_features: (args: Record<string, unknown>) => profileOf({ role: "admin", features: args.features as string[] }) }).install();
+    const ipc = fakeBridge({
+      profile_set_features: (args: Record<string, unknown>) =>
+        profileOf({ role: "admin", features: args.features as string[] }),
+    }).install();
     signedIn(profileOf({ role: "admin", features: ["tasks"] }));
     renderAt("/", <FeatureSetupScreen />);
     expect(screen.getByRole("checkbox", { name: /^Tasks/ }).getAttribute("aria-checked")).toBe("true");
@@ -154,13 +170,19 @@ describe("SessionGate", () => {
   });
 
   it("a signed-in member with every feature goes straight to the application", async () => {
-    fakeBridge({ profiles_bootstrap: { first_run: false, profile_count: 2 }, profile_session: profileOf({ features: null }) }).install();
+    fakeBridge({
+      profiles_bootstrap: { first_run: false, profile_count: 2 },
+      profile_session: profileOf({ features: null }),
+    }).install();
     renderAt("/", <SessionGate>the application</SessionGate>);
     expect(await screen.findByText("the application")).toBeTruthy();
   });
 
   it("an administrator without a list is set up first, after every sign-in", async () => {
-    fakeBridge({ profiles_bootstrap: { first_run: false, profile_count: 1 }, profile_session: profileOf({ role: "admin", features: null }) }).install();
+    fakeBridge({
+      profiles_bootstrap: { first_run: false, profile_count: 1 },
+      profile_session: profileOf({ role: "admin", features: null }),
+    }).install();
     renderAt("/", <SessionGate>the application</SessionGate>);
     expect(await screen.findByText("Set up this vault")).toBeTruthy();
     await act(async () => {

@@ -55,10 +55,21 @@ export function TagDetail({ screen, selected }: { screen: TagsScreenState; selec
         <section aria-label="Tasks" className="flex flex-col gap-2">
           <h3 className="text-sm font-medium text-muted-foreground">Tasks</h3>
           {tagTasks.map((task) => (
-            <div key={task.id} className="glass-card flex items-center gap-3 rounded-md border border-white/10 px-4 py-2 text-sm">
-              {task.completed ? <CheckCircle2 className="h-4 w-4 text-emerald" aria-label="completed" /> : <Circle className="h-4 w-4 text-muted-foreground" aria-label="open" />}
-              <span className={cn("flex-1 truncate", task.completed && "text-muted-foreground line-through")}>{task.title}</span>
-              {task.due_date ? <span className="text-xs text-muted-foreground">Due {localDate(task.due_date)}</span> : null}
+            <div
+              key={task.id}
+              className="glass-card flex items-center gap-3 rounded-md border border-white/10 px-4 py-2 text-sm"
+            >
+              {task.completed ? (
+                <CheckCircle2 className="h-4 w-4 text-emerald" aria-label="completed" />
+              ) : (
+                <Circle className="h-4 w-4 text-muted-foreground" aria-label="open" />
+              )}
+              <span className={cn("flex-1 truncate", task.completed && "text-muted-foreground line-through")}>
+                {task.title}
+              </span>
+              {task.due_date ? (
+                <span className="text-xs text-muted-foreground">Due {localDate(task.due_date)}</span>
+              ) : null}
             </div>
           ))}
         </section>
@@ -70,33 +81,34 @@ export function TagDetail({ screen, selected }: { screen: TagsScreenState; selec
 function RenameForm({ screen }: { screen: TagsScreenState }) {
   const { editText, setEditText, typed, rename, busy, setEditing } = screen;
   return (
-      <div className="glass-card flex flex-col gap-3 rounded-lg border border-white/10 p-4">
-        <input
-          autoFocus
-          aria-label="New tag name"
-          placeholder="New tag name"
-          value={editText}
-          onChange={(event) => setEditText(event.target.value)}
-          onKeyDown={(event) => {
-            if (event.key === "Enter" && typed !== "") void rename(typed);
-            if (event.key === "Escape") setEditing(null);
-          }}
-          className={fieldClass}
-        />
-        <div className="flex flex-wrap gap-2">
-          <Button look="primary" disabled={busy || typed === ""} onClick={() => void rename(typed)}>
-            {busy ? "Renaming…" : "Rename"}
-          </Button>
-          <Button look="danger" disabled={busy} onClick={() => void rename(null)}>
-            Delete tag
-          </Button>
-          <Button look="plain" onClick={() => setEditing(null)}>
-            Cancel
-          </Button>
-        </div>
-        <p className="text-xs text-muted-foreground">
-          Renaming updates every note and task. Renaming onto an existing tag merges the two; Delete removes it from every note without touching their text.
-        </p>
+    <div className="glass-card flex flex-col gap-3 rounded-lg border border-white/10 p-4">
+      <input
+        autoFocus
+        aria-label="New tag name"
+        placeholder="New tag name"
+        value={editText}
+        onChange={(event) => setEditText(event.target.value)}
+        onKeyDown={(event) => {
+          if (event.key === "Enter" && typed !== "") void rename(typed);
+          if (event.key === "Escape") setEditing(null);
+        }}
+        className={fieldClass}
+      />
+      <div className="flex flex-wrap gap-2">
+        <Button look="primary" disabled={busy || typed === ""} onClick={() => void rename(typed)}>
+          {busy ? "Renaming…" : "Rename"}
+        </Button>
+        <Button look="danger" disabled={busy} onClick={() => void rename(null)}>
+          Delete tag
+        </Button>
+        <Button look="plain" onClick={() => setEditing(null)}>
+          Cancel
+        </Button>
       </div>
+      <p className="text-xs text-muted-foreground">
+        Renaming updates every note and task. Renaming onto an existing tag merges the two; Delete removes it from every
+        note without touching their text.
+      </p>
+    </div>
   );
 }

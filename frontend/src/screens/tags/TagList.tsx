@@ -21,7 +21,11 @@ export function TagList({ screen }: { screen: TagsScreenState }) {
   const { shown, search, selected, setSelected } = screen;
   return (
     <nav aria-label="Tags" className="w-72 shrink-0 overflow-auto border-r border-white/10 p-3">
-      {shown.length === 0 ? <p className="py-8 text-center text-sm text-muted-foreground">{search !== "" ? "No tags found" : "No tags yet"}</p> : null}
+      {shown.length === 0 ? (
+        <p className="py-8 text-center text-sm text-muted-foreground">
+          {search !== "" ? "No tags found" : "No tags yet"}
+        </p>
+      ) : null}
       <ul className="flex flex-col gap-1">
         {shown.map((entry) => (
           <li key={entry.name}>

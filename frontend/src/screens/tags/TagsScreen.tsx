@@ -27,7 +27,11 @@ export function TagsScreen() {
           />
         </label>
       </header>
-      {message ? <p className="mx-6 mt-3 rounded-md border border-white/10 bg-white/5 px-4 py-2 text-sm" role="status">{message}</p> : null}
+      {message ? (
+        <p className="mx-6 mt-3 rounded-md border border-white/10 bg-white/5 px-4 py-2 text-sm" role="status">
+          {message}
+        </p>
+      ) : null}
       <div className="flex min-h-0 flex-1">
         <TagList screen={screen} />
         <div className="min-w-0 flex-1 overflow-auto p-6">

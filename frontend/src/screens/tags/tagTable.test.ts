@@ -5,7 +5,14 @@ import { buildTagTable, filterTags, renamedMessage, tagColors } from "./tagTable
 
 const documentOf = (fields: { id: string; tags: string[] }) => note(fields.id, fields);
 const taskOf = (fields: { id: string; tags: string[] }): Task => ({
-  title: `Task ${fields.id}`, description: null, completed: false, due_date: null, document_id: null, priority: 0, created_at: "", ...fields,
+  title: `Task ${fields.id}`,
+  description: null,
+  completed: false,
+  due_date: null,
+  document_id: null,
+  priority: 0,
+  created_at: "",
+  ...fields,
 });
 
 describe("buildTagTable", () => {

@@ -3,7 +3,16 @@
 // kind, coloured by the order first seen and ordered by use.
 import type { Document, Task } from "../../backend/records";
 
-export const tagColors = ["electric-blue", "emerald", "sun", "electric-violet", "rose", "orange", "purple", "cyan"] as const;
+export const tagColors = [
+  "electric-blue",
+  "emerald",
+  "sun",
+  "electric-violet",
+  "rose",
+  "orange",
+  "purple",
+  "cyan",
+] as const;
 export type TagColor = (typeof tagColors)[number];
 
 export interface TagEntry {

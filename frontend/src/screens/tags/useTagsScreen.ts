@@ -66,7 +66,22 @@ export function useTagsScreen() {
   const typed = editText.trim();
 
   return {
-    navigate, search, setSearch, selected, setSelected, editing, setEditing, editText, setEditText, busy, message, table, shown,
-    tagNotes, tagTasks, rename, typed,
+    navigate,
+    search,
+    setSearch,
+    selected,
+    setSelected,
+    editing,
+    setEditing,
+    editText,
+    setEditText,
+    busy,
+    message,
+    table,
+    shown,
+    tagNotes,
+    tagTasks,
+    rename,
+    typed,
   };
 }

@@ -71,7 +71,11 @@ export function TaskForm({
           onChange={(event) => onChange({ ...draft, dueDate: event.target.value })}
         />
         <div className="ml-auto flex gap-2">
-          <button type="button" className="rounded-md px-3 py-2 text-sm text-muted-foreground hover:bg-white/10" onClick={onClose}>
+          <button
+            type="button"
+            className="rounded-md px-3 py-2 text-sm text-muted-foreground hover:bg-white/10"
+            onClick={onClose}
+          >
             Cancel
           </button>
           <Button look="primary" size="large" className="font-medium" onClick={onAdd}>

@@ -20,7 +20,11 @@ export function TaskRow({ task, onToggle, onDelete }: { task: Task; onToggle(): 
         className="mt-0.5 bg-transparent"
         onClick={onToggle}
       >
-        {task.completed ? <CheckCircle2 className="h-5 w-5 text-emerald" aria-hidden /> : <Circle className="h-5 w-5" aria-hidden />}
+        {task.completed ? (
+          <CheckCircle2 className="h-5 w-5 text-emerald" aria-hidden />
+        ) : (
+          <Circle className="h-5 w-5" aria-hidden />
+        )}
       </IconButton>
       <div className="min-w-0 flex-1">
         <p className={cn("font-medium", task.completed && "text-muted-foreground line-through")}>{name}</p>
@@ -34,7 +38,11 @@ export function TaskRow({ task, onToggle, onDelete }: { task: Task; onToggle(): 
                 overdue ? "bg-red-500/15 text-red-400" : "bg-white/5 text-muted-foreground",
               )}
             >
-              {overdue ? <AlertCircle className="h-3 w-3" aria-label="Overdue" /> : <Calendar className="h-3 w-3" aria-hidden />}
+              {overdue ? (
+                <AlertCircle className="h-3 w-3" aria-label="Overdue" />
+              ) : (
+                <Calendar className="h-3 w-3" aria-hidden />
+              )}
               {localDateText(task.due_date)}
             </span>
           ) : null}

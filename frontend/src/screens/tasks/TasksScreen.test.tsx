@@ -101,7 +101,9 @@ describe("TasksScreen", () => {
     fireEvent.click(await screen.findByRole("button", { name: "New Task" }));
     fireEvent.change(titleField(), { target: { value: "Stays" } });
     fireEvent.click(screen.getByRole("button", { name: "Add Task" }));
-    await waitFor(() => expect(logged).toHaveBeenCalledWith("Failed to create task:", "Failed to create task: disk full"));
+    await waitFor(() =>
+      expect(logged).toHaveBeenCalledWith("Failed to create task:", "Failed to create task: disk full"),
+    );
     expect(titleField().value).toBe("Stays");
     expect(bridge.names().filter((name) => name === "list_tasks")).toHaveLength(1);
   });
@@ -116,8 +118,14 @@ describe("TasksScreen", () => {
     expect(screen.getByTestId("task-counts").textContent).toBe("1 active · 0 completed");
     fireEvent.click(screen.getByRole("button", { name: 'Mark "Open one" as done' }));
     await screen.findByText("No tasks yet");
-    expect(bridge.calls.filter((c) => c.name !== "list_tasks")).toEqual([{ name: "update_task", args: { id: "a", completed: true } }]);
-    expect(bridge.calls.filter((c) => c.name === "list_tasks").map((c) => c.args)).toEqual([{}, { completed: false }, { completed: false }]);
+    expect(bridge.calls.filter((c) => c.name !== "list_tasks")).toEqual([
+      { name: "update_task", args: { id: "a", completed: true } },
+    ]);
+    expect(bridge.calls.filter((c) => c.name === "list_tasks").map((c) => c.args)).toEqual([
+      {},
+      { completed: false },
+      { completed: false },
+    ]);
   });
 
   it("deletes only after the confirmation", async () => {

@@ -16,7 +16,8 @@ const FILTERS: readonly TaskFilter[] = ["all", "active", "completed"];
 
 const completedOnly = (filter: TaskFilter) => (filter === "all" ? undefined : filter === "completed");
 const taskCalls = taskClient();
-const filterLabel = (filter: TaskFilter) => (filter === "all" ? "✨ " : "") + filter[0]!.toUpperCase() + filter.slice(1);
+const filterLabel = (filter: TaskFilter) =>
+  (filter === "all" ? "✨ " : "") + filter[0]!.toUpperCase() + filter.slice(1);
 
 export function TasksScreen() {
   const [tasks, setTasks] = useState<Task[]>([]);
@@ -59,7 +60,8 @@ export function TasksScreen() {
 
   const change = (send: () => Promise<unknown>, phrase: string) => changeThenReload(send, phrase, load);
 
-  const toggle = (task: Task) => change(() => taskCalls.update(task.id, { completed: !task.completed }), "Failed to complete task:");
+  const toggle = (task: Task) =>
+    change(() => taskCalls.update(task.id, { completed: !task.completed }), "Failed to complete task:");
   const remove = (task: Task) => {
     if (!window.confirm("Delete this task?")) return;
     void change(() => taskCalls.delete(task.id), "Failed to delete task:");
@@ -103,14 +105,20 @@ export function TasksScreen() {
         ))}
       </div>
 
-      {formOpen ? <TaskForm draft={draft} onChange={setDraft} onAdd={() => void add()} onClose={() => setFormOpen(false)} /> : null}
+      {formOpen ? (
+        <TaskForm draft={draft} onChange={setDraft} onAdd={() => void add()} onClose={() => setFormOpen(false)} />
+      ) : null}
 
       {tasks.length === 0 ? (
         <div className="flex flex-col items-center gap-2 py-16 text-center">
           <CheckSquare className="h-12 w-12 text-muted-foreground" aria-hidden />
           <p className="text-lg font-medium">No tasks yet</p>
           <p className="text-sm text-muted-foreground">Create your first task to get started</p>
-          <button type="button" className="mt-2 rounded-md border px-4 py-2 text-sm hover:bg-white/10" onClick={() => setFormOpen(true)}>
+          <button
+            type="button"
+            className="mt-2 rounded-md border px-4 py-2 text-sm hover:bg-white/10"
+            onClick={() => setFormOpen(true)}
+          >
             Create your first task
           </button>
         </div>

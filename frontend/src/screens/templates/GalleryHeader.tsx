@@ -19,12 +19,30 @@ export function GalleryHeader({ files }: { files: MarkdownFiles }) {
       <h1 className="text-3xl font-bold">Template Gallery</h1>
       <p className="text-muted-foreground">Choose a template to start your next project</p>
       <div className="flex flex-wrap justify-center gap-2">
-        <Button look="plain" disabled={importing !== null} onClick={() => picker.current?.click()} className="flex items-center gap-2">
-          {importing ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <Upload className="h-4 w-4" aria-hidden />}
+        <Button
+          look="plain"
+          disabled={importing !== null}
+          onClick={() => picker.current?.click()}
+          className="flex items-center gap-2"
+        >
+          {importing ? (
+            <Loader2 className="h-4 w-4 animate-spin" aria-hidden />
+          ) : (
+            <Upload className="h-4 w-4" aria-hidden />
+          )}
           {importing ? "Importing…" : "Import Markdown"}
         </Button>
-        <Button look="plain" disabled={exporting !== null} onClick={() => void exportVault()} className="flex items-center gap-2">
-          {exporting ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <Download className="h-4 w-4" aria-hidden />}
+        <Button
+          look="plain"
+          disabled={exporting !== null}
+          onClick={() => void exportVault()}
+          className="flex items-center gap-2"
+        >
+          {exporting ? (
+            <Loader2 className="h-4 w-4 animate-spin" aria-hidden />
+          ) : (
+            <Download className="h-4 w-4" aria-hidden />
+          )}
           {exporting ? "Zipping…" : "Export vault (.zip)"}
         </Button>
         <input

@@ -7,7 +7,21 @@ import { TemplateGallery } from "./TemplateGallery";
 
 afterEach(resetPage);
 
-const note = (id: string, title: string) => ({ id, title, content: "", folder_id: null, tags: [], is_favorite: false, is_daily: false, template_id: null, deleted_at: null, properties: {}, aliases: [], created_at: "2026-01-01T00:00:00+00:00", updated_at: "2026-01-01T00:00:00+00:00" });
+const note = (id: string, title: string) => ({
+  id,
+  title,
+  content: "",
+  folder_id: null,
+  tags: [],
+  is_favorite: false,
+  is_daily: false,
+  template_id: null,
+  deleted_at: null,
+  properties: {},
+  aliases: [],
+  created_at: "2026-01-01T00:00:00+00:00",
+  updated_at: "2026-01-01T00:00:00+00:00",
+});
 
 describe("the template gallery's Markdown import", () => {
   it("counts the files imported of those chosen while it runs, and the count goes with the result", async () => {

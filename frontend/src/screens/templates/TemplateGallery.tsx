@@ -4,7 +4,14 @@
 import { Search } from "lucide-react";
 import { useState } from "react";
 import { useNavigate } from "react-router-dom";
-import { categoryImages, categoryName, galleryCategories, noteTemplates, templateImage, type NoteTemplate } from "../../notes/noteTemplates";
+import {
+  categoryImages,
+  categoryName,
+  galleryCategories,
+  noteTemplates,
+  templateImage,
+  type NoteTemplate,
+} from "../../notes/noteTemplates";
 import { cn } from "../../text/cn";
 import { errorText } from "../../backend/errorText";
 import { documentClient } from "../../backend/clients/documentClient";
@@ -67,7 +74,9 @@ export function TemplateGallery() {
             </button>
           ))}
         </div>
-        {cards.length === 0 ? <p className="text-center text-muted-foreground">No templates found matching your search.</p> : null}
+        {cards.length === 0 ? (
+          <p className="text-center text-muted-foreground">No templates found matching your search.</p>
+        ) : null}
         <div className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-3 xl:grid-cols-4">
           {cards.map((template) => (
             <button

@@ -1,6 +1,14 @@
 import { describe, expect, it } from "vitest";
 import { noteTemplates } from "../../notes/noteTemplates";
-import { exportProgress, exportStatus, importProgress, importStatus, isMarkdownFile, shownTemplates, titleOfFile } from "./galleryLogic";
+import {
+  exportProgress,
+  exportStatus,
+  importProgress,
+  importStatus,
+  isMarkdownFile,
+  shownTemplates,
+  titleOfFile,
+} from "./galleryLogic";
 
 describe("Markdown files", () => {
   it.each([
@@ -58,6 +66,10 @@ describe("progress of the import and the export", () => {
 
   it("export reads the notes, then counts the notes zipped", () => {
     expect(exportProgress(null)).toEqual({ done: 0, total: null, text: "Reading the notes…" });
-    expect(exportProgress({ done: 120, total: 500 })).toEqual({ done: 120, total: 500, text: "Zipping 120 of 500 notes" });
+    expect(exportProgress({ done: 120, total: 500 })).toEqual({
+      done: 120,
+      total: 500,
+      text: "Zipping 120 of 500 notes",
+    });
   });
 });

@@ -29,14 +29,26 @@ export function shownTemplates(category: string, search: string): NoteTemplate[]
 
 export function importStatus(imported: number, skipped: number): string {
   if (imported === 0) return `Could not import ${counted(skipped, "file")}.`;
-  return skipped === 0 ? `Imported ${counted(imported, "note")}.` : `Imported ${counted(imported, "note")}, skipped ${skipped}.`;
+  return skipped === 0
+    ? `Imported ${counted(imported, "note")}.`
+    : `Imported ${counted(imported, "note")}, skipped ${skipped}.`;
 }
 
 export function exportStatus(exported: number): string {
-  return exported > 0 ? `Exported ${counted(exported, "note")} as a Markdown vault.` : "There are no notes to export yet.";
+  return exported > 0
+    ? `Exported ${counted(exported, "note")} as a Markdown vault.`
+    : "There are no notes to export yet.";
 }
 
-export const TEMPLATE_VARIABLES = ["{{date}}", "{{time}}", "{{weekday}}", "{{year}}", "{{month}}", "{{week}}", "{{title}}"] as const;
+export const TEMPLATE_VARIABLES = [
+  "{{date}}",
+  "{{time}}",
+  "{{weekday}}",
+  "{{year}}",
+  "{{month}}",
+  "{{week}}",
+  "{{title}}",
+] as const;
 
 /** The import while it runs: "Importing 3 of 10 files". */
 export function importProgress(done: number, total: number): Progress {

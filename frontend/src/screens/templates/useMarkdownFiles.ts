@@ -50,7 +50,9 @@ export function useMarkdownFiles() {
     setExporting(exportProgress(null));
     setStatus(null);
     try {
-      const exported = await useDocumentStore.getState().exportAllAsZip((done, total) => setExporting(exportProgress({ done, total })));
+      const exported = await useDocumentStore
+        .getState()
+        .exportAllAsZip((done, total) => setExporting(exportProgress({ done, total })));
       setStatus(exportStatus(exported));
     } catch (failure) {
       setStatus(`Export failed: ${errorText(failure)}`);

@@ -57,7 +57,10 @@ export function TimelineScreen() {
                   key={key}
                   data-day={key}
                   data-outside={outside || undefined}
-                  className={cn("glass-card flex min-h-24 flex-col gap-1 rounded-lg border p-2", outside && "border-dashed bg-transparent")}
+                  className={cn(
+                    "glass-card flex min-h-24 flex-col gap-1 rounded-lg border p-2",
+                    outside && "border-dashed bg-transparent",
+                  )}
                 >
                   <div className="flex items-center justify-between">
                     <span
@@ -69,7 +72,10 @@ export function TimelineScreen() {
                       {day.getDate()}
                     </span>
                     {items.length > 0 ? (
-                      <span className="rounded-full bg-white/10 px-1.5 text-xs" aria-label={counted(items.length, "item")}>
+                      <span
+                        className="rounded-full bg-white/10 px-1.5 text-xs"
+                        aria-label={counted(items.length, "item")}
+                      >
                         {items.length}
                       </span>
                     ) : null}

@@ -10,8 +10,24 @@ describe("timelineRows", () => {
   it("a 30-day month that starts on a Saturday has six rows, the last from the 30th into the next month", () => {
     const rows = keys(timelineRows("month", new Date(2025, 10, 12)));
     expect(rows).toHaveLength(6);
-    expect(rows[0]).toEqual(["2025-10-26", "2025-10-27", "2025-10-28", "2025-10-29", "2025-10-30", "2025-10-31", "2025-11-01"]);
-    expect(rows[5]).toEqual(["2025-11-30", "2025-12-01", "2025-12-02", "2025-12-03", "2025-12-04", "2025-12-05", "2025-12-06"]);
+    expect(rows[0]).toEqual([
+      "2025-10-26",
+      "2025-10-27",
+      "2025-10-28",
+      "2025-10-29",
+      "2025-10-30",
+      "2025-10-31",
+      "2025-11-01",
+    ]);
+    expect(rows[5]).toEqual([
+      "2025-11-30",
+      "2025-12-01",
+      "2025-12-02",
+      "2025-12-03",
+      "2025-12-04",
+      "2025-12-05",
+      "2025-12-06",
+    ]);
   });
 
   it("a February that starts on a Sunday and ends on a Saturday fills exactly four rows", () => {

@@ -5,7 +5,12 @@ import { cn } from "../../text/cn";
 import { Button } from "../../ui/Button";
 import { fieldClass } from "../../ui/fieldClass";
 
-export function TrashRetention(props: { retention: string; onRetention(days: string): void; purging: boolean; onPurge(): void }) {
+export function TrashRetention(props: {
+  retention: string;
+  onRetention(days: string): void;
+  purging: boolean;
+  onPurge(): void;
+}) {
   const { retention, purging } = props;
   return (
     <div className="glass-card flex flex-wrap items-center gap-2 rounded-lg border border-white/10 px-4 py-3 text-sm">

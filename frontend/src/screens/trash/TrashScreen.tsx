@@ -99,11 +99,17 @@ export function TrashScreen() {
         <div className="mr-auto">
           <h1 className="text-2xl font-semibold">Trash</h1>
           <p className="text-sm text-muted-foreground">
-            {notes.length === 0 ? "Nothing here — deleted notes land here first." : `${counted(notes.length, "note")} you can still restore`}
+            {notes.length === 0
+              ? "Nothing here — deleted notes land here first."
+              : `${counted(notes.length, "note")} you can still restore`}
           </p>
         </div>
         {notes.length > 0 ? (
-          <button type="button" onClick={() => void emptyAll()} className="flex items-center gap-2 rounded-md bg-destructive/80 px-3 py-1.5 text-sm text-white hover:bg-destructive">
+          <button
+            type="button"
+            onClick={() => void emptyAll()}
+            className="flex items-center gap-2 rounded-md bg-destructive/80 px-3 py-1.5 text-sm text-white hover:bg-destructive"
+          >
             <Trash2 className="h-4 w-4" aria-hidden />
             Empty trash
           </button>
@@ -111,13 +117,23 @@ export function TrashScreen() {
       </header>
       <div className="mx-auto flex max-w-4xl flex-col gap-4 p-6">
         {error ? (
-          <p role="alert" className="rounded-md border border-destructive/40 bg-destructive/10 px-4 py-2 text-sm text-red-300">
+          <p
+            role="alert"
+            className="rounded-md border border-destructive/40 bg-destructive/10 px-4 py-2 text-sm text-red-300"
+          >
             {error}
           </p>
         ) : null}
-        {success ? <p className="rounded-md border border-emerald/40 bg-emerald/10 px-4 py-2 text-sm text-emerald">{success}</p> : null}
+        {success ? (
+          <p className="rounded-md border border-emerald/40 bg-emerald/10 px-4 py-2 text-sm text-emerald">{success}</p>
+        ) : null}
         {notes.length > 0 ? (
-          <TrashRetention retention={retention} onRetention={setRetention} purging={purging} onPurge={() => void purge()} />
+          <TrashRetention
+            retention={retention}
+            onRetention={setRetention}
+            purging={purging}
+            onPurge={() => void purge()}
+          />
         ) : null}
         {loading ? (
           <p className="text-muted-foreground">Loading the trash…</p>
@@ -133,10 +149,18 @@ export function TrashScreen() {
           <>
             <ul className="flex flex-col gap-2" aria-label="Notes in the trash">
               {notes.map((note) => (
-                <TrashedNote key={note.id} note={note} busy={busyId === note.id} onRestore={() => void restore(note)} onDelete={() => void deleteForever(note)} />
+                <TrashedNote
+                  key={note.id}
+                  note={note}
+                  busy={busyId === note.id}
+                  onRestore={() => void restore(note)}
+                  onDelete={() => void deleteForever(note)}
+                />
               ))}
             </ul>
-            <p className="text-center text-xs text-muted-foreground">Restoring a note puts it back in its folder with its links intact.</p>
+            <p className="text-center text-xs text-muted-foreground">
+              Restoring a note puts it back in its folder with its links intact.
+            </p>
           </>
         )}
       </div>

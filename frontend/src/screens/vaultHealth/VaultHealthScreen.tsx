@@ -93,10 +93,16 @@ export function VaultHealthScreen() {
         <header className="flex items-center gap-4">
           <div className="mr-auto">
             <h1 className="text-2xl font-semibold">Vault health</h1>
-            <p className="text-sm text-muted-foreground">Broken links, orphans and duplicate titles across every note</p>
+            <p className="text-sm text-muted-foreground">
+              Broken links, orphans and duplicate titles across every note
+            </p>
           </div>
           <Button look="plain" disabled={loading} onClick={() => void load()} className="flex items-center gap-2">
-            {loading ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <RefreshCw className="h-4 w-4" aria-hidden />}
+            {loading ? (
+              <Loader2 className="h-4 w-4 animate-spin" aria-hidden />
+            ) : (
+              <RefreshCw className="h-4 w-4" aria-hidden />
+            )}
             Refresh
           </Button>
         </header>
@@ -126,7 +132,10 @@ export function VaultHealthScreen() {
           </p>
         ) : null}
         {error ? (
-          <p role="alert" className="flex items-center gap-2 rounded-md border border-destructive/40 bg-destructive/10 px-4 py-2 text-sm text-red-300">
+          <p
+            role="alert"
+            className="flex items-center gap-2 rounded-md border border-destructive/40 bg-destructive/10 px-4 py-2 text-sm text-red-300"
+          >
             <AlertTriangle className="h-4 w-4" aria-hidden />
             {error}
           </p>
@@ -135,10 +144,17 @@ export function VaultHealthScreen() {
           <div className="glass-card flex flex-col items-center gap-2 rounded-lg border border-emerald/30 p-10 text-center">
             <Sparkles className="h-10 w-10 text-emerald" aria-hidden />
             <h2 className="text-xl font-semibold">The vault is tidy</h2>
-            <p className="text-sm text-muted-foreground">Every link resolves, no note is stranded, and each title is unique.</p>
+            <p className="text-sm text-muted-foreground">
+              Every link resolves, no note is stranded, and each title is unique.
+            </p>
           </div>
         ) : answered ? (
-          <HealthSections report={report} running={running} createNote={(sourceId, target) => void createNote(sourceId, target)} merge={(group) => void merge(group)} />
+          <HealthSections
+            report={report}
+            running={running}
+            createNote={(sourceId, target) => void createNote(sourceId, target)}
+            merge={(group) => void merge(group)}
+          />
         ) : null}
       </div>
     </div>

@@ -18,8 +18,14 @@ describe("the tidy panel", () => {
 
 describe("texts", () => {
   it.each([
-    [mergeQuestion(2), "Merge 2 notes into the first one? The others move to the trash, so this can be undone from there."],
-    [mergeQuestion(1), "Merge 1 note into the first one? The others move to the trash, so this can be undone from there."],
+    [
+      mergeQuestion(2),
+      "Merge 2 notes into the first one? The others move to the trash, so this can be undone from there.",
+    ],
+    [
+      mergeQuestion(1),
+      "Merge 1 note into the first one? The others move to the trash, so this can be undone from there.",
+    ],
     [mergedMessage(2, "Ideas"), "Merged 2 notes into “Ideas”."],
     [mergedMessage(1, null), "Merged 1 note into the first note."],
     [occurrencesText(1), ""],

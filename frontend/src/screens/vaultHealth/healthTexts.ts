@@ -16,7 +16,8 @@ export const emptyHealthReport: VaultHealthReport = {
  * then is the previous one, or none at all).
  */
 export function showsTidy(report: VaultHealthReport, answered: boolean, loading: boolean, failed: boolean): boolean {
-  const nothingListed = report.broken.length + report.orphans.length + report.empty.length + report.duplicates.length === 0;
+  const nothingListed =
+    report.broken.length + report.orphans.length + report.empty.length + report.duplicates.length === 0;
   return answered && !loading && !failed && nothingListed;
 }
 

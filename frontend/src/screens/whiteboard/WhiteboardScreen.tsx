@@ -10,8 +10,34 @@ const TEXT_FIELD_OFFSET = { x: 100, y: 60 };
 
 export function WhiteboardScreen() {
   const board = useWhiteboard();
-  const { canvas, history, setHistory, tool, setTool, color, setColor, width, setWidth, mode, setMode, selectedId, view, setView } = board;
-  const { textInput, setTextInput, record, deleteSelected, onMouseDown, onMouseMove, finish, closeText, commitText, exportPng } = board;
+  const {
+    canvas,
+    history,
+    setHistory,
+    tool,
+    setTool,
+    color,
+    setColor,
+    width,
+    setWidth,
+    mode,
+    setMode,
+    selectedId,
+    view,
+    setView,
+  } = board;
+  const {
+    textInput,
+    setTextInput,
+    record,
+    deleteSelected,
+    onMouseDown,
+    onMouseMove,
+    finish,
+    closeText,
+    commitText,
+    exportPng,
+  } = board;
 
   return (
     <div className="flex h-full flex-col bg-[#0a0a0f]">
@@ -47,7 +73,10 @@ export function WhiteboardScreen() {
           onMouseLeave={finish}
           onContextMenu={(event) => event.preventDefault()}
           className="absolute left-0 top-0 cursor-crosshair"
-          style={{ transform: `translate(${view.pan.x}px, ${view.pan.y}px) scale(${view.zoom})`, transformOrigin: "0 0" }}
+          style={{
+            transform: `translate(${view.pan.x}px, ${view.pan.y}px) scale(${view.zoom})`,
+            transformOrigin: "0 0",
+          }}
         />
         {textInput ? (
           <input
@@ -69,13 +98,27 @@ export function WhiteboardScreen() {
           />
         ) : null}
         <div className="absolute bottom-4 right-4 flex items-center gap-1 rounded-lg border border-white/10 bg-black/70 p-1 text-xs">
-          <button type="button" aria-label="Zoom out" onClick={() => setView((now) => ({ ...now, zoom: stepZoom(now.zoom, -1) }))} className="rounded px-2 py-1 hover:bg-white/10">
+          <button
+            type="button"
+            aria-label="Zoom out"
+            onClick={() => setView((now) => ({ ...now, zoom: stepZoom(now.zoom, -1) }))}
+            className="rounded px-2 py-1 hover:bg-white/10"
+          >
             −
           </button>
-          <button type="button" onClick={() => setView((now) => ({ ...now, zoom: 1 }))} className="rounded px-2 py-1 hover:bg-white/10">
+          <button
+            type="button"
+            onClick={() => setView((now) => ({ ...now, zoom: 1 }))}
+            className="rounded px-2 py-1 hover:bg-white/10"
+          >
             Reset
           </button>
-          <button type="button" aria-label="Zoom in" onClick={() => setView((now) => ({ ...now, zoom: stepZoom(now.zoom, 1) }))} className="rounded px-2 py-1 hover:bg-white/10">
+          <button
+            type="button"
+            aria-label="Zoom in"
+            onClick={() => setView((now) => ({ ...now, zoom: stepZoom(now.zoom, 1) }))}
+            className="rounded px-2 py-1 hover:bg-white/10"
+          >
             +
           </button>
         </div>

@@ -1,6 +1,21 @@
 // The whiteboard's toolbar: tools, colours, widths and fill mode, then the
 // history, zoom, delete, clear and export buttons.
-import { Circle, Download, Eraser, MousePointer2, Pen, Redo2, Square, Trash2, Type, Undo2, X, ZoomIn, ZoomOut, type LucideIcon } from "lucide-react";
+import {
+  Circle,
+  Download,
+  Eraser,
+  MousePointer2,
+  Pen,
+  Redo2,
+  Square,
+  Trash2,
+  Type,
+  Undo2,
+  X,
+  ZoomIn,
+  ZoomOut,
+  type LucideIcon,
+} from "lucide-react";
 import { cn } from "../../text/cn";
 import { IconButton } from "../../ui/IconButton";
 import { SWATCHES, WIDTHS, type FillMode, type Tool } from "./board";
@@ -39,9 +54,19 @@ const Divider = () => <span className="mx-1 h-6 w-px bg-white/10" aria-hidden />
 
 export function WhiteboardToolbar(props: ToolbarProps) {
   return (
-    <div role="toolbar" aria-label="Whiteboard tools" className="flex flex-wrap items-center gap-1 border-b border-white/10 bg-black/40 px-3 py-2">
+    <div
+      role="toolbar"
+      aria-label="Whiteboard tools"
+      className="flex flex-wrap items-center gap-1 border-b border-white/10 bg-black/40 px-3 py-2"
+    >
       {TOOLS.map(({ tool, name, icon: Icon }) => (
-        <IconButton key={tool} label={name} look="toolbar" pressed={props.tool === tool} onClick={() => props.onTool(tool)}>
+        <IconButton
+          key={tool}
+          label={name}
+          look="toolbar"
+          pressed={props.tool === tool}
+          onClick={() => props.onTool(tool)}
+        >
           <Icon className="h-4 w-4" aria-hidden />
         </IconButton>
       ))}
@@ -55,7 +80,10 @@ export function WhiteboardToolbar(props: ToolbarProps) {
           aria-pressed={props.color === color}
           onClick={() => props.onColor(color)}
           style={{ backgroundColor: color }}
-          className={cn("h-5 w-5 rounded-full border border-white/20 transition", props.color === color && "scale-125 ring-2 ring-white")}
+          className={cn(
+            "h-5 w-5 rounded-full border border-white/20 transition",
+            props.color === color && "scale-125 ring-2 ring-white",
+          )}
         />
       ))}
       <Divider />
@@ -67,9 +95,15 @@ export function WhiteboardToolbar(props: ToolbarProps) {
           aria-label={`Width ${width}`}
           aria-pressed={props.width === width}
           onClick={() => props.onWidth(width)}
-          className={cn("flex h-7 w-7 items-center justify-center rounded-md hover:bg-white/10", props.width === width && "bg-electric-blue/15")}
+          className={cn(
+            "flex h-7 w-7 items-center justify-center rounded-md hover:bg-white/10",
+            props.width === width && "bg-electric-blue/15",
+          )}
         >
-          <span className="rounded-full bg-foreground" style={{ width: width * 2, height: width * 2, maxWidth: 24, maxHeight: 24 }} />
+          <span
+            className="rounded-full bg-foreground"
+            style={{ width: width * 2, height: width * 2, maxWidth: 24, maxHeight: 24 }}
+          />
         </button>
       ))}
       <button

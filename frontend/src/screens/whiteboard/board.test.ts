@@ -32,7 +32,10 @@ describe("elements", () => {
   it("a circle dragged from (100, 100) to (130, 140) has radius 50", () => {
     let circle = element("c", "circle", [[100, 100]]);
     circle = extendElement(extendElement(circle, { x: 120, y: 110 }), { x: 130, y: 140 });
-    expect(circle.points).toEqual([{ x: 100, y: 100 }, { x: 130, y: 140 }]);
+    expect(circle.points).toEqual([
+      { x: 100, y: 100 },
+      { x: 130, y: 140 },
+    ]);
     expect(circleRadius(circle)).toBe(50);
   });
 
@@ -45,7 +48,17 @@ describe("elements", () => {
   });
 
   it("selection finds the first element whose box holds the point, edges included; the eraser does not hide the pen stroke below", () => {
-    const elements = [element("pen", "pen", [[10, 10], [50, 40]]), element("eraser", "eraser", [[0, 0], [60, 60]]), element("text", "text", [[200, 200]])];
+    const elements = [
+      element("pen", "pen", [
+        [10, 10],
+        [50, 40],
+      ]),
+      element("eraser", "eraser", [
+        [0, 0],
+        [60, 60],
+      ]),
+      element("text", "text", [[200, 200]]),
+    ];
     expect(elementAt(elements, { x: 30, y: 20 })).toBe("pen");
     expect(elementAt(elements, { x: 50, y: 40 })).toBe("pen");
     expect(elementAt(elements, { x: 55, y: 55 })).toBe("eraser");

@@ -24,7 +24,18 @@ export interface BoardElement {
 export const CANVAS_WIDTH = 1920;
 export const CANVAS_HEIGHT = 1080;
 export const BOARD_BACKGROUND = "#1a1a2e";
-export const SWATCHES = ["#00D9FF", "#FF00D9", "#00FF66", "#FF6600", "#FFFF00", "#FF0000", "#00FF00", "#0000FF", "#FF00FF", "#FFFFFF"] as const;
+export const SWATCHES = [
+  "#00D9FF",
+  "#FF00D9",
+  "#00FF66",
+  "#FF6600",
+  "#FFFF00",
+  "#FF0000",
+  "#00FF00",
+  "#0000FF",
+  "#FF00FF",
+  "#FFFFFF",
+] as const;
 export const WIDTHS = [1, 2, 3, 5, 8, 12] as const;
 export const MIN_ZOOM = 0.25;
 export const MAX_ZOOM = 4;
@@ -70,7 +81,8 @@ export function isWorthKeeping(element: BoardElement): boolean {
 /** The drawn element extended by a mouse move: strokes gain the point, shapes take it as their second. */
 export function extendElement(element: BoardElement, point: Point): BoardElement {
   if (element.type === "pen" || element.type === "eraser") return { ...element, points: [...element.points, point] };
-  if (element.type === "rectangle" || element.type === "circle") return { ...element, points: [element.points[0] ?? point, point] };
+  if (element.type === "rectangle" || element.type === "circle")
+    return { ...element, points: [element.points[0] ?? point, point] };
   return element;
 }
 
@@ -93,8 +105,10 @@ export function recordList(history: History, list: readonly BoardElement[]): His
 
 export const canUndo = (history: History) => history.index > 0;
 export const canRedo = (history: History) => history.index < history.entries.length - 1;
-export const undo = (history: History): History => (canUndo(history) ? { ...history, index: history.index - 1 } : history);
-export const redo = (history: History): History => (canRedo(history) ? { ...history, index: history.index + 1 } : history);
+export const undo = (history: History): History =>
+  canUndo(history) ? { ...history, index: history.index - 1 } : history;
+export const redo = (history: History): History =>
+  canRedo(history) ? { ...history, index: history.index + 1 } : history;
 export const currentList = (history: History): readonly BoardElement[] => history.entries[history.index] ?? [];
 
 const clampZoom = (zoom: number) => Math.min(MAX_ZOOM, Math.max(MIN_ZOOM, zoom));
@@ -123,7 +137,12 @@ export const stepZoom = (zoom: number, direction: 1 | -1) => clampZoom(zoom + di
 export type BoardKey = "undo" | "redo" | "delete";
 
 /** What a key press means to the board: only with Ctrl or Cmd held. */
-export function boardKeyFor(press: { key: string; ctrlKey: boolean; metaKey: boolean; shiftKey: boolean }): BoardKey | null {
+export function boardKeyFor(press: {
+  key: string;
+  ctrlKey: boolean;
+  metaKey: boolean;
+  shiftKey: boolean;
+}): BoardKey | null {
   if (!press.ctrlKey && !press.metaKey) return null;
   const key = press.key.toLowerCase();
   if (key === "z") return press.shiftKey ? "redo" : "undo";

@@ -4,7 +4,26 @@
 // and key handling that change them.
 import { useEffect, useRef, useState, type MouseEvent as ReactMouseEvent } from "react";
 import { offerDownload } from "../../webView/offerDownload";
-import { boardKeyFor, canvasPoint, currentList, elementAt, emptyHistory, extendElement, isWorthKeeping, newElementId, recordList, redo, undo, wheelZoom, type BoardElement, type FillMode, type History, type Point, type Tool, type View } from "./board";
+import {
+  boardKeyFor,
+  canvasPoint,
+  currentList,
+  elementAt,
+  emptyHistory,
+  extendElement,
+  isWorthKeeping,
+  newElementId,
+  recordList,
+  redo,
+  undo,
+  wheelZoom,
+  type BoardElement,
+  type FillMode,
+  type History,
+  type Point,
+  type Tool,
+  type View,
+} from "./board";
 import { drawBoard } from "./drawBoard";
 
 export interface TextInput {
@@ -94,7 +113,13 @@ export function useWhiteboard() {
 
   const onMouseMove = (event: ReactMouseEvent<HTMLCanvasElement>) => {
     if (panStart) {
-      setView((now) => ({ ...now, pan: { x: panStart.pan.x + event.clientX - panStart.mouse.x, y: panStart.pan.y + event.clientY - panStart.mouse.y } }));
+      setView((now) => ({
+        ...now,
+        pan: {
+          x: panStart.pan.x + event.clientX - panStart.mouse.x,
+          y: panStart.pan.y + event.clientY - panStart.mouse.y,
+        },
+      }));
     } else if (drawing) {
       setDrawing(extendElement(drawing, pointOf(event)));
     }
@@ -121,7 +146,10 @@ export function useWhiteboard() {
     const field = openText.current;
     if (!field) return;
     if (field.text.trim() !== "") {
-      record([...elements, { id: newElementId(), type: "text", points: [field.at], color, strokeWidth: width, text: field.text }]);
+      record([
+        ...elements,
+        { id: newElementId(), type: "text", points: [field.at], color, strokeWidth: width, text: field.text },
+      ]);
     }
     closeText();
   };
@@ -142,7 +170,29 @@ export function useWhiteboard() {
   };
 
   return {
-    canvas, history, setHistory, tool, setTool, color, setColor, width, setWidth, mode, setMode, selectedId, view, setView,
-    textInput, setTextInput, record, deleteSelected, onMouseDown, onMouseMove, finish, closeText, commitText, exportPng,
+    canvas,
+    history,
+    setHistory,
+    tool,
+    setTool,
+    color,
+    setColor,
+    width,
+    setWidth,
+    mode,
+    setMode,
+    selectedId,
+    view,
+    setView,
+    textInput,
+    setTextInput,
+    record,
+    deleteSelected,
+    onMouseDown,
+    onMouseMove,
+    finish,
+    closeText,
+    commitText,
+    exportPng,
   };
 }

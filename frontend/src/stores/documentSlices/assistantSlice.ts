@@ -8,14 +8,16 @@ export interface AssistantActions {
   suggestTags(id: string): Promise<string[]>;
 }
 
-export const assistantSlice: Slice<AssistantActions> = ({ call }) => (set) => {
-  const attempt = failureRules(set);
-  const assistant = assistantClient(call);
-  return {
-    async summarizeDocument(id) {
-      return assistant.summarize(id);
-    },
-    // A failure is passed on, so the panel shows its message as it does the summary's.
-    suggestTags: (id) => attempt("passed on", "Failed to suggest tags:", () => assistant.suggestTags(id)),
+export const assistantSlice: Slice<AssistantActions> =
+  ({ call }) =>
+  (set) => {
+    const attempt = failureRules(set);
+    const assistant = assistantClient(call);
+    return {
+      async summarizeDocument(id) {
+        return assistant.summarize(id);
+      },
+      // A failure is passed on, so the panel shows its message as it does the summary's.
+      suggestTags: (id) => attempt("passed on", "Failed to suggest tags:", () => assistant.suggestTags(id)),
+    };
   };
-};

@@ -19,22 +19,24 @@ export interface BlockState {
 
 export const initialBlockState: BlockState = { currentBlocks: [] };
 
-export const blocksSlice: Slice<BlockState & BlockActions> = ({ call }) => (set) => {
-  const attempt = failureRules(set);
-  const blocks = blockClient(call);
-  const loadBlocks = (documentId: string) =>
-    attempt("logged", "Failed to load blocks:", async () => {
-      set({ currentBlocks: await blocks.list(documentId) });
-    });
-  return {
-    ...initialBlockState,
-    setCurrentDocument(document) {
-      set({ currentDocument: document, currentBlocks: [] });
-      if (document) void loadBlocks(document.id);
-    },
+export const blocksSlice: Slice<BlockState & BlockActions> =
+  ({ call }) =>
+  (set) => {
+    const attempt = failureRules(set);
+    const blocks = blockClient(call);
+    const loadBlocks = (documentId: string) =>
+      attempt("logged", "Failed to load blocks:", async () => {
+        set({ currentBlocks: await blocks.list(documentId) });
+      });
+    return {
+      ...initialBlockState,
+      setCurrentDocument(document) {
+        set({ currentDocument: document, currentBlocks: [] });
+        if (document) void loadBlocks(document.id);
+      },
 
-    markSaved() {
-      set({ lastSaved: now() });
-    },
+      markSaved() {
+        set({ lastSaved: now() });
+      },
+    };
   };
-};

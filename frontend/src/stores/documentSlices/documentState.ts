@@ -7,4 +7,9 @@ import { initialNoteState, type NoteState } from "./notesSlice";
 
 export type DocumentState = NoteState & BlockState & FolderState & CallState;
 
-export const initialDocumentState: DocumentState = { ...initialNoteState, ...initialBlockState, ...initialFolderState, ...initialCallState };
+export const initialDocumentState: DocumentState = {
+  ...initialNoteState,
+  ...initialBlockState,
+  ...initialFolderState,
+  ...initialCallState,
+};

@@ -49,19 +49,30 @@ export interface Attempt {
   /** Runs `work`; a failure is treated by `rule` and rejects the answer. */
   <T>(rule: PassedOn, phrase: string | null, work: () => Promise<T>): Promise<T>;
   /** Runs `work`; a failure is treated by `rule` and the answer is `fallback`'s (undefined without one). */
-  <T, F = undefined>(rule: Answered, phrase: string, work: () => Promise<T>, fallback?: (failure: unknown) => F): Promise<T | F>;
+  <T, F = undefined>(
+    rule: Answered,
+    phrase: string,
+    work: () => Promise<T>,
+    fallback?: (failure: unknown) => F,
+  ): Promise<T | F>;
 }
 
 /** The one door of the store's actions to the back-end's failures, writing through `set`. */
 export function failureRules(set: (partial: Partial<CallState>) => void): Attempt {
-  return (async <T, F>(rule: FailureRule, phrase: string | null, work: () => Promise<T>, fallback?: (failure: unknown) => F) => {
+  return (async <T, F>(
+    rule: FailureRule,
+    phrase: string | null,
+    work: () => Promise<T>,
+    fallback?: (failure: unknown) => F,
+  ) => {
     const { loads, keepsText, passesOn } = RULES[rule];
     if (loads) set({ isLoading: true, lastFailure: null });
     try {
       return await work();
     } catch (failure) {
       if (phrase !== null) console.error(phrase, failure);
-      if (keepsText) set(loads ? { isLoading: false, lastFailure: errorText(failure) } : { lastFailure: errorText(failure) });
+      if (keepsText)
+        set(loads ? { isLoading: false, lastFailure: errorText(failure) } : { lastFailure: errorText(failure) });
       if (passesOn) throw failure;
       return fallback?.(failure);
     }

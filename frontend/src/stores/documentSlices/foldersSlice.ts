@@ -19,39 +19,41 @@ export interface FolderState {
 
 export const initialFolderState: FolderState = { folders: [] };
 
-export const foldersSlice: Slice<FolderState & FolderActions> = ({ call }) => (set) => {
-  const attempt = failureRules(set);
-  const folderCalls = folderClient(call);
-  return {
-    ...initialFolderState,
-    loadFolders: () =>
-      attempt("logged", "Failed to load folders:", async () => {
-        const folders = await folderCalls.list(null);
-        set({ folders });
-      }),
+export const foldersSlice: Slice<FolderState & FolderActions> =
+  ({ call }) =>
+  (set) => {
+    const attempt = failureRules(set);
+    const folderCalls = folderClient(call);
+    return {
+      ...initialFolderState,
+      loadFolders: () =>
+        attempt("logged", "Failed to load folders:", async () => {
+          const folders = await folderCalls.list(null);
+          set({ folders });
+        }),
 
-    createFolder: (name, parentId) =>
-      attempt(
-        "logged",
-        "Failed to create folder:",
-        async () => {
-          const folder = await folderCalls.create(name, parentId);
-          set((state) => ({ folders: [...state.folders, folder] }));
-          return folder;
-        },
-        () => null,
-      ),
+      createFolder: (name, parentId) =>
+        attempt(
+          "logged",
+          "Failed to create folder:",
+          async () => {
+            const folder = await folderCalls.create(name, parentId);
+            set((state) => ({ folders: [...state.folders, folder] }));
+            return folder;
+          },
+          () => null,
+        ),
 
-    deleteFolder: (id) =>
-      attempt(
-        "logged",
-        "Failed to delete folder:",
-        async () => {
-          await folderCalls.delete(id);
-          set((state) => ({ folders: state.folders.filter((folder) => folder.id !== id) }));
-          return null;
-        },
-        errorText,
-      ),
+      deleteFolder: (id) =>
+        attempt(
+          "logged",
+          "Failed to delete folder:",
+          async () => {
+            await folderCalls.delete(id);
+            set((state) => ({ folders: state.folders.filter((folder) => folder.id !== id) }));
+            return null;
+          },
+          errorText,
+        ),
+    };
   };
-};

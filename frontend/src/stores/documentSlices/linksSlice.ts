@@ -13,30 +13,42 @@ export interface LinkActions {
   getGraphView(filter?: GraphFilter | null): Promise<GraphView>;
 }
 
-export const linksSlice: Slice<LinkActions> = ({ call }) => (set) => {
-  const attempt = failureRules(set);
-  const links = linkClient(call);
-  return {
-    getBacklinks: (documentId) =>
-      attempt("logged", "Failed to get backlinks:", () => links.backlinks(documentId), () => null),
+export const linksSlice: Slice<LinkActions> =
+  ({ call }) =>
+  (set) => {
+    const attempt = failureRules(set);
+    const links = linkClient(call);
+    return {
+      getBacklinks: (documentId) =>
+        attempt(
+          "logged",
+          "Failed to get backlinks:",
+          () => links.backlinks(documentId),
+          () => null,
+        ),
 
-    getUnlinkedMentions: (documentId) =>
-      attempt("logged", "Failed to find unlinked mentions:", () => links.unlinkedMentions(documentId), () => []),
+      getUnlinkedMentions: (documentId) =>
+        attempt(
+          "logged",
+          "Failed to find unlinked mentions:",
+          () => links.unlinkedMentions(documentId),
+          () => [],
+        ),
 
-    linkMention: (sourceDocumentId, targetDocumentId) =>
-      attempt(
-        "shown",
-        "Failed to link that mention:",
-        () => links.linkMention(sourceDocumentId, targetDocumentId),
-        () => false,
-      ),
+      linkMention: (sourceDocumentId, targetDocumentId) =>
+        attempt(
+          "shown",
+          "Failed to link that mention:",
+          () => links.linkMention(sourceDocumentId, targetDocumentId),
+          () => false,
+        ),
 
-    getGraphView: (filter) =>
-      attempt(
-        "logged",
-        "Failed to build the filtered graph:",
-        () => links.graphView(filter ?? null),
-        () => ({ nodes: [], links: [], total_nodes: 0, total_links: 0 }),
-      ),
+      getGraphView: (filter) =>
+        attempt(
+          "logged",
+          "Failed to build the filtered graph:",
+          () => links.graphView(filter ?? null),
+          () => ({ nodes: [], links: [], total_nodes: 0, total_links: 0 }),
+        ),
+    };
   };
-};

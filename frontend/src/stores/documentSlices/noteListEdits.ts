@@ -14,7 +14,9 @@ export function withNoteFields(state: Notes, id: string, fields: Partial<Documen
   return {
     documents: state.documents.map((doc) => (doc.id === id ? { ...doc, ...fields, updated_at } : doc)),
     currentDocument:
-      state.currentDocument && state.currentDocument.id === id ? { ...state.currentDocument, ...fields, updated_at } : state.currentDocument,
+      state.currentDocument && state.currentDocument.id === id
+        ? { ...state.currentDocument, ...fields, updated_at }
+        : state.currentDocument,
   };
 }
 

@@ -39,120 +39,122 @@ export interface NoteActions {
   exportAllAsZip(onProgress?: ZipProgress): Promise<number>;
 }
 
-export const notesSlice: Slice<NoteState & NoteActions> = ({ call }) => (set, get) => {
-  const attempt = failureRules(set);
-  const notes = documentClient(call);
-  const blocks = blockClient(call);
-  return {
-    ...initialNoteState,
-    loadDocuments: (folderId) =>
-      attempt("loading", "Failed to load documents:", async () => {
-        const documents = await notes.list(folderId);
-        set({ documents, isLoading: false });
-      }),
+export const notesSlice: Slice<NoteState & NoteActions> =
+  ({ call }) =>
+  (set, get) => {
+    const attempt = failureRules(set);
+    const notes = documentClient(call);
+    const blocks = blockClient(call);
+    return {
+      ...initialNoteState,
+      loadDocuments: (folderId) =>
+        attempt("loading", "Failed to load documents:", async () => {
+          const documents = await notes.list(folderId);
+          set({ documents, isLoading: false });
+        }),
 
-    loadDocument: (id) =>
-      attempt("loading", "Failed to load document:", async () => {
-        const document = await notes.get(id);
-        if (!document) {
-          set({ isLoading: false });
-          return;
-        }
-        const currentBlocks = await blocks.list(id);
-        set({ currentDocument: document, currentBlocks, isLoading: false });
-      }),
+      loadDocument: (id) =>
+        attempt("loading", "Failed to load document:", async () => {
+          const document = await notes.get(id);
+          if (!document) {
+            set({ isLoading: false });
+            return;
+          }
+          const currentBlocks = await blocks.list(id);
+          set({ currentDocument: document, currentBlocks, isLoading: false });
+        }),
 
-    createDocument: (title, folderId, templateId) =>
-      attempt(
-        "loading",
-        "Failed to create document:",
-        async () => {
-          const document = await notes.create(title, folderId ?? null, templateId ?? "");
-          set((state) => ({
-            documents: [document, ...state.documents],
-            currentDocument: document,
-            isLoading: false,
-            lastSaved: now(),
-          }));
-          return document;
-        },
-        () => null,
-      ),
+      createDocument: (title, folderId, templateId) =>
+        attempt(
+          "loading",
+          "Failed to create document:",
+          async () => {
+            const document = await notes.create(title, folderId ?? null, templateId ?? "");
+            set((state) => ({
+              documents: [document, ...state.documents],
+              currentDocument: document,
+              isLoading: false,
+              lastSaved: now(),
+            }));
+            return document;
+          },
+          () => null,
+        ),
 
-    updateDocument: (id, changes) =>
-      attempt("shown, passed on", "Failed to update document:", async () => {
-        await notes.update(id, {
-          title: changes.title,
-          content: changes.content,
-          folderId: changes.folder_id,
-          tags: changes.tags,
-          isFavorite: changes.is_favorite,
-          isDaily: changes.is_daily,
-          properties: changes.properties,
-          aliases: changes.aliases,
-        });
-        set((state) => withNoteFields(state, id, changes));
-        set({ lastSaved: now() });
-      }),
+      updateDocument: (id, changes) =>
+        attempt("shown, passed on", "Failed to update document:", async () => {
+          await notes.update(id, {
+            title: changes.title,
+            content: changes.content,
+            folderId: changes.folder_id,
+            tags: changes.tags,
+            isFavorite: changes.is_favorite,
+            isDaily: changes.is_daily,
+            properties: changes.properties,
+            aliases: changes.aliases,
+          });
+          set((state) => withNoteFields(state, id, changes));
+          set({ lastSaved: now() });
+        }),
 
-    setProperties: (id, properties) =>
-      attempt("shown, passed on", null, async () => {
-        await notes.update(id, { properties });
-        set((state) => withNoteFields(state, id, { properties }));
-        set({ lastSaved: now() });
-      }),
+      setProperties: (id, properties) =>
+        attempt("shown, passed on", null, async () => {
+          await notes.update(id, { properties });
+          set((state) => withNoteFields(state, id, { properties }));
+          set({ lastSaved: now() });
+        }),
 
-    duplicateDocument: (id) =>
-      attempt(
-        "shown",
-        "Failed to duplicate document:",
-        async () => {
-          const copy = await notes.duplicate(id);
-          set((state) => ({ documents: [copy, ...state.documents] }));
-          return copy;
-        },
-        () => null,
-      ),
+      duplicateDocument: (id) =>
+        attempt(
+          "shown",
+          "Failed to duplicate document:",
+          async () => {
+            const copy = await notes.duplicate(id);
+            set((state) => ({ documents: [copy, ...state.documents] }));
+            return copy;
+          },
+          () => null,
+        ),
 
-    moveDocument: (id, folderId) =>
-      attempt("shown", "Failed to move document:", async () => {
-        await notes.move(id, folderId);
-        set((state) => withNoteFields(state, id, { folder_id: folderId }));
-      }),
+      moveDocument: (id, folderId) =>
+        attempt("shown", "Failed to move document:", async () => {
+          await notes.move(id, folderId);
+          set((state) => withNoteFields(state, id, { folder_id: folderId }));
+        }),
 
-    splitDocument: (id, blockId, keepLink = true) =>
-      attempt("shown, passed on", "Failed to split the note:", async () => {
-        const result = await notes.split(id, blockId, keepLink);
-        await get().loadDocuments();
-        return result;
-      }),
+      splitDocument: (id, blockId, keepLink = true) =>
+        attempt("shown, passed on", "Failed to split the note:", async () => {
+          const result = await notes.split(id, blockId, keepLink);
+          await get().loadDocuments();
+          return result;
+        }),
 
-    mergeDocuments: (sourceId, targetId) =>
-      attempt("shown, passed on", "Failed to merge the notes:", async () => {
-        const result = await notes.merge(sourceId, targetId);
-        await get().loadDocuments();
-        return result;
-      }),
+      mergeDocuments: (sourceId, targetId) =>
+        attempt("shown, passed on", "Failed to merge the notes:", async () => {
+          const result = await notes.merge(sourceId, targetId);
+          await get().loadDocuments();
+          return result;
+        }),
 
-    importMarkdown: (title, markdown, folderId = null) =>
-      attempt(
-        "shown",
-        "Failed to import markdown:",
-        async () => {
-          const document = await notes.importMarkdown(title, markdown, folderId);
-          set((state) => ({ documents: [document, ...state.documents] }));
-          return document;
-        },
-        () => null,
-      ),
+      importMarkdown: (title, markdown, folderId = null) =>
+        attempt(
+          "shown",
+          "Failed to import markdown:",
+          async () => {
+            const document = await notes.importMarkdown(title, markdown, folderId);
+            set((state) => ({ documents: [document, ...state.documents] }));
+            return document;
+          },
+          () => null,
+        ),
 
-    exportToMarkdown: (id) => attempt("passed on", "Failed to export document:", () => notes.exportMarkdown(id)),
+      exportToMarkdown: (id) => attempt("passed on", "Failed to export document:", () => notes.exportMarkdown(id)),
 
-    async exportAllAsZip(onProgress) {
-      const records = await notes.exportAllMarkdown();
-      if (records.length === 0) return 0;
-      await downloadVaultArchive(records, new Date(), onProgress);
-      return records.length;
-    },
+      async exportAllAsZip(onProgress) {
+        const records = await notes.exportAllMarkdown();
+        if (records.length === 0) return 0;
+        await downloadVaultArchive(records, new Date(), onProgress);
+        return records.length;
+      },
+    };
   };
-};

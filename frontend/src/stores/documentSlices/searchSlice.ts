@@ -11,16 +11,30 @@ export interface SearchActions {
   deleteSavedSearch(id: string): Promise<void>;
 }
 
-export const searchSlice: Slice<SearchActions> = ({ call }) => (set) => {
-  const attempt = failureRules(set);
-  const search = searchClient(call);
-  return {
-    searchNotes: (query) => attempt("shown", "Failed to search notes:", () => search.searchNotes(query), () => []),
-    loadSavedSearches: () => attempt("logged", "Failed to load saved searches:", () => search.listSaved(), () => []),
-    saveSearch: (name, query) => attempt("shown, passed on", null, () => search.save(name, query)),
-    deleteSavedSearch: (id) =>
-      attempt("shown", "Failed to delete the saved search:", async () => {
-        await search.deleteSaved(id);
-      }),
+export const searchSlice: Slice<SearchActions> =
+  ({ call }) =>
+  (set) => {
+    const attempt = failureRules(set);
+    const search = searchClient(call);
+    return {
+      searchNotes: (query) =>
+        attempt(
+          "shown",
+          "Failed to search notes:",
+          () => search.searchNotes(query),
+          () => [],
+        ),
+      loadSavedSearches: () =>
+        attempt(
+          "logged",
+          "Failed to load saved searches:",
+          () => search.listSaved(),
+          () => [],
+        ),
+      saveSearch: (name, query) => attempt("shown, passed on", null, () => search.save(name, query)),
+      deleteSavedSearch: (id) =>
+        attempt("shown", "Failed to delete the saved search:", async () => {
+          await search.deleteSaved(id);
+        }),
+    };
   };
-};

@@ -13,30 +13,44 @@ export interface TrashActions {
   emptyTrash(): Promise<number>;
 }
 
-export const trashSlice: Slice<TrashActions> = ({ call }) => (set, get) => {
-  const attempt = failureRules(set);
-  const trash = trashClient(call);
-  return {
-    trashDocument: (id) =>
-      attempt("shown", "Failed to move document to the trash:", async () => {
-        await trash.trash(id);
-        set((state) => withoutNote(state, id));
-      }),
+export const trashSlice: Slice<TrashActions> =
+  ({ call }) =>
+  (set, get) => {
+    const attempt = failureRules(set);
+    const trash = trashClient(call);
+    return {
+      trashDocument: (id) =>
+        attempt("shown", "Failed to move document to the trash:", async () => {
+          await trash.trash(id);
+          set((state) => withoutNote(state, id));
+        }),
 
-    restoreDocument: (id) =>
-      attempt("shown, passed on", "Failed to restore document:", async () => {
-        await trash.restore(id);
-        await get().loadDocuments();
-      }),
+      restoreDocument: (id) =>
+        attempt("shown, passed on", "Failed to restore document:", async () => {
+          await trash.restore(id);
+          await get().loadDocuments();
+        }),
 
-    loadTrash: () => attempt("shown", "Failed to load the trash:", () => trash.list(), () => []),
+      loadTrash: () =>
+        attempt(
+          "shown",
+          "Failed to load the trash:",
+          () => trash.list(),
+          () => [],
+        ),
 
-    deleteDocumentForever: (id) =>
-      attempt("shown, passed on", "Failed to delete document:", async () => {
-        await trash.deleteForever(id);
-        set((state) => ({ documents: state.documents.filter((doc) => doc.id !== id) }));
-      }),
+      deleteDocumentForever: (id) =>
+        attempt("shown, passed on", "Failed to delete document:", async () => {
+          await trash.deleteForever(id);
+          set((state) => ({ documents: state.documents.filter((doc) => doc.id !== id) }));
+        }),
 
-    emptyTrash: () => attempt("shown", "Failed to empty the trash:", () => trash.empty(), () => 0),
+      emptyTrash: () =>
+        attempt(
+          "shown",
+          "Failed to empty the trash:",
+          () => trash.empty(),
+          () => 0,
+        ),
+    };
   };
-};

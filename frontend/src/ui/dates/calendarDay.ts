@@ -10,7 +10,20 @@ function pad(value: number, width = 2): string {
   return String(value).padStart(width, "0");
 }
 
-const MONTH_NAMES = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November", "December"];
+const MONTH_NAMES = [
+  "January",
+  "February",
+  "March",
+  "April",
+  "May",
+  "June",
+  "July",
+  "August",
+  "September",
+  "October",
+  "November",
+  "December",
+];
 
 /**
  * The month and year of a day, read out after the day's number on a day button ("14 December

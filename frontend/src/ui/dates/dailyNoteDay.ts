@@ -18,7 +18,20 @@ export function noteNamesDay(note: DatedNote, day: Date): boolean {
   return note.title.includes(longDay(day)) || note.title.includes(iso) || note.content.includes(iso);
 }
 
-const MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November", "December"];
+const MONTHS = [
+  "January",
+  "February",
+  "March",
+  "April",
+  "May",
+  "June",
+  "July",
+  "August",
+  "September",
+  "October",
+  "November",
+  "December",
+];
 const LONG_FORM = new RegExp(`(${MONTHS.join("|")}) (\\d{1,2}), (\\d{4})`, "g");
 const ISO_FORM = /(\d{4})-(\d{2})-(\d{2})/g;
 

@@ -15,9 +15,17 @@ interface AuthFrameProps {
 export function AuthFrame({ children, size = "narrow", eyebrow, footer }: AuthFrameProps) {
   return (
     <div className="relative flex min-h-screen w-full items-center justify-center overflow-hidden bg-background px-4 py-10">
-      <div aria-hidden className="pointer-events-none absolute -left-32 -top-32 h-96 w-96 rounded-full bg-electric-blue/20 blur-3xl" />
-      <div aria-hidden className="pointer-events-none absolute -bottom-40 -right-24 h-[28rem] w-[28rem] rounded-full bg-electric-violet/20 blur-3xl" />
-      <div className={cn("relative z-10 flex w-full flex-col gap-6", size === "wide" ? "max-w-[920px]" : "max-w-[460px]")}>
+      <div
+        aria-hidden
+        className="pointer-events-none absolute -left-32 -top-32 h-96 w-96 rounded-full bg-electric-blue/20 blur-3xl"
+      />
+      <div
+        aria-hidden
+        className="pointer-events-none absolute -bottom-40 -right-24 h-[28rem] w-[28rem] rounded-full bg-electric-violet/20 blur-3xl"
+      />
+      <div
+        className={cn("relative z-10 flex w-full flex-col gap-6", size === "wide" ? "max-w-[920px]" : "max-w-[460px]")}
+      >
         <div className="flex items-center gap-3">
           <img src={LOGO_ADDRESS} alt="" className="h-12 w-12 rounded-xl shadow-glow-blue" />
           <div>
@@ -44,7 +52,10 @@ export function AuthFrame({ children, size = "narrow", eyebrow, footer }: AuthFr
 /** The alert box of the sign-in forms and the profile screens. */
 export function AuthAlert({ children }: { children: ReactNode }) {
   return (
-    <div role="alert" className="rounded-md border border-destructive/40 bg-destructive/10 px-3 py-2 text-sm text-red-200">
+    <div
+      role="alert"
+      className="rounded-md border border-destructive/40 bg-destructive/10 px-3 py-2 text-sm text-red-200"
+    >
       {children}
     </div>
   );

@@ -18,7 +18,16 @@ interface PasswordFieldProps {
   trailing?: ReactNode;
 }
 
-export function PasswordField({ label, value, onChange, reveal, autoComplete, autoFocus, invalid, trailing }: PasswordFieldProps) {
+export function PasswordField({
+  label,
+  value,
+  onChange,
+  reveal,
+  autoComplete,
+  autoFocus,
+  invalid,
+  trailing,
+}: PasswordFieldProps) {
   const id = useId();
   return (
     <div className="flex flex-col gap-1.5">
@@ -26,7 +35,10 @@ export function PasswordField({ label, value, onChange, reveal, autoComplete, au
         {label}
       </label>
       <div className="relative">
-        <KeyRound className="pointer-events-none absolute left-3 top-1/2 h-4 w-4 -translate-y-1/2 text-electric-blue/70" aria-hidden />
+        <KeyRound
+          className="pointer-events-none absolute left-3 top-1/2 h-4 w-4 -translate-y-1/2 text-electric-blue/70"
+          aria-hidden
+        />
         <input
           id={id}
           type={reveal ? "text" : "password"}
@@ -51,10 +63,24 @@ export function PasswordField({ label, value, onChange, reveal, autoComplete, au
 }
 
 /** The eye button that shows or hides passwords. */
-export function RevealToggle({ reveal, onToggle, plural }: { reveal: boolean; onToggle: () => void; plural?: boolean }) {
+export function RevealToggle({
+  reveal,
+  onToggle,
+  plural,
+}: {
+  reveal: boolean;
+  onToggle: () => void;
+  plural?: boolean;
+}) {
   const noun = plural ? "passwords" : "password";
   return (
-    <IconButton label={reveal ? `Hide ${noun}` : `Show ${noun}`} title={null} onClick={onToggle} look="accent" className="p-1.5">
+    <IconButton
+      label={reveal ? `Hide ${noun}` : `Show ${noun}`}
+      title={null}
+      onClick={onToggle}
+      look="accent"
+      className="p-1.5"
+    >
       <EyeIcon open={reveal} />
     </IconButton>
   );

@@ -1,6 +1,13 @@
 import { describe, expect, it } from "vitest";
 import { allFeatureIds } from "../../stores/features";
-import { clearCatalogue, openWithLabel, startingSelection, tickAll, tickedCount, toggleFeature } from "./featureSelection";
+import {
+  clearCatalogue,
+  openWithLabel,
+  startingSelection,
+  tickAll,
+  tickedCount,
+  toggleFeature,
+} from "./featureSelection";
 
 describe("feature selection", () => {
   it.each([

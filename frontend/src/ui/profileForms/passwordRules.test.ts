@@ -55,7 +55,11 @@ describe("passwordChecklist", () => {
     ["Ä-longenough", "admin", "ä-longenough", [true, true, true]],
   ])("%j for %j with the default %j → %j", (password, username, defaultPassword, expected) => {
     const rows = passwordChecklist(password, username, defaultPassword);
-    expect(rows.map((row) => row.label)).toEqual(["At least 8 characters", "Not the default password", "Not your username"]);
+    expect(rows.map((row) => row.label)).toEqual([
+      "At least 8 characters",
+      "Not the default password",
+      "Not your username",
+    ]);
     expect(rows.map((row) => row.met)).toEqual(expected);
   });
 });

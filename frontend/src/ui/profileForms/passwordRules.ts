@@ -42,7 +42,10 @@ export function passwordChecklist(password: string, username: string, defaultPas
   const name = username.trim().toLowerCase();
   return [
     { label: "At least 8 characters", met: password.length >= 8 },
-    { label: "Not the default password", met: password !== "" && asciiLowerCase(password) !== asciiLowerCase(defaultPassword) },
+    {
+      label: "Not the default password",
+      met: password !== "" && asciiLowerCase(password) !== asciiLowerCase(defaultPassword),
+    },
     { label: "Not your username", met: password !== "" && name !== "" && password.toLowerCase() !== name },
   ];
 }

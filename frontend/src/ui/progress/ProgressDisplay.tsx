@@ -26,7 +26,10 @@ export function ProgressDisplay({ label, progress, className }: ProgressDisplayP
         className="h-1.5 w-full overflow-hidden rounded-full bg-white/10"
       >
         <div
-          className={cn("h-full rounded-full bg-electric-blue transition-[width] duration-200", known ? null : "w-1/3 animate-pulse")}
+          className={cn(
+            "h-full rounded-full bg-electric-blue transition-[width] duration-200",
+            known ? null : "w-1/3 animate-pulse",
+          )}
           style={known ? { width: `${percent}%` } : undefined}
         />
       </div>

@@ -13,7 +13,9 @@ export const megabytesText = (bytes: number) => (bytes / 1_000_000).toFixed(1);
 
 /** "19.5 of 26.5 MB", or "19.5 MB" when the total is not known. */
 export function bytesText(received: number, total: number | null): string {
-  return total !== null && total > 0 ? `${megabytesText(received)} of ${megabytesText(total)} MB` : `${megabytesText(received)} MB`;
+  return total !== null && total > 0
+    ? `${megabytesText(received)} of ${megabytesText(total)} MB`
+    : `${megabytesText(received)} MB`;
 }
 
 /** "3 of 12 notes" (the noun in the singular when the total is 1). */

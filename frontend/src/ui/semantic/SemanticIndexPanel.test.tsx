@@ -15,7 +15,14 @@ describe("the semantic index panel", () => {
     const ipc = fakeBridge({
       semantic_index_status: EMPTY,
       get_semantic_settings: { embedding_model: "nomic-embed-text" },
-      reindex_semantic: { documents: 0, chunks: 0, unchanged: 0, skipped: 0, removed: 0, failures: ["Could not reach the server."] },
+      reindex_semantic: {
+        documents: 0,
+        chunks: 0,
+        unchanged: 0,
+        skipped: 0,
+        removed: 0,
+        failures: ["Could not reach the server."],
+      },
     }).install();
     renderAt("/search", <SemanticIndexPanel onStatus={(s) => statuses.push(s)} />);
     await screen.findByText("Not built yet — build it to search by meaning.");
@@ -45,7 +52,9 @@ describe("the semantic index panel", () => {
     expect(screen.getByRole("button", { name: "Set" })).toHaveProperty("disabled", true);
     fireEvent.change(field, { target: { value: "   " } });
     fireEvent.keyDown(field, { key: "Enter" });
-    expect((await screen.findByText("Using the default embedding model. Rebuild the index to use it.")).className).toContain("text-emerald");
+    expect(
+      (await screen.findByText("Using the default embedding model. Rebuild the index to use it.")).className,
+    ).toContain("text-emerald");
     await waitFor(() => expect(field.value).toBe("nomic-embed-text"));
     expect(ipc.calls.find((c) => c.name === "set_semantic_settings")?.args).toEqual({ embeddingModel: "" });
   });

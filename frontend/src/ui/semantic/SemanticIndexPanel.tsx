@@ -10,7 +10,8 @@ import { indexStatusText, isIndexEmpty } from "./semanticText";
 import { useSemanticIndex } from "./useSemanticIndex";
 
 export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticIndexStatus): void }) {
-  const { status, savedModel, draftModel, setDraftModel, busy, notice, error, building, build, setModel, clear } = useSemanticIndex(onStatus);
+  const { status, savedModel, draftModel, setDraftModel, busy, notice, error, building, build, setModel, clear } =
+    useSemanticIndex(onStatus);
 
   const empty = isIndexEmpty(status);
   const spinner = <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden />;
@@ -60,15 +61,7 @@ export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticInde
             empty ? "bg-gradient-primary text-white shadow-glow-blue" : "border hover:bg-white/10",
           )}
         >
-          {busy === "build" ? (
-            <>
-              {spinner} Embedding…
-            </>
-          ) : empty ? (
-            "Build index"
-          ) : (
-            "Rebuild"
-          )}
+          {busy === "build" ? <>{spinner} Embedding…</> : empty ? "Build index" : "Rebuild"}
         </button>
         <IconButton
           label="Clear the semantic index"
@@ -88,7 +81,10 @@ export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticInde
         </p>
       ) : null}
       {error ? (
-        <p role="alert" className="rounded-md border border-destructive/40 bg-destructive/10 p-2 text-xs text-destructive">
+        <p
+          role="alert"
+          className="rounded-md border border-destructive/40 bg-destructive/10 p-2 text-xs text-destructive"
+        >
           {error}
         </p>
       ) : null}

@@ -32,7 +32,9 @@ export function SemanticResults({ hits, error, searching, query, onOpen }: Props
     return (
       <div className="rounded-lg border border-dashed p-6 text-center">
         <p className="font-medium">No note is close enough to that idea.</p>
-        <p className="mt-1 text-sm text-muted-foreground">Try describing it in the words you would use to a colleague.</p>
+        <p className="mt-1 text-sm text-muted-foreground">
+          Try describing it in the words you would use to a colleague.
+        </p>
       </div>
     );
   }

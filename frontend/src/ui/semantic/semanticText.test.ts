@@ -1,5 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { indexStatusText, percentText, reindexProgress, reindexSummary, relativeAge, semanticQueryText } from "./semanticText";
+import {
+  indexStatusText,
+  percentText,
+  reindexProgress,
+  reindexSummary,
+  relativeAge,
+  semanticQueryText,
+} from "./semanticText";
 
 const NOW = Date.parse("2026-06-01T12:00:00Z");
 const ago = (seconds: number) => new Date(NOW - seconds * 1000).toISOString();
@@ -60,8 +67,14 @@ describe("semantic texts", () => {
       { documents: 0, chunks: 0, unchanged: 5, skipped: 1, removed: 2, failures: [] },
       "Indexed 0 notes · 0 passages · 5 already up to date · 1 empty or skipped · 2 deleted notes dropped.",
     ],
-    [{ documents: 0, chunks: 0, unchanged: 0, skipped: 0, removed: 0, failures: ["Server down.", "x"] }, "Nothing was indexed. Server down."],
-    [{ documents: 1, chunks: 3, unchanged: 0, skipped: 0, removed: 1, failures: ["x"] }, "Indexed 1 note · 3 passages · 1 deleted note dropped · 1 failure."],
+    [
+      { documents: 0, chunks: 0, unchanged: 0, skipped: 0, removed: 0, failures: ["Server down.", "x"] },
+      "Nothing was indexed. Server down.",
+    ],
+    [
+      { documents: 1, chunks: 3, unchanged: 0, skipped: 0, removed: 1, failures: ["x"] },
+      "Indexed 1 note · 3 passages · 1 deleted note dropped · 1 failure.",
+    ],
   ])("build report %#", (report, text) => {
     expect(reindexSummary(report)).toBe(text);
   });

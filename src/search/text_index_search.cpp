@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <queue>
+#include <string>
 
 #include "base/format.h"
 #include "base/try.h"
@@ -18,6 +19,7 @@
 #include "search/search_scoring.h"
 #include "search/text_index_store.h"
 #include "text/lower_case.h"
+#include "text/utf8.h"
 
 namespace search {
 namespace {
@@ -78,8 +80,9 @@ void parse_counts(std::string_view text, std::vector<int>& counts) {
 // Every note the index names for the words, with its bound where the counts
 // alone give it: when the head holds none of the words (so they score
 // nothing there) and every word was looked up. A note whose head holds a
-// word to exclude is never named: that word is in its texts. None when the
-// index can look up none of the words.
+// word to exclude is never named: that word is in its texts; nor is one
+// whose body, as the search forms it, holds such a word by the index's
+// places. None when the index can look up none of the words.
 db::StorageResult<std::optional<std::vector<Candidate>>> match_candidates(db::Connection& conn,
                                                                           const SearchQuery& query,
                                                                           const std::vector<std::size_t>& indexable) {
@@ -97,20 +100,42 @@ db::StorageResult<std::optional<std::vector<Candidate>>> match_candidates(db::Co
   }
   if (required.empty()) return Matched();
   std::vector<std::vector<std::string>> excluded;
+  std::size_t excluded_phrases = 0;
   for (const std::string& word : query.excluded_words) {
     if (!index_can_look_up(word)) continue;
     OV_TRY(auto phrases, index_phrases(conn, word));
-    if (phrases) excluded.push_back(std::move(*phrases));
+    if (!phrases) continue;
+    excluded_phrases += phrases->size();
+    excluded.push_back(std::move(*phrases));
   }
-  const std::string expression = match_expression(required, excluded);
   const bool every_word_indexed = looked_up.size() == query.words.size();
+  // With every word looked up, the places of the words and of the excluded
+  // ones tell, for a note whose body parts the index keeps, which blocks the
+  // LIKE statement picks and whether one of them (or the content, when none
+  // is picked) holds an excluded word: such a note is no candidate, and
+  // neither its record nor its blocks are read.
+  const bool body_tested = every_word_indexed && excluded_phrases > 0;
+  const std::string expression = match_expression(required, excluded, body_tested);
+  std::string layout;  // per phrase: its word's length in characters, 0 when excluded
+  for (std::size_t k = 0; k < required.size(); ++k) {
+    const std::string length = std::to_string(text::count_scalars(query.words[looked_up[k]]));
+    for (std::size_t p = 0; p < required[k].size(); ++p) layout += length + ",";
+  }
+  for (std::size_t p = 0; p < excluded_phrases; ++p) layout += "0,";
   std::vector<Candidate> candidates;
   std::vector<int> counts;  // per phrase: in the head, in the body
   std::vector<std::optional<int>> occurrences(query.words.size());
-  const db::Params params{std::string_view(expression), std::int64_t{MAX_SCORED_BODY_OCCURRENCES}};
+  db::Params params{std::string_view(expression), std::int64_t{MAX_SCORED_BODY_OCCURRENCES}};
+  if (body_tested) params.emplace_back(std::string_view(layout));
   OV_CHECK(conn.each_row(
-      "SELECT rowid, search_text_counts(search_text, ?2) FROM search_text WHERE search_text MATCH ?1", params,
-      [&](const db::Row& row) -> db::StorageResult<void> {
+      body_tested ? "SELECT search_text.rowid, search_text_counts(search_text, ?2), "
+                    "search_text_body_holds(search_text, ?3, n.body_parts) "
+                    "FROM search_text CROSS JOIN search_text_notes n ON n.rowid = search_text.rowid "
+                    "WHERE search_text MATCH ?1"
+                  : "SELECT rowid, search_text_counts(search_text, ?2), 0 FROM search_text WHERE search_text MATCH ?1",
+      params, [&](const db::Row& row) -> db::StorageResult<void> {
+        OV_TRY(const std::int64_t excluded_in_body, row.int64(2));
+        if (excluded_in_body != 0) return {};
         Candidate c;
         OV_TRY(c.index_rowid, row.int64(0));
         OV_TRY(const std::string_view text, row.text_view(1));

@@ -12,6 +12,11 @@
 // candidates are checked best bound first, those of one bound in rank
 // order, until no unchecked one could rank before the 100th hit. The
 // records of the notes the search never gets to are not read at all.
+//
+// A word to exclude drops, within the index's match, every note whose head
+// holds it, and every note whose body as the search forms it holds it by
+// the places the index gives and the parts of the body it keeps
+// (text_index_body_parts.h): those are never read either.
 #pragma once
 
 #include <cstddef>

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "database/database.h"
 #include "search/note_search.h"
 #include "testing/search_test_printers.h"
@@ -114,6 +116,7 @@ class TextIndexMatchesPlainSearch : public ::testing::Test {
     };
     for (std::size_t i = 0; i < vault.tags.size(); i += 6) q.push_back("tag:\"" + vault.tags[i] + "\" " + w[i]);
     for (std::size_t i = 0; i < 4; ++i) q.push_back(vault.titles[i * 7]);
+    q.insert(q.end(), more_queries.begin(), more_queries.end());
     return q;
   }
 
@@ -159,6 +162,7 @@ class TextIndexMatchesPlainSearch : public ::testing::Test {
 
   FreshDatabase f;
   testing_support::SampleVault vault;
+  std::vector<std::string> more_queries;  // asked after those above
 };
 
 TEST_F(TextIndexMatchesPlainSearch, AfterEachKindOfWrite) {
@@ -226,6 +230,90 @@ TEST_F(TextIndexMatchesPlainSearch, AfterEachKindOfWrite) {
   // The store's LIKE reads a text up to its first NUL only.
   run_sql(*f, "UPDATE blocks SET content = 'plan' || char(0) || 'hidden zzzword' WHERE rowid = 61");
   expect_same_answers("block with a NUL", *f);
+}
+
+TEST_F(TextIndexMatchesPlainSearch, AWordToExcludeCountsOnlyInTheBodyAsTheSearchFormsIt) {
+  // Notes whose blocks hold a word to exclude where the plain search's body
+  // (the blocks its LIKE picks, or the content when it picks none) does or
+  // does not take it in, beside notes whose other texts hold it.
+  struct Case {
+    std::string id;
+    std::string title;
+    std::string content;
+    std::vector<std::string> tags;
+    json::Object properties;
+    std::vector<std::string> blocks;
+    std::string query;
+    bool hit;  // in the plain search's answer
+  };
+  const std::string keep = "zzzkeep -zzzexcl";
+  const std::vector<Case> cases = {
+      {"in-another-block", "Other block", "", {}, {}, {"zzzkeep one", "zzzexcl two"}, keep, true},
+      {"in-the-block", "Same block", "", {}, {}, {"one", "zzzkeep zzzexcl"}, keep, false},
+      {"word-in-ascii-capitals", "Capitals", "", {}, {}, {"ZZZKEEP zzzexcl"}, keep, false},
+      {"excluded-in-ascii-capitals", "Capitals too", "", {}, {}, {"zzzkeep ZzzExcl"}, keep, false},
+      {"in-content-none-picked", "zzzkeep title", "zzzexcl content", {}, {}, {"no word here"}, keep, false},
+      {"in-content-one-picked", "Content", "zzzexcl content", {}, {}, {"zzzkeep here"}, keep, true},
+      {"after-dotted-capitals",
+       "Dotted",
+       "\u0130\u0130\u0130\u0130",
+       {},
+       {},
+       {"\u0130\u0130\u0130\u0130\u0130\u0130 zzzkeep", "zzzexcl, and more text after it"},
+       keep,
+       true},
+      {"before-dotted-capitals", "Dotted too", "", {}, {}, {"zzzkeep", "\u0130\u0130\u0130 zzzexcl"}, keep, true},
+      {"in-a-tag", "Tagged", "", {"Zzzexcl"}, {}, {"zzzkeep"}, keep, false},
+      {"in-a-property", "Property", "", {}, json::Object{{"Kind", json::Value("zzzEXCL")}}, {"zzzkeep"}, keep, false},
+      {"across-two-tags", "Tags", "", {"zzzkeep", "zzzexcl"}, {}, {"zzzkeep"}, "zzzkeep -\"zzzkeep zzzexcl\"", false},
+      {"across-head-and-body", "zzzhead", "", {}, {}, {"zzzbody"}, "zzzbody -\"zzzhead\n\n\nzzzbody\"", false},
+      // A word beyond ASCII in other capitals is no match for LIKE: the
+      // block is not picked, and the content is the body.
+      {"word-beyond-ascii-capitals",
+       "zzzk\u00E9ep title",
+       "plain content",
+       {},
+       {},
+       {"ZZZK\u00C9EP zzzexcl"},
+       "zzzk\u00E9ep -zzzexcl",
+       true},
+      {"word-beyond-ascii-lower",
+       "zzzk\u00E9ep",
+       "plain content",
+       {},
+       {},
+       {"ZZZK\u00E9EP zzzexcl"},
+       "zzzk\u00E9ep -zzzexcl",
+       false},
+      {"kelvin-sign", "zzzkelvin title", "", {}, {}, {"ZZZ\u212AELVIN zzzexcl"}, "zzzkelvin -zzzexcl", true},
+      {"excluded-beyond-ascii", "Beyond", "", {}, {}, {"zzzkeep ZZZ\u00C9XCL"}, "zzzkeep -zzz\u00E9xcl", false},
+      // The store's LIKE reads a block up to its first NUL only.
+      {"after-a-nul", "zzzexcl title", "", {}, {}, {std::string("zzzkeep\0zzzexcl", 15)}, "zzzexcl -zzzkeep", true},
+      // A word the index does not look up picks blocks too.
+      {"picked-by-a-short-word", "zzzkeep title", "zzzexcl", {}, {}, {"x"}, "zzzkeep x -zzzexcl", true},
+      {"two-letters-excluded", "Pairs", "", {}, {}, {"zzzkeep", "qz here"}, "zzzkeep -qz", true},
+      {"two-letters-word", "Pairs too", "", {}, {}, {"QZ zzzexcl", "qz"}, "qz -zzzexcl", false},
+  };
+  for (const Case& c : cases) {
+    db::Document note = testing_support::note(c.id, c.title);
+    note.content = c.content;
+    note.tags = c.tags;
+    note.properties = c.properties;
+    ASSERT_TRUE(f->insert_document(note)) << c.id;
+    for (std::size_t k = 0; k < c.blocks.size(); ++k) {
+      ASSERT_TRUE(f->insert_block(
+          testing_support::block(ov::format("{}-{}", c.id, k), c.id, c.blocks[k], static_cast<std::int32_t>(k))))
+          << c.id;
+    }
+    if (std::ranges::find(more_queries, c.query) == more_queries.end()) more_queries.push_back(c.query);
+  }
+  for (const Case& c : cases) {
+    auto plain = f->locked([&](db::Connection& conn) { return search_notes_plain(conn, parse_search_query(c.query)); });
+    ASSERT_TRUE(plain) << c.id;
+    EXPECT_EQ(std::ranges::any_of(*plain, [&](const SearchHit& h) { return h.id == c.id; }), c.hit)
+        << c.id << " for " << c.query;
+  }
+  expect_same_answers("words to exclude in blocks picked and not picked", *f);
 }
 
 TEST_F(TextIndexMatchesPlainSearch, FiltersAloneAnswerAsTheWholeComputation) {
@@ -348,17 +436,33 @@ TEST_F(TextIndexMatchesPlainSearch, AFileFromBeforeTheIndexIsIndexedInTheBackgro
 TEST_F(TextIndexMatchesPlainSearch, AnIndexOfTextsInAnOlderFormIsMadeAgain) {
   ASSERT_TRUE(f->insert_document(testing_support::note("pair-end", "Pair at the end")));
   ASSERT_TRUE(f->insert_block(testing_support::block("pair-end-0", "pair-end", "this block ends in XQ", 0)));
-  ASSERT_TRUE(catch_up(*f));
-  // What an index made before its columns ended in a line feed holds: the
-  // texts without it, and no record of their form.
-  run_sql(*f,
-          "UPDATE search_text SET head = substr(head, 1, length(head) - 1), body = substr(body, 1, length(body) - 1); "
-          "DROP TABLE search_text_form");
-  f.db.reset();
-  f.db = open_database(f.dir.path());
-  EXPECT_FALSE(prepare_text_index(*f)) << "every note is indexed again";
-  wait_for_text_index(*f);
-  expect_same_answers("indexed again in the present form", *f);
+  more_queries = {vault.words[20] + " -" + vault.words[0]};
+  struct Case {
+    std::string_view form;
+    std::string_view sql;  // makes the index of the present form look as one of that form
+  };
+  for (const Case& c : {
+           // Before its columns ended in a line feed: the texts without it,
+           // and no record of their form.
+           Case{"texts without a last line feed",
+                "UPDATE search_text SET head = substr(head, 1, length(head) - 1), "
+                "body = substr(body, 1, length(body) - 1); DROP TABLE search_text_form"},
+           // Before the body parts were kept beside the notes.
+           Case{"no body parts",
+                "ALTER TABLE search_text_notes DROP COLUMN body_parts; UPDATE search_text_form "
+                "SET form = 2"},
+       }) {
+    ASSERT_TRUE(catch_up(*f)) << c.form;
+    run_sql(*f, c.sql);
+    f.db.reset();
+    f.db = open_database(f.dir.path());
+    EXPECT_FALSE(prepare_text_index(*f)) << c.form << ": every note is indexed again";
+    wait_for_text_index(*f);
+    expect_same_answers(ov::format("indexed again in the present form after {}", c.form), *f);
+    EXPECT_EQ(testing_support::count(*f, "SELECT count(*) FROM search_text_notes WHERE body_parts IS NOT NULL"),
+              testing_support::count(*f, "SELECT count(*) FROM documents"))
+        << c.form;
+  }
 }
 
 TEST_F(TextIndexMatchesPlainSearch, AnEmptiedTrashOfManyNotesLeavesTheIndexAnswering) {

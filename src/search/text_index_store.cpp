@@ -12,6 +12,7 @@
 #include "base/try.h"
 #include "database/note_records.h"
 #include "search/property_text.h"
+#include "search/text_index_body_parts.h"
 #include "text/lower_case.h"
 #include "text/utf8.h"
 
@@ -41,10 +42,15 @@ db::StorageResult<void> index_note(db::Connection& conn, const std::string& id) 
   if (!row) return {};
   OV_TRY(const auto blocks, conn.query("SELECT content FROM blocks WHERE document_id = ?1 ORDER BY rowid",
                                        {std::string_view(id)}, [](const db::Row& r) { return r.text(0); }));
-  OV_CHECK(conn.run("INSERT INTO search_text_notes (document_id, note_rowid) VALUES (?1, ?2)",
-                    {std::string_view(id), row->rowid}));
-  const std::int64_t rowid = conn.last_insert_rowid();
   const NoteIndexText text = note_index_text(row->note, blocks);
+  const auto parts = [&]() -> db::Param {
+    if (!text.body_parts) return nullptr;
+    return db::Blob{
+        std::span(reinterpret_cast<const unsigned char*>(text.body_parts->data()), text.body_parts->size())};
+  };
+  OV_CHECK(conn.run("INSERT INTO search_text_notes (document_id, note_rowid, body_parts) VALUES (?1, ?2, ?3)",
+                    {std::string_view(id), row->rowid, parts()}));
+  const std::int64_t rowid = conn.last_insert_rowid();
   return conn.run("INSERT INTO search_text (rowid, head, body) VALUES (?1, ?2, ?3)",
                   {rowid, std::string_view(text.head), std::string_view(text.body)});
 }
@@ -131,8 +137,22 @@ NoteIndexText note_index_text(const db::Document& note, const std::vector<std::s
   add(text.head, text::lower_case(note.title));
   for (const std::string& tag : note.tags) add(text.head, text::lower_case(tag));
   add(text.head, lowered_property_text(note.properties));
-  add(text.body, text::lower_case(note.content));
-  for (const std::string& block : blocks) add(text.body, text::lower_case(block));
+  // The body's texts, each with its part recorded at the character it
+  // begins with.
+  BodyPartsWriter parts;
+  std::size_t characters = 0;
+  const auto add_to_body = [&](std::string_view raw) {
+    const std::string lowered = text::lower_case(raw);
+    if (!text.body.empty()) {
+      text.body.push_back('\n');
+      ++characters;
+    }
+    characters += parts.add(raw, lowered, characters);
+    text.body += lowered;
+  };
+  add_to_body(note.content);
+  for (const std::string& block : blocks) add_to_body(block);
+  text.body_parts = parts.encoded();
   // The tokenizer ends a text at its first NUL; no word it looks up holds
   // one (nor a line feed), so a line feed in its place changes no match.
   std::ranges::replace(text.head, '\0', '\n');
@@ -204,11 +224,26 @@ void append_any_of(std::string& expression, std::span<const std::string> phrases
 }  // namespace
 
 std::string match_expression(std::span<const std::vector<std::string>> required,
-                             std::span<const std::vector<std::string>> excluded_from_head) {
+                             std::span<const std::vector<std::string>> excluded_from_head, bool places_of_excluded) {
   std::string expression;
   for (const std::vector<std::string>& phrases : required) {
     if (!expression.empty()) expression += " AND ";
     append_any_of(expression, phrases);
+  }
+  // Any excluded phrase or the required one with the fewest phrases: true of
+  // every row the required ones match, and it gives the excluded phrases'
+  // places in each.
+  if (places_of_excluded && !required.empty()) {
+    const auto fewest = std::ranges::min_element(required, {}, &std::vector<std::string>::size);
+    expression += " AND (";
+    for (const std::vector<std::string>& phrases : excluded_from_head) {
+      for (const std::string& phrase : phrases) {
+        append_phrase(expression, phrase);
+        expression += " OR ";
+      }
+    }
+    append_any_of(expression, *fewest);
+    expression.push_back(')');
   }
   for (const std::vector<std::string>& phrases : excluded_from_head) {
     if (phrases.empty()) continue;
@@ -228,7 +263,8 @@ db::StorageResult<void> register_text_index_lookups(db::Connection& conn) {
   sqlite3_step(stmt);
   sqlite3_finalize(stmt);
   if (!api) return db::storage_failure("The full-text engine is not available");
-  if (api->xCreateFunction(api, "search_text_counts", nullptr, &append_phrase_counts, nullptr) != SQLITE_OK) {
+  if (api->xCreateFunction(api, "search_text_counts", nullptr, &append_phrase_counts, nullptr) != SQLITE_OK ||
+      api->xCreateFunction(api, "search_text_body_holds", nullptr, &answer_body_holds, nullptr) != SQLITE_OK) {
     return std::unexpected(conn.last_error());
   }
   return conn.execute_batch(

@@ -15,7 +15,8 @@
 //
 // Tables: `search_text` (the FTS5 table; its rowid is the note's rowid in
 // `search_text_notes`), `search_text_notes` (note id and rowid in
-// `documents` per indexed note; a note whose rowid changes is listed),
+// `documents` per indexed note, and where the texts of its body lie in the
+// body column; a note whose rowid changes is listed),
 // `search_text_pending` (ids of notes to index again) and `search_text_form`
 // (the form of the indexed texts). The tables and triggers are the schema's
 // (`db::ensure_text_index_tables`, database/core/schema.h), made when the
@@ -65,6 +66,9 @@ db::StorageResult<std::size_t> index_pending_notes(db::Connection& conn, std::si
 struct NoteIndexText {
   std::string head;
   std::string body;
+  // Where the body's texts lie in it (text_index_body_parts.h); none when
+  // they cannot be told.
+  std::optional<std::string> body_parts;
 };
 NoteIndexText note_index_text(const db::Document& note, const std::vector<std::string>& blocks);
 
@@ -88,14 +92,19 @@ db::StorageResult<std::optional<std::vector<std::string>>> index_phrases(db::Con
 // The FTS5 query of the notes that hold, for every entry of `required`, one
 // of its phrases, and whose head holds none of the phrases of
 // `excluded_from_head`. Each phrase quoted, in the order given (the order of
-// the counts `search_text_counts` answers).
+// the counts `search_text_counts` answers). With `places_of_excluded`, the
+// excluded phrases come again right after the required ones, in a part
+// every matching row meets, so that their places in a row can be read
+// (`search_text_body_holds`); further phrases follow them.
 std::string match_expression(std::span<const std::vector<std::string>> required,
-                             std::span<const std::vector<std::string>> excluded_from_head);
+                             std::span<const std::vector<std::string>> excluded_from_head,
+                             bool places_of_excluded = false);
 
 // Registers `search_text_counts(search_text, most)` on the connection: for a
 // row of a match, the number of places each phrase occurs in the note's
 // `head` and in its `body`, each counted up to `most`, phrase by phrase, as
-// a text of numbers separated by commas. And makes the connection's table
+// a text of numbers separated by commas; and `search_text_body_holds`
+// (text_index_body_parts.h). And makes the connection's table
 // of the index's trigrams, `temp.search_text_terms`, that `index_phrases`
 // reads.
 db::StorageResult<void> register_text_index_lookups(db::Connection& conn);

@@ -129,13 +129,13 @@ StorageResult<void> ensure_alias_keys(Connection& conn) {
                                   [&] { return conn.execute_batch(insert_alias_rows("documents d, ", "d")); });
 }
 
-StorageResult<void> ensure_column(Connection& conn, std::string_view column, std::string_view declaration) {
-  // The table name is a constant of this function; only `column` and
-  // `declaration` vary, and both come from the fixed migration table.
-  auto names = conn.query("PRAGMA table_info(documents)", {}, [](const Row& row) { return row.text(1); });
+StorageResult<void> ensure_column(Connection& conn, std::string_view table, std::string_view column,
+                                  std::string_view declaration) {
+  // Every argument is a constant of the schema's own migrations.
+  auto names = conn.query(ov::format("PRAGMA table_info({})", table), {}, [](const Row& row) { return row.text(1); });
   if (!names) return std::unexpected(names.error());
   if (std::ranges::find(*names, column) != names->end()) return {};
-  std::string sql = "ALTER TABLE documents ADD COLUMN ";
+  std::string sql = ov::format("ALTER TABLE {} ADD COLUMN ", table);
   sql.append(column).append(" ").append(declaration);
   return conn.execute_batch(sql);
 }
@@ -250,7 +250,7 @@ constexpr std::string_view kCreateTextIndex =
     "CREATE VIRTUAL TABLE IF NOT EXISTS search_text USING fts5(head, body, tokenize = 'trigram case_sensitive 1');"
     "CREATE TABLE IF NOT EXISTS search_text_form (form INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS search_text_notes ("
-    "rowid INTEGER PRIMARY KEY, document_id TEXT NOT NULL UNIQUE, note_rowid INTEGER NOT NULL);"
+    "rowid INTEGER PRIMARY KEY, document_id TEXT NOT NULL UNIQUE, note_rowid INTEGER NOT NULL, body_parts BLOB);"
     "CREATE TABLE IF NOT EXISTS search_text_pending (document_id TEXT PRIMARY KEY) WITHOUT ROWID;"
     "CREATE TRIGGER IF NOT EXISTS search_text_note_insert AFTER INSERT ON documents BEGIN "
     "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (new.id); END;"
@@ -268,10 +268,12 @@ constexpr std::string_view kCreateTextIndex =
     "CREATE TRIGGER IF NOT EXISTS search_text_block_delete AFTER DELETE ON blocks BEGIN "
     "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.document_id); END;";
 
-// The form of the texts the search writes into the index: 2, each column
-// ending in a line feed. An index of an older form (which does not say its
-// form) is made again from every note.
-constexpr std::int64_t kTextIndexForm = 2;
+// The form of the texts the search writes into the index: 3, each column
+// ending in a line feed, and each note's body parts kept beside it. An index
+// of an older form (the first did not say its form) is made again from
+// every note; a note not yet indexed again has no body parts, which the
+// search reads as not knowing them.
+constexpr std::int64_t kTextIndexForm = 3;
 
 StorageResult<std::optional<std::int64_t>> stored_text_index_form(Connection& conn) {
   OV_TRY(const auto has_table,
@@ -291,9 +293,9 @@ StorageResult<void> create_schema(Connection& conn, RebuildNoteLinks rebuild_lin
   for (std::string_view statement : core_schema_statements()) {
     OV_CHECK(conn.execute_batch(statement));
   }
-  OV_CHECK(ensure_column(conn, "deleted_at", "TEXT"));
-  OV_CHECK(ensure_column(conn, "properties", "TEXT NOT NULL DEFAULT '{}'"));
-  OV_CHECK(ensure_column(conn, "aliases", "TEXT NOT NULL DEFAULT '[]'"));
+  OV_CHECK(ensure_column(conn, "documents", "deleted_at", "TEXT"));
+  OV_CHECK(ensure_column(conn, "documents", "properties", "TEXT NOT NULL DEFAULT '{}'"));
+  OV_CHECK(ensure_column(conn, "documents", "aliases", "TEXT NOT NULL DEFAULT '[]'"));
   OV_CHECK(ensure_alias_keys(conn));
   OV_CHECK(create_library_schema(conn));
   OV_CHECK(ensure_wiki_link_keys(conn, rebuild_links));
@@ -318,6 +320,7 @@ StorageResult<void> ensure_text_index_tables(Connection& conn) {
   OV_TRY(auto transaction, Transaction::begin_immediate(conn));
   OV_TRY(const bool made_meanwhile, current());
   OV_CHECK(conn.execute_batch(kCreateTextIndex));
+  OV_CHECK(ensure_column(conn, "search_text_notes", "body_parts", "BLOB"));
   if (!made_meanwhile) {
     OV_CHECK(conn.run("INSERT OR IGNORE INTO search_text_pending (document_id) SELECT id FROM documents"));
     OV_CHECK(conn.run("DELETE FROM search_text_form"));

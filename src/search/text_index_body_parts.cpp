@@ -1,0 +1,235 @@
+#include "search/text_index_body_parts.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+
+#include "text/utf8.h"
+
+namespace search {
+namespace {
+
+constexpr char32_t kCapitalIWithDot = 0x130;  // lower-cases to "i" and a combining dot above
+
+void append_varint(std::string& out, std::size_t value) {
+  while (value >= 0x80) {
+    out.push_back(static_cast<char>(0x80 | (value & 0x7F)));
+    value >>= 7;
+  }
+  out.push_back(static_cast<char>(value));
+}
+
+bool read_varint(std::string_view& in, std::size_t& value) {
+  value = 0;
+  for (int shift = 0; shift < 64 && !in.empty(); shift += 7) {
+    const auto byte = static_cast<unsigned char>(in.front());
+    in.remove_prefix(1);
+    value |= static_cast<std::size_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) return true;
+  }
+  return false;
+}
+
+struct Span {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// The parts of one row, decoded into storage kept for the whole match.
+struct DecodedParts {
+  std::vector<Span> parts;
+  std::vector<Span> changed;
+
+  bool decode(std::string_view in) {
+    parts.clear();
+    changed.clear();
+    std::size_t count = 0, at = 0, gap = 0, length = 0;
+    if (!read_varint(in, count) || count > in.size()) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!read_varint(in, gap) || !read_varint(in, length)) return false;
+      parts.push_back({at + gap, at + gap + length});
+      at += gap + length;
+    }
+    at = 0;
+    while (!in.empty()) {
+      if (!read_varint(in, gap) || !read_varint(in, length)) return false;
+      changed.push_back({at + gap, at + gap + length});
+      at += gap + length;
+    }
+    return true;
+  }
+
+  // The part that holds the place `at` (0 the content, then the blocks);
+  // none between parts.
+  std::optional<std::size_t> part_at(std::size_t at) const {
+    const auto after = std::ranges::upper_bound(parts, at, {}, &Span::begin);
+    if (after == parts.begin()) return std::nullopt;
+    const auto part = std::prev(after);
+    if (at >= part->end) return std::nullopt;
+    return static_cast<std::size_t>(part - parts.begin());
+  }
+
+  // Whether a character from `begin` up to `end` changed other than by
+  // folding A to Z.
+  bool changed_within(std::size_t begin, std::size_t end) const {
+    const auto run = std::ranges::upper_bound(changed, begin, {}, &Span::end);
+    return run != changed.end() && run->begin < end;
+  }
+};
+
+// What `answer_body_holds` keeps through one match: the layout it was given
+// and the storage its rows reuse.
+struct BodyHoldsState {
+  std::vector<std::size_t> layout;
+  DecodedParts parts;
+  std::vector<char> picked;  // per part
+};
+
+BodyHoldsState* state_of(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_value* layout) {
+  if (auto* kept = static_cast<BodyHoldsState*>(api->xGetAuxdata(fts, 0))) return kept;
+  auto state = std::make_unique<BodyHoldsState>();
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(layout));
+  std::string_view rest = text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(layout))) : "";
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view number = rest.substr(0, comma);
+    std::size_t value = 0;
+    std::from_chars(number.data(), number.data() + number.size(), value);
+    state->layout.push_back(value);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  BodyHoldsState* kept = state.get();
+  if (api->xSetAuxdata(fts, state.release(), [](void* p) { delete static_cast<BodyHoldsState*>(p); }) != SQLITE_OK) {
+    return nullptr;  // xSetAuxdata freed it
+  }
+  return kept;
+}
+
+constexpr int kBodyColumn = 1;
+
+}  // namespace
+
+std::size_t BodyPartsWriter::add(std::string_view raw, std::string_view lowered, std::size_t start) {
+  std::size_t at = start;
+  const auto mark_changed = [&](std::size_t characters) {
+    if (!changed_.empty() && changed_.back().end == at) {
+      changed_.back().end += characters;
+    } else {
+      changed_.push_back({at, at + characters});
+    }
+    at += characters;
+  };
+  if (mapped_ && (!text::is_valid_utf8(raw) || !text::is_valid_utf8(lowered))) mapped_ = false;
+  std::size_t i = 0, j = 0;  // bytes of `raw` and `lowered`
+  while (mapped_ && i < raw.size()) {
+    const auto byte = static_cast<unsigned char>(raw[i]);
+    if (byte < 0x80) {
+      const char folded = byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : static_cast<char>(byte);
+      if (byte == 0 || j >= lowered.size() || lowered[j] != folded) mapped_ = false;
+      ++i, ++j, ++at;
+      continue;
+    }
+    const char32_t c = text::next_scalar(raw, i);
+    if (j >= lowered.size()) {
+      mapped_ = false;
+    } else if (c == kCapitalIWithDot) {
+      // Lower-casing makes two characters of it.
+      for (int k = 0; k < 2 && j < lowered.size(); ++k) text::next_scalar(lowered, j);
+      mark_changed(2);
+    } else if (text::next_scalar(lowered, j) == c) {
+      ++at;
+    } else {
+      mark_changed(1);
+    }
+  }
+  // Every character of the lower-casing accounted for: no character became
+  // more characters than counted here.
+  if (j != lowered.size()) mapped_ = false;
+  parts_.push_back({start, at});
+  return at - start;
+}
+
+std::optional<std::string> BodyPartsWriter::encoded() const {
+  if (!mapped_) return std::nullopt;
+  std::string out;
+  append_varint(out, parts_.size());
+  std::size_t at = 0;
+  for (const Span& s : parts_) {
+    append_varint(out, s.begin - at);
+    append_varint(out, s.end - s.begin);
+    at = s.end;
+  }
+  at = 0;
+  for (const Span& s : changed_) {
+    append_varint(out, s.begin - at);
+    append_varint(out, s.end - s.begin);
+    at = s.end;
+  }
+  return out;
+}
+
+void answer_body_holds(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int arguments,
+                       sqlite3_value** values) {
+  if (arguments < 2) {
+    sqlite3_result_error(context, "search_text_body_holds takes a layout and the parts", -1);
+    return;
+  }
+  BodyHoldsState* state = state_of(api, fts, values[0]);
+  if (!state) {
+    sqlite3_result_error_nomem(context);
+    return;
+  }
+  const auto* blob = static_cast<const char*>(sqlite3_value_blob(values[1]));
+  if (sqlite3_value_type(values[1]) == SQLITE_NULL ||
+      !state->parts.decode(std::string_view(blob, static_cast<std::size_t>(sqlite3_value_bytes(values[1]))))) {
+    sqlite3_result_int(context, 0);
+    return;
+  }
+  const DecodedParts& parts = state->parts;
+  state->picked.assign(parts.parts.size(), 0);
+  const std::size_t phrases =
+      std::min(state->layout.size(), static_cast<std::size_t>(std::max(api->xPhraseCount(fts), 0)));
+  // Each place a required phrase has in the body: in a block, it
+  // picks the block when no character there changed other than by folding.
+  bool any_picked = false;
+  for (std::size_t phrase = 0; phrase < phrases; ++phrase) {
+    const std::size_t length = state->layout[phrase];
+    if (length == 0) continue;
+    Fts5PhraseIter places;
+    int column = 0, offset = 0;
+    if (const int rc = api->xPhraseFirst(fts, static_cast<int>(phrase), &places, &column, &offset); rc != SQLITE_OK) {
+      sqlite3_result_error_code(context, rc);
+      return;
+    }
+    for (; column >= 0 && column <= kBodyColumn; api->xPhraseNext(fts, &places, &column, &offset)) {
+      if (column != kBodyColumn) continue;
+      const auto at = static_cast<std::size_t>(offset);
+      const auto part = parts.part_at(at);
+      if (!part || *part == 0 || state->picked[*part] || parts.changed_within(at, at + length)) continue;
+      state->picked[*part] = 1;
+      any_picked = true;
+    }
+  }
+  for (std::size_t phrase = 0; phrase < phrases; ++phrase) {
+    if (state->layout[phrase] != 0) continue;
+    Fts5PhraseIter places;
+    int column = 0, offset = 0;
+    if (const int rc = api->xPhraseFirst(fts, static_cast<int>(phrase), &places, &column, &offset); rc != SQLITE_OK) {
+      sqlite3_result_error_code(context, rc);
+      return;
+    }
+    for (; column >= 0 && column <= kBodyColumn; api->xPhraseNext(fts, &places, &column, &offset)) {
+      if (column != kBodyColumn) continue;
+      const auto part = parts.part_at(static_cast<std::size_t>(offset));
+      if (part && (any_picked ? *part > 0 && state->picked[*part] : *part == 0)) {
+        sqlite3_result_int(context, 1);
+        return;
+      }
+    }
+  }
+  sqlite3_result_int(context, 0);
+}
+
+}  // namespace search

@@ -12,6 +12,10 @@ namespace search {
 namespace {
 
 constexpr char32_t kCapitalIWithDot = 0x130;  // lower-cases to "i" and a combining dot above
+// What `text::next_scalar` answers for bytes that are not UTF-8, and its own
+// UTF-8.
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 void append_varint(std::string& out, std::size_t value) {
   while (value >= 0x80) {
@@ -121,18 +125,33 @@ std::size_t BodyPartsWriter::add(std::string_view raw, std::string_view lowered,
     }
     at += characters;
   };
-  if (mapped_ && (!text::is_valid_utf8(raw) || !text::is_valid_utf8(lowered))) mapped_ = false;
   std::size_t i = 0, j = 0;  // bytes of `raw` and `lowered`
   while (mapped_ && i < raw.size()) {
-    const auto byte = static_cast<unsigned char>(raw[i]);
-    if (byte < 0x80) {
-      const char folded = byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : static_cast<char>(byte);
-      if (byte == 0 || j >= lowered.size() || lowered[j] != folded) mapped_ = false;
-      ++i, ++j, ++at;
+    // A run of ASCII: a character a byte, lower-cased by folding A to Z
+    // (tested for the whole run at once, which the compiler vectorises).
+    std::size_t ascii_end = i;
+    while (ascii_end < raw.size() && static_cast<unsigned char>(raw[ascii_end]) < 0x80) ++ascii_end;
+    if (ascii_end > i) {
+      const std::size_t n = ascii_end - i;
+      if (lowered.size() - j < n) {
+        mapped_ = false;
+        break;
+      }
+      unsigned mismatch = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        const auto r = static_cast<unsigned char>(raw[i + k]);
+        const auto folded = static_cast<unsigned char>(r + (static_cast<unsigned char>(r - 'A') < 26 ? 32 : 0));
+        mismatch |= (folded ^ static_cast<unsigned char>(lowered[j + k])) | static_cast<unsigned>(r == 0);
+      }
+      if (mismatch != 0) mapped_ = false;
+      i = ascii_end, j += n, at += n;
       continue;
     }
+    const std::size_t begun = i;
     const char32_t c = text::next_scalar(raw, i);
-    if (j >= lowered.size()) {
+    if (c == kReplacement && raw.substr(begun, i - begun) != kReplacementUtf8) {
+      mapped_ = false;  // not UTF-8
+    } else if (j >= lowered.size()) {
       mapped_ = false;
     } else if (c == kCapitalIWithDot) {
       // Lower-casing makes two characters of it.

@@ -8,6 +8,7 @@
 #include "base/format.h"
 
 #include "base/try.h"
+#include "database/core/background_checkpoints.h"
 #include "database/core/schema.h"
 #include "database/core/sql_functions.h"
 #include "database/core/writer_waits.h"
@@ -34,7 +35,7 @@ int retry_while_busy(void*, int tries) {
   const auto now = std::chrono::steady_clock::now();
   if (tries == 0) waiting_since = now;
   if (now - waiting_since >= kBusyTimeout) return 0;
-  note_writer_waiting();
+  note_writer_waiting(waiting_since);
   sqlite3_sleep(1);
   return 1;
 }
@@ -56,6 +57,18 @@ int retry_while_busy(void*, int tries) {
 constexpr std::string_view kConnectionSettings =
     "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768; "
     "PRAGMA journal_size_limit = 8388608;";
+
+// A commit that leaves the log this many pages long or more copies it into
+// the file, as SQLite's own automatic checkpoint does; but not while a
+// background work copies it after each of its own commits
+// (background_checkpoints.h).
+constexpr int kLogPagesBeforeCopy = 1000;
+int copy_long_log(void*, sqlite3* handle, const char* schema, int pages) {
+  if (pages >= kLogPagesBeforeCopy && !checkpoints_left_to_background()) {
+    (void)sqlite3_wal_checkpoint_v2(handle, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+  return SQLITE_OK;
+}
 
 // The note domain's link rebuild, as the schema fills an older file's
 // wiki-link keys with it.
@@ -89,6 +102,7 @@ StorageResult<std::unique_ptr<Database>> Database::open(const std::filesystem::p
 
   OV_CHECK(conn.execute_batch("PRAGMA foreign_keys = ON;"));
   OV_CHECK(conn.execute_batch(kConnectionSettings));
+  sqlite3_wal_hook(raw, copy_long_log, nullptr);
   OV_CHECK(register_sql_functions(conn));
 
   std::unique_ptr<Database> database(new Database(std::move(conn)));

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 
+#include "database/core/background_checkpoints.h"
 #include "database/core/schema.h"
 #include "database/core/writer_waits.h"
 #include "search/text_index_merging.h"
@@ -17,15 +18,17 @@ namespace {
 // Up to this many listed notes are indexed before a search, in its call.
 constexpr std::size_t kNotesIndexedInCall = 256;
 // The background's transactions, of notes and of merge steps alike: as
-// much work as fits in about 20 ms of the write lock, ended at the next note
-// or merge step as soon as a write of the program's own waits for the lock
-// (writer_waits.h), so such a write waits for one note or step and a commit
-// rather than the rest of the transaction. Larger transactions also leave
-// fewer segments to merge. Only after a transaction that a write waited for
-// does the background pause, so the write takes the lock (its busy handling
-// tries every millisecond); otherwise it goes straight on.
-constexpr std::size_t kMostNotesPerTransaction = 500;
-constexpr auto kTransactionTime = std::chrono::milliseconds(20);
+// much work as fits in about 25 ms of the write lock, ended at the next note
+// or merge step once a write of the program's own has waited 8 ms for the
+// lock (writer_waits.h). A write then waits about that long and a commit,
+// far from what a person notices, and the transactions stay large while
+// writes come every few milliseconds: each adds a segment to merge, so that
+// many short ones cost more than their notes. Only after a transaction that
+// a write waited for does the background pause, so the write takes the lock
+// (its busy handling tries every millisecond); otherwise it goes straight on.
+constexpr std::size_t kMostNotesPerTransaction = 2000;
+constexpr auto kTransactionTime = std::chrono::milliseconds(25);
+constexpr auto kLetAWriteWait = std::chrono::milliseconds(8);
 constexpr auto kPauseForAWaitingWrite = std::chrono::milliseconds(3);
 constexpr int kIndexingBusyTimeoutMs = 5000;
 // The pages a merge step writes (text_index_merging.h): a few milliseconds
@@ -33,50 +36,50 @@ constexpr int kIndexingBusyTimeoutMs = 5000;
 // whole), so a waiting write is let through soon after it asks.
 constexpr int kPagesPerMergeStep = 64;
 
-// After each of its commits the background copies what it wrote from the
-// write-ahead log into the file itself, on its own connection: otherwise the
-// log grows past the point where a commit folds it in, and the user's next
-// commit does that copying (and its syncs) while the user waits. The copy
-// also syncs the log first, outside the write lock: left to a user's commit,
-// that sync would write out the background's pages while the user waits
-// (copies every 512 pages instead made the longest write longer). It never
-// waits for a reader, and a write can commit while it runs.
-void checkpoint_own_pages(db::Connection& conn) { (void)conn.execute_batch("PRAGMA wal_checkpoint(PASSIVE)"); }
-
 // The test of a transaction begun at `began`: whether it has done enough.
 std::function<bool()> enough_since(std::chrono::steady_clock::time_point began, const std::atomic<bool>& stop) {
   return [began, &stop] {
-    return stop || db::writer_waited_since(began) || std::chrono::steady_clock::now() - began >= kTransactionTime;
+    return stop || db::writer_waiting_for(began) >= kLetAWriteWait ||
+           std::chrono::steady_clock::now() - began >= kTransactionTime;
   };
 }
 
-// After each commit: the copy, then a pause only if a write waited.
-void after_commit(db::Connection& conn, std::chrono::steady_clock::time_point began) {
-  checkpoint_own_pages(conn);
+// After each commit: the log's copy asked for (background_checkpoints.h),
+// then a pause only if a write waited.
+void after_commit(db::LogCopier& copier, std::chrono::steady_clock::time_point began) {
+  copier.committed();
   if (db::writer_waited_since(began)) std::this_thread::sleep_for(kPauseForAWaitingWrite);
 }
 
+// Merge steps in transactions bounded in time until no level holds enough
+// segments to merge; false when stopped.
+bool merge_while_called_for(db::Connection& conn, db::LogCopier& copier, const std::atomic<bool>& stop) {
+  for (;;) {
+    if (stop) return false;
+    const auto began = std::chrono::steady_clock::now();
+    const auto merged = merge_index_step(conn, kPagesPerMergeStep, enough_since(began, stop));
+    after_commit(copier, began);
+    if (!merged || !*merged) return true;
+  }
+}
+
 // Works through the list in transactions bounded in time, each followed by
-// the merging it calls for. Stopped, it leaves the table's own merging off:
+// the merging it calls for, and once it is done merges to the normal shape
+// (text_index_merging.h). Stopped, it leaves the table's own merging off:
 // the next open resumes. Ended otherwise (the list done, or a note that
 // cannot be read), it turns the table's own merging on again.
-void index_in_background(db::Connection& conn, const std::atomic<bool>& stop) {
+void index_in_background(db::Connection& conn, db::LogCopier& copier, const std::atomic<bool>& stop) {
   if (!hold_index_merging(conn)) return;
-  for (bool more_notes = true; more_notes && !stop;) {
-    auto began = std::chrono::steady_clock::now();
+  for (bool more_notes = true; more_notes;) {
+    const auto began = std::chrono::steady_clock::now();
     const auto indexed =
         index_pending_notes(conn, kMostNotesPerTransaction, PendingScope::Every, enough_since(began, stop));
     more_notes = indexed && *indexed > 0;
-    after_commit(conn, began);
-    for (;;) {
-      if (stop) return;
-      began = std::chrono::steady_clock::now();
-      const auto merged = merge_index_step(conn, kPagesPerMergeStep, enough_since(began, stop));
-      after_commit(conn, began);
-      if (!merged || !*merged) break;
-    }
+    after_commit(copier, began);
+    if (!merge_while_called_for(conn, copier, stop)) return;
   }
-  if (!stop) (void)release_index_merging(conn);
+  if (!tidy_index_merging(conn) || !merge_while_called_for(conn, copier, stop)) return;
+  (void)release_index_merging(conn);
 }
 
 }  // namespace
@@ -137,7 +140,10 @@ void TextIndex::start_indexing(const std::string& path) {
         sqlite3_busy_timeout(raw, kIndexingBusyTimeoutMs);
         // The index is derived from the notes: a commit of it lost to a power
         // cut is indexed again (the list goes back with it).
-        if (conn.execute_batch("PRAGMA synchronous = NORMAL")) index_in_background(conn, run->stop);
+        if (conn.execute_batch("PRAGMA synchronous = NORMAL")) {
+          db::LogCopier copier(path);
+          index_in_background(conn, copier, run->stop);
+        }
       }
       std::lock_guard guard(run->mutex);
       run->done = true;

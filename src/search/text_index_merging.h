@@ -7,10 +7,11 @@
 // for hundreds of milliseconds, and a user's write waited for it.
 //
 // So while the list is worked through, the table's own merging is off and
-// the background merges in steps of a few pages, each in a transaction of its
+// the background merges in steps of a few pages, in transactions of their
 // own, after every transaction of notes until no level holds enough segments
-// to merge: the index stays as few segments as the table's own merging keeps
-// it, and a search over it as quick. Once the list is done the table's own
+// to merge (16 while the list is worked through). Once the list is done, the
+// steps merge until no level holds 4, as few segments as the table's own
+// merging keeps, and a search over them as quick; then the table's own
 // merging is on again.
 //
 // The setting is stored in the table's config (`search_text_config`), so a
@@ -28,10 +29,12 @@ namespace search {
 // Whether the table's own merging is off, as a background indexing left it.
 db::StorageResult<bool> index_merging_held(db::Connection& conn);
 
-// Turns the table's own merging off, and on again at its normal setting;
-// each in a write transaction of its own. The caller is outside any
-// transaction.
+// Turns the table's own merging off (the steps merging levels of 16), has
+// the steps merge levels of 4 again, and turns the table's own merging on at
+// its normal settings; each in a write transaction of its own. The caller is
+// outside any transaction.
 db::StorageResult<void> hold_index_merging(db::Connection& conn);
+db::StorageResult<void> tidy_index_merging(db::Connection& conn);
 db::StorageResult<void> release_index_merging(db::Connection& conn);
 
 // Steps of merging in one write transaction: each step merges segments
@@ -39,7 +42,8 @@ db::StorageResult<void> release_index_merging(db::Connection& conn);
 // whole, so a step may write a few more). `enough`, asked after each step,
 // ends the transaction there when it answers true; without it the
 // transaction holds one step. True when it merged anything (more may wait);
-// false when no level holds enough segments to merge.
+// false when no level holds enough segments to merge (16 while held, 4 once
+// tidied or released).
 db::StorageResult<bool> merge_index_step(db::Connection& conn, int pages, const std::function<bool()>& enough = {});
 
 }  // namespace search

@@ -6,12 +6,16 @@
 // restoring a version of one block over a note of 15,001 blocks, emptying a
 // trash of 3,000 notes and deleting a note of 6,000 blocks. Each is timed
 // beside plain DELETE statements of the same rows on another fresh copy, with
-// foreign keys off (nothing checked, nothing cascaded). A line after the
-// trash says whether a search right after it goes through the index. A last
-// line gives, for scale, a restore that writes the 15,001 blocks back. Not a
-// test: it checks nothing and is run by hand.
+// foreign keys off (nothing checked, nothing cascaded; the tasks and link
+// keys found by the indexes on their note columns). Two lines after the
+// trash say whether a search goes through the index and what the index
+// still holds of the purged notes, right after it and once the index has
+// taken them out (and how long that took). A last line gives, for scale, a
+// restore that writes the 15,001 blocks back. Not a test: it checks nothing
+// and is run by hand.
 //
 //   bench_delete_bench [--notes 10000] [--runs N]
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -126,9 +130,65 @@ Versions build_vault(db::Database& database, std::size_t notes) {
   return versions;
 }
 
-void print_row(const char* what, double ms, const char* baseline, double base_ms) {
-  std::printf("  %-40s %10.2f ms   %-52s %10.2f ms   ratio %5.2f  (goal 2.0)\n", what, ms, baseline, base_ms,
-              ms / base_ms);
+std::int64_t count(db::Database& database, const std::string& sql) {
+  const auto counted = database.locked(
+      [&](db::Connection& conn) { return conn.query_one(sql, {}, [](const db::Row& row) { return row.int64(0); }); });
+  if (!counted) {
+    std::fprintf(stderr, "storage: %s\n", counted.error().text().c_str());
+    std::exit(1);
+  }
+  return *counted;
+}
+
+// What the search's text index holds of the trashed notes, and whether a
+// search goes through it.
+struct IndexState {
+  bool through_index = false;
+  std::size_t hits = 0;             // of a word only the trashed notes' titles hold
+  std::int64_t listed = 0;          // notes waiting to be indexed again or taken out
+  std::int64_t trashed_notes = 0;   // the index's rows of trashed notes
+  std::int64_t orphaned_texts = 0;  // the index's texts of no indexed note
+};
+
+IndexState index_state(db::Database& database) {
+  IndexState state;
+  state.through_index = search::prepare_text_index(database);
+  const auto hits = search::search_notes(database, "trashed");
+  if (!hits) {
+    std::fprintf(stderr, "search: %s\n", hits.error().text().c_str());
+    std::exit(1);
+  }
+  state.hits = hits->size();
+  state.listed = count(database, "SELECT count(*) FROM search_text_pending");
+  state.trashed_notes = count(database, "SELECT count(*) FROM search_text_notes WHERE document_id LIKE 'trashed-%'");
+  state.orphaned_texts =
+      count(database, "SELECT count(*) FROM search_text WHERE rowid NOT IN (SELECT rowid FROM search_text_notes)");
+  return state;
+}
+
+void print_index_state(const char* when, const IndexState& state) {
+  std::printf(
+      "  (%s: search through the index %s, %zu hits of 'trashed'; %lld notes listed for the index, %lld trashed "
+      "notes and %lld orphaned texts in it)\n",
+      when, state.through_index ? "yes" : "no, the plain way", state.hits, static_cast<long long>(state.listed),
+      static_cast<long long>(state.trashed_notes), static_cast<long long>(state.orphaned_texts));
+}
+
+// Right after a purge: whether searches go through the index and what it
+// still holds of the purged notes; then how long until their entries are
+// taken out of it (in the background) and what it holds then.
+void print_after_purge(db::Database& database) {
+  const auto purged = testing_support::BenchClock::now();
+  print_index_state("right after it", index_state(database));
+  search::wait_for_text_index(database);
+  const double gone_ms = testing_support::ms_since(purged);
+  const std::string when = ov::format("{} ms after it, the index's work done", static_cast<long long>(gone_ms));
+  print_index_state(when.c_str(), index_state(database));
+}
+
+void print_row(const char* what, double ms, const char* baseline, double base_ms, double goal) {
+  std::printf("  %-40s %10.2f ms   %-52s %10.2f ms   ratio %5.2f  (goal %.1f)\n", what, ms, baseline, base_ms,
+              ms / base_ms, goal);
 }
 
 }  // namespace
@@ -178,7 +238,7 @@ int main(int argc, char** argv) {
   auto [restore_ms, restore_base_ms] = paired_medians(
       runs, fresh_copy, [&] { return restore(versions.small); }, [&] { return plain(delete_restored); });
   print_row(ov::format("restore a 1-block version over {} blocks", kRestoredBlocks + 1).c_str(), restore_ms,
-            "plain DELETE of those blocks", restore_base_ms);
+            "plain DELETE of those blocks", restore_base_ms, 2.0);
   // What the restore does before it deletes: it reads the note's blocks and
   // fingerprints them, to keep a version of the note unless its newest
   // version already holds it (here it does, so none is written).
@@ -200,10 +260,9 @@ int main(int argc, char** argv) {
       });
   print_row(
       ov::format("empty a trash of {} notes ({} blocks)", kTrashedNotes, kTrashedNotes * kTrashedBlocksEach).c_str(),
-      trash_ms, "plain DELETE of their rows and notes", trash_base_ms);
+      trash_ms, "plain DELETE of their rows and notes", trash_base_ms, 1.5);
   if (fresh_copy() && current->empty_trash()) {
-    std::printf("  (a search right after it goes through the index: %s)\n",
-                search::prepare_text_index(*current) ? "yes" : "no, the plain way");
+    print_after_purge(*current);
   }
 
   auto [note_ms, note_base_ms] = paired_medians(
@@ -212,7 +271,7 @@ int main(int argc, char** argv) {
         return plain("DELETE FROM blocks WHERE document_id = 'deleted'; DELETE FROM documents WHERE id = 'deleted';");
       });
   print_row(ov::format("delete a note of {} blocks", kDeletedBlocks).c_str(), note_ms,
-            "plain DELETE of its blocks and the note", note_base_ms);
+            "plain DELETE of its blocks and the note", note_base_ms, 2.0);
 
   // For scale: a restore that also writes 15,000 blocks back, each through
   // the statement helper, beside the same rows deleted and inserted by two

@@ -19,8 +19,9 @@
 //   the first search after start (a fresh handle on the file) beside one
 //   read of all block text; the time until the index is ready after start;
 //   the heap the index holds beside the size of the block text;
-// - one-word searches (a rare word, an uncommon one, one in half the notes,
-//   one in every note) beside `grep -c -i -F` of the word over the same
+// - one-word searches (a rare word, an uncommon one, one in about 35 % of
+//   the notes, one in half of them, one in every note; each with the share of
+//   the notes holding it) beside `grep -c -i -F` of the word over the same
 //   block text in a file, and beside SQLite's FTS5 (trigram tokenizer, one
 //   row of block text a note, in a file of its own) answering the top 100 by
 //   its rank with a snippet each;
@@ -41,6 +42,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -427,6 +429,30 @@ void print_start_figures(const StartFigures& f, const std::vector<double>& quiet
             static_cast<double>(block_bytes) / 1e6, "at most 0.5x");
 }
 
+// The share of the live notes whose block text holds `word`, A to Z folded.
+double share_holding(const Vault& vault, std::string_view word) {
+  const std::string folded = text::ascii_lower(word);
+  const auto holding = std::ranges::count_if(vault.folded_note_texts, [&](const std::string& text) {
+    return memmem(text.data(), text.size(), folded.data(), folded.size()) != nullptr;
+  });
+  return static_cast<double>(holding) / static_cast<double>(std::max<std::size_t>(1, vault.folded_note_texts.size()));
+}
+
+// The generator's word nearest to `share` of the notes, between its words
+// `common` and `uncommon` (the generator writes its words the more often the
+// lower their number, so a halving search finds it).
+std::string word_in_share(const Vault& vault, double share, std::size_t common, std::size_t uncommon) {
+  const auto& words = vault.sample.words;
+  while (uncommon - common > 1) {
+    const std::size_t middle = common + (uncommon - common) / 2;
+    (share_holding(vault, words[middle]) >= share ? common : uncommon) = middle;
+  }
+  return std::abs(share_holding(vault, words[common]) - share) <=
+                 std::abs(share_holding(vault, words[uncommon]) - share)
+             ? words[common]
+             : words[uncommon];
+}
+
 // Each kind of search beside its baselines: grep and FTS5 for one word, a
 // scan of the notes' text for three words, the records for a filter.
 void print_search_rows(db::Database& database, const Vault& vault, const std::filesystem::path& dir,
@@ -448,11 +474,15 @@ void print_search_rows(db::Database& database, const Vault& vault, const std::fi
     std::printf("  %-44s %10.1f ms\n", "    the plain computation of it", plain_ms(line));
   };
 
-  const std::vector<std::pair<std::string, std::string>> one_words = {{"rare word", std::string(kRareWord)},
-                                                                      {"uncommon word", w[2999]},
-                                                                      {"one word", w[400]},
-                                                                      {"word in every note", w[0]}};
+  const std::vector<std::pair<std::string, std::string>> one_words = {
+      {"rare word", std::string(kRareWord)},
+      {"uncommon word", w[2999]},
+      {"word in about 35 % of notes", word_in_share(vault, 0.35, 400, 2999)},
+      {"one word", w[400]},
+      {"word in every note", w[0]}};
   for (const auto& [label, word] : one_words) {
+    std::printf("  %s '%s': in %.0f %% of the notes' block text\n", label.c_str(), word.c_str(),
+                100.0 * share_holding(vault, word));
     const double grep_ms = median_ms(runs, [&] { run_grep(word, text_file, (dir / "grep.out").string()); });
     const std::string goal = label == "rare word" ? "at most 0.1x" : label == "word in every note" ? "at most 1x" : "";
     search_row(label, word, "grep -c -i -F over the block text", grep_ms, goal);

@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
   std::printf("semantic_search, whole call:   %8.1f ms  %12.0f chunks compared/s\n", search * 1e3, chunks / search);
   std::printf("  of which scoring:            %8.1f ms  %12.0f chunks/s\n", scoring * 1e3, chunks / scoring);
   std::printf("plain 32-bit dot-product loop: %8.1f ms  %12.0f chunks/s\n", plain * 1e3, chunks / plain);
-  std::printf("ratio semantic_search / plain loop: %.2f (goal: at least 0.50)\n", plain / search);
+  std::printf("ratio semantic_search / plain loop: %.2f (goal: at most 1.0)\n", search / plain);
   std::printf("scores differing from the plain computation: %zu of %zu\n", differing, held->size());
   volatile float sink = dots[chunks / 2];
   (void)sink;

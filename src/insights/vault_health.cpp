@@ -1,73 +1,17 @@
 #include "insights/vault_health.h"
 
 #include <algorithm>
-#include <array>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "insights/word_count.h"
 #include "json/list_writer.h"
 #include "json/writer.h"
 #include "text/lower_case.h"
-#include "text/utf8.h"
 #include "text/whitespace.h"
 
 namespace insights {
 namespace {
 
 std::string key_of(std::string_view name) { return text::lower_case(text::trim(name)); }
-
-constexpr std::array<bool, 128> kAsciiWhite = [] {
-  std::array<bool, 128> white{};
-  for (const char c : std::string_view("\t\n\v\f\r ")) white[static_cast<unsigned char>(c)] = true;
-  return white;
-}();
-
-// Maximal runs of characters that are not white space. Sixteen bytes are
-// taken at a time (SSE2, which every x86-64 processor has) while none of them
-// leads a character beyond ASCII that could be white space (only 0xC2 and 0xE1
-// to 0xE3 do; 0xE0 is taken with them for a cheaper test): then each ASCII
-// byte is white or not by itself and every other byte belongs to a character
-// that is not white. The text is valid UTF-8.
-std::uint64_t count_words(std::string_view s) {
-  const char* bytes = s.data();
-  std::uint64_t words = 0;
-  unsigned after_white = 1;  // the character before is white space, or there is none
-  std::size_t i = 0;
-  while (i < s.size()) {
-#if defined(__SSE2__)
-    if (s.size() - i >= 16) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-      const __m128i leads = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xC2))),
-                                         _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xFC))),
-                                                        _mm_set1_epi8(static_cast<char>(0xE0))));
-      if (_mm_movemask_epi8(leads) == 0) {
-        // Tab to carriage return: x - 9 below 5 unsigned, as a signed test.
-        const __m128i control = _mm_cmplt_epi8(_mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(9 + 128))),
-                                               _mm_set1_epi8(static_cast<char>(5 - 128)));
-        const auto white =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), control)));
-        words += static_cast<unsigned>(__builtin_popcount(~white & ((white << 1) | after_white) & 0xFFFFu));
-        after_white = (white >> 15) & 1u;
-        i += 16;
-        continue;
-      }
-    }
-#endif
-    const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-    bool white;
-    if (byte == 0xC2 || (byte >= 0xE0 && byte <= 0xE3)) {
-      white = text::is_white_space(text::next_scalar(s, i));
-    } else {
-      white = byte < 0x80 && kAsciiWhite[byte];
-      ++i;
-    }
-    words += !white && after_white;
-    after_white = white;
-  }
-  return words;
-}
 
 // The target of a wiki link's inner text: cut at "|", then at "#", trimmed.
 std::string_view target_of(std::string_view inner) {

@@ -15,7 +15,8 @@
 //   own trigram build of the same text (one row of block text a note, in a
 //   single transaction, then optimised), and the
 //   longest write meanwhile (and its longest wait for the write lock, the
-//   part another connection's transaction causes) beside a write without;
+//   part another connection's transaction causes) and the count of writes
+//   over 100 ms beside the same for writes without;
 //   the first search after start (a fresh handle on the file) beside one
 //   read of all block text; the time until the index is ready after start;
 //   the heap the index holds beside the size of the block text;
@@ -419,6 +420,12 @@ void print_start_figures(const StartFigures& f, const std::vector<double>& quiet
             "the same once it is read", quantile(f.write_after_ms, 0.99), "");
   print_row("median write while the index is made", median(f.write_during_ms), "ms", "the median once it is read",
             median(f.write_after_ms), "");
+  const auto over_100_ms = [](const std::vector<double>& times) {
+    return std::ranges::count_if(times, [](double ms) { return ms > 100; });
+  };
+  std::printf("  %-44s %4td of %-5zu   | %-34s %4td of %-5zu\n", "writes over 100 ms while it is made",
+              over_100_ms(f.write_during_ms), f.write_during_ms.size(), "the same once it is read",
+              over_100_ms(f.write_after_ms), f.write_after_ms.size());
   print_row("index made once for a file without it", f.made_ms, "ms", "FTS5's own trigram build of it", fts_made_ms,
             "at most 2x");
   std::printf("  %-44s %10zu      (the writes meanwhile)\n", "", f.writes_while_made);

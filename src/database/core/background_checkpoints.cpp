@@ -13,10 +13,25 @@ std::atomic<int> running{0};
 }  // namespace
 
 LogCopier::LogCopier(const std::string& path) {
+  if (sqlite3_open_v2(path.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(handle_);
+    handle_ = nullptr;
+    return;  // the user's connection copies the log as it always does
+  }
+  // A connection finds the log at its first read: a copy asked before that
+  // copies nothing.
+  if (sqlite3_exec(handle_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(handle_);
+    handle_ = nullptr;
+    return;
+  }
+  running.fetch_add(1, std::memory_order_relaxed);
   try {
-    thread_ = std::thread([this, path] { copy_until_ended(path); });
+    thread_ = std::thread([this] { copy_until_ended(); });
   } catch (const std::exception&) {
-    // No thread: the user's connection copies the log as it always does.
+    running.fetch_sub(1, std::memory_order_relaxed);
+    sqlite3_close_v2(handle_);
+    handle_ = nullptr;
   }
 }
 
@@ -26,7 +41,10 @@ LogCopier::~LogCopier() {
     ending_ = true;
   }
   wake_.notify_one();
-  if (thread_.joinable()) thread_.join();
+  if (!thread_.joinable()) return;
+  thread_.join();
+  running.fetch_sub(1, std::memory_order_relaxed);
+  sqlite3_close_v2(handle_);
 }
 
 void LogCopier::committed() {
@@ -37,13 +55,7 @@ void LogCopier::committed() {
   wake_.notify_one();
 }
 
-void LogCopier::copy_until_ended(const std::string& path) {
-  sqlite3* handle = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-    sqlite3_close_v2(handle);
-    return;  // the user's connection copies the log as it always does
-  }
-  running.fetch_add(1, std::memory_order_relaxed);
+void LogCopier::copy_until_ended() {
   std::uint64_t copied = 0;
   for (bool ending = false; !ending;) {
     {
@@ -52,10 +64,8 @@ void LogCopier::copy_until_ended(const std::string& path) {
       ending = ending_;
       copied = commits_;
     }
-    (void)sqlite3_wal_checkpoint_v2(handle, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    (void)sqlite3_wal_checkpoint_v2(handle_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   }
-  running.fetch_sub(1, std::memory_order_relaxed);
-  sqlite3_close_v2(handle);
 }
 
 bool checkpoints_left_to_background() { return running.load(std::memory_order_relaxed) > 0; }

@@ -294,6 +294,10 @@ TEST_F(TextIndexMatchesPlainSearch, AWordToExcludeCountsOnlyInTheBodyAsTheSearch
       {"two-letters-excluded", "Pairs", "", {}, {}, {"zzzkeep", "qz here"}, "zzzkeep -qz", true},
       {"two-letters-word", "Pairs too", "", {}, {}, {"QZ zzzexcl", "qz"}, "qz -zzzexcl", false},
   };
+  // Every note of the vault holds the words to exclude (and, for the query
+  // that excludes it, the word to keep) in its content, which is its body
+  // when no block holds a word: the index then tests the bodies in its match.
+  run_sql(*f, "UPDATE documents SET content = content || ' zzzexcl zzz\u00E9xcl zzzkeep qz'");
   for (const Case& c : cases) {
     db::Document note = testing_support::note(c.id, c.title);
     note.content = c.content;

@@ -77,6 +77,26 @@ void parse_counts(std::string_view text, std::vector<int>& counts) {
   }
 }
 
+// Whether at least half the indexed notes hold one of the excluded phrases.
+// Only then does testing every candidate's body within the match pay for
+// itself: a note dropped there is one the search need not read, and the
+// search reads only candidates until it has its hits, so with fewer notes
+// holding them most of those it reads are hits anyway, while the test
+// costs a little for every candidate.
+db::StorageResult<bool> held_by_half_the_notes(db::Connection& conn,
+                                               const std::vector<std::vector<std::string>>& excluded) {
+  std::vector<std::string> any;
+  for (const std::vector<std::string>& phrases : excluded) any.insert(any.end(), phrases.begin(), phrases.end());
+  const std::string expression = match_expression(std::vector<std::vector<std::string>>{std::move(any)}, {});
+  const auto number = [](const db::Row& row) { return row.int64(0); };
+  OV_TRY(const std::int64_t notes, conn.query_one("SELECT count(*) FROM search_text_notes", {}, number));
+  const std::int64_t half = (notes + 1) / 2;
+  OV_TRY(const std::int64_t holding,
+         conn.query_one("SELECT count(*) FROM (SELECT 1 FROM search_text WHERE search_text MATCH ?1 LIMIT ?2)",
+                        {std::string_view(expression), half}, number));
+  return holding >= half;
+}
+
 // Every note the index names for the words, with its bound where the counts
 // alone give it: when the head holds none of the words (so they score
 // nothing there) and every word was looked up. A note whose head holds a
@@ -113,8 +133,12 @@ db::StorageResult<std::optional<std::vector<Candidate>>> match_candidates(db::Co
   // ones tell, for a note whose body parts the index keeps, which blocks the
   // LIKE statement picks and whether one of them (or the content, when none
   // is picked) holds an excluded word: such a note is no candidate, and
-  // neither its record nor its blocks are read.
-  const bool body_tested = every_word_indexed && excluded_phrases > 0;
+  // neither its record nor its blocks are read. Asked when many notes hold
+  // an excluded word.
+  bool body_tested = every_word_indexed && excluded_phrases > 0;
+  if (body_tested) {
+    OV_TRY(body_tested, held_by_half_the_notes(conn, excluded));
+  }
   const std::string expression = match_expression(required, excluded, body_tested);
   std::string layout;  // per phrase: its word's length in characters, 0 when excluded
   for (std::size_t k = 0; k < required.size(); ++k) {

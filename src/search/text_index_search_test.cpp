@@ -247,7 +247,7 @@ TEST_F(TextIndexMatchesPlainSearch, AWordToExcludeCountsOnlyInTheBodyAsTheSearch
     bool hit;  // in the plain search's answer
   };
   const std::string keep = "zzzkeep -zzzexcl";
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"in-another-block", "Other block", "", {}, {}, {"zzzkeep one", "zzzexcl two"}, keep, true},
       {"in-the-block", "Same block", "", {}, {}, {"one", "zzzkeep zzzexcl"}, keep, false},
       {"word-in-ascii-capitals", "Capitals", "", {}, {}, {"ZZZKEEP zzzexcl"}, keep, false},
@@ -294,6 +294,10 @@ TEST_F(TextIndexMatchesPlainSearch, AWordToExcludeCountsOnlyInTheBodyAsTheSearch
       {"two-letters-excluded", "Pairs", "", {}, {}, {"zzzkeep", "qz here"}, "zzzkeep -qz", true},
       {"two-letters-word", "Pairs too", "", {}, {}, {"QZ zzzexcl", "qz"}, "qz -zzzexcl", false},
   };
+  // Every note of the vault holds the words to exclude (and, for the query
+  // that excludes it, the word to keep) in its content, which is its body
+  // when no block holds a word: the index then tests the bodies in its match.
+  run_sql(*f, "UPDATE documents SET content = content || ' zzzexcl zzz\u00E9xcl zzzkeep qz'");
   for (const Case& c : cases) {
     db::Document note = testing_support::note(c.id, c.title);
     note.content = c.content;
@@ -307,6 +311,17 @@ TEST_F(TextIndexMatchesPlainSearch, AWordToExcludeCountsOnlyInTheBodyAsTheSearch
     }
     if (std::ranges::find(more_queries, c.query) == more_queries.end()) more_queries.push_back(c.query);
   }
+  // A block taken from its note by a REPLACE that moves it to another, once
+  // the index holds it where it was.
+  ASSERT_TRUE(f->insert_document(testing_support::note("replaced-away", "zzzkeep away")));
+  ASSERT_TRUE(f->insert_block(testing_support::block("replaced-away-0", "replaced-away", "zzzkeep zzzexcl", 0)));
+  ASSERT_TRUE(f->insert_document(testing_support::note("replaced-into", "Into")));
+  ASSERT_TRUE(catch_up(*f));
+  run_sql(*f,
+          "INSERT OR REPLACE INTO blocks (id, document_id, block_type, content, position) "
+          "SELECT id, 'replaced-into', block_type, content, position FROM blocks WHERE id = 'replaced-away-0'");
+  cases.push_back({"replaced-away", "", "", {}, {}, {}, keep, true});
+  cases.push_back({"replaced-into", "", "", {}, {}, {}, keep, false});
   for (const Case& c : cases) {
     auto plain = f->locked([&](db::Connection& conn) { return search_notes_plain(conn, parse_search_query(c.query)); });
     ASSERT_TRUE(plain) << c.id;
@@ -421,7 +436,8 @@ TEST_F(TextIndexMatchesPlainSearch, AFileFromBeforeTheIndexIsIndexedInTheBackgro
           "DROP TABLE search_text; DROP TABLE search_text_notes; DROP TABLE search_text_pending; "
           "DROP TRIGGER search_text_note_insert; DROP TRIGGER search_text_note_update; "
           "DROP TRIGGER search_text_note_delete; DROP TRIGGER search_text_block_insert; "
-          "DROP TRIGGER search_text_block_update; DROP TRIGGER search_text_block_delete");
+          "DROP TRIGGER search_text_block_update; DROP TRIGGER search_text_block_delete; "
+          "DROP TRIGGER search_text_block_replace_insert; DROP TRIGGER search_text_block_replace_update");
   f.db.reset();
   auto reopened = open_database(f.dir.path());
   EXPECT_FALSE(prepare_text_index(*reopened)) << "not indexed yet";

@@ -243,9 +243,12 @@ StorageResult<void> ensure_wiki_link_keys(Connection& conn, RebuildNoteLinks reb
 // Every write that can change what a note is searched by lists the note:
 // its record's texts and rowid, its blocks' texts and owners, insertions
 // and deletions (a cascade included); a write that leaves them as they were
-// does not. A row taken away by a REPLACE is not seen
-// (delete triggers need recursive triggers there); it leaves text behind in
-// the index, which only makes a note a candidate that the exact check drops.
+// does not. A row taken away by a REPLACE fires no delete trigger (that
+// needs recursive triggers): a block's owner is listed before an insertion,
+// or a change of id or rowid, that may take the block's place, since the
+// search reads from the index which texts a note's body holds. A note's
+// record taken away so leaves rows in the index that name it, which the
+// search drops when the record is not found.
 constexpr std::string_view kCreateTextIndex =
     "CREATE VIRTUAL TABLE IF NOT EXISTS search_text USING fts5(head, body, tokenize = 'trigram case_sensitive 1');"
     "CREATE TABLE IF NOT EXISTS search_text_form (form INTEGER NOT NULL);"
@@ -266,7 +269,16 @@ constexpr std::string_view kCreateTextIndex =
     "WHEN old.document_id IS NOT new.document_id OR old.content IS NOT new.content BEGIN "
     "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.document_id), (new.document_id); END;"
     "CREATE TRIGGER IF NOT EXISTS search_text_block_delete AFTER DELETE ON blocks BEGIN "
-    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.document_id); END;";
+    "INSERT OR IGNORE INTO search_text_pending (document_id) VALUES (old.document_id); END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_block_replace_insert BEFORE INSERT ON blocks BEGIN "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) SELECT document_id FROM blocks WHERE id = new.id; "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) SELECT document_id FROM blocks WHERE rowid = new.rowid; "
+    "END;"
+    "CREATE TRIGGER IF NOT EXISTS search_text_block_replace_update BEFORE UPDATE ON blocks "
+    "WHEN old.id IS NOT new.id OR old.rowid IS NOT new.rowid BEGIN "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) SELECT document_id FROM blocks WHERE id = new.id; "
+    "INSERT OR IGNORE INTO search_text_pending (document_id) SELECT document_id FROM blocks WHERE rowid = new.rowid; "
+    "END;";
 
 // The form of the texts the search writes into the index: 3, each column
 // ending in a line feed, and each note's body parts kept beside it. An index

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "insights/word_count.h"
+#include "insights/text_facts.h"
 #include "json/list_writer.h"
 #include "json/writer.h"
 #include "text/lower_case.h"
@@ -139,11 +139,14 @@ std::optional<std::string_view> VaultHealthBuilder::scan(std::size_t index, std:
   }
 }
 
-void VaultHealthBuilder::add_block(std::size_t index, std::string_view content) {
-  words_ += count_words(content);
-  if (!has_text_[index] && !text::is_blank(content)) has_text_[index] = true;
+bool VaultHealthBuilder::add_block(std::size_t index, std::string_view bytes) {
+  const TextFacts facts = read_text_facts(bytes);
+  if (!facts.utf8) return false;
+  words_ += facts.words;
+  if (facts.words != 0) has_text_[index] = true;
   // An opener left open makes the note's targets depend on its block order.
-  if (scan(index, content, 0)) needs_order_[index] = true;
+  if (facts.has_bracket && scan(index, bytes, 0)) needs_order_[index] = true;
+  return true;
 }
 
 std::vector<std::string> VaultHealthBuilder::notes_to_reread() const {
@@ -198,12 +201,26 @@ VaultHealthReport VaultHealthBuilder::finish() {
   }
   VaultHealthReport report;
 
-  std::ranges::sort(pairs_);
-  pairs_.erase(std::unique(pairs_.begin(), pairs_.end()), pairs_.end());
+  // The distinct pairs: grouped by source in one counting pass, then each
+  // source's few targets sorted and their repeats passed over.
+  std::vector<std::uint32_t> first(notes_.size() + 1, 0);
+  for (const std::uint64_t pair : pairs_) ++first[(pair >> 32) + 1];
+  for (std::size_t i = 0; i < notes_.size(); ++i) first[i + 1] += first[i];
+  std::vector<std::uint32_t> targets(pairs_.size());
+  {
+    std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
+    for (const std::uint64_t pair : pairs_) targets[next[pair >> 32]++] = static_cast<std::uint32_t>(pair);
+  }
+  std::uint64_t links = 0;
   std::vector<bool> linked(notes_.size(), false);
-  for (const std::uint64_t pair : pairs_) {
-    linked[pair >> 32] = true;
-    linked[pair & 0xffffffffu] = true;
+  for (std::size_t source = 0; source < notes_.size(); ++source) {
+    const auto begin = targets.begin() + first[source];
+    const auto end = targets.begin() + first[source + 1];
+    std::sort(begin, end);
+    const auto distinct_end = std::unique(begin, end);
+    if (distinct_end != begin) linked[source] = true;
+    for (auto target = begin; target != distinct_end; ++target) linked[*target] = true;
+    links += static_cast<std::uint64_t>(distinct_end - begin);
   }
 
   for (auto& [index, targets] : broken_) {
@@ -251,7 +268,7 @@ VaultHealthReport VaultHealthBuilder::finish() {
 
   report.stats = {.notes = notes_.size(),
                   .words = words_,
-                  .links = pairs_.size(),
+                  .links = links,
                   .broken_links = report.broken.size(),
                   .orphans = report.orphans.size(),
                   .empty = report.empty.size(),

@@ -84,8 +84,9 @@ class VaultHealthBuilder {
  public:
   void add_note(VaultNote note);
   // A block's content of the note added `index`-th (0 first); a whole text
-  // counts as one block.
-  void add_block(std::size_t index, std::string_view content);
+  // counts as one block. The content comes as bytes not yet checked: when
+  // they are not UTF-8 nothing is added and the answer is false.
+  bool add_block(std::size_t index, std::string_view bytes);
   std::vector<std::string> notes_to_reread() const;
   // The blocks of each such note again, one note after the other, each in
   // position order; they replace the note's link targets.
@@ -120,7 +121,7 @@ class VaultHealthBuilder {
   bool keys_ready_ = false;
   // The source of the link row before, and its position.
   std::optional<std::pair<std::string, std::optional<std::size_t>>> last_source_;
-  // Source index << 32 | target index, repeats included until `finish`.
+  // Source index << 32 | target index, repeats included (`finish` counts each once).
   std::vector<std::uint64_t> pairs_;
   // The first note of each title key held by others too, and those others.
   std::unordered_map<std::size_t, std::vector<std::size_t>> title_groups_;

@@ -49,20 +49,31 @@ db::StorageResult<VaultHealthReport> load_vault_health(db::Database& database) {
           note = builder.find(note_id);
         }
         if (!note) return {};
-        OV_TRY(const std::string_view content, row.text_view(1));
-        add(*note, content);
-        return {};
+        return add(*note, row);
       };
     };
+    // The builder checks the encoding of each content in its own pass over
+    // the bytes; for bytes that fail it, the column's reader words the error.
     OV_CHECK(conn.each_row("SELECT document_id, content FROM blocks", {},
-                           blocks_to([&](std::size_t i, std::string_view content) { builder.add_block(i, content); })));
+                           blocks_to([&](std::size_t i, const db::Row& row) -> db::StorageResult<void> {
+                             OV_TRY(const std::string_view bytes, row.text_bytes(1));
+                             if (builder.add_block(i, bytes)) return {};
+                             // The two checks refuse the same bytes (their tests compare them).
+                             OV_TRY(const std::string_view refused, row.text_view(1));
+                             (void)refused;
+                             return {};
+                           })));
     if (const std::vector<std::string> reread = builder.notes_to_reread(); !reread.empty()) {
       seen = false;
       const std::string ids = json::string_list_text(reread);
       OV_CHECK(conn.each_row(
           "SELECT document_id, content FROM blocks WHERE document_id IN (SELECT value FROM json_each(?1)) "
           "ORDER BY document_id, position, rowid",
-          {ids}, blocks_to([&](std::size_t i, std::string_view content) { builder.add_ordered_block(i, content); })));
+          {ids}, blocks_to([&](std::size_t i, const db::Row& row) -> db::StorageResult<void> {
+            OV_TRY(const std::string_view content, row.text_view(1));
+            builder.add_ordered_block(i, content);
+            return {};
+          })));
     }
 
     OV_CHECK(conn.each_row("SELECT source_document_id, target_document_id FROM links", {},

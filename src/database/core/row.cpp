@@ -46,10 +46,16 @@ StorageError Row::invalid_type(int index) const {
                                     storage_class_name(sqlite3_column_type(stmt_, index)), index, name ? name : "")};
 }
 
-StorageResult<std::string_view> Row::text_view(int index) const {
+StorageResult<std::string_view> Row::text_bytes(int index) const {
   if (sqlite3_column_type(stmt_, index) != SQLITE_TEXT) return std::unexpected(invalid_type(index));
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
-  const std::string_view value(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
+  return std::string_view(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
+}
+
+StorageResult<std::string_view> Row::text_view(int index) const {
+  auto bytes = text_bytes(index);
+  if (!bytes) return bytes;
+  const std::string_view value = *bytes;
   if (auto fault = text::find_utf8_fault(value)) {
     return storage_failure(
         ov::format("Conversion error from type Text at index: {}, {}", index, text::utf8_fault_text(*fault)));

@@ -24,6 +24,10 @@ class Row {
   // The same check as `text`, the bytes left where the engine holds them:
   // valid until the statement steps on.
   StorageResult<std::string_view> text_view(int index) const;
+  // The bytes of a text column where the engine holds them, the type checked
+  // but not the encoding: for a reader that checks the encoding in its own
+  // pass over the bytes, and takes `text_view`'s error for bytes that fail.
+  StorageResult<std::string_view> text_bytes(int index) const;
   StorageResult<std::optional<std::string_view>> optional_text_view(int index) const;
   StorageResult<std::optional<std::string>> optional_text(int index) const;
   StorageResult<std::int64_t> int64(int index) const;

@@ -75,7 +75,6 @@ void VaultHealthBuilder::add_note(VaultNote note) {
   tags_.push_back(std::move(note.tags));
   has_text_.push_back(false);
   needs_order_.push_back(false);
-  targets_.emplace_back();
   notes_.push_back({std::move(note.id), std::move(note.title), std::move(note.aliases), std::move(note.updated_at)});
 }
 
@@ -133,13 +132,14 @@ std::optional<std::string_view> VaultHealthBuilder::scan(std::size_t index, std:
     const std::size_t closer = text.find("]]", opener + 2);
     if (closer == std::string_view::npos) return text.substr(opener + 2);
     if (const std::string_view target = target_of(text.substr(opener + 2, closer - opener - 2)); !target.empty()) {
-      targets_[index].emplace_back(target);
+      resolve(index, target);
     }
     from = closer + 2;
   }
 }
 
 bool VaultHealthBuilder::add_block(std::size_t index, std::string_view bytes) {
+  prepare_keys();
   const TextFacts facts = read_text_facts(bytes);
   if (!facts.utf8) return false;
   words_ += facts.words;
@@ -149,11 +149,15 @@ bool VaultHealthBuilder::add_block(std::size_t index, std::string_view bytes) {
   return true;
 }
 
-std::vector<std::string> VaultHealthBuilder::notes_to_reread() const {
+std::vector<std::string> VaultHealthBuilder::notes_to_reread() {
   std::vector<std::string> ids;
   for (std::size_t i = 0; i < notes_.size(); ++i) {
-    if (needs_order_[i]) ids.push_back(notes_[i].id);
+    if (!needs_order_[i]) continue;
+    ids.push_back(notes_[i].id);
+    broken_.erase(i);
   }
+  // Until the link rows come, every pair is one that a note's text gave.
+  if (!ids.empty()) std::erase_if(pairs_, [&](std::uint64_t pair) { return needs_order_[pair >> 32]; });
   return ids;
 }
 
@@ -162,7 +166,6 @@ void VaultHealthBuilder::add_ordered_block(std::size_t index, std::string_view c
     reading_ = index;
     started_ = false;
     open_.reset();
-    targets_[index].clear();
   }
   if (!started_) {
     // Empty contents before the first text add nothing, not even a line feed.
@@ -176,7 +179,7 @@ void VaultHealthBuilder::add_ordered_block(std::size_t index, std::string_view c
       return;
     }
     open_->append(content.substr(0, closer));
-    if (const std::string_view target = target_of(*open_); !target.empty()) targets_[index].emplace_back(target);
+    if (const std::string_view target = target_of(*open_); !target.empty()) resolve(index, target);
     open_.reset();
     if (const auto left = scan(index, content, closer + 2)) open_.emplace(*left);
     return;
@@ -196,9 +199,6 @@ void VaultHealthBuilder::add_link(std::string_view source, std::string_view targ
 
 VaultHealthReport VaultHealthBuilder::finish() {
   prepare_keys();
-  for (std::size_t i = 0; i < notes_.size(); ++i) {
-    for (const std::string& target : targets_[i]) resolve(i, target);
-  }
   VaultHealthReport report;
 
   // The distinct pairs: grouped by source in one counting pass, then each

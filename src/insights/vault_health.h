@@ -79,7 +79,9 @@ struct VaultNote {
 // note's text is its blocks' contents in position order joined by line feeds,
 // and only a note where a "[[" is left open in some block has targets that
 // depend on that order. Such notes are named by `notes_to_reread`, and their
-// blocks are given again, in order, to `add_ordered_block`.
+// blocks are given again, in order, to `add_ordered_block`. Each target is
+// resolved as it is found (every title and alias is known by then), and what
+// the blocks of a note to read again gave is dropped when it is named.
 class VaultHealthBuilder {
  public:
   void add_note(VaultNote note);
@@ -87,9 +89,11 @@ class VaultHealthBuilder {
   // counts as one block. The content comes as bytes not yet checked: when
   // they are not UTF-8 nothing is added and the answer is false.
   bool add_block(std::size_t index, std::string_view bytes);
-  std::vector<std::string> notes_to_reread() const;
+  // Before any link row: the notes to read again, whose targets found so far
+  // are dropped.
+  std::vector<std::string> notes_to_reread();
   // The blocks of each such note again, one note after the other, each in
-  // position order; they replace the note's link targets.
+  // position order; their targets are the note's.
   void add_ordered_block(std::size_t index, std::string_view content);
   void add_link(std::string_view source, std::string_view target);
   VaultHealthReport finish();
@@ -101,7 +105,7 @@ class VaultHealthBuilder {
   // Titles and aliases resolve only once every note is known.
   void prepare_keys();
   void resolve(std::size_t index, std::string_view target);
-  // Adds the targets of `text` from `from` to the note's; the text after an
+  // Resolves the targets of `text` from `from` for the note; the text after an
   // opener that no closer follows, if any.
   std::optional<std::string_view> scan(std::size_t index, std::string_view text, std::size_t from);
 
@@ -109,7 +113,6 @@ class VaultHealthBuilder {
   std::vector<std::vector<std::string>> tags_;
   std::vector<bool> has_text_;
   std::vector<bool> needs_order_;
-  std::vector<std::vector<std::string>> targets_;  // per note, in order of appearance
   // Positions by id, made when first asked after a note was added; by title
   // key (its note's, the first note of a key kept); by alias key. The keys
   // are `title_keys_` and `alias_keys_`, filled before they are indexed.

@@ -3,6 +3,7 @@
 import { blockClient } from "../../backend/clients/blockClient";
 import { documentClient } from "../../backend/clients/documentClient";
 import type { Document, JsonObject, SplitResult } from "../../backend/records";
+import { prepareNoteListViews } from "../noteListViews";
 import { downloadVaultArchive, type ZipProgress } from "../vaultArchive";
 import { failureRules } from "./failureRules";
 import { withNoteFields } from "./noteListEdits";
@@ -50,6 +51,8 @@ export const notesSlice: Slice<NoteState & NoteActions> =
       loadDocuments: (folderId) =>
         attempt("loading", "Failed to load documents:", async () => {
           const documents = await notes.list(folderId);
+          // The list's views are made ready first, a slice at a time: taking the list is then one quick step.
+          await prepareNoteListViews(documents);
           set({ documents, isLoading: false });
         }),
 

@@ -4,7 +4,8 @@
 // {"ok": result} or {"err": "message"}; `invoke` resolves with the result and
 // rejects with the message string.
 import type { CommandName, CommandResult, InvokeArgs } from "./commands";
-import { SharedReads } from "./sharedReads";
+import { RepeatedReplies } from "./repeatedReplies";
+import { SHARED_READS, SharedReads } from "./sharedReads";
 import { errorText } from "./errorText";
 import { notJson, readReply } from "./replyReader";
 
@@ -105,6 +106,8 @@ function bodySize(body: string | ArrayBuffer | Uint8Array): number {
   return typeof body === "string" ? new TextEncoder().encode(body).length : body.byteLength;
 }
 
+const repeatedReplies = new RepeatedReplies();
+
 async function overHttp(name: string, payload: Payload): Promise<unknown> {
   const bytes = payload instanceof ArrayBuffer || payload instanceof Uint8Array;
   const body = bytes ? payload : JSON.stringify(payload);
@@ -120,6 +123,8 @@ async function overHttp(name: string, payload: Payload): Promise<unknown> {
   if (!response.ok) {
     throw `The back-end refused the call (HTTP ${response.status}).`;
   }
+  // The large reads, asked again each time a screen opens, answer as before when their bytes are the same.
+  if (typeof body === "string" && SHARED_READS.has(name)) return repeatedReplies.read(`${name} ${body}`, response);
   return readReply(response);
 }
 

@@ -1,18 +1,12 @@
 import { describe, expect, it } from "vitest";
 import { readEnvelope } from "./invoke";
-import { readReply } from "./replyReader";
+import { readReply, readReplyPieces } from "./replyReader";
 
-/** A response whose body arrives in `pieces` of the reply's bytes, cut at `cuts` (byte offsets). */
-function arriving(reply: string, cuts: number[]): Response {
+/** The reply's bytes in pieces, cut at `cuts` (byte offsets). */
+async function* arriving(reply: string, cuts: number[]): AsyncGenerator<Uint8Array> {
   const bytes = new TextEncoder().encode(reply);
   const edges = [0, ...cuts, bytes.length];
-  const body = new ReadableStream<Uint8Array>({
-    start(controller) {
-      for (let i = 1; i < edges.length; i += 1) controller.enqueue(bytes.slice(edges[i - 1], edges[i]));
-      controller.close();
-    },
-  });
-  return new Response(body);
+  for (let i = 1; i < edges.length; i += 1) yield bytes.slice(edges[i - 1], edges[i]);
 }
 
 /** What invoke makes of a reply: its result, or the message it rejects with. */
@@ -55,16 +49,29 @@ describe("readReply", () => {
     const expected = await outcome(() => reply);
     const length = new TextEncoder().encode(reply).length;
     for (let cut = 0; cut <= length; cut += 1) {
-      expect(await outcome(() => readReply(arriving(reply, [cut])))).toEqual(expected);
+      expect(await outcome(() => readReplyPieces(arriving(reply, [cut])))).toEqual(expected);
     }
     const everyByte = Array.from({ length: Math.max(0, length - 1) }, (_, i) => i + 1);
-    expect(await outcome(() => readReply(arriving(reply, everyByte)))).toEqual(expected);
+    expect(await outcome(() => readReplyPieces(arriving(reply, everyByte)))).toEqual(expected);
   });
 
   it("a long list, arriving in pieces that cut characters in two, is the same list", async () => {
     const length = new TextEncoder().encode(long).length;
     const cuts = Array.from({ length: Math.floor(length / 997) }, (_, i) => (i + 1) * 997);
-    expect(await outcome(() => readReply(arriving(long, cuts)))).toEqual(await outcome(() => long));
-    expect(await outcome(() => readReply(arriving(long, [])))).toEqual(await outcome(() => long));
+    expect(await outcome(() => readReplyPieces(arriving(long, cuts)))).toEqual(await outcome(() => long));
+    expect(await outcome(() => readReplyPieces(arriving(long, [])))).toEqual(await outcome(() => long));
+  });
+
+  it.each([
+    ["a long list", long],
+    [
+      "a list longer than a piece of the gathered bytes",
+      JSON.stringify({ ok: Array.from({ length: 12000 }, (_, i) => tricky(i)) }),
+    ],
+    ["an object", '{"ok":{"first_run":true}}'],
+    ["a failure", '{"err":"Sign in first."}'],
+    ["an empty body", ""],
+  ])("%s, as a response, is read as its whole text is", async (_, reply) => {
+    expect(await outcome(() => readReply(new Response(reply)))).toEqual(await outcome(() => reply));
   });
 });

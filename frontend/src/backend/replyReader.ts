@@ -1,10 +1,12 @@
-// Reads a reply's body as it arrives. The whole note list of a large vault is
-// tens of megabytes of JSON: read as one text and parsed in one go it holds
-// the page for most of a second, and keys typed meanwhile wait. A reply whose
-// result is a list ({"ok":[...]}) is therefore parsed a slice of elements at
-// a time as its bytes come in, with the page's other work let in between
-// slices; the result is the same list. Any other reply is read whole and
-// handed back as its text, for readEnvelope.
+// Reads a reply's body in pieces. The whole note list of a large vault is
+// tens of megabytes of JSON. Its bytes are first gathered by the browser
+// outside the page's thread (as a blob): taken from the connection by the
+// page itself, as a stream's chunks, the browser copies every megabyte that
+// has come into the page in one go, a task of hundreds of milliseconds while
+// keys wait. The gathered bytes are then read a piece at a time, and a reply
+// whose result is a list ({"ok":[...]}) is parsed a slice of elements at a
+// time, with the page's other work let in between slices; the result is the
+// same list. Any other reply is handed back as its text, for readEnvelope.
 
 /** The start of a reply whose result is a list. */
 const LIST_REPLY = /^\s*\{\s*"ok"\s*:\s*\[/;
@@ -12,6 +14,8 @@ const LIST_REPLY = /^\s*\{\s*"ok"\s*:\s*\[/;
 const START_LENGTH = 16;
 /** The text scanned between two looks at the clock. */
 const WINDOW = 128 * 1024;
+/** The most bytes taken from the gathered reply at once. */
+export const READ_BYTES = 256 * 1024;
 /** The most bytes decoded at once. */
 const DECODED_BYTES = 256 * 1024;
 /** The longest stretch of reading before the page's other work is let in. */
@@ -125,14 +129,24 @@ class ListSlices {
 /** How a reply is being read: not known yet (its start is short), as a list, or whole. */
 type Reading = { kind: "start" } | { kind: "list"; slices: ListSlices } | { kind: "whole"; parts: string[] };
 
+/** The bytes of `body`, a piece of at most READ_BYTES at a time. */
+export async function* piecesOf(body: Blob): AsyncGenerator<Uint8Array> {
+  for (let at = 0; at < body.size; at += READ_BYTES) {
+    yield new Uint8Array(await body.slice(at, at + READ_BYTES).arrayBuffer());
+  }
+}
+
 /**
  * The reply of `response`: a list reply's envelope already parsed, or the
  * text of any other reply. Rejects with the message of a list reply that is
  * not JSON, as readEnvelope does for a text.
  */
 export async function readReply(response: Response): Promise<unknown> {
-  if (!response.body) return response.text();
-  const reader = response.body.getReader();
+  return readReplyPieces(piecesOf(await response.blob()));
+}
+
+/** The reply whose bytes are `pieces`, in order, as readReply answers it. */
+export async function readReplyPieces(pieces: AsyncIterable<Uint8Array>): Promise<unknown> {
   const decoder = new TextDecoder();
   let start = "";
   // Widened on purpose: the reading helper below changes it.
@@ -159,9 +173,7 @@ export async function readReply(response: Response): Promise<unknown> {
     await letOthersIn();
     sliceStart = performance.now();
   };
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
+  for await (const value of pieces) {
     // A large piece of bytes is decoded in parts: decoding megabytes at once is a long task of its own.
     for (let at = 0; at < value.length; at += DECODED_BYTES) {
       await take(decoder.decode(value.subarray(at, at + DECODED_BYTES), { stream: true }));

@@ -1,6 +1,6 @@
 // Every place named in a tree, with how often and for whom.
 import type { FamilyTree } from "./records";
-import { RECORD_STEP, runWhole, sortSteps, type Steps } from "./slicedWork";
+import { RECORD_STEP, runWhole, sortSteps, type Steps } from "../webView/slicedWork";
 import { compareText } from "./textOrder";
 
 export interface PlaceEntry {

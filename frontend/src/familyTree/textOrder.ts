@@ -1,7 +1,7 @@
 // The one locale-aware text comparison of the family-tree lists. A collator
 // made once compares far faster than localeCompare on every pair, which
 // matters when tens of thousands of people are sorted.
-import { runWhole, sortSteps, type Steps } from "./slicedWork";
+import { runWhole, sortSteps, type Steps } from "../webView/slicedWork";
 
 const collator = new Intl.Collator();
 

@@ -2,7 +2,7 @@
 import { displayName, fullLabel, yearOf } from "./names";
 import { FACT_LABELS, type FamilyTree } from "./records";
 import { personById } from "./relations";
-import { RECORD_STEP, runWhole, sortSteps, type Steps } from "./slicedWork";
+import { RECORD_STEP, runWhole, sortSteps, type Steps } from "../webView/slicedWork";
 import { textRankSteps } from "./textOrder";
 
 export type TimelineKind = "birth" | "death" | "event" | "marriage" | "divorce";

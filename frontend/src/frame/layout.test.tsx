@@ -192,6 +192,8 @@ describe("sidebar", () => {
     renderAt("/dashboard", <AppLayout />);
     const row = (name: string) => screen.getByText(name).closest("[role=button]") as HTMLElement;
     await screen.findByText("Full");
+    // The notes loaded too (the list's one note, in the recent list).
+    await screen.findByText("Note a");
     fireEvent.click(within(row("Full")).getByRole("button", { name: "Delete folder" }));
     expect(confirm).toHaveBeenCalledWith("Delete this folder and all its contents?");
     fireEvent.click(within(row("Empty")).getByRole("button", { name: "Delete folder" }));

@@ -5,9 +5,9 @@ import { useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
 import { useLocation, useNavigate } from "react-router-dom";
 import type { Document } from "../backend/records";
 import { useDocumentStore } from "../stores/documentStore";
+import { noteListViews } from "../stores/noteListViews";
 import { useSessionStore } from "../stores/sessionStore";
 import { notePath } from "../text/notePath";
-import { favoriteNotes, notesByFolder, recentNotes } from "./sidebarLists";
 
 export function useSidebar(onClose: () => void) {
   const navigate = useNavigate();
@@ -29,10 +29,7 @@ export function useSidebar(onClose: () => void) {
   const [folderRefusal, setFolderRefusal] = useState<string | null>(null);
   const loaded = useRef(false);
   // Worked out once per list, not at every render of the sidebar: the list may hold a hundred thousand notes.
-  const lists = useMemo(
-    () => ({ favorites: favoriteNotes(documents), recent: recentNotes(documents), byFolder: notesByFolder(documents) }),
-    [documents],
-  );
+  const lists = useMemo(() => noteListViews(documents), [documents]);
 
   useEffect(() => {
     if (loaded.current) return;

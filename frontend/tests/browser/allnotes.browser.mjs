@@ -2,8 +2,9 @@
 // against a real back-end: opened at its address it shows the newest notes
 // while the whole list is on its way and says that it is loading, then lists
 // every note in the list's order, each reachable by scrolling, with the
-// counts, the filter, the selection and the keyboard right; and the
-// sidebar's many favourites, drawn a screenful at a time, each reached by Tab.
+// counts, the filter, the selection and the keyboard right; the sidebar's
+// many favourites, drawn a screenful at a time, each reached by Tab; and a
+// visit with the list loaded showing what changed since.
 import assert from "node:assert/strict";
 import { browserSuite, eventually, invokeBackEnd, visible } from "./harness.mjs";
 import { firstSignIn } from "./vault.mjs";
@@ -199,6 +200,28 @@ export default browserSuite({
           reached,
           favourites.map((note) => note.title),
         );
+      },
+    ],
+    [
+      "a visit to All notes with the list loaded shows a change made since, even one that keeps the list's length",
+      async ({ serve, page }) => {
+        const features = page.getByRole("navigation", { name: "Features" });
+        await features.getByRole("button", { name: /^All notes/ }).click();
+        const list = await invokeBackEnd(serve, "list_documents", {});
+        await eventually("the whole list", () => counts(page), `${list.length} shown · 0 selected`);
+        // Renamed behind the page's back, to a title as long as before: the list's answer keeps its size.
+        const oldest = list.at(-1);
+        const renamed = oldest.title.replace("Long note", "Long nope");
+        await invokeBackEnd(serve, "update_document", { id: oldest.id, title: renamed });
+        await features.getByRole("button", { name: /^Tasks/ }).click();
+        await features.getByRole("button", { name: /^All notes/ }).click();
+        await eventually(
+          "the renamed note first, as the newest change",
+          async () => (await drawnIds(page))[0],
+          oldest.id,
+        );
+        await visible(page.getByRole("button", { name: renamed, exact: true }));
+        await eventually("every note still counted", () => counts(page), `${list.length} shown · 0 selected`);
       },
     ],
   ],

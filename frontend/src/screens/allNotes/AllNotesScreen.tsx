@@ -7,6 +7,7 @@ import { useCallback, useEffect, useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { cn } from "../../text/cn";
 import { useDocumentStore } from "../../stores/documentStore";
+import { noteListViews } from "../../stores/noteListViews";
 import { errorText } from "../../backend/errorText";
 import { IconButton } from "../../ui/IconButton";
 import { documentClient } from "../../backend/clients/documentClient";
@@ -17,7 +18,6 @@ import {
   everyShownSelected,
   keepShown,
   matchingNotes,
-  newestFirst,
   toggleAll,
   toggleOne,
   type BulkAction,
@@ -42,9 +42,10 @@ export function AllNotesScreen() {
   const [success, setSuccess] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
 
-  // Sorted when the list changes, filtered when a filter does: a key in the title filter sorts nothing.
-  const sorted = useMemo(() => newestFirst(documents), [documents]);
-  const shown = useMemo(() => matchingNotes(sorted, titleFilter, folderFilter), [sorted, titleFilter, folderFilter]);
+  // Sorted when the list changes (a list read from the back-end comes sorted), filtered when a filter
+  // does: a key in the title filter sorts nothing.
+  const views = useMemo(() => noteListViews(documents), [documents]);
+  const shown = useMemo(() => matchingNotes(views, titleFilter, folderFilter), [views, titleFilter, folderFilter]);
   useEffect(() => setSelection((current) => keepShown(current, shown)), [shown]);
   const folderNames = useMemo(() => new Map(folders.map((folder) => [folder.id, folder.name])), [folders]);
   const chosen = useMemo(() => new Set(selection), [selection]);

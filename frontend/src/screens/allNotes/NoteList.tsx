@@ -9,7 +9,7 @@ import { rowSlot, useRowWindow } from "../../ui/rowWindow";
 import { NoteRow, ROW_HEIGHT } from "./NoteRow";
 
 interface NoteListProps {
-  notes: Document[];
+  notes: readonly Document[];
   /** What the list says when it shows no note. */
   emptyText: string;
   folderNames: ReadonlyMap<string, string>;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { note } from "../../testKit/testRecords";
-import { bulkDoneMessage, keepShown, newestFirst, shownNotes, toggleAll, toggleOne } from "./noteSelection";
+import { bulkDoneMessage, keepShown, shownNotes, toggleAll, toggleOne } from "./noteSelection";
 
 const notes = [
   note("a", { title: "Alpha plan", folder_id: "f1", updated_at: "2026-01-02T10:00:00Z" }),
@@ -8,7 +8,7 @@ const notes = [
   note("c", { title: "Beta PLAN", folder_id: "f2", updated_at: "2026-01-03T09:00:00Z" }),
   note("d", { title: "Gamma", folder_id: "f1", updated_at: "2026-01-01T00:00:00Z" }),
 ];
-const ids = (list: { id: string }[]) => list.map((entry) => entry.id);
+const ids = (list: readonly { id: string }[]) => list.map((entry) => entry.id);
 
 describe("shownNotes", () => {
   it.each([
@@ -20,26 +20,6 @@ describe("shownNotes", () => {
     ["", "gone", []],
   ])("title %j in folder %j", (title, folder, expected) => {
     expect(ids(shownNotes(notes, title, folder))).toEqual(expected);
-  });
-});
-
-describe("newestFirst", () => {
-  const at = (id: string, updated_at: string) => note(id, { updated_at });
-  it.each([
-    [
-      "already in order",
-      [at("x", "2026-01-03T00:00:00Z"), at("y", "2026-01-03T00:00:00Z"), at("z", "2026-01-01T00:00:00Z"), at("w", "")],
-      ["x", "y", "z", "w"],
-    ],
-    [
-      "out of order",
-      [at("w", ""), at("z", "2026-01-01T00:00:00Z"), at("x", "2026-01-03T00:00:00Z"), at("y", "2026-01-03T00:00:00Z")],
-      ["x", "y", "z", "w"],
-    ],
-    ["unreadable times among others", [at("u", "soon"), at("z", "2026-01-01T00:00:00Z"), at("w", "")], ["z", "u", "w"]],
-  ])("%s: equal and unreadable times keep the list's order", (_, list, expected) => {
-    expect(ids(newestFirst(list))).toEqual(expected);
-    expect(newestFirst(list)).not.toBe(list);
   });
 });
 

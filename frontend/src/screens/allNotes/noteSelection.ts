@@ -1,41 +1,33 @@
 // The all-notes screen's list and selection: the notes a title and folder
 // filter show, newest change first, and how the selection follows them.
 import type { Document } from "../../backend/records";
+import { noteListViews, type NoteListViews } from "../../stores/noteListViews";
 import { counted } from "../../ui/counted";
 
 export const shownTitle = (title: string) => title || "Untitled";
 
-/** The notes newest change first; notes changed at the same time, or at no readable time, keep the list's order. */
-export function newestFirst(documents: readonly Document[]): Document[] {
-  const times = documents.map((document) => Date.parse(document.updated_at) || 0);
-  // The back-end lists the newest change first already: such a list is kept as it is, without a sort.
-  let inOrder = true;
-  for (let i = 1; inOrder && i < times.length; i += 1) inOrder = times[i - 1]! >= times[i]!;
-  if (inOrder) return [...documents];
-  return times
-    .map((_, at) => at)
-    .sort((a, b) => times[b]! - times[a]!)
-    .map((at) => documents[at]!);
-}
-
 /**
- * The notes of `sorted` in the folder and with the title asked for, in its
- * order; `sorted` itself when nothing filters. Sorted once per list and
- * filtered per key: a stable sort and a filter give the same notes in either
- * order, and a key then costs one pass over the titles, not a sort.
+ * The notes of `views.newestFirst` in the folder and with the title asked
+ * for, in its order; that list itself when nothing filters. Sorted once per
+ * list and filtered per key: a stable sort and a filter give the same notes
+ * in either order, and a key then costs one pass over the lower-cased
+ * titles, not a sort.
  */
-export function matchingNotes(sorted: Document[], titleFilter: string, folderFilter: string): Document[] {
+export function matchingNotes(views: NoteListViews, titleFilter: string, folderFilter: string): readonly Document[] {
   const needle = titleFilter.trim().toLowerCase();
-  if (needle === "" && folderFilter === "") return sorted;
-  return sorted.filter(
-    (document) =>
-      (folderFilter === "" || document.folder_id === folderFilter) &&
-      shownTitle(document.title).toLowerCase().includes(needle),
-  );
+  const { newestFirst, lowerTitles } = views;
+  if (needle === "" && folderFilter === "") return newestFirst;
+  const shown: Document[] = [];
+  for (let at = 0; at < newestFirst.length; at += 1) {
+    const document = newestFirst[at]!;
+    if ((folderFilter === "" || document.folder_id === folderFilter) && lowerTitles[at]!.includes(needle))
+      shown.push(document);
+  }
+  return shown;
 }
 
-export function shownNotes(documents: readonly Document[], titleFilter: string, folderFilter: string): Document[] {
-  return matchingNotes(newestFirst(documents), titleFilter, folderFilter);
+export function shownNotes(documents: readonly Document[], titleFilter: string, folderFilter: string) {
+  return matchingNotes(noteListViews(documents), titleFilter, folderFilter);
 }
 
 /** The selection without the notes no longer shown, in the order they were chosen. */

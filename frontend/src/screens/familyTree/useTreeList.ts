@@ -6,7 +6,7 @@
 // tab showing that it is loading meanwhile.
 import { useEffect, useState } from "react";
 import type { FamilyTree } from "../../familyTree/records";
-import { runInSlices, runWhole, type Steps } from "../../familyTree/slicedWork";
+import { runInSlices, runWhole, type Steps } from "../../webView/slicedWork";
 
 /** Trees of at most this many people and families are worked out at once: a few milliseconds. */
 const AT_ONCE = 2000;

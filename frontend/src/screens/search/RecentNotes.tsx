@@ -1,12 +1,12 @@
 // The five notes edited last, shown while the query box is empty.
 import type { Document } from "../../backend/records";
+import { noteListViews } from "../../stores/noteListViews";
 import { formatLocalDate } from "../../text/localDates";
 
 export function RecentNotes({ notes, onOpen }: { notes: readonly Document[]; onOpen(id: string): void }) {
   if (notes.length === 0) return <p className="text-muted-foreground">No documents yet. Create your first one!</p>;
-  const recent = [...notes]
-    .sort((a, b) => (a.updated_at < b.updated_at ? 1 : a.updated_at > b.updated_at ? -1 : 0))
-    .slice(0, 5);
+  // The list's own view, worked out once per list (the sidebar shows the same five): no sort of every note.
+  const { recent } = noteListViews(notes);
   return (
     <section aria-label="Recent notes">
       <h2 className="mb-3 text-sm font-semibold uppercase tracking-wide text-muted-foreground">Recent notes</h2>

@@ -3,6 +3,7 @@
 import { blockClient } from "../../backend/clients/blockClient";
 import { documentClient } from "../../backend/clients/documentClient";
 import type { Document, JsonObject, SplitResult } from "../../backend/records";
+import { prepareNoteListViews } from "../noteListViews";
 import { downloadVaultArchive, type ZipProgress } from "../vaultArchive";
 import { failureRules } from "./failureRules";
 import { withNoteFields } from "./noteListEdits";
@@ -50,6 +51,14 @@ export const notesSlice: Slice<NoteState & NoteActions> =
       loadDocuments: (folderId) =>
         attempt("loading", "Failed to load documents:", async () => {
           const documents = await notes.list(folderId);
+          const arrived = get().documents;
+          // The list's views are made ready first, a slice at a time: taking the list is then one quick step.
+          await prepareNoteListViews(documents);
+          // A list the store changed meanwhile (a later read taken, a note added or changed here) holds what
+          // this answer does not: taking it would undo that change, so the list is read again instead.
+          // The same answer shared by two loads is taken once.
+          const held = get().documents;
+          if (held !== arrived && held !== documents) return get().loadDocuments(folderId);
           set({ documents, isLoading: false });
         }),
 

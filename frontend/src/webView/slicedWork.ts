@@ -1,8 +1,9 @@
-// Long computations over a large tree written as steps: a generator that
-// yields wherever it may pause. Run whole (runWhole) it answers at once, as a
-// plain function would; run in slices (runInSlices) it works a few
-// milliseconds at a time and lets the page draw between them, so a tree of
-// fifty thousand people never holds a frame back for long.
+// Long computations over many records (a family tree's people, a vault's
+// notes) written as steps: a generator that yields wherever it may pause. Run
+// whole (runWhole) it answers at once, as a plain function would; run in
+// slices (runInSlices) it works a few milliseconds at a time and lets the
+// page draw between them, so fifty thousand people or a hundred thousand
+// notes never hold a frame back for long.
 
 /** A computation that yields where the page may draw, and returns its answer. */
 export type Steps<T> = Generator<void, T, void>;
@@ -81,5 +82,5 @@ export function* sortSteps<T>(items: readonly T[], compare: (a: T, b: T) => numb
   return from;
 }
 
-/** Records handled within one step of a loop over a tree's people or families. */
+/** Records handled within one step of a loop over records (a tree's people or families, notes). */
 export const RECORD_STEP = 500;

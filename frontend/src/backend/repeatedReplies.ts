@@ -1,0 +1,44 @@
+// The same answer again for a large read whose bytes did not change. Screens
+// read the whole note list each time they open, so that a change made since
+// shows; over a hundred thousand notes the reply is tens of megabytes, and
+// parsing it again makes a second list of every note, which the page then
+// takes in place of the first, although nothing in it changed. A read's last
+// reply is therefore kept with its bytes (held by the browser, outside the
+// page's memory): when the next reply to the same call has the very same
+// bytes, the answer is the one already made from them, the same object, so
+// the store that holds it sees no change. Any other reply is read afresh.
+import { piecesOf, readReplyPieces, READ_BYTES } from "./replyReader";
+
+/** Whether the two bodies hold the same bytes, compared a piece at a time. */
+async function sameBytes(a: Blob, b: Blob): Promise<boolean> {
+  if (a.size !== b.size) return false;
+  for (let at = 0; at < a.size; at += READ_BYTES) {
+    const [x, y] = await Promise.all([
+      a.slice(at, at + READ_BYTES).arrayBuffer(),
+      b.slice(at, at + READ_BYTES).arrayBuffer(),
+    ]);
+    // Compared four bytes at a time where the piece allows it, then byte by byte.
+    const words = Math.floor(x.byteLength / 4);
+    const xWords = new Uint32Array(x, 0, words);
+    const yWords = new Uint32Array(y, 0, words);
+    for (let i = 0; i < words; i += 1) if (xWords[i] !== yWords[i]) return false;
+    const xBytes = new Uint8Array(x);
+    const yBytes = new Uint8Array(y);
+    for (let i = words * 4; i < xBytes.length; i += 1) if (xBytes[i] !== yBytes[i]) return false;
+  }
+  return true;
+}
+
+export class RepeatedReplies {
+  private readonly last = new Map<string, { bytes: Blob; reply: unknown }>();
+
+  /** The reply of `response` to the call `key` (its name and arguments), as readReply answers it. */
+  async read(key: string, response: Response): Promise<unknown> {
+    const bytes = await response.blob();
+    const before = this.last.get(key);
+    if (before && (await sameBytes(before.bytes, bytes))) return before.reply;
+    const reply = await readReplyPieces(piecesOf(bytes));
+    this.last.set(key, { bytes, reply });
+    return reply;
+  }
+}

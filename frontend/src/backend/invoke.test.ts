@@ -9,6 +9,7 @@ import {
   outlivingThePage,
   readEnvelope,
 } from "./invoke";
+import { SLICED_REPLY_LENGTH } from "./replyReader";
 
 describe("readEnvelope", () => {
   it.each([
@@ -106,6 +107,27 @@ describe("invoke", () => {
       "bulk_trash_documents",
       "list_documents",
     ]);
+  });
+
+  it("the desktop bridge's long note list, sent again with the same text, answers the same list", async () => {
+    const list = (title: string) =>
+      JSON.stringify({ ok: Array.from({ length: 20000 }, (_, i) => ({ id: `n${i}`, title: `${title} ${i} é` })) });
+    const [first, renamed] = [list("Note"), list("Nope")];
+    expect(first.length).toBeGreaterThanOrEqual(SLICED_REPLY_LENGTH);
+    let reply = first;
+    // Each reply a text of its own, as the bridge hands over a new one each time.
+    window.__OSTRAVELLIUM_IPC__ = async () => [reply].join("");
+    const read = await invoke("list_documents", {});
+    expect(read).toEqual(JSON.parse(first).ok);
+    expect(await invoke("list_documents", {})).toBe(read);
+    const inFolder = await invoke("list_documents", { folderId: "f" });
+    expect(inFolder).toEqual(read);
+    expect(inFolder).not.toBe(read);
+    reply = renamed;
+    const changed = await invoke("list_documents", {});
+    expect(changed).toEqual(JSON.parse(renamed).ok);
+    reply = '{"err":"Sign in first."}';
+    await expect(invoke("list_documents", {})).rejects.toBe("Sign in first.");
   });
 
   it("rejects with the message string of the envelope or of a thrown error", async () => {

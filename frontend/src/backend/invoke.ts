@@ -7,7 +7,7 @@ import type { CommandName, CommandResult, InvokeArgs } from "./commands";
 import { RepeatedReplies } from "./repeatedReplies";
 import { SHARED_READS, SharedReads } from "./sharedReads";
 import { errorText } from "./errorText";
-import { notJson, readReply } from "./replyReader";
+import { notJson, readReplyBody, SLICED_REPLY_LENGTH, type ReplyBody } from "./replyReader";
 
 type Payload = Record<string, unknown> | ArrayBuffer | Uint8Array;
 
@@ -108,8 +108,20 @@ function bodySize(body: string | ArrayBuffer | Uint8Array): number {
 
 const repeatedReplies = new RepeatedReplies();
 
+const isBytes = (payload: Payload): payload is ArrayBuffer | Uint8Array =>
+  payload instanceof ArrayBuffer || payload instanceof Uint8Array;
+
+/** The reply `body` to the call `name` with `payload`, read in slices where it is long (replyReader.ts). */
+function readCallReply(name: string, payload: Payload, body: ReplyBody): Promise<unknown> {
+  // The large reads, asked again each time a screen opens, answer as before when their bytes are the same.
+  if (!isBytes(payload) && SHARED_READS.has(name)) {
+    return repeatedReplies.readBody(`${name} ${JSON.stringify(payload)}`, body);
+  }
+  return readReplyBody(body);
+}
+
 async function overHttp(name: string, payload: Payload): Promise<unknown> {
-  const bytes = payload instanceof ArrayBuffer || payload instanceof Uint8Array;
+  const bytes = isBytes(payload);
   const body = bytes ? payload : JSON.stringify(payload);
   const response = await fetch(`/ipc/${encodeURIComponent(name)}`, {
     method: "POST",
@@ -123,16 +135,22 @@ async function overHttp(name: string, payload: Payload): Promise<unknown> {
   if (!response.ok) {
     throw `The back-end refused the call (HTTP ${response.status}).`;
   }
-  // The large reads, asked again each time a screen opens, answer as before when their bytes are the same.
-  if (typeof body === "string" && SHARED_READS.has(name)) return repeatedReplies.read(`${name} ${body}`, response);
-  return readReply(response);
+  return readCallReply(name, payload, await response.blob());
 }
 
 async function sendOnce(name: string, payload: Payload): Promise<unknown> {
   let reply: unknown;
   try {
     const ipc = window.__OSTRAVELLIUM_IPC__;
-    reply = typeof ipc === "function" ? await ipc(name, payload) : await overHttp(name, payload);
+    if (typeof ipc === "function") {
+      reply = await ipc(name, payload);
+      // The desktop window's reply is one text; a long one is read as the HTTP path reads its bytes.
+      if (typeof reply === "string" && reply.length >= SLICED_REPLY_LENGTH) {
+        reply = await readCallReply(name, payload, reply);
+      }
+    } else {
+      reply = await overHttp(name, payload);
+    }
   } catch (failure) {
     throw errorText(failure);
   }

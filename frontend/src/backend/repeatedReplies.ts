@@ -7,7 +7,9 @@
 // page's memory): when the next reply to the same call has the very same
 // bytes, the answer is the one already made from them, the same object, so
 // the store that holds it sees no change. Any other reply is read afresh.
-import { piecesOf, readReplyPieces, READ_BYTES } from "./replyReader";
+// Inside the desktop window the reply is one text, kept and compared the same
+// way.
+import { readReplyBody, READ_BYTES, slicedPauses, type ReplyBody } from "./replyReader";
 
 /** Whether the two bodies hold the same bytes, compared a piece at a time. */
 async function sameBytes(a: Blob, b: Blob): Promise<boolean> {
@@ -29,16 +31,39 @@ async function sameBytes(a: Blob, b: Blob): Promise<boolean> {
   return true;
 }
 
+/** Whether the two texts are the same, compared a part at a time with the page's work let in between. */
+async function sameText(a: string, b: string): Promise<boolean> {
+  if (a.length !== b.length) return false;
+  const pause = slicedPauses();
+  for (let at = 0; at < a.length; at += READ_BYTES) {
+    if (a.slice(at, at + READ_BYTES) !== b.slice(at, at + READ_BYTES)) return false;
+    await pause();
+  }
+  return true;
+}
+
+/** Whether the two bodies are the same; a text and gathered bytes count as different. */
+function sameBody(a: ReplyBody, b: ReplyBody): Promise<boolean> {
+  if (typeof a === "string" || typeof b === "string") {
+    return typeof a === "string" && typeof b === "string" ? sameText(a, b) : Promise.resolve(false);
+  }
+  return sameBytes(a, b);
+}
+
 export class RepeatedReplies {
-  private readonly last = new Map<string, { bytes: Blob; reply: unknown }>();
+  private readonly last = new Map<string, { body: ReplyBody; reply: unknown }>();
 
   /** The reply of `response` to the call `key` (its name and arguments), as readReply answers it. */
   async read(key: string, response: Response): Promise<unknown> {
-    const bytes = await response.blob();
+    return this.readBody(key, await response.blob());
+  }
+
+  /** The reply whose body is `body` to the call `key`, as readReplyBody answers it. */
+  async readBody(key: string, body: ReplyBody): Promise<unknown> {
     const before = this.last.get(key);
-    if (before && (await sameBytes(before.bytes, bytes))) return before.reply;
-    const reply = await readReplyPieces(piecesOf(bytes));
-    this.last.set(key, { bytes, reply });
+    if (before && (await sameBody(before.body, body))) return before.reply;
+    const reply = await readReplyBody(body);
+    this.last.set(key, { body, reply });
     return reply;
   }
 }

@@ -7,9 +7,15 @@
 // whose result is a list ({"ok":[...]}) is parsed a slice of elements at a
 // time, with the page's other work let in between slices; the result is the
 // same list. Any other reply is handed back as its text, for readEnvelope.
+// Inside the desktop window the reply comes as one text instead; a long one
+// is read the same way, a piece of the text at a time.
 
-/** The start of a reply whose result is a list. */
-const LIST_REPLY = /^\s*\{\s*"ok"\s*:\s*\[/;
+/** The start of a reply whose result is a list (white space as JSON has it). */
+const LIST_REPLY = /^[ \t\n\r]*\{[ \t\n\r]*"ok"[ \t\n\r]*:[ \t\n\r]*\[/;
+/** Text that is only white space, as JSON has it. */
+const BLANK = /^[ \t\n\r]*$/;
+/** What may follow a list reply's array: the envelope's closing brace and white space. */
+const LIST_REPLY_END = /^[ \t\n\r]*\}[ \t\n\r]*$/;
 /** Enough of a reply's start to tell whether it is a list reply. */
 const START_LENGTH = 16;
 /** The text scanned between two looks at the clock. */
@@ -20,6 +26,11 @@ export const READ_BYTES = 256 * 1024;
 const DECODED_BYTES = 256 * 1024;
 /** The longest stretch of reading before the page's other work is let in. */
 const SLICE_MS = 8;
+/**
+ * A reply text at least this long is read in slices; a shorter one is parsed
+ * at once, as it takes about a millisecond.
+ */
+export const SLICED_REPLY_LENGTH = READ_BYTES;
 
 const QUOTE = 34;
 const BACKSLASH = 92;
@@ -47,6 +58,19 @@ const letOthersIn = () =>
   });
 
 /**
+ * For a long piece of work done in steps: the pause to await between two
+ * steps, which lets the page's own work run once a slice of time is used up.
+ */
+export function slicedPauses(): () => Promise<void> {
+  let sliceStart = performance.now();
+  return async () => {
+    if (performance.now() - sliceStart < SLICE_MS) return;
+    await letOthersIn();
+    sliceStart = performance.now();
+  };
+}
+
+/**
  * The elements of a list reply's array, parsed in slices cut at the commas
  * between elements: the scanner follows strings and nesting so it cuts only
  * at the array's own commas.
@@ -59,6 +83,8 @@ class ListSlices {
   private scanned = 0;
   private depth = 0;
   private inString = false;
+  /** Whether the array was cut at a comma yet: from then on no element may be blank. */
+  private cut = false;
 
   constructor(private readonly start: string) {}
 
@@ -94,7 +120,9 @@ class ListSlices {
       } else if (c === CLOSE_BRACKET || c === CLOSE_BRACE) {
         this.depth -= 1;
         if (this.depth < 0) {
-          this.parse(text.slice(0, i));
+          // The array ends at its own closing bracket; a brace there is not JSON.
+          if (c !== CLOSE_BRACKET) throw notJson(this.start);
+          this.parse(text.slice(0, i), true);
           this.tail = text.slice(i + 1);
           this.pending = "";
           return false;
@@ -105,7 +133,7 @@ class ListSlices {
       i += 1;
     }
     if (cut >= 0) {
-      this.parse(text.slice(0, cut));
+      this.parse(text.slice(0, cut), false);
       this.pending = text.slice(cut + 1);
       this.scanned = i - cut - 1;
     } else {
@@ -114,8 +142,15 @@ class ListSlices {
     return this.scanned < this.pending.length;
   }
 
-  private parse(elements: string) {
-    if (elements.trim() === "") return;
+  /** Parses the elements before a cut; `last` when the array's closing bracket ends them. */
+  private parse(elements: string, last: boolean) {
+    const cutBefore = this.cut;
+    this.cut = this.cut || !last;
+    // Only an empty array has no element; a blank one beside a comma is not JSON.
+    if (BLANK.test(elements)) {
+      if (last && !cutBefore) return;
+      throw notJson(this.start);
+    }
     let parsed: unknown[];
     try {
       parsed = JSON.parse(`[${elements}]`) as unknown[];
@@ -129,11 +164,30 @@ class ListSlices {
 /** How a reply is being read: not known yet (its start is short), as a list, or whole. */
 type Reading = { kind: "start" } | { kind: "list"; slices: ListSlices } | { kind: "whole"; parts: string[] };
 
+/** A reply's body as it came: its bytes gathered by the browser, or the desktop window's one text. */
+export type ReplyBody = Blob | string;
+
 /** The bytes of `body`, a piece of at most READ_BYTES at a time. */
 export async function* piecesOf(body: Blob): AsyncGenerator<Uint8Array> {
   for (let at = 0; at < body.size; at += READ_BYTES) {
     yield new Uint8Array(await body.slice(at, at + READ_BYTES).arrayBuffer());
   }
+}
+
+/** The text of `pieces`, decoded a part of at most DECODED_BYTES at a time: decoding megabytes at once is a long task of its own. */
+async function* decoded(pieces: AsyncIterable<Uint8Array>): AsyncGenerator<string> {
+  const decoder = new TextDecoder();
+  for await (const value of pieces) {
+    for (let at = 0; at < value.length; at += DECODED_BYTES) {
+      yield decoder.decode(value.subarray(at, at + DECODED_BYTES), { stream: true });
+    }
+  }
+  yield decoder.decode();
+}
+
+/** The parts of `text`, each at most READ_BYTES characters. */
+async function* partsOf(text: string): AsyncGenerator<string> {
+  for (let at = 0; at < text.length; at += READ_BYTES) yield text.slice(at, at + READ_BYTES);
 }
 
 /**
@@ -142,16 +196,40 @@ export async function* piecesOf(body: Blob): AsyncGenerator<Uint8Array> {
  * not JSON, as readEnvelope does for a text.
  */
 export async function readReply(response: Response): Promise<unknown> {
-  return readReplyPieces(piecesOf(await response.blob()));
+  return readReplyBody(await response.blob());
+}
+
+/** The reply whose body is `body`, as readReply answers it. */
+export function readReplyBody(body: ReplyBody): Promise<unknown> {
+  return typeof body === "string" ? readReplyText(body) : readReplyPieces(piecesOf(body));
 }
 
 /** The reply whose bytes are `pieces`, in order, as readReply answers it. */
-export async function readReplyPieces(pieces: AsyncIterable<Uint8Array>): Promise<unknown> {
-  const decoder = new TextDecoder();
+export function readReplyPieces(pieces: AsyncIterable<Uint8Array>): Promise<unknown> {
+  return readReplyParts(decoded(pieces));
+}
+
+/**
+ * The reply whose text is `text`, as readReply answers it. A short text, and
+ * any reply but a list, is handed back as it is; a list reply that the
+ * slices cannot read is handed back too, so readEnvelope answers exactly what
+ * it answers for the whole text.
+ */
+export async function readReplyText(text: string): Promise<unknown> {
+  if (text.length < SLICED_REPLY_LENGTH || !LIST_REPLY.test(text)) return text;
+  try {
+    return await readReplyParts(partsOf(text));
+  } catch {
+    return text;
+  }
+}
+
+/** The reply whose text is `parts`, in order. */
+async function readReplyParts(parts: AsyncIterable<string>): Promise<unknown> {
   let start = "";
   // Widened on purpose: the reading helper below changes it.
   let reading = { kind: "start" } as Reading;
-  let sliceStart = performance.now();
+  const pause = slicedPauses();
   const take = async (text: string) => {
     if (reading.kind === "start") {
       start += text;
@@ -167,24 +245,14 @@ export async function readReplyPieces(pieces: AsyncIterable<Uint8Array>): Promis
     reading.slices.add(text);
     while (reading.slices.step()) await pause();
   };
-  // Between two pieces of work, the page's own work runs once a slice of time is used up.
-  const pause = async () => {
-    if (performance.now() - sliceStart < SLICE_MS) return;
-    await letOthersIn();
-    sliceStart = performance.now();
-  };
-  for await (const value of pieces) {
-    // A large piece of bytes is decoded in parts: decoding megabytes at once is a long task of its own.
-    for (let at = 0; at < value.length; at += DECODED_BYTES) {
-      await take(decoder.decode(value.subarray(at, at + DECODED_BYTES), { stream: true }));
-      await pause();
-    }
+  for await (const text of parts) {
+    await take(text);
+    await pause();
   }
-  await take(decoder.decode());
   // A reply shorter than a list reply's start is read as any other.
   if (reading.kind === "start") return start;
   if (reading.kind === "whole") return reading.parts.join("");
   const { tail, items } = reading.slices;
-  if (tail === null || tail.trim() !== "}") throw notJson(start);
+  if (tail === null || !LIST_REPLY_END.test(tail)) throw notJson(start);
   return { ok: items };
 }

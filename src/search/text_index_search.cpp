@@ -77,24 +77,36 @@ void parse_counts(std::string_view text, std::vector<int>& counts) {
   }
 }
 
-// Whether at least half the indexed notes hold one of the excluded phrases.
-// Only then does testing every candidate's body within the match pay for
-// itself: a note dropped there is one the search need not read, and the
-// search reads only candidates until it has its hits, so with fewer notes
-// holding them most of those it reads are hits anyway, while the test
-// costs a little for every candidate.
+// How many indexed notes, the first by their row in the index, tell whether
+// half the notes hold an excluded phrase.
+constexpr std::int64_t kNotesSampledForExcluded = 2000;
+
+// Whether at least half the indexed notes hold one of the excluded phrases,
+// judged on a sample: the first notes by their row in the index. Only then
+// does testing every candidate's body within the match pay for itself: a
+// note dropped there is one the search need not read, and the search reads
+// only candidates until it has its hits, so with fewer notes holding them
+// most of those it reads are hits anyway, while the test costs a little for
+// every candidate. Either way the answer is the same; the sample keeps the
+// choice from costing a pass over a word most notes hold.
 db::StorageResult<bool> held_by_half_the_notes(db::Connection& conn,
                                                const std::vector<std::vector<std::string>>& excluded) {
   std::vector<std::string> any;
   for (const std::vector<std::string>& phrases : excluded) any.insert(any.end(), phrases.begin(), phrases.end());
   const std::string expression = match_expression(std::vector<std::vector<std::string>>{std::move(any)}, {});
-  const auto number = [](const db::Row& row) { return row.int64(0); };
-  OV_TRY(const std::int64_t notes, conn.query_one("SELECT count(*) FROM search_text_notes", {}, number));
-  const std::int64_t half = (notes + 1) / 2;
+  std::int64_t sampled = 0, last_rowid = 0;
+  OV_CHECK(conn.each_row(
+      "SELECT count(*), coalesce(max(rowid), 0) FROM (SELECT rowid FROM search_text_notes ORDER BY rowid LIMIT ?1)",
+      {kNotesSampledForExcluded}, [&](const db::Row& row) -> db::StorageResult<void> {
+        OV_TRY(sampled, row.int64(0));
+        OV_TRY(last_rowid, row.int64(1));
+        return {};
+      }));
+  if (sampled == 0) return false;
   OV_TRY(const std::int64_t holding,
-         conn.query_one("SELECT count(*) FROM (SELECT 1 FROM search_text WHERE search_text MATCH ?1 LIMIT ?2)",
-                        {std::string_view(expression), half}, number));
-  return holding >= half;
+         conn.query_one("SELECT count(*) FROM search_text WHERE search_text MATCH ?1 AND rowid <= ?2",
+                        {std::string_view(expression), last_rowid}, [](const db::Row& row) { return row.int64(0); }));
+  return 2 * holding >= sampled;
 }
 
 // Every note the index names for the words, with its bound where the counts

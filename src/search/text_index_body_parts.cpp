@@ -113,6 +113,22 @@ BodyHoldsState* state_of(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_
 
 constexpr int kBodyColumn = 1;
 
+// Calls `place` with each character offset at which `phrase` occurs in the
+// body column, in order, until it answers true; SQLite's code of a failed
+// walk, else SQLITE_OK.
+template <typename Place>
+int each_body_place(const Fts5ExtensionApi* api, Fts5Context* fts, std::size_t phrase, Place place) {
+  Fts5PhraseIter places;
+  int column = 0, offset = 0;
+  if (const int rc = api->xPhraseFirst(fts, static_cast<int>(phrase), &places, &column, &offset); rc != SQLITE_OK) {
+    return rc;
+  }
+  for (; column >= 0 && column <= kBodyColumn; api->xPhraseNext(fts, &places, &column, &offset)) {
+    if (column == kBodyColumn && place(static_cast<std::size_t>(offset))) break;
+  }
+  return SQLITE_OK;
+}
+
 }  // namespace
 
 std::size_t BodyPartsWriter::add(std::string_view raw, std::string_view lowered, std::size_t start) {
@@ -216,36 +232,33 @@ void answer_body_holds(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_co
   for (std::size_t phrase = 0; phrase < phrases; ++phrase) {
     const std::size_t length = state->layout[phrase];
     if (length == 0) continue;
-    Fts5PhraseIter places;
-    int column = 0, offset = 0;
-    if (const int rc = api->xPhraseFirst(fts, static_cast<int>(phrase), &places, &column, &offset); rc != SQLITE_OK) {
-      sqlite3_result_error_code(context, rc);
-      return;
-    }
-    for (; column >= 0 && column <= kBodyColumn; api->xPhraseNext(fts, &places, &column, &offset)) {
-      if (column != kBodyColumn) continue;
-      const auto at = static_cast<std::size_t>(offset);
+    const int rc = each_body_place(api, fts, phrase, [&](std::size_t at) {
       const auto part = parts.part_at(at);
-      if (!part || *part == 0 || state->picked[*part] || parts.changed_within(at, at + length)) continue;
+      if (!part || *part == 0 || state->picked[*part] || parts.changed_within(at, at + length)) return false;
       state->picked[*part] = 1;
       any_picked = true;
+      return false;
+    });
+    if (rc != SQLITE_OK) {
+      sqlite3_result_error_code(context, rc);
+      return;
     }
   }
   for (std::size_t phrase = 0; phrase < phrases; ++phrase) {
     if (state->layout[phrase] != 0) continue;
-    Fts5PhraseIter places;
-    int column = 0, offset = 0;
-    if (const int rc = api->xPhraseFirst(fts, static_cast<int>(phrase), &places, &column, &offset); rc != SQLITE_OK) {
+    bool held = false;
+    const int rc = each_body_place(api, fts, phrase, [&](std::size_t at) {
+      const auto part = parts.part_at(at);
+      held = part && (any_picked ? *part > 0 && state->picked[*part] : *part == 0);
+      return held;
+    });
+    if (rc != SQLITE_OK) {
       sqlite3_result_error_code(context, rc);
       return;
     }
-    for (; column >= 0 && column <= kBodyColumn; api->xPhraseNext(fts, &places, &column, &offset)) {
-      if (column != kBodyColumn) continue;
-      const auto part = parts.part_at(static_cast<std::size_t>(offset));
-      if (part && (any_picked ? *part > 0 && state->picked[*part] : *part == 0)) {
-        sqlite3_result_int(context, 1);
-        return;
-      }
+    if (held) {
+      sqlite3_result_int(context, 1);
+      return;
     }
   }
   sqlite3_result_int(context, 0);

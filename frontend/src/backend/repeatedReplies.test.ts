@@ -22,8 +22,8 @@ describe("a read asked again", () => {
   it("with the same bytes answers the same object; with other bytes, the new answer", async () => {
     expect(long.length).toBeGreaterThan(2 * READ_BYTES);
     const replies = new RepeatedReplies();
-    const first = readEnvelope(await replies.read("list_documents {}", new Response(long)));
-    expect(readEnvelope(await replies.read("list_documents {}", new Response(long)))).toBe(first);
+    const first = readEnvelope(await replies.readBody("list_documents {}", await new Response(long).blob()));
+    expect(readEnvelope(await replies.readBody("list_documents {}", await new Response(long).blob()))).toBe(first);
 
     const changes: Array<[string, string]> = [
       ["the first note renamed, same length", list(40000, (i) => (i === 0 ? "Nope 0" : `Note ${i}`))],
@@ -33,7 +33,7 @@ describe("a read asked again", () => {
     ];
     let before = first;
     for (const [what, reply] of changes) {
-      const answer = await outcome(() => replies.read("list_documents {}", new Response(reply)));
+      const answer = await outcome(async () => replies.readBody("list_documents {}", await new Response(reply).blob()));
       expect(answer, what).toEqual(await outcome(() => reply));
       expect(answer, what).not.toBe(before);
       before = answer;
@@ -42,8 +42,8 @@ describe("a read asked again", () => {
 
   it("answers nothing kept for another call", async () => {
     const replies = new RepeatedReplies();
-    const all = readEnvelope(await replies.read("list_documents {}", new Response(long)));
-    const first = readEnvelope(await replies.read('list_documents {"limit":50}', new Response(long)));
+    const all = readEnvelope(await replies.readBody("list_documents {}", await new Response(long).blob()));
+    const first = readEnvelope(await replies.readBody('list_documents {"limit":50}', await new Response(long).blob()));
     expect(first).toEqual(all);
     expect(first).not.toBe(all);
   });

@@ -53,11 +53,6 @@ function sameBody(a: ReplyBody, b: ReplyBody): Promise<boolean> {
 export class RepeatedReplies {
   private readonly last = new Map<string, { body: ReplyBody; reply: unknown }>();
 
-  /** The reply of `response` to the call `key` (its name and arguments), as readReply answers it. */
-  async read(key: string, response: Response): Promise<unknown> {
-    return this.readBody(key, await response.blob());
-  }
-
   /** The reply whose body is `body` to the call `key`, as readReplyBody answers it. */
   async readBody(key: string, body: ReplyBody): Promise<unknown> {
     const before = this.last.get(key);

@@ -5,8 +5,8 @@ import { memo } from "react";
 import { cn } from "../../text/cn";
 import { IconButton } from "../../ui/IconButton";
 import type { Document } from "../../backend/records";
-import { shownTitle } from "./noteSelection";
 import { formatLocalDate } from "../../text/localDates";
+import { noteTitle } from "../../text/noteTitle";
 
 export const ROW_HEIGHT = 64;
 
@@ -25,7 +25,7 @@ interface NoteRowProps {
 // and those into the elements of the rows it took away (rowSlot). It is
 // placed by a transform, which moves it without laying out the list.
 export const NoteRow = memo(function NoteRow({ note, offset, folderName, chosen, onToggle, onOpen }: NoteRowProps) {
-  const title = shownTitle(note.title);
+  const title = noteTitle(note);
   return (
     <li
       style={{ height: ROW_HEIGHT, transform: `translateY(${offset}px)` }}

@@ -4,8 +4,6 @@ import type { Document } from "../../backend/records";
 import { noteListViews, type NoteListViews } from "../../stores/noteListViews";
 import { counted } from "../../ui/counted";
 
-export const shownTitle = (title: string) => title || "Untitled";
-
 /**
  * The notes of `views.newestFirst` in the folder and with the title asked
  * for, in its order; that list itself when nothing filters. Sorted once per

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { readEnvelope } from "./invoke";
-import { READ_BYTES, readReply, readReplyPieces, readReplyText, SLICED_REPLY_LENGTH } from "./replyReader";
+import { READ_BYTES, readReplyBody, readReplyPieces, readReplyText, SLICED_REPLY_LENGTH } from "./replyReader";
 
 /** The reply's bytes in pieces, cut at `cuts` (byte offsets). */
 async function* arriving(reply: string, cuts: number[]): AsyncGenerator<Uint8Array> {
@@ -44,7 +44,7 @@ const replies: Array<[string, string]> = [
   ["not JSON", "not json"],
 ];
 
-describe("readReply", () => {
+describe("readReplyBody", () => {
   it.each(replies)("%s, cut at every byte, is read as its whole text is", async (_, reply) => {
     const expected = await outcome(() => reply);
     const length = new TextEncoder().encode(reply).length;
@@ -72,7 +72,9 @@ describe("readReply", () => {
     ["a failure", '{"err":"Sign in first."}'],
     ["an empty body", ""],
   ])("%s, as a response, is read as its whole text is", async (_, reply) => {
-    expect(await outcome(() => readReply(new Response(reply)))).toEqual(await outcome(() => reply));
+    expect(await outcome(async () => readReplyBody(await new Response(reply).blob()))).toEqual(
+      await outcome(() => reply),
+    );
   });
 });
 

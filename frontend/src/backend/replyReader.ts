@@ -191,26 +191,21 @@ async function* partsOf(text: string): AsyncGenerator<string> {
 }
 
 /**
- * The reply of `response`: a list reply's envelope already parsed, or the
- * text of any other reply. Rejects with the message of a list reply that is
- * not JSON, as readEnvelope does for a text.
+ * The reply whose body is `body`: a list reply's envelope already parsed, or
+ * the text of any other reply. Rejects with the message of a list reply that
+ * is not JSON, as readEnvelope does for a text.
  */
-export async function readReply(response: Response): Promise<unknown> {
-  return readReplyBody(await response.blob());
-}
-
-/** The reply whose body is `body`, as readReply answers it. */
 export function readReplyBody(body: ReplyBody): Promise<unknown> {
   return typeof body === "string" ? readReplyText(body) : readReplyPieces(piecesOf(body));
 }
 
-/** The reply whose bytes are `pieces`, in order, as readReply answers it. */
+/** The reply whose bytes are `pieces`, in order, as readReplyBody answers it. */
 export function readReplyPieces(pieces: AsyncIterable<Uint8Array>): Promise<unknown> {
   return readReplyParts(decoded(pieces));
 }
 
 /**
- * The reply whose text is `text`, as readReply answers it. A short text, and
+ * The reply whose text is `text`, as readReplyBody answers it. A short text, and
  * any reply but a list, is handed back as it is; a list reply that the
  * slices cannot read is handed back too, so readEnvelope answers exactly what
  * it answers for the whole text.

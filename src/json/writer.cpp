@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "json/list_writer.h"
 #include "json/string_bytes.h"
 
@@ -101,6 +105,33 @@ void write_float(std::string& out, F value, int k, int m) {
   write_shortest(out, buffer, static_cast<std::size_t>(written.ptr - buffer), k, m);
 }
 
+// The first byte at or after `from` that needs an escape, or `size`.
+// Sixteen bytes a step where it can (SSE2, which every x86-64 processor has),
+// then eight, then one.
+std::size_t next_to_escape(const char* data, std::size_t size, std::size_t from) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i last_control = _mm_set1_epi8(0x1F);
+  for (; size - i >= 16; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    // A byte is a control character when the greater of it and 1F is 1F.
+    const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)),
+                                       _mm_cmpeq_epi8(_mm_max_epu8(x, last_control), last_control));
+    const int found = _mm_movemask_epi8(marks);
+    if (found != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found)));
+  }
+#endif
+  for (; size - i >= 8; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, data + i, 8);
+    if (word_needs_escape(w)) break;
+  }
+  while (i < size && !needs_escape(static_cast<unsigned char>(data[i]))) ++i;
+  return i;
+}
+
 }  // namespace
 
 void write_string(std::string& out, std::string_view text) {
@@ -111,21 +142,11 @@ void write_string(std::string& out, std::string_view text) {
   std::size_t run = 0;
   std::size_t i = 0;
   while (i < size) {
-    if (i + 8 <= size) {
-      std::uint64_t w;
-      std::memcpy(&w, data + i, 8);
-      if (!word_needs_escape(w)) {
-        i += 8;
-        continue;
-      }
-    }
-    const auto c = static_cast<unsigned char>(data[i]);
-    if (needs_escape(c)) {
-      out.append(data + run, i - run);
-      write_escape(out, c);
-      run = i + 1;
-    }
-    ++i;
+    i = next_to_escape(data, size, i);
+    if (i == size) break;
+    out.append(data + run, i - run);
+    write_escape(out, static_cast<unsigned char>(data[i]));
+    run = ++i;
   }
   out.append(data + run, size - run);
   out.push_back('"');

@@ -124,6 +124,22 @@ TEST(WriteString, EscapesOnlyWhatJsonRequires) {
   for (const auto& c : cases) EXPECT_EQ(string_text(c.raw), c.text) << c.text;
 }
 
+// Long texts are scanned many bytes a step: every byte value, placed at every
+// offset of a text longer than a few steps, is written as a byte at a time
+// would write it.
+TEST(WriteString, EachByteAtEachOffsetIsWrittenAsAloneItWouldBe) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    const std::string alone = string_text(std::string_view(&c, 1));
+    const std::string inner = alone.substr(1, alone.size() - 2);
+    for (std::size_t offset = 0; offset < 140; offset += byte < 0x80 ? 1 : 13) {
+      const std::string raw = std::string(offset, 'a') + c + std::string(140 - offset, 'b');
+      ASSERT_EQ(string_text(raw), '"' + std::string(offset, 'a') + inner + std::string(140 - offset, 'b') + '"')
+          << "byte " << byte << " at " << offset;
+    }
+  }
+}
+
 TEST(WriteString, LongTextsAreWrittenWhole) {
   std::string raw;
   std::string expected = "\"";

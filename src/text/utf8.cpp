@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace text {
 namespace {
 
@@ -59,18 +63,32 @@ Step step_at(std::string_view s, std::size_t i) {
 
 }  // namespace
 
-// The length of the run of ASCII bytes starting at `from`, read eight bytes
-// at a time: most stored text is ASCII, and this is read on every text column.
+// The length of the run of ASCII bytes starting at `from`: most stored text
+// is ASCII, and this is read on every text column, so it goes 64 bytes a
+// step where it can (SSE2, which every x86-64 processor has), then eight.
 namespace {
 
 std::size_t ascii_run(std::string_view bytes, std::size_t from) {
+  const char* data = bytes.data();
+  const std::size_t size = bytes.size();
   std::size_t i = from;
-  for (; i + 8 <= bytes.size(); i += 8) {
+#if defined(__SSE2__)
+  const auto load = [&](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)); };
+  for (; size - i >= 64; i += 64) {
+    const __m128i any = _mm_or_si128(_mm_or_si128(load(i), load(i + 16)), _mm_or_si128(load(i + 32), load(i + 48)));
+    if (_mm_movemask_epi8(any) != 0) break;
+  }
+  for (; size - i >= 16; i += 16) {
+    const int high = _mm_movemask_epi8(load(i));
+    if (high != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high))) - from;
+  }
+#endif
+  for (; size - i >= 8; i += 8) {
     std::uint64_t word;
-    std::memcpy(&word, bytes.data() + i, sizeof word);
+    std::memcpy(&word, data + i, sizeof word);
     if (word & 0x8080808080808080ULL) break;
   }
-  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  while (i < size && static_cast<unsigned char>(data[i]) < 0x80) ++i;
   return i - from;
 }
 

@@ -52,10 +52,10 @@ TEST(Utf8Fault, ReportsThePositionAndTheMaximalInvalidSubpart) {
   }
 }
 
-// Long ASCII runs are read a word at a time: a fault or a multi-byte scalar
-// at every place around the word edges is still found where it stands.
+// Long ASCII runs are read many bytes a step: a fault or a multi-byte scalar
+// at every place around the step edges is still found where it stands.
 TEST(Utf8Fault, PlacesAcrossTheAsciiWords) {
-  for (std::size_t prefix = 0; prefix <= 25; ++prefix) {
+  for (std::size_t prefix = 0; prefix <= 140; ++prefix) {
     const std::string ascii(prefix, 'a');
     SCOPED_TRACE(prefix);
     const auto fault = find_utf8_fault(ascii + "\x80" + std::string(9, 'b'));

@@ -24,18 +24,25 @@ ov::Outcome<std::string> export_all_markdown(const CommandContext& c) {
   // written into it as the export makes it, so the vault is held once. Room
   // is asked for by the size of the file (the notes and their blocks, with
   // some for escapes): memory that is reserved and never written costs
-  // nothing, and the answer then grows without being copied. Writing it
-  // into fresh memory a small page at a time would cost more than reading
-  // the vault.
+  // nothing, and the answer then grows without being copied. Its pages are
+  // taken in ahead of the writing, on a thread of their own: writing it into
+  // fresh memory a page at a time would cost about as much as reading the
+  // vault.
   std::string out;
   ov::reserve_large_text(out, markdown::vault_export_room(c.db()));
+  ov::RoomAhead room_ahead(out);
   out.push_back('[');
   bool first = true;
   OV_CHECK(ov::with_prefix("Failed to export the vault: ",
                            markdown::visit_notes_markdown(c.db(), [&](const markdown::MarkdownExport& entry) {
+                             // An escape takes at most six bytes for one.
+                             const std::size_t most =
+                                 6 * (entry.id.size() + entry.path.size() + entry.markdown.size()) + 64;
+                             if (out.capacity() - out.size() < most) room_ahead.stop();
                              if (!first) out.push_back(',');
                              first = false;
                              write_json(out, entry);
+                             room_ahead.reached(out.size());
                            })));
   out.push_back(']');
   return out;

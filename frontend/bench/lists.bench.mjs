@@ -128,7 +128,9 @@ async function visitFromSidebar(page) {
 /**
  * Opens All notes from the sidebar on a fresh page and types into its title filter at once, a key every
  * `gap` ms: each key's time from its event to the painted frame after it, split by whether the key came
- * before the last `list_documents` answer of the opening. Then the same keys once the list has settled.
+ * before the screen showed the whole list (its counts line no longer saying that it loads). That
+ * includes the reading of the list's reply and the working out of its views after the reply's last
+ * byte came. Then the same keys once the list has settled.
  */
 async function keysWhileListLoads(page, gap = 40) {
   await openAfresh(page);
@@ -146,7 +148,14 @@ async function keysWhileListLoads(page, gap = 40) {
       },
       true,
     );
-    performance.clearResourceTimings();
+    // The moment a frame first showed the whole list's counts ("N shown · ...").
+    window.__wholeAt = new Promise((done) => {
+      const look = () => {
+        if (document.querySelector("[data-counts]")?.textContent?.includes(" shown")) done(performance.now());
+        else requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    });
   });
   await page
     .getByRole("navigation", { name: "Features" })
@@ -163,15 +172,7 @@ async function keysWhileListLoads(page, gap = 40) {
   };
   await typeKeys(60);
   await page.getByText(`${ROWS} shown · 0 selected`).waitFor({ timeout: 300000 });
-  const loadedAt = await page.evaluate(() =>
-    Math.max(
-      0,
-      ...performance
-        .getEntriesByType("resource")
-        .filter((entry) => entry.name.endsWith("/ipc/list_documents"))
-        .map((entry) => entry.responseEnd),
-    ),
-  );
+  const loadedAt = await page.evaluate(() => window.__wholeAt);
   const keys = await page.evaluate(() => window.__keys.splice(0));
   await typeKeys(40);
   await page.getByText(`${ROWS} shown · 0 selected`).waitFor({ timeout: 300000 });
@@ -249,7 +250,8 @@ try {
   for (let i = 0; i < 3; i += 1) visits.push((await visitFromSidebar(page)).toFixed(0));
   console.log(`  a fresh page, All notes from the sidebar: first painted row ${visits.join(" ms, then ")} ms`);
   const keys = await keysWhileListLoads(page);
-  const whileLoading = keys.whileLoading.length > 0 ? stats(keys.whileLoading) : "none came before the list answered";
+  const whileLoading =
+    keys.whileLoading.length > 0 ? stats(keys.whileLoading) : "none came before the whole list was shown";
   console.log(`  a key in the title filter while the list loads (${keys.whileLoading.length} keys): ${whileLoading}`);
   console.log(`  reference, the same keys once the list has settled: ${stats(keys.settled)}`);
 

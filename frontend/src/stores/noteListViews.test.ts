@@ -101,4 +101,24 @@ describe("the views of a long list", () => {
     expect(ids(views.byFolder.get("f1") ?? [])).toEqual(ids(list.filter((entry) => entry.folder_id === "f1")));
     expect(noteListViews([...list])).toEqual(views);
   });
+
+  it("asked for twice at once, as the sidebar and a screen ask for one shared answer, they are worked out once", async () => {
+    // Every read of a note's time or title, the fields the views are worked out from.
+    let reads = 0;
+    const counted = () =>
+      long.map((entry) => {
+        const copy = { ...entry };
+        Object.defineProperty(copy, "updated_at", { get: () => (reads++, entry.updated_at) });
+        Object.defineProperty(copy, "title", { get: () => (reads++, entry.title) });
+        return copy;
+      });
+    const once = counted();
+    await prepareNoteListViews(once);
+    const readsOnce = reads;
+    reads = 0;
+    const twice = counted();
+    await Promise.all([prepareNoteListViews(twice), prepareNoteListViews(twice)]);
+    expect(reads).toBe(readsOnce);
+    expect(noteListViews(twice)).toEqual(noteListViews(once));
+  });
 });

@@ -91,15 +91,31 @@ export function noteListViews(documents: readonly Document[]): NoteListViews {
 /** Notes whose views take well under a frame's time to work out: such a list has them worked out at once. */
 const AT_ONCE = 2000;
 
-/** Works out the views of `documents` a slice at a time, letting the page draw in between. */
+/** The lists whose views are being worked out in slices, with the work's end. */
+const preparing = new WeakMap<readonly Document[], Promise<void>>();
+
+/**
+ * Works out the views of `documents` a slice at a time, letting the page draw
+ * in between. The same list asked for again meanwhile (the sidebar and a
+ * screen load the one shared answer) waits for the work already under way
+ * rather than doing it a second time beside it.
+ */
 export async function prepareNoteListViews(documents: readonly Document[]): Promise<void> {
   if (prepared.has(documents)) return;
   if (documents.length <= AT_ONCE) {
     noteListViews(documents);
     return;
   }
-  const views = await runInSlices(viewSteps(documents), () => prepared.has(documents));
-  if (views) prepared.set(documents, views);
+  let preparation = preparing.get(documents);
+  if (!preparation) {
+    preparation = runInSlices(viewSteps(documents), () => prepared.has(documents))
+      .then((views) => {
+        if (views) prepared.set(documents, views);
+      })
+      .finally(() => preparing.delete(documents));
+    preparing.set(documents, preparation);
+  }
+  return preparation;
 }
 
 /** The notes newest change first (the `newestFirst` view of a list not kept). */

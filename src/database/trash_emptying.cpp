@@ -10,7 +10,12 @@ namespace db {
 namespace {
 
 constexpr std::string_view kDeleteTrash = "DELETE FROM documents WHERE deleted_at IS NOT NULL";
-constexpr std::string_view kTrashed = "(SELECT id FROM documents WHERE deleted_at IS NOT NULL)";
+// The trashed notes are read once, as the JSON list of their rowids that
+// every statement below takes as ?1: each then finds them by rowid rather
+// than reading every note again.
+constexpr std::string_view kTrashedRowids =
+    "SELECT json_group_array(rowid) FROM documents WHERE deleted_at IS NOT NULL";
+constexpr std::string_view kTrashed = "(SELECT id FROM documents WHERE rowid IN (SELECT value FROM json_each(?1)))";
 
 // With the foreign keys on, SQLite looks up the rows that name a deleted
 // note in each of the six tables that do, twice (the check and the
@@ -41,10 +46,13 @@ StorageResult<std::optional<std::uint64_t>> delete_trash_by_table(Connection& co
       ov::format("DELETE FROM wiki_link_keys WHERE source_document_id IN {}", kTrashed),
   };
   OV_TRY(auto transaction, Transaction::begin_immediate(conn));
-  OV_TRY(const auto crossing, conn.query_optional(outside_child, {}, [](const Row& row) { return row.int64(0); }));
+  OV_TRY(const std::string rowids, conn.query_one(kTrashedRowids, {}, [](const Row& row) { return row.text(0); }));
+  const Params trashed = {std::string_view(rowids)};
+  OV_TRY(const auto crossing, conn.query_optional(outside_child, trashed, [](const Row& row) { return row.int64(0); }));
   if (crossing) return std::optional<std::uint64_t>();
-  for (const std::string& cascade : cascades) OV_CHECK(conn.run(cascade));
-  OV_TRY(const std::size_t deleted, conn.execute(kDeleteTrash));
+  for (const std::string& cascade : cascades) OV_CHECK(conn.run(cascade, trashed));
+  OV_TRY(const std::size_t deleted,
+         conn.execute("DELETE FROM documents WHERE rowid IN (SELECT value FROM json_each(?1))", trashed));
   OV_CHECK(transaction.commit());
   return std::optional<std::uint64_t>(deleted);
 }

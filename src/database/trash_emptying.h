@@ -11,8 +11,8 @@ namespace db {
 
 // Deletes every note in the trash as "DELETE FROM documents WHERE deleted_at
 // IS NOT NULL" does with the foreign keys on (their cascades included, and
-// failing as it fails), and answers the number of notes deleted. The
-// connection must not be in a transaction.
+// failing as it fails), and answers the number of notes deleted. Within a
+// transaction of the caller's, it is that plain statement.
 StorageResult<std::uint64_t> empty_trash_rows(Connection& conn);
 
 }  // namespace db

@@ -9,6 +9,7 @@
 #include "database/core/json_columns.h"
 #include "database/note_titles.h"
 #include "database/rewrite_steps.h"
+#include "database/trash_emptying.h"
 #include "json/writer.h"
 #include "text/clock.h"
 
@@ -109,11 +110,7 @@ StorageResult<void> Database::delete_document(std::string_view id) {
 }
 
 StorageResult<std::uint64_t> Database::empty_trash() {
-  return locked([&](Connection& conn) -> StorageResult<std::uint64_t> {
-    auto deleted = conn.execute("DELETE FROM documents WHERE deleted_at IS NOT NULL");
-    if (!deleted) return std::unexpected(deleted.error());
-    return static_cast<std::uint64_t>(*deleted);
-  });
+  return locked([&](Connection& conn) { return empty_trash_rows(conn); });
 }
 
 StorageResult<std::vector<Document>> Database::list_trashed_documents() {

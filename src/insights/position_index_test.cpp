@@ -24,5 +24,17 @@ TEST(PositionIndex, KeepsTheFirstPositionOfEachKeyAsItGrows) {
   EXPECT_FALSE(index.find("note-1"));
 }
 
+TEST(PositionIndex, KeepsItsOwnCopyOfEachKey) {
+  PositionIndex index;
+  std::string key;
+  for (std::uint32_t i = 0; i < 1000; ++i) {
+    key = "title " + std::to_string(i);
+    EXPECT_FALSE(index.insert(key, i));
+  }
+  key = "changed";
+  for (std::uint32_t i = 0; i < 1000; ++i) EXPECT_EQ(index.find("title " + std::to_string(i)), i);
+  EXPECT_FALSE(index.find("changed"));
+}
+
 }  // namespace
 }  // namespace insights

@@ -88,25 +88,19 @@ std::optional<std::size_t> VaultHealthBuilder::find(std::string_view id) const {
 void VaultHealthBuilder::prepare_keys() {
   if (keys_ready_) return;
   keys_ready_ = true;
-  title_keys_.reserve(notes_.size());
-  for (const HealthNote& note : notes_) title_keys_.push_back(key_of(note.title));
   for (std::size_t i = 0; i < notes_.size(); ++i) {
     // A title shared with an earlier note joins that note's group.
-    const auto owner = titles_.insert(title_keys_[i], static_cast<std::uint32_t>(i));
-    if (owner && !title_keys_[i].empty()) title_groups_[*owner].push_back(i);
+    const std::string key = key_of(notes_[i].title);
+    const auto owner = titles_.insert(key, static_cast<std::uint32_t>(i));
+    if (owner && !key.empty()) title_groups_[*owner].push_back(i);
   }
   // A title always wins over an alias.
-  std::vector<std::size_t> owners;
   for (std::size_t i = 0; i < notes_.size(); ++i) {
     for (const std::string& alias : notes_[i].aliases) {
-      std::string key = key_of(alias);
-      if (key.empty() || titles_.contains(key)) continue;
-      alias_keys_.push_back(std::move(key));
-      owners.push_back(i);
+      const std::string key = key_of(alias);
+      if (!key.empty() && !titles_.contains(key)) aliases_.insert(key, static_cast<std::uint32_t>(i));
     }
   }
-  for (std::size_t k = 0; k < alias_keys_.size(); ++k)
-    aliases_.insert(alias_keys_[k], static_cast<std::uint32_t>(owners[k]));
 }
 
 void VaultHealthBuilder::resolve(std::size_t index, std::string_view target) {

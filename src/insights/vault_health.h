@@ -114,11 +114,8 @@ class VaultHealthBuilder {
   std::vector<bool> has_text_;
   std::vector<bool> needs_order_;
   // Positions by id, made when first asked after a note was added; by title
-  // key (its note's, the first note of a key kept); by alias key. The keys
-  // are `title_keys_` and `alias_keys_`, filled before they are indexed.
+  // key (its note's, the first note of a key kept); by alias key.
   mutable PositionIndex ids_;
-  std::vector<std::string> title_keys_;
-  std::vector<std::string> alias_keys_;
   PositionIndex titles_;
   PositionIndex aliases_;
   bool keys_ready_ = false;

@@ -72,7 +72,14 @@ void write_json(std::string& out, const VaultHealthReport& report) {
 
 void VaultHealthBuilder::add_note(VaultNote note) {
   ids_.clear();  // made again when next asked
-  tags_.push_back(std::move(note.tags));
+  // Most tags are written alike in many notes: each way of writing one is
+  // lower-cased once.
+  for (const std::string& tag : note.tags) {
+    std::string_view name = text::trim(tag);
+    while (name.starts_with('#')) name.remove_prefix(1);
+    if (name.empty() || tag_names_.insert(name, 0)) continue;
+    if (!tag_keys_.insert(text::lower_case(name), 0)) ++tags_;
+  }
   has_text_.push_back(false);
   needs_order_.push_back(false);
   notes_.push_back({std::move(note.id), std::move(note.title), std::move(note.aliases), std::move(note.updated_at)});
@@ -83,6 +90,11 @@ std::optional<std::size_t> VaultHealthBuilder::find(std::string_view id) const {
     for (std::size_t i = 0; i < notes_.size(); ++i) ids_.insert(notes_[i].id, static_cast<std::uint32_t>(i));
   }
   return ids_.find(id);
+}
+
+std::optional<std::size_t> VaultHealthBuilder::find(std::string_view id, std::size_t likely) const {
+  if (likely < notes_.size() && notes_[likely].id == id) return likely;
+  return find(id);
 }
 
 void VaultHealthBuilder::prepare_keys() {
@@ -238,15 +250,9 @@ VaultHealthReport VaultHealthBuilder::finish() {
   for (const auto& [key, i] : order) sorted.push_back(std::move(report.broken[i]));
   report.broken = std::move(sorted);
 
-  std::unordered_set<std::string> tag_keys;
   for (std::size_t i = 0; i < notes_.size(); ++i) {
     if (!linked[i]) report.orphans.push_back(notes_[i]);
     if (!has_text_[i]) report.empty.push_back(notes_[i]);
-    for (const std::string& tag : tags_[i]) {
-      std::string_view name = text::trim(tag);
-      while (name.starts_with('#')) name.remove_prefix(1);
-      if (!name.empty()) tag_keys.insert(text::lower_case(name));
-    }
   }
 
   std::vector<std::pair<std::string, DuplicateTitleGroup>> shared;
@@ -267,7 +273,7 @@ VaultHealthReport VaultHealthBuilder::finish() {
                   .orphans = report.orphans.size(),
                   .empty = report.empty.size(),
                   .duplicates = report.duplicates.size(),
-                  .tags = tag_keys.size()};
+                  .tags = tags_};
   return report;
 }
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "database/database.h"
@@ -98,8 +97,10 @@ class VaultHealthBuilder {
   void add_link(std::string_view source, std::string_view target);
   VaultHealthReport finish();
 
-  // The input position of the live note with this id.
+  // The input position of the live note with this id; `likely`, when it is
+  // that note's, is answered without a lookup.
   std::optional<std::size_t> find(std::string_view id) const;
+  std::optional<std::size_t> find(std::string_view id, std::size_t likely) const;
 
  private:
   // Titles and aliases resolve only once every note is known.
@@ -110,7 +111,11 @@ class VaultHealthBuilder {
   std::optional<std::string_view> scan(std::size_t index, std::string_view text, std::size_t from);
 
   std::vector<HealthNote> notes_;
-  std::vector<std::vector<std::string>> tags_;
+  // The tags as written (trimmed, without leading "#"), their keys, and how
+  // many keys.
+  PositionIndex tag_names_;
+  PositionIndex tag_keys_;
+  std::uint64_t tags_ = 0;
   std::vector<bool> has_text_;
   std::vector<bool> needs_order_;
   // Positions by id, made when first asked after a note was added; by title

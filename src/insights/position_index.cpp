@@ -17,7 +17,7 @@ std::size_t PositionIndex::slot_of(std::string_view key, std::uint64_t hash) con
 
 std::optional<std::uint32_t> PositionIndex::insert(std::string_view key, std::uint32_t position) {
   if (2 * (used_ + 1) > slots_.size()) grow();
-  const std::uint64_t hash = std::hash<std::string_view>{}(key);
+  const std::uint64_t hash = hash_of(key);
   Slot& slot = slots_[slot_of(key, hash)];
   if (slot.size != 0) return slot.position;
   slot = {static_cast<std::uint32_t>(hash >> 32), position, static_cast<std::uint32_t>(keys_.size()),
@@ -27,9 +27,17 @@ std::optional<std::uint32_t> PositionIndex::insert(std::string_view key, std::ui
   return std::nullopt;
 }
 
-std::optional<std::uint32_t> PositionIndex::find(std::string_view key) const {
+std::uint64_t PositionIndex::hash_of(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+void PositionIndex::prefetch(std::uint64_t hash) const {
+  if (used_ != 0) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+}
+
+std::optional<std::uint32_t> PositionIndex::find(std::string_view key) const { return find(key, hash_of(key)); }
+
+std::optional<std::uint32_t> PositionIndex::find(std::string_view key, std::uint64_t hash) const {
   if (used_ == 0) return std::nullopt;
-  const Slot& slot = slots_[slot_of(key, std::hash<std::string_view>{}(key))];
+  const Slot& slot = slots_[slot_of(key, hash)];
   if (slot.size == 0) return std::nullopt;
   return slot.position;
 }
@@ -41,7 +49,7 @@ void PositionIndex::grow() {
   for (const Slot& s : old) {
     if (s.size == 0) continue;
     // The slot's index came from the hash's low bits; the key gives them again.
-    const std::uint64_t hash = std::hash<std::string_view>{}(std::string_view(keys_).substr(s.offset, s.size - 1));
+    const std::uint64_t hash = hash_of(std::string_view(keys_).substr(s.offset, s.size - 1));
     std::size_t slot = hash & mask;
     while (slots_[slot].size != 0) slot = (slot + 1) & mask;
     slots_[slot] = s;

@@ -20,6 +20,12 @@ class PositionIndex {
   // held before, or none when this one was entered.
   std::optional<std::uint32_t> insert(std::string_view key, std::uint32_t position);
   std::optional<std::uint32_t> find(std::string_view key) const;
+  // A lookup in two halves, for many keys at once: the hash of each key, with
+  // which the memory where its lookup begins is asked for early, so that the
+  // lookups wait on memory together rather than one after the other.
+  static std::uint64_t hash_of(std::string_view key);
+  void prefetch(std::uint64_t hash) const;
+  std::optional<std::uint32_t> find(std::string_view key, std::uint64_t hash) const;
   bool contains(std::string_view key) const { return find(key).has_value(); }
   void clear() {
     slots_.clear();

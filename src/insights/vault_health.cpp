@@ -116,14 +116,42 @@ void VaultHealthBuilder::prepare_keys() {
 }
 
 void VaultHealthBuilder::resolve(std::size_t index, std::string_view target) {
-  const std::string key = text::lower_case(target);
-  std::optional<std::uint32_t> found = titles_.find(key);
-  if (!found) found = aliases_.find(key);
-  if (!found) {
-    ++broken_[index][std::string(target)];
-  } else if (*found != index) {
-    pairs_.push_back(static_cast<std::uint64_t>(index) << 32 | *found);
+  Lookup& lookup = next_lookup();
+  lookup.by_id = false;
+  lookup.from = static_cast<std::uint32_t>(index);
+  lookup.key = text::lower_case(target);
+  lookup.target.assign(target);
+  lookup.hash = PositionIndex::hash_of(lookup.key);
+  titles_.prefetch(lookup.hash);
+}
+
+VaultHealthBuilder::Lookup& VaultHealthBuilder::next_lookup() {
+  if (lookups_.size() < kLookupsAhead) lookups_.resize(kLookupsAhead);
+  Lookup& lookup = lookups_[lookups_begun_ % kLookupsAhead];
+  if (lookups_begun_ >= kLookupsAhead) end_lookup(lookup);  // the one begun that many before
+  ++lookups_begun_;
+  return lookup;
+}
+
+void VaultHealthBuilder::end_lookup(const Lookup& lookup) {
+  std::optional<std::uint32_t> found;
+  if (lookup.by_id) {
+    found = ids_.find(lookup.key, lookup.hash);
+  } else {
+    found = titles_.find(lookup.key, lookup.hash);
+    if (!found) found = aliases_.find(lookup.key);
+    if (!found) {
+      ++broken_[lookup.from][lookup.target];
+      return;
+    }
   }
+  if (found && *found != lookup.from) pairs_.push_back(static_cast<std::uint64_t>(lookup.from) << 32 | *found);
+}
+
+void VaultHealthBuilder::end_lookups() {
+  const std::size_t first = lookups_begun_ > kLookupsAhead ? lookups_begun_ - kLookupsAhead : 0;
+  for (std::size_t k = first; k < lookups_begun_; ++k) end_lookup(lookups_[k % kLookupsAhead]);
+  lookups_begun_ = 0;
 }
 
 // A target is the text between "[[" and the first "]]" after it; the scan
@@ -156,6 +184,7 @@ bool VaultHealthBuilder::add_block(std::size_t index, std::string_view bytes) {
 }
 
 std::vector<std::string> VaultHealthBuilder::notes_to_reread() {
+  end_lookups();
   std::vector<std::string> ids;
   for (std::size_t i = 0; i < notes_.size(); ++i) {
     if (!needs_order_[i]) continue;
@@ -198,13 +227,18 @@ void VaultHealthBuilder::add_link(std::string_view source, std::string_view targ
   // source found for the row before usually serves again.
   if (!last_source_ || last_source_->first != source) last_source_.emplace(source, find(source));
   const std::optional<std::size_t> from = last_source_->second;
-  const std::optional<std::size_t> to = find(target);
-  if (!from || !to || *from == *to) return;
-  pairs_.push_back(static_cast<std::uint64_t>(*from) << 32 | *to);
+  if (!from) return;
+  Lookup& lookup = next_lookup();
+  lookup.by_id = true;
+  lookup.from = static_cast<std::uint32_t>(*from);
+  lookup.key.assign(target);
+  lookup.hash = PositionIndex::hash_of(lookup.key);
+  ids_.prefetch(lookup.hash);  // made by the lookup of the source
 }
 
 VaultHealthReport VaultHealthBuilder::finish() {
   prepare_keys();
+  end_lookups();
   VaultHealthReport report;
 
   // The distinct pairs: grouped by source in one counting pass, then each

@@ -105,7 +105,23 @@ class VaultHealthBuilder {
  private:
   // Titles and aliases resolve only once every note is known.
   void prepare_keys();
+  // Begins resolving a target of the note `index`; the lookups of targets
+  // and of link rows end a few behind, in the order they began, so that
+  // several wait on memory at once.
   void resolve(std::size_t index, std::string_view target);
+  struct Lookup {
+    bool by_id = false;  // a link row's target id, or else a wiki-link target's key
+    std::uint32_t from = 0;
+    std::string key;
+    std::string target;  // as written, for a wiki-link target
+    std::uint64_t hash = 0;
+  };
+  static constexpr std::size_t kLookupsAhead = 16;
+  // The place for the next lookup, once the one that held it has ended.
+  Lookup& next_lookup();
+  void end_lookup(const Lookup& lookup);
+  // Ends every lookup begun.
+  void end_lookups();
   // Resolves the targets of `text` from `from` for the note; the text after an
   // opener that no closer follows, if any.
   std::optional<std::string_view> scan(std::size_t index, std::string_view text, std::size_t from);
@@ -132,6 +148,8 @@ class VaultHealthBuilder {
   std::unordered_map<std::size_t, std::vector<std::size_t>> title_groups_;
   std::unordered_map<std::size_t, std::unordered_map<std::string, std::uint64_t>> broken_;
   std::uint64_t words_ = 0;
+  std::vector<Lookup> lookups_;    // a ring of `kLookupsAhead`
+  std::size_t lookups_begun_ = 0;  // since they last all ended
   // The note whose ordered blocks are being read, whether its text has begun,
   // and the text after its "[[" that no "]]" has closed yet.
   std::optional<std::size_t> reading_;

@@ -42,6 +42,13 @@ std::optional<std::uint32_t> PositionIndex::find(std::string_view key, std::uint
   return slot.position;
 }
 
+void PositionIndex::reserve(std::size_t count, std::size_t key_bytes) {
+  keys_.reserve(key_bytes);
+  std::size_t size = 16;
+  while (size < 2 * count) size *= 2;
+  if (size > slots_.size() && used_ == 0) slots_.assign(size, Slot{});
+}
+
 void PositionIndex::grow() {
   std::vector<Slot> old = std::move(slots_);
   slots_.assign(old.empty() ? 16 : 2 * old.size(), Slot{});

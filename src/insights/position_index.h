@@ -27,6 +27,8 @@ class PositionIndex {
   void prefetch(std::uint64_t hash) const;
   std::optional<std::uint32_t> find(std::string_view key, std::uint64_t hash) const;
   bool contains(std::string_view key) const { return find(key).has_value(); }
+  // Room for `count` keys of `key_bytes` in all without growing.
+  void reserve(std::size_t count, std::size_t key_bytes);
   void clear() {
     slots_.clear();
     keys_.clear();

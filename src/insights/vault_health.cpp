@@ -87,6 +87,9 @@ void VaultHealthBuilder::add_note(VaultNote note) {
 
 std::optional<std::size_t> VaultHealthBuilder::find(std::string_view id) const {
   if (ids_.empty()) {
+    std::size_t bytes = 0;
+    for (const HealthNote& note : notes_) bytes += note.id.size();
+    ids_.reserve(notes_.size(), bytes);
     for (std::size_t i = 0; i < notes_.size(); ++i) ids_.insert(notes_[i].id, static_cast<std::uint32_t>(i));
   }
   return ids_.find(id);
@@ -100,6 +103,9 @@ std::optional<std::size_t> VaultHealthBuilder::find(std::string_view id, std::si
 void VaultHealthBuilder::prepare_keys() {
   if (keys_ready_) return;
   keys_ready_ = true;
+  std::size_t bytes = 0;
+  for (const HealthNote& note : notes_) bytes += note.title.size();
+  titles_.reserve(notes_.size(), bytes);
   for (std::size_t i = 0; i < notes_.size(); ++i) {
     // A title shared with an earlier note joins that note's group.
     const std::string key = key_of(notes_[i].title);

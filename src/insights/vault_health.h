@@ -79,8 +79,9 @@ struct VaultNote {
 // and only a note where a "[[" is left open in some block has targets that
 // depend on that order. Such notes are named by `notes_to_reread`, and their
 // blocks are given again, in order, to `add_ordered_block`. Each target is
-// resolved as it is found (every title and alias is known by then), and what
-// the blocks of a note to read again gave is dropped when it is named.
+// resolved soon after it is found (every title and alias is known by then),
+// the lookups in the order the targets came, and what the blocks of a note to
+// read again gave is dropped when it is named.
 class VaultHealthBuilder {
  public:
   void add_note(VaultNote note);

@@ -56,7 +56,21 @@ TextFacts facts_from(std::string_view s, std::size_t check_from, std::size_t i, 
 
 #if defined(__SSE2__)
 
-// Sixteen bytes a step (SSE2, which every x86-64 processor has).
+namespace {
+
+// The bits set in `x`, by halves, nibbles and bytes (the baseline processor
+// has no instruction for it).
+std::uint64_t bits_set(std::uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555u;
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return (x * 0x0101010101010101u) >> 56;
+}
+
+}  // namespace
+
+// Sixteen bytes a step, sixty-four while they are ASCII (SSE2, which every
+// x86-64 processor has).
 //
 // The encoding: a step with no byte of 80 or more, where no character of the
 // step before runs on, is ASCII. Otherwise each byte is classed (continuation
@@ -85,6 +99,11 @@ TextFacts read_text_facts(std::string_view s) {
   const auto below = [](__m128i v, int b) { return _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(b))); };
   const auto above = [](__m128i v, int b) { return _mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(b))); };
   const auto mask_of = [](__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); };
+  // The bytes that are ASCII white space: a space, or tab to carriage return
+  // (x - 9 below 5 unsigned, as a signed test).
+  const auto ascii_white = [&](__m128i x) {
+    return _mm_or_si128(eq(x, ' '), below(_mm_sub_epi8(x, byte_of(9 + 128)), 5 - 128));
+  };
   std::uint64_t words = 0;
   __m128i lanes = zero;
   int steps_in_lanes = 0;
@@ -100,13 +119,13 @@ TextFacts read_text_facts(std::string_view s) {
   __m128i white_before = byte_of(0xFF);  // its last byte: whether the byte before the step is white
   __m128i leads_before = zero;           // the step before: leads of white characters of two or three bytes
   __m128i leads3_before = zero;          // the step before: leads of white characters of three bytes
-  std::size_t i = 0;
-  // Two bytes past the step are read to see a character that begins in it.
-  for (; size - i >= 18; i += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+  // The sixteen bytes from `i`: false when they are not UTF-8. Two bytes past
+  // them are read to see a character that begins in them.
+  const auto step = [&](std::size_t at) -> bool {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
     const unsigned high = mask_of(x);
     if ((high | continuations_due) != 0) {
-      const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
+      const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 1));
       const unsigned continuation = mask_of(below(x, 0xC0));
       const unsigned lead2 = mask_of(_mm_and_si128(above(x, 0xC1), below(x, 0xE0)));
       const unsigned lead3 = mask_of(_mm_and_si128(above(x, 0xDF), below(x, 0xF0)));
@@ -117,18 +136,17 @@ TextFacts read_text_facts(std::string_view s) {
       const unsigned due = ((lead2 | lead3 | lead4) << 1) | ((lead3 | lead4) << 2) | (lead4 << 3) | continuations_due;
       if ((high & ~(continuation | lead2 | lead3 | lead4)) != 0 || narrow != 0 ||
           ((due ^ continuation) & 0xFFFFu) != 0) {
-        return {.utf8 = false};
+        return false;
       }
       continuations_due = due >> 16;
     }
     brackets = _mm_or_si128(brackets, eq(x, '['));
-    // Tab to carriage return: x - 9 below 5 unsigned, as a signed test.
-    __m128i white = _mm_or_si128(eq(x, ' '), below(_mm_sub_epi8(x, byte_of(9 + 128)), 5 - 128));
+    __m128i white = ascii_white(x);
     white = _mm_or_si128(white, _mm_or_si128(_mm_srli_si128(leads_before, 15), _mm_srli_si128(leads3_before, 14)));
     const __m128i c2 = eq(x, 0xC2);
     if (high != 0 && mask_of(_mm_or_si128(c2, eq(_mm_and_si128(x, byte_of(0xFC)), 0xE0))) != 0) {
-      const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
-      const __m128i x2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 2));
+      const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 1));
+      const __m128i x2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 2));
       const __m128i leads2 = _mm_and_si128(c2, _mm_or_si128(eq(x1, 0x85), eq(x1, 0xA0)));
       const __m128i e2_80_third =
           _mm_or_si128(_mm_or_si128(below(x2, 0x8B), eq(x2, 0xA8)), _mm_or_si128(eq(x2, 0xA9), eq(x2, 0xAF)));
@@ -152,6 +170,37 @@ TextFacts read_text_facts(std::string_view s) {
     lanes = _mm_sub_epi8(lanes, starts);  // a start is -1 in its byte
     white_before = white;
     if (++steps_in_lanes == 255) empty_lanes();
+    return true;
+  };
+  std::size_t i = 0;
+  // Sixty-four bytes at once while they are ASCII and no character runs on
+  // into them: their white bytes are bits of one mask, and the words begin at
+  // each bit clear after one set. Sixty-four bytes that are not go a step of
+  // sixteen at a time.
+  std::size_t steps_until = 0;
+  while (size - i >= 18) {
+    if (i >= steps_until && continuations_due == 0 && size - i >= 64) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 16));
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 32));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 48));
+      if (mask_of(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0) {
+        const std::uint64_t white =
+            std::uint64_t{mask_of(ascii_white(a))} | std::uint64_t{mask_of(ascii_white(b))} << 16 |
+            std::uint64_t{mask_of(ascii_white(c))} << 32 | std::uint64_t{mask_of(ascii_white(d))} << 48;
+        words += bits_set(~white & (white << 1 | mask_of(white_before) >> 15));
+        brackets = _mm_or_si128(
+            brackets, _mm_or_si128(_mm_or_si128(eq(a, '['), eq(b, '[')), _mm_or_si128(eq(c, '['), eq(d, '['))));
+        white_before = _mm_set1_epi8(static_cast<char>(-static_cast<int>(white >> 63)));
+        leads_before = zero;
+        leads3_before = zero;
+        i += 64;
+        continue;
+      }
+      steps_until = i + 64;
+    }
+    if (!step(i)) return {.utf8 = false};
+    i += 16;
   }
   empty_lanes();
   // The rest a character at a time; a character that runs on into it is

@@ -55,6 +55,29 @@ TEST(TextFacts, MatchThePlainDefinitionsOnMixedTexts) {
   }
 }
 
+TEST(TextFacts, MatchThePlainDefinitionsOnLongAsciiRuns) {
+  // Mostly ASCII words and white space, as most notes are, with a piece of
+  // the list now and then: runs of ASCII long enough to be read many bytes
+  // at once, broken at every kind of place.
+  const std::string ascii_white = " \t\n\v\f\r";
+  std::mt19937 random(11);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const std::size_t size = random() % 1200;
+    while (text.size() < size) {
+      const std::size_t roll = random() % 40;
+      if (roll == 0) {
+        text += kPieces[random() % kPieces.size()];
+      } else if (roll < 8) {
+        text += ascii_white[random() % ascii_white.size()];
+      } else {
+        text.append(1 + random() % 12, static_cast<char>(roll == 8 ? '[' : 'a' + random() % 26));
+      }
+    }
+    expect_plain_facts(text);
+  }
+}
+
 TEST(TextFacts, MatchThePlainDefinitionsAtEveryAlignment) {
   // Each piece placed at every offset of a long ASCII text, so that it
   // straddles a step and the end in every way.

@@ -72,7 +72,14 @@ void write_json(std::string& out, const VaultHealthReport& report) {
 
 void VaultHealthBuilder::add_note(VaultNote note) {
   ids_.clear();  // made again when next asked
-  tags_.push_back(std::move(note.tags));
+  // Most tags are written alike in many notes: each way of writing one is
+  // lower-cased once.
+  for (const std::string& tag : note.tags) {
+    std::string_view name = text::trim(tag);
+    while (name.starts_with('#')) name.remove_prefix(1);
+    if (name.empty() || tag_names_.insert(name, 0)) continue;
+    if (!tag_keys_.insert(text::lower_case(name), 0)) ++tags_;
+  }
   has_text_.push_back(false);
   needs_order_.push_back(false);
   notes_.push_back({std::move(note.id), std::move(note.title), std::move(note.aliases), std::move(note.updated_at)});
@@ -80,44 +87,77 @@ void VaultHealthBuilder::add_note(VaultNote note) {
 
 std::optional<std::size_t> VaultHealthBuilder::find(std::string_view id) const {
   if (ids_.empty()) {
+    std::size_t bytes = 0;
+    for (const HealthNote& note : notes_) bytes += note.id.size();
+    ids_.reserve(notes_.size(), bytes);
     for (std::size_t i = 0; i < notes_.size(); ++i) ids_.insert(notes_[i].id, static_cast<std::uint32_t>(i));
   }
   return ids_.find(id);
 }
 
+std::optional<std::size_t> VaultHealthBuilder::find(std::string_view id, std::size_t likely) const {
+  if (likely < notes_.size() && notes_[likely].id == id) return likely;
+  return find(id);
+}
+
 void VaultHealthBuilder::prepare_keys() {
   if (keys_ready_) return;
   keys_ready_ = true;
-  title_keys_.reserve(notes_.size());
-  for (const HealthNote& note : notes_) title_keys_.push_back(key_of(note.title));
+  std::size_t bytes = 0;
+  for (const HealthNote& note : notes_) bytes += note.title.size();
+  titles_.reserve(notes_.size(), bytes);
   for (std::size_t i = 0; i < notes_.size(); ++i) {
     // A title shared with an earlier note joins that note's group.
-    const auto owner = titles_.insert(title_keys_[i], static_cast<std::uint32_t>(i));
-    if (owner && !title_keys_[i].empty()) title_groups_[*owner].push_back(i);
+    const std::string key = key_of(notes_[i].title);
+    const auto owner = titles_.insert(key, static_cast<std::uint32_t>(i));
+    if (owner && !key.empty()) title_groups_[*owner].push_back(i);
   }
   // A title always wins over an alias.
-  std::vector<std::size_t> owners;
   for (std::size_t i = 0; i < notes_.size(); ++i) {
     for (const std::string& alias : notes_[i].aliases) {
-      std::string key = key_of(alias);
-      if (key.empty() || titles_.contains(key)) continue;
-      alias_keys_.push_back(std::move(key));
-      owners.push_back(i);
+      const std::string key = key_of(alias);
+      if (!key.empty() && !titles_.contains(key)) aliases_.insert(key, static_cast<std::uint32_t>(i));
     }
   }
-  for (std::size_t k = 0; k < alias_keys_.size(); ++k)
-    aliases_.insert(alias_keys_[k], static_cast<std::uint32_t>(owners[k]));
 }
 
 void VaultHealthBuilder::resolve(std::size_t index, std::string_view target) {
-  const std::string key = text::lower_case(target);
-  std::optional<std::uint32_t> found = titles_.find(key);
-  if (!found) found = aliases_.find(key);
-  if (!found) {
-    ++broken_[index][std::string(target)];
-  } else if (*found != index) {
-    pairs_.push_back(static_cast<std::uint64_t>(index) << 32 | *found);
+  Lookup& lookup = next_lookup();
+  lookup.by_id = false;
+  lookup.from = static_cast<std::uint32_t>(index);
+  lookup.key = text::lower_case(target);
+  lookup.target.assign(target);
+  lookup.hash = PositionIndex::hash_of(lookup.key);
+  titles_.prefetch(lookup.hash);
+}
+
+VaultHealthBuilder::Lookup& VaultHealthBuilder::next_lookup() {
+  if (lookups_.size() < kLookupsAhead) lookups_.resize(kLookupsAhead);
+  Lookup& lookup = lookups_[lookups_begun_ % kLookupsAhead];
+  if (lookups_begun_ >= kLookupsAhead) end_lookup(lookup);  // the one begun that many before
+  ++lookups_begun_;
+  return lookup;
+}
+
+void VaultHealthBuilder::end_lookup(const Lookup& lookup) {
+  std::optional<std::uint32_t> found;
+  if (lookup.by_id) {
+    found = ids_.find(lookup.key, lookup.hash);
+  } else {
+    found = titles_.find(lookup.key, lookup.hash);
+    if (!found) found = aliases_.find(lookup.key);
+    if (!found) {
+      ++broken_[lookup.from][lookup.target];
+      return;
+    }
   }
+  if (found && *found != lookup.from) pairs_.push_back(static_cast<std::uint64_t>(lookup.from) << 32 | *found);
+}
+
+void VaultHealthBuilder::end_lookups() {
+  const std::size_t first = lookups_begun_ > kLookupsAhead ? lookups_begun_ - kLookupsAhead : 0;
+  for (std::size_t k = first; k < lookups_begun_; ++k) end_lookup(lookups_[k % kLookupsAhead]);
+  lookups_begun_ = 0;
 }
 
 // A target is the text between "[[" and the first "]]" after it; the scan
@@ -150,6 +190,7 @@ bool VaultHealthBuilder::add_block(std::size_t index, std::string_view bytes) {
 }
 
 std::vector<std::string> VaultHealthBuilder::notes_to_reread() {
+  end_lookups();
   std::vector<std::string> ids;
   for (std::size_t i = 0; i < notes_.size(); ++i) {
     if (!needs_order_[i]) continue;
@@ -192,13 +233,18 @@ void VaultHealthBuilder::add_link(std::string_view source, std::string_view targ
   // source found for the row before usually serves again.
   if (!last_source_ || last_source_->first != source) last_source_.emplace(source, find(source));
   const std::optional<std::size_t> from = last_source_->second;
-  const std::optional<std::size_t> to = find(target);
-  if (!from || !to || *from == *to) return;
-  pairs_.push_back(static_cast<std::uint64_t>(*from) << 32 | *to);
+  if (!from) return;
+  Lookup& lookup = next_lookup();
+  lookup.by_id = true;
+  lookup.from = static_cast<std::uint32_t>(*from);
+  lookup.key.assign(target);
+  lookup.hash = PositionIndex::hash_of(lookup.key);
+  ids_.prefetch(lookup.hash);  // made by the lookup of the source
 }
 
 VaultHealthReport VaultHealthBuilder::finish() {
   prepare_keys();
+  end_lookups();
   VaultHealthReport report;
 
   // The distinct pairs: grouped by source in one counting pass, then each
@@ -244,15 +290,9 @@ VaultHealthReport VaultHealthBuilder::finish() {
   for (const auto& [key, i] : order) sorted.push_back(std::move(report.broken[i]));
   report.broken = std::move(sorted);
 
-  std::unordered_set<std::string> tag_keys;
   for (std::size_t i = 0; i < notes_.size(); ++i) {
     if (!linked[i]) report.orphans.push_back(notes_[i]);
     if (!has_text_[i]) report.empty.push_back(notes_[i]);
-    for (const std::string& tag : tags_[i]) {
-      std::string_view name = text::trim(tag);
-      while (name.starts_with('#')) name.remove_prefix(1);
-      if (!name.empty()) tag_keys.insert(text::lower_case(name));
-    }
   }
 
   std::vector<std::pair<std::string, DuplicateTitleGroup>> shared;
@@ -273,7 +313,7 @@ VaultHealthReport VaultHealthBuilder::finish() {
                   .orphans = report.orphans.size(),
                   .empty = report.empty.size(),
                   .duplicates = report.duplicates.size(),
-                  .tags = tag_keys.size()};
+                  .tags = tags_};
   return report;
 }
 

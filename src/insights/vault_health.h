@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "database/database.h"
@@ -80,8 +79,9 @@ struct VaultNote {
 // and only a note where a "[[" is left open in some block has targets that
 // depend on that order. Such notes are named by `notes_to_reread`, and their
 // blocks are given again, in order, to `add_ordered_block`. Each target is
-// resolved as it is found (every title and alias is known by then), and what
-// the blocks of a note to read again gave is dropped when it is named.
+// resolved soon after it is found (every title and alias is known by then),
+// the lookups in the order the targets came, and what the blocks of a note to
+// read again gave is dropped when it is named.
 class VaultHealthBuilder {
  public:
   void add_note(VaultNote note);
@@ -98,27 +98,46 @@ class VaultHealthBuilder {
   void add_link(std::string_view source, std::string_view target);
   VaultHealthReport finish();
 
-  // The input position of the live note with this id.
+  // The input position of the live note with this id; `likely`, when it is
+  // that note's, is answered without a lookup.
   std::optional<std::size_t> find(std::string_view id) const;
+  std::optional<std::size_t> find(std::string_view id, std::size_t likely) const;
 
  private:
   // Titles and aliases resolve only once every note is known.
   void prepare_keys();
+  // Begins resolving a target of the note `index`; the lookups of targets
+  // and of link rows end a few behind, in the order they began, so that
+  // several wait on memory at once.
   void resolve(std::size_t index, std::string_view target);
+  struct Lookup {
+    bool by_id = false;  // a link row's target id, or else a wiki-link target's key
+    std::uint32_t from = 0;
+    std::string key;
+    std::string target;  // as written, for a wiki-link target
+    std::uint64_t hash = 0;
+  };
+  static constexpr std::size_t kLookupsAhead = 16;
+  // The place for the next lookup, once the one that held it has ended.
+  Lookup& next_lookup();
+  void end_lookup(const Lookup& lookup);
+  // Ends every lookup begun.
+  void end_lookups();
   // Resolves the targets of `text` from `from` for the note; the text after an
   // opener that no closer follows, if any.
   std::optional<std::string_view> scan(std::size_t index, std::string_view text, std::size_t from);
 
   std::vector<HealthNote> notes_;
-  std::vector<std::vector<std::string>> tags_;
+  // The tags as written (trimmed, without leading "#"), their keys, and how
+  // many keys.
+  PositionIndex tag_names_;
+  PositionIndex tag_keys_;
+  std::uint64_t tags_ = 0;
   std::vector<bool> has_text_;
   std::vector<bool> needs_order_;
   // Positions by id, made when first asked after a note was added; by title
-  // key (its note's, the first note of a key kept); by alias key. The keys
-  // are `title_keys_` and `alias_keys_`, filled before they are indexed.
+  // key (its note's, the first note of a key kept); by alias key.
   mutable PositionIndex ids_;
-  std::vector<std::string> title_keys_;
-  std::vector<std::string> alias_keys_;
   PositionIndex titles_;
   PositionIndex aliases_;
   bool keys_ready_ = false;
@@ -130,6 +149,8 @@ class VaultHealthBuilder {
   std::unordered_map<std::size_t, std::vector<std::size_t>> title_groups_;
   std::unordered_map<std::size_t, std::unordered_map<std::string, std::uint64_t>> broken_;
   std::uint64_t words_ = 0;
+  std::vector<Lookup> lookups_;    // a ring of `kLookupsAhead`
+  std::size_t lookups_begun_ = 0;  // since they last all ended
   // The note whose ordered blocks are being read, whether its text has begun,
   // and the text after its "[[" that no "]]" has closed yet.
   std::optional<std::size_t> reading_;

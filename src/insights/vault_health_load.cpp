@@ -42,11 +42,15 @@ db::StorageResult<VaultHealthReport> load_vault_health(db::Database& database) {
     // then, in order, the blocks of the few notes whose links need it.
     const auto blocks_to = [&](auto&& add) {
       return [&, add](const db::Row& row) mutable -> db::StorageResult<void> {
-        OV_TRY(const std::string_view id, row.text_view(0));
-        if (!seen || id != note_id) {
+        // The bytes of the id before were checked when it came.
+        OV_TRY(const std::string_view bytes, row.text_bytes(0));
+        if (!seen || bytes != note_id) {
+          OV_TRY(const std::string_view id, row.text_view(0));
           seen = true;
           note_id.assign(id);
-          note = builder.find(note_id);
+          // A note's blocks are mostly written after the note before's, as
+          // the notes were: its position is tried first.
+          note = builder.find(note_id, note ? *note + 1 : 0);
         }
         if (!note) return {};
         return add(*note, row);
@@ -76,9 +80,16 @@ db::StorageResult<VaultHealthReport> load_vault_health(db::Database& database) {
           })));
     }
 
+    // A note's link rows come together: the bytes of the source before were
+    // checked when it came.
+    std::string source;
     OV_CHECK(conn.each_row("SELECT source_document_id, target_document_id FROM links", {},
                            [&](const db::Row& row) -> db::StorageResult<void> {
-                             OV_TRY(const std::string_view source, row.text_view(0));
+                             OV_TRY(const std::string_view bytes, row.text_bytes(0));
+                             if (bytes != source) {
+                               OV_TRY(const std::string_view checked, row.text_view(0));
+                               source.assign(checked);
+                             }
                              OV_TRY(const std::string_view target, row.text_view(1));
                              builder.add_link(source, target);
                              return {};

@@ -71,6 +71,8 @@ void write_json(std::string& out, const VaultHealthReport& report) {
 }
 
 void VaultHealthBuilder::add_note(VaultNote note) {
+  // Lookups still under way end against the notes they were begun among.
+  end_lookups();
   ids_.clear();  // made again when next asked
   // Most tags are written alike in many notes: each way of writing one is
   // lower-cased once.

@@ -81,5 +81,17 @@ TEST(VaultHealthLinks, RowsCountOncePerPairOfLiveNotes) {
   EXPECT_EQ(report.orphans[0].id, "d");
 }
 
+// A note added after link rows leaves the rows found among the notes before.
+TEST(VaultHealthLinks, RowsBeforeALaterNoteStillCount) {
+  VaultHealthBuilder builder;
+  for (const char* id : {"a", "b"}) builder.add_note({.id = id, .title = id, .text = ""});
+  builder.add_link("a", "b");
+  builder.add_note({.id = "c", .title = "c", .text = ""});
+  const VaultHealthReport report = builder.finish();
+  EXPECT_EQ(report.stats.links, 1u);
+  ASSERT_EQ(report.orphans.size(), 1u);
+  EXPECT_EQ(report.orphans[0].id, "c");
+}
+
 }  // namespace
 }  // namespace insights

@@ -43,7 +43,9 @@ void RoomAhead::take_in() {
   // From the first whole page of the room, one huge page's worth at a time.
   std::uintptr_t taken = (begin + page - 1) & ~(page - 1);
   while (!stopping_.load(std::memory_order_relaxed) && taken < end) {
-    const std::uintptr_t wanted = std::min(end, begin + reached_.load(std::memory_order_relaxed) + kAhead);
+    // Whole pages only: a step must begin at a page's start.
+    const std::uintptr_t wanted =
+        std::min(end, (begin + reached_.load(std::memory_order_relaxed) + kAhead) & ~(page - 1));
     if (taken >= wanted) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
       continue;

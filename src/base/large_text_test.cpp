@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -51,6 +57,34 @@ TEST(RoomAhead, LeavesWhatIsWrittenAsItIs) {
   ASSERT_EQ(text.size(), 2 * kSize);
   EXPECT_TRUE(text.compare(0, kSize, expected) == 0);
   EXPECT_TRUE(text.compare(kSize, kSize, expected) == 0);
+}
+
+// Whether every page of `text`'s room from `from` to `to` is in memory.
+bool pages_in(const std::string& text, std::size_t from, std::size_t to) {
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGE_SIZE));
+  const auto first = (reinterpret_cast<std::uintptr_t>(text.data()) + from + page - 1) & ~(page - 1);
+  const auto last = (reinterpret_cast<std::uintptr_t>(text.data()) + to) & ~(page - 1);
+  std::vector<unsigned char> in((last - first) / page);
+  if (::mincore(reinterpret_cast<void*>(first), last - first, in.data()) != 0) return false;
+  return std::ranges::all_of(in, [](unsigned char flags) { return (flags & 1) != 0; });
+}
+
+// The pages are taken in as the writer goes on, whatever byte it has reached,
+// until the room is taken in to a step past it (polled until a deadline).
+TEST(RoomAhead, KeepsAStepAheadOfTheWriter) {
+  std::string text;
+  reserve_large_text(text, RoomAhead::kAhead * 4);
+  RoomAhead ahead(text);
+  for (const std::size_t reached : {std::size_t{4097}, RoomAhead::kAhead + 12345, 2 * RoomAhead::kAhead + 1}) {
+    ahead.reached(reached);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!pages_in(text, reached, reached + RoomAhead::kAhead - 8192) &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(pages_in(text, reached, reached + RoomAhead::kAhead - 8192))
+        << "waited for the room to be taken in to a step past byte " << reached;
+  }
 }
 
 TEST(RoomAhead, ASmallRoomIsLeftToItsWriter) {

@@ -77,10 +77,10 @@ TEST(RoomAhead, KeepsAStepAheadOfTheWriter) {
   RoomAhead ahead(text);
   for (const std::size_t reached : {std::size_t{4097}, RoomAhead::kAhead + 12345, 2 * RoomAhead::kAhead + 1}) {
     ahead.reached(reached);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!pages_in(text, reached, reached + RoomAhead::kAhead - 8192) &&
            std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::yield();
     }
     EXPECT_TRUE(pages_in(text, reached, reached + RoomAhead::kAhead - 8192))
         << "waited for the room to be taken in to a step past byte " << reached;

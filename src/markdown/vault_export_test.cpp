@@ -153,5 +153,18 @@ TEST(VaultExport, ABlockThatIsNotTextEndsTheExportWithNoList) {
   EXPECT_TRUE(entries.error().text().starts_with("Invalid column type Blob")) << entries.error().text();
 }
 
+TEST(VaultExport, OfNotesThatCannotBeReadTheFirstInTitleOrderEndsTheExport) {
+  testing_support::FreshDatabase database;
+  // Stored first but last by title, with its tags unreadable; then one whose
+  // creation time is unreadable, first by title.
+  run_sql(*database,
+          "INSERT INTO documents (id, title, tags, created_at, updated_at) VALUES ('z', 'Zebra', x'5b5d', 'x', 'x');"
+          "INSERT INTO documents (id, title, created_at, updated_at) VALUES ('a', 'apple', x'78', 'x');"
+          "INSERT INTO documents (id, title, created_at, updated_at) VALUES ('m', 'Mango', 'x', 'x')");
+  const auto entries = export_notes_markdown(*database);
+  ASSERT_FALSE(entries);
+  EXPECT_EQ(entries.error().text(), "Invalid column type Blob at index: 5, name: created_at");
+}
+
 }  // namespace
 }  // namespace markdown

@@ -52,7 +52,9 @@ void append_property(std::string& out, std::string_view key, const json::Value& 
   out.push_back('\n');
 }
 
-void append_front_matter(std::string& out, const db::Document& note) {
+// For a note as its record holds it or as its row is viewed in place.
+template <class Note>
+void append_front_matter(std::string& out, const Note& note) {
   out.append("---\ntitle: \"");
   for (const char c : note.title) {
     if (c == '"') out.push_back('\\');
@@ -85,14 +87,21 @@ std::string_view line_prefix(std::string_view type, const json::Value& props) {
   return "";
 }
 
+template <class Note>
+void append_head(std::string& out, const Note& note, Head head) {
+  if (head == Head::FrontMatter) {
+    append_front_matter(out, note);
+  } else {
+    out.append("# ").append(note.title).append("\n\n");
+  }
+}
+
 }  // namespace
 
-void append_note_head(std::string& out, const db::Document& document, Head head) {
-  if (head == Head::FrontMatter) {
-    append_front_matter(out, document);
-  } else {
-    out.append("# ").append(document.title).append("\n\n");
-  }
+void append_note_head(std::string& out, const db::Document& document, Head head) { append_head(out, document, head); }
+
+void append_note_head(std::string& out, const db::DocumentView& document, Head head) {
+  append_head(out, document, head);
 }
 
 void append_block_markdown(std::string& out, std::string_view block_type, std::string_view content,

@@ -21,6 +21,7 @@ std::string render_note_markdown(const db::Document& document, const std::vector
 // one: the head, and one block's rendering (which depends on that block
 // alone; `props` is read only for "task" and "table").
 void append_note_head(std::string& out, const db::Document& document, Head head);
+void append_note_head(std::string& out, const db::DocumentView& document, Head head);
 void append_block_markdown(std::string& out, std::string_view block_type, std::string_view content,
                            const json::Value& props);
 

@@ -74,14 +74,14 @@ std::string file_path(const std::string& folder_path, const std::string& file_na
   return folder_path.empty() ? file_name : folder_path + "/" + file_name;
 }
 
-// The live notes, each with its front matter and the rowids of its blocks.
-// A note whose row cannot be read fails the export as it would when the
-// notes are read in title order: the first such note in that order.
+// The live notes as stored, each with its front matter and the rowids of its
+// blocks. A note whose row cannot be read fails the export as it would when
+// the notes are read in title order: the first such note in that order.
 db::StorageResult<std::vector<NoteToExport>> read_notes(db::Connection& conn, std::vector<std::int64_t>& block_rowids) {
   std::vector<NoteToExport> notes;
   std::optional<db::StorageError> unreadable;
   OV_CHECK(conn.each_row_while(kLiveNotes, {}, [&](const db::Row& row) -> db::StorageResult<bool> {
-    auto document = db::map_document_row(row);
+    auto document = db::view_document_row(row);
     if (!document) {
       unreadable = document.error();
       return false;
@@ -90,14 +90,14 @@ db::StorageResult<std::vector<NoteToExport>> read_notes(db::Connection& conn, st
     OV_TRY(note.rowid, row.int64(kNoteRowid));
     append_note_head(note.head, *document, Head::FrontMatter);
     note.order_key = engine_lower(document->title);
-    note.id = std::move(document->id);
-    note.title = std::move(document->title);
-    note.folder_id = std::move(document->folder_id);
+    note.id = document->id;
+    note.title = document->title;
+    if (document->folder_id) note.folder_id.emplace(*document->folder_id);
     return true;
   }));
   if (unreadable) {
     OV_CHECK(conn.each_row(kLiveNotesByTitle, {}, [](const db::Row& row) -> db::StorageResult<void> {
-      OV_CHECK(db::map_document_row(row));
+      OV_CHECK(db::view_document_row(row));
       return {};
     }));
     return std::unexpected(*unreadable);
@@ -115,11 +115,19 @@ db::StorageResult<std::vector<NoteToExport>> read_notes(db::Connection& conn, st
     notes[next].end_block = block_rowids.size();
     return {};
   }));
-  std::ranges::sort(notes, [](const NoteToExport& a, const NoteToExport& b) {
-    if (const int order = a.order_key.compare(b.order_key); order != 0) return order < 0;
-    return a.rowid < b.rowid;
-  });
   return notes;
+}
+
+// The notes' places in the export's order: lower(title), equal keys in the
+// order they were stored (the order of the list).
+std::vector<std::uint32_t> title_order(const std::vector<NoteToExport>& notes) {
+  std::vector<std::uint32_t> order(notes.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::ranges::sort(order, [&](std::uint32_t a, std::uint32_t b) {
+    if (const int by_key = notes[a].order_key.compare(notes[b].order_key); by_key != 0) return by_key < 0;
+    return a < b;
+  });
+  return order;
 }
 
 }  // namespace
@@ -131,8 +139,6 @@ db::StorageResult<void> visit_notes_markdown(db::Database& database,
     // the file locked once for the whole run rather than once per statement.
     OV_TRY(auto reading, db::Transaction::begin(conn));
     std::vector<std::int64_t> block_rowids;
-    // The notes in the export's order: lower(title), equal keys in the
-    // order they were stored.
     OV_TRY(const std::vector<NoteToExport> notes, read_notes(conn, block_rowids));
 
     std::unordered_set<std::string> used;  // the paths given, lower-cased
@@ -170,7 +176,8 @@ db::StorageResult<void> visit_notes_markdown(db::Database& database,
       return {};
     };
 
-    for (const NoteToExport& note : notes) {
+    for (const std::uint32_t place : title_order(notes)) {
+      const NoteToExport& note = notes[place];
       text.assign(note.head);
       rendered.clear();
       in_position_order = true;

@@ -11,6 +11,7 @@
 #include "database/core/json_columns.h"
 #include "json/writer.h"
 #include "markdown/note_markdown.h"
+#include "text/case.h"
 #include "text/lower_case.h"
 
 namespace markdown {
@@ -55,14 +56,6 @@ struct NoteToExport {
   std::size_t end_block = 0;
 };
 
-std::string engine_lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 // One block's rendering inside the note's text, with the block's position.
 struct RenderedBlock {
   std::int32_t position = 0;
@@ -89,7 +82,7 @@ db::StorageResult<std::vector<NoteToExport>> read_notes(db::Connection& conn, st
     NoteToExport& note = notes.emplace_back();
     OV_TRY(note.rowid, row.int64(kNoteRowid));
     append_note_head(note.head, *document, Head::FrontMatter);
-    note.order_key = engine_lower(document->title);
+    note.order_key = text::ascii_lower(document->title);
     note.id = document->id;
     note.title = document->title;
     if (document->folder_id) note.folder_id.emplace(*document->folder_id);

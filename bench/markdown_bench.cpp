@@ -83,7 +83,11 @@ int run(std::size_t notes, int runs) {
 
   // The baseline: every live note's block text read, as the export must
   // read it, by one plain statement stepped through SQLite's own interface
-  // (each text looked at where it lies, nothing copied or kept).
+  // (each text looked at where it lies, nothing copied or kept). The engine
+  // walks the live notes' ids in order and each one's blocks through the
+  // block index; the generated ids follow the order the notes were written,
+  // so that reads the blocks table about as stored, a little faster here
+  // than a scan of the whole table that skips the trashed notes' blocks.
   std::size_t text_bytes = 0, blocks = 0;
   const auto read_all_text = [&] {
     return database.locked([&](db::Connection& conn) {

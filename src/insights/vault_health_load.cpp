@@ -4,9 +4,11 @@
 // once more in position order (insertion order among equal positions), and
 // every link row. The blocks of trashed notes are read and passed over (the
 // builder does not know their notes): a join to pick them out would cost a
-// lookup per block.
+// lookup per block. The blocks' texts and the link rows are worked on by a
+// second thread while this one steps on through the engine's pages.
 #include "base/try.h"
 #include "database/core/json_columns.h"
+#include "insights/batch_worker.h"
 #include "insights/vault_health.h"
 #include "json/writer.h"
 
@@ -17,6 +19,20 @@ db::StorageResult<std::vector<std::string>> decode_list(const db::Row& row, int 
   OV_TRY(const auto text, row.optional_text_view(index));
   return db::string_list_or_empty(text.value_or("[]"));
 }
+
+// The first failure in row order: a piece the worker refused came from a row
+// before any the reader had reached. Its column is `column`.
+db::StorageResult<void> first_failure(BatchWorker& worker, db::StorageResult<void> read, int column) {
+  if (const auto& refused = worker.finish()) {
+    auto checked = db::checked_text(column, refused->bytes);
+    if (!checked) return std::unexpected(checked.error());
+  }
+  return read;
+}
+
+// What a reader answers when the worker has refused a piece: `first_failure`
+// puts the worker's own failure in its place.
+db::StorageResult<void> worker_stopped() { return db::storage_failure("the worker stopped"); }
 
 }  // namespace
 
@@ -57,16 +73,19 @@ db::StorageResult<VaultHealthReport> load_vault_health(db::Database& database) {
       };
     };
     // The builder checks the encoding of each content in its own pass over
-    // the bytes; for bytes that fail it, the column's reader words the error.
-    OV_CHECK(conn.each_row("SELECT document_id, content FROM blocks", {},
-                           blocks_to([&](std::size_t i, const db::Row& row) -> db::StorageResult<void> {
-                             OV_TRY(const std::string_view bytes, row.text_bytes(1));
-                             if (builder.add_block(i, bytes)) return {};
-                             // The two checks refuse the same bytes (their tests compare them).
-                             OV_TRY(const std::string_view refused, row.text_view(1));
-                             (void)refused;
-                             return {};
-                           })));
+    // the bytes, on the worker; for bytes that fail it, the column's check
+    // words the error.
+    builder.prepare_finds();
+    {
+      BatchWorker worker([&](std::uint32_t note, std::string_view bytes) { return builder.add_block(note, bytes); });
+      auto read = conn.each_row("SELECT document_id, content FROM blocks", {},
+                                blocks_to([&](std::size_t i, const db::Row& row) -> db::StorageResult<void> {
+                                  OV_TRY(const std::string_view bytes, row.text_bytes(1));
+                                  if (worker.add(static_cast<std::uint32_t>(i), bytes)) return {};
+                                  return worker_stopped();
+                                }));
+      OV_CHECK(first_failure(worker, std::move(read), 1));
+    }
     if (const std::vector<std::string> reread = builder.notes_to_reread(); !reread.empty()) {
       seen = false;
       const std::string ids = json::string_list_text(reread);
@@ -80,20 +99,31 @@ db::StorageResult<VaultHealthReport> load_vault_health(db::Database& database) {
           })));
     }
 
-    // A note's link rows come together: the bytes of the source before were
-    // checked when it came.
-    std::string source;
-    OV_CHECK(conn.each_row("SELECT source_document_id, target_document_id FROM links", {},
-                           [&](const db::Row& row) -> db::StorageResult<void> {
-                             OV_TRY(const std::string_view bytes, row.text_bytes(0));
-                             if (bytes != source) {
-                               OV_TRY(const std::string_view checked, row.text_view(0));
-                               source.assign(checked);
-                             }
-                             OV_TRY(const std::string_view target, row.text_view(1));
-                             builder.add_link(source, target);
-                             return {};
-                           }));
+    // A note's link rows come together: the source before is checked and
+    // found once.
+    {
+      BatchWorker worker([&](std::uint32_t from, std::string_view target) {
+        builder.add_link_from(from, target);
+        return true;
+      });
+      std::string source;
+      std::optional<std::size_t> from;
+      bool source_seen = false;
+      auto read = conn.each_row("SELECT source_document_id, target_document_id FROM links", {},
+                                [&](const db::Row& row) -> db::StorageResult<void> {
+                                  OV_TRY(const std::string_view bytes, row.text_bytes(0));
+                                  if (!source_seen || bytes != source) {
+                                    OV_TRY(const std::string_view checked, row.text_view(0));
+                                    source_seen = true;
+                                    source.assign(checked);
+                                    from = builder.find(source);
+                                  }
+                                  OV_TRY(const std::string_view target, row.text_view(1));
+                                  if (from) worker.add(static_cast<std::uint32_t>(*from), target);
+                                  return {};
+                                });
+      OV_CHECK(first_failure(worker, std::move(read), 1));
+    }
     return builder.finish();
   });
 }

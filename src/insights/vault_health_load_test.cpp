@@ -264,5 +264,46 @@ TEST(VaultHealthLoad, MatchesThePlainComputationOnAVariedVault) {
   EXPECT_EQ(text_of(*report), text_of(plain));
 }
 
+// A block that the store refuses, for bytes that are not UTF-8 or for a type
+// that is not text, fails the report with the store's own error for the first
+// such block in table order, wherever the blocks lie among many.
+TEST(VaultHealthLoad, FailsWithTheFirstRefusedBlockInTableOrder) {
+  struct Case {
+    int not_utf8 = 0;  // the block refused for its bytes, or none
+    int blob = 0;      // the block refused for its type, or none
+  };
+  const Case cases[] = {{}, {2500, 0}, {0, 2500}, {1500, 2800}, {2800, 1500}, {1, 2}, {2, 1}};
+  constexpr int kBlocks = 3000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ov::format("bytes refused at {}, type at {}", c.not_utf8, c.blob));
+    testing_support::FreshDatabase f;
+    run_sql(*f.db, "INSERT INTO documents (id, title, created_at, updated_at) VALUES ('n', 'N', 't', 'u')");
+    // Blocks of 500 words, 2,500 bytes each.
+    run_sql(*f.db,
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?1) "
+            "INSERT INTO blocks (id, document_id, block_type, content, position) "
+            "SELECT 'b' || i, 'n', 'text', replace(hex(zeroblob(250)), '0', 'word '), i FROM k",
+            {std::int64_t{kBlocks}});
+    run_sql(*f.db, "UPDATE blocks SET content = CAST(x'776fc328' AS TEXT) WHERE id = 'b' || ?1",
+            {std::int64_t{c.not_utf8}});
+    run_sql(*f.db, "UPDATE blocks SET content = x'00ff' WHERE id = 'b' || ?1", {std::int64_t{c.blob}});
+
+    const auto report = load_vault_health(*f.db);
+    const int first = c.not_utf8 == 0 ? c.blob : c.blob == 0 ? c.not_utf8 : std::min(c.not_utf8, c.blob);
+    if (first == 0) {
+      ASSERT_TRUE(report.has_value()) << report.error().text();
+      EXPECT_EQ(report->stats.words, std::uint64_t{500} * kBlocks);
+      continue;
+    }
+    ASSERT_FALSE(report.has_value());
+    auto stored = f.db->locked([&](db::Connection& conn) {
+      return conn.query_one("SELECT document_id, content FROM blocks WHERE id = 'b' || ?1", {std::int64_t{first}},
+                            [](const db::Row& row) { return row.text(1); });
+    });
+    ASSERT_FALSE(stored.has_value());
+    EXPECT_EQ(report.error().text(), stored.error().text());
+  }
+}
+
 }  // namespace
 }  // namespace insights

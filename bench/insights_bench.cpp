@@ -3,7 +3,9 @@
 // popular notes that 1 % of the vault links to and another 1 % names in plain
 // text). Each report runs through its command's body, beside one plain read of
 // every block's text from the same database timed in the same loop; the ratio
-// is the report's time over the read's (goal: 3 or less, at every size). A
+// is the report's time over the read's (goal at every size: 1.5 or less for
+// the health report, which reads little beside the blocks, 3 or less for the
+// others). A
 // last row gives `get_backlinks` of a popular note beside one plain statement
 // of the same rows (each linking note with its first linking block). Not a
 // test: it checks nothing and is run by hand.
@@ -74,12 +76,13 @@ int run(std::size_t notes, int runs) {
     std::string label;
     std::string command;
     std::string args;
+    double goal;
   } rows[] = {
-      {"get_graph_data", "get_graph_data", "{}"},
-      {"get_graph_view (no filter)", "get_graph_view", "{}"},
-      {"get_vault_health", "get_vault_health", "{}"},
+      {"get_graph_data", "get_graph_data", "{}", 3.0},
+      {"get_graph_view (no filter)", "get_graph_view", "{}", 3.0},
+      {"get_vault_health", "get_vault_health", "{}", 1.5},
       {"get_unlinked_mentions (popular note)", "get_unlinked_mentions",
-       ov::format(R"({{"documentId":"{}"}})", popular_id)},
+       ov::format(R"({{"documentId":"{}"}})", popular_id), 3.0},
   };
   std::printf("  %-38s %12s %12s %14s %8s\n", "command", "command ms", "read ms", "answer", "ratio");
   for (const auto& row : rows) {
@@ -104,8 +107,8 @@ int run(std::size_t notes, int runs) {
       baseline.push_back(ms_since(start));
     }
     const double ms = median(measured), base_ms = median(baseline);
-    std::printf("  %-38s %12.1f %12.1f %11zu KB %8.2f  (goal 3.0)\n", row.label.c_str(), ms, base_ms,
-                answer_bytes / 1000, ms / base_ms);
+    std::printf("  %-38s %12.1f %12.1f %11zu KB %8.2f  (goal %.1f)\n", row.label.c_str(), ms, base_ms,
+                answer_bytes / 1000, ms / base_ms, row.goal);
   }
 
   // The popular note's backlinks beside the SQL of the same rows: the linking

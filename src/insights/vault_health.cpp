@@ -74,6 +74,7 @@ void VaultHealthBuilder::add_note(VaultNote note) {
   // Lookups still under way end against the notes they were begun among.
   end_lookups();
   ids_.clear();  // made again when next asked
+  ids_ready_ = false;
   // Most tags are written alike in many notes: each way of writing one is
   // lower-cased once.
   for (const std::string& tag : note.tags) {
@@ -87,13 +88,17 @@ void VaultHealthBuilder::add_note(VaultNote note) {
   notes_.push_back({std::move(note.id), std::move(note.title), std::move(note.aliases), std::move(note.updated_at)});
 }
 
+void VaultHealthBuilder::prepare_finds() const {
+  if (ids_ready_) return;
+  ids_ready_ = true;
+  std::size_t bytes = 0;
+  for (const HealthNote& note : notes_) bytes += note.id.size();
+  ids_.reserve(notes_.size(), bytes);
+  for (std::size_t i = 0; i < notes_.size(); ++i) ids_.insert(notes_[i].id, static_cast<std::uint32_t>(i));
+}
+
 std::optional<std::size_t> VaultHealthBuilder::find(std::string_view id) const {
-  if (ids_.empty()) {
-    std::size_t bytes = 0;
-    for (const HealthNote& note : notes_) bytes += note.id.size();
-    ids_.reserve(notes_.size(), bytes);
-    for (std::size_t i = 0; i < notes_.size(); ++i) ids_.insert(notes_[i].id, static_cast<std::uint32_t>(i));
-  }
+  prepare_finds();
   return ids_.find(id);
 }
 
@@ -234,14 +239,17 @@ void VaultHealthBuilder::add_link(std::string_view source, std::string_view targ
   // A note's rows come together (its links are written at once), so the
   // source found for the row before usually serves again.
   if (!last_source_ || last_source_->first != source) last_source_.emplace(source, find(source));
-  const std::optional<std::size_t> from = last_source_->second;
-  if (!from) return;
+  if (const std::optional<std::size_t> from = last_source_->second) add_link_from(*from, target);
+}
+
+void VaultHealthBuilder::add_link_from(std::size_t from, std::string_view target) {
   Lookup& lookup = next_lookup();
   lookup.by_id = true;
-  lookup.from = static_cast<std::uint32_t>(*from);
+  lookup.from = static_cast<std::uint32_t>(from);
   lookup.key.assign(target);
   lookup.hash = PositionIndex::hash_of(lookup.key);
-  ids_.prefetch(lookup.hash);  // made by the lookup of the source
+  prepare_finds();
+  ids_.prefetch(lookup.hash);
 }
 
 VaultHealthReport VaultHealthBuilder::finish() {

@@ -96,12 +96,18 @@ class VaultHealthBuilder {
   // position order; their targets are the note's.
   void add_ordered_block(std::size_t index, std::string_view content);
   void add_link(std::string_view source, std::string_view target);
+  // The same for a source found already: the note added `from`-th.
+  void add_link_from(std::size_t from, std::string_view target);
   VaultHealthReport finish();
 
   // The input position of the live note with this id; `likely`, when it is
   // that note's, is answered without a lookup.
   std::optional<std::size_t> find(std::string_view id) const;
   std::optional<std::size_t> find(std::string_view id, std::size_t likely) const;
+  // Makes what `find` reads now, so that until the next `add_note` it only
+  // reads: one thread may then find notes while another adds blocks or link
+  // rows from found sources (and nothing else happens at once).
+  void prepare_finds() const;
 
  private:
   // Titles and aliases resolve only once every note is known.
@@ -138,6 +144,7 @@ class VaultHealthBuilder {
   // Positions by id, made when first asked after a note was added; by title
   // key (its note's, the first note of a key kept); by alias key.
   mutable PositionIndex ids_;
+  mutable bool ids_ready_ = false;
   PositionIndex titles_;
   PositionIndex aliases_;
   bool keys_ready_ = false;

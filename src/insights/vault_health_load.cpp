@@ -5,95 +5,230 @@
 // every link row. The blocks of trashed notes are read and passed over (the
 // builder does not know their notes): a join to pick them out would cost a
 // lookup per block.
+//
+// The notes, the blocks' texts and the link rows are worked on by a second
+// thread while this one steps on through the engine's pages: this thread
+// checks each column's type and copies its bytes, the worker checks their
+// encoding and builds the report. The first failure in row order is the
+// answer, as when one thread does it all.
 #include "base/try.h"
 #include "database/core/json_columns.h"
+#include "insights/batch_worker.h"
 #include "insights/vault_health.h"
 #include "json/writer.h"
 
 namespace insights {
 namespace {
 
-db::StorageResult<std::vector<std::string>> decode_list(const db::Row& row, int index) {
-  OV_TRY(const auto text, row.optional_text_view(index));
-  return db::string_list_or_empty(text.value_or("[]"));
+// What each piece handed to the worker is.
+enum PieceKind : std::uint32_t {
+  // A note's columns, numbered as the statement reads them.
+  kNoteId = 0,
+  kNoteTitle = 1,
+  kNoteAliases = 2,
+  kNoteTags = 3,
+  kNoteUpdatedAt = 4,
+  // A list column that holds null: read as the empty list.
+  kNoNoteAliases,
+  kNoNoteTags,
+  // The note id of the blocks that follow, and one block's content.
+  kBlockNote,
+  kBlockText,
+  // A block's content that is not text: the bytes are the column's error,
+  // which counts only for a block of a live note.
+  kBlockNotText,
+};
+
+// The column of the statement that a refused piece came from.
+int column_of(std::uint32_t kind) {
+  if (kind <= kNoteUpdatedAt) return static_cast<int>(kind);
+  return kind == kBlockNote ? 0 : 1;
 }
+
+// The worker's side of the notes and the blocks: a note is added once its
+// last column has come; the blocks go to the note named before them.
+class NotesAndBlocks {
+ public:
+  explicit NotesAndBlocks(VaultHealthBuilder& builder) : builder_(builder) {}
+
+  bool work(std::uint32_t kind, std::string_view bytes) {
+    switch (kind) {
+      case kNoNoteAliases:
+        note_.aliases = db::string_list_or_empty("[]");
+        return true;
+      case kNoNoteTags:
+        note_.tags = db::string_list_or_empty("[]");
+        return true;
+      case kBlockText:
+        return !block_note_ || builder_.add_block(*block_note_, bytes);
+      case kBlockNotText:
+        return !block_note_;
+      default:
+        break;
+    }
+    if (!db::checked_text(column_of(kind), bytes)) return false;
+    switch (kind) {
+      case kNoteId:
+        note_.id.assign(bytes);
+        break;
+      case kNoteTitle:
+        note_.title.assign(bytes);
+        break;
+      case kNoteAliases:
+        note_.aliases = db::string_list_or_empty(bytes);
+        break;
+      case kNoteTags:
+        note_.tags = db::string_list_or_empty(bytes);
+        break;
+      case kNoteUpdatedAt:
+        note_.updated_at.assign(bytes);
+        builder_.add_note(std::move(note_));
+        note_ = VaultNote{};
+        break;
+      case kBlockNote:
+        // A note's blocks are mostly written after the note before's, as
+        // the notes were: its position is tried first.
+        block_note_ = builder_.find(bytes, block_note_ ? *block_note_ + 1 : 0);
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+ private:
+  VaultHealthBuilder& builder_;
+  VaultNote note_;
+  std::optional<std::size_t> block_note_;
+};
+
+// The first failure in row order: a piece the worker refused came from a row
+// before any the reader had reached.
+db::StorageResult<void> first_failure(BatchWorker& worker, db::StorageResult<void> read) {
+  if (const auto& refused = worker.finish()) {
+    if (refused->tag == kBlockNotText) return db::storage_failure(refused->bytes);
+    auto checked = db::checked_text(column_of(refused->tag), refused->bytes);
+    if (!checked) return std::unexpected(checked.error());
+  }
+  return read;
+}
+
+// What a reader answers when the worker has refused a piece: `first_failure`
+// puts the worker's own failure in its place.
+db::StorageResult<void> worker_stopped() { return db::storage_failure("the worker stopped"); }
 
 }  // namespace
 
 db::StorageResult<VaultHealthReport> load_vault_health(db::Database& database) {
   return database.locked([](db::Connection& conn) -> db::StorageResult<VaultHealthReport> {
     VaultHealthBuilder builder;
-    std::string note_id;
-    std::optional<std::size_t> note;
-    bool seen = false;
-    OV_CHECK(conn.each_row("SELECT id, title, aliases, tags, updated_at FROM documents WHERE deleted_at IS NULL", {},
-                           [&](const db::Row& row) -> db::StorageResult<void> {
-                             VaultNote note;
-                             OV_TRY(note.id, row.text(0));
-                             OV_TRY(note.title, row.text(1));
-                             OV_TRY(note.aliases, decode_list(row, 2));
-                             OV_TRY(note.tags, decode_list(row, 3));
-                             OV_TRY(note.updated_at, row.text(4));
-                             builder.add_note(std::move(note));
-                             return {};
-                           }));
-
-    // Every block as the table holds it, the note looked up when it changes;
-    // then, in order, the blocks of the few notes whose links need it.
-    const auto blocks_to = [&](auto&& add) {
-      return [&, add](const db::Row& row) mutable -> db::StorageResult<void> {
-        // The bytes of the id before were checked when it came.
-        OV_TRY(const std::string_view bytes, row.text_bytes(0));
-        if (!seen || bytes != note_id) {
-          OV_TRY(const std::string_view id, row.text_view(0));
-          seen = true;
-          note_id.assign(id);
-          // A note's blocks are mostly written after the note before's, as
-          // the notes were: its position is tried first.
-          note = builder.find(note_id, note ? *note + 1 : 0);
-        }
-        if (!note) return {};
-        return add(*note, row);
+    {
+      NotesAndBlocks notes_and_blocks(builder);
+      BatchWorker worker(
+          [&](std::uint32_t kind, std::string_view bytes) { return notes_and_blocks.work(kind, bytes); });
+      bool stopped = false;
+      const auto add = [&](std::uint32_t kind, std::string_view bytes) {
+        stopped = stopped || !worker.add(kind, bytes);
       };
-    };
-    // The builder checks the encoding of each content in its own pass over
-    // the bytes; for bytes that fail it, the column's reader words the error.
-    OV_CHECK(conn.each_row("SELECT document_id, content FROM blocks", {},
-                           blocks_to([&](std::size_t i, const db::Row& row) -> db::StorageResult<void> {
-                             OV_TRY(const std::string_view bytes, row.text_bytes(1));
-                             if (builder.add_block(i, bytes)) return {};
-                             // The two checks refuse the same bytes (their tests compare them).
-                             OV_TRY(const std::string_view refused, row.text_view(1));
-                             (void)refused;
-                             return {};
-                           })));
+      const auto add_list = [&](const db::Row& row, int column, PieceKind kind,
+                                PieceKind none) -> db::StorageResult<void> {
+        if (row.is_null(column)) {
+          add(none, {});
+          return {};
+        }
+        OV_TRY(const std::string_view bytes, row.text_bytes(column));
+        add(kind, bytes);
+        return {};
+      };
+      auto read = conn.each_row("SELECT id, title, aliases, tags, updated_at FROM documents WHERE deleted_at IS NULL",
+                                {}, [&](const db::Row& row) -> db::StorageResult<void> {
+                                  OV_TRY(const std::string_view id, row.text_bytes(kNoteId));
+                                  add(kNoteId, id);
+                                  OV_TRY(const std::string_view title, row.text_bytes(kNoteTitle));
+                                  add(kNoteTitle, title);
+                                  OV_CHECK(add_list(row, kNoteAliases, kNoteAliases, kNoNoteAliases));
+                                  OV_CHECK(add_list(row, kNoteTags, kNoteTags, kNoNoteTags));
+                                  OV_TRY(const std::string_view updated_at, row.text_bytes(kNoteUpdatedAt));
+                                  add(kNoteUpdatedAt, updated_at);
+                                  if (stopped) return worker_stopped();
+                                  return {};
+                                });
+      // Every block as the table holds it, its note named when it changes.
+      // The builder checks the encoding of each content in its own pass over
+      // the bytes; for bytes that fail it, the column's check words the error.
+      std::string note_id;
+      bool seen = false;
+      if (read) {
+        read = conn.each_row("SELECT document_id, content FROM blocks", {},
+                             [&](const db::Row& row) -> db::StorageResult<void> {
+                               OV_TRY(const std::string_view id, row.text_bytes(0));
+                               if (!seen || id != note_id) {
+                                 seen = true;
+                                 note_id.assign(id);
+                                 add(kBlockNote, id);
+                               }
+                               if (const auto content = row.text_bytes(1)) {
+                                 add(kBlockText, *content);
+                               } else {
+                                 add(kBlockNotText, content.error().text());
+                               }
+                               if (stopped) return worker_stopped();
+                               return {};
+                             });
+      }
+      OV_CHECK(first_failure(worker, std::move(read)));
+    }
+
+    // In order, the blocks of the few notes whose links need it.
     if (const std::vector<std::string> reread = builder.notes_to_reread(); !reread.empty()) {
-      seen = false;
       const std::string ids = json::string_list_text(reread);
+      std::string note_id;
+      std::optional<std::size_t> note;
+      bool seen = false;
       OV_CHECK(conn.each_row(
           "SELECT document_id, content FROM blocks WHERE document_id IN (SELECT value FROM json_each(?1)) "
           "ORDER BY document_id, position, rowid",
-          {ids}, blocks_to([&](std::size_t i, const db::Row& row) -> db::StorageResult<void> {
+          {ids}, [&](const db::Row& row) -> db::StorageResult<void> {
+            OV_TRY(const std::string_view bytes, row.text_bytes(0));
+            if (!seen || bytes != note_id) {
+              OV_TRY(const std::string_view id, row.text_view(0));
+              seen = true;
+              note_id.assign(id);
+              note = builder.find(note_id);
+            }
+            if (!note) return {};
             OV_TRY(const std::string_view content, row.text_view(1));
-            builder.add_ordered_block(i, content);
+            builder.add_ordered_block(*note, content);
             return {};
-          })));
+          }));
     }
 
-    // A note's link rows come together: the bytes of the source before were
-    // checked when it came.
-    std::string source;
-    OV_CHECK(conn.each_row("SELECT source_document_id, target_document_id FROM links", {},
-                           [&](const db::Row& row) -> db::StorageResult<void> {
-                             OV_TRY(const std::string_view bytes, row.text_bytes(0));
-                             if (bytes != source) {
-                               OV_TRY(const std::string_view checked, row.text_view(0));
-                               source.assign(checked);
-                             }
-                             OV_TRY(const std::string_view target, row.text_view(1));
-                             builder.add_link(source, target);
-                             return {};
-                           }));
+    // A note's link rows come together: the source before is checked and
+    // found once, here, while the worker resolves the targets.
+    builder.prepare_finds();
+    {
+      BatchWorker worker([&](std::uint32_t from, std::string_view target) {
+        builder.add_link_from(from, target);
+        return true;
+      });
+      std::string source;
+      std::optional<std::size_t> from;
+      bool source_seen = false;
+      auto read = conn.each_row("SELECT source_document_id, target_document_id FROM links", {},
+                                [&](const db::Row& row) -> db::StorageResult<void> {
+                                  OV_TRY(const std::string_view bytes, row.text_bytes(0));
+                                  if (!source_seen || bytes != source) {
+                                    OV_TRY(const std::string_view checked, row.text_view(0));
+                                    source_seen = true;
+                                    source.assign(checked);
+                                    from = builder.find(source);
+                                  }
+                                  OV_TRY(const std::string_view target, row.text_view(1));
+                                  if (from) worker.add(static_cast<std::uint32_t>(*from), target);
+                                  return {};
+                                });
+      OV_CHECK(first_failure(worker, std::move(read)));
+    }
     return builder.finish();
   });
 }

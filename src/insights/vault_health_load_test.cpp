@@ -264,5 +264,112 @@ TEST(VaultHealthLoad, MatchesThePlainComputationOnAVariedVault) {
   EXPECT_EQ(text_of(*report), text_of(plain));
 }
 
+// A block that the store refuses, for bytes that are not UTF-8 or for a type
+// that is not text, fails the report with the store's own error for the first
+// such block in table order, wherever the blocks lie among many.
+TEST(VaultHealthLoad, FailsWithTheFirstRefusedBlockInTableOrder) {
+  struct Case {
+    int not_utf8 = 0;  // the block refused for its bytes, or none
+    int blob = 0;      // the block refused for its type, or none
+  };
+  const Case cases[] = {{}, {2500, 0}, {0, 2500}, {1500, 2800}, {2800, 1500}, {1, 2}, {2, 1}};
+  constexpr int kBlocks = 3000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ov::format("bytes refused at {}, type at {}", c.not_utf8, c.blob));
+    testing_support::FreshDatabase f;
+    run_sql(*f.db, "INSERT INTO documents (id, title, created_at, updated_at) VALUES ('n', 'N', 't', 'u')");
+    // Blocks of 500 words, 2,500 bytes each.
+    run_sql(*f.db,
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?1) "
+            "INSERT INTO blocks (id, document_id, block_type, content, position) "
+            "SELECT 'b' || i, 'n', 'text', replace(hex(zeroblob(250)), '0', 'word '), i FROM k",
+            {std::int64_t{kBlocks}});
+    run_sql(*f.db, "UPDATE blocks SET content = CAST(x'776fc328' AS TEXT) WHERE id = 'b' || ?1",
+            {std::int64_t{c.not_utf8}});
+    run_sql(*f.db, "UPDATE blocks SET content = x'00ff' WHERE id = 'b' || ?1", {std::int64_t{c.blob}});
+    // A trashed note's blocks are passed over, whatever they hold.
+    run_sql(*f.db,
+            "INSERT INTO documents (id, title, created_at, updated_at, deleted_at) VALUES ('t', 'T', 't', 'u', 'd')");
+    run_sql(*f.db,
+            "INSERT INTO blocks (id, document_id, block_type, content, position) VALUES "
+            "('t1', 't', 'text', x'00ff', 0), ('t2', 't', 'text', CAST(x'c328' AS TEXT), 1)");
+
+    const auto report = load_vault_health(*f.db);
+    const int first = c.not_utf8 == 0 ? c.blob : c.blob == 0 ? c.not_utf8 : std::min(c.not_utf8, c.blob);
+    if (first == 0) {
+      ASSERT_TRUE(report.has_value()) << report.error().text();
+      EXPECT_EQ(report->stats.words, std::uint64_t{500} * kBlocks);
+      continue;
+    }
+    ASSERT_FALSE(report.has_value());
+    auto stored = f.db->locked([&](db::Connection& conn) {
+      return conn.query_one("SELECT document_id, content FROM blocks WHERE id = 'b' || ?1", {std::int64_t{first}},
+                            [](const db::Row& row) { return row.text(1); });
+    });
+    ASSERT_FALSE(stored.has_value());
+    EXPECT_EQ(report.error().text(), stored.error().text());
+  }
+}
+
+// A note whose columns the store refuses, for bytes that are not UTF-8 or for
+// a type that is not text, fails the report with the error of the first
+// refused column in table order and column order, as the store's own readers
+// of those columns word it.
+TEST(VaultHealthLoad, FailsWithTheFirstRefusedNoteColumn) {
+  struct Change {
+    int note;
+    const char* column;
+    const char* value;  // an SQL expression
+  };
+  const std::string not_utf8 = "CAST(x'c328' AS TEXT)", blob = "x'00ff'";
+  const std::vector<std::vector<Change>> cases = {
+      {},
+      {{1500, "title", not_utf8.c_str()}, {1500, "updated_at", blob.c_str()}},
+      {{1500, "updated_at", not_utf8.c_str()}, {1500, "title", blob.c_str()}},
+      {{1500, "aliases", blob.c_str()}, {1600, "title", not_utf8.c_str()}},
+      {{1600, "aliases", blob.c_str()}, {1500, "tags", not_utf8.c_str()}},
+      {{1500, "id", not_utf8.c_str()}},
+      {{2, "tags", blob.c_str()}, {1, "aliases", not_utf8.c_str()}},
+  };
+  constexpr int kNotes = 2000;
+  for (const auto& changes : cases) {
+    testing_support::FreshDatabase f;
+    run_sql(*f.db,
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?1) "
+            "INSERT INTO documents (id, title, tags, created_at, updated_at, aliases) "
+            "SELECT 'n' || i, 'Note ' || i, '[\"a\", \"b\"]', 't', 'u' || i, '[\"Alias ' || i || '\"]' FROM k",
+            {std::int64_t{kNotes}});
+    std::string trace;
+    for (const Change& change : changes) {
+      trace += ov::format("{} of {} set to {}; ", change.column, change.note, change.value);
+      run_sql(*f.db, ov::format("UPDATE documents SET {} = {} WHERE rowid = ?1", change.column, change.value),
+              {std::int64_t{change.note}});
+    }
+    SCOPED_TRACE(trace);
+
+    // The store's readers of each column, row after row.
+    auto plain = f.db->locked([&](db::Connection& conn) {
+      return conn.each_row("SELECT id, title, aliases, tags, updated_at FROM documents", {},
+                           [](const db::Row& row) -> db::StorageResult<void> {
+                             OV_CHECK(row.text(0));
+                             OV_CHECK(row.text(1));
+                             OV_CHECK(row.optional_text(2));
+                             OV_CHECK(row.optional_text(3));
+                             OV_CHECK(row.text(4));
+                             return {};
+                           });
+    });
+    const auto report = load_vault_health(*f.db);
+    if (plain) {
+      ASSERT_TRUE(report.has_value()) << report.error().text();
+      EXPECT_EQ(report->stats.notes, std::uint64_t{kNotes});
+      EXPECT_EQ(report->stats.tags, 2u);
+      continue;
+    }
+    ASSERT_FALSE(report.has_value());
+    EXPECT_EQ(report.error().text(), plain.error().text());
+  }
+}
+
 }  // namespace
 }  // namespace insights

@@ -46,21 +46,30 @@ StorageError Row::invalid_type(int index) const {
                                     storage_class_name(sqlite3_column_type(stmt_, index)), index, name ? name : "")};
 }
 
+// One call for the column, the rest read from its value: a text column read
+// by the type, pointer and size calls costs three passes through the engine's
+// column lookup, and the hot loops read millions. The value is used only
+// while the statement is ours alone (the connection is never shared between
+// threads at once), which is all the engine asks of it.
 StorageResult<std::string_view> Row::text_bytes(int index) const {
-  if (sqlite3_column_type(stmt_, index) != SQLITE_TEXT) return std::unexpected(invalid_type(index));
-  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
-  return std::string_view(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
+  sqlite3_value* value = sqlite3_column_value(stmt_, index);
+  if (sqlite3_value_type(value) != SQLITE_TEXT) return std::unexpected(invalid_type(index));
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+  return std::string_view(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
+}
+
+StorageResult<std::string_view> checked_text(int index, std::string_view bytes) {
+  if (auto fault = text::find_utf8_fault(bytes)) {
+    return storage_failure(
+        ov::format("Conversion error from type Text at index: {}, {}", index, text::utf8_fault_text(*fault)));
+  }
+  return bytes;
 }
 
 StorageResult<std::string_view> Row::text_view(int index) const {
   auto bytes = text_bytes(index);
   if (!bytes) return bytes;
-  const std::string_view value = *bytes;
-  if (auto fault = text::find_utf8_fault(value)) {
-    return storage_failure(
-        ov::format("Conversion error from type Text at index: {}, {}", index, text::utf8_fault_text(*fault)));
-  }
-  return value;
+  return checked_text(index, *bytes);
 }
 
 StorageResult<std::optional<std::string_view>> Row::optional_text_view(int index) const {

@@ -15,6 +15,11 @@ struct sqlite3_stmt;
 
 namespace db {
 
+// The check of `text_view` on bytes that `text_bytes` gave for the column
+// `index`, also after they were copied away: the same bytes, or the error
+// that `text_view` words for them.
+StorageResult<std::string_view> checked_text(int index, std::string_view bytes);
+
 class Row {
  public:
   explicit Row(sqlite3_stmt* stmt) : stmt_(stmt) {}
@@ -26,7 +31,7 @@ class Row {
   StorageResult<std::string_view> text_view(int index) const;
   // The bytes of a text column where the engine holds them, the type checked
   // but not the encoding: for a reader that checks the encoding in its own
-  // pass over the bytes, and takes `text_view`'s error for bytes that fail.
+  // pass over the bytes, and takes `checked_text`'s error for bytes that fail.
   StorageResult<std::string_view> text_bytes(int index) const;
   StorageResult<std::optional<std::string_view>> optional_text_view(int index) const;
   StorageResult<std::optional<std::string>> optional_text(int index) const;

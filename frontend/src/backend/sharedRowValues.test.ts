@@ -25,6 +25,16 @@ const lists: Array<[string, unknown[]]> = [
       { a: 2, b: "x", c: null },
     ],
   ],
+  [
+    "rows whose lists of strings join to the same text",
+    [
+      { tags: ["a\u0000b"] },
+      { tags: ["a", "b"] },
+      { tags: ["a\u0000b"] },
+      { tags: ["a", "b", ""] },
+      { tags: ["a", "b"] },
+    ],
+  ],
 ];
 
 describe("SharedRowValues", () => {
@@ -39,16 +49,21 @@ describe("SharedRowValues", () => {
     expect(pieces).toEqual(rows);
   });
 
-  it("a row's empty list or object is shared frozen, so no change to one row's can show in another's", () => {
-    const rows = JSON.parse(JSON.stringify([note(1), note(2)])) as Array<ReturnType<typeof note>>;
+  it("a row's empty list or object, or list of strings equal to another row's, is shared frozen, so no change to one row's can show in another's", () => {
+    type Row = ReturnType<typeof note>;
+    const tagged = (tags: string[]) => ({ ...note(1), tags });
+    const rows = JSON.parse(JSON.stringify([note(1), note(2), tagged(["a", "b"]), tagged(["a", "b"])])) as Row[];
     new SharedRowValues().shareIn(rows);
-    const [first, second] = rows as [ReturnType<typeof note>, ReturnType<typeof note>];
+    const [first, second, third, fourth] = rows as [Row, Row, Row, Row];
     expect(first.aliases).toBe(second.aliases);
     expect(first.properties).toBe(second.properties);
+    expect(third.tags).toBe(fourth.tags);
     expect(() => (first.aliases as string[]).push("x")).toThrow(TypeError);
     expect(() => Object.assign(first.properties, { x: 1 })).toThrow(TypeError);
+    expect(() => (third.tags as unknown[]).push("x")).toThrow(TypeError);
     expect(second.aliases).toEqual([]);
     expect(second.properties).toEqual({});
+    expect(fourth.tags).toEqual(["a", "b"]);
   });
 
   it("empty lists and objects deeper than a row's own fields stay the row's own and changeable", () => {

@@ -7,8 +7,9 @@
 // grows with their bytes; shared values make the rows about half as large.
 // The rows stay the same values: a string is shared only with an equal
 // string (strings cannot be changed, so nothing can tell the two apart), and
-// an empty array or object is shared only as a frozen one. The rows' own
-// fields are shared; what lies deeper is left as parsed.
+// an array of strings (a note's tags) or an empty array or object is shared
+// only as a frozen one. The rows' own fields are shared; what lies deeper is
+// left as parsed.
 
 /** The one empty array the rows share in place of their own. */
 const EMPTY_LIST: readonly never[] = Object.freeze([]);
@@ -42,6 +43,35 @@ class FieldStrings {
   }
 }
 
+/** The arrays of strings met in one field, each kept once and frozen, while they repeat enough to be worth it. */
+class FieldLists {
+  private readonly kept = new Map<string, readonly string[]>();
+  private looked = 0;
+  private distinct = false;
+
+  /** The frozen array equal to `values` met before in the field, else `values` (frozen and kept when it may repeat). */
+  share(values: string[]): readonly string[] {
+    if (this.distinct) return values;
+    this.looked += 1;
+    // The key may be the same for two different arrays ("a\u0000b" against "a", "b"): only an equal one is shared.
+    const key = values.join("\u0000");
+    const before = this.kept.get(key);
+    if (before !== undefined) return sameStrings(before, values) ? before : values;
+    this.kept.set(key, Object.freeze(values));
+    if (this.looked >= JUDGED_AFTER && this.kept.size > this.looked * MOSTLY_DISTINCT) {
+      this.distinct = true;
+      this.kept.clear();
+    }
+    return values;
+  }
+}
+
+function sameStrings(a: readonly string[], b: readonly string[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let at = 0; at < a.length; at += 1) if (a[at] !== b[at]) return false;
+  return true;
+}
+
 const isPlainObject = (value: object): value is Record<string, unknown> =>
   !Array.isArray(value) && Object.getPrototypeOf(value) === Object.prototype;
 
@@ -53,6 +83,7 @@ function isEmptyObject(value: Record<string, unknown>): boolean {
 /** Shares the repeated values of a list's rows, slice by slice as they are parsed; one per list. */
 export class SharedRowValues {
   private readonly fields = new Map<string, FieldStrings>();
+  private readonly lists = new Map<string, FieldLists>();
 
   private field(key: string): FieldStrings {
     let strings = this.fields.get(key);
@@ -82,22 +113,36 @@ export class SharedRowValues {
       }
       if (value === null || typeof value !== "object") continue;
       if (Array.isArray(value)) {
-        if (value.length === 0) row[key] = EMPTY_LIST;
-        else this.shareStrings(key, value);
+        row[key] = value.length === 0 ? EMPTY_LIST : this.shareStrings(key, value);
       } else if (isPlainObject(value) && isEmptyObject(value)) {
         row[key] = EMPTY_RECORD;
       }
     }
   }
 
-  /** Shares the strings of an array (a row's tags); other elements are left as they are. */
-  private shareStrings(key: string, values: unknown[]) {
+  /**
+   * The array of a row's field with its strings shared: an array of strings
+   * only (a note's tags) is shared whole, frozen, with the equal ones of other
+   * rows; in another array the other elements are left as they are.
+   */
+  private shareStrings(key: string, values: unknown[]): readonly unknown[] {
     let strings: FieldStrings | null = null;
+    let onlyStrings = true;
     for (let at = 0; at < values.length; at += 1) {
       const value = values[at];
-      if (typeof value !== "string") continue;
+      if (typeof value !== "string") {
+        onlyStrings = false;
+        continue;
+      }
       strings ??= this.field(`${key}[]`);
       values[at] = strings.share(value);
     }
+    if (!onlyStrings) return values;
+    let lists = this.lists.get(key);
+    if (!lists) {
+      lists = new FieldLists();
+      this.lists.set(key, lists);
+    }
+    return lists.share(values as string[]);
   }
 }

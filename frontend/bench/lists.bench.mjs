@@ -29,6 +29,8 @@ const ITEMS = Number(process.argv[4] ?? ROWS);
 const INITIAL = "Bench-Installer-Password-1";
 const PASSWORD = "Bench-Lister-Password-22";
 const PARALLEL = 4;
+/** The most keys typed while the list loads: minutes of typing, far more than the slowest load here. */
+const MOST_KEYS_WHILE_LOADING = 4000;
 
 async function inParallel(count, make) {
   let next = 0;
@@ -127,7 +129,7 @@ async function visitFromSidebar(page) {
 
 /**
  * Opens All notes from the sidebar on a fresh page and types into its title filter at once, a key every
- * `gap` ms: each key's time from its event to the painted frame after it, split by whether the key came
+ * `gap` ms until the screen shows the whole list: each key's time from its event to the painted frame after it, split by whether the key came
  * before the screen showed the whole list (its counts line no longer saying that it loads). That
  * includes the reading of the list's reply and the working out of its views after the reply's last
  * byte came. Then the same keys once the list has settled.
@@ -170,7 +172,11 @@ async function keysWhileListLoads(page, gap = 40) {
       await page.waitForTimeout(gap);
     }
   };
-  await typeKeys(60);
+  // Keys go on until the whole list shows, however long the back-end takes to send it, so the
+  // reading of the reply and the working out of its views always meet keys.
+  const whole = () =>
+    page.evaluate(() => document.querySelector("[data-counts]")?.textContent?.includes(" shown") ?? false);
+  for (let typed = 0; typed < MOST_KEYS_WHILE_LOADING && !(await whole()); typed += 2) await typeKeys(2);
   await page.getByText(`${ROWS} shown · 0 selected`).waitFor({ timeout: 300000 });
   const loadedAt = await page.evaluate(() => window.__wholeAt);
   const keys = await page.evaluate(() => window.__keys.splice(0));

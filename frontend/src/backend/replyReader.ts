@@ -6,9 +6,13 @@
 // keys wait. The gathered bytes are then read a piece at a time, and a reply
 // whose result is a list ({"ok":[...]}) is parsed a slice of elements at a
 // time, with the page's other work let in between slices; the result is the
-// same list. Any other reply is handed back as its text, for readEnvelope.
+// same list, its rows sharing their repeated values (sharedRowValues.ts) so
+// that the part parsed so far stays small. Any other reply is handed back as
+// its text, for readEnvelope.
 // Inside the desktop window the reply comes as one text instead; a long one
 // is read the same way, a piece of the text at a time.
+
+import { SharedRowValues } from "./sharedRowValues";
 
 /** The start of a reply whose result is a list (white space as JSON has it). */
 const LIST_REPLY = /^[ \t\n\r]*\{[ \t\n\r]*"ok"[ \t\n\r]*:[ \t\n\r]*\[/;
@@ -85,6 +89,8 @@ class ListSlices {
   private inString = false;
   /** Whether the array was cut at a comma yet: from then on no element may be blank. */
   private cut = false;
+  /** The values the elements share, so that the parsed list is small while the rest is read. */
+  private readonly shared = new SharedRowValues();
 
   constructor(private readonly start: string) {}
 
@@ -157,6 +163,7 @@ class ListSlices {
     } catch {
       throw notJson(this.start);
     }
+    this.shared.shareIn(parsed);
     for (const item of parsed) this.items.push(item);
   }
 }

@@ -9,7 +9,7 @@
 // asked for.
 import type { Document } from "../backend/records";
 import { noteTitle } from "../text/noteTitle";
-import { RECORD_STEP, runInSlices, runWhole, sortSteps, type Steps } from "../webView/slicedWork";
+import { pageTurn, RECORD_STEP, runInSlices, runWhole, sortSteps, type Steps } from "../webView/slicedWork";
 
 export interface NoteListViews {
   /** The notes newest change first; notes changed at the same time, or at no readable time, keep the list's order. */
@@ -111,6 +111,9 @@ export async function prepareNoteListViews(documents: readonly Document[]): Prom
     preparation = runInSlices(viewSteps(documents), () => prepared.has(documents))
       .then((views) => {
         if (views) prepared.set(documents, views);
+        // The store takes the list and the screens draw it in a task of their own, not in the one
+        // that ended the work: that task already used its slice.
+        return pageTurn();
       })
       .finally(() => preparing.delete(documents));
     preparing.set(documents, preparation);

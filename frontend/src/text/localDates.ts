@@ -33,6 +33,16 @@ function formatter(form: DateForm, locale: string | undefined): Intl.DateTimeFor
   return found;
 }
 
+/**
+ * Builds the formatter of the system's short date ahead of its first use. The
+ * first formatter a page builds loads the locale's calendar data, a task of a
+ * hundred milliseconds and more: built while the page is idle, it is not paid
+ * by the first screen that shows dates, when keys may be waiting.
+ */
+export function prepareLocalDates(): void {
+  formatter("date", undefined);
+}
+
 /** A date or a time text in the given form; a value that is no time gives the empty text. */
 export function formatLocalDate(value: Date | string | number, form: DateForm = "date", locale?: string): string {
   const date = value instanceof Date ? value : new Date(value);

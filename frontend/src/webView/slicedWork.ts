@@ -20,7 +20,7 @@ export function runWhole<T>(steps: Steps<T>): T {
 const SLICE_MS = 8;
 
 /** Resolves once the page has had its turn: a task queued after whatever it has waiting. */
-function pageTurn(): Promise<void> {
+export function pageTurn(): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, 0));
 }
 

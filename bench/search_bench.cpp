@@ -11,10 +11,11 @@
 //
 // Rows:
 // - the time the index on disk takes to be made once for the generated file
-//   (written without it, as a file from before the index is) beside FTS5's
-//   own trigram build of the same text (one row of block text a note, in a
-//   single transaction, then optimised), and the
-//   longest write meanwhile (and its longest wait for the write lock, the
+//   (written without it, as a file from before the index is), until its
+//   background work has merged it to its normal shape, beside FTS5's own
+//   trigram build of the same text (one row of block text a note, in a
+//   single transaction, then optimised), with the time searches began to use
+//   it, and the longest write meanwhile (and its longest wait for the write lock, the
 //   part another connection's transaction causes) and the count of writes
 //   over 100 ms beside the same for writes without;
 //   the first search after start (a fresh handle on the file) beside one
@@ -40,6 +41,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,6 +59,7 @@
 #include "database/database.h"
 #include "search/note_search.h"
 #include "search/search_query.h"
+#include "search/text_index.h"
 #include "testing/bench_timing.h"
 #include "testing/sample_vault.h"
 #include "testing/temp_dir.h"
@@ -308,10 +311,21 @@ struct StartFigures {
   double longest_write_after = 0;
   double longest_wait_during = 0;
   double longest_wait_after = 0;
-  // The index made once for the generated file, and the writes meanwhile.
+  // The index made once for the generated file, and the writes meanwhile;
+  // when searches began to use it.
   double made_ms = 0;
+  double searchable_ms = 0;
   std::size_t writes_while_made = 0;
 };
+
+// Whether the index's background work (its indexing or merging) is under
+// way on the handle.
+bool background_at_work(db::Database& database) {
+  return database.locked([&](db::Connection& conn) {
+    search::TextIndex* index = database.find_attached<search::TextIndex>(conn);
+    return index && index->indexing_under_way();
+  });
+}
 
 // A fresh handle on the file `start_runs` times, the index read in the
 // background each time.
@@ -326,12 +340,19 @@ StartFigures measure_start_under_writes(const std::filesystem::path& dir, const 
     database = checked(db::Database::open(dir), "open");
     const auto opened_at = Clock::now();
     const db::Block block = checked(database->get_block("block-7-3"), "reading a block").value();
-    while (!search::prepare_text_index(*database)) {
+    // Until searches use the index, and on until the background work has
+    // merged it to its normal shape: the program stays open meanwhile, and
+    // that last merging writes the longest entry lists.
+    for (bool searchable = false; !searchable || background_at_work(*database);) {
       const WriteTimes took = timed_write(*database, block);
       f.write_during_ms.push_back(took.whole_ms);
       f.longest_write_during = std::max(f.longest_write_during, took.whole_ms);
       f.longest_wait_during = std::max(f.longest_wait_during, took.lock_wait_ms);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (!searchable && search::prepare_text_index(*database)) {
+        searchable = true;
+        f.searchable_ms = ms_since(opened_at);
+      }
     }
     f.made_ms = ms_since(opened_at);
     f.writes_while_made = f.write_during_ms.size();
@@ -429,6 +450,7 @@ void print_start_figures(const StartFigures& f, const std::vector<double>& quiet
   print_row("index made once for a file without it", f.made_ms, "ms", "FTS5's own trigram build of it", fts_made_ms,
             "at most 2x");
   std::printf("  %-44s %10zu      (the writes meanwhile)\n", "", f.writes_while_made);
+  std::printf("  %-44s %10.1f ms\n", "    searches used it after", f.searchable_ms);
   std::printf("  %-44s %10.1f ms   (%d readings)\n", "index ready after start, writes meanwhile", median(f.ready_ms),
               start_runs);
   std::printf("  %-44s %10.1f ms\n", "index ready after start, no calls meanwhile", median(quiet_ready_ms));
@@ -557,6 +579,12 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
   {
     std::ofstream out(text_file, std::ios::binary);
     for (const std::string& text : vault.block_texts) out << text << '\n';
+  }
+  // On disk before anything is timed: the next sync of the file system
+  // (a write's commit) would otherwise write it out while a write waits.
+  if (const int fd = ::open(text_file.c_str(), O_RDONLY); fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
   }
 
   // Start: a fresh handle on the file, the index read in the background.

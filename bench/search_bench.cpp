@@ -11,12 +11,15 @@
 //
 // Rows:
 // - the time the index on disk takes to be made once for the generated file
-//   (written without it, as a file from before the index is) beside FTS5's
-//   own trigram build of the same text (one row of block text a note, in a
-//   single transaction, then optimised), and the
-//   longest write meanwhile (and its longest wait for the write lock, the
-//   part another connection's transaction causes) and the count of writes
-//   over 100 ms beside the same for writes without;
+//   (written without it, as a file from before the index is), until its
+//   background work has merged it to its normal shape, beside FTS5's own
+//   trigram build of the same text (one row of block text a note, in a
+//   single transaction, then optimised), with the time searches began to use
+//   it, and the longest write meanwhile (its longest wait for the write
+//   lock, the part another connection's transaction causes, and its longest
+//   part after that, the statement and the commit's sync) and the count of
+//   writes over 100 ms (and of waits over 100 ms) beside the same for writes
+//   without;
 //   the first search after start (a fresh handle on the file) beside one
 //   read of all block text; the time until the index is ready after start;
 //   the heap the index holds beside the size of the block text;
@@ -40,6 +43,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,6 +61,7 @@
 #include "database/database.h"
 #include "search/note_search.h"
 #include "search/search_query.h"
+#include "search/text_index.h"
 #include "testing/bench_timing.h"
 #include "testing/sample_vault.h"
 #include "testing/temp_dir.h"
@@ -302,16 +307,41 @@ WriteTimes timed_write(db::Database& database, const db::Block& block) {
 
 // The figures of the index's reading at start, while a block is written
 // every few milliseconds, and of the writes once it is read.
+// The writes' figures: each write's time, the longest, the longest wait for
+// the write lock, and the longest a write took once it held the lock (its
+// statement and its commit, with the commit's sync to disk).
+struct WriteFigures {
+  std::vector<double> whole_ms, wait_ms;
+  double longest = 0;
+  double longest_wait = 0;
+  double longest_holding = 0;
+  void add(const WriteTimes& took) {
+    whole_ms.push_back(took.whole_ms);
+    wait_ms.push_back(took.lock_wait_ms);
+    longest = std::max(longest, took.whole_ms);
+    longest_wait = std::max(longest_wait, took.lock_wait_ms);
+    longest_holding = std::max(longest_holding, took.whole_ms - took.lock_wait_ms);
+  }
+};
+
 struct StartFigures {
-  std::vector<double> first_ms, read_ms, ready_ms, write_during_ms, write_after_ms;
-  double longest_write_during = 0;
-  double longest_write_after = 0;
-  double longest_wait_during = 0;
-  double longest_wait_after = 0;
-  // The index made once for the generated file, and the writes meanwhile.
+  std::vector<double> first_ms, read_ms, ready_ms;
+  WriteFigures during, after;
+  // The index made once for the generated file, and the writes meanwhile;
+  // when searches began to use it.
   double made_ms = 0;
+  double searchable_ms = 0;
   std::size_t writes_while_made = 0;
 };
+
+// Whether the index's background work (its indexing or merging) is under
+// way on the handle.
+bool background_at_work(db::Database& database) {
+  return database.locked([&](db::Connection& conn) {
+    search::TextIndex* index = database.find_attached<search::TextIndex>(conn);
+    return index && index->indexing_under_way();
+  });
+}
 
 // A fresh handle on the file `start_runs` times, the index read in the
 // background each time.
@@ -326,15 +356,19 @@ StartFigures measure_start_under_writes(const std::filesystem::path& dir, const 
     database = checked(db::Database::open(dir), "open");
     const auto opened_at = Clock::now();
     const db::Block block = checked(database->get_block("block-7-3"), "reading a block").value();
-    while (!search::prepare_text_index(*database)) {
-      const WriteTimes took = timed_write(*database, block);
-      f.write_during_ms.push_back(took.whole_ms);
-      f.longest_write_during = std::max(f.longest_write_during, took.whole_ms);
-      f.longest_wait_during = std::max(f.longest_wait_during, took.lock_wait_ms);
+    // Until searches use the index, and on until the background work has
+    // merged it to its normal shape: the program stays open meanwhile, and
+    // that last merging writes the longest entry lists.
+    for (bool searchable = false; !searchable || background_at_work(*database);) {
+      f.during.add(timed_write(*database, block));
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (!searchable && search::prepare_text_index(*database)) {
+        searchable = true;
+        f.searchable_ms = ms_since(opened_at);
+      }
     }
     f.made_ms = ms_since(opened_at);
-    f.writes_while_made = f.write_during_ms.size();
+    f.writes_while_made = f.during.whole_ms.size();
   }
   for (int run = 0; run < start_runs; ++run) {
     database.reset();
@@ -348,21 +382,15 @@ StartFigures measure_start_under_writes(const std::filesystem::path& dir, const 
     // few milliseconds, as a user typing fast would.
     const db::Block block = checked(database->get_block("block-7-3"), "reading a block").value();
     while (!search::prepare_text_index(*database)) {
-      const WriteTimes took = timed_write(*database, block);
-      f.write_during_ms.push_back(took.whole_ms);
-      f.longest_write_during = std::max(f.longest_write_during, took.whole_ms);
-      f.longest_wait_during = std::max(f.longest_wait_during, took.lock_wait_ms);
+      f.during.add(timed_write(*database, block));
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     f.ready_ms.push_back(ms_since(opened_at));
     // As many writes once it is read, for the longest a write takes anyway.
     const std::size_t writes_after =
-        f.write_after_ms.size() < f.write_during_ms.size() ? std::min<std::size_t>(200, f.write_during_ms.size()) : 20;
+        f.after.whole_ms.size() < f.during.whole_ms.size() ? std::min<std::size_t>(200, f.during.whole_ms.size()) : 20;
     for (std::size_t i = 0; i < writes_after; ++i) {
-      const WriteTimes took = timed_write(*database, block);
-      f.write_after_ms.push_back(took.whole_ms);
-      f.longest_write_after = std::max(f.longest_write_after, took.whole_ms);
-      f.longest_wait_after = std::max(f.longest_wait_after, took.lock_wait_ms);
+      f.after.add(timed_write(*database, block));
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     f.read_ms.push_back(median_ms(1, [&] {
@@ -412,23 +440,29 @@ void print_start_figures(const StartFigures& f, const std::vector<double>& quiet
   std::printf("  %-44s %14s | %-34s %14s | %7s  %s\n", "", "", "baseline", "", "ratio", "goal");
   print_row(ov::format("first search after start ({})", first_query), median(f.first_ms), "ms",
             "one read of all block text", median(f.read_ms), "at most 2x");
-  print_row("longest write while the index is made", f.longest_write_during, "ms", "the longest once it is read",
-            f.longest_write_after, "no wait over 100 ms");
-  print_row("longest wait for the write lock meanwhile", f.longest_wait_during, "ms", "the longest once it is read",
-            f.longest_wait_after, "");
-  print_row("99th percentile write while it is made", quantile(f.write_during_ms, 0.99), "ms",
-            "the same once it is read", quantile(f.write_after_ms, 0.99), "");
-  print_row("median write while the index is made", median(f.write_during_ms), "ms", "the median once it is read",
-            median(f.write_after_ms), "");
+  print_row("longest write while the index is made", f.during.longest, "ms", "the longest once it is read",
+            f.after.longest, "no wait over 100 ms");
+  print_row("longest wait for the write lock meanwhile", f.during.longest_wait, "ms", "the longest once it is read",
+            f.after.longest_wait, "");
+  print_row("longest write once it held the lock", f.during.longest_holding, "ms", "the longest once it is read",
+            f.after.longest_holding, "");
+  print_row("99th percentile write while it is made", quantile(f.during.whole_ms, 0.99), "ms",
+            "the same once it is read", quantile(f.after.whole_ms, 0.99), "");
+  print_row("median write while the index is made", median(f.during.whole_ms), "ms", "the median once it is read",
+            median(f.after.whole_ms), "");
   const auto over_100_ms = [](const std::vector<double>& times) {
     return std::ranges::count_if(times, [](double ms) { return ms > 100; });
   };
   std::printf("  %-44s %4td of %-5zu   | %-34s %4td of %-5zu\n", "writes over 100 ms while it is made",
-              over_100_ms(f.write_during_ms), f.write_during_ms.size(), "the same once it is read",
-              over_100_ms(f.write_after_ms), f.write_after_ms.size());
+              over_100_ms(f.during.whole_ms), f.during.whole_ms.size(), "the same once it is read",
+              over_100_ms(f.after.whole_ms), f.after.whole_ms.size());
+  std::printf("  %-44s %4td of %-5zu   | %-34s %4td of %-5zu\n", "    of them, waits for the lock over 100 ms",
+              over_100_ms(f.during.wait_ms), f.during.wait_ms.size(), "the same once it is read",
+              over_100_ms(f.after.wait_ms), f.after.wait_ms.size());
   print_row("index made once for a file without it", f.made_ms, "ms", "FTS5's own trigram build of it", fts_made_ms,
             "at most 2x");
   std::printf("  %-44s %10zu      (the writes meanwhile)\n", "", f.writes_while_made);
+  std::printf("  %-44s %10.1f ms\n", "    searches used it after", f.searchable_ms);
   std::printf("  %-44s %10.1f ms   (%d readings)\n", "index ready after start, writes meanwhile", median(f.ready_ms),
               start_runs);
   std::printf("  %-44s %10.1f ms\n", "index ready after start, no calls meanwhile", median(quiet_ready_ms));
@@ -557,6 +591,12 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
   {
     std::ofstream out(text_file, std::ios::binary);
     for (const std::string& text : vault.block_texts) out << text << '\n';
+  }
+  // On disk before anything is timed: the next sync of the file system
+  // (a write's commit) would otherwise write it out while a write waits.
+  if (const int fd = ::open(text_file.c_str(), O_RDONLY); fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
   }
 
   // Start: a fresh handle on the file, the index read in the background.

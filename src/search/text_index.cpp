@@ -165,6 +165,12 @@ void TextIndex::take_indexing() {
   indexing_.reset();
 }
 
+bool TextIndex::indexing_under_way() {
+  if (!indexing_) return false;
+  std::lock_guard guard(indexing_->mutex);
+  return !indexing_->done;
+}
+
 void TextIndex::wait_for_indexing() {
   if (!indexing_) return;
   std::unique_lock lock(indexing_->mutex);

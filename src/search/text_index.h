@@ -36,6 +36,9 @@ class TextIndex {
   // For tests and benchmarks: waits until a background indexing under way
   // has ended.
   void wait_for_indexing();
+  // For tests and benchmarks: whether a background indexing is under way,
+  // its merging included.
+  bool indexing_under_way();
 
  private:
   struct Indexing {

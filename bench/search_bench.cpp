@@ -4,6 +4,11 @@
 // search.
 //
 //   bench_search_bench [--sizes 10000,100000] [--runs N] [--shape linked|search]
+//                      [--query LINE]
+//
+// With `--query`, only that query is run, `--runs` times in alternation with
+// grep of its first word (for a profiler to watch one query), its median
+// beside grep's printed.
 //
 // The vault's shape is that of a writer's notes (about 4.5 KB a note in 6 or
 // 7 blocks, links, tags, aliases), or with `--shape search` the denser text
@@ -582,7 +587,30 @@ void print_search_rows(db::Database& database, const Vault& vault, const std::fi
              sql_filter_ms(tagged("research") + " AND is_favorite = 1"), "at most 2x");
 }
 
-int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
+// The one query asked for, in alternation with grep of its first word.
+void print_one_query(db::Database& database, const std::filesystem::path& dir, const std::string& text_file,
+                     const std::string& line, int runs) {
+  search::wait_for_text_index(database);
+  if (!search::prepare_text_index(database)) fail("the index was not ready after its reading");
+  const search::SearchQuery query = search::parse_search_query(line);
+  const std::string word = query.words.empty() ? line : query.words.front();
+  std::size_t hits = 0;
+  std::printf("  running '%s' %d times\n", line.c_str(), runs);
+  std::fflush(stdout);
+  const auto [search_ms, grep_ms] = testing_support::paired_medians(
+      runs,
+      [&] {
+        hits = checked(search::search_notes(database, line), "search").size();
+        return true;
+      },
+      [&] {
+        run_grep(word, text_file, (dir / "grep.out").string());
+        return true;
+      });
+  print_row(ov::format("'{}' ({} hits)", line, hits), search_ms, "ms", "grep -c -i -F of its first word", grep_ms, "");
+}
+
+int run_size(std::size_t notes, int runs, testing_support::VaultShape shape, const std::string& only_query) {
   const testing_support::TempDir temp;
   const std::filesystem::path& dir = temp.path();
   const Vault vault = generate(dir, notes, shape);
@@ -597,6 +625,12 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape) {
   if (const int fd = ::open(text_file.c_str(), O_RDONLY); fd >= 0) {
     ::fsync(fd);
     ::close(fd);
+  }
+  if (!only_query.empty()) {
+    std::unique_ptr<db::Database> database = checked(db::Database::open(dir), "open");
+    search::prepare_text_index(*database);
+    print_one_query(*database, dir, text_file, only_query, runs);
+    return 0;
   }
 
   // Start: a fresh handle on the file, the index read in the background.
@@ -623,6 +657,7 @@ int main(int argc, char** argv) {
   std::vector<std::size_t> sizes = {1000, 10000};
   int runs = 5;
   testing_support::VaultShape shape = testing_support::VaultShape::linked_notes;
+  std::string only_query;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--sizes") {
@@ -632,10 +667,12 @@ int main(int argc, char** argv) {
     } else if (flag == "--shape") {
       shape = std::string_view(argv[i + 1]) == "search" ? testing_support::VaultShape::search_mix
                                                         : testing_support::VaultShape::linked_notes;
+    } else if (flag == "--query") {
+      only_query = argv[i + 1];
     }
   }
   for (const std::size_t n : sizes) {
-    if (run_size(n, runs, shape) != 0) return 1;
+    if (run_size(n, runs, shape, only_query) != 0) return 1;
   }
   return 0;
 }

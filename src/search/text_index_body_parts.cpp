@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <iterator>
 #include <memory>
 
 #include "text/utf8.h"
@@ -41,14 +40,15 @@ struct Span {
   std::size_t end = 0;
 };
 
-// The parts of one row, decoded into storage kept for the whole match.
+// The parts of one row, decoded into storage kept for the whole match; the
+// runs that changed are read only as far as a walk asks (most places never
+// need them).
 struct DecodedParts {
   std::vector<Span> parts;
-  std::vector<Span> changed;
+  std::string_view changed;  // the encoded runs, after the parts
 
   bool decode(std::string_view in) {
     parts.clear();
-    changed.clear();
     std::size_t count = 0, at = 0, gap = 0, length = 0;
     if (!read_varint(in, count) || count > in.size()) return false;
     for (std::size_t i = 0; i < count; ++i) {
@@ -56,31 +56,59 @@ struct DecodedParts {
       parts.push_back({at + gap, at + gap + length});
       at += gap + length;
     }
-    at = 0;
-    while (!in.empty()) {
-      if (!read_varint(in, gap) || !read_varint(in, length)) return false;
-      changed.push_back({at + gap, at + gap + length});
-      at += gap + length;
-    }
+    changed = in;
     return true;
   }
+};
 
-  // The part that holds the place `at` (0 the content, then the blocks);
-  // none between parts.
-  std::optional<std::size_t> part_at(std::size_t at) const {
-    const auto after = std::ranges::upper_bound(parts, at, {}, &Span::begin);
-    if (after == parts.begin()) return std::nullopt;
-    const auto part = std::prev(after);
-    if (at >= part->end) return std::nullopt;
-    return static_cast<std::size_t>(part - parts.begin());
+// A walk forward through the parts, for places met in increasing order: the
+// part that holds each place, none between parts.
+class PartCursor {
+ public:
+  explicit PartCursor(const std::vector<Span>& parts) : parts_(parts) {}
+  // Whether a later place can lie in a part.
+  bool past_the_last(std::size_t at) {
+    while (next_ < parts_.size() && parts_[next_].end <= at) ++next_;
+    return next_ == parts_.size();
+  }
+  // The part holding `at` (0 the content, then the blocks); none between parts.
+  std::optional<std::size_t> part_at(std::size_t at) {
+    if (past_the_last(at) || at < parts_[next_].begin) return std::nullopt;
+    return next_;
   }
 
-  // Whether a character from `begin` up to `end` changed other than by
-  // folding A to Z.
-  bool changed_within(std::size_t begin, std::size_t end) const {
-    const auto run = std::ranges::upper_bound(changed, begin, {}, &Span::end);
-    return run != changed.end() && run->begin < end;
+ private:
+  const std::vector<Span>& parts_;
+  std::size_t next_ = 0;
+};
+
+// A walk forward through the runs of characters that changed other than by
+// folding A to Z, decoded as it goes, for ranges met in increasing order.
+class ChangedCursor {
+ public:
+  explicit ChangedCursor(std::string_view encoded) : rest_(encoded) {}
+  // Whether a character from `begin` up to `end` changed; `malformed` tells
+  // afterwards whether the runs could not be read.
+  bool within(std::size_t begin, std::size_t end) {
+    while (run_.end <= begin) {
+      if (rest_.empty()) return false;
+      std::size_t gap = 0, length = 0;
+      if (!read_varint(rest_, gap) || !read_varint(rest_, length)) {
+        malformed = true;
+        rest_ = {};
+        return false;
+      }
+      run_ = {at_ + gap, at_ + gap + length};
+      at_ = run_.end;
+    }
+    return run_.begin < end;
   }
+  bool malformed = false;
+
+ private:
+  std::string_view rest_;
+  Span run_;
+  std::size_t at_ = 0;
 };
 
 // What `answer_body_holds` keeps through one match: the layout it was given
@@ -229,27 +257,46 @@ void answer_body_holds(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_co
   // Each place a required phrase has in the body: in a block, it
   // picks the block when no character there changed other than by folding.
   bool any_picked = false;
+  std::size_t last_picked = 0;
+  bool malformed = false;
   for (std::size_t phrase = 0; phrase < phrases; ++phrase) {
     const std::size_t length = state->layout[phrase];
     if (length == 0) continue;
+    PartCursor cursor(parts.parts);
+    ChangedCursor changed(parts.changed);
     const int rc = each_body_place(api, fts, phrase, [&](std::size_t at) {
-      const auto part = parts.part_at(at);
-      if (!part || *part == 0 || state->picked[*part] || parts.changed_within(at, at + length)) return false;
+      if (cursor.past_the_last(at)) return true;
+      const auto part = cursor.part_at(at);
+      if (!part || *part == 0 || state->picked[*part] || changed.within(at, at + length)) return false;
       state->picked[*part] = 1;
       any_picked = true;
+      last_picked = std::max(last_picked, *part);
       return false;
     });
     if (rc != SQLITE_OK) {
       sqlite3_result_error_code(context, rc);
       return;
     }
+    malformed = malformed || changed.malformed;
   }
+  // Runs that could not be read tell nothing: the note stays a candidate.
+  if (malformed) {
+    sqlite3_result_int(context, 0);
+    return;
+  }
+  // The places of an excluded phrase count in the picked blocks, else in the
+  // content alone: a walk ends past the last of those.
+  const std::size_t last_counted = any_picked ? last_picked : 0;
   for (std::size_t phrase = 0; phrase < phrases; ++phrase) {
     if (state->layout[phrase] != 0) continue;
     bool held = false;
+    PartCursor cursor(parts.parts);
     const int rc = each_body_place(api, fts, phrase, [&](std::size_t at) {
-      const auto part = parts.part_at(at);
-      held = part && (any_picked ? *part > 0 && state->picked[*part] : *part == 0);
+      if (cursor.past_the_last(at)) return true;
+      const auto part = cursor.part_at(at);
+      if (!part) return false;
+      if (*part > last_counted) return true;
+      held = any_picked ? *part > 0 && state->picked[*part] : *part == 0;
       return held;
     });
     if (rc != SQLITE_OK) {

@@ -164,14 +164,13 @@ db::StorageResult<std::optional<std::vector<Candidate>>> match_candidates(db::Co
   db::Params params{std::string_view(expression), std::int64_t{MAX_SCORED_BODY_OCCURRENCES}};
   if (body_tested) params.emplace_back(std::string_view(layout));
   OV_CHECK(conn.each_row(
-      body_tested ? "SELECT search_text.rowid, search_text_counts(search_text, ?2), "
-                    "search_text_body_holds(search_text, ?3, n.body_parts) "
+      // The body's test is a condition of the statement, so that the counts
+      // are made only for the rows it keeps.
+      body_tested ? "SELECT search_text.rowid, search_text_counts(search_text, ?2) "
                     "FROM search_text CROSS JOIN search_text_notes n ON n.rowid = search_text.rowid "
-                    "WHERE search_text MATCH ?1"
-                  : "SELECT rowid, search_text_counts(search_text, ?2), 0 FROM search_text WHERE search_text MATCH ?1",
+                    "WHERE search_text MATCH ?1 AND search_text_body_holds(search_text, ?3, n.body_parts) = 0"
+                  : "SELECT rowid, search_text_counts(search_text, ?2) FROM search_text WHERE search_text MATCH ?1",
       params, [&](const db::Row& row) -> db::StorageResult<void> {
-        OV_TRY(const std::int64_t excluded_in_body, row.int64(2));
-        if (excluded_in_body != 0) return {};
         Candidate c;
         OV_TRY(c.index_rowid, row.int64(0));
         OV_TRY(const std::string_view text, row.text_view(1));

@@ -287,6 +287,16 @@ TEST_F(TextIndexMatchesPlainSearch, AWordToExcludeCountsOnlyInTheBodyAsTheSearch
        false},
       {"kelvin-sign", "zzzkelvin title", "", {}, {}, {"ZZZ\u212AELVIN zzzexcl"}, "zzzkelvin -zzzexcl", true},
       {"excluded-beyond-ascii", "Beyond", "", {}, {}, {"zzzkeep ZZZ\u00C9XCL"}, "zzzkeep -zzz\u00E9xcl", false},
+      // The word's first characters, not its first bytes, begin its
+      // trigrams; the note holds no word to exclude.
+      {"word-begins-beyond-ascii",
+       "Accent first",
+       "",
+       {},
+       {},
+       {"\u00E9\u00E9zzkeep here", "more text"},
+       "\u00E9\u00E9zzkeep -zzzexcl",
+       true},
       // The store's LIKE reads a block up to its first NUL only.
       {"after-a-nul", "zzzexcl title", "", {}, {}, {std::string("zzzkeep\0zzzexcl", 15)}, "zzzexcl -zzzkeep", true},
       // A word the index does not look up picks blocks too.

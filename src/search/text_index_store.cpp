@@ -230,9 +230,11 @@ std::string match_expression(std::span<const std::vector<std::string>> required,
     if (!expression.empty()) expression += " AND ";
     append_any_of(expression, phrases);
   }
-  // Any excluded phrase or the required one with the fewest phrases: true of
-  // every row the required ones match, and it gives the excluded phrases'
-  // places in each.
+  // Any excluded phrase or a trigram of the required one with the fewest
+  // phrases: true of every row the required ones match, and it gives the
+  // excluded phrases' places in each. Each of its phrases is one trigram (a
+  // word's first three characters are one wherever the word is), so that
+  // no row's places are matched up again for a phrase of several.
   if (places_of_excluded && !required.empty()) {
     const auto fewest = std::ranges::min_element(required, {}, &std::vector<std::string>::size);
     expression += " AND (";
@@ -242,7 +244,9 @@ std::string match_expression(std::span<const std::vector<std::string>> required,
         expression += " OR ";
       }
     }
-    append_any_of(expression, *fewest);
+    std::vector<std::string> trigrams;
+    for (const std::string& phrase : *fewest) trigrams.emplace_back(text::take_scalars(phrase, 3));
+    append_any_of(expression, trigrams);
     expression.push_back(')');
   }
   for (const std::vector<std::string>& phrases : excluded_from_head) {

@@ -28,9 +28,6 @@ enum PieceKind : std::uint32_t {
   kNoteAliases = 2,
   kNoteTags = 3,
   kNoteUpdatedAt = 4,
-  // A list column that holds null: read as the empty list.
-  kNoNoteAliases,
-  kNoNoteTags,
   // The note id of the blocks that follow, and one block's content.
   kBlockNote,
   kBlockText,
@@ -53,12 +50,6 @@ class NotesAndBlocks {
 
   bool work(std::uint32_t kind, std::string_view bytes) {
     switch (kind) {
-      case kNoNoteAliases:
-        note_.aliases = db::string_list_or_empty("[]");
-        return true;
-      case kNoNoteTags:
-        note_.tags = db::string_list_or_empty("[]");
-        return true;
       case kBlockText:
         return !block_note_ || builder_.add_block(*block_note_, bytes);
       case kBlockNotText:
@@ -102,6 +93,30 @@ class NotesAndBlocks {
   std::optional<std::size_t> block_note_;
 };
 
+// The note named by a column of rows that come grouped by note: the id's
+// encoding is checked and the note found once for each group.
+class NoteOfRows {
+ public:
+  explicit NoteOfRows(const VaultHealthBuilder& builder) : builder_(builder) {}
+
+  db::StorageResult<std::optional<std::size_t>> of(const db::Row& row, int column) {
+    OV_TRY(const std::string_view bytes, row.text_bytes(column));
+    if (!seen_ || bytes != id_) {
+      OV_TRY(const std::string_view id, row.text_view(column));
+      seen_ = true;
+      id_.assign(id);
+      note_ = builder_.find(id_);
+    }
+    return note_;
+  }
+
+ private:
+  const VaultHealthBuilder& builder_;
+  std::string id_;
+  bool seen_ = false;
+  std::optional<std::size_t> note_;
+};
+
 // The first failure in row order: a piece the worker refused came from a row
 // before any the reader had reached.
 db::StorageResult<void> first_failure(BatchWorker& worker, db::StorageResult<void> read) {
@@ -130,13 +145,11 @@ db::StorageResult<VaultHealthReport> load_vault_health(db::Database& database) {
       const auto add = [&](std::uint32_t kind, std::string_view bytes) {
         stopped = stopped || !worker.add(kind, bytes);
       };
-      const auto add_list = [&](const db::Row& row, int column, PieceKind kind,
-                                PieceKind none) -> db::StorageResult<void> {
-        if (row.is_null(column)) {
-          add(none, {});
-          return {};
-        }
-        OV_TRY(const std::string_view bytes, row.text_bytes(column));
+      // A list column that holds null sends nothing: the note's list stays
+      // empty, as that of an empty list.
+      const auto add_list = [&](const db::Row& row, PieceKind kind) -> db::StorageResult<void> {
+        if (row.is_null(kind)) return {};
+        OV_TRY(const std::string_view bytes, row.text_bytes(kind));
         add(kind, bytes);
         return {};
       };
@@ -146,8 +159,8 @@ db::StorageResult<VaultHealthReport> load_vault_health(db::Database& database) {
                                   add(kNoteId, id);
                                   OV_TRY(const std::string_view title, row.text_bytes(kNoteTitle));
                                   add(kNoteTitle, title);
-                                  OV_CHECK(add_list(row, kNoteAliases, kNoteAliases, kNoNoteAliases));
-                                  OV_CHECK(add_list(row, kNoteTags, kNoteTags, kNoNoteTags));
+                                  OV_CHECK(add_list(row, kNoteAliases));
+                                  OV_CHECK(add_list(row, kNoteTags));
                                   OV_TRY(const std::string_view updated_at, row.text_bytes(kNoteUpdatedAt));
                                   add(kNoteUpdatedAt, updated_at);
                                   if (stopped) return worker_stopped();
@@ -182,20 +195,12 @@ db::StorageResult<VaultHealthReport> load_vault_health(db::Database& database) {
     // In order, the blocks of the few notes whose links need it.
     if (const std::vector<std::string> reread = builder.notes_to_reread(); !reread.empty()) {
       const std::string ids = json::string_list_text(reread);
-      std::string note_id;
-      std::optional<std::size_t> note;
-      bool seen = false;
+      NoteOfRows note_of_rows(builder);
       OV_CHECK(conn.each_row(
           "SELECT document_id, content FROM blocks WHERE document_id IN (SELECT value FROM json_each(?1)) "
           "ORDER BY document_id, position, rowid",
           {ids}, [&](const db::Row& row) -> db::StorageResult<void> {
-            OV_TRY(const std::string_view bytes, row.text_bytes(0));
-            if (!seen || bytes != note_id) {
-              OV_TRY(const std::string_view id, row.text_view(0));
-              seen = true;
-              note_id.assign(id);
-              note = builder.find(note_id);
-            }
+            OV_TRY(const std::optional<std::size_t> note, note_of_rows.of(row, 0));
             if (!note) return {};
             OV_TRY(const std::string_view content, row.text_view(1));
             builder.add_ordered_block(*note, content);
@@ -211,18 +216,10 @@ db::StorageResult<VaultHealthReport> load_vault_health(db::Database& database) {
         builder.add_link_from(from, target);
         return true;
       });
-      std::string source;
-      std::optional<std::size_t> from;
-      bool source_seen = false;
+      NoteOfRows source_of_rows(builder);
       auto read = conn.each_row("SELECT source_document_id, target_document_id FROM links", {},
                                 [&](const db::Row& row) -> db::StorageResult<void> {
-                                  OV_TRY(const std::string_view bytes, row.text_bytes(0));
-                                  if (!source_seen || bytes != source) {
-                                    OV_TRY(const std::string_view checked, row.text_view(0));
-                                    source_seen = true;
-                                    source.assign(checked);
-                                    from = builder.find(source);
-                                  }
+                                  OV_TRY(const std::optional<std::size_t> from, source_of_rows.of(row, 0));
                                   OV_TRY(const std::string_view target, row.text_view(1));
                                   if (from) worker.add(static_cast<std::uint32_t>(*from), target);
                                   return {};

@@ -21,49 +21,47 @@ const JUDGED_AFTER = 1024;
 /** A field with more distinct values than this share of those looked at shares none (ids, titles, times). */
 const MOSTLY_DISTINCT = 1 / 4;
 
-/** The strings met in one field, each kept once, while they repeat enough to be worth it. */
-class FieldStrings {
-  private readonly kept = new Map<string, string>();
+/** The values met in one field, each kept once under its key, while they repeat enough to be worth it. */
+class FieldValues<T> {
+  private readonly kept = new Map<string, T>();
   private looked = 0;
   /** Set once the field's values were found to repeat too rarely. */
   private distinct = false;
 
-  /** The string equal to `value` met before in the field, else `value` (kept for the next rows). */
-  share(value: string): string {
-    if (this.distinct) return value;
+  /** The value kept under `key` before, if any; counts a look while the field still shares. */
+  before(key: string): T | undefined {
+    if (this.distinct) return undefined;
     this.looked += 1;
-    const before = this.kept.get(value);
-    if (before !== undefined) return before;
-    this.kept.set(value, value);
+    return this.kept.get(key);
+  }
+
+  /** Keeps `value` under `key` for the next rows, unless the field was found to repeat too rarely. */
+  keep(key: string, value: T) {
+    if (this.distinct) return;
+    this.kept.set(key, value);
     if (this.looked >= JUDGED_AFTER && this.kept.size > this.looked * MOSTLY_DISTINCT) {
       this.distinct = true;
       this.kept.clear();
     }
-    return value;
   }
 }
 
-/** The arrays of strings met in one field, each kept once and frozen, while they repeat enough to be worth it. */
-class FieldLists {
-  private readonly kept = new Map<string, readonly string[]>();
-  private looked = 0;
-  private distinct = false;
+/** The string equal to `value` met before in the field, else `value` (kept for the next rows). */
+function shareString(strings: FieldValues<string>, value: string): string {
+  const before = strings.before(value);
+  if (before !== undefined) return before;
+  strings.keep(value, value);
+  return value;
+}
 
-  /** The frozen array equal to `values` met before in the field, else `values` (frozen and kept when it may repeat). */
-  share(values: string[]): readonly string[] {
-    if (this.distinct) return values;
-    this.looked += 1;
-    // The key may be the same for two different arrays ("a\u0000b" against "a", "b"): only an equal one is shared.
-    const key = values.join("\u0000");
-    const before = this.kept.get(key);
-    if (before !== undefined) return sameStrings(before, values) ? before : values;
-    this.kept.set(key, Object.freeze(values));
-    if (this.looked >= JUDGED_AFTER && this.kept.size > this.looked * MOSTLY_DISTINCT) {
-      this.distinct = true;
-      this.kept.clear();
-    }
-    return values;
-  }
+/** The frozen array equal to `values` met before in the field, else `values` (frozen and kept when it may repeat). */
+function shareList(lists: FieldValues<readonly string[]>, values: string[]): readonly string[] {
+  // The key may be the same for two different arrays ("a\u0000b" against "a", "b"): only an equal one is shared.
+  const key = values.join("\u0000");
+  const before = lists.before(key);
+  if (before !== undefined) return sameStrings(before, values) ? before : values;
+  lists.keep(key, Object.freeze(values));
+  return values;
 }
 
 function sameStrings(a: readonly string[], b: readonly string[]): boolean {
@@ -82,13 +80,13 @@ function isEmptyObject(value: Record<string, unknown>): boolean {
 
 /** Shares the repeated values of a list's rows, slice by slice as they are parsed; one per list. */
 export class SharedRowValues {
-  private readonly fields = new Map<string, FieldStrings>();
-  private readonly lists = new Map<string, FieldLists>();
+  private readonly fields = new Map<string, FieldValues<string>>();
+  private readonly lists = new Map<string, FieldValues<readonly string[]>>();
 
-  private field(key: string): FieldStrings {
+  private field(key: string): FieldValues<string> {
     let strings = this.fields.get(key);
     if (!strings) {
-      strings = new FieldStrings();
+      strings = new FieldValues<string>();
       this.fields.set(key, strings);
     }
     return strings;
@@ -108,7 +106,7 @@ export class SharedRowValues {
       const value = row[key];
       if (typeof value === "string") {
         if (value === previous) row[key] = previous;
-        else row[key] = previous = this.field(key).share(value);
+        else row[key] = previous = shareString(this.field(key), value);
         continue;
       }
       if (value === null || typeof value !== "object") continue;
@@ -126,7 +124,7 @@ export class SharedRowValues {
    * rows; in another array the other elements are left as they are.
    */
   private shareStrings(key: string, values: unknown[]): readonly unknown[] {
-    let strings: FieldStrings | null = null;
+    let strings: FieldValues<string> | null = null;
     let onlyStrings = true;
     for (let at = 0; at < values.length; at += 1) {
       const value = values[at];
@@ -135,14 +133,14 @@ export class SharedRowValues {
         continue;
       }
       strings ??= this.field(`${key}[]`);
-      values[at] = strings.share(value);
+      values[at] = shareString(strings, value);
     }
     if (!onlyStrings) return values;
     let lists = this.lists.get(key);
     if (!lists) {
-      lists = new FieldLists();
+      lists = new FieldValues<readonly string[]>();
       this.lists.set(key, lists);
     }
-    return lists.share(values as string[]);
+    return shareList(lists, values as string[]);
   }
 }

@@ -3,7 +3,7 @@
 // (NoteList) draws only the rows on screen, so a vault of a hundred thousand
 // notes scrolls smoothly.
 import { Loader2, X } from "lucide-react";
-import { useCallback, useEffect, useMemo, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { cn } from "../../text/cn";
 import { useDocumentStore } from "../../stores/documentStore";
@@ -17,10 +17,11 @@ import {
   bulkDoneMessage,
   everyShownSelected,
   keepShown,
-  matchingNotes,
+  noteMatches,
   toggleAll,
   toggleOne,
   type BulkAction,
+  type NoteMatches,
 } from "./noteSelection";
 import { useNoteList } from "./useNoteList";
 import { reclaimScreenFocus } from "../../ui/screenFocus";
@@ -43,9 +44,13 @@ export function AllNotesScreen() {
   const [error, setError] = useState<string | null>(null);
 
   // Sorted when the list changes (a list read from the back-end comes sorted), filtered when a filter
-  // does: a key in the title filter sorts nothing.
+  // does: a key in the title filter sorts nothing, and one typed at its end looks only at the notes shown.
   const views = useMemo(() => noteListViews(documents), [documents]);
-  const shown = useMemo(() => matchingNotes(views, titleFilter, folderFilter), [views, titleFilter, folderFilter]);
+  const lastMatches = useRef<NoteMatches | null>(null);
+  const shown = useMemo(() => {
+    lastMatches.current = noteMatches(views, titleFilter, folderFilter, lastMatches.current);
+    return lastMatches.current.shown;
+  }, [views, titleFilter, folderFilter]);
   useEffect(() => setSelection((current) => keepShown(current, shown)), [shown]);
   const folderNames = useMemo(() => new Map(folders.map((folder) => [folder.id, folder.name])), [folders]);
   const chosen = useMemo(() => new Set(selection), [selection]);

@@ -4,28 +4,59 @@ import type { Document } from "../../backend/records";
 import { noteListViews, type NoteListViews } from "../../stores/noteListViews";
 import { counted } from "../../ui/counted";
 
+/** The notes a title and folder filter show of one list's views, and where they stand in it. */
+export interface NoteMatches {
+  views: NoteListViews;
+  /** The title filter as matched: trimmed and lower-cased. */
+  needle: string;
+  folderFilter: string;
+  /** The places in `views.newestFirst` of the notes shown; null when every note is shown. */
+  places: Int32Array | null;
+  /** The notes shown, in the order of `views.newestFirst`: that list itself when every note is shown. */
+  shown: readonly Document[];
+}
+
 /**
  * The notes of `views.newestFirst` in the folder and with the title asked
- * for, in its order; that list itself when nothing filters. Sorted once per
- * list and filtered per key: a stable sort and a filter give the same notes
- * in either order, and a key then costs one pass over the lower-cased
- * titles, not a sort.
+ * for, in its order. Sorted once per list and filtered per key: a stable sort
+ * and a filter give the same notes in either order, and a key then costs one
+ * pass over the lower-cased titles, not a sort. A title that contains the one
+ * `previous` matched (a key typed at the end, say) can only match notes that
+ * one matched, so only those are looked at again.
  */
-export function matchingNotes(views: NoteListViews, titleFilter: string, folderFilter: string): readonly Document[] {
+export function noteMatches(
+  views: NoteListViews,
+  titleFilter: string,
+  folderFilter: string,
+  previous: NoteMatches | null = null,
+): NoteMatches {
   const needle = titleFilter.trim().toLowerCase();
   const { newestFirst, lowerTitles } = views;
-  if (needle === "" && folderFilter === "") return newestFirst;
-  const shown: Document[] = [];
-  for (let at = 0; at < newestFirst.length; at += 1) {
-    const document = newestFirst[at]!;
-    if ((folderFilter === "" || document.folder_id === folderFilter) && lowerTitles[at]!.includes(needle))
-      shown.push(document);
+  const narrows =
+    previous !== null &&
+    previous.views === views &&
+    previous.folderFilter === folderFilter &&
+    needle.includes(previous.needle);
+  if (narrows && needle === previous.needle) return previous;
+  const matches: NoteMatches = { views, needle, folderFilter, places: null, shown: newestFirst };
+  if (needle === "" && folderFilter === "") return matches;
+  const from = narrows ? previous.places : null;
+  const count = from === null ? newestFirst.length : from.length;
+  const places = new Int32Array(count);
+  let kept = 0;
+  for (let at = 0; at < count; at += 1) {
+    const place = from === null ? at : from[at]!;
+    if ((folderFilter === "" || newestFirst[place]!.folder_id === folderFilter) && lowerTitles[place]!.includes(needle))
+      places[kept++] = place;
   }
-  return shown;
+  if (kept === newestFirst.length) return matches;
+  const shown = new Array<Document>(kept);
+  for (let at = 0; at < kept; at += 1) shown[at] = newestFirst[places[at]!]!;
+  return { ...matches, places: places.subarray(0, kept), shown };
 }
 
 export function shownNotes(documents: readonly Document[], titleFilter: string, folderFilter: string) {
-  return matchingNotes(noteListViews(documents), titleFilter, folderFilter);
+  return noteMatches(noteListViews(documents), titleFilter, folderFilter).shown;
 }
 
 /** The selection without the notes no longer shown, in the order they were chosen. */

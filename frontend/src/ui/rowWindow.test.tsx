@@ -82,4 +82,37 @@ describe("useRowWindow", () => {
     expect(renders).toBe(settled + 1);
     expect(list.dataset.start).toBe("98");
   });
+
+  it("a short viewport's first rows are kept once it is measured: none is built only to be removed", () => {
+    // The page's elements are 256 pixels tall, as the sidebar's favourites are at most.
+    Object.defineProperty(HTMLElement.prototype, "clientHeight", { configurable: true, get: () => 256 });
+    try {
+      function List() {
+        const [scroller, shown] = useRowWindow<HTMLDivElement>(32, 1000);
+        return (
+          <div ref={scroller} data-testid="list">
+            <ul>
+              {Array.from({ length: shown.end - shown.start }, (_, at) => (
+                <li key={rowSlot(shown, shown.start + at)}>{shown.start + at}</li>
+              ))}
+            </ul>
+          </div>
+        );
+      }
+      const host = document.createElement("div");
+      document.body.append(host);
+      const removed: Node[] = [];
+      const watcher = new MutationObserver((records) =>
+        records.forEach((record) => removed.push(...record.removedNodes)),
+      );
+      watcher.observe(host, { childList: true, subtree: true });
+      render(<List />, { container: host });
+      watcher.takeRecords().forEach((record) => removed.push(...record.removedNodes));
+      watcher.disconnect();
+      expect(removed).toHaveLength(0);
+      expect(screen.getByTestId("list").querySelectorAll("li")).toHaveLength(rowWindow(0, 256, 32, 1000, 2).end);
+    } finally {
+      Reflect.deleteProperty(HTMLElement.prototype, "clientHeight");
+    }
+  });
 });

@@ -90,8 +90,11 @@ export function useRowWindow<E extends HTMLElement>(
   { offset = 0, unit = "px" }: RowPlacing = {},
 ): [RefObject<E>, ShownRows] {
   const ref = useRef<E>(null);
-  // The latest position and size; a render is asked for only when they draw other rows.
-  const measured = useRef<Measured>({ top: 0, height: 800, rem: 16 });
+  // The latest position and size; a render is asked for only when they draw other rows. Until the
+  // element is measured (before the first paint) it counts as no taller than a row: the first render
+  // draws the few rows at the top, which the measured window keeps, rather than rows for a tall
+  // viewport that a short one (the sidebar's favourites) would build only to remove them at once.
+  const measured = useRef<Measured>({ top: 0, height: 0, rem: 16 });
   const [, setView] = useState(measured.current);
   const latest = useRef({ rowHeight, count });
   latest.current = { rowHeight, count };

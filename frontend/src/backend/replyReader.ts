@@ -23,13 +23,13 @@ const LIST_REPLY_END = /^[ \t\n\r]*\}[ \t\n\r]*$/;
 /** Enough of a reply's start to tell whether it is a list reply. */
 const START_LENGTH = 16;
 /** The text scanned between two looks at the clock. */
-const WINDOW = 128 * 1024;
+const WINDOW = 32 * 1024;
 /** The most bytes taken from the gathered reply at once. */
 export const READ_BYTES = 256 * 1024;
 /** The most bytes decoded at once. */
 const DECODED_BYTES = 256 * 1024;
 /** The longest stretch of reading before the page's other work is let in. */
-const SLICE_MS = 8;
+const SLICE_MS = 4;
 /**
  * A reply text at least this long is read in slices; a shorter one is parsed
  * at once, as it takes about a millisecond.

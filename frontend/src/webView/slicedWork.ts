@@ -17,7 +17,7 @@ export function runWhole<T>(steps: Steps<T>): T {
 }
 
 /** How long one slice works before the page may draw. */
-const SLICE_MS = 8;
+const SLICE_MS = 4;
 
 /** Resolves once the page has had its turn: a task queued after whatever it has waiting. */
 export function pageTurn(): Promise<void> {

@@ -77,7 +77,7 @@ const rowPixels = (rowHeight: number, unit: RowPlacing["unit"], rem: number) =>
 
 /**
  * The row window of the scrolling element behind the returned ref, followed
- * as it scrolls and as it changes size.
+ * as it scrolls, as it changes size and as the focus moves onto its rows.
  *
  * A scroll that brings other rows into the window renders them at once, in
  * the scroll event itself, so the frame that shows the new position shows
@@ -124,10 +124,14 @@ export function useRowWindow<E extends HTMLElement>(
     measured.current = next();
     setView(measured.current);
     element.addEventListener("scroll", follow, { passive: true });
+    // Tab onto a row scrolls it into view before its focus event, but the scroll event waits for the
+    // next frame: a Tab pressed before then would find no row after it drawn and leave the list.
+    element.addEventListener("focusin", follow);
     const observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(follow);
     observer?.observe(element);
     return () => {
       element.removeEventListener("scroll", follow);
+      element.removeEventListener("focusin", follow);
       observer?.disconnect();
     };
   }, [offset, unit]);

@@ -203,6 +203,30 @@ export default browserSuite({
       },
     ],
     [
+      "Tab pressed again and again, with no frame waited for, still reaches every favourite in order",
+      async ({ serve, page }) => {
+        const favourites = (await invokeBackEnd(serve, "list_documents", {})).filter((note) => note.is_favorite);
+        await page.goto(`${serve.origin}/dashboard`);
+        const list = page.getByRole("list", { name: "Favorites" });
+        await eventually(
+          "the favourites counted for a screen reader",
+          () => list.getByRole("listitem").first().getAttribute("aria-setsize"),
+          String(favourites.length),
+        );
+        await list.getByRole("button").first().focus();
+        await page.evaluate(() => {
+          window.__focused = [document.activeElement.textContent];
+          document.addEventListener("focusin", (event) => window.__focused.push(event.target.textContent));
+        });
+        for (let press = 1; press < favourites.length; press += 1) await page.keyboard.press("Tab");
+        await eventually(
+          "each Tab on the next favourite",
+          () => page.evaluate(() => window.__focused),
+          favourites.map((note) => note.title),
+        );
+      },
+    ],
+    [
       "a visit to All notes with the list loaded shows a change made since, even one that keeps the list's length",
       async ({ serve, page }) => {
         const features = page.getByRole("navigation", { name: "Features" });

@@ -4,11 +4,15 @@
 // search.
 //
 //   bench_search_bench [--sizes 10000,100000] [--runs N] [--shape linked|search]
-//                      [--query LINE]
+//                      [--query LINE] [--build-only]
 //
 // With `--query`, only that query is run, `--runs` times in alternation with
 // grep of its first word (for a profiler to watch one query), its median
 // beside grep's printed.
+//
+// With `--build-only`, only the rows of the index's making under writes are
+// printed (the writes once it is made taken on the same handle), with the
+// longest the write-ahead log grew meanwhile.
 //
 // The vault's shape is that of a writer's notes (about 4.5 KB a note in 6 or
 // 7 blocks, links, tags, aliases), or with `--shape search` the denser text
@@ -337,6 +341,8 @@ struct StartFigures {
   double made_ms = 0;
   double searchable_ms = 0;
   std::size_t writes_while_made = 0;
+  // The longest the write-ahead log file was seen while the index was made.
+  std::uintmax_t longest_log_bytes = 0;
 };
 
 // Whether the index's background work (its indexing or merging) is under
@@ -348,33 +354,39 @@ bool background_at_work(db::Database& database) {
   });
 }
 
+// Once: the index made for the generated file, which was written without it
+// (as a file from before the index is), with a write every few milliseconds
+// meanwhile, as a user typing fast would; the handle is left open.
+std::unique_ptr<db::Database> measure_build_under_writes(const std::filesystem::path& dir, StartFigures& f) {
+  std::unique_ptr<db::Database> database = checked(db::Database::open(dir), "open");
+  const std::filesystem::path log = dir / "ostravellium.db-wal";
+  const auto opened_at = Clock::now();
+  const db::Block block = checked(database->get_block("block-7-3"), "reading a block").value();
+  // Until searches use the index, and on until the background work has
+  // merged it to its normal shape: the program stays open meanwhile, and
+  // that last merging writes the longest entry lists.
+  for (bool searchable = false; !searchable || background_at_work(*database);) {
+    f.during.add(timed_write(*database, block));
+    std::error_code no_log;
+    const std::uintmax_t log_bytes = std::filesystem::file_size(log, no_log);
+    if (!no_log) f.longest_log_bytes = std::max(f.longest_log_bytes, log_bytes);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!searchable && search::prepare_text_index(*database)) {
+      searchable = true;
+      f.searchable_ms = ms_since(opened_at);
+    }
+  }
+  f.made_ms = ms_since(opened_at);
+  f.writes_while_made = f.during.whole_ms.size();
+  return database;
+}
+
 // A fresh handle on the file `start_runs` times, the index read in the
 // background each time.
 StartFigures measure_start_under_writes(const std::filesystem::path& dir, const std::string& first_query,
                                         int start_runs) {
   StartFigures f;
-  std::unique_ptr<db::Database> database;
-  {
-    // Once: the index made for the generated file, which was written without
-    // it (as a file from before the index is), with a write every few
-    // milliseconds meanwhile, as a user typing fast would.
-    database = checked(db::Database::open(dir), "open");
-    const auto opened_at = Clock::now();
-    const db::Block block = checked(database->get_block("block-7-3"), "reading a block").value();
-    // Until searches use the index, and on until the background work has
-    // merged it to its normal shape: the program stays open meanwhile, and
-    // that last merging writes the longest entry lists.
-    for (bool searchable = false; !searchable || background_at_work(*database);) {
-      f.during.add(timed_write(*database, block));
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      if (!searchable && search::prepare_text_index(*database)) {
-        searchable = true;
-        f.searchable_ms = ms_since(opened_at);
-      }
-    }
-    f.made_ms = ms_since(opened_at);
-    f.writes_while_made = f.during.whole_ms.size();
-  }
+  std::unique_ptr<db::Database> database = measure_build_under_writes(dir, f);
   for (int run = 0; run < start_runs; ++run) {
     database.reset();
     const auto opened_at = Clock::now();
@@ -440,11 +452,8 @@ std::size_t measure_index_heap(db::Database& database, const std::string& first_
   return heap_in_use() - heap_before;
 }
 
-void print_start_figures(const StartFigures& f, const std::vector<double>& quiet_ready_ms, std::size_t index_heap,
-                         std::size_t block_bytes, double fts_made_ms, const std::string& first_query, int start_runs) {
-  std::printf("  %-44s %14s | %-34s %14s | %7s  %s\n", "", "", "baseline", "", "ratio", "goal");
-  print_row(ov::format("first search after start ({})", first_query), median(f.first_ms), "ms",
-            "one read of all block text", median(f.read_ms), "at most 2x");
+// The rows of the writes made while the index is made, beside those once it is.
+void print_write_rows(const StartFigures& f) {
   print_row("longest write while the index is made", f.during.longest, "ms", "the longest once it is read",
             f.after.longest, "no wait over 100 ms");
   print_row("longest wait for the write lock meanwhile", f.during.longest_wait, "ms", "the longest once it is read",
@@ -464,15 +473,49 @@ void print_start_figures(const StartFigures& f, const std::vector<double>& quiet
   std::printf("  %-44s %4td of %-5zu   | %-34s %4td of %-5zu\n", "    of them, waits for the lock over 100 ms",
               over_100_ms(f.during.wait_ms), f.during.wait_ms.size(), "the same once it is read",
               over_100_ms(f.after.wait_ms), f.after.wait_ms.size());
+}
+
+// The rows of the index's making beside FTS5's.
+void print_made_rows(const StartFigures& f, double fts_made_ms) {
   print_row("index made once for a file without it", f.made_ms, "ms", "FTS5's own trigram build of it", fts_made_ms,
             "at most 2x");
   std::printf("  %-44s %10zu      (the writes meanwhile)\n", "", f.writes_while_made);
   std::printf("  %-44s %10.1f ms\n", "    searches used it after", f.searchable_ms);
+}
+
+void print_start_figures(const StartFigures& f, const std::vector<double>& quiet_ready_ms, std::size_t index_heap,
+                         std::size_t block_bytes, double fts_made_ms, const std::string& first_query, int start_runs) {
+  std::printf("  %-44s %14s | %-34s %14s | %7s  %s\n", "", "", "baseline", "", "ratio", "goal");
+  print_row(ov::format("first search after start ({})", first_query), median(f.first_ms), "ms",
+            "one read of all block text", median(f.read_ms), "at most 2x");
+  print_write_rows(f);
+  print_made_rows(f, fts_made_ms);
   std::printf("  %-44s %10.1f ms   (%d readings)\n", "index ready after start, writes meanwhile", median(f.ready_ms),
               start_runs);
   std::printf("  %-44s %10.1f ms\n", "index ready after start, no calls meanwhile", median(quiet_ready_ms));
   print_row("heap held by the index", static_cast<double>(index_heap) / 1e6, "MB", "block text",
             static_cast<double>(block_bytes) / 1e6, "at most 0.5x");
+}
+
+// Only the index's making under writes: its rows, with 200 writes on the same
+// handle once it is made for the reference, and the longest the log grew.
+void print_build_only(const std::filesystem::path& dir, const Vault& vault) {
+  StartFigures f;
+  std::unique_ptr<db::Database> database = measure_build_under_writes(dir, f);
+  const db::Block block = checked(database->get_block("block-7-3"), "reading a block").value();
+  for (int i = 0; i < 200; ++i) {
+    f.after.add(timed_write(*database, block));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  database.reset();
+  const auto fts_start = Clock::now();
+  const Fts5Reference fts(dir / "fts5.db", vault.folded_note_texts);
+  const double fts_made_ms = ms_since(fts_start);
+  std::printf("  %-44s %14s | %-34s %14s | %7s  %s\n", "", "", "baseline", "", "ratio", "goal");
+  print_write_rows(f);
+  print_made_rows(f, fts_made_ms);
+  std::printf("  %-44s %10.1f MB\n", "    the log file at its longest meanwhile",
+              static_cast<double>(f.longest_log_bytes) / 1e6);
 }
 
 // The share of the live notes whose block text holds `word`, A to Z folded.
@@ -610,7 +653,8 @@ void print_one_query(db::Database& database, const std::filesystem::path& dir, c
   print_row(ov::format("'{}' ({} hits)", line, hits), search_ms, "ms", "grep -c -i -F of its first word", grep_ms, "");
 }
 
-int run_size(std::size_t notes, int runs, testing_support::VaultShape shape, const std::string& only_query) {
+int run_size(std::size_t notes, int runs, testing_support::VaultShape shape, const std::string& only_query,
+             bool build_only) {
   const testing_support::TempDir temp;
   const std::filesystem::path& dir = temp.path();
   const Vault vault = generate(dir, notes, shape);
@@ -630,6 +674,11 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape, con
     std::unique_ptr<db::Database> database = checked(db::Database::open(dir), "open");
     search::prepare_text_index(*database);
     print_one_query(*database, dir, text_file, only_query, runs);
+    return 0;
+  }
+
+  if (build_only) {
+    print_build_only(dir, vault);
     return 0;
   }
 
@@ -658,21 +707,28 @@ int main(int argc, char** argv) {
   int runs = 5;
   testing_support::VaultShape shape = testing_support::VaultShape::linked_notes;
   std::string only_query;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool build_only = false;
+  for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
+    if (flag == "--build-only") {
+      build_only = true;
+      continue;
+    }
+    if (i + 1 >= argc) break;
+    const char* value = argv[++i];
     if (flag == "--sizes") {
-      sizes = parse_sizes(argv[i + 1]);
+      sizes = parse_sizes(value);
     } else if (flag == "--runs") {
-      runs = std::max(1, std::atoi(argv[i + 1]));
+      runs = std::max(1, std::atoi(value));
     } else if (flag == "--shape") {
-      shape = std::string_view(argv[i + 1]) == "search" ? testing_support::VaultShape::search_mix
-                                                        : testing_support::VaultShape::linked_notes;
+      shape = std::string_view(value) == "search" ? testing_support::VaultShape::search_mix
+                                                  : testing_support::VaultShape::linked_notes;
     } else if (flag == "--query") {
-      only_query = argv[i + 1];
+      only_query = value;
     }
   }
   for (const std::size_t n : sizes) {
-    if (run_size(n, runs, shape, only_query) != 0) return 1;
+    if (run_size(n, runs, shape, only_query, build_only) != 0) return 1;
   }
   return 0;
 }

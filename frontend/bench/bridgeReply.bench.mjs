@@ -17,9 +17,12 @@ const ROUNDS = Number(process.argv[3] ?? 3);
 
 /** The reader's module as a plain script that puts its functions on `window.replyReader`. */
 async function readerScript() {
-  const reader = await readFile(new URL("../src/backend/replyReader.ts", import.meta.url), "utf8");
-  const repeated = await readFile(new URL("../src/backend/repeatedReplies.ts", import.meta.url), "utf8");
-  const source = reader + repeated.replace(/^import .*$/m, "");
+  // The reader and the modules it imports, one after another, without their imports of each other.
+  const files = ["sharedRowValues.ts", "replyReader.ts", "repeatedReplies.ts"];
+  const texts = await Promise.all(
+    files.map((file) => readFile(new URL(`../src/backend/${file}`, import.meta.url), "utf8")),
+  );
+  const source = texts.map((text) => text.replace(/^import .*$/gm, "")).join("\n");
   const { outputText } = ts.transpileModule(source, {
     compilerOptions: { target: ts.ScriptTarget.ES2022, module: ts.ModuleKind.ESNext },
   });

@@ -166,5 +166,55 @@ TEST(VaultExport, OfNotesThatCannotBeReadTheFirstInTitleOrderEndsTheExport) {
   EXPECT_EQ(entries.error().text(), "Invalid column type Blob at index: 5, name: created_at");
 }
 
+// Blocks that cannot be read, in notes stored in another order than their
+// titles': the export fails on the first such block of the first such note by
+// title, and on a row's first failing column in the order of its columns.
+TEST(VaultExport, OfBlocksThatCannotBeReadTheFirstByTitleThenByStoredOrderEndsTheExport) {
+  struct Case {
+    const char* what;
+    const char* blocks;  // rows for the notes 'z' (Zebra, stored first), 'a' (apple) and 't' (trashed)
+    const char* error;   // empty: the export succeeds
+  };
+  constexpr const char* kNotUtf8 =
+      "Conversion error from type Text at index: 1, invalid utf-8 sequence of 1 bytes from index 0";
+  const Case cases[] = {
+      {"the note first by title fails though stored later",
+       "('b1', 'z', 'text', x'01', 0, '{}'), ('b2', 'a', 'text', 'ok', 'one', '{}')",
+       "Invalid column type Text at index: 3, name: position"},
+      {"a content that is not UTF-8 before a position of the same row",
+       "('b1', 'a', 'text', CAST(x'ff' AS TEXT), 'one', '{}')", kNotUtf8},
+      {"a content that is not UTF-8 before a later block of the note",
+       "('b1', 'a', 'text', CAST(x'ff' AS TEXT), 0, '{}'), ('b2', 'a', 'text', 'ok', 'one', '{}')", kNotUtf8},
+      {"a position before a later block of the note",
+       "('b1', 'a', 'text', 'ok', 'one', '{}'), ('b2', 'a', 'text', CAST(x'ff' AS TEXT), 0, '{}')",
+       "Invalid column type Text at index: 3, name: position"},
+      {"a position before the props of the same row", "('b1', 'a', 'task', 'do', 'one', x'7b7d')",
+       "Invalid column type Text at index: 3, name: position"},
+      {"props of a task that are not text",
+       "('b1', 'a', 'task', 'do', 0, x'7b7d'), ('b2', 'a', 'text', CAST(x'ff' AS TEXT), 1, '{}')",
+       "Invalid column type Blob at index: 2, name: props"},
+      {"props that are not text are not read but for a task or a table",
+       "('b1', 'a', 'text', 'ok', 0, x'7b7d'), ('b2', 'z', 'table', 'x', 0, '{}')", ""},
+      {"a trashed note's blocks are not read",
+       "('b1', 't', 'text', x'01', 'one', x'00'), ('b2', 'a', 'text', 'ok', 0, '{}')", ""},
+  };
+  for (const Case& c : cases) {
+    testing_support::FreshDatabase database;
+    run_sql(*database,
+            "INSERT INTO documents (id, title, created_at, updated_at) VALUES ('z', 'Zebra', 'x', 'x'), "
+            "('a', 'apple', 'x', 'x');"
+            "INSERT INTO documents (id, title, created_at, updated_at, deleted_at) VALUES ('t', 'T', 'x', 'x', 'x');"
+            "INSERT INTO blocks (id, document_id, block_type, content, position, props) VALUES " +
+                std::string(c.blocks));
+    const auto entries = export_notes_markdown(*database);
+    if (*c.error == '\0') {
+      EXPECT_TRUE(entries) << c.what << ": " << entries.error().text();
+    } else {
+      ASSERT_FALSE(entries) << c.what;
+      EXPECT_EQ(entries.error().text(), c.error) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace markdown

@@ -1,6 +1,5 @@
 #include "markdown/vault_export.h"
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,6 +82,11 @@ struct RenderedBlocks {
 
 // The stretches of the title order: each holds a sixteenth of the notes.
 constexpr std::size_t kStretches = 16;
+// The least room of a stretch's text: room this large the allocator always
+// takes straight from the system, and gives back to it when the text is
+// freed (smaller room may come from its own memory, which it keeps). Room
+// reserved and never written costs nothing.
+constexpr std::size_t kLeastStretchRoom = std::size_t{32} << 20;
 
 std::string file_path(const std::string& folder_path, const std::string& file_name) {
   return folder_path.empty() ? file_name : folder_path + "/" + file_name;
@@ -144,7 +148,9 @@ db::StorageResult<RenderedBlocks> render_blocks(db::Connection& conn, std::vecto
   RenderedBlocks rendered;
   rendered.stretches.resize(kStretches);
   // Twice a fair share: the room a stretch's text needs varies with its notes.
-  for (std::string& text : rendered.stretches) ov::reserve_large_text(text, 2 * room / kStretches);
+  for (std::string& text : rendered.stretches) {
+    ov::reserve_large_text(text, std::max(2 * room / kStretches, kLeastStretchRoom));
+  }
   std::vector<RenderedBlock> as_stored;
   std::vector<std::optional<db::StorageError>> failed_rendering(notes.size());
   {
@@ -291,11 +297,9 @@ db::StorageResult<void> visit_notes_markdown(db::Database& database,
     for (std::size_t rank = 0; rank < order.size(); ++rank) {
       const NoteToExport& note = notes[order[rank]];
       if (rank > 0 && notes[order[rank - 1]].stretch != note.stretch) {
-        // The stretch before is handed on whole. Its text goes back to the
-        // system now, as the answer grows: a smaller vault's texts lie among
-        // the allocator's own memory, which it keeps unless told to trim it.
+        // The stretch before is handed on whole: its text goes back to the
+        // system now, as the answer grows.
         std::string().swap(rendered.stretches[notes[order[rank - 1]].stretch]);
-        ::malloc_trim(0);
       }
       if (note.unreadable_block) return std::unexpected(*note.unreadable_block);
       // Its blocks by position, equal positions in stored order (each

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <span>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -62,7 +64,8 @@ struct NoteToExport {
 };
 
 // One block's rendering, [begin, end) of its note's stretch's text, with its
-// note (a place in the list of notes) and its position.
+// note (a place in the list of notes) and its position. A note's head is
+// rendered before its first block as a piece of its own, placed first.
 struct RenderedBlock {
   std::uint32_t note = 0;
   std::int32_t position = 0;
@@ -79,6 +82,11 @@ struct RenderedBlocks {
   std::vector<std::string> stretches;
   std::vector<RenderedBlock> blocks;
 };
+
+// Before every block's position: the head stays first when the pieces are
+// put in position order (a block at this position comes after it, stored
+// later).
+constexpr std::int32_t kHeadPosition = std::numeric_limits<std::int32_t>::min();
 
 // The stretches of the title order: each holds a sixteenth of the notes.
 constexpr std::size_t kStretches = 16;
@@ -153,6 +161,7 @@ db::StorageResult<RenderedBlocks> render_blocks(db::Connection& conn, std::vecto
   }
   std::vector<RenderedBlock> as_stored;
   std::vector<std::optional<db::StorageError>> failed_rendering(notes.size());
+  std::vector<bool> headed(notes.size());
   {
     std::optional<BlockHead> head;
     std::string head_bytes;
@@ -176,6 +185,14 @@ db::StorageResult<RenderedBlocks> render_blocks(db::Connection& conn, std::vecto
         props = db::json_value_or(std::string_view(head_bytes).substr(block.type_size), nullptr);
       }
       std::string& text = rendered.stretches[notes[block.note].stretch];
+      if (!headed[block.note]) {
+        // Before the note's first block, so that a note whose blocks come
+        // together and in order is one run of the text, head and all.
+        headed[block.note] = true;
+        const std::size_t head_begin = text.size();
+        text.append(notes[block.note].head);
+        as_stored.push_back({block.note, kHeadPosition, head_begin, text.size()});
+      }
       const std::size_t begin = text.size();
       append_block_markdown(text, block_type, *content, props);
       as_stored.push_back({block.note, block.position, begin, text.size()});
@@ -256,6 +273,52 @@ std::vector<std::uint32_t> title_order(const std::vector<NoteToExport>& notes) {
   return order;
 }
 
+// The path of each folder the notes are in, or why it cannot be made; nothing
+// changes them while the lock is held.
+using FolderPaths = std::unordered_map<std::string, db::StorageResult<std::string>>;
+
+FolderPaths read_folder_paths(db::Connection& conn, const std::vector<NoteToExport>& notes) {
+  FolderPaths paths;
+  for (const NoteToExport& note : notes) {
+    if (note.folder_id && !paths.contains(*note.folder_id)) {
+      paths.emplace(*note.folder_id, db::folder_path(conn, note.folder_id));
+    }
+  }
+  return paths;
+}
+
+// Each note's path, by its place in the list: given in the export's order,
+// so the first of names that clash ignoring letter case keeps its name. The
+// export ends at the first note whose folder has no path, so no path is made
+// from there on.
+std::vector<std::string> paths_in_title_order(const std::vector<NoteToExport>& notes,
+                                              const std::vector<std::uint32_t>& order,
+                                              const FolderPaths& folder_paths) {
+  std::vector<std::string> paths(notes.size());
+  std::unordered_set<std::string> used;  // the paths given, lower-cased
+  used.reserve(notes.size());
+  const std::string no_folder;
+  for (const std::uint32_t place : order) {
+    const NoteToExport& note = notes[place];
+    const std::string* folder = &no_folder;
+    if (note.folder_id) {
+      const auto& found = folder_paths.at(*note.folder_id);
+      if (!found) break;
+      folder = &*found;
+    }
+    const std::string base = db::sanitize_file_name(note.title);
+    std::string path = file_path(*folder, db::file_name_with_suffix(base, ".md"));
+    std::string key = text::lower_case(path);
+    for (int counter = 2; used.contains(key); ++counter) {
+      path = file_path(*folder, db::file_name_with_suffix(base, " (" + std::to_string(counter) + ").md"));
+      key = text::lower_case(path);
+    }
+    used.insert(std::move(key));
+    paths[place] = std::move(path);
+  }
+  return paths;
+}
+
 // Room for the vault's text with some to spare (the size of the file, which
 // holds every note and block; never more than half the machine's memory).
 std::size_t room_for_vault(db::Connection& conn) {
@@ -270,7 +333,7 @@ std::size_t room_for_vault(db::Connection& conn) {
 }  // namespace
 
 db::StorageResult<void> visit_notes_markdown(db::Database& database,
-                                             const std::function<void(const MarkdownExport&)>& visit) {
+                                             const std::function<void(const MarkdownExportView&)>& visit) {
   return database.locked([&](db::Connection& conn) -> db::StorageResult<void> {
     // One read transaction: one state of the file for every statement, and
     // the file locked once for the whole run rather than once per statement.
@@ -280,20 +343,17 @@ db::StorageResult<void> visit_notes_markdown(db::Database& database,
     for (std::size_t rank = 0; rank < order.size(); ++rank) {
       notes[order[rank]].stretch = static_cast<std::uint32_t>(rank * kStretches / order.size());
     }
-    OV_TRY(RenderedBlocks rendered, render_blocks(conn, notes, room_for_vault(conn)));
+    // The notes' paths depend on their titles and folders alone: they are
+    // made on a thread of their own while the blocks are read.
+    const FolderPaths folder_paths = read_folder_paths(conn, notes);
+    std::vector<std::string> paths;
+    auto read = [&] {
+      const std::jthread path_maker([&] { paths = paths_in_title_order(notes, order, folder_paths); });
+      return render_blocks(conn, notes, room_for_vault(conn));
+    }();
+    OV_TRY(RenderedBlocks rendered, std::move(read));
 
-    std::unordered_set<std::string> used;  // the paths given, lower-cased
-    used.reserve(notes.size());
-    // Folder paths met so far; nothing changes them while the lock is held.
-    std::unordered_map<std::string, std::string> folder_paths;
-    const auto path_of_folder = [&](const std::optional<std::string>& id) -> db::StorageResult<std::string> {
-      if (!id) return std::string();
-      if (const auto known = folder_paths.find(*id); known != folder_paths.end()) return known->second;
-      OV_TRY(std::string path, db::folder_path(conn, id));
-      return folder_paths.emplace(*id, std::move(path)).first->second;
-    };
-
-    MarkdownExport entry;
+    std::string assembled;  // the text of a note whose pieces are apart or out of order
     for (std::size_t rank = 0; rank < order.size(); ++rank) {
       const NoteToExport& note = notes[order[rank]];
       if (rank > 0 && notes[order[rank - 1]].stretch != note.stretch) {
@@ -308,25 +368,25 @@ db::StorageResult<void> visit_notes_markdown(db::Database& database,
       if (!std::ranges::is_sorted(blocks, {}, &RenderedBlock::position)) {
         std::ranges::stable_sort(blocks, {}, &RenderedBlock::position);
       }
-      entry.markdown.assign(note.head);
-      for (const RenderedBlock& block : blocks) {
-        entry.markdown.append(rendered.stretches[note.stretch], block.begin, block.end - block.begin);
+      const std::string& text = rendered.stretches[note.stretch];
+      std::string_view markdown = note.head;
+      if (!blocks.empty()) {
+        const bool one_run = std::ranges::adjacent_find(blocks, [](const RenderedBlock& a, const RenderedBlock& b) {
+                               return a.end != b.begin;
+                             }) == blocks.end();
+        if (one_run) {
+          markdown = std::string_view(text).substr(blocks.front().begin, blocks.back().end - blocks.front().begin);
+        } else {
+          assembled.clear();
+          for (const RenderedBlock& block : blocks) assembled.append(text, block.begin, block.end - block.begin);
+          markdown = assembled;
+        }
       }
 
-      // Paths are given in the export's order, so the first of clashing
-      // names keeps it.
-      OV_TRY(const std::string folder, path_of_folder(note.folder_id));
-      const std::string base = db::sanitize_file_name(note.title);
-      std::string path = file_path(folder, db::file_name_with_suffix(base, ".md"));
-      std::string key = text::lower_case(path);
-      for (int counter = 2; used.contains(key); ++counter) {
-        path = file_path(folder, db::file_name_with_suffix(base, " (" + std::to_string(counter) + ").md"));
-        key = text::lower_case(path);
+      if (note.folder_id) {
+        if (const auto& folder = folder_paths.at(*note.folder_id); !folder) return std::unexpected(folder.error());
       }
-      used.insert(std::move(key));
-      entry.id = note.id;
-      entry.path = std::move(path);
-      visit(entry);
+      visit(MarkdownExportView{note.id, paths[order[rank]], markdown});
     }
     OV_CHECK(reading.commit());
     return {};
@@ -337,11 +397,13 @@ std::size_t vault_export_room(db::Database& database) { return database.locked(r
 
 db::StorageResult<std::vector<MarkdownExport>> export_notes_markdown(db::Database& database) {
   std::vector<MarkdownExport> entries;
-  OV_CHECK(visit_notes_markdown(database, [&](const MarkdownExport& entry) { entries.push_back(entry); }));
+  OV_CHECK(visit_notes_markdown(database, [&](const MarkdownExportView& entry) {
+    entries.push_back({std::string(entry.id), std::string(entry.path), std::string(entry.markdown)});
+  }));
   return entries;
 }
 
-void write_json(std::string& out, const MarkdownExport& entry) {
+void write_json(std::string& out, const MarkdownExportView& entry) {
   json::ObjectWriter(out).field("id", entry.id).field("path", entry.path).field("markdown", entry.markdown).end();
 }
 

@@ -216,5 +216,36 @@ TEST(VaultExport, OfBlocksThatCannotBeReadTheFirstByTitleThenByStoredOrderEndsTh
   }
 }
 
+// A folder whose path cannot be made fails the export at the turn of the
+// first note in it by title, after the notes before it and their blocks.
+TEST(VaultExport, AFolderWithoutAPathEndsTheExportAtItsFirstNoteByTitle) {
+  struct Case {
+    const char* what;
+    const char* blocks;  // rows for 'a' (apple), 'm' (Mango, in the folder) and 'z' (Zebra)
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a block of an earlier note fails first", "('b1', 'z', 'text', 'ok', 0), ('b2', 'a', 'text', 'ok', 'one')",
+       "Invalid column type Text at index: 3, name: position"},
+      {"a block of the folder's note fails before the folder",
+       "('b1', 'z', 'text', 'ok', 'one'), ('b2', 'm', 'text', 'ok', 'one'), ('b3', 'a', 'text', 'ok', 0)",
+       "Invalid column type Text at index: 3, name: position"},
+      {"the folder fails before later notes", "('b1', 'z', 'text', 'ok', 'one'), ('b2', 'a', 'text', 'ok', 0)",
+       "Invalid column type Blob at index: 0, name: name"},
+  };
+  for (const Case& c : cases) {
+    testing_support::FreshDatabase database;
+    run_sql(*database,
+            "INSERT INTO folders (id, name, created_at) VALUES ('f', x'00', 'x');"
+            "INSERT INTO documents (id, title, folder_id, created_at, updated_at) VALUES ('z', 'Zebra', NULL, 'x', "
+            "'x'), ('m', 'Mango', 'f', 'x', 'x'), ('a', 'apple', NULL, 'x', 'x');"
+            "INSERT INTO blocks (id, document_id, block_type, content, position) VALUES " +
+                std::string(c.blocks));
+    const auto entries = export_notes_markdown(*database);
+    ASSERT_FALSE(entries) << c.what;
+    EXPECT_EQ(entries.error().text(), c.error) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace markdown

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -166,18 +168,37 @@ TEST(VaultExport, OfNotesThatCannotBeReadTheFirstInTitleOrderEndsTheExport) {
   EXPECT_EQ(entries.error().text(), "Invalid column type Blob at index: 5, name: created_at");
 }
 
+// A vault's blocks and how its export ends: with `error`, or well when empty.
+struct FailureCase {
+  const char* what;
+  const char* blocks;  // the rows of the blocks table
+  const char* error;
+};
+
+// Each case on a fresh database holding `notes` (SQL) and the case's blocks.
+void expect_failures(std::string_view notes, std::span<const FailureCase> cases) {
+  for (const FailureCase& c : cases) {
+    testing_support::FreshDatabase database;
+    run_sql(*database, std::string(notes) +
+                           "INSERT INTO blocks (id, document_id, block_type, content, position, props) VALUES " +
+                           c.blocks);
+    const auto entries = export_notes_markdown(*database);
+    EXPECT_EQ(entries ? std::string() : entries.error().text(), c.error) << c.what;
+  }
+}
+
 // Blocks that cannot be read, in notes stored in another order than their
 // titles': the export fails on the first such block of the first such note by
 // title, and on a row's first failing column in the order of its columns.
 TEST(VaultExport, OfBlocksThatCannotBeReadTheFirstByTitleThenByStoredOrderEndsTheExport) {
-  struct Case {
-    const char* what;
-    const char* blocks;  // rows for the notes 'z' (Zebra, stored first), 'a' (apple) and 't' (trashed)
-    const char* error;   // empty: the export succeeds
-  };
+  // Notes 'z' (Zebra, stored first), 'a' (apple) and 't' (trashed).
+  constexpr std::string_view kNotes =
+      "INSERT INTO documents (id, title, created_at, updated_at) VALUES ('z', 'Zebra', 'x', 'x'), "
+      "('a', 'apple', 'x', 'x');"
+      "INSERT INTO documents (id, title, created_at, updated_at, deleted_at) VALUES ('t', 'T', 'x', 'x', 'x');";
   constexpr const char* kNotUtf8 =
       "Conversion error from type Text at index: 1, invalid utf-8 sequence of 1 bytes from index 0";
-  const Case cases[] = {
+  const FailureCase cases[] = {
       {"the note first by title fails though stored later",
        "('b1', 'z', 'text', x'01', 0, '{}'), ('b2', 'a', 'text', 'ok', 'one', '{}')",
        "Invalid column type Text at index: 3, name: position"},
@@ -198,53 +219,30 @@ TEST(VaultExport, OfBlocksThatCannotBeReadTheFirstByTitleThenByStoredOrderEndsTh
       {"a trashed note's blocks are not read",
        "('b1', 't', 'text', x'01', 'one', x'00'), ('b2', 'a', 'text', 'ok', 0, '{}')", ""},
   };
-  for (const Case& c : cases) {
-    testing_support::FreshDatabase database;
-    run_sql(*database,
-            "INSERT INTO documents (id, title, created_at, updated_at) VALUES ('z', 'Zebra', 'x', 'x'), "
-            "('a', 'apple', 'x', 'x');"
-            "INSERT INTO documents (id, title, created_at, updated_at, deleted_at) VALUES ('t', 'T', 'x', 'x', 'x');"
-            "INSERT INTO blocks (id, document_id, block_type, content, position, props) VALUES " +
-                std::string(c.blocks));
-    const auto entries = export_notes_markdown(*database);
-    if (*c.error == '\0') {
-      EXPECT_TRUE(entries) << c.what << ": " << entries.error().text();
-    } else {
-      ASSERT_FALSE(entries) << c.what;
-      EXPECT_EQ(entries.error().text(), c.error) << c.what;
-    }
-  }
+  expect_failures(kNotes, cases);
 }
 
 // A folder whose path cannot be made fails the export at the turn of the
 // first note in it by title, after the notes before it and their blocks.
 TEST(VaultExport, AFolderWithoutAPathEndsTheExportAtItsFirstNoteByTitle) {
-  struct Case {
-    const char* what;
-    const char* blocks;  // rows for 'a' (apple), 'm' (Mango, in the folder) and 'z' (Zebra)
-    const char* error;
-  };
-  const Case cases[] = {
-      {"a block of an earlier note fails first", "('b1', 'z', 'text', 'ok', 0), ('b2', 'a', 'text', 'ok', 'one')",
+  // Notes 'z' (Zebra, stored first), 'm' (Mango, in the folder) and 'a' (apple).
+  constexpr std::string_view kNotes =
+      "INSERT INTO folders (id, name, created_at) VALUES ('f', x'00', 'x');"
+      "INSERT INTO documents (id, title, folder_id, created_at, updated_at) VALUES ('z', 'Zebra', NULL, 'x', 'x'), "
+      "('m', 'Mango', 'f', 'x', 'x'), ('a', 'apple', NULL, 'x', 'x');";
+  const FailureCase cases[] = {
+      {"a block of an earlier note fails first",
+       "('b1', 'z', 'text', 'ok', 0, '{}'), ('b2', 'a', 'text', 'ok', 'one', '{}')",
        "Invalid column type Text at index: 3, name: position"},
       {"a block of the folder's note fails before the folder",
-       "('b1', 'z', 'text', 'ok', 'one'), ('b2', 'm', 'text', 'ok', 'one'), ('b3', 'a', 'text', 'ok', 0)",
+       "('b1', 'z', 'text', 'ok', 'one', '{}'), ('b2', 'm', 'text', 'ok', 'one', '{}'), ('b3', 'a', 'text', 'ok', 0, "
+       "'{}')",
        "Invalid column type Text at index: 3, name: position"},
-      {"the folder fails before later notes", "('b1', 'z', 'text', 'ok', 'one'), ('b2', 'a', 'text', 'ok', 0)",
+      {"the folder fails before later notes",
+       "('b1', 'z', 'text', 'ok', 'one', '{}'), ('b2', 'a', 'text', 'ok', 0, '{}')",
        "Invalid column type Blob at index: 0, name: name"},
   };
-  for (const Case& c : cases) {
-    testing_support::FreshDatabase database;
-    run_sql(*database,
-            "INSERT INTO folders (id, name, created_at) VALUES ('f', x'00', 'x');"
-            "INSERT INTO documents (id, title, folder_id, created_at, updated_at) VALUES ('z', 'Zebra', NULL, 'x', "
-            "'x'), ('m', 'Mango', 'f', 'x', 'x'), ('a', 'apple', NULL, 'x', 'x');"
-            "INSERT INTO blocks (id, document_id, block_type, content, position) VALUES " +
-                std::string(c.blocks));
-    const auto entries = export_notes_markdown(*database);
-    ASSERT_FALSE(entries) << c.what;
-    EXPECT_EQ(entries.error().text(), c.error) << c.what;
-  }
+  expect_failures(kNotes, cases);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ int run(std::size_t notes, int runs) {
       [&] {
         files = 0;
         markdown_bytes = 0;
-        auto exported = markdown::visit_notes_markdown(database, [&](const markdown::MarkdownExport& entry) {
+        auto exported = markdown::visit_notes_markdown(database, [&](const markdown::MarkdownExportView& entry) {
           ++files;
           markdown_bytes += entry.markdown.size();
         });

@@ -10,20 +10,12 @@
 namespace ov {
 namespace {
 
-constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+// The pages taken in by one call: 2 MiB, few calls and no long stall.
+constexpr std::uintptr_t kStep = std::uintptr_t{2} << 20;
 
 }  // namespace
 
-void reserve_large_text(std::string& text, std::size_t bytes) {
-  text.reserve(bytes);
-  // Huge pages cover only whole 2 MiB steps of the address space, so the
-  // advice covers the aligned part inside the room.
-  const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
-  const std::uintptr_t end = begin + text.capacity();
-  const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t last = end & ~(kHugePage - 1);
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
+void reserve_large_text(std::string& text, std::size_t bytes) { text.reserve(bytes); }
 
 RoomAhead::RoomAhead(const std::string& text)
     : room_begin_(const_cast<char*>(text.data())), room_size_(text.capacity()) {
@@ -40,7 +32,7 @@ void RoomAhead::take_in() {
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGE_SIZE));
   const auto begin = reinterpret_cast<std::uintptr_t>(room_begin_);
   const std::uintptr_t end = (begin + room_size_) & ~(page - 1);
-  // From the first whole page of the room, one huge page's worth at a time.
+  // From the first whole page of the room, a step at a time.
   std::uintptr_t taken = (begin + page - 1) & ~(page - 1);
   while (!stopping_.load(std::memory_order_relaxed) && taken < end) {
     // Whole pages only: a step must begin at a page's start.
@@ -50,7 +42,7 @@ void RoomAhead::take_in() {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
       continue;
     }
-    const std::uintptr_t step_end = std::min(wanted, (taken + kHugePage) & ~(kHugePage - 1));
+    const std::uintptr_t step_end = std::min(wanted, (taken + kStep) & ~(kStep - 1));
     // The kernel takes the pages in as a write would, without writing; one
     // that cannot (before Linux 5.14) refuses, and the writer takes them.
     if (::madvise(reinterpret_cast<void*>(taken), step_end - taken, MADV_POPULATE_WRITE) != 0) return;

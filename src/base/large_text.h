@@ -9,13 +9,11 @@
 
 namespace ov {
 
-// Reserves room for `bytes` in `text` and asks the kernel to back the room
-// with huge pages where it can. Fresh memory is handed over a page at a time
-// as it is first written: at 4 KiB a page a text of 50 MB takes some 12,000
-// faults, each costly on a virtual machine, where 2 MiB pages take a few
-// dozen. Room reserved and never written still costs nothing, and all of it
-// goes back to the system when the text is freed. The advice is only that:
-// when it is refused the text works the same.
+// Reserves room for `bytes` in `text`. Room reserved and never written costs
+// nothing, and all of it goes back to the system when the text is freed. The
+// room keeps pages of the usual size: asked for huge pages, a kernel that has
+// no free 2 MiB runs at hand (as after texts of small pages were just let go)
+// stalls each first write to gather one, which cost more than it saved.
 void reserve_large_text(std::string& text, std::size_t bytes);
 
 // Takes in the pages of a text's reserved room a little ahead of the one

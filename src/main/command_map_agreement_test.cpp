@@ -231,7 +231,7 @@ const WrittenRecord kWrittenRecords[] = {
     {"JobProgress", written_keys<app::JobProgress>},
     {"PiperStatus", written_keys<speech::PiperStatus>},
     {"SpeechResult", written_keys<speech::SpeechResult>},
-    {"MarkdownExport", written_keys<markdown::MarkdownExport>},
+    {"MarkdownExport", written_keys<markdown::MarkdownExportView>},
     {"TagRenameCounts", written_keys<insights::TagRenameCounts>},
     {"ActivityDay", written_keys<insights::ActivityDay>},
     {"WritingActivity", written_keys<insights::WritingActivity>},

@@ -34,7 +34,7 @@ ov::Outcome<std::string> export_all_markdown(const CommandContext& c) {
   out.push_back('[');
   bool first = true;
   OV_CHECK(ov::with_prefix("Failed to export the vault: ",
-                           markdown::visit_notes_markdown(c.db(), [&](const markdown::MarkdownExport& entry) {
+                           markdown::visit_notes_markdown(c.db(), [&](const markdown::MarkdownExportView& entry) {
                              // An escape takes at most six bytes for one.
                              const std::size_t most =
                                  6 * (entry.id.size() + entry.path.size() + entry.markdown.size()) + 64;

@@ -3,12 +3,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <span>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/large_text.h"
 #include "base/try.h"
 #include "database/folder_paths.h"
 #include "database/core/json_columns.h"
+#include "insights/batch_worker.h"
 #include "json/writer.h"
 #include "markdown/note_markdown.h"
 #include "text/case.h"
@@ -17,60 +23,87 @@
 namespace markdown {
 namespace {
 
-// The live notes in the order they were stored, with their rowids: one pass
-// through the notes table, rather than a seek into it for each note in
-// title order.
+// The live notes in the order they were stored: one pass through the notes
+// table, rather than a seek into it for each note in title order.
 constexpr std::string_view kLiveNotes =
     "SELECT id, title, content, folder_id, tags, created_at, updated_at, template_id, is_favorite, is_daily, "
-    "deleted_at, properties, aliases, rowid FROM documents WHERE deleted_at IS NULL ORDER BY rowid";
-constexpr int kNoteRowid = 13;
+    "deleted_at, properties, aliases FROM documents WHERE deleted_at IS NULL ORDER BY rowid";
 // The same notes in the export's order, read only to find which of them
 // the export fails on first when a note's row cannot be read.
 constexpr std::string_view kLiveNotesByTitle =
     "SELECT id, title, content, folder_id, tags, created_at, updated_at, template_id, is_favorite, is_daily, "
     "deleted_at, properties, aliases FROM documents WHERE deleted_at IS NULL ORDER BY lower(title), rowid";
-// The rowids of every live note's blocks, note by note as stored and each
-// note's in stored order, from the block index alone (it holds the rowids):
-// no block row is visited.
-constexpr std::string_view kBlockRowids =
-    "SELECT d.rowid, b.rowid FROM documents d JOIN blocks b ON b.document_id = d.id WHERE d.deleted_at IS NULL "
-    "ORDER BY d.rowid, b.rowid";
-// A run of a note's blocks with consecutive rowids, in stored order: one seek
-// into the blocks table, then its rows as they lie. Only the columns the
-// rendering reads.
-constexpr std::string_view kBlockRun =
-    "SELECT block_type, content, props, position FROM blocks WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid";
+// Every block as stored, in one pass through the blocks table: the pages are
+// read once each and in order, where reading the notes' blocks in title order
+// seeks into the table once a note and finds the pages a note shares with its
+// neighbours gone from the cache. Only the columns the rendering reads, and
+// the owner last, so a column's index in an error is the same as when a
+// note's blocks are read alone.
+constexpr std::string_view kAllBlocks =
+    "SELECT block_type, content, props, position, document_id FROM blocks ORDER BY rowid";
+constexpr int kBlockOwner = 4;
 
 // A live note as the first pass reads it: what its entry needs beside its
 // blocks, its front matter already written.
 struct NoteToExport {
-  std::int64_t rowid = 0;
   // lower(title) as the engine lowers it: ASCII letters only.
   std::string order_key;
   std::string id;
   std::string title;
   std::optional<std::string> folder_id;
   std::string head;
-  // Its blocks' rowids: [first_block, end_block) of the list of rowids.
+  // The stretch of the title order it belongs to: its renderings go to that
+  // stretch's text.
+  std::uint32_t stretch = 0;
+  // Its blocks: [first_block, end_block) of the blocks grouped by note.
   std::size_t first_block = 0;
   std::size_t end_block = 0;
+  // The first of its blocks, in stored order, that could not be read: the
+  // export fails on it when the note's turn comes.
+  std::optional<db::StorageError> unreadable_block;
 };
 
-// One block's rendering inside the note's text, with the block's position.
+// One block's rendering, [begin, end) of its note's stretch's text, with its
+// note (a place in the list of notes) and its position. A note's head is
+// rendered before its first block as a piece of its own, placed first.
 struct RenderedBlock {
+  std::uint32_t note = 0;
   std::int32_t position = 0;
   std::size_t begin = 0;
   std::size_t end = 0;
 };
 
+// Every live note's blocks rendered in stored order, into one text for each
+// stretch of the title order, and where each rendering lies; then grouped by
+// note, each note's in stored order. A stretch's text is let go once its
+// notes are handed on, so the renderings are held about once with the
+// entries made of them.
+struct RenderedBlocks {
+  std::vector<std::string> stretches;
+  std::vector<RenderedBlock> blocks;
+};
+
+// Before every block's position: the head stays first when the pieces are
+// put in position order (a block at this position comes after it, stored
+// later).
+constexpr std::int32_t kHeadPosition = std::numeric_limits<std::int32_t>::min();
+
+// The stretches of the title order: each holds a sixteenth of the notes.
+constexpr std::size_t kStretches = 16;
+// The least room of a stretch's text: room this large the allocator always
+// takes straight from the system, and gives back to it when the text is
+// freed (smaller room may come from its own memory, which it keeps). Room
+// reserved and never written costs nothing.
+constexpr std::size_t kLeastStretchRoom = std::size_t{32} << 20;
+
 std::string file_path(const std::string& folder_path, const std::string& file_name) {
   return folder_path.empty() ? file_name : folder_path + "/" + file_name;
 }
 
-// The live notes as stored, each with its front matter and the rowids of its
-// blocks. A note whose row cannot be read fails the export as it would when
-// the notes are read in title order: the first such note in that order.
-db::StorageResult<std::vector<NoteToExport>> read_notes(db::Connection& conn, std::vector<std::int64_t>& block_rowids) {
+// The live notes as stored, each with its front matter. A note whose row
+// cannot be read fails the export as it would when the notes are read in
+// title order: the first such note in that order.
+db::StorageResult<std::vector<NoteToExport>> read_notes(db::Connection& conn) {
   std::vector<NoteToExport> notes;
   std::optional<db::StorageError> unreadable;
   OV_CHECK(conn.each_row_while(kLiveNotes, {}, [&](const db::Row& row) -> db::StorageResult<bool> {
@@ -80,7 +113,6 @@ db::StorageResult<std::vector<NoteToExport>> read_notes(db::Connection& conn, st
       return false;
     }
     NoteToExport& note = notes.emplace_back();
-    OV_TRY(note.rowid, row.int64(kNoteRowid));
     append_note_head(note.head, *document, Head::FrontMatter);
     note.order_key = text::ascii_lower(document->title);
     note.id = document->id;
@@ -95,20 +127,138 @@ db::StorageResult<std::vector<NoteToExport>> read_notes(db::Connection& conn, st
     }));
     return std::unexpected(*unreadable);
   }
-  // Both lists are in rowid order of the notes: each rowid pair is the
-  // next note's or a later one's.
-  std::size_t next = 0;
-  OV_CHECK(conn.each_row(kBlockRowids, {}, [&](const db::Row& row) -> db::StorageResult<void> {
-    OV_TRY(const std::int64_t note_rowid, row.int64(0));
-    OV_TRY(const std::int64_t block_rowid, row.int64(1));
-    while (next < notes.size() && notes[next].rowid < note_rowid) ++next;
-    if (next == notes.size() || notes[next].rowid != note_rowid) return {};
-    if (notes[next].first_block == notes[next].end_block) notes[next].first_block = block_rowids.size();
-    block_rowids.push_back(block_rowid);
-    notes[next].end_block = block_rowids.size();
-    return {};
-  }));
   return notes;
+}
+
+// What the reader hands the renderer of a block before its content: the
+// block's note and position, then its type and, for "task" and "table", its
+// props, each text already checked.
+struct BlockHead {
+  std::uint32_t note = 0;
+  std::int32_t position = 0;
+  std::uint32_t type_size = 0;
+};
+
+// Every live note's blocks, rendered, and each note's place in them. A block
+// of a note that is not live is passed over unread. The rows are stepped
+// here and their blocks rendered on a second thread, each block's head and
+// content handed over as two pieces in turn. A block that cannot be read
+// fails its note, the first such block in stored order: every check of the
+// row but the content's encoding is made here, and no later block of a
+// note that failed here is handed over, so a failure the renderer finds,
+// from an earlier block, comes first.
+db::StorageResult<RenderedBlocks> render_blocks(db::Connection& conn, std::vector<NoteToExport>& notes,
+                                                std::size_t room) {
+  std::unordered_map<std::string_view, std::uint32_t> note_of_id;
+  note_of_id.reserve(notes.size());
+  for (std::uint32_t i = 0; i < notes.size(); ++i) note_of_id.emplace(notes[i].id, i);
+
+  RenderedBlocks rendered;
+  rendered.stretches.resize(kStretches);
+  // Twice a fair share: the room a stretch's text needs varies with its notes.
+  for (std::string& text : rendered.stretches) {
+    ov::reserve_large_text(text, std::max(2 * room / kStretches, kLeastStretchRoom));
+  }
+  std::vector<RenderedBlock> as_stored;
+  std::vector<std::optional<db::StorageError>> failed_rendering(notes.size());
+  std::vector<bool> headed(notes.size());
+  {
+    std::optional<BlockHead> head;
+    std::string head_bytes;
+    insights::BatchWorker renderer([&](std::uint32_t, std::string_view bytes) {
+      if (!head) {
+        head.emplace();
+        std::memcpy(&*head, bytes.data(), sizeof(BlockHead));
+        head_bytes.assign(bytes.substr(sizeof(BlockHead)));
+        return true;
+      }
+      const BlockHead block = *std::exchange(head, std::nullopt);
+      if (failed_rendering[block.note]) return true;
+      const auto content = db::checked_text(1, bytes);
+      if (!content) {
+        failed_rendering[block.note] = content.error();
+        return true;
+      }
+      const std::string_view block_type = std::string_view(head_bytes).substr(0, block.type_size);
+      json::Value props = json::Object{};
+      if (block_type == "task" || block_type == "table") {
+        props = db::json_value_or(std::string_view(head_bytes).substr(block.type_size), nullptr);
+      }
+      std::string& text = rendered.stretches[notes[block.note].stretch];
+      if (!headed[block.note]) {
+        // Before the note's first block, so that a note whose blocks come
+        // together and in order is one run of the text, head and all.
+        headed[block.note] = true;
+        const std::size_t head_begin = text.size();
+        text.append(notes[block.note].head);
+        as_stored.push_back({block.note, kHeadPosition, head_begin, text.size()});
+      }
+      const std::size_t begin = text.size();
+      append_block_markdown(text, block_type, *content, props);
+      as_stored.push_back({block.note, block.position, begin, text.size()});
+      return true;
+    });
+
+    // A note's blocks mostly lie together: its note is looked up only when
+    // the owner changes from the block before.
+    std::string owner;
+    std::optional<std::uint32_t> note;
+    std::string head_piece;
+    const auto hand_over = [&](std::uint32_t place, const db::Row& row) -> db::StorageResult<void> {
+      OV_TRY(const std::string_view block_type, row.text_view(0));
+      OV_TRY(const std::string_view content, row.text_bytes(1));
+      // The checks in the order of a row read alone: the content's encoding
+      // before the columns after it.
+      const auto failing = [&](const db::StorageError& error) -> db::StorageResult<void> {
+        OV_CHECK(db::checked_text(1, content));
+        return std::unexpected(error);
+      };
+      const auto position = row.int32(3);
+      if (!position) return failing(position.error());
+      std::string_view props;
+      if (block_type == "task" || block_type == "table") {
+        const auto props_text = row.text_view(2);
+        if (!props_text) return failing(props_text.error());
+        props = *props_text;
+      }
+      const BlockHead block{place, *position, static_cast<std::uint32_t>(block_type.size())};
+      head_piece.assign(reinterpret_cast<const char*>(&block), sizeof block);
+      head_piece.append(block_type).append(props);
+      renderer.add(place, head_piece);
+      renderer.add(place, content);
+      return {};
+    };
+    OV_CHECK(conn.each_row(kAllBlocks, {}, [&](const db::Row& row) -> db::StorageResult<void> {
+      // An owner that is not text is no note's id.
+      const auto owner_bytes = row.text_bytes(kBlockOwner);
+      if (!owner_bytes) return {};
+      if (*owner_bytes != owner) {
+        owner.assign(*owner_bytes);
+        const auto found = note_of_id.find(owner);
+        note = found == note_of_id.end() ? std::nullopt : std::optional(found->second);
+      }
+      if (!note || notes[*note].unreadable_block) return {};
+      if (auto handed = hand_over(*note, row); !handed) notes[*note].unreadable_block = handed.error();
+      return {};
+    }));
+    renderer.finish();
+  }
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    if (failed_rendering[i]) notes[i].unreadable_block = std::move(failed_rendering[i]);
+  }
+
+  // Grouped by note, each note's in stored order: a count of each note's
+  // blocks, then each block put after those before it.
+  for (const RenderedBlock& block : as_stored) ++notes[block.note].end_block;
+  std::size_t next = 0;
+  for (NoteToExport& note : notes) {
+    note.first_block = next;
+    next += note.end_block;
+    note.end_block = note.first_block;
+  }
+  rendered.blocks.resize(as_stored.size());
+  for (const RenderedBlock& block : as_stored) rendered.blocks[notes[block.note].end_block++] = block;
+  return rendered;
 }
 
 // The notes' places in the export's order: lower(title), equal keys in the
@@ -123,113 +273,137 @@ std::vector<std::uint32_t> title_order(const std::vector<NoteToExport>& notes) {
   return order;
 }
 
-}  // namespace
+// The path of each folder the notes are in, or why it cannot be made; nothing
+// changes them while the lock is held.
+using FolderPaths = std::unordered_map<std::string, db::StorageResult<std::string>>;
 
-db::StorageResult<void> visit_notes_markdown(db::Database& database,
-                                             const std::function<void(const MarkdownExport&)>& visit) {
-  return database.locked([&](db::Connection& conn) -> db::StorageResult<void> {
-    // One read transaction: one state of the file for every statement, and
-    // the file locked once for the whole run rather than once per statement.
-    OV_TRY(auto reading, db::Transaction::begin(conn));
-    std::vector<std::int64_t> block_rowids;
-    OV_TRY(const std::vector<NoteToExport> notes, read_notes(conn, block_rowids));
-
-    std::unordered_set<std::string> used;  // the paths given, lower-cased
-    used.reserve(notes.size());
-    // Folder paths met so far; nothing changes them while the lock is held.
-    std::unordered_map<std::string, std::string> folder_paths;
-    const auto path_of_folder = [&](const std::optional<std::string>& id) -> db::StorageResult<std::string> {
-      if (!id) return std::string();
-      if (const auto known = folder_paths.find(*id); known != folder_paths.end()) return known->second;
-      OV_TRY(std::string path, db::folder_path(conn, id));
-      return folder_paths.emplace(*id, std::move(path)).first->second;
-    };
-
-    // The note's text: its head, then each block rendered straight from its
-    // row as the row comes, in stored order; put in position order at the
-    // end when the stored order is not already that (each rendering depends
-    // on its block alone). The buffers are kept from note to note.
-    std::string text;
-    std::vector<RenderedBlock> rendered;
-    bool in_position_order = true;
-    MarkdownExport entry;
-    const auto render_block = [&](const db::Row& row) -> db::StorageResult<void> {
-      OV_TRY(const std::string_view block_type, row.text_view(0));
-      OV_TRY(const std::string_view content, row.text_view(1));
-      OV_TRY(const std::int32_t position, row.int32(3));
-      json::Value props = json::Object{};
-      if (block_type == "task" || block_type == "table") {
-        OV_TRY(const std::string_view props_text, row.text_view(2));
-        props = db::json_value_or(props_text, nullptr);
-      }
-      if (!rendered.empty() && position < rendered.back().position) in_position_order = false;
-      const std::size_t begin = text.size();
-      append_block_markdown(text, block_type, content, props);
-      rendered.push_back({position, begin, text.size()});
-      return {};
-    };
-
-    for (const std::uint32_t place : title_order(notes)) {
-      const NoteToExport& note = notes[place];
-      text.assign(note.head);
-      rendered.clear();
-      in_position_order = true;
-      // The blocks in runs of consecutive rowids, each run read in one go.
-      for (std::size_t run = note.first_block; run < note.end_block;) {
-        std::size_t run_end = run + 1;
-        while (run_end < note.end_block && block_rowids[run_end] == block_rowids[run_end - 1] + 1) ++run_end;
-        OV_CHECK(conn.each_row(kBlockRun, {block_rowids[run], block_rowids[run_end - 1]}, render_block));
-        run = run_end;
-      }
-
-      // Paths are given in the export's order, so the first of clashing
-      // names keeps it.
-      OV_TRY(const std::string folder, path_of_folder(note.folder_id));
-      const std::string base = db::sanitize_file_name(note.title);
-      std::string path = file_path(folder, db::file_name_with_suffix(base, ".md"));
-      std::string key = text::lower_case(path);
-      for (int counter = 2; used.contains(key); ++counter) {
-        path = file_path(folder, db::file_name_with_suffix(base, " (" + std::to_string(counter) + ").md"));
-        key = text::lower_case(path);
-      }
-      used.insert(std::move(key));
-      entry.id = note.id;
-      entry.path = std::move(path);
-      if (in_position_order) {
-        // The text is handed over as it is and taken back for the next note.
-        entry.markdown.swap(text);
-        visit(entry);
-        entry.markdown.swap(text);
-      } else {
-        std::ranges::stable_sort(rendered, {}, &RenderedBlock::position);
-        entry.markdown.assign(text, 0, note.head.size());
-        for (const RenderedBlock& r : rendered) entry.markdown.append(text, r.begin, r.end - r.begin);
-        visit(entry);
-      }
+FolderPaths read_folder_paths(db::Connection& conn, const std::vector<NoteToExport>& notes) {
+  FolderPaths paths;
+  for (const NoteToExport& note : notes) {
+    if (note.folder_id && !paths.contains(*note.folder_id)) {
+      paths.emplace(*note.folder_id, db::folder_path(conn, note.folder_id));
     }
-    OV_CHECK(reading.commit());
-    return {};
-  });
+  }
+  return paths;
 }
 
-std::size_t vault_export_room(db::Database& database) {
-  const auto file_bytes = database.locked([](db::Connection& conn) {
-    return conn.query_one("SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()", {},
-                          [](const db::Row& row) { return row.int64(0); });
-  });
+// Each note's path, by its place in the list: given in the export's order,
+// so the first of names that clash ignoring letter case keeps its name. The
+// export ends at the first note whose folder has no path, so no path is made
+// from there on.
+std::vector<std::string> paths_in_title_order(const std::vector<NoteToExport>& notes,
+                                              const std::vector<std::uint32_t>& order,
+                                              const FolderPaths& folder_paths) {
+  std::vector<std::string> paths(notes.size());
+  std::unordered_set<std::string> used;  // the paths given, lower-cased
+  used.reserve(notes.size());
+  const std::string no_folder;
+  for (const std::uint32_t place : order) {
+    const NoteToExport& note = notes[place];
+    const std::string* folder = &no_folder;
+    if (note.folder_id) {
+      const auto& found = folder_paths.at(*note.folder_id);
+      if (!found) break;
+      folder = &*found;
+    }
+    const std::string base = db::sanitize_file_name(note.title);
+    std::string path = file_path(*folder, db::file_name_with_suffix(base, ".md"));
+    std::string key = text::lower_case(path);
+    for (int counter = 2; used.contains(key); ++counter) {
+      path = file_path(*folder, db::file_name_with_suffix(base, " (" + std::to_string(counter) + ").md"));
+      key = text::lower_case(path);
+    }
+    used.insert(std::move(key));
+    paths[place] = std::move(path);
+  }
+  return paths;
+}
+
+// Room for the vault's text with some to spare (the size of the file, which
+// holds every note and block; never more than half the machine's memory).
+std::size_t room_for_vault(db::Connection& conn) {
+  const auto file_bytes = conn.query_one("SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()",
+                                         {}, [](const db::Row& row) { return row.int64(0); });
   const auto bytes = static_cast<std::size_t>(file_bytes && *file_bytes > 0 ? *file_bytes : 0);
   const auto memory =
       static_cast<std::size_t>(::sysconf(_SC_PHYS_PAGES)) * static_cast<std::size_t>(::sysconf(_SC_PAGE_SIZE));
   return std::min(bytes + bytes / 8 + 4096, memory / 2);
 }
 
+}  // namespace
+
+db::StorageResult<void> visit_notes_markdown(db::Database& database,
+                                             const std::function<void(const MarkdownExportView&)>& visit) {
+  return database.locked([&](db::Connection& conn) -> db::StorageResult<void> {
+    // One read transaction: one state of the file for every statement, and
+    // the file locked once for the whole run rather than once per statement.
+    OV_TRY(auto reading, db::Transaction::begin(conn));
+    OV_TRY(std::vector<NoteToExport> notes, read_notes(conn));
+    const std::vector<std::uint32_t> order = title_order(notes);
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+      notes[order[rank]].stretch = static_cast<std::uint32_t>(rank * kStretches / order.size());
+    }
+    // The notes' paths depend on their titles and folders alone: they are
+    // made on a thread of their own while the blocks are read.
+    const FolderPaths folder_paths = read_folder_paths(conn, notes);
+    std::vector<std::string> paths;
+    auto read = [&] {
+      const std::jthread path_maker([&] { paths = paths_in_title_order(notes, order, folder_paths); });
+      return render_blocks(conn, notes, room_for_vault(conn));
+    }();
+    OV_TRY(RenderedBlocks rendered, std::move(read));
+
+    std::string assembled;  // the text of a note whose pieces are apart or out of order
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+      const NoteToExport& note = notes[order[rank]];
+      if (rank > 0 && notes[order[rank - 1]].stretch != note.stretch) {
+        // The stretch before is handed on whole: its text goes back to the
+        // system now, as the answer grows.
+        std::string().swap(rendered.stretches[notes[order[rank - 1]].stretch]);
+      }
+      if (note.unreadable_block) return std::unexpected(*note.unreadable_block);
+      // Its blocks by position, equal positions in stored order (each
+      // rendering depends on its block alone).
+      const auto blocks = std::span(rendered.blocks).subspan(note.first_block, note.end_block - note.first_block);
+      if (!std::ranges::is_sorted(blocks, {}, &RenderedBlock::position)) {
+        std::ranges::stable_sort(blocks, {}, &RenderedBlock::position);
+      }
+      const std::string& text = rendered.stretches[note.stretch];
+      std::string_view markdown = note.head;
+      if (!blocks.empty()) {
+        const bool one_run = std::ranges::adjacent_find(blocks, [](const RenderedBlock& a, const RenderedBlock& b) {
+                               return a.end != b.begin;
+                             }) == blocks.end();
+        if (one_run) {
+          markdown = std::string_view(text).substr(blocks.front().begin, blocks.back().end - blocks.front().begin);
+        } else {
+          assembled.clear();
+          for (const RenderedBlock& block : blocks) assembled.append(text, block.begin, block.end - block.begin);
+          markdown = assembled;
+        }
+      }
+
+      if (note.folder_id) {
+        if (const auto& folder = folder_paths.at(*note.folder_id); !folder) return std::unexpected(folder.error());
+      }
+      visit(MarkdownExportView{note.id, paths[order[rank]], markdown});
+    }
+    OV_CHECK(reading.commit());
+    return {};
+  });
+}
+
+std::size_t vault_export_room(db::Database& database) { return database.locked(room_for_vault); }
+
 db::StorageResult<std::vector<MarkdownExport>> export_notes_markdown(db::Database& database) {
   std::vector<MarkdownExport> entries;
-  OV_CHECK(visit_notes_markdown(database, [&](const MarkdownExport& entry) { entries.push_back(entry); }));
+  OV_CHECK(visit_notes_markdown(database, [&](const MarkdownExportView& entry) {
+    entries.push_back({std::string(entry.id), std::string(entry.path), std::string(entry.markdown)});
+  }));
   return entries;
 }
 
-void write_json(std::string& out, const MarkdownExport& entry) {
+void write_json(std::string& out, const MarkdownExportView& entry) {
   json::ObjectWriter(out).field("id", entry.id).field("path", entry.path).field("markdown", entry.markdown).end();
 }
 

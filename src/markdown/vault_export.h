@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/database.h"
@@ -25,14 +26,22 @@ struct MarkdownExport {
   bool operator==(const MarkdownExport&) const = default;
 };
 
+// One entry with its texts where the export holds them, valid only during
+// the call that hands it on.
+struct MarkdownExportView {
+  std::string_view id;
+  std::string_view path;
+  std::string_view markdown;
+};
+
 // The live notes by lower(title), holding the lock for the whole run (one
 // consistent view of the vault). Paths that would clash ignoring letter case
 // get " (2)", " (3)", ... after the name. Each note is handed to `visit` as it
 // is made, in that order, and not kept: the caller writes it where it goes,
-// so a vault of hundreds of megabytes is held once. Any storage failure ends
-// the export (the caller drops what it was handed).
+// so a vault of hundreds of megabytes is held about once. Any storage failure
+// ends the export (the caller drops what it was handed).
 db::StorageResult<void> visit_notes_markdown(db::Database& database,
-                                             const std::function<void(const MarkdownExport&)>& visit);
+                                             const std::function<void(const MarkdownExportView&)>& visit);
 // Room enough for the export's JSON text in most vaults, from the size of the
 // database file, which holds every note and block (a guess; never more than
 // half the machine's memory).
@@ -41,6 +50,6 @@ std::size_t vault_export_room(db::Database& database);
 // The same notes as a list.
 db::StorageResult<std::vector<MarkdownExport>> export_notes_markdown(db::Database& database);
 
-void write_json(std::string& out, const MarkdownExport& entry);
+void write_json(std::string& out, const MarkdownExportView& entry);
 
 }  // namespace markdown

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -164,6 +166,83 @@ TEST(VaultExport, OfNotesThatCannotBeReadTheFirstInTitleOrderEndsTheExport) {
   const auto entries = export_notes_markdown(*database);
   ASSERT_FALSE(entries);
   EXPECT_EQ(entries.error().text(), "Invalid column type Blob at index: 5, name: created_at");
+}
+
+// A vault's blocks and how its export ends: with `error`, or well when empty.
+struct FailureCase {
+  const char* what;
+  const char* blocks;  // the rows of the blocks table
+  const char* error;
+};
+
+// Each case on a fresh database holding `notes` (SQL) and the case's blocks.
+void expect_failures(std::string_view notes, std::span<const FailureCase> cases) {
+  for (const FailureCase& c : cases) {
+    testing_support::FreshDatabase database;
+    run_sql(*database, std::string(notes) +
+                           "INSERT INTO blocks (id, document_id, block_type, content, position, props) VALUES " +
+                           c.blocks);
+    const auto entries = export_notes_markdown(*database);
+    EXPECT_EQ(entries ? std::string() : entries.error().text(), c.error) << c.what;
+  }
+}
+
+// Blocks that cannot be read, in notes stored in another order than their
+// titles': the export fails on the first such block of the first such note by
+// title, and on a row's first failing column in the order of its columns.
+TEST(VaultExport, OfBlocksThatCannotBeReadTheFirstByTitleThenByStoredOrderEndsTheExport) {
+  // Notes 'z' (Zebra, stored first), 'a' (apple) and 't' (trashed).
+  constexpr std::string_view kNotes =
+      "INSERT INTO documents (id, title, created_at, updated_at) VALUES ('z', 'Zebra', 'x', 'x'), "
+      "('a', 'apple', 'x', 'x');"
+      "INSERT INTO documents (id, title, created_at, updated_at, deleted_at) VALUES ('t', 'T', 'x', 'x', 'x');";
+  constexpr const char* kNotUtf8 =
+      "Conversion error from type Text at index: 1, invalid utf-8 sequence of 1 bytes from index 0";
+  const FailureCase cases[] = {
+      {"the note first by title fails though stored later",
+       "('b1', 'z', 'text', x'01', 0, '{}'), ('b2', 'a', 'text', 'ok', 'one', '{}')",
+       "Invalid column type Text at index: 3, name: position"},
+      {"a content that is not UTF-8 before a position of the same row",
+       "('b1', 'a', 'text', CAST(x'ff' AS TEXT), 'one', '{}')", kNotUtf8},
+      {"a content that is not UTF-8 before a later block of the note",
+       "('b1', 'a', 'text', CAST(x'ff' AS TEXT), 0, '{}'), ('b2', 'a', 'text', 'ok', 'one', '{}')", kNotUtf8},
+      {"a position before a later block of the note",
+       "('b1', 'a', 'text', 'ok', 'one', '{}'), ('b2', 'a', 'text', CAST(x'ff' AS TEXT), 0, '{}')",
+       "Invalid column type Text at index: 3, name: position"},
+      {"a position before the props of the same row", "('b1', 'a', 'task', 'do', 'one', x'7b7d')",
+       "Invalid column type Text at index: 3, name: position"},
+      {"props of a task that are not text",
+       "('b1', 'a', 'task', 'do', 0, x'7b7d'), ('b2', 'a', 'text', CAST(x'ff' AS TEXT), 1, '{}')",
+       "Invalid column type Blob at index: 2, name: props"},
+      {"props that are not text are not read but for a task or a table",
+       "('b1', 'a', 'text', 'ok', 0, x'7b7d'), ('b2', 'z', 'table', 'x', 0, '{}')", ""},
+      {"a trashed note's blocks are not read",
+       "('b1', 't', 'text', x'01', 'one', x'00'), ('b2', 'a', 'text', 'ok', 0, '{}')", ""},
+  };
+  expect_failures(kNotes, cases);
+}
+
+// A folder whose path cannot be made fails the export at the turn of the
+// first note in it by title, after the notes before it and their blocks.
+TEST(VaultExport, AFolderWithoutAPathEndsTheExportAtItsFirstNoteByTitle) {
+  // Notes 'z' (Zebra, stored first), 'm' (Mango, in the folder) and 'a' (apple).
+  constexpr std::string_view kNotes =
+      "INSERT INTO folders (id, name, created_at) VALUES ('f', x'00', 'x');"
+      "INSERT INTO documents (id, title, folder_id, created_at, updated_at) VALUES ('z', 'Zebra', NULL, 'x', 'x'), "
+      "('m', 'Mango', 'f', 'x', 'x'), ('a', 'apple', NULL, 'x', 'x');";
+  const FailureCase cases[] = {
+      {"a block of an earlier note fails first",
+       "('b1', 'z', 'text', 'ok', 0, '{}'), ('b2', 'a', 'text', 'ok', 'one', '{}')",
+       "Invalid column type Text at index: 3, name: position"},
+      {"a block of the folder's note fails before the folder",
+       "('b1', 'z', 'text', 'ok', 'one', '{}'), ('b2', 'm', 'text', 'ok', 'one', '{}'), ('b3', 'a', 'text', 'ok', 0, "
+       "'{}')",
+       "Invalid column type Text at index: 3, name: position"},
+      {"the folder fails before later notes",
+       "('b1', 'z', 'text', 'ok', 'one', '{}'), ('b2', 'a', 'text', 'ok', 0, '{}')",
+       "Invalid column type Blob at index: 0, name: name"},
+  };
+  expect_failures(kNotes, cases);
 }
 
 }  // namespace

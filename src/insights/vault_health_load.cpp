@@ -13,7 +13,7 @@
 // answer, as when one thread does it all.
 #include "base/try.h"
 #include "database/core/json_columns.h"
-#include "insights/batch_worker.h"
+#include "base/batch_worker.h"
 #include "insights/vault_health.h"
 #include "json/writer.h"
 
@@ -119,7 +119,7 @@ class NoteOfRows {
 
 // The first failure in row order: a piece the worker refused came from a row
 // before any the reader had reached.
-db::StorageResult<void> first_failure(BatchWorker& worker, db::StorageResult<void> read) {
+db::StorageResult<void> first_failure(ov::BatchWorker& worker, db::StorageResult<void> read) {
   if (const auto& refused = worker.finish()) {
     if (refused->tag == kBlockNotText) return db::storage_failure(refused->bytes);
     auto checked = db::checked_text(column_of(refused->tag), refused->bytes);
@@ -139,7 +139,7 @@ db::StorageResult<VaultHealthReport> load_vault_health(db::Database& database) {
     VaultHealthBuilder builder;
     {
       NotesAndBlocks notes_and_blocks(builder);
-      BatchWorker worker(
+      ov::BatchWorker worker(
           [&](std::uint32_t kind, std::string_view bytes) { return notes_and_blocks.work(kind, bytes); });
       bool stopped = false;
       const auto add = [&](std::uint32_t kind, std::string_view bytes) {
@@ -212,7 +212,7 @@ db::StorageResult<VaultHealthReport> load_vault_health(db::Database& database) {
     // found once, here, while the worker resolves the targets.
     builder.prepare_finds();
     {
-      BatchWorker worker([&](std::uint32_t from, std::string_view target) {
+      ov::BatchWorker worker([&](std::uint32_t from, std::string_view target) {
         builder.add_link_from(from, target);
         return true;
       });

@@ -14,7 +14,7 @@
 #include "base/try.h"
 #include "database/folder_paths.h"
 #include "database/core/json_columns.h"
-#include "insights/batch_worker.h"
+#include "base/batch_worker.h"
 #include "json/writer.h"
 #include "markdown/note_markdown.h"
 #include "text/case.h"
@@ -165,7 +165,7 @@ db::StorageResult<RenderedBlocks> render_blocks(db::Connection& conn, std::vecto
   {
     std::optional<BlockHead> head;
     std::string head_bytes;
-    insights::BatchWorker renderer([&](std::uint32_t, std::string_view bytes) {
+    ov::BatchWorker renderer([&](std::uint32_t, std::string_view bytes) {
       if (!head) {
         head.emplace();
         std::memcpy(&*head, bytes.data(), sizeof(BlockHead));

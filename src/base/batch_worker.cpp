@@ -1,4 +1,4 @@
-#include "insights/batch_worker.h"
+#include "base/batch_worker.h"
 
 #include <chrono>
 
@@ -6,7 +6,7 @@
 #include <immintrin.h>
 #endif
 
-namespace insights {
+namespace ov {
 namespace {
 
 // A short pause in a wait that watches a counter: it lets the other side's
@@ -107,4 +107,4 @@ const std::optional<BatchWorker::Refused>& BatchWorker::finish() {
   return refused_;
 }
 
-}  // namespace insights
+}  // namespace ov

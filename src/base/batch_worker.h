@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-namespace insights {
+namespace ov {
 
 class BatchWorker {
  public:
@@ -83,4 +83,4 @@ class BatchWorker {
   std::thread thread_;  // last: it starts once the rest is made
 };
 
-}  // namespace insights
+}  // namespace ov

@@ -2,7 +2,7 @@
 // the order added, with its own bytes, across many batches and pieces longer
 // than a batch; and a refused piece ends the work, is reported with its bytes
 // and tells the reader to stop.
-#include "insights/batch_worker.h"
+#include "base/batch_worker.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace insights {
+namespace ov {
 namespace {
 
 // The piece of tag `k`: sizes from none to a few hundred kilobytes, bytes
@@ -66,4 +66,4 @@ TEST(BatchWorker, ARefusedPieceEndsTheWorkAndIsReported) {
 }
 
 }  // namespace
-}  // namespace insights
+}  // namespace ov

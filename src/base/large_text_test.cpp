@@ -22,7 +22,9 @@ TEST(ReserveLargeText, GivesTheRoomAndKeepsTheText) {
     EXPECT_EQ(text, "kept");
     const char* room = text.data();
     text.append(bytes > 4 ? bytes - 4 : 0, 'x');  // the whole room written, never moved
-    if (bytes > 4) EXPECT_EQ(text.data(), room);
+    if (bytes > 4) {
+      EXPECT_EQ(text.data(), room);
+    }
     EXPECT_EQ(text.size(), std::max<std::size_t>(bytes, 4));
   }
 }

@@ -2,7 +2,7 @@
 // under a relative path made of its folder path and a file-safe name.
 //
 // Command bodies:
-//   export_all_markdown  -> export_notes_markdown
+//   export_all_markdown  -> visit_notes_markdown
 #pragma once
 
 #include <cstddef>

@@ -58,11 +58,10 @@ constexpr std::string_view kConnectionSettings =
     "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768; "
     "PRAGMA journal_size_limit = 8388608;";
 
-// A commit that leaves the log this many pages long or more copies it into
-// the file, as SQLite's own automatic checkpoint does; but not while a
-// background work copies it after each of its own commits
+// A commit that leaves the log `kLogPagesBeforeCopy` pages long or more
+// copies it into the file, as SQLite's own automatic checkpoint does; but
+// not while a background work copies it after each of its own commits
 // (background_checkpoints.h).
-constexpr int kLogPagesBeforeCopy = 1000;
 int copy_long_log(void*, sqlite3* handle, const char* schema, int pages) {
   if (pages >= kLogPagesBeforeCopy && !checkpoints_left_to_background()) {
     (void)sqlite3_wal_checkpoint_v2(handle, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);

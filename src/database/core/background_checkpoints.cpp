@@ -3,17 +3,52 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <exception>
+#include <thread>
 
 namespace db {
 namespace {
 
 std::atomic<int> running{0};
 
+// About 32 MiB at the file's 4 KiB pages: the log's file then stays near
+// that size, which a user's commit that starts the log over cuts back to
+// the usual 8 MiB in some 15 ms, and the background waits for the whole
+// log's copy only every second or so of a build.
+constexpr int kLogPagesBeforeStartingOver = 8192;
+// The longest the background waits to start the log over: a copy of a few
+// MB and its syncs take tens of milliseconds, unless the disk stalls or a
+// long read holds the log.
+constexpr auto kMostWaitToStartOver = std::chrono::milliseconds(100);
+constexpr auto kRetryWhileHeld = std::chrono::milliseconds(1);
+
+// Copies all of the log on `handle` and starts it over, trying again while
+// another connection holds it: a pass of the copier's, a read begun before
+// the end of the copy (a write's among them), or a write's commit; until
+// `deadline`. The copy runs without the write lock, and the start over,
+// which takes it, only once little or nothing is left to copy.
+void start_the_log_over(sqlite3* handle, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    int log = 0;
+    int copied = 0;
+    int rc = sqlite3_wal_checkpoint_v2(handle, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+    if (rc == SQLITE_OK && copied == log) {
+      rc = sqlite3_wal_checkpoint_v2(handle, "main", SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+      if (rc == SQLITE_OK) return;
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) return;
+    if (std::chrono::steady_clock::now() >= deadline) return;
+    std::this_thread::sleep_for(kRetryWhileHeld);
+  }
+}
+
 }  // namespace
 
-LogCopier::LogCopier(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+LogCopier::LogCopier(sqlite3* background, const std::string& path) : background_(background) {
+  sqlite3_wal_hook(background_, after_background_commit, this);
+  // Serialized: the background's thread starts the log over on it too.
+  if (sqlite3_open_v2(path.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
     return;  // the user's connection copies the log as it always does
@@ -36,6 +71,7 @@ LogCopier::LogCopier(const std::string& path) {
 }
 
 LogCopier::~LogCopier() {
+  sqlite3_wal_autocheckpoint(background_, kLogPagesBeforeCopy);  // SQLite's own hook back
   {
     std::lock_guard guard(mutex_);
     ending_ = true;
@@ -47,7 +83,19 @@ LogCopier::~LogCopier() {
   sqlite3_close_v2(handle_);
 }
 
+int LogCopier::after_background_commit(void* self, sqlite3* handle, const char* schema, int pages) {
+  static_cast<LogCopier*>(self)->log_pages_ = pages;
+  if (pages >= kLogPagesBeforeCopy) {
+    (void)sqlite3_wal_checkpoint_v2(handle, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+  return SQLITE_OK;
+}
+
 void LogCopier::committed() {
+  if (log_pages_ >= kLogPagesBeforeStartingOver && handle_) {
+    start_the_log_over(handle_, std::chrono::steady_clock::now() + kMostWaitToStartOver);
+    return;
+  }
   {
     std::lock_guard guard(mutex_);
     ++commits_;

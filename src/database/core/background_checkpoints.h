@@ -10,6 +10,17 @@
 // which otherwise copies the log once a commit leaves it long, leaves that to
 // them meanwhile: its commit would copy the background's pages and sync the
 // file while the user waits for the write.
+//
+// A log copied to its end is started over by the next transaction that
+// begins after the copy, but the background's next transaction begins as
+// soon as one commits, before the copier can be done: left alone the log
+// would grow for the whole of a long work, to hundreds of MB, and the user's
+// commit that at last started it over would cut it back to its usual size
+// (its connection's `journal_size_limit`), which takes the file system
+// about half a millisecond for each MB let go: a third of a second after a
+// long build, all of it in the user's write. So once the log is long, the
+// background copies all of it and starts it over before it goes on: the
+// log then never grows much past that length.
 #pragma once
 
 #include <condition_variable>
@@ -22,23 +33,35 @@ struct sqlite3;
 
 namespace db {
 
+// A commit that leaves the log this long copies it, SQLite's own rule.
+inline constexpr int kLogPagesBeforeCopy = 1000;
+
 // Copies the log of the file at `path` after each `committed`, on a
 // connection opened at once and a thread of its own, until it is destroyed,
 // which copies once more and waits for the copy. Copies never wait for a reader or a writer (a writer can commit
 // while one runs): what they could not copy the next one does.
+//
+// `background` is the background work's connection, which it outlives: the
+// copier takes over its copying once a commit leaves the log 1,000 pages
+// long (SQLite's own rule), and notes the log's length after each commit.
 class LogCopier {
  public:
-  explicit LogCopier(const std::string& path);
+  LogCopier(sqlite3* background, const std::string& path);
   ~LogCopier();
   LogCopier(const LogCopier&) = delete;
   LogCopier& operator=(const LogCopier&) = delete;
 
-  // After each commit of the background work.
+  // After each commit of the background work, on its thread: once the log
+  // is long, returns only when it is all copied and started over (or after
+  // a bound).
   void committed();
 
  private:
+  static int after_background_commit(void* self, sqlite3* handle, const char* schema, int pages);
   void copy_until_ended();
 
+  sqlite3* background_;
+  int log_pages_ = 0;  // after the background's last commit, on its thread
   sqlite3* handle_ = nullptr;
 
   std::mutex mutex_;

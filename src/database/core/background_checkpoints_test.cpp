@@ -1,21 +1,28 @@
 // The write-ahead log is copied into the file by the user's connection once
 // a commit leaves it long, and by the copier instead while one runs: there
 // the user's commits copy nothing, and the copier copies after each commit
-// it is told of and once more when it ends.
+// it is told of and once more when it ends. Once a background commit leaves
+// the log long, all of it is copied and the log started over before the
+// background goes on.
 #include "database/core/background_checkpoints.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
+#include <string>
 
 #include "testing/fresh_database.h"
 #include "testing/sql.h"
+#include "testing/waiting.h"
 
 namespace db {
 namespace {
 
 using testing_support::FreshDatabase;
+using testing_support::poll_until;
 using testing_support::run_sql;
+using testing_support::waited_for;
 
 // About 5 MB written in one commit: well past the log's length at which the
 // user's connection copies it.
@@ -30,6 +37,41 @@ std::uintmax_t file_size(const FreshDatabase& f) {
   return std::filesystem::file_size(f.dir.path() / "ostravellium.db");
 }
 
+std::string file_path(const FreshDatabase& f) { return (f.dir.path() / "ostravellium.db").string(); }
+
+// A second connection of its own on the file, as the background work opens.
+struct Connection {
+  explicit Connection(const FreshDatabase& f) {
+    if (sqlite3_open_v2(file_path(f).c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      ADD_FAILURE() << "open: " << sqlite3_errmsg(handle);
+    }
+  }
+  ~Connection() { sqlite3_close_v2(handle); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  void run(const std::string& sql) const {
+    ASSERT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
+  }
+  // The log's length in pages, once a checkpoint can answer it (not while
+  // the copier's runs); -1 if none could. The checkpoint copies what it may,
+  // which leaves the length as it is.
+  int log_pages() const {
+    int pages = -1;
+    poll_until([&] {
+      sqlite3_stmt* statement = nullptr;
+      sqlite3_prepare_v2(handle, "PRAGMA wal_checkpoint(PASSIVE)", -1, &statement, nullptr);
+      const bool answered = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) == 0;
+      if (answered) pages = sqlite3_column_int(statement, 1);
+      sqlite3_finalize(statement);
+      return answered;
+    });
+    return pages;
+  }
+
+  sqlite3* handle = nullptr;
+};
+
 TEST(LogCopying, TheUserCommitCopiesALongLogUnlessACopierRuns) {
   {
     FreshDatabase f;
@@ -41,13 +83,49 @@ TEST(LogCopying, TheUserCommitCopiesALongLogUnlessACopierRuns) {
     FreshDatabase f;
     const std::uintmax_t before = file_size(f);
     {
-      LogCopier copier((f.dir.path() / "ostravellium.db").string());
+      Connection background(f);
+      LogCopier copier(background.handle, file_path(f));
       write_a_long_log(*f.db);
       EXPECT_LT(file_size(f), before + 1'000'000) << "left to the copier";
     }
     EXPECT_GT(file_size(f), before + 4'000'000) << "copied by the copier as it ended";
     EXPECT_FALSE(checkpoints_left_to_background());
   }
+}
+
+// About 40 MB in one background transaction: past the length at which the
+// log is started over before the background goes on.
+constexpr const char* kLongBackgroundWrite =
+    "BEGIN; CREATE TABLE IF NOT EXISTS filler (bytes BLOB); "
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8000) "
+    "INSERT INTO filler (bytes) SELECT randomblob(5000) FROM n; COMMIT";
+
+TEST(LogCopying, ALongLogIsCopiedAndStartedOverBeforeTheBackgroundGoesOn) {
+  FreshDatabase f;
+  Connection background(f);
+  Connection reader(f);
+  Connection observer(f);
+  LogCopier copier(background.handle, file_path(f));
+
+  // A read begun before the write holds its pages in the log: the copy
+  // stops there, and the background goes on without the log started over.
+  reader.run("BEGIN; SELECT count(*) FROM sqlite_schema");
+  background.run(kLongBackgroundWrite);
+  copier.committed();
+  background.run("INSERT INTO filler (bytes) VALUES (x'00')");
+  EXPECT_GT(observer.log_pages(), 8192) << "the log kept while a read needs it";
+  reader.run("COMMIT");
+
+  // Such a read ended after the commit, before the background goes on: the
+  // rest is copied and the log started over first.
+  reader.run("BEGIN; SELECT count(*) FROM sqlite_schema");
+  background.run(kLongBackgroundWrite);
+  reader.run("COMMIT");
+  copier.committed();
+  background.run("INSERT INTO filler (bytes) VALUES (x'01')");
+  const int pages = observer.log_pages();
+  EXPECT_GE(pages, 0) << waited_for("a checkpoint to answer the log's length");
+  EXPECT_LT(pages, 100) << "started over before the background's next write";
 }
 
 }  // namespace

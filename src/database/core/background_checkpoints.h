@@ -38,12 +38,14 @@ inline constexpr int kLogPagesBeforeCopy = 1000;
 
 // Copies the log of the file at `path` after each `committed`, on a
 // connection opened at once and a thread of its own, until it is destroyed,
-// which copies once more and waits for the copy. Copies never wait for a reader or a writer (a writer can commit
-// while one runs): what they could not copy the next one does.
+// which copies once more and waits for the copy. These copies never wait
+// for a reader or a writer (a writer can commit while one runs): what they
+// could not copy the next one does.
 //
-// `background` is the background work's connection, which it outlives: the
-// copier takes over its copying once a commit leaves the log 1,000 pages
-// long (SQLite's own rule), and notes the log's length after each commit.
+// `background` is the background work's connection, which the copier
+// outlives. The copier puts its own hook on it in place of SQLite's: after
+// each commit it notes the log's length, and copies the log as SQLite's
+// would once it is `kLogPagesBeforeCopy` long.
 class LogCopier {
  public:
   LogCopier(sqlite3* background, const std::string& path);

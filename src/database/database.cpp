@@ -58,14 +58,11 @@ constexpr std::string_view kConnectionSettings =
     "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768; "
     "PRAGMA journal_size_limit = 8388608;";
 
-// A commit that leaves the log `kLogPagesBeforeCopy` pages long or more
-// copies it into the file, as SQLite's own automatic checkpoint does; but
+// A commit copies a long log as SQLite's own automatic checkpoint does; but
 // not while a background work copies it after each of its own commits
 // (background_checkpoints.h).
 int copy_long_log(void*, sqlite3* handle, const char* schema, int pages) {
-  if (pages >= kLogPagesBeforeCopy && !checkpoints_left_to_background()) {
-    (void)sqlite3_wal_checkpoint_v2(handle, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  }
+  if (!checkpoints_left_to_background()) copy_log_once_long(handle, schema, pages);
   return SQLITE_OK;
 }
 

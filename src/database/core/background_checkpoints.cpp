@@ -12,6 +12,8 @@ namespace {
 
 std::atomic<int> running{0};
 
+constexpr int kLogPagesBeforeCopy = 1000;
+
 // About 32 MiB at the file's 4 KiB pages: the log's file then stays near
 // that size, which a user's commit that starts the log over cuts back to
 // the usual 8 MiB in some 15 ms, and the background waits for the whole
@@ -83,11 +85,15 @@ LogCopier::~LogCopier() {
   sqlite3_close_v2(handle_);
 }
 
-int LogCopier::after_background_commit(void* self, sqlite3* handle, const char* schema, int pages) {
-  static_cast<LogCopier*>(self)->log_pages_ = pages;
+void copy_log_once_long(sqlite3* handle, const char* schema, int pages) {
   if (pages >= kLogPagesBeforeCopy) {
     (void)sqlite3_wal_checkpoint_v2(handle, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   }
+}
+
+int LogCopier::after_background_commit(void* self, sqlite3* handle, const char* schema, int pages) {
+  static_cast<LogCopier*>(self)->log_pages_ = pages;
+  copy_log_once_long(handle, schema, pages);
   return SQLITE_OK;
 }
 

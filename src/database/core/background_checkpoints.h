@@ -33,8 +33,9 @@ struct sqlite3;
 
 namespace db {
 
-// A commit that leaves the log this long copies it, SQLite's own rule.
-inline constexpr int kLogPagesBeforeCopy = 1000;
+// The copy of the log after a commit that leaves it 1,000 pages long or
+// more, SQLite's own rule: `pages` is the log's length the commit left.
+void copy_log_once_long(sqlite3* handle, const char* schema, int pages);
 
 // Copies the log of the file at `path` after each `committed`, on a
 // connection opened at once and a thread of its own, until it is destroyed,
@@ -42,10 +43,10 @@ inline constexpr int kLogPagesBeforeCopy = 1000;
 // for a reader or a writer (a writer can commit while one runs): what they
 // could not copy the next one does.
 //
-// `background` is the background work's connection, which the copier
-// outlives. The copier puts its own hook on it in place of SQLite's: after
+// `background` is the background work's connection, which outlives the
+// copier. The copier puts its own hook on it in place of SQLite's: after
 // each commit it notes the log's length, and copies the log as SQLite's
-// would once it is `kLogPagesBeforeCopy` long.
+// does (`copy_log_once_long`).
 class LogCopier {
  public:
   LogCopier(sqlite3* background, const std::string& path);

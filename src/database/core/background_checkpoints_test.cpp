@@ -33,11 +33,9 @@ void write_a_long_log(Database& database) {
           "INSERT INTO filler (bytes) SELECT randomblob(5000) FROM n");
 }
 
-std::uintmax_t file_size(const FreshDatabase& f) {
-  return std::filesystem::file_size(f.dir.path() / "ostravellium.db");
-}
-
 std::string file_path(const FreshDatabase& f) { return (f.dir.path() / "ostravellium.db").string(); }
+
+std::uintmax_t file_size(const FreshDatabase& f) { return std::filesystem::file_size(file_path(f)); }
 
 // A second connection of its own on the file, as the background work opens.
 struct Connection {

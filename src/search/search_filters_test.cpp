@@ -103,7 +103,9 @@ TEST(MayCarryTags, RulesOutOnlyPlainTextWithoutTheTag) {
     // Never a note that the tag test lets through.
     std::string line;
     for (const std::string& tag : c.tags) line += " \"tag:" + tag + "\"";
-    if (passes(line, "{}", db::string_list_or_empty(c.stored))) EXPECT_TRUE(c.may) << c.stored;
+    if (passes(line, "{}", db::string_list_or_empty(c.stored))) {
+      EXPECT_TRUE(c.may) << c.stored;
+    }
   }
 }
 

@@ -37,7 +37,8 @@ const std::vector<std::string> kTexts = {
     "\xE2\x84\xAA\xCE\xA3 x",  // Kelvin sign, then Σ
     "\xE6\x97\xA5\xCE\xA3\xE6\x97\xA5",
     "\xC4\xB0stanbul \xC4\xB0ZM\xC4\xB0R",  // İ -> i + U+0307
-    "\xC3\x89COLE Stra\xC3\x9F"
+    "\xC3\x89"
+    "COLE Stra\xC3\x9F"
     "e Zo\xC3\xAB \xC3\x9C"
     "BER fa\xC3\x87"
     "ade",

@@ -141,7 +141,9 @@ TEST_F(Download, ASlowLinkThatKeepsSendingFinishesAndReportsItsProgress) {
   EXPECT_EQ(seen.back().first, slow_body().size());
   for (std::size_t i = 0; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i].second, slow_body().size()) << "the announced length, at " << i;
-    if (i > 0) EXPECT_GT(seen[i].first, seen[i - 1].first) << "bytes only ever grow, at " << i;
+    if (i > 0) {
+      EXPECT_GT(seen[i].first, seen[i - 1].first) << "bytes only ever grow, at " << i;
+    }
   }
 }
 

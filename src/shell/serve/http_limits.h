@@ -34,8 +34,9 @@ inline constexpr std::size_t kMaxConnections = 512;
 // connections: room for a page fetching its files and for scripts): a new
 // one past them closes the one of them taken in first, so strangers however
 // many make room among themselves and never fill the room keyed callers
-// need. Each is read as soon as it is taken in, so a caller whose request
-// has arrived is read before later strangers can push it out.
+// need. Each is read as soon as it is taken in, and once more before it is
+// closed for room, so a caller whose request has arrived is read before
+// later strangers can push it out.
 inline constexpr std::size_t kMaxUnkeyedConnections = 256;
 
 // Calls that may wait minutes on another server (a model server that does

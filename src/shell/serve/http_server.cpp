@@ -200,15 +200,14 @@ void HttpServer::accept_ready() {
     // The one to close if a connection comes: room is made only for one
     // that did, never ahead of it (that would close the last one taken in,
     // a caller whose request has not arrived yet, for nobody).
-    const bool full = open_count_ >= limits_.max_connections;
-    const bool strangers_full = unkeyed_count_ >= limits_.max_unkeyed_connections;
-    Connection* to_close = strangers_full ? eviction_candidate(true) : full ? eviction_candidate(false) : nullptr;
-    if ((full || strangers_full) && !to_close) {
+    const std::optional<Connection*> room = room_for_one_more();
+    if (!room) {
       // Every connection is busy with a call (or every stranger with its
       // answer): the new ones wait in the listen queue until one ends.
       set_accepting(false);
       return;
     }
+    Connection* to_close = *room;
     const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
@@ -245,6 +244,26 @@ void HttpServer::accept_ready() {
     // A request that came with the connection is read now, before the next
     // connections taken in this turn could make it the one closed for room.
     on_readable(taken);
+  }
+}
+
+std::optional<HttpServer::Connection*> HttpServer::room_for_one_more() {
+  // A connection about to be closed while it reads is read once more first.
+  // Its request may have arrived since it was last read, its report not yet
+  // handled in this turn (the new connection reported ahead of it): a caller
+  // whose request is here is served, and another one closed if need be.
+  std::vector<std::uint64_t> read_again;
+  for (;;) {
+    const bool full = open_count_ >= limits_.max_connections;
+    const bool strangers_full = unkeyed_count_ >= limits_.max_unkeyed_connections;
+    if (!full && !strangers_full) return nullptr;
+    Connection* candidate = eviction_candidate(strangers_full);
+    if (!candidate) return std::nullopt;
+    const bool reading =
+        candidate->phase == Phase::Idle || candidate->phase == Phase::Head || candidate->phase == Phase::Body;
+    if (!reading || std::ranges::find(read_again, candidate->id) != read_again.end()) return candidate;
+    read_again.push_back(candidate->id);
+    on_readable(*candidate);
   }
 }
 

@@ -107,6 +107,9 @@ class HttpServer {
   enum class Phase;
 
   void accept_ready();
+  // Whether one more connection may be taken in: null when there is room,
+  // else the connection to close for it; nothing when every one is busy.
+  std::optional<Connection*> room_for_one_more();
   // The connection to close when room must be made, or none.
   Connection* eviction_candidate(bool unkeyed_only);
   void on_event(Connection& c, std::uint32_t events);

@@ -1,9 +1,11 @@
 // Room for callers in the loopback shell, against the real program over
 // 127.0.0.1: a local process that fetches the page's files on hundreds of
 // connections, again and again, never keeps a caller with the key from being
-// read; calls waiting on a model server that never answers are bounded, and
+// read; a caller whose request has arrived is never the one closed to make
+// room; calls waiting on a model server that never answers are bounded, and
 // sign-in is answered while they wait.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
@@ -61,6 +63,38 @@ TEST(ServeRoom, CallersWithTheKeyAreReadWhileAStrangerFetchesThePageOnHundredsOf
   done = true;
   stranger.join();
   EXPECT_TRUE(failures.empty()) << failures.size() << " of 200 calls failed; the first: " << failures.front();
+}
+
+TEST(ServeRoom, ACallWhoseRequestHasArrivedIsNotClosedToMakeRoom) {
+  ServeProcess serve;
+  // The shell full but for one: callers that made a call and wait, idle.
+  std::vector<std::unique_ptr<LoopbackSocket>> idle;
+  for (std::size_t i = 0; i + 1 < shell::kMaxConnections; ++i) {
+    idle.push_back(std::make_unique<LoopbackSocket>(serve.port()));
+    ASSERT_TRUE(idle.back()->send(serve.call_head("profiles_bootstrap", 2) + "{}"));
+    ASSERT_EQ(idle.back()->answers(1).size(), 1u) << "caller " << i;
+  }
+  // The last place: a caller taken in before its request is sent.
+  LoopbackSocket late(serve.port());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // While the shell is held still, one more connection comes and then the
+  // late caller's request: both are there when the shell goes on, the new
+  // connection reported first.
+  ASSERT_EQ(kill(serve.pid(), SIGSTOP), 0);
+  LoopbackSocket newcomer(serve.port());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const bool sent = late.send(serve.call_head("profiles_bootstrap", 2) + "{}");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(kill(serve.pid(), SIGCONT), 0);
+  ASSERT_TRUE(sent);
+  const auto answers = late.answers(1);
+  ASSERT_EQ(answers.size(), 1u) << "the late caller's connection was closed unanswered; received: " << late.received();
+  EXPECT_EQ(answers[0].body, kBootstrapped);
+  // Room was made for the newcomer all the same: an idle caller was closed.
+  ASSERT_TRUE(newcomer.send(serve.call_head("profiles_bootstrap", 2) + "{}"));
+  const auto newcomers = newcomer.answers(1);
+  ASSERT_EQ(newcomers.size(), 1u) << "received: " << newcomer.received();
+  EXPECT_EQ(newcomers[0].body, kBootstrapped);
 }
 
 TEST(ServeRoom, CallsWaitingOnASilentModelServerAreBoundedAndSignInIsAnswered) {

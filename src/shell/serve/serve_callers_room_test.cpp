@@ -10,8 +10,12 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -35,6 +39,55 @@ std::string call_on_new_connection(const ServeProcess& serve, const std::string&
   const auto answers = socket.answers(1);
   if (answers.empty()) return "no answer; received: " + socket.received();
   return answers[0].body;
+}
+
+// What the kernel holds for the shell's port, as /proc/net/tcp shows it: the
+// connections waiting in its listen queue, the bytes that arrived on the
+// connections it took in and that it has not read yet, and the bytes sent
+// to it that have not been acknowledged (not yet arrived).
+struct PortQueues {
+  std::size_t listen_queue = 0;
+  std::size_t unread_bytes = 0;
+  std::size_t unacknowledged_bytes = 0;
+};
+
+PortQueues port_queues(int port) {
+  constexpr std::string_view kListening = "0A";
+  constexpr std::string_view kEstablished = "01";
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  std::getline(table, line);  // the column names
+  PortQueues queues;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, sent_and_received;
+    fields >> slot >> local >> remote >> state >> sent_and_received;
+    const auto port_of = [](const std::string& address) {
+      return std::stoi(address.substr(address.find(':') + 1), nullptr, 16);
+    };
+    const std::size_t sent = std::stoul(sent_and_received.substr(0, sent_and_received.find(':')), nullptr, 16);
+    const std::size_t received = std::stoul(sent_and_received.substr(sent_and_received.find(':') + 1), nullptr, 16);
+    if (port_of(local) == port && state == kListening) queues.listen_queue += received;
+    if (port_of(local) == port && state == kEstablished) queues.unread_bytes += received;
+    if (port_of(remote) == port && state == kEstablished) queues.unacknowledged_bytes += sent;
+  }
+  return queues;
+}
+
+// Whether every thread of process `pid` has stopped (a stop signal is
+// taken by each thread in its own time, after `kill` has returned).
+bool stopped(pid_t pid) {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream stat(task.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // The state follows the command, which is in brackets and may hold spaces.
+    const auto end_of_command = line.rfind(')');
+    if (end_of_command == std::string::npos || line.substr(end_of_command + 2, 1) != "T") return false;
+  }
+  return !error;
 }
 
 TEST(ServeRoom, CallersWithTheKeyAreReadWhileAStrangerFetchesThePageOnHundredsOfConnections) {
@@ -74,24 +127,37 @@ TEST(ServeRoom, ACallWhoseRequestHasArrivedIsNotClosedToMakeRoom) {
     ASSERT_TRUE(idle.back()->send(serve.call_head("profiles_bootstrap", 2) + "{}"));
     ASSERT_EQ(idle.back()->answers(1).size(), 1u) << "caller " << i;
   }
-  // The last place: a caller taken in before its request is sent.
+  // The last place: a caller taken in and read while its request has only
+  // begun to arrive.
+  const std::string request = serve.call_head("profiles_bootstrap", 2) + "{}";
   LoopbackSocket late(serve.port());
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(late.send(request.substr(0, 1)));
+  ASSERT_TRUE(testing_support::eventually("the late caller's first byte to be read", [&] {
+    const PortQueues queues = port_queues(serve.port());
+    return queues.listen_queue == 0 && queues.unacknowledged_bytes == 0 && queues.unread_bytes == 0;
+  }));
   // While the shell is held still, one more connection comes and then the
-  // late caller's request: both are there when the shell goes on, the new
-  // connection reported first.
+  // rest of the late caller's request: both are there when the shell goes
+  // on, the new connection reported first.
   ASSERT_EQ(kill(serve.pid(), SIGSTOP), 0);
+  auto arrived = testing_support::eventually("the shell to stop", [&] { return stopped(serve.pid()); });
   LoopbackSocket newcomer(serve.port());
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  const bool sent = late.send(serve.call_head("profiles_bootstrap", 2) + "{}");
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (arrived) {
+    arrived = testing_support::eventually("the newcomer in the listen queue",
+                                          [&] { return port_queues(serve.port()).listen_queue == 1; });
+  }
+  if (arrived && !late.send(request.substr(1))) arrived = ::testing::AssertionFailure() << "the rest was not sent";
+  if (arrived) {
+    arrived = testing_support::eventually_equals(
+        "the late request to arrive", [&] { return port_queues(serve.port()).unread_bytes; }, request.size() - 1);
+  }
   ASSERT_EQ(kill(serve.pid(), SIGCONT), 0);
-  ASSERT_TRUE(sent);
+  ASSERT_TRUE(arrived);
   const auto answers = late.answers(1);
   ASSERT_EQ(answers.size(), 1u) << "the late caller's connection was closed unanswered; received: " << late.received();
   EXPECT_EQ(answers[0].body, kBootstrapped);
   // Room was made for the newcomer all the same: an idle caller was closed.
-  ASSERT_TRUE(newcomer.send(serve.call_head("profiles_bootstrap", 2) + "{}"));
+  ASSERT_TRUE(newcomer.send(request));
   const auto newcomers = newcomer.answers(1);
   ASSERT_EQ(newcomers.size(), 1u) << "received: " << newcomer.received();
   EXPECT_EQ(newcomers[0].body, kBootstrapped);

@@ -18,10 +18,13 @@ const ROUNDS = Number(process.argv[3] ?? 3);
 /** The reader's module as a plain script that puts its functions on `window.replyReader`. */
 async function readerScript() {
   // The reader and the modules it imports, one after another, without their imports of each other.
-  const files = ["sharedRowValues.ts", "replyReader.ts", "repeatedReplies.ts"];
-  const texts = await Promise.all(
-    files.map((file) => readFile(new URL(`../src/backend/${file}`, import.meta.url), "utf8")),
-  );
+  const files = [
+    "webView/slicedWork.ts",
+    "backend/sharedRowValues.ts",
+    "backend/replyReader.ts",
+    "backend/repeatedReplies.ts",
+  ];
+  const texts = await Promise.all(files.map((file) => readFile(new URL(`../src/${file}`, import.meta.url), "utf8")));
   const source = texts.map((text) => text.replace(/^import .*$/gm, "")).join("\n");
   const { outputText } = ts.transpileModule(source, {
     compilerOptions: { target: ts.ScriptTarget.ES2022, module: ts.ModuleKind.ESNext },

@@ -12,6 +12,7 @@
 // Inside the desktop window the reply comes as one text instead; a long one
 // is read the same way, a piece of the text at a time.
 
+import { SLICE_MS } from "../webView/slicedWork";
 import { SharedRowValues } from "./sharedRowValues";
 
 /** The start of a reply whose result is a list (white space as JSON has it). */
@@ -28,8 +29,6 @@ const WINDOW = 32 * 1024;
 export const READ_BYTES = 256 * 1024;
 /** The most bytes decoded at once. */
 const DECODED_BYTES = 256 * 1024;
-/** The longest stretch of reading before the page's other work is let in. */
-const SLICE_MS = 4;
 /**
  * A reply text at least this long is read in slices; a shorter one is parsed
  * at once, as it takes about a millisecond.

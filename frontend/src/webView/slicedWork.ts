@@ -16,8 +16,8 @@ export function runWhole<T>(steps: Steps<T>): T {
   }
 }
 
-/** How long one slice works before the page may draw. */
-const SLICE_MS = 4;
+/** How long one slice of long work runs before the page may draw: this one and the reply reader's. */
+export const SLICE_MS = 4;
 
 /** Resolves once the page has had its turn: a task queued after whatever it has waiting. */
 export function pageTurn(): Promise<void> {

@@ -54,6 +54,9 @@ struct PortQueues {
 PortQueues port_queues(int port) {
   constexpr std::string_view kListening = "0A";
   constexpr std::string_view kEstablished = "01";
+  const auto port_of = [](const std::string& address) {
+    return std::stoi(address.substr(address.find(':') + 1), nullptr, 16);
+  };
   std::ifstream table("/proc/net/tcp");
   std::string line;
   std::getline(table, line);  // the column names
@@ -62,9 +65,6 @@ PortQueues port_queues(int port) {
     std::istringstream fields(line);
     std::string slot, local, remote, state, sent_and_received;
     fields >> slot >> local >> remote >> state >> sent_and_received;
-    const auto port_of = [](const std::string& address) {
-      return std::stoi(address.substr(address.find(':') + 1), nullptr, 16);
-    };
     const std::size_t sent = std::stoul(sent_and_received.substr(0, sent_and_received.find(':')), nullptr, 16);
     const std::size_t received = std::stoul(sent_and_received.substr(sent_and_received.find(':') + 1), nullptr, 16);
     if (port_of(local) == port && state == kListening) queues.listen_queue += received;

@@ -68,12 +68,6 @@ auto answer(const ChunkSet& chunks, std::span<const RankedChunk> ranked, const T
 
 }  // namespace
 
-TitleMap note_titles_by_id(const std::vector<db::Document>& notes) {
-  TitleMap titles;
-  for (const db::Document& note : notes) titles[note.id] = note.title;
-  return titles;
-}
-
 SemanticHit make_search_hit(const std::string& document_id, const std::string& chunk, float score,
                             const TitleMap& titles) {
   std::string snippet = text::collapse_white_space(chunk);

@@ -28,9 +28,6 @@ struct RankedNote {
   float score = 0;
 };
 
-// Note id to title; a later note of the same id replaces an earlier one.
-TitleMap note_titles_by_id(const std::vector<db::Document>& notes);
-
 SemanticHit make_search_hit(const std::string& document_id, const std::string& chunk, float score,
                             const TitleMap& titles);
 RankedNote make_ranked_note(const std::string& document_id, const std::string& chunk, float score,

@@ -34,8 +34,6 @@ export interface TextInput {
   text: string;
 }
 
-export type WhiteboardState = ReturnType<typeof useWhiteboard>;
-
 export function useWhiteboard() {
   const canvas = useRef<HTMLCanvasElement>(null);
   const [history, setHistory] = useState<History>(emptyHistory);

@@ -1,3 +1,11 @@
+// The base, by file: `format` (the "{}" formatter whose pattern is checked
+// when compiled, with `compile_checks/` the compilations that check it),
+// `outcome` (here), `try` (the early returns `OV_TRY` and `OV_CHECK`),
+// `siphash` (SipHash with chosen rounds), `batch_worker` (work on the rows a
+// statement steps, done on a second thread), `large_text` (room taken for a
+// text of hundreds of megabytes) and `private_dirs` (folders only this user
+// may enter). Nothing here includes anything of the program's.
+//
 // The result of an operation whose failure is a message for the user: the
 // value, or the whole message text. Command bodies answer with one, and so do
 // the operations whose messages are already final.

@@ -1,9 +1,12 @@
 // The store, by file. `core/` is the store's core: `connection` (one SQLite
 // connection with `statement_cache`, the prepared statements it keeps by their
 // SQL text; the file in write-ahead-log mode with `synchronous` FULL), `row`,
-// `schema`, `storage_error`, `json_columns` and `sql_functions`
+// `schema`, `storage_error`, `json_columns`, `sql_functions`
 // (`contains_folded`, the ASCII-folded containment the mention statements
-// use). Over it the note domain: this handle, the settings, the records (with
+// use), `background_checkpoints` (the log copied into the file on a thread
+// of its own while a background connection writes much) and `writer_waits`
+// (a write held up by another connection of this program says so, so that
+// the background lets it through). Over it the note domain: this handle, the settings, the records (with
 // `note_snippet`, what backlinks and mentions answer) and the storage of
 // notes, blocks, links, folders, tasks, collections, versions,
 // split/merge/duplicate, backlinks and mentions, one file a family; the

@@ -129,7 +129,7 @@ TEST(DatabaseOpen, AWriteWaitsOutAnotherConnectionsTransactions) {
   FreshDatabase f;
   ASSERT_TRUE(f->set_setting("k", "0"));
   // Another connection writes in short transactions one after another, as
-  // the search index's background work does; each of the handle's writes
+  // the text index's background work does; each of the handle's writes
   // meanwhile waits for a gap and goes in, none is refused as busy.
   std::atomic<bool> writing = true;
   std::thread other([&] {

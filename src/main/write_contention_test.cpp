@@ -1,7 +1,7 @@
 // The commands that change a note in several steps (duplicate, split,
 // merge, version restore, bulk tagging, moving and trashing), each run a
 // hundred times through the dispatcher while another connection to the same
-// file commits in a loop, as the search index's background work or another
+// file commits in a loop, as the text index's background work or another
 // program does: every call succeeds. A transaction that read first and wrote
 // later would fail at once with "database is locked" whenever the other
 // connection committed in between.

@@ -9,7 +9,8 @@
 // The lower-casing is the system's own, which SQL cannot do, so triggers on
 // `documents` and `blocks` do not write the index: they put the id of every
 // note written (by any connection) on a list of notes to index again, and
-// `bring_up_to_date` indexes the listed notes before a search uses the table.
+// `index_pending_notes` indexes the listed notes before a search uses the
+// table (`TextIndex::refresh`, text_index.h).
 // A file that had notes before it had the index lists all of them once, and
 // so does one whose index holds its texts in an older form.
 //

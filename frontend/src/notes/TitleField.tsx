@@ -33,7 +33,6 @@ export function TitleField({
     if (element.value === NEW_NOTE_TITLE) element.select();
     else element.setSelectionRange(element.value.length, element.value.length);
     // Only when another note opens: a new value of the same note is typing.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [noteId]);
 
   // The height follows the text, and the width: a narrower column wraps more.

@@ -1,6 +1,6 @@
 // The stores, by file: the `DocumentStore` (here), composed of the zustand
 // slices of `documentSlices/`, one subject a file (notes, versions, search,
-// trash, blocks, folders, tasks, links, assistant), what an action does when
+// trash, blocks, folders, links, assistant), what an action does when
 // its call fails being one of the rules of `failureRules.ts`; and
 // `SessionStore` (`sessionStore.ts`) with the feature catalogue it gates by
 // (`features.ts`).

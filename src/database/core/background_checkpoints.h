@@ -1,5 +1,5 @@
 // While a background connection of this program writes much to the file
-// (the search index's building), the write-ahead log is copied into the file
+// (the text index's building), the write-ahead log is copied into the file
 // after each of its commits on a thread and connection of their own: the
 // copy syncs the log and the file, and a background that did it between its
 // transactions would wait for the disk instead of working. (The background's

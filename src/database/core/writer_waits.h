@@ -1,5 +1,5 @@
 // A write of this program that finds the file locked by another of its own
-// connections (the search index's background work) says so here, so that
+// connections (the text index's background work) says so here, so that
 // the background can end its transaction soon and let the write through
 // rather than make it wait for the rest.
 #pragma once

@@ -135,7 +135,6 @@ export function useOpenBook(book: LibraryBook, call: Invoke): OpenBookState {
     }
     return undefined;
     // Only when the book opens.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
   // Saved once on opening, then 350 ms after the last change; a save not yet made is dropped on closing.

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "net/wait_watch.h"
+
 namespace app {
 
 ov::Outcome<std::string> SharedJobs::run_or_join(std::string_view key, const Work& work) {
@@ -11,6 +13,9 @@ ov::Outcome<std::string> SharedJobs::run_or_join(std::string_view key, const Wor
     if (const auto it = running_.find(key); it != running_.end()) {
       const std::shared_future<ov::Outcome<std::string>> running = it->second;
       lock.unlock();
+      // A caller that joins waits as long as the run, on its downloads or the
+      // model server: it starts to wait on another server now.
+      if (!net::may_wait_now()) return std::unexpected(std::string(net::kWaitRefused));
       return running.get();
     }
     running_.emplace(std::string(key), promise.get_future().share());

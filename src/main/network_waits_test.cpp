@@ -108,12 +108,13 @@ TEST(NetworkWaits, WorkOnTheBlockingPoolAndJoiningARunCountForTheCall) {
   }
   EXPECT_EQ(refused_call.envelope(), kRefused);
 
-  // Joining a run that lasts is waiting: refused while the place is held.
+  // Joining a run that lasts, or waiting for one's turn after it, is
+  // waiting: refused while the place is held.
   SharedJobs jobs;
   std::promise<void> release;
   std::promise<void> started;
   std::thread runner([&] {
-    auto answer = jobs.run_or_join("job", [&] {
+    auto answer = jobs.run_or_join("lane", "job", [&] {
       started.set_value();
       release.get_future().wait();
       return ov::Outcome<std::string>("done");
@@ -121,15 +122,20 @@ TEST(NetworkWaits, WorkOnTheBlockingPoolAndJoiningARunCountForTheCall) {
     EXPECT_EQ(answer, ov::Outcome<std::string>("done"));
   });
   started.get_future().wait();
-  Pending joiner_call;
-  {
-    CallWaitWatch joiner(places, joiner_call.responder());
-    const net::WatchedWaits watched(&joiner);
-    EXPECT_FALSE(jobs.run_or_join("job", [] { return ov::Outcome<std::string>("a second run"); }));
+  for (const char* key : {"job", "other work"}) {
+    Pending waiter_call;
+    {
+      CallWaitWatch waiter(places, waiter_call.responder());
+      const net::WatchedWaits watched(&waiter);
+      EXPECT_FALSE(jobs.run_or_join("lane", key, [] { return ov::Outcome<std::string>("ran"); })) << key;
+    }
+    EXPECT_EQ(waiter_call.envelope(), kRefused) << key;
   }
-  EXPECT_EQ(joiner_call.envelope(), kRefused);
   release.set_value();
   runner.join();
+  // The refused start left no run behind to join.
+  EXPECT_EQ(jobs.run_or_join("lane", "other work", [] { return ov::Outcome<std::string>("ran"); }),
+            ov::Outcome<std::string>("ran"));
 
   // Without a watch, or without places, nothing is counted or refused.
   EXPECT_TRUE(net::may_wait_now());

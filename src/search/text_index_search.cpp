@@ -13,6 +13,7 @@
 #include "database/core/json_columns.h"
 #include "database/note_records.h"
 #include "search/like_patterns.h"
+#include "search/text_find.h"
 #include "search/note_search.h"
 #include "search/property_text.h"
 #include "search/search_ranking.h"
@@ -280,11 +281,10 @@ db::StorageResult<db::Document> read_note(db::Connection& conn, std::int64_t row
 // by the store's LIKE, in rowid order, joined by line feeds; else its content.
 class BodyReader {
  public:
-  explicit BodyReader(const SearchQuery& query)
-      : sql_(blocks_holding_words_statement("document_id = ?1", query.words.size(), 2) + " ORDER BY rowid") {
+  explicit BodyReader(const SearchQuery& query) : blocks_("document_id = ?1", query.words, 2) {
+    sql_ = blocks_.statement() + " ORDER BY rowid";
     params_.emplace_back(nullptr);
-    patterns_ = like_patterns_for_terms(query.words);
-    for (const std::string& p : patterns_) params_.emplace_back(std::string_view(p));
+    for (const std::string& p : blocks_.patterns()) params_.emplace_back(std::string_view(p));
   }
   // The blocks joined; none when no block holds a word (the body is then
   // the note's content).
@@ -294,6 +294,7 @@ class BodyReader {
     bool any = false;
     OV_CHECK(conn.each_row(sql_, params_, [&](const db::Row& row) -> db::StorageResult<void> {
       OV_TRY(const std::string_view content, row.text_view(1));
+      if (!blocks_.picks(content)) return {};
       if (any) body.push_back('\n');
       body += content;
       any = true;
@@ -303,13 +304,13 @@ class BodyReader {
   }
 
  private:
+  BlocksHoldingWords blocks_;
   std::string sql_;
-  std::vector<std::string> patterns_;
   db::Params params_;
 };
 
 bool holds_any(std::string_view text, const std::vector<std::string>& words) {
-  return std::ranges::any_of(words, [&](const std::string& word) { return text.find(word) != std::string_view::npos; });
+  return std::ranges::any_of(words, [&](const std::string& word) { return holds_text(text, word); });
 }
 
 char ascii_folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

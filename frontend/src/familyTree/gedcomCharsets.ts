@@ -42,16 +42,16 @@ function highHalf(from0x80: string): Uint16Array {
   return table;
 }
 
-const CP1252 = (() => {
+export const CP1252 = (() => {
   const table = highHalf(CP1252_HIGH);
   for (let byte = 0xa0; byte <= 0xff; byte += 1) table[byte - 0x80] = byte;
   return table;
 })();
-const CP437 = highHalf(CP437_HIGH);
+export const CP437 = highHalf(CP437_HIGH);
 const ASCII = highHalf("");
 
 /** ANSEL's spacing letters and signs above 0x7f, with GEDCOM's additions (the boxes, midline e and o, ß). */
-const ANSEL_LETTERS: ReadonlyMap<number, number> = new Map([
+export const ANSEL_LETTERS: ReadonlyMap<number, number> = new Map([
   [0xa1, 0x0141], // Ł
   [0xa2, 0x00d8], // Ø
   [0xa3, 0x0110], // Đ
@@ -96,7 +96,7 @@ const ANSEL_LETTERS: ReadonlyMap<number, number> = new Map([
 ]);
 
 /** ANSEL's combining marks: each is written before the letter it sits on. */
-const ANSEL_MARKS: ReadonlyMap<number, number> = new Map([
+export const ANSEL_MARKS: ReadonlyMap<number, number> = new Map([
   [0xe0, 0x0309], // hook above
   [0xe1, 0x0300], // grave
   [0xe2, 0x0301], // acute

@@ -4,8 +4,9 @@
 
 namespace app {
 
-ov::Outcome<std::string> SharedJobs::run_or_join(std::string_view key, const Work& work) {
+ov::Outcome<std::string> SharedJobs::run_or_join(std::string_view lane, std::string_view key, const Work& work) {
   std::promise<ov::Outcome<std::string>> promise;
+  Lane* own_lane = nullptr;
   {
     std::unique_lock lock(mutex_);
     if (const auto it = running_.find(key); it != running_.end()) {
@@ -14,6 +15,7 @@ ov::Outcome<std::string> SharedJobs::run_or_join(std::string_view key, const Wor
       return running.get();
     }
     running_.emplace(std::string(key), promise.get_future().share());
+    own_lane = &lanes_.try_emplace(std::string(lane)).first->second;
   }
   // The run leaves the table before it answers, so a start after the answer
   // begins a fresh run.
@@ -22,6 +24,8 @@ ov::Outcome<std::string> SharedJobs::run_or_join(std::string_view key, const Wor
     running_.erase(running_.find(key));
   };
   try {
+    // The lane's turn: another work of the lane that runs ends first.
+    std::lock_guard turn(own_lane->turn);
     ov::Outcome<std::string> answer = work();
     finish();
     promise.set_value(answer);

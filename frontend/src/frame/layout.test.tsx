@@ -199,7 +199,7 @@ describe("sidebar", () => {
     });
     signedIn(profileOf());
     renderAt("/dashboard", <AppLayout />);
-    const row = (name: string) => screen.getByText(name).closest("[role=button]") as HTMLElement;
+    const row = (name: string) => screen.getByText(name).closest("[data-sidebar-row]") as HTMLElement;
     await screen.findByText("Full");
     // The notes loaded too (the list's one note, in the recent list).
     await screen.findByText("Note a");
@@ -226,7 +226,7 @@ describe("sidebar", () => {
     signedIn(profileOf());
     renderAt("/dashboard", <AppLayout />);
     const sidebar = within(screen.getByRole("complementary", { name: "Sidebar" }));
-    const row = (name: string) => sidebar.getByText(name).closest("[role=button]") as HTMLElement;
+    const row = (name: string) => sidebar.getByText(name).closest("[data-sidebar-row]") as HTMLElement;
     await sidebar.findByText("Full");
     fireEvent.click(within(row("Full")).getByRole("button", { name: "Delete folder" }));
     expect((await sidebar.findByRole("alert")).textContent).toBe(

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <set>
+#include <utility>
 #include <thread>
 
 #include "json/reader.h"
@@ -726,6 +728,44 @@ TEST_F(DesktopWindowTest, ClosingTheWindowRightAfterTypingKeepsWhatWasTyped) {
   ASSERT_TRUE(call("profile_login", R"({"username":"admin","password":")" + password + R"("})").starts_with(ok));
   auto stored = [&] { return stored_first_block(id); };
   EXPECT_TRUE(eventually_equals("the typed text in the note's stored first block", stored, typed));
+}
+
+// A logout or a shutdown sends SIGTERM, Ctrl+C in a terminal SIGINT: either
+// ends the program as its close button does, the page's pending saves sent
+// first. The signal comes at once after the last key, well within the
+// editor's quiet time, so the text is still waiting in the page.
+TEST_F(DesktopWindowTest, ASignalRightAfterTypingEndsTheProgramWithWhatWasTypedStored) {
+  if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
+  const std::string ok = R"({"ok":)";
+  const std::string password = "Signals-Keep-Every-Key-31";
+  ASSERT_TRUE(sign_in().starts_with(ok));
+  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
+                                                  R"(","newPassword":")" + password + R"("})")
+                  .starts_with(ok));
+  ASSERT_TRUE(call("profile_set_features", R"({"features":["documents"]})").starts_with(ok));
+
+  for (const auto& [signal_number, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}}) {
+    SCOPED_TRACE(name);
+    const auto created =
+        json::parse(call("create_document", R"({"title":"Before )" + std::string(name) + R"(","templateId":""})"));
+    ASSERT_TRUE(created && created->find("ok") && created->find("ok")->find("id"));
+    const std::string id = created->find("ok")->find("id")->as_string();
+    reload_at("/documents/" + id);
+    ASSERT_TRUE(page_holds("document.querySelector('[data-block-input]')")) << "the note's first block did not show";
+    const std::string typed = std::string("typed just before ") + name;
+    session_->type("[data-block-input]", typed);
+    const auto programs = driver_->program_ids();
+    ASSERT_EQ(programs.size(), 1u) << "the running program was not found";
+    ASSERT_EQ(kill(programs.front(), signal_number), 0);
+    EXPECT_TRUE(program_ended()) << "the program did not end on " << name;
+    session_->close();
+
+    session_.reset();
+    start_when_folder_free();
+    ASSERT_TRUE(call("profile_login", R"({"username":"admin","password":")" + password + R"("})").starts_with(ok));
+    auto stored = [&] { return stored_first_block(id); };
+    EXPECT_TRUE(eventually_equals("the typed text in the note's stored first block", stored, typed));
+  }
 }
 
 // Closing the window folds the write-ahead log into the database file and

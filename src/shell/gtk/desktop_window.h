@@ -47,6 +47,10 @@ class DesktopWindow {
   void show();
   // Brings the shown window to the front (a second launch of the program).
   void present();
+  // Closes the window as its close button does: the page's pending saves
+  // first, within the close's bound; the program ends with the window.
+  // False (nothing done) once the window is gone.
+  bool close();
   // Hands the state to the bridge: calls are served from then on.
   void serve(std::shared_ptr<app::AppState> state) { bridge_->serve(std::move(state)); }
 

@@ -100,6 +100,8 @@ class DesktopDriver {
   // processes: none of the group's processes is the program, a web page's
   // process or the network process (which holds the page's storage).
   bool programs_ended() const;
+  // The process ids of the runs of the program still alive (a test signals them).
+  std::vector<pid_t> program_ids() const;
 
   // What the driver and X server wrote, for a failing test's message.
   std::string log() const;

@@ -180,7 +180,7 @@ export default browserSuite({
 
         await row.hover();
         await sidebar
-          .locator("[data-sidebar-row]", { has: row })
+          .locator("[data-sidebar-row]", { hasText: "Keeps a note" })
           .getByRole("button", { name: "Delete folder" })
           .click();
         await eventually("the confirmation", () => dialogs.at(-1), "Delete this folder and all its contents?");

@@ -362,6 +362,21 @@ TEST(ServeRoom, CallsWaitingOnASilentModelServerAreBoundedAndSignInIsAnswered) {
     EXPECT_TRUE(call_on_new_connection(serve, "profile_login", password).starts_with(R"({"ok":)")) << "sign-in " << i;
     EXPECT_TRUE(call_on_new_connection(serve, "list_documents", "{}").starts_with(R"({"ok":)")) << "call " << i;
   }
+
+  // Calls of the same commands that answer without going out take no place:
+  // search by meaning and questions on an empty index answer why at once.
+  const struct {
+    std::string name, args, answer;
+  } at_once[] = {
+      {"semantic_search", R"({"query":"anything"})",
+       R"({"err":"The semantic index is empty. Open Search → Semantic index and build it first."})"},
+      {"ask_notes", R"({"question":"anything"})",
+       R"({"err":"The semantic index is empty. Open Search → Semantic index and build it, then ask again."})"},
+      {"list_local_models", R"({"baseUrl":"not an address"})",
+       R"x({"err":"Could not reach not an address/models — is the server running? (the address holds a blank or a control character)"})x"},
+  };
+  for (const auto& call : at_once) EXPECT_EQ(call_on_new_connection(serve, call.name, call.args), call.answer);
+  EXPECT_EQ(silent.requests().size(), bound);
 }
 
 }  // namespace

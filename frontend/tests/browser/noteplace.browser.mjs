@@ -2,7 +2,10 @@
 // a split or a merge opens another note, nothing of the note being left can
 // still be acted on (a click or Ctrl+S that comes the moment the address
 // changes reaches no header of it), and the header's Export, Ctrl+S and trash
-// act on the note that opened.
+// act on the note that opened. In a window of 900 px: the side panels'
+// backdrops are named for closing, the in-note search bar leaves the header
+// uncovered, a table's top bar holds one line, and the New profile dialog
+// blurs the list behind it.
 import { readFile } from "node:fs/promises";
 import { browserSuite, eventually, invokeBackEnd, visible } from "./harness.mjs";
 import { firstSignIn, shownNoteId } from "./vault.mjs";
@@ -167,6 +170,124 @@ export default browserSuite({
         const trashed = await trashedIds(serve);
         if (!trashed.includes(copy) || trashed.includes(original))
           throw new Error(`the trash holds ${JSON.stringify(trashed)}: the copy ${copy}, not the original ${original}`);
+      },
+    ],
+    [
+      "below 1280 px the History and Footnotes backdrops are buttons named for closing, and a click on one closes its panel",
+      async ({ serve, page }) => {
+        const id = await noteWith(serve, "Backdrops", [
+          ["text", "Words[^1]"],
+          ["text", "[^1]: a footnote"],
+        ]);
+        await page.goto(`${serve.origin}/documents/${id}`);
+        await eventually("the note shown", () => shownTitle(page), "Backdrops");
+        for (const [opener, title, closeName] of [
+          ["Version history", "History", "Close history"],
+          ["Footnotes", "Footnotes", "Close footnotes"],
+        ]) {
+          await page.getByRole("button", { name: opener, exact: true }).click();
+          const dialog = await visible(page.getByRole("dialog", { name: title }));
+          // The close button inside the panel, and the backdrop around it: two buttons of that name.
+          await eventually(
+            `two buttons named "${closeName}"`,
+            () => page.getByRole("button", { name: closeName, exact: true }).count(),
+            2,
+          );
+          const backdrop = page.locator(`button[aria-label="${closeName}"]:not([role="dialog"] *)`);
+          await backdrop.click({ position: { x: 40, y: 300 } });
+          await eventually(`the ${title} panel closed by its backdrop`, () => dialog.count(), 0);
+          await eventually(
+            `the focus back on "${opener}"`,
+            () => page.evaluate(() => document.activeElement?.getAttribute("aria-label")),
+            opener,
+          );
+        }
+      },
+    ],
+    [
+      "once the note is scrolled, the in-note search bar stands below the header: Back, favourite, folder and Saved stay uncovered",
+      async ({ serve, page }) => {
+        const blocks = Array.from({ length: 60 }, (_, i) => ["text", `Line ${i} of a note that scrolls.`]);
+        const id = await noteWith(serve, "Scrolled search", blocks);
+        await page.goto(`${serve.origin}/documents/${id}`);
+        const title = await visible(page.getByRole("textbox", { name: "Title" }));
+        await title.click();
+        await page.keyboard.press("End");
+        await page.keyboard.type("!", { delay: 20 });
+        await visible(page.getByText(/^Saved /));
+        await page
+          .locator("main .overflow-auto")
+          .first()
+          .evaluate((scroller) => scroller.scrollTo({ top: 1200 }));
+        await page.keyboard.press("Control+f");
+        await visible(page.getByRole("textbox", { name: "Search in document" }));
+        const uncovered = () =>
+          page.evaluate(() => {
+            const header = document.querySelector("main header");
+            const controls = [
+              header.querySelector('button[aria-label="Back"]'),
+              header.querySelector('button[aria-pressed][aria-label$="favourites"]'),
+              header.querySelector('select[aria-label="Move this note to a folder"]'),
+              [...header.querySelectorAll("span")].find((span) => span.textContent.startsWith("Saved ")),
+            ];
+            return controls.map((control) => {
+              if (!control) return "missing";
+              const box = control.getBoundingClientRect();
+              const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+              return control.contains(hit) ? "uncovered" : `covered by ${hit?.outerHTML.slice(0, 60)}`;
+            });
+          });
+        await eventually("the header's controls uncovered by the search bar", uncovered, [
+          "uncovered",
+          "uncovered",
+          "uncovered",
+          "uncovered",
+        ]);
+        await page.keyboard.press("Escape");
+      },
+    ],
+    [
+      "at 900 px a table's top bar holds one line, and its add buttons still add",
+      async ({ serve, page }) => {
+        const id = await noteWith(serve, "A table", [["table", ""]]);
+        await page.goto(`${serve.origin}/documents/${id}`);
+        const table = await visible(page.locator("[data-table-block]"));
+        const bar = table.locator("> div").first();
+        const lines = () =>
+          bar.evaluate((element) => {
+            const parts = [...element.querySelectorAll("span, button")].filter((part) => part.offsetParent !== null);
+            const tops = parts.map((part) => Math.round(part.getBoundingClientRect().top + part.offsetHeight / 2));
+            const lineHeight = parseFloat(getComputedStyle(element).lineHeight);
+            return {
+              middlesAligned: Math.max(...tops) - Math.min(...tops) <= 2,
+              oneLine: parts.every((part) => part.getClientRects().length === 1 && part.offsetHeight < 2 * lineHeight),
+            };
+          });
+        await eventually("the bar on one line", lines, { middlesAligned: true, oneLine: true });
+        await table.getByRole("button", { name: "Add a column" }).click();
+        await table.getByRole("button", { name: "Add a row" }).click();
+        await eventually("the table grown by a column and a row", () => bar.textContent(), /2 × 2/);
+      },
+    ],
+    [
+      "the New profile dialog blurs the list behind it",
+      async ({ serve, page }) => {
+        await page.goto(`${serve.origin}/profiles`);
+        await (await visible(page.getByRole("button", { name: "New profile" }).first())).click();
+        const dialog = await visible(page.getByRole("dialog", { name: "New profile" }));
+        await eventually(
+          "a blur over what lies behind the dialog",
+          () =>
+            dialog.evaluate((element) => {
+              for (let at = element; at && at !== document.body; at = at.parentElement) {
+                const filter = getComputedStyle(at).backdropFilter;
+                if (filter && filter !== "none") return filter;
+              }
+              return "none";
+            }),
+          /blur\(/,
+        );
+        await page.keyboard.press("Escape");
       },
     ],
   ],

@@ -39,6 +39,7 @@ export function SidePanel(props: {
       label={props.title}
       onClose={props.onClose}
       closeOnBackdrop
+      backdropLabel={props.closeLabel}
       layerClassName="fixed inset-0 z-30 bg-black/50"
       className={PANEL_PLACE}
     >

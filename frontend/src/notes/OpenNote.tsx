@@ -16,11 +16,13 @@ import { COVERS_TOP_ATTRIBUTE } from "./editor/scrollAim";
 import { goalOf } from "./panels/outline";
 import { withoutProperty, withProperty } from "./panels/properties";
 import { PropertiesPanel } from "./panels/PropertiesPanel";
+import { PANEL_BESIDE_ROOM, PANEL_BESIDE_WIDTH } from "./panels/SidePanel";
 import { TitleField } from "./TitleField";
 import type { NotePageState } from "./useNotePage";
 import { VersionHistoryPanel } from "./panels/VersionHistoryPanel";
 import { notePath } from "../text/notePath";
 import { IconButton } from "../ui/IconButton";
+import { useWideWindow } from "../ui/useWideWindow";
 
 const NO_ALIASES: string[] = [];
 const NO_PROPERTIES: JsonObject = {};
@@ -41,9 +43,11 @@ export function OpenNote({ page, note }: { page: NotePageState; note: Document }
   };
 
   const open = (target: string) => navigate(notePath(target));
+  // A panel beside the note takes its room from the page, rather than lying over the note's controls.
+  const panelBeside = useWideWindow(PANEL_BESIDE_WIDTH) && (page.historyOpen || page.footnotesOpen);
 
   return (
-    <div className="flex min-h-full flex-col">
+    <div className={cn("flex min-h-full flex-col", panelBeside && PANEL_BESIDE_ROOM)}>
       <NoteToolbar page={page} note={note} />
 
       {page.mergeOpen ? (

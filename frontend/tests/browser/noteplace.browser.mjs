@@ -2,7 +2,8 @@
 // a split or a merge opens another note, nothing of the note being left can
 // still be acted on (a click or Ctrl+S that comes the moment the address
 // changes reaches no header of it), and the header's Export, Ctrl+S and trash
-// act on the note that opened. In a window of 900 px: the side panels'
+// act on the note that opened. At 1400 px the side panels lie beside the
+// note, over none of its controls. In a window of 900 px: the side panels'
 // backdrops are named for closing, the in-note search bar leaves the header
 // uncovered, a table's top bar holds one line, and the New profile dialog
 // blurs the list behind it.
@@ -288,6 +289,57 @@ export default browserSuite({
           /blur\(/,
         );
         await page.keyboard.press("Escape");
+      },
+    ],
+    [
+      "at 1400 px the History and Footnotes panels lie beside the note: no control of the note or its header lies under them",
+      async ({ serve, page }) => {
+        await page.setViewportSize({ width: 1400, height: 900 });
+        try {
+          const id = await noteWith(serve, "Beside the note", [
+            ["text", "First words"],
+            ["text", "Second words[^1]"],
+            ["text", "[^1]: a footnote"],
+          ]);
+          await page.goto(`${serve.origin}/documents/${id}`);
+          await eventually("the note shown", () => shownTitle(page), "Beside the note");
+          for (const [opener, title] of [
+            ["Version history", "History"],
+            ["Footnotes", "Footnotes"],
+          ]) {
+            await page.getByRole("button", { name: opener, exact: true }).click();
+            const panel = await visible(page.getByRole("complementary", { name: title }));
+            const row = page.locator('[id^="block-"]').nth(1);
+            await row.hover();
+            await visible(row.getByRole("button", { name: "Delete block" }));
+            const underPanel = () =>
+              panel.evaluate((aside) => {
+                const box = aside.getBoundingClientRect();
+                const controls = [...document.querySelectorAll("main button, main input, main select, main textarea")];
+                return controls
+                  .filter((control) => !aside.contains(control) && control.offsetParent !== null)
+                  .filter((control) => getComputedStyle(control).visibility === "visible")
+                  .filter((control) => {
+                    const own = control.getBoundingClientRect();
+                    return own.width > 0 && own.right > box.left && own.left < box.right;
+                  })
+                  .map((control) => control.getAttribute("aria-label") ?? control.textContent.trim());
+              });
+            await eventually(`no control of the note under the ${title} panel`, underPanel, []);
+            for (const name of ["Copy to another document", /^Split here/, "Delete block"]) {
+              const button = row.getByRole("button", { name });
+              const reached = await button.evaluate((element) => {
+                const own = element.getBoundingClientRect();
+                return element.contains(document.elementFromPoint(own.left + own.width / 2, own.top + own.height / 2));
+              });
+              if (!reached) throw new Error(`the block's ${name} button is covered with the ${title} panel open`);
+            }
+            await panel.getByRole("button", { name: `Close ${title.toLowerCase()}` }).click();
+            await eventually(`the ${title} panel closed`, () => panel.count(), 0);
+          }
+        } finally {
+          await page.setViewportSize({ width: 900, height: 800 });
+        }
       },
     ],
   ],

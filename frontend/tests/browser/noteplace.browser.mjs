@@ -58,6 +58,20 @@ const pressHeaderAtAddressChange = (page) =>
     };
   });
 
+/**
+ * What holds the focus: a block as "block:" and its text, a backlink as
+ * "backlink:" and its note's id, anything else by its accessible name or text.
+ */
+const focusedThing = (page) =>
+  page.evaluate(() => {
+    const active = document.activeElement;
+    if (!active || active === document.body) return "the page's body";
+    const block = active.closest("[data-block-input]");
+    if (block) return `block:${block.textContent}`;
+    if (active.hasAttribute("data-backlink")) return `backlink:${active.getAttribute("data-backlink")}`;
+    return active.getAttribute("aria-label") ?? active.textContent.trim();
+  });
+
 const shownTitle = (page) => page.getByRole("textbox", { name: "Title" }).inputValue();
 
 export default browserSuite({
@@ -340,6 +354,124 @@ export default browserSuite({
         } finally {
           await page.setViewportSize({ width: 900, height: 800 });
         }
+      },
+    ],
+    ...[
+      [
+        "Escape in the in-note search gives the focus back to the block it was opened from",
+        async (page) => {
+          await page.locator("[data-block-input]").nth(1).click();
+          await page.keyboard.press("Control+f");
+          await visible(page.getByRole("textbox", { name: "Search in document" }));
+          await page.keyboard.type("words", { delay: 20 });
+          await page.keyboard.press("Escape");
+        },
+        "block:Beta words",
+      ],
+      [
+        "Escape in the merge picker gives the focus back to the merge button",
+        async (page) => {
+          await page.getByRole("button", { name: "Merge this note into another" }).click();
+          await visible(page.getByRole("textbox", { name: "Find the note to merge into" }));
+          await page.keyboard.type("Mer", { delay: 20 });
+          await page.keyboard.press("Escape");
+        },
+        "Merge this note into another",
+      ],
+      [
+        "Escape in the alias field gives the focus back to the Alias button",
+        async (page) => {
+          await page.getByRole("button", { name: "Alias", exact: true }).click();
+          await visible(page.getByRole("textbox", { name: "New alias" }));
+          await page.keyboard.type("Harbour", { delay: 20 });
+          await page.keyboard.press("Escape");
+        },
+        "Alias",
+      ],
+      [
+        "Enter in the alias field adds the alias and gives the focus back to the Alias button",
+        async (page) => {
+          await page.getByRole("button", { name: "Alias", exact: true }).click();
+          await visible(page.getByRole("textbox", { name: "New alias" }));
+          await page.keyboard.type("Quay", { delay: 20 });
+          await page.keyboard.press("Enter");
+          await visible(page.getByRole("button", { name: "Remove alias Quay" }));
+        },
+        "Alias",
+      ],
+      [
+        "Escape in the property editor gives the focus back to the Property button",
+        async (page) => {
+          await page.getByRole("button", { name: "Property", exact: true }).click();
+          await page.keyboard.type("mood", { delay: 20 });
+          await page.keyboard.press("Escape");
+        },
+        "Property",
+      ],
+      [
+        "Cancel in the property editor gives the focus back to the Property button",
+        async (page) => {
+          await page.getByRole("button", { name: "Property", exact: true }).click();
+          await page.keyboard.type("mood", { delay: 20 });
+          await page.getByRole("button", { name: "Cancel", exact: true }).click();
+        },
+        "Property",
+      ],
+      [
+        "Delete block gives the focus to the block that takes its place",
+        async (page) => {
+          const row = page.locator('[id^="block-"]').nth(0);
+          await row.hover();
+          await row.getByRole("button", { name: "Delete block" }).click();
+          await eventually("the block deleted", () => page.locator("[data-block-input]").count(), 1);
+        },
+        "block:Beta words",
+      ],
+      [
+        "Export pressed with Enter keeps the focus on Export",
+        async (page) => {
+          await page.getByRole("button", { name: "Export to Markdown" }).focus();
+          await page.keyboard.press("Enter");
+          await eventually(
+            "Export enabled again",
+            () => page.getByRole("button", { name: "Export to Markdown" }).isEnabled(),
+            true,
+          );
+        },
+        "Export to Markdown",
+      ],
+    ].map(([name, act, expected]) => [
+      name,
+      async ({ serve, page }) => {
+        const id = await noteWith(serve, "Focus keeper", [
+          ["text", "Alpha words"],
+          ["text", "Beta words"],
+        ]);
+        await page.goto(`${serve.origin}/documents/${id}`);
+        await eventually("the note shown", () => shownTitle(page), "Focus keeper");
+        await act(page);
+        await eventually(`the focus on ${expected}`, () => focusedThing(page), expected);
+      },
+    ]),
+    [
+      "Link on an unlinked mention gives the focus to the next Link button, then to the backlink the last one became",
+      async ({ serve, page }) => {
+        const target = await noteWith(serve, "Lighthouse", [["text", "The light at the point"]]);
+        const first = await noteWith(serve, "Walk one", [["text", "We walked to the Lighthouse at dawn"]]);
+        const second = await noteWith(serve, "Walk two", [["text", "The Lighthouse again at dusk"]]);
+        await page.goto(`${serve.origin}/documents/${target}`);
+        const links = () => page.getByRole("button", { name: "Link", exact: true });
+        await eventually("two unlinked mentions", () => links().count(), 2);
+        await links().first().click();
+        await eventually("one unlinked mention left", () => links().count(), 1);
+        await eventually("the focus on the Link button now in its place", () => focusedThing(page), "Link");
+        await page.keyboard.press("Enter");
+        await eventually("no unlinked mention left", () => links().count(), 0);
+        await eventually(
+          "the focus on the backlink the last mention became",
+          () => focusedThing(page),
+          (thing) => [`backlink:${first}`, `backlink:${second}`].includes(thing),
+        );
       },
     ],
   ],

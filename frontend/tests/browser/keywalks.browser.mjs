@@ -177,6 +177,20 @@ export default browserSuite({
         );
         const left = await rows.locator("p.font-medium").allTextContents();
         const restore = (title) => page.getByRole("button", { name: `Restore ${title}`, exact: true });
+        // A refused restore keeps the row, and its Restore takes the keys back.
+        await page.route("**/ipc/restore_document", (route) =>
+          route.fulfill({ contentType: "application/json", body: JSON.stringify({ err: "Failed to restore: busy" }) }),
+        );
+        await restore(left[1]).focus();
+        await page.keyboard.press("Enter");
+        await eventually(
+          "the refused row's Restore holding the keys again",
+          () => keyHolder(page),
+          `button Restore ${left[1]}`,
+        );
+        await page.unroute("**/ipc/restore_document");
+        assert.equal(await rows.count(), left.length, "no row gone after the refusal");
+
         // The second row first, then each row that took the keys, until none is left.
         let at = 1;
         await restore(left[at]).focus();

@@ -57,6 +57,12 @@ export function TrashScreen() {
       const next = notes[place + 1] ?? notes[place - 1];
       drop(note.id);
       focusWhenShown(() => (next ? restoreButtonOf(next.id) : null), screenHeading, next ? undefined : 0);
+    } else {
+      // Refused: the row stays, and its Restore takes the keys back once it is enabled again.
+      focusWhenShown(() => {
+        const button = restoreButtonOf(note.id);
+        return button && !(button as HTMLButtonElement).disabled ? button : null;
+      });
     }
     setBusyId(null);
   };

@@ -13,13 +13,12 @@ import { deleteForeverQuestion, emptyTrashQuestion, purgedMessage, purgeQuestion
 import { TrashedNote } from "./TrashedNote";
 import { TrashRetention } from "./TrashRetention";
 import { Button } from "../../ui/Button";
-import { focusWhenShown } from "../../ui/focusWhenShown";
+import { elementMarked, focusWhenShown } from "../../ui/focusWhenShown";
 import { screenHeading } from "../../ui/screenFocus";
 
 const trashCalls = trashClient();
 
-const restoreButtonOf = (id: string) =>
-  document.querySelector<HTMLElement>(`[data-note="${CSS.escape(id)}"] [data-restore]`);
+const restoreButtonOf = (id: string) => elementMarked("note", id)?.querySelector<HTMLElement>("[data-restore]") ?? null;
 
 export function TrashScreen() {
   const navigate = useNavigate();

@@ -22,7 +22,7 @@ const keyHolder = (page) =>
     const name = active.getAttribute("aria-label") ?? active.textContent.trim();
     let shown = active.checkVisibility({ opacityProperty: true, visibilityProperty: true });
     for (let at = active; shown && at; at = at.parentElement) shown = getComputedStyle(at).opacity !== "0";
-    return `${role} ${name}${shown ? "" : " (not shown)"}`;
+    return `${role} ${name}${shown ? "" : " (not shown)"}${active.disabled ? " (disabled)" : ""}`;
   });
 
 /** A note with one text block holding `text`; answers its id. */
@@ -220,9 +220,14 @@ export default browserSuite({
         const left = await rows.locator("p.font-medium").allTextContents();
         const restore = (title) => page.getByRole("button", { name: `Restore ${title}`, exact: true });
         // A refused restore keeps the row, and its Restore takes the keys back.
-        await page.route("**/ipc/restore_document", (route) =>
-          route.fulfill({ contentType: "application/json", body: JSON.stringify({ err: "Failed to restore: busy" }) }),
-        );
+        let refused = 0;
+        await page.route("**/ipc/restore_document", (route) => {
+          refused += 1;
+          return route.fulfill({
+            contentType: "application/json",
+            body: JSON.stringify({ err: "Failed to restore: busy" }),
+          });
+        });
         await restore(left[1]).focus();
         await page.keyboard.press("Enter");
         await eventually(
@@ -230,6 +235,7 @@ export default browserSuite({
           () => keyHolder(page),
           `button Restore ${left[1]}`,
         );
+        assert.equal(refused, 1, "the restore was refused once");
         await page.unroute("**/ipc/restore_document");
         assert.equal(await rows.count(), left.length, "no row gone after the refusal");
 

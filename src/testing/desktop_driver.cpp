@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -330,7 +333,11 @@ std::unique_ptr<DriverSession> DesktopDriver::start_program(const std::string& b
   return session;
 }
 
-bool DesktopDriver::programs_ended() const {
+namespace {
+
+// The live processes of `group`, by id, with their names.
+std::vector<std::pair<pid_t, std::string>> group_processes(pid_t group_id) {
+  std::vector<std::pair<pid_t, std::string>> found;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string pid = entry.path().filename().string();
     if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -339,17 +346,51 @@ bool DesktopDriver::programs_ended() const {
     const auto close = stat.rfind(')');
     const auto open = stat.find('(');
     if (close == std::string::npos || open == std::string::npos) continue;
-    const std::string name = stat.substr(open + 1, close - open - 1);
     std::istringstream rest(stat.substr(close + 1));
     std::string state;
     long parent = 0;
     long group = 0;
     rest >> state >> parent >> group;
-    if (group != group_ || state == "Z") continue;
+    if (group != group_id || state == "Z") continue;
+    found.emplace_back(static_cast<pid_t>(std::stol(pid)), stat.substr(open + 1, close - open - 1));
+  }
+  return found;
+}
+
+}  // namespace
+
+bool DesktopDriver::programs_ended() const {
+  for (const auto& [pid, name] : group_processes(group_)) {
     if (name == "ostravellium" || name.starts_with("WebKitWebProces") || name.starts_with("WebKitNetworkPr"))
       return false;
   }
   return true;
+}
+
+std::vector<pid_t> DesktopDriver::program_ids() const {
+  std::vector<pid_t> ids;
+  for (const auto& [pid, name] : group_processes(group_)) {
+    if (name == "ostravellium") ids.push_back(pid);
+  }
+  return ids;
+}
+
+std::map<std::string, std::string> DesktopDriver::program_display() const {
+  std::map<std::string, std::string> display;
+  const auto ids = program_ids();
+  if (ids.empty()) return display;
+  // /proc/PID/environ: NAME=value entries, each ended by a NUL.
+  const std::string environ = read_file("/proc/" + std::to_string(ids.front()) + "/environ");
+  for (std::size_t at = 0; at < environ.size();) {
+    const std::size_t end = std::min(environ.find('\0', at), environ.size());
+    const std::string entry = environ.substr(at, end - at);
+    for (const char* name : {"DISPLAY", "XAUTHORITY"}) {
+      const std::string prefix = std::string(name) + "=";
+      if (entry.starts_with(prefix)) display[name] = entry.substr(prefix.size());
+    }
+    at = end + 1;
+  }
+  return display;
 }
 
 std::string DesktopDriver::log() const { return read_file(dir_.path() / "driver.log"); }

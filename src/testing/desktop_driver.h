@@ -100,6 +100,10 @@ class DesktopDriver {
   // processes: none of the group's processes is the program, a web page's
   // process or the network process (which holds the page's storage).
   bool programs_ended() const;
+  // The process ids of the runs of the program still alive (a test signals them).
+  std::vector<pid_t> program_ids() const;
+  // The X display the running program draws on: its DISPLAY and XAUTHORITY.
+  std::map<std::string, std::string> program_display() const;
 
   // What the driver and X server wrote, for a failing test's message.
   std::string log() const;

@@ -69,6 +69,7 @@ export function TitleField({
       value={value}
       placeholder={NEW_NOTE_TITLE}
       aria-label="Title"
+      dir="auto"
       onChange={(event) => onChange(event.target.value.replace(LINE_BREAKS, ""))}
       onKeyDown={(event) => {
         if (event.key === "Enter") event.preventDefault();

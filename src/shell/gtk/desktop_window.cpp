@@ -7,6 +7,7 @@
 #include "shell/gtk/app_scheme.h"
 #include "shell/gtk/close_request.h"
 #include "shell/gtk/downloads.h"
+#include "shell/gtk/file_choosers.h"
 #include "shell/gtk/file_links.h"
 #include "shell/gtk/navigation_policy.h"
 #include "shell/gtk/navigation_rules.h"
@@ -85,6 +86,10 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 }  // namespace
 
+void follow_page_look() {
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+}
+
 bool automation_requested() {
   const char* value = std::getenv(kTestAutomationVariable);
   return value && std::string_view(value) == "1";
@@ -109,8 +114,12 @@ DesktopWindow::DesktopWindow(GtkApplication* app, const std::filesystem::path& d
                                        "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
   guard_navigation(view_);
   window_ = make_window(app, view_);
+  // Cleared when the window is destroyed: a signal or a launch that comes
+  // while the program ends meets no window.
+  g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
   answer_script_dialogs(view_, GTK_WINDOW(window_));
   open_file_links(content_, GTK_WINDOW(window_), bridge_->key());
+  choose_files(content_, view_, GTK_WINDOW(window_), bridge_->key());
   if (automation) g_signal_connect(context_, "automation-started", G_CALLBACK(on_automation_started), view_);
 }
 
@@ -120,6 +129,14 @@ void DesktopWindow::show() {
   if (!automation_) webkit_web_view_load_uri(view_, start_address().c_str());
 }
 
-void DesktopWindow::present() { gtk_window_present(GTK_WINDOW(window_)); }
+void DesktopWindow::present() {
+  if (window_) gtk_window_present(GTK_WINDOW(window_));
+}
+
+bool DesktopWindow::close() {
+  if (!window_) return false;
+  request_close(window_);
+  return true;
+}
 
 }  // namespace shell

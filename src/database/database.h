@@ -129,7 +129,7 @@ class Database {
   // pair), or remove every row that starts at a note.
   StorageResult<void> add_link(std::string_view source_id, std::string_view target_id);
   StorageResult<void> delete_links_from(std::string_view source_id);
-  // Rename upkeep (wikilink_rewrite.cpp): turns "[[old]]" into "[[new]]" in
+  // For tests: rename upkeep (wikilink_rewrite.cpp), which turns "[[old]]" into "[[new]]" in
   // every block of every note (trashed ones included); answers the ids of the
   // notes whose blocks changed, in order of first appearance.
   StorageResult<std::vector<std::string>> rewrite_wikilinks(std::string_view old_title, std::string_view new_title);
@@ -181,6 +181,8 @@ class Database {
   ov::Outcome<Document> restore_document_version(std::string_view version_id);
   StorageResult<std::uint64_t> delete_document_version(std::string_view version_id);
   ov::Outcome<SplitResult> split_document(std::string_view document_id, std::string_view block_id, bool keep_link);
+  // For tests: the split's second half without its checks (split_document
+  // does it inside its own transaction).
   StorageResult<Document> move_blocks_to_new_document(std::string_view title, std::string_view source_id,
                                                       const std::optional<std::string>& folder_id,
                                                       const std::vector<std::string>& tags,

@@ -165,7 +165,7 @@ class VaultHealthBuilder {
   std::optional<std::string> open_;
 };
 
-// The report of notes in input order and link rows, all in memory.
+// For tests: the report of notes in input order and link rows, all in memory.
 VaultHealthReport compute_vault_health(std::vector<VaultNote> notes,
                                        const std::vector<std::pair<std::string, std::string>>& links);
 

@@ -47,7 +47,7 @@ db::StorageResult<void> visit_notes_markdown(db::Database& database,
 // half the machine's memory).
 std::size_t vault_export_room(db::Database& database);
 
-// The same notes as a list.
+// For tests: the same notes as a list.
 db::StorageResult<std::vector<MarkdownExport>> export_notes_markdown(db::Database& database);
 
 void write_json(std::string& out, const MarkdownExportView& entry);

@@ -27,6 +27,7 @@ class Sha256 {
   std::unique_ptr<evp_md_ctx_st, Free> ctx_;
 };
 
+// For tests: the digest of `bytes` as lower-case hex, in one call.
 std::string sha256_hex(std::string_view bytes);
 
 }  // namespace net

@@ -64,7 +64,7 @@ class SignInThrottle {
   // stand.
   void settle(const Attempt& attempt, Outcome outcome);
 
-  // While the name is locked: the seconds as above. None otherwise; nothing changes.
+  // For tests: while the name is locked, the seconds as above. None otherwise; nothing changes.
   std::optional<std::uint64_t> locked_seconds(std::string_view username);
   // How many names the table holds.
   std::size_t size();

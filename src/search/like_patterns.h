@@ -14,7 +14,7 @@ namespace search {
 // escapes added for "%" and "_" are not doubled again.
 std::string escape_like(std::string_view text);
 
-// "%" + escape_like(word) + "%" per word, in the same order.
+// For tests: "%" + escape_like(word) + "%" per word, in the same order.
 std::vector<std::string> like_patterns_for_terms(const std::vector<std::string>& words);
 
 // The statement that picks the blocks holding a word, and its patterns:

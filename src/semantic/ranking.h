@@ -52,7 +52,7 @@ std::vector<SemanticHit> search_hits(const ChunkSet& chunks, std::span<const Ran
 std::vector<RankedNote> ranked_notes(const ChunkSet& chunks, std::span<const RankedChunk> ranked,
                                      const TitleMap& titles);
 
-// The ranking and its answer in one step.
+// For tests: the ranking and its answer in one step.
 std::vector<SemanticHit> rank_chunks_for_search(const ChunkSet& chunks, std::span<const float> query,
                                                 const TitleMap& titles, std::size_t k);
 std::vector<RankedNote> rank_chunks_for_ask(const ChunkSet& chunks, std::span<const float> query,

@@ -9,7 +9,8 @@
 namespace semantic {
 
 std::string encode_vector_blob(std::span<const float> vector);
-// Consecutive groups of 4 bytes; 1 to 3 bytes left at the end are ignored.
+// For tests (the program appends, below): consecutive groups of 4 bytes; 1 to 3
+// bytes left at the end are ignored.
 std::vector<float> decode_vector_blob(std::span<const unsigned char> bytes);
 // The same, appended to `out`.
 void append_decoded_vector(std::span<const unsigned char> bytes, std::vector<float>& out);

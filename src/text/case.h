@@ -9,9 +9,11 @@ namespace text {
 
 std::string to_lower(std::string_view s);
 
+// For tests: the upper-case mappings, which the program never needs.
 std::string to_upper(std::string_view s);
-std::string ascii_lower(std::string_view s);
 std::string ascii_upper(std::string_view s);
+
+std::string ascii_lower(std::string_view s);
 bool equals_ignore_ascii_case(std::string_view a, std::string_view b);
 
 }  // namespace text

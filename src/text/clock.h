@@ -36,7 +36,7 @@ struct CivilDate {
 
 CivilDate utc_date(TimePoint t);
 std::string day_text(CivilDate d);                       // "%Y-%m-%d" (a year outside 0..9999 gets a sign)
-std::string today_text();                                // UTC today as "%Y-%m-%d"
+std::string today_text();                                // for tests: UTC today as "%Y-%m-%d"
 std::optional<CivilDate> parse_day(std::string_view s);  // "%Y-%m-%d"
 
 // The calendar functions below take a valid date (as parse_day and utc_date give).

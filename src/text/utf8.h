@@ -38,7 +38,7 @@ std::string to_valid_utf8(std::string_view bytes);
 std::size_t count_scalars(std::string_view s);
 // The first `n` scalar values of `s` (all of it when shorter).
 std::string_view take_scalars(std::string_view s, std::size_t n);
-// `s` without its first `n` scalar values.
+// For tests: `s` without its first `n` scalar values.
 std::string_view drop_scalars(std::string_view s, std::size_t n);
 // Byte offset of scalar number `n` (s.size() when past the end).
 std::size_t scalar_offset(std::string_view s, std::size_t n);

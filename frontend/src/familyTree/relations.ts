@@ -237,6 +237,7 @@ export interface GenerationRange {
   rows: number;
 }
 
+/** For tests: the range of the generations counted from `startId`. */
 export function generationRange(tree: FamilyTree, startId: string): GenerationRange {
   return rangeOf(generationMap(tree, startId));
 }

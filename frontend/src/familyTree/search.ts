@@ -53,7 +53,7 @@ const holdsEvery = (person: TreePerson, words: readonly string[]) => {
   return words.every((word) => haystack.includes(word));
 };
 
-/** The people whose text holds every word of the query, in tree order. */
+/** For tests and the benchmark: the people whose text holds every word of the query, in tree order. */
 export function searchPeople(tree: FamilyTree, query: string): TreePerson[] {
   const words = queryWords(query);
   if (words.length === 0) return tree.people.slice();

@@ -80,7 +80,7 @@ export function textOffsetOf(root: Node, node: Node, offset: number): number | n
   return before;
 }
 
-/** The caret's offset in the element's text, or null when the selection is elsewhere. */
+/** For tests: the caret's offset in the element's text, or null when the selection is elsewhere. */
 export function caretOffset(root: Node): number | null {
   const selection = document.getSelection();
   if (!selection || selection.rangeCount === 0 || !selection.focusNode) return null;

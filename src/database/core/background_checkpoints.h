@@ -85,7 +85,7 @@ class LogCopier {
   std::thread thread_;
 };
 
-// Whether a copier runs, for any file of the process: another file's user
+// For tests: whether a copier runs, for any file of the process: another file's user
 // connection then leaves its copying to its first commit after.
 bool checkpoints_left_to_background();
 

@@ -354,7 +354,7 @@ export function shownPieces(nodes: readonly InlineNode[]): ShownPiece[] {
   return pieces;
 }
 
-/** The shown text of a stored text. */
+/** For tests: the shown text of a stored text. */
 export function shownText(text: string): string {
   return shownPieces(parseInline(text))
     .map((piece) => piece.text)

@@ -55,6 +55,7 @@ export function noteMatches(
   return { ...matches, places: places.subarray(0, kept), shown };
 }
 
+/** For tests: the notes the list shows for the two filters, in one call. */
 export function shownNotes(documents: readonly Document[], titleFilter: string, folderFilter: string) {
   return noteMatches(noteListViews(documents), titleFilter, folderFilter).shown;
 }

@@ -59,7 +59,7 @@ function readSavedViews(text: string | null): SavedCollectionView[] | null {
   return parsed.map(readView).filter((view): view is SavedCollectionView => view !== null);
 }
 
-/** The views stored in `text`; null text and text that is not a list are none. Throws when the text is not JSON. */
+/** For tests: the views stored in `text`; null text and text that is not a list are none. Throws when the text is not JSON. */
 export function parseSavedViews(text: string | null): SavedCollectionView[] {
   return readSavedViews(text) ?? [];
 }

@@ -8,6 +8,7 @@ import { counted } from "../../ui/counted";
 const MARKDOWN_ENDING = /\.(md|markdown|mdown|txt)$/i;
 export const MARKDOWN_FILE_TYPES = ".md,.markdown,.mdown,.txt";
 
+/** For tests: whether a file's name ends as a Markdown file's does. */
 export function isMarkdownFile(name: string): boolean {
   return MARKDOWN_ENDING.test(name);
 }

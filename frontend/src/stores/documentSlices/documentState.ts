@@ -7,6 +7,7 @@ import { initialNoteState, type NoteState } from "./notesSlice";
 
 export type DocumentState = NoteState & BlockState & FolderState & CallState;
 
+/** For tests: the whole state as a new store has it, to put one back between tests. */
 export const initialDocumentState: DocumentState = {
   ...initialNoteState,
   ...initialBlockState,

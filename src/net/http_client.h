@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "net/reason_phrase.h"
+
 namespace net {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
@@ -89,8 +91,5 @@ struct ParsedUrl {
 // Parses an address as `perform` does, refusing any that is not absolute
 // http or https with a host; the error is a description of the fault.
 std::expected<ParsedUrl, std::string> parse_url(std::string_view url);
-
-// The standard reason phrase of a status ("Not Found"), or "" for a code without one.
-std::string_view reason_phrase(int status);
 
 }  // namespace net

@@ -176,12 +176,5 @@ TEST(HttpClient, ServesManyThreadsAtOnce) {
   for (std::size_t i = 0; i < answers.size(); ++i) EXPECT_EQ(answers[i], std::to_string(i));
 }
 
-TEST(HttpClient, NamesStandardReasonPhrases) {
-  EXPECT_EQ(reason_phrase(200), "OK");
-  EXPECT_EQ(reason_phrase(404), "Not Found");
-  EXPECT_EQ(reason_phrase(500), "Internal Server Error");
-  EXPECT_EQ(reason_phrase(599), "");
-}
-
 }  // namespace
 }  // namespace net

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "net/reason_phrase.h"
+
 namespace shell {
 namespace {
 
@@ -54,31 +56,10 @@ bool lists_token(const std::vector<std::string_view>& values, std::string_view t
   return false;
 }
 
+// A status without a standard phrase is still answered with a word.
 std::string_view reason(int status) {
-  switch (status) {
-    case 100:
-      return "Continue";
-    case 200:
-      return "OK";
-    case 400:
-      return "Bad Request";
-    case 403:
-      return "Forbidden";
-    case 404:
-      return "Not Found";
-    case 405:
-      return "Method Not Allowed";
-    case 408:
-      return "Request Timeout";
-    case 413:
-      return "Content Too Large";
-    case 431:
-      return "Request Header Fields Too Large";
-    case 501:
-      return "Not Implemented";
-    default:
-      return "Error";
-  }
+  const std::string_view phrase = net::reason_phrase(status);
+  return phrase.empty() ? "Error" : phrase;
 }
 
 }  // namespace

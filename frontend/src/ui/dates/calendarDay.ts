@@ -10,7 +10,8 @@ function pad(value: number, width = 2): string {
   return String(value).padStart(width, "0");
 }
 
-const MONTH_NAMES = [
+/** The months' English names, January first, as spoken days and daily notes' titles write them. */
+export const MONTH_NAMES: readonly string[] = [
   "January",
   "February",
   "March",

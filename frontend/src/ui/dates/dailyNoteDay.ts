@@ -5,7 +5,7 @@
 // day it was made when it was made ahead or after.
 import { format } from "date-fns";
 import type { Document } from "../../backend/records";
-import { dayKey, isoDay } from "./calendarDay";
+import { dayKey, isoDay, MONTH_NAMES } from "./calendarDay";
 
 /** The long form of a day, as daily notes are titled: "March 5, 2025". */
 export const longDay = (day: Date) => format(day, "MMMM d, yyyy");
@@ -18,21 +18,7 @@ export function noteNamesDay(note: DatedNote, day: Date): boolean {
   return note.title.includes(longDay(day)) || note.title.includes(iso) || note.content.includes(iso);
 }
 
-const MONTHS = [
-  "January",
-  "February",
-  "March",
-  "April",
-  "May",
-  "June",
-  "July",
-  "August",
-  "September",
-  "October",
-  "November",
-  "December",
-];
-const LONG_FORM = new RegExp(`(${MONTHS.join("|")}) (\\d{1,2}), (\\d{4})`, "g");
+const LONG_FORM = new RegExp(`(${MONTH_NAMES.join("|")}) (\\d{1,2}), (\\d{4})`, "g");
 const ISO_FORM = /(\d{4})-(\d{2})-(\d{2})/g;
 
 /** The real days a text writes in one form, in order of appearance; rolled-over dates such as February 30 are none. */
@@ -54,7 +40,11 @@ function writtenDays(text: string, form: RegExp, parts: (match: RegExpExecArray)
  * no day sits on the day of `created_at`.
  */
 export function dailyNoteDay(note: DatedNote & Pick<Document, "created_at">): string {
-  const long = (m: RegExpExecArray): [number, number, number] => [Number(m[3]), MONTHS.indexOf(m[1]!), Number(m[2])];
+  const long = (m: RegExpExecArray): [number, number, number] => [
+    Number(m[3]),
+    MONTH_NAMES.indexOf(m[1]!),
+    Number(m[2]),
+  ];
   const iso = (m: RegExpExecArray): [number, number, number] => [Number(m[1]), Number(m[2]) - 1, Number(m[3])];
   const candidates = [
     ...writtenDays(note.title, LONG_FORM, long),

@@ -114,20 +114,15 @@ export async function readOneTree(
   return found;
 }
 
-/** Writes one change in one transaction: all of it is stored, or none. Rejects with the failure. */
-export async function writeChange(owner: string, change: TreeChange): Promise<void> {
-  const db = await openTreeDatabase(owner);
-  const transaction = db.transaction([TREES, STATE, UNREADABLE], "readwrite");
+/**
+ * Runs `write` in the transaction and waits for it to finish. A value that cannot be stored at
+ * all (a clone failure) stops the transaction before it is sent. Rejects with the failure.
+ */
+async function writtenIn(transaction: IDBTransaction, write: () => void): Promise<void> {
   const done = finished(transaction);
   try {
-    const trees = transaction.objectStore(TREES);
-    for (const value of change.keepAside ?? []) transaction.objectStore(UNREADABLE).add(value);
-    for (const id of change.remove) trees.delete(id);
-    for (const tree of change.put) trees.put(tree, tree.id);
-    const order: TreeOrder = { order: change.order, activeId: change.activeId };
-    transaction.objectStore(STATE).put(order, STATE_KEY);
+    write();
   } catch (failure) {
-    // A value that cannot be stored at all (a clone failure) stops the transaction before it is sent.
     transaction.abort();
     await done.catch(() => undefined);
     throw failureOf(failure, "The write was refused");
@@ -135,19 +130,25 @@ export async function writeChange(owner: string, change: TreeChange): Promise<vo
   await done;
 }
 
+/** Writes one change in one transaction: all of it is stored, or none. Rejects with the failure. */
+export async function writeChange(owner: string, change: TreeChange): Promise<void> {
+  const db = await openTreeDatabase(owner);
+  const transaction = db.transaction([TREES, STATE, UNREADABLE], "readwrite");
+  await writtenIn(transaction, () => {
+    const trees = transaction.objectStore(TREES);
+    for (const value of change.keepAside ?? []) transaction.objectStore(UNREADABLE).add(value);
+    for (const id of change.remove) trees.delete(id);
+    for (const tree of change.put) trees.put(tree, tree.id);
+    const order: TreeOrder = { order: change.order, activeId: change.activeId };
+    transaction.objectStore(STATE).put(order, STATE_KEY);
+  });
+}
+
 /** Stores one tree's record alone; it counts once the order names it. Rejects with the failure. */
 export async function putTree(owner: string, tree: FamilyTree): Promise<void> {
   const db = await openTreeDatabase(owner);
   const transaction = db.transaction(TREES, "readwrite");
-  const done = finished(transaction);
-  try {
-    transaction.objectStore(TREES).put(tree, tree.id);
-  } catch (failure) {
-    transaction.abort();
-    await done.catch(() => undefined);
-    throw failureOf(failure, "The write was refused");
-  }
-  await done;
+  await writtenIn(transaction, () => transaction.objectStore(TREES).put(tree, tree.id));
 }
 
 /** The reads and writes the store's loading and importing need, whatever keeps the records. */

@@ -2,14 +2,8 @@
 // template, or a blank one.
 import { FilePlus2, Sparkles } from "lucide-react";
 import { cn } from "../text/cn";
-import {
-  categoryImages,
-  categoryName,
-  templateCategories,
-  templateImage,
-  templatesIn,
-  type NoteTemplate,
-} from "./noteTemplates";
+import { categoryImages, templateCategories, templatesIn, type NoteTemplate } from "./noteTemplates";
+import { TemplateCard } from "./TemplateCard";
 import { Button } from "../ui/Button";
 
 export function NewDocumentChooser(props: {
@@ -61,21 +55,7 @@ export function NewDocumentChooser(props: {
       </div>
       <div className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-3 xl:grid-cols-4">
         {templatesIn(props.category).map((template) => (
-          <button
-            key={template.id}
-            type="button"
-            data-template={template.id}
-            onClick={() => props.onChoose(template)}
-            className="glass-card group flex flex-col gap-3 rounded-lg border border-white/10 p-4 text-left transition hover:border-electric-blue/50 hover:shadow-glow-blue"
-          >
-            <img src={templateImage(template.icon)} alt="" className="h-14 w-14 rounded-lg" />
-            <span className="font-semibold">{template.name}</span>
-            <span className="line-clamp-2 text-sm text-muted-foreground">{template.description}</span>
-            <span className="mt-auto flex items-center gap-1.5 text-xs text-muted-foreground">
-              <img src={categoryImages[template.category]} alt="" className="h-4 w-4 rounded-full" />
-              {categoryName(template.category)}
-            </span>
-          </button>
+          <TemplateCard key={template.id} template={template} onChoose={props.onChoose} />
         ))}
       </div>
     </div>

@@ -4,14 +4,8 @@
 import { Search } from "lucide-react";
 import { useState } from "react";
 import { useNavigate } from "react-router-dom";
-import {
-  categoryImages,
-  categoryName,
-  galleryCategories,
-  noteTemplates,
-  templateImage,
-  type NoteTemplate,
-} from "../../notes/noteTemplates";
+import { categoryImages, galleryCategories, noteTemplates, type NoteTemplate } from "../../notes/noteTemplates";
+import { TemplateCard } from "../../notes/TemplateCard";
 import { cn } from "../../text/cn";
 import { errorText } from "../../backend/errorText";
 import { documentClient } from "../../backend/clients/documentClient";
@@ -79,21 +73,7 @@ export function TemplateGallery() {
         ) : null}
         <div className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-3 xl:grid-cols-4">
           {cards.map((template) => (
-            <button
-              key={template.id}
-              type="button"
-              data-template={template.id}
-              onClick={() => void choose(template)}
-              className="glass-card group flex flex-col gap-3 rounded-lg border border-white/10 p-4 text-left transition hover:border-electric-blue/50 hover:shadow-glow-blue"
-            >
-              <img src={templateImage(template.icon)} alt="" className="h-14 w-14 rounded-lg" />
-              <span className="font-semibold">{template.name}</span>
-              <span className="line-clamp-2 text-sm text-muted-foreground">{template.description}</span>
-              <span className="mt-auto flex items-center gap-1.5 text-xs text-muted-foreground">
-                <img src={categoryImages[template.category]} alt="" className="h-4 w-4 rounded-full" />
-                {categoryName(template.category)}
-              </span>
-            </button>
+            <TemplateCard key={template.id} template={template} onChoose={(chosen) => void choose(chosen)} />
           ))}
         </div>
       </div>

@@ -2,6 +2,7 @@
 // cards, a grid of cards and a table. The table draws only the rows on screen.
 import { ArrowDown, ArrowUp, ImageIcon, Plus, Trash2 } from "lucide-react";
 import { IconButton } from "../../ui/IconButton";
+import { cn } from "../../text/cn";
 import type { Collection, CollectionItem } from "../../backend/records";
 import { useRowWindow } from "../../ui/rowWindow";
 import { coverImageOf, formatItemValue, itemValues, type ItemSort } from "./collectionView";
@@ -16,6 +17,29 @@ interface ViewProps {
 
 const itemName = (collection: Collection, item: CollectionItem) =>
   formatItemValue(item, collection.properties[0]?.name ?? "");
+
+/** The last tile of the gallery and the cards: a new item, in the shape of the view's tiles. */
+const ADD_TILE_LOOKS = {
+  gallery: { shape: "aspect-[3/4] flex-col", icon: "h-6 w-6", label: "Add Item" },
+  card: { shape: "min-h-[8rem]", icon: "h-5 w-5", label: "Add item" },
+};
+
+function AddItemTile({ look, onAdd }: { look: keyof typeof ADD_TILE_LOOKS; onAdd(): void }) {
+  const { shape, icon, label } = ADD_TILE_LOOKS[look];
+  return (
+    <button
+      type="button"
+      onClick={onAdd}
+      className={cn(
+        "flex items-center justify-center gap-2 rounded-lg border border-dashed border-white/20 text-muted-foreground transition hover:border-electric-blue/60 hover:text-electric-blue",
+        shape,
+      )}
+    >
+      <Plus className={icon} aria-hidden />
+      {label}
+    </button>
+  );
+}
 
 export function GalleryView({ collection, items, onAdd, onDelete }: ViewProps) {
   const shownProperties = collection.properties.slice(0, 2);
@@ -54,14 +78,7 @@ export function GalleryView({ collection, items, onAdd, onDelete }: ViewProps) {
           </div>
         );
       })}
-      <button
-        type="button"
-        onClick={onAdd}
-        className="flex aspect-[3/4] flex-col items-center justify-center gap-2 rounded-lg border border-dashed border-white/20 text-muted-foreground transition hover:border-electric-blue/60 hover:text-electric-blue"
-      >
-        <Plus className="h-6 w-6" aria-hidden />
-        Add Item
-      </button>
+      <AddItemTile look="gallery" onAdd={onAdd} />
     </div>
   );
 }
@@ -96,14 +113,7 @@ export function CardView({ collection, items, onAdd, onDelete }: ViewProps) {
           </IconButton>
         </div>
       ))}
-      <button
-        type="button"
-        onClick={onAdd}
-        className="flex min-h-[8rem] items-center justify-center gap-2 rounded-lg border border-dashed border-white/20 text-muted-foreground transition hover:border-electric-blue/60 hover:text-electric-blue"
-      >
-        <Plus className="h-5 w-5" aria-hidden />
-        Add item
-      </button>
+      <AddItemTile look="card" onAdd={onAdd} />
     </div>
   );
 }

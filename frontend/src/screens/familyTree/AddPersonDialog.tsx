@@ -2,13 +2,11 @@
 // it holds the keyboard while open, closes on Escape and gives the focus back.
 import { X } from "lucide-react";
 import { useState } from "react";
-import { SEX_LABELS, type PersonInput, type Sex } from "../../familyTree/records";
+import type { PersonInput, Sex } from "../../familyTree/records";
 import { IconButton } from "../../ui/IconButton";
 import { ModalDialog } from "../../ui/ModalDialog";
-import { BUTTON, Field, example, INPUT } from "./fields";
+import { BUTTON, Field, SexField, TextField } from "./fields";
 import { Button } from "../../ui/Button";
-
-export const SEX_ORDER: readonly Sex[] = ["U", "M", "F", "X"];
 
 export interface AddPersonDialogProps {
   onCancel(): void;
@@ -33,15 +31,14 @@ export function AddPersonDialog({ onCancel, onAdd }: AddPersonDialogProps) {
     placeholder?: string,
     hint?: string,
   ) => (
-    <Field label={label} hint={hint}>
-      <input
-        value={form[key]}
-        placeholder={placeholder && example(placeholder)}
-        autoFocus={key === "given"}
-        onChange={(event) => setForm({ ...form, [key]: event.target.value })}
-        className={INPUT}
-      />
-    </Field>
+    <TextField
+      label={label}
+      hint={hint}
+      placeholder={placeholder}
+      value={form[key]}
+      autoFocus={key === "given"}
+      onChange={(value) => setForm({ ...form, [key]: value })}
+    />
   );
   return (
     <ModalDialog
@@ -68,19 +65,7 @@ export function AddPersonDialog({ onCancel, onAdd }: AddPersonDialogProps) {
           {text("surname", "Surname", "Smith")}
           {text("middle", "Middle names")}
           {text("maiden", "Birth surname", undefined, "Maiden name, if different")}
-          <Field label="Sex">
-            <select
-              value={form.sex}
-              onChange={(event) => setForm({ ...form, sex: event.target.value as Sex })}
-              className={INPUT}
-            >
-              {SEX_ORDER.map((sex) => (
-                <option key={sex} value={sex}>
-                  {SEX_LABELS[sex]}
-                </option>
-              ))}
-            </select>
-          </Field>
+          <SexField value={form.sex} onChange={(sex) => setForm({ ...form, sex })} />
           <Field label="Living">
             <span className="flex items-center gap-2 py-1.5 text-sm text-foreground">
               <input

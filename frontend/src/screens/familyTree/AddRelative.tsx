@@ -1,12 +1,11 @@
 // The person panel's box that adds a new relative or links someone already in
 // the tree; its state is useAddRelative's.
 import { displayName } from "../../familyTree/names";
-import { SEX_LABELS, type FamilyTree, type Sex, type TreePerson } from "../../familyTree/records";
+import type { FamilyTree, TreePerson } from "../../familyTree/records";
 import { familiesAsPartner, personById } from "../../familyTree/relations";
 import type { ApplyStep } from "../../familyTree/treeStore";
 import { cn } from "../../text/cn";
-import { SEX_ORDER } from "./AddPersonDialog";
-import { BOX, BUTTON, Field, example, INPUT } from "./fields";
+import { BOX, BUTTON, Field, INPUT, SexField, TextField } from "./fields";
 import { Button } from "../../ui/Button";
 import { PersonPicker } from "./PersonPicker";
 import { RELATIVE_KINDS } from "./relativeCandidates";
@@ -82,43 +81,16 @@ export function AddRelative({
             </Field>
           )}
           <div className="grid grid-cols-2 gap-2">
-            <Field label="First name">
-              <input
-                value={draft.given}
-                onChange={(event) => setDraft({ ...draft, given: event.target.value })}
-                className={INPUT}
-              />
-            </Field>
-            <Field label="Surname">
-              <input
-                value={draft.surname}
-                onChange={(event) => setDraft({ ...draft, surname: event.target.value })}
-                className={INPUT}
-              />
-            </Field>
-            {!sexFixed && (
-              <Field label="Sex">
-                <select
-                  value={draft.sex}
-                  onChange={(event) => setDraft({ ...draft, sex: event.target.value as Sex })}
-                  className={INPUT}
-                >
-                  {SEX_ORDER.map((sex) => (
-                    <option key={sex} value={sex}>
-                      {SEX_LABELS[sex]}
-                    </option>
-                  ))}
-                </select>
-              </Field>
-            )}
-            <Field label="Birth date" className={sexFixed ? "col-span-2" : undefined}>
-              <input
-                value={draft.birthDate}
-                placeholder={example(sexFixed ? "about 1870" : "1902")}
-                onChange={(event) => setDraft({ ...draft, birthDate: event.target.value })}
-                className={INPUT}
-              />
-            </Field>
+            <TextField label="First name" value={draft.given} onChange={(given) => setDraft({ ...draft, given })} />
+            <TextField label="Surname" value={draft.surname} onChange={(surname) => setDraft({ ...draft, surname })} />
+            {!sexFixed && <SexField value={draft.sex} onChange={(sex) => setDraft({ ...draft, sex })} />}
+            <TextField
+              label="Birth date"
+              className={sexFixed ? "col-span-2" : undefined}
+              placeholder={sexFixed ? "about 1870" : "1902"}
+              value={draft.birthDate}
+              onChange={(birthDate) => setDraft({ ...draft, birthDate })}
+            />
           </div>
           <Button look="primary" className="inline-flex items-center gap-1.5 font-medium" onClick={addNew}>
             {`Add new ${kind}`}

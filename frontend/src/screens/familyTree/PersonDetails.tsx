@@ -3,12 +3,11 @@
 // and the living box apply their one field at once.
 import { deletePerson, updatePerson } from "../../familyTree/editOperations";
 import { displayName, fullLabel } from "../../familyTree/names";
-import { SEX_LABELS, type Sex, type TreePerson } from "../../familyTree/records";
+import type { TreePerson } from "../../familyTree/records";
 import { cn } from "../../text/cn";
-import { SEX_ORDER } from "./AddPersonDialog";
 import type { DetailsForm } from "./detailsForm";
 import type { ApplyStep } from "../../familyTree/treeStore";
-import { BOX, BUTTON, Field, example, INPUT } from "./fields";
+import { BOX, BUTTON, SexField, TextField } from "./fields";
 
 type TextKey = Exclude<keyof DetailsForm, "sex" | "living" | "notes">;
 
@@ -23,15 +22,15 @@ export interface PersonDetailsProps {
 
 export function PersonDetails({ person, form, setForm, save, apply, onDeleted }: PersonDetailsProps) {
   const text = (key: TextKey, label: string, placeholder?: string, hint?: string, className?: string) => (
-    <Field label={label} hint={hint} className={className}>
-      <input
-        value={form[key]}
-        placeholder={placeholder && example(placeholder)}
-        onChange={(event) => setForm({ ...form, [key]: event.target.value })}
-        onBlur={() => save()}
-        className={INPUT}
-      />
-    </Field>
+    <TextField
+      label={label}
+      hint={hint}
+      placeholder={placeholder}
+      className={className}
+      value={form[key]}
+      onChange={(value) => setForm({ ...form, [key]: value })}
+      onBlur={() => save()}
+    />
   );
   return (
     <div className="flex flex-col gap-3">
@@ -42,23 +41,14 @@ export function PersonDetails({ person, form, setForm, save, apply, onDeleted }:
         {text("maiden", "Birth surname", undefined, "Maiden name, if different")}
         {text("nickname", "Nickname")}
         {text("suffix", "Suffix", "Jr, III")}
-        <Field label="Sex" className="col-span-2">
-          <select
-            value={form.sex}
-            onChange={(event) => {
-              const sex = event.target.value as Sex;
-              setForm({ ...form, sex });
-              apply((t) => updatePerson(t, person.id, { sex }));
-            }}
-            className={INPUT}
-          >
-            {SEX_ORDER.map((sex) => (
-              <option key={sex} value={sex}>
-                {SEX_LABELS[sex]}
-              </option>
-            ))}
-          </select>
-        </Field>
+        <SexField
+          className="col-span-2"
+          value={form.sex}
+          onChange={(sex) => {
+            setForm({ ...form, sex });
+            apply((t) => updatePerson(t, person.id, { sex }));
+          }}
+        />
       </div>
       <section aria-label="Birth" className={cn(BOX, "grid grid-cols-2 gap-2")}>
         <h3 className="col-span-2 text-xs font-semibold">Birth</h3>

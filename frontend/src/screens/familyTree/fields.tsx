@@ -1,5 +1,6 @@
 // The labelled fields and small buttons the family-tree screen is made of.
 import type { ReactNode } from "react";
+import { SEX_LABELS, type Sex } from "../../familyTree/records";
 import { cn } from "../../text/cn";
 
 // A placeholder is drawn in italics in the muted colour, so an example is never taken for a value.
@@ -32,6 +33,57 @@ export function Field({
       </span>
       {children}
     </label>
+  );
+}
+
+/** A person's text field: its label (and hint), an example for a placeholder when given, and its value. */
+export function TextField({
+  label,
+  hint,
+  placeholder,
+  className,
+  value,
+  onChange,
+  onBlur,
+  autoFocus,
+}: {
+  label: string;
+  hint?: string;
+  placeholder?: string;
+  className?: string;
+  value: string;
+  onChange(value: string): void;
+  onBlur?(): void;
+  autoFocus?: boolean;
+}) {
+  return (
+    <Field label={label} hint={hint} className={className}>
+      <input
+        value={value}
+        placeholder={placeholder && example(placeholder)}
+        autoFocus={autoFocus}
+        onChange={(event) => onChange(event.target.value)}
+        onBlur={onBlur}
+        className={INPUT}
+      />
+    </Field>
+  );
+}
+
+const SEX_ORDER: readonly Sex[] = ["U", "M", "F", "X"];
+
+/** A person's sex, chosen from the four the records know, unknown first. */
+export function SexField({ value, onChange, className }: { value: Sex; onChange(sex: Sex): void; className?: string }) {
+  return (
+    <Field label="Sex" className={className}>
+      <select value={value} onChange={(event) => onChange(event.target.value as Sex)} className={INPUT}>
+        {SEX_ORDER.map((sex) => (
+          <option key={sex} value={sex}>
+            {SEX_LABELS[sex]}
+          </option>
+        ))}
+      </select>
+    </Field>
   );
 }
 

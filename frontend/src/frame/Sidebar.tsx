@@ -3,7 +3,8 @@
 // signed-in profile with its lock; its state is useSidebar's.
 import { Clock, LogOut, Plus } from "lucide-react";
 import type { Document } from "../backend/records";
-import { isAdmin, profileDisplayName, profileInitials } from "../stores/features";
+import { isAdmin } from "../stores/features";
+import { profileDisplayName, profileInitials } from "../stores/profileNames";
 import { cn } from "../text/cn";
 import { noteTitle } from "../text/noteTitle";
 import { notePath } from "../text/notePath";

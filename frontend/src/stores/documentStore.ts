@@ -3,7 +3,7 @@
 // trash, blocks, folders, links, assistant), what an action does when
 // its call fails being one of the rules of `failureRules.ts`; and
 // `SessionStore` (`sessionStore.ts`) with the feature catalogue it gates by
-// (`features.ts`).
+// (`features.ts`) and the names a profile is shown by (`profileNames.ts`).
 //
 // The page's shared notes, blocks and folders. One instance for the
 // page's lifetime, never stored, shared by every profile and not cleared at

@@ -1,14 +1,5 @@
 import { describe, expect, it } from "vitest";
-import {
-  allFeatureIds,
-  allowedFeatureIds,
-  featureCatalogue,
-  hasFeature,
-  isAdmin,
-  profileDisplayName,
-  profileInitials,
-  visibleFeatures,
-} from "./features";
+import { allFeatureIds, allowedFeatureIds, featureCatalogue, hasFeature, isAdmin, visibleFeatures } from "./features";
 import { profileOf } from "../testKit/testProfiles";
 
 describe("feature catalogue", () => {
@@ -86,32 +77,5 @@ describe("profile functions", () => {
 
   it("isAdmin of no profile is false", () => {
     expect(isAdmin(null)).toBe(false);
-  });
-
-  it.each([
-    ["  Sam Jones  ", "sam", "Sam Jones"],
-    ["   ", "sam", "sam"],
-    ["", "", ""],
-  ])("profileDisplayName(%j, %j) is %j", (display_name, username, expected) => {
-    expect(profileDisplayName(profileOf({ display_name, username }))).toBe(expected);
-  });
-
-  it.each([
-    ["Sam Jones", "sam", "SJ"],
-    ["sam", "x", "SA"],
-    ["  ada  lovelace  byron ", "ada", "AB"],
-    ["", "quinn", "QU"],
-    ["   ", "   ", "?"],
-    ["", "", "?"],
-    ["é", "x", "É"],
-    ["😀😁 smile", "x", "😀S"],
-    ["😀😁", "x", "😀😁"],
-    ["ßig", "x", "SSI"],
-  ])("profileInitials(%j, %j) is %j", (display_name, username, expected) => {
-    expect(profileInitials(profileOf({ display_name, username }))).toBe(expected);
-  });
-
-  it("profileInitials of no profile is ?", () => {
-    expect(profileInitials(null)).toBe("?");
   });
 });

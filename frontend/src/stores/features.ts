@@ -25,7 +25,6 @@ import {
   type LucideIcon,
 } from "lucide-react";
 import type { Profile } from "../backend/records";
-import { cutToCodePoints } from "../text/codePoints";
 
 export type Accent =
   | "electric-blue"
@@ -229,24 +228,6 @@ export function featureById(id: string): Feature | undefined {
 
 export function isAdmin(profile: Profile | null): boolean {
   return profile?.role === "admin";
-}
-
-export function profileDisplayName(profile: Profile | null): string {
-  if (!profile) return "";
-  const display = (profile.display_name ?? "").trim();
-  return display !== "" ? display : (profile.username ?? "");
-}
-
-/** Splits at white space the way String.prototype.trim understands it. */
-function words(text: string): string[] {
-  return text.split(/\s+/u).filter((word) => word !== "");
-}
-
-export function profileInitials(profile: Profile | null): string {
-  const parts = words(profileDisplayName(profile));
-  if (parts.length === 0) return "?";
-  if (parts.length === 1) return cutToCodePoints(parts[0]!, 2).toUpperCase();
-  return (cutToCodePoints(parts[0]!, 1) + cutToCodePoints(parts[parts.length - 1]!, 1)).toUpperCase();
 }
 
 export function allowedFeatureIds(profile: Profile | null): Set<string> {

@@ -2,7 +2,8 @@
 // last signed in, with Edit, Password and Delete (not for one's own profile),
 // and the editor or the password form when opened.
 import { CalendarClock, KeyRound, Pencil, Trash2 } from "lucide-react";
-import { allowedFeatureIds, isAdmin, profileDisplayName, profileInitials } from "../../stores/features";
+import { allowedFeatureIds, isAdmin } from "../../stores/features";
+import { profileDisplayName, profileInitials } from "../../stores/profileNames";
 import { lastSignInText } from "./lastSignInText";
 import type { Profile } from "../../backend/records";
 import { ProfileEditor } from "./ProfileEditor";

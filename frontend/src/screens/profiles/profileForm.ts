@@ -1,5 +1,5 @@
 // The profile editor's checks and sentences, and the screen's status sentences.
-import { profileDisplayName } from "../../stores/features";
+import { profileDisplayName } from "../../stores/profileNames";
 import { checkPassword, checkUsername } from "../../ui/profileForms/passwordRules";
 import type { Profile } from "../../backend/records";
 

@@ -2,7 +2,7 @@ import { useState } from "react";
 import { ArrowRight, CheckCheck } from "lucide-react";
 import { AuthAlert, AuthFrame } from "../../ui/profileForms/AuthFrame";
 import { FeaturePicker } from "../../ui/profileForms/FeaturePicker";
-import { profileDisplayName } from "../../stores/features";
+import { profileDisplayName } from "../../stores/profileNames";
 import { openWithLabel, startingSelection, tickAll, tickedCount } from "../../ui/profileForms/featureSelection";
 import { useSessionStore } from "../../stores/sessionStore";
 import { Button } from "../../ui/Button";

@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { Check, ShieldCheck, X } from "lucide-react";
 import { AuthAlert, AuthFrame, PrimaryButton } from "../../ui/profileForms/AuthFrame";
-import { profileDisplayName } from "../../stores/features";
+import { profileDisplayName } from "../../stores/profileNames";
 import { PASSWORD_INPUT_HEIGHT, PasswordField, RevealToggle } from "../../ui/profileForms/PasswordField";
 import { checkPassword, passwordChecklist } from "../../ui/profileForms/passwordRules";
 import { useSessionStore } from "../../stores/sessionStore";

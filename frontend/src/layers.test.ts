@@ -138,9 +138,8 @@ function screenOf(path: string): string {
   return top === "screens" ? `screens/${next}` : top;
 }
 
-/** Test code: the tests and the helpers only they use (testKit/, and test*.ts beside the code). */
-const isTestCode = (path: string) =>
-  path.startsWith("testKit/") || /\.test\.tsx?$/.test(path) || /(^|\/)test[A-Z][^/]*$/.test(path);
+/** Test code: the tests and the helpers only they use, all in testKit/. */
+const isTestCode = (path: string) => path.startsWith("testKit/") || /\.test\.tsx?$/.test(path);
 
 function sources(folder: string): string[] {
   return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {

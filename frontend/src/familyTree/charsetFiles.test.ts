@@ -8,8 +8,8 @@ import { describe, expect, it } from "vitest";
 import { exportGedcom } from "./gedcomExport";
 import { importGedcom } from "./gedcomImport";
 import type { FamilyTree } from "./records";
-import { fixtureBytes, fixturePeople, fixtureText, type FixturePerson, type FixtureSet } from "./testCharsetFiles";
-import { value } from "./testOutcomes";
+import { fixtureBytes, fixturePeople, fixtureText, type FixturePerson, type FixtureSet } from "../testKit/testCharsetFiles";
+import { value } from "../testKit/testOutcomes";
 import { readTreeFile } from "./treeFiles";
 
 const shape = (tree: FamilyTree) =>

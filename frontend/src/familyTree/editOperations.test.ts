@@ -3,8 +3,8 @@ import * as ops from "./editOperations";
 import type { Outcome } from "./outcome";
 import type { FamilyTree } from "./records";
 import { childrenOf, familiesAsChild, parentsOf, partnersOf, personById, siblingsOf } from "./relations";
-import { message, value } from "./testOutcomes";
-import { family, person, source, threeGenerations, treeOf } from "./testTrees";
+import { message, value } from "../testKit/testOutcomes";
+import { family, person, source, threeGenerations, treeOf } from "../testKit/testTrees";
 
 const LATER = "2026-05-01T12:00:00.000Z";
 

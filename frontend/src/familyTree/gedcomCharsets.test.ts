@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { decodeGedcom, declaredCharset, unknownCharset } from "./gedcomCharsets";
-import { message, value } from "./testOutcomes";
+import { message, value } from "../testKit/testOutcomes";
 import { importedMessage, readTreeFile } from "./treeFiles";
 
 /** Bytes from ASCII text and byte values, in order. */

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { exportGedcom, gedcomDate } from "./gedcomExport";
-import { EXPORT_DAY, smithFamily } from "./testGedcom";
-import { person, treeOf } from "./testTrees";
+import { EXPORT_DAY, smithFamily } from "../testKit/testGedcom";
+import { person, treeOf } from "../testKit/testTrees";
 
 const EXPECTED = `0 HEAD
 1 SOUR Ostravellium

@@ -3,9 +3,9 @@ import { exportGedcom } from "./gedcomExport";
 import { importGedcom, NO_FAMILY_RECORDS } from "./gedcomImport";
 import type { FamilyTree } from "./records";
 import { familiesAsChild, parentsOf } from "./relations";
-import { EXPORT_DAY, shape, smithFamily } from "./testGedcom";
-import { message, value } from "./testOutcomes";
-import { person, treeOf } from "./testTrees";
+import { EXPORT_DAY, shape, smithFamily } from "../testKit/testGedcom";
+import { message, value } from "../testKit/testOutcomes";
+import { person, treeOf } from "../testKit/testTrees";
 
 /** A file as another program might write it: CR LF, a lone CR, a byte-order mark, lower-case tags, records and tags we do not read. */
 const AWKWARD = [

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { exportJsonBackup, importJsonBackup, NO_PEOPLE, NOT_JSON } from "./jsonBackup";
 import { NOT_A_TREE } from "./normaliseTree";
-import { EXPORT_DAY, smithFamily } from "./testGedcom";
-import { message, value } from "./testOutcomes";
+import { EXPORT_DAY, smithFamily } from "../testKit/testGedcom";
+import { message, value } from "../testKit/testOutcomes";
 
 describe("JSON backup", () => {
   it("writes the format, version, export time and the whole tree, indented by two blanks", () => {

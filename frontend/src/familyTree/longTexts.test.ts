@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { cutLongTexts, LINE_TEXT_KEPT, NOTE_TEXT_KEPT } from "./longTexts";
 import type { FamilyTree } from "./records";
-import { family, person, source, treeOf } from "./testTrees";
+import { family, person, source, treeOf } from "../testKit/testTrees";
 
 const LINE = "n".repeat(LINE_TEXT_KEPT + 1);
 const NOTE = "w".repeat(NOTE_TEXT_KEPT + 1);

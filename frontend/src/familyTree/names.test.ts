@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { ageAtDeath, displayName, fullLabel, initials, lifeSpan, nameSortKey, yearOf } from "./names";
-import { person } from "./testTrees";
+import { person } from "../testKit/testTrees";
 
 describe("names", () => {
   it.each([

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { normaliseTree, NOT_A_TREE } from "./normaliseTree";
-import { message, value } from "./testOutcomes";
+import { message, value } from "../testKit/testOutcomes";
 
 const PHOTO = "data:image/jpeg;base64,/9j/4AAQSkZJRg==";
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { collectPlaces } from "./places";
-import { family, person, treeOf } from "./testTrees";
+import { family, person, treeOf } from "../testKit/testTrees";
 
 describe("collectPlaces", () => {
   it("groups places by their exact trimmed text and credits each person once", () => {

@@ -11,7 +11,7 @@ import {
   personById,
   siblingsOf,
 } from "./relations";
-import { family, person, threeGenerations, treeOf } from "./testTrees";
+import { family, person, threeGenerations, treeOf } from "../testKit/testTrees";
 
 describe("relationship queries", () => {
   it("answers parents fathers first, children, partners and siblings of shared families", () => {

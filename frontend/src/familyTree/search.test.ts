@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { foundPeople, PEOPLE_ORDERS, searchPeople, sortPeople } from "./search";
-import { person, treeOf } from "./testTrees";
+import { person, treeOf } from "../testKit/testTrees";
 
 const tree = treeOf([
   person("p1", { given: "John", surname: "Smith", birth: { date: "1899", place: "Bristol" }, tags: ["paternal"] }),

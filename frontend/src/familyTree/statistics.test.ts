@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { roundedMean, treeStatistics } from "./statistics";
-import { family, person, treeOf } from "./testTrees";
+import { family, person, treeOf } from "../testKit/testTrees";
 
 const born = (date: string, place = "") => ({ date, place });
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { buildTimeline } from "./timeline";
-import { family, person, treeOf } from "./testTrees";
+import { family, person, treeOf } from "../testKit/testTrees";
 
 describe("buildTimeline", () => {
   it("orders dated entries by year and name, then the undated ones by name", () => {

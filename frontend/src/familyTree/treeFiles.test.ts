@@ -2,8 +2,8 @@ import { describe, expect, it } from "vitest";
 import { NOT_JSON } from "./jsonBackup";
 import { LINE_TEXT_KEPT, NOTE_TEXT_KEPT, NOTHING_TO_TELL } from "./longTexts";
 import { importedMessage, MAX_IMPORT_BYTES, readTreeFile, safeFileName, TOO_LARGE, type PickedFile } from "./treeFiles";
-import { message, value } from "./testOutcomes";
-import { family, person, treeOf } from "./testTrees";
+import { message, value } from "../testKit/testOutcomes";
+import { family, person, treeOf } from "../testKit/testTrees";
 
 function picked(name: string, content: string | Uint8Array, size?: number): PickedFile {
   const bytes = typeof content === "string" ? new TextEncoder().encode(content) : content;

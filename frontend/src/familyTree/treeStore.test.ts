@@ -7,7 +7,7 @@ import { profileOf } from "../testKit/testProfiles";
 import { createPerson, deletePerson, setStartingPerson } from "./editOperations";
 import { exportJsonBackup } from "./jsonBackup";
 import { newTree, type FamilyTree } from "./records";
-import { memoryPlace, memoryRecords, QUOTA_MESSAGE, type MemoryRecords } from "./testTreePlace";
+import { memoryPlace, memoryRecords, QUOTA_MESSAGE, type MemoryRecords } from "../testKit/testTreePlace";
 import {
   createFamilyTreeStore,
   HISTORY_STEPS,
@@ -17,7 +17,7 @@ import {
   TREES_LOADING,
 } from "./treeStore";
 import { BARE_KEY, NO_STORAGE, storageKey, unreadableKey, userNameSlug } from "./treeStorage";
-import { message, value } from "./testOutcomes";
+import { message, value } from "../testKit/testOutcomes";
 
 const SAM = profileOf({ id: 3, username: "Mary Ann" });
 const SAM_KEY = "ostravell.familyTrees.v1.3.mary-ann";

@@ -3,7 +3,7 @@ import { createPerson, linkChild } from "./editOperations";
 import { newTree, type FamilyTree } from "./records";
 import { childrenOf, personById } from "./relations";
 import { foundPeople, sortPeople } from "./search";
-import { value } from "./testOutcomes";
+import { value } from "../testKit/testOutcomes";
 import { PART_SIZE, TreeAssembler, treeParts } from "./treeTransfer";
 
 function treeOf(count: number): FamilyTree {

@@ -8,7 +8,7 @@ import { pathNow, renderAt, resetPage, setWindowWidth } from "../testKit/testDom
 import { mergeCandidates } from "./panels/MergePicker";
 import { markdownFileName, NotePage } from "./NotePage";
 import { saveOnLeave } from "./saveOnLeave";
-import { block, memoryBackEnd, note, settle, typeInto } from "./testNotes";
+import { block, memoryBackEnd, note, settle, typeInto } from "../testKit/testNotes";
 
 function Page({ path }: { path: string }) {
   return renderAt(

@@ -6,7 +6,7 @@ import { useDocumentStore } from "../../stores/documentStore";
 import type { Block, Document } from "../../backend/records";
 import { pathNow, renderAt, resetPage } from "../../testKit/testDom";
 import { BlockEditor } from "./BlockEditor";
-import { block, blockInput, memoryBackEnd, note, pressKey, settle, typeInto } from "../testNotes";
+import { block, blockInput, memoryBackEnd, note, pressKey, settle, typeInto } from "../../testKit/testNotes";
 
 function Editor({ initial, onSplit }: { initial: Block[]; onSplit?: (id: string) => void }) {
   const [blocks, setBlocks] = useState(initial);

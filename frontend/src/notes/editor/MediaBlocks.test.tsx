@@ -8,7 +8,7 @@ import { pathNow, renderAt, resetPage } from "../../testKit/testDom";
 import { fakeBridge } from "../../testKit/testBridge";
 import { EmbedView } from "./EmbedView";
 import { AttachmentCard, AudioBlock, GalleryBlock, GroupHeader, VideoBlock } from "./MediaBlocks";
-import { block } from "../testNotes";
+import { block } from "../../testKit/testNotes";
 
 afterEach(() => {
   resetPage();

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { block } from "../testNotes";
+import { block } from "../../testKit/testNotes";
 import { insertAt, moveTo, orderIsStored, withPlaces } from "./blockOrder";
 
 describe("the order of a note's blocks", () => {

@@ -10,7 +10,7 @@ import { FootnotesPanel } from "./FootnotesPanel";
 import { NoteAssistantPanel } from "./NoteAssistantPanel";
 import { OutlinePanel } from "./OutlinePanel";
 import { PropertiesPanel } from "./PropertiesPanel";
-import { block, note, settle } from "../testNotes";
+import { block, note, settle } from "../../testKit/testNotes";
 import { VersionHistoryPanel } from "./VersionHistoryPanel";
 
 afterEach(() => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { family, person, threeGenerations, treeOf } from "../../familyTree/testTrees";
+import { family, person, threeGenerations, treeOf } from "../../testKit/testTrees";
 import {
   ancestorLayout,
   chartLayout,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { family, person, source, treeOf } from "../../familyTree/testTrees";
+import { family, person, source, treeOf } from "../../testKit/testTrees";
 import { changesOf, formOf, tagsOf } from "./detailsForm";
 import { parentAndChildCounts } from "./PeopleTable";
 import { photoSize } from "./preparePhoto";

@@ -4,7 +4,7 @@
 import { fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import type { FamilyTree } from "../../familyTree/records";
-import { family, person, treeOf } from "../../familyTree/testTrees";
+import { family, person, treeOf } from "../../testKit/testTrees";
 import { resetPage } from "../../testKit/testDom";
 import { AddRelative } from "./AddRelative";
 import type { ApplyStep } from "../../familyTree/treeStore";

@@ -3,7 +3,7 @@
 // another genealogy program writes them (ANSEL's marks before their letters,
 // single-byte code pages, UTF-16 with its mark). Each set carries the letters
 // it can hold.
-import { ANSEL_LETTERS, ANSEL_MARKS, CP1252, CP437 } from "./gedcomCharsets";
+import { ANSEL_LETTERS, ANSEL_MARKS, CP1252, CP437 } from "../familyTree/gedcomCharsets";
 
 export type FixtureSet = "ANSEL" | "ANSI" | "IBMPC" | "UNICODE";
 

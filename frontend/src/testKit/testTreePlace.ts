@@ -1,9 +1,9 @@
 // For the store's tests: the records of every profile kept in memory, with
 // a quota that can be set, behind the same place the page uses over
 // IndexedDB (the same load plan, import and local-storage steps).
-import { importStored, loadAnswer, loadStored, openTreeFirst } from "./loadStored";
-import type { RecordsDoor, StoredRecords, TreeChange } from "./treeDatabase";
-import { makePlace, type TreePlace } from "./treePlace";
+import { importStored, loadAnswer, loadStored, openTreeFirst } from "../familyTree/loadStored";
+import type { RecordsDoor, StoredRecords, TreeChange } from "../familyTree/treeDatabase";
+import { makePlace, type TreePlace } from "../familyTree/treePlace";
 
 export interface MemoryRecords extends RecordsDoor {
   owners: Map<string, { state: unknown; trees: Map<string, unknown>; aside: unknown[] }>;

@@ -1,6 +1,6 @@
 // Reading operation answers in tests: the value of a success, the message of a refusal.
 import { expect } from "vitest";
-import type { Outcome } from "./outcome";
+import type { Outcome } from "../familyTree/outcome";
 
 export function value<T>(outcome: Outcome<T>): T {
   if (!outcome.ok) throw new Error(`expected a success, got the refusal: ${outcome.message}`);

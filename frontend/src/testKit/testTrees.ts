@@ -7,7 +7,7 @@ import {
   type TreeFamily,
   type TreePerson,
   type TreeSource,
-} from "./records";
+} from "../familyTree/records";
 
 export function person(id: string, fields: Partial<TreePerson> = {}): TreePerson {
   return {

@@ -2,10 +2,10 @@
 // memory behind the desktop bridge, and typing into a block.
 import { act, fireEvent } from "@testing-library/react";
 import type { Block, Document, JsonObject } from "../backend/records";
-import { fakeBridge, type FakeBridge } from "../testKit/testBridge";
-import { setCaret } from "./editableText";
+import { fakeBridge, type FakeBridge } from "./testBridge";
+import { setCaret } from "../notes/editableText";
 
-export { note } from "../testKit/testRecords";
+export { note } from "./testRecords";
 
 export function block(
   id: string,

@@ -1,6 +1,6 @@
 // A tree with every kind of record for the GEDCOM tests, and its shape with
 // the ids that a file cannot carry replaced by positions.
-import type { FamilyTree } from "./records";
+import type { FamilyTree } from "../familyTree/records";
 import { family, person, source, treeOf } from "./testTrees";
 
 export const EXPORT_DAY = new Date("2026-03-07T10:00:00.000Z");

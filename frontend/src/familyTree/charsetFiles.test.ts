@@ -8,7 +8,13 @@ import { describe, expect, it } from "vitest";
 import { exportGedcom } from "./gedcomExport";
 import { importGedcom } from "./gedcomImport";
 import type { FamilyTree } from "./records";
-import { fixtureBytes, fixturePeople, fixtureText, type FixturePerson, type FixtureSet } from "../testKit/testCharsetFiles";
+import {
+  fixtureBytes,
+  fixturePeople,
+  fixtureText,
+  type FixturePerson,
+  type FixtureSet,
+} from "../testKit/testCharsetFiles";
 import { value } from "../testKit/testOutcomes";
 import { readTreeFile } from "./treeFiles";
 

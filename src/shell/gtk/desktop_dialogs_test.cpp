@@ -20,6 +20,8 @@
 #include "shell/launcher/launcher.h"
 #include "testing/accessible_dialog.h"
 #include "testing/desktop_driver.h"
+#include "testing/desktop_home.h"
+#include "testing/json_text.h"
 #include "testing/recording_launcher.h"
 #include "testing/serve_process.h"
 #include "testing/session_bus.h"
@@ -31,12 +33,7 @@ namespace {
 using testing_support::answer_dialog;
 using testing_support::DialogAnswer;
 using testing_support::eventually;
-
-std::string js_string(std::string_view s) {
-  std::string out;
-  json::write_string(out, s);
-  return out;
-}
+using testing_support::js_string;
 
 // The JSON line the helper prints for a dialog.
 std::string seen(std::string_view role, std::string_view name, std::string_view label,
@@ -57,27 +54,16 @@ class DesktopDialogsTest : public ::testing::Test {
       GTEST_SKIP() << "xvfb-run, dbus-daemon or python3 with its AT-SPI bindings is not installed";
     }
     bus_.emplace();
-    std::filesystem::create_directories(home_.path() / "config");
-    std::ofstream(home_.path() / "config" / "user-dirs.dirs")
-        << "XDG_DOWNLOAD_DIR=\"" << download_dir().string() << "\"\n";
-    const std::map<std::string, std::string> env = {
-        {"HOME", home_.path().string()},
-        {"XDG_DATA_HOME", (home_.path() / "data").string()},
-        {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
-        {"XDG_CACHE_HOME", (home_.path() / "cache").string()},
-        {"OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD", testing_support::kAdminPassword},
-        {kTestAutomationVariable, "1"},
-        {kTestLauncherVariable, launcher_.script().string()},
-        {"DBUS_SESSION_BUS_ADDRESS", bus_->address()},
-        {"GDK_BACKEND", "x11"},
-        {"WAYLAND_DISPLAY", ""},
-    };
+    auto env = testing_support::desktop_home_environment(home_.path());
+    env[kTestAutomationVariable] = "1";
+    env[kTestLauncherVariable] = launcher_.script().string();
+    env["DBUS_SESSION_BUS_ADDRESS"] = bus_->address();
     driver_ = std::make_unique<testing_support::DesktopDriver>(env);
     session_ = driver_->start_program(OSTRAVELLIUM_DESKTOP_PATH);
     session_->navigate(start_address());
   }
 
-  std::filesystem::path download_dir() const { return home_.path() / "Fetched"; }
+  std::filesystem::path download_dir() const { return testing_support::desktop_download_dir(home_.path()); }
 
   // The reply envelope of one call through the page's bridge.
   std::string call(std::string_view name, std::string_view args_json) {

@@ -24,6 +24,8 @@
 #include "shell/gtk/desktop_window.h"
 #include "shell/launcher/launcher.h"
 #include "testing/desktop_driver.h"
+#include "testing/desktop_home.h"
+#include "testing/json_text.h"
 #include "testing/recording_launcher.h"
 #include "testing/serve_process.h"
 #include "testing/waiting.h"
@@ -36,35 +38,19 @@ using testing_support::DesktopDriver;
 using testing_support::DriverSession;
 using testing_support::eventually;
 using testing_support::eventually_equals;
+using testing_support::js_string;
 using testing_support::kDeadline;
 using testing_support::read_file;
 
 constexpr const char* kPage = "ostravellium://localhost/";  // what start_address() gives
 
-std::string js_string(std::string_view s) {
-  std::string out;
-  json::write_string(out, s);
-  return out;
-}
-
 class DesktopWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!testing_support::find_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    std::filesystem::create_directories(home_.path() / "config");
-    std::ofstream(home_.path() / "config" / "user-dirs.dirs")
-        << "XDG_DOWNLOAD_DIR=\"" << download_dir().string() << "\"\n";
-    env_ = {
-        {"HOME", home_.path().string()},
-        {"XDG_DATA_HOME", (home_.path() / "data").string()},
-        {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
-        {"XDG_CACHE_HOME", (home_.path() / "cache").string()},
-        {"OSTRAVELLIUM_INITIAL_ADMIN_PASSWORD", testing_support::kAdminPassword},
-        {kTestAutomationVariable, "1"},
-        {kTestLauncherVariable, launcher_.script().string()},
-        {"GDK_BACKEND", "x11"},
-        {"WAYLAND_DISPLAY", ""},
-    };
+    env_ = testing_support::desktop_home_environment(home_.path());
+    env_[kTestAutomationVariable] = "1";
+    env_[kTestLauncherVariable] = launcher_.script().string();
     driver_ = std::make_unique<DesktopDriver>(env_);
     start();
   }
@@ -92,7 +78,7 @@ class DesktopWindowTest : public ::testing::Test {
   }
 
   std::filesystem::path data_dir() const { return home_.path() / "data" / "com.ostravellium.pro"; }
-  std::filesystem::path download_dir() const { return home_.path() / "Fetched"; }
+  std::filesystem::path download_dir() const { return testing_support::desktop_download_dir(home_.path()); }
 
   // The reply of one call through the page's bridge: the envelope text, or
   // "rejected: <message>" when the promise was rejected.

@@ -81,7 +81,7 @@ export function useInNoteSearch(blocks: MutableRefObject<Block[]>): InNoteSearch
   }, [search.matches, search.current]);
 
   const bar = search.open ? (
-    <div className="sticky top-0 z-20 mb-3 flex items-center gap-2 rounded-lg border border-white/10 bg-card/95 p-2 shadow-lg backdrop-blur">
+    <div className="sticky top-0 z-20 mb-3 flex items-center gap-2 rounded-lg border border-white/10 bg-card p-2 shadow-lg">
       <Search className="h-4 w-4 text-muted-foreground" aria-hidden />
       <input
         ref={searchField}

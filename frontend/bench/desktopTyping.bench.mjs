@@ -144,7 +144,9 @@ try {
   for (let round = 0; round < 2; round += 1) plainLoad.push(await window.webProcessLoad((IDLE_SECONDS * 1000) / 2));
   const caretShare = median(caretLoad);
   const plainShare = median(plainLoad);
-  console.log(`idle, the caret blinking in block ${middle} (${load()}): web process ${caretLoad.map(percent).join(", ")}`);
+  console.log(
+    `idle, the caret blinking in block ${middle} (${load()}): web process ${caretLoad.map(percent).join(", ")}`,
+  );
   console.log(`  nothing focused in the note: ${percent(unfocused)}`);
   console.log(`  reference, one textarea on a blank page: ${plainLoad.map(percent).join(", ")}`);
   console.log(`  ratio: ${(caretShare / Math.max(plainShare, 0.001)).toFixed(2)}x`);

@@ -56,7 +56,11 @@ function groupProcesses(group) {
     const fields = stat.slice(close + 2).split(" ");
     // After "(comm) ": state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime stime
     if (Number(fields[2]) !== group) continue;
-    found.push({ pid: Number(name), name: stat.slice(open + 1, close), ticks: Number(fields[11]) + Number(fields[12]) });
+    found.push({
+      pid: Number(name),
+      name: stat.slice(open + 1, close),
+      ticks: Number(fields[11]) + Number(fields[12]),
+    });
   }
   return found;
 }
@@ -200,7 +204,10 @@ export async function openDesktop({ initialPassword }) {
 }
 
 /** Signs in as the administrator through the window's bridge, with a new password and `features`, and reloads. */
-export async function signInThroughBridge(window, { initialPassword, password, features = ["documents", "daily", "tags"] }) {
+export async function signInThroughBridge(
+  window,
+  { initialPassword, password, features = ["documents", "daily", "tags"] },
+) {
   await window.navigate("/");
   await waitFor("the page's bridge", () => window.execute("return typeof window.__OSTRAVELLIUM_IPC__ === 'function';"));
   await window.call("profile_login", { username: "admin", password: initialPassword });

@@ -1,6 +1,7 @@
 // An open note: its toolbar, the title, aliases, properties and blocks, the
 // links to it and the assistant, with the outline beside them and the
 // version history and footnotes panels.
+import { useRef } from "react";
 import { ArrowLeft, Copy, Download, GitMerge, History, ListTree, Star, StickyNote, Trash2 } from "lucide-react";
 import { cn } from "../text/cn";
 import type { Document, JsonObject } from "../backend/records";
@@ -42,6 +43,18 @@ export function OpenNote({ page, note }: { page: NotePageState; note: Document }
 
   const open = (target: string) => navigate(notePath(target));
 
+  // The title and the body hand the keys to each other: Enter or ArrowDown at
+  // the title's end goes to the first block, Shift+Tab at its start comes back.
+  const titleField = useRef<HTMLTextAreaElement | null>(null);
+  const entryFromAbove = useRef<(() => void) | null>(null);
+  const focusTitle = () => {
+    const field = titleField.current;
+    if (!field) return false;
+    field.focus();
+    field.setSelectionRange(field.value.length, field.value.length);
+    return true;
+  };
+
   return (
     <div className="flex min-h-full flex-col">
       <NoteToolbar page={page} note={note} />
@@ -63,6 +76,8 @@ export function OpenNote({ page, note }: { page: NotePageState; note: Document }
               value={page.pendingTitle ?? note.title}
               onChange={changeTitle}
               onBlur={() => titleSaves.flush("title")}
+              onLeaveDown={() => entryFromAbove.current?.()}
+              fieldRef={titleField}
             />
             <p className="text-sm text-muted-foreground">
               {noteDateText(note.updated_at)}
@@ -76,6 +91,8 @@ export function OpenNote({ page, note }: { page: NotePageState; note: Document }
             blocks={currentBlocks}
             onChange={page.onBlocks}
             onSplit={(blockId) => void page.onSplit(blockId)}
+            focusAbove={focusTitle}
+            entryFromAbove={entryFromAbove}
           />
 
           <NoteLinksSection links={links} onOpen={open} />

@@ -7,6 +7,7 @@
 #include "shell/gtk/app_scheme.h"
 #include "shell/gtk/close_request.h"
 #include "shell/gtk/downloads.h"
+#include "shell/gtk/edit_keys.h"
 #include "shell/gtk/file_links.h"
 #include "shell/gtk/navigation_policy.h"
 #include "shell/gtk/navigation_rules.h"
@@ -108,6 +109,7 @@ DesktopWindow::DesktopWindow(GtkApplication* app, const std::filesystem::path& d
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content_,
                                        "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
   guard_navigation(view_);
+  handle_edit_keys(view_);
   window_ = make_window(app, view_);
   answer_script_dialogs(view_, GTK_WINDOW(window_));
   open_file_links(content_, GTK_WINDOW(window_), bridge_->key());

@@ -20,9 +20,15 @@ export interface BlockFocus {
    * The way the keys go into a block: its text, else the first field of its
    * view (with `textOnly`, only a field that takes text, not a button of a
    * card); none when the block has neither or its row is not shown. The one
-   * rule for the arrows, Backspace, the title's Enter and a new type.
+   * rule for the arrows, Backspace and the title's Enter. With `whenShown` a
+   * field is focused in the next commit of the editor rather than now: the
+   * desktop window's engine resets the caret of a field focused just before
+   * the rows around it change.
    */
-  entry(id: string, options?: { caret?: "start" | "end"; textOnly?: boolean }): (() => void) | null;
+  entry(
+    id: string,
+    options?: { caret?: "start" | "end"; textOnly?: boolean; whenShown?: boolean },
+  ): (() => void) | null;
   /** Puts the keys in the place above the first block (the note's title); false when there is none. */
   above(): boolean;
   /**
@@ -39,7 +45,8 @@ export interface BlockFocus {
 
 export function useBlockFocus(focusAbove?: () => boolean): BlockFocus {
   const handles = useRef(new Map<string, EditableHandle>());
-  const focusNext = useRef<{ id: string; caret: Caret; where: "text" | "field" } | null>(null);
+  // The block to focus once shown: in its text, or in the field `field` finds.
+  const focusNext = useRef<{ id: string; caret: Caret; field: (() => HTMLElement | null) | null } | null>(null);
   const above = useRef(focusAbove);
   above.current = focusAbove;
 
@@ -49,11 +56,11 @@ export function useBlockFocus(focusAbove?: () => boolean): BlockFocus {
     const next = focusNext.current;
     if (next === null) return;
     const handle = handles.current.get(next.id);
-    if (next.where === "text" && handle) {
+    if (next.field === null && handle) {
       focusNext.current = null;
       handle.focus(next.caret);
-    } else if (next.where === "field" && !handle) {
-      const field = newBlockFieldOf(next.id) ?? firstFieldOf(next.id);
+    } else if (next.field !== null && !handle) {
+      const field = next.field();
       if (field) {
         focusNext.current = null;
         focusField(field, next.caret === "start" ? "start" : "end");
@@ -67,15 +74,19 @@ export function useBlockFocus(focusAbove?: () => boolean): BlockFocus {
       if (handle) handles.current.set(id, handle);
       else if (handles.current.get(id)) handles.current.delete(id);
     },
-    entry(id, { caret = "end", textOnly = false } = {}) {
+    entry(id, { caret = "end", textOnly = false, whenShown = false } = {}) {
       const handle = handles.current.get(id);
       if (handle) return () => handle.focus(caret);
-      const field = textOnly ? textFieldOf(id) : firstFieldOf(id);
-      return field ? () => focusField(field, caret) : null;
+      const find = () => (textOnly ? textFieldOf(id) : firstFieldOf(id));
+      const field = find();
+      if (!field) return null;
+      if (whenShown) return () => void (focusNext.current = { id, caret, field: find });
+      return () => focusField(field, caret);
     },
     above: () => above.current?.() ?? false,
     focusWhenShown(id, caret = "end", where = "text") {
-      focusNext.current = { id, caret, where };
+      const field = () => newBlockFieldOf(id) ?? firstFieldOf(id);
+      focusNext.current = { id, caret, field: where === "field" ? field : null };
     },
     textOf: (block) => handles.current.get(block.id)?.text() ?? block.content,
     rewriteText(block, rewrite) {

@@ -322,13 +322,13 @@ function orderWrites({
 /** How the keys reach the nearest place that takes text around the block at `index`: before it, the title, then after it. */
 function nearestTextPlace(list: Block[], index: number, focus: BlockFocus): (() => void) | null {
   for (let at = index - 1; at >= 0; at -= 1) {
-    const entry = focus.entry(list[at]?.id ?? "", { caret: "end", textOnly: true });
+    const entry = focus.entry(list[at]?.id ?? "", { caret: "end", textOnly: true, whenShown: true });
     if (entry) return entry;
   }
   return () => {
     if (focus.above()) return;
     for (let at = index + 1; at < list.length; at += 1) {
-      const entry = focus.entry(list[at]?.id ?? "", { caret: "start", textOnly: true });
+      const entry = focus.entry(list[at]?.id ?? "", { caret: "start", textOnly: true, whenShown: true });
       if (entry) return entry();
     }
   };

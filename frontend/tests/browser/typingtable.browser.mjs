@@ -91,11 +91,7 @@ const tests = typingCases.map(({ name, notes = [], open, focus, steps, expect })
     } else {
       const { id, rows } = await makeNote(serve, open);
       await page.goto(`${serve.origin}/documents/${id}`);
-      await eventually(
-        "the note's rows on the page",
-        () => page.locator('[id^="block-"]').count(),
-        rows,
-      );
+      await eventually("the note's rows on the page", () => page.locator('[id^="block-"]').count(), rows);
     }
     if (focus) await focusFor(page, focus);
     const expectHeld = (expected) =>

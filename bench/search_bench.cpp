@@ -4,7 +4,13 @@
 // search.
 //
 //   bench_search_bench [--sizes 10000,100000] [--runs N] [--shape linked|search]
-//                      [--query LINE] [--build-only]
+//                      [--query LINE] [--build-only] [--one-character-run]
+//
+// With `--one-character-run`, only the rows of a note holding a run of one
+// character (1 MiB of "=") searched for runs of it of 10 to 1,000
+// characters are printed: each search's time and the memory the process
+// held at its peak during it, beside a search for a common word (the sizes
+// are those of the vault around the note).
 //
 // With `--query`, only that query is run, `--runs` times in alternation with
 // grep of its first word (for a profiler to watch one query), its median
@@ -72,6 +78,7 @@
 #include "search/search_query.h"
 #include "search/text_index.h"
 #include "testing/bench_timing.h"
+#include "testing/note_builders.h"
 #include "testing/sample_vault.h"
 #include "testing/temp_dir.h"
 #include "text/case.h"
@@ -653,6 +660,66 @@ void print_one_query(db::Database& database, const std::filesystem::path& dir, c
   print_row(ov::format("'{}' ({} hits)", line, hits), search_ms, "ms", "grep -c -i -F of its first word", grep_ms, "");
 }
 
+// A figure of /proc/self/status in bytes ("VmRSS", "VmHWM"); 0 when unread.
+std::size_t status_bytes(std::string_view field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':') {
+      return std::stoul(line.substr(field.size() + 1)) * 1024;
+    }
+  }
+  return 0;
+}
+
+// The time of `f` (a median of `runs`) and the most the process's resident
+// memory grew above where it stood before (the kernel's peak, set back to
+// the present first).
+struct TimeAndPeak {
+  double ms = 0;
+  std::size_t peak_growth = 0;
+};
+template <class F>
+TimeAndPeak time_and_peak(int runs, F&& f) {
+  malloc_trim(0);
+  { std::ofstream("/proc/self/clear_refs") << "5"; }
+  const std::size_t before = status_bytes("VmRSS");
+  TimeAndPeak out;
+  out.ms = median_ms(runs, f);
+  const std::size_t peak = status_bytes("VmHWM");
+  out.peak_growth = peak > before ? peak - before : 0;
+  return out;
+}
+
+// A vault with a note whose one block is 1 MiB of "=", searched for runs of
+// "=" of several lengths.
+void print_run_rows(std::size_t notes, int runs) {
+  const testing_support::TempDir temp;
+  std::unique_ptr<db::Database> database = checked(db::Database::open(temp.path()), "open");
+  const auto vault =
+      checked(testing_support::write_sample_vault(*database, {.notes = notes, .block_text_bytes = 1200, .seed = 7}),
+              "generating");
+  checked(database->insert_document(testing_support::note("run", "A run")), "the run's note");
+  checked(database->insert_block(testing_support::block("run-0", "run", std::string(1 << 20, '='), 0)),
+          "the run's block");
+  search::prepare_text_index(*database);
+  search::wait_for_text_index(*database);
+  if (!search::prepare_text_index(*database)) fail("the index was not ready");
+  std::printf("%zu notes and one of 1 MiB of \"=\"\n", notes);
+  std::printf("  %-44s %10s    %12s   %s\n", "search", "time", "peak growth", "hits (score of the first)");
+  const auto row = [&](const std::string& label, const std::string& line) {
+    std::vector<search::SearchHit> hits;
+    const TimeAndPeak took =
+        time_and_peak(runs, [&] { hits = checked(search::search_notes(*database, line), "search"); });
+    std::printf("  %-44s %10.1f ms %10.1f MB   %zu (%g)\n", label.c_str(), took.ms,
+                static_cast<double>(took.peak_growth) / 1e6, hits.size(), hits.empty() ? 0.0 : hits.front().score);
+  };
+  row(ov::format("a common word '{}'", vault.words[0]), vault.words[0]);
+  for (const std::size_t length : {10, 100, 200, 1000}) {
+    row(ov::format("a run of {} \"=\"", length), std::string(length, '='));
+  }
+}
+
 int run_size(std::size_t notes, int runs, testing_support::VaultShape shape, const std::string& only_query,
              bool build_only) {
   const testing_support::TempDir temp;
@@ -708,10 +775,15 @@ int main(int argc, char** argv) {
   testing_support::VaultShape shape = testing_support::VaultShape::linked_notes;
   std::string only_query;
   bool build_only = false;
+  bool one_character_run = false;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--build-only") {
       build_only = true;
+      continue;
+    }
+    if (flag == "--one-character-run") {
+      one_character_run = true;
       continue;
     }
     if (i + 1 >= argc) break;
@@ -728,6 +800,10 @@ int main(int argc, char** argv) {
     }
   }
   for (const std::size_t n : sizes) {
+    if (one_character_run) {
+      print_run_rows(n, runs);
+      continue;
+    }
     if (run_size(n, runs, shape, only_query, build_only) != 0) return 1;
   }
   return 0;

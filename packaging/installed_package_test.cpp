@@ -68,6 +68,11 @@ TEST(InstalledPackage, ThePackageHoldsTheTwoProgramsAndTheDesktopFilesOfTheProgr
   for (const char* library : {"libwebkit2gtk-4.1-0", "libgtk-3-0", "libsqlite3-0"}) {
     EXPECT_NE(control.at("Depends").find(library), std::string::npos) << control.at("Depends");
   }
+  // The fonts that draw emoji and CJK text (a Japanese book title), and the
+  // opener of web addresses, come with the program unless declined.
+  for (const char* recommended : {"xdg-utils", "fonts-noto-color-emoji", "fonts-noto-cjk"}) {
+    EXPECT_NE(control.at("Recommends").find(recommended), std::string::npos) << control.at("Recommends");
+  }
 
   std::set<std::string> programs;
   for (const auto& entry : std::filesystem::directory_iterator(kRoot / "usr/bin")) {

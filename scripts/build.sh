@@ -4,9 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
-# A line per phase on standard error; npm's notice of a newer npm is no news
-# of this build.
-phase() { printf '==> %s\n' "$*" >&2; }
+# Everything a build says (its phases, the bundler's, CMake's and ninja's
+# lines) goes to standard error: standard output stays the program's when a
+# script builds and then runs it (scripts/run.sh and the headless shell's
+# one address line).
+exec >&2
+# A line per phase; npm's notice of a newer npm is no news of this build.
+phase() { printf '==> %s\n' "$*"; }
 export npm_config_update_notifier=false
 
 # The front-end is built into dist/ again only when its inputs or dist/

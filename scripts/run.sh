@@ -6,15 +6,16 @@
 # the desktop window takes only --version and --help.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Each phase says what it does on a line of its own (on standard error, so
-# the headless shell's address stays the one line of standard output).
+# Each phase says what it does on a line of its own, and everything the
+# set-up and the build print goes to standard error too, so the headless
+# shell's address is the one line of standard output.
 phase() { printf '==> %s\n' "$*" >&2; }
 
 phase "Packages: checking the Debian and npm packages (the first time installs what is missing, about a minute)"
-bash scripts/setup.sh
+bash scripts/setup.sh >&2
 # Only what runs: the front-end (embedded in both) and the two programs; the
 # tests, benchmarks and the package are the test command's to build.
-bash scripts/build.sh ostravellium ostravellium-serve
+bash scripts/build.sh ostravellium ostravellium-serve >&2
 build_dir=${BUILD_DIR:-build}
 
 # The installer's part: on the first run, when the installation supplies no

@@ -10,7 +10,8 @@ export npm_config_update_notifier=false
 # for (libcurl for the requests to outside servers, libarchive to unpack the
 # speech engine); GoogleTest; the desktop window with its X server for the window's tests
 # and xdg-open, which opens web addresses; the browser, fonts and driver of the
-# browser and window tests and their screenshots; node for the front-end,
+# browser and window tests and their screenshots, with the emoji and CJK fonts
+# that draw what Latin fonts lack (a Japanese book title); node for the front-end,
 # certificates for npm, python3 for the scripts; the accessibility bus and
 # python3's bindings of it, through which the window's tests read and answer
 # its dialogs as a screen reader's user would; the Debian package's tools and
@@ -22,7 +23,7 @@ packages=(
   libarchive-dev
   libgtest-dev libgmock-dev
   libwebkit2gtk-4.1-dev xvfb xauth xdg-utils dbus-daemon x11-utils libxtst-dev
-  chromium fonts-liberation fonts-noto-color-emoji webkit2gtk-driver
+  chromium fonts-liberation fonts-noto-color-emoji fonts-noto-cjk webkit2gtk-driver
   nodejs npm ca-certificates python3
   at-spi2-core python3-gi gir1.2-atspi-2.0
   dpkg-dev file desktop-file-utils appstream lintian

@@ -31,8 +31,12 @@ struct DocumentUpdate {
 // notes so changed, unless the old title's links meant another live note
 // (then they stay); then rebuilds the note's own links; after a change of
 // title or aliases, rebuilds the links of the notes whose wiki links name an
-// old or a new one (link_keys.h); then records today's writing activity. A note in the trash is updated and stays
-// there. The error is the final message text; a failure after the write leaves the note written.
+// old or a new one (link_keys.h); then records today's writing activity. A
+// note in the trash is updated and stays there. The error is the final
+// message text. A change of title or aliases is one transaction with all of
+// that upkeep: a failure, or a crash, leaves the note and every link as they
+// were. Any other change is written first: a failed link rebuild after it
+// leaves the note written.
 ov::Outcome<void> apply_document_update(Database& database, std::string_view id, const DocumentUpdate& update);
 
 }  // namespace db

@@ -177,16 +177,20 @@ TEST_F(UpdateDocument, ARenameRepointsOnlyTheLinksThatMeantTheRenamedNote) {
   }
 }
 
-TEST_F(UpdateDocument, RenameFailuresComeAfterTheNoteIsWritten) {
+TEST_F(UpdateDocument, AFailedRenameLeavesTheTitleAsItWas) {
+  // The title and the links that spell it change together or not at all.
   const std::string id = add_note(db, "Plan");
-  add_block(db, id, "[[Plan]]");
+  const std::string block = add_block(db, id, "[[Plan]]");
   fail_writes(db, "blocks", "UPDATE");
   DocumentUpdate update;
   update.title = "Road map";
+  update.content = "changed with it";
   auto result = apply_document_update(db, id, update);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "Failed to update links after rename: injected failure");
-  EXPECT_EQ(stored(id).title, "Road map");
+  EXPECT_EQ(stored(id).title, "Plan");
+  EXPECT_EQ(stored(id).content, "");
+  EXPECT_EQ((*db.get_block(block))->content, "[[Plan]]");
   EXPECT_TRUE(activity_rows(db).empty());
 }
 

@@ -51,16 +51,7 @@ StorageResult<void> Database::insert_document(const Document& document) {
 }
 
 StorageResult<void> Database::write_document(const Document& d) {
-  const std::string tags = json::string_list_text(d.tags);
-  OV_TRY(const std::string properties, storable_text(d.properties));
-  const std::string aliases = json::string_list_text(d.aliases);
-  return locked([&](Connection& conn) {
-    return conn.run(
-        "UPDATE documents SET title = ?2, content = ?3, folder_id = ?4, tags = ?5, updated_at = ?6, "
-        "template_id = ?7, is_favorite = ?8, is_daily = ?9, properties = ?10, aliases = ?11 WHERE id = ?1",
-        {d.id, d.title, d.content, param(d.folder_id), tags, d.updated_at, param(d.template_id), param(d.is_favorite),
-         param(d.is_daily), properties, aliases});
-  });
+  return locked([&](Connection& conn) { return write_document_row(conn, d); });
 }
 
 StorageResult<std::optional<Document>> Database::get_document(std::string_view id) {

@@ -55,22 +55,24 @@ StorageResult<void> write_wiki_link_keys(Connection& conn, std::string_view sour
   return {};
 }
 
-StorageResult<std::vector<std::string>> answer_keys(Database& database, std::span<const std::string> ids) {
-  return database.locked([&](Connection& conn) -> StorageResult<std::vector<std::string>> {
-    std::vector<std::string> keys;
-    for (const std::string& id : ids) {
-      OV_TRY(auto own, conn.query("SELECT lower(title) FROM documents WHERE id = ?1 "
-                                  "UNION SELECT alias_key FROM document_alias_keys WHERE document_id = ?1",
-                                  {id}, [](const Row& row) { return row.text(0); }));
-      keys.insert(keys.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
-    }
-    return keys;
-  });
+StorageResult<std::vector<std::string>> answer_keys_on(Connection& conn, std::span<const std::string> ids) {
+  std::vector<std::string> keys;
+  for (const std::string& id : ids) {
+    OV_TRY(auto own, conn.query("SELECT lower(title) FROM documents WHERE id = ?1 "
+                                "UNION SELECT alias_key FROM document_alias_keys WHERE document_id = ?1",
+                                {id}, [](const Row& row) { return row.text(0); }));
+    keys.insert(keys.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+  }
+  return keys;
 }
 
-ov::Outcome<void> relink_notes_naming(Database& database, std::span<const std::string> ids,
-                                      const std::vector<std::string>& before) {
-  auto now = answer_keys(database, ids);
+StorageResult<std::vector<std::string>> answer_keys(Database& database, std::span<const std::string> ids) {
+  return database.locked([&](Connection& conn) { return answer_keys_on(conn, ids); });
+}
+
+ov::Outcome<void> relink_notes_naming_in_transaction(Connection& conn, std::span<const std::string> ids,
+                                                     const std::vector<std::string>& before) {
+  auto now = answer_keys_on(conn, ids);
   if (!now) return ov::prefixed_failure(kResolveFailed, now.error());
   std::vector<std::string> keys = before;
   keys.insert(keys.end(), now->begin(), now->end());
@@ -78,25 +80,36 @@ ov::Outcome<void> relink_notes_naming(Database& database, std::span<const std::s
   keys.erase(std::ranges::unique(keys).begin(), keys.end());
 
   // Per text, one lookup and one range of the key index: the notes whose
-  // link was built to another note than the one that answers now.
-  auto stale = database.locked([&](Connection& conn) -> StorageResult<std::vector<std::string>> {
-    std::vector<std::string> sources;
-    std::unordered_set<std::string> seen;
-    for (const std::string& key : keys) {
-      OV_TRY(const auto answer, find_note_answering(conn, key));
-      OV_CHECK(conn.each_row(
-          "SELECT source_document_id FROM wiki_link_keys WHERE link_key = ?1 AND target_document_id IS NOT ?2",
-          {key, param(answer)}, [&](const Row& row) -> StorageResult<void> {
-            OV_TRY(std::string source, row.text(0));
-            if (seen.insert(source).second) sources.push_back(std::move(source));
-            return {};
-          }));
-    }
-    return sources;
-  });
-  if (!stale) return ov::prefixed_failure(kResolveFailed, stale.error());
-  for (const std::string& source : *stale) OV_CHECK(rebuild_document_links(database, source));
+  // link was built to another note than the one that answers now. They are
+  // all found before any is rebuilt, as a rebuild rewrites the rows read.
+  std::vector<std::string> stale;
+  std::unordered_set<std::string> seen;
+  for (const std::string& key : keys) {
+    auto answer = find_note_answering(conn, key);
+    if (!answer) return ov::prefixed_failure(kResolveFailed, answer.error());
+    auto listed = conn.each_row(
+        "SELECT source_document_id FROM wiki_link_keys WHERE link_key = ?1 AND target_document_id IS NOT ?2",
+        {key, param(*answer)}, [&](const Row& row) -> StorageResult<void> {
+          OV_TRY(std::string source, row.text(0));
+          if (seen.insert(source).second) stale.push_back(std::move(source));
+          return {};
+        });
+    if (!listed) return ov::prefixed_failure(kResolveFailed, listed.error());
+  }
+  for (const std::string& source : stale) OV_CHECK(rebuild_links_in_transaction(conn, source));
   return {};
+}
+
+ov::Outcome<void> relink_notes_naming(Database& database, std::span<const std::string> ids,
+                                      const std::vector<std::string>& before) {
+  return database.locked([&](Connection& conn) -> ov::Outcome<void> {
+    auto transaction = Transaction::begin_immediate(conn);
+    if (!transaction) return ov::prefixed_failure(kResolveFailed, transaction.error());
+    OV_CHECK(relink_notes_naming_in_transaction(conn, ids, before));
+    if (auto committed = transaction->commit(); !committed)
+      return ov::prefixed_failure(kResolveFailed, committed.error());
+    return {};
+  });
 }
 
 }  // namespace db

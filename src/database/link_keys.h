@@ -34,12 +34,18 @@ StorageResult<void> write_wiki_link_keys(Connection& conn, std::string_view sour
 // The texts the notes answer to as wiki-link names, in the normal form: each
 // one's title and aliases, whether it is in the trash or not.
 StorageResult<std::vector<std::string>> answer_keys(Database& database, std::span<const std::string> ids);
+// The same on a connection the caller holds.
+StorageResult<std::vector<std::string>> answer_keys_on(Connection& conn, std::span<const std::string> ids);
 
 // After the notes `ids` came to answer, or ceased to answer, to texts: for
 // every text they answer to now or that `before` holds, the notes whose wiki
 // links name it and were resolved to another note than the lookup gives now
-// are rebuilt. The error is the rebuild's message text.
+// are rebuilt, all in one transaction. The error is the rebuild's message
+// text.
 ov::Outcome<void> relink_notes_naming(Database& database, std::span<const std::string> ids,
                                       const std::vector<std::string>& before = {});
+// The same on a connection the caller holds, inside the caller's transaction.
+ov::Outcome<void> relink_notes_naming_in_transaction(Connection& conn, std::span<const std::string> ids,
+                                                     const std::vector<std::string>& before = {});
 
 }  // namespace db

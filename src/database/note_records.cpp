@@ -89,13 +89,13 @@ StorageResult<Document> map_document_row(const Row& row) {
 
 StorageResult<Block> map_block_row(const Row& row) {
   Block b;
-  OV_TRY(b.id, row.text(0));
-  OV_TRY(b.document_id, row.text(1));
-  OV_TRY(b.block_type, row.text(2));
-  OV_TRY(b.content, row.text(3));
-  OV_TRY(b.position, row.int32(4));
-  OV_TRY(b.parent_id, row.optional_text(5));
-  OV_TRY(const std::string props, row.text(6));
+  OV_TRY(b.id, row.text(block_column::id));
+  OV_TRY(b.document_id, row.text(block_column::document_id));
+  OV_TRY(b.block_type, row.text(block_column::block_type));
+  OV_TRY(b.content, row.text(block_column::content));
+  OV_TRY(b.position, row.int32(block_column::position));
+  OV_TRY(b.parent_id, row.optional_text(block_column::parent_id));
+  OV_TRY(const std::string props, row.text(block_column::props));
   b.props = json_value_or(props, nullptr);
   return b;
 }

@@ -47,6 +47,17 @@ inline constexpr std::string_view DOCUMENT_COLUMNS =
     "deleted_at, properties, aliases";
 // The columns of every block query, in mapping order.
 inline constexpr std::string_view BLOCK_COLUMNS = "id, document_id, block_type, content, position, parent_id, props";
+// The index of each of them in a row, read in this order: a row's first
+// column that cannot be read is the one its error names.
+namespace block_column {
+inline constexpr int id = 0;
+inline constexpr int document_id = 1;
+inline constexpr int block_type = 2;
+inline constexpr int content = 3;
+inline constexpr int position = 4;
+inline constexpr int parent_id = 5;
+inline constexpr int props = 6;
+}  // namespace block_column
 
 // The one insert of a block row: ?1 id, ?2 document_id, ?3 block_type,
 // ?4 content, ?5 position, ?6 parent_id, ?7 props (JSON text).

@@ -36,6 +36,17 @@ StorageResult<void> insert_document_row(Connection& conn, const Document& d) {
        param(d.is_favorite), param(d.is_daily), properties, aliases});
 }
 
+StorageResult<void> write_document_row(Connection& conn, const Document& d) {
+  const std::string tags = json::string_list_text(d.tags);
+  OV_TRY(const std::string properties, storable_text(d.properties));
+  const std::string aliases = json::string_list_text(d.aliases);
+  return conn.run(
+      "UPDATE documents SET title = ?2, content = ?3, folder_id = ?4, tags = ?5, updated_at = ?6, "
+      "template_id = ?7, is_favorite = ?8, is_daily = ?9, properties = ?10, aliases = ?11 WHERE id = ?1",
+      {d.id, d.title, d.content, param(d.folder_id), tags, d.updated_at, param(d.template_id), param(d.is_favorite),
+       param(d.is_daily), properties, aliases});
+}
+
 StorageResult<std::int32_t> next_block_position(Connection& conn, std::string_view document_id) {
   return conn.query_one("SELECT COALESCE(MAX(position), -1) + 1 FROM blocks WHERE document_id = ?1", {document_id},
                         [](const Row& row) { return row.int32(0); });

@@ -21,6 +21,9 @@ StorageResult<Document> query_existing_document(Connection& conn, std::string_vi
 // The one insert of a note row: every field of the record but `deleted_at`
 // (a new note is live), tags, properties and aliases as compact JSON.
 StorageResult<void> insert_document_row(Connection& conn, const Document& document);
+// The one write-back of a note row: every field of the record but
+// `created_at` and `deleted_at`, which no write-back changes.
+StorageResult<void> write_document_row(Connection& conn, const Document& document);
 
 // One more than the note's greatest block position, 0 for a note without blocks.
 StorageResult<std::int32_t> next_block_position(Connection& conn, std::string_view document_id);

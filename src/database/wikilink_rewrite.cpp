@@ -76,17 +76,12 @@ StorageResult<std::vector<std::string>> Database::rewrite_wikilinks(std::string_
   });
 }
 
-ov::Outcome<void> rewrite_wikilinks_and_relink(Database& database, std::string_view old_title,
-                                               std::string_view new_title, std::string_view failed) {
-  return database.locked([&](Connection& conn) -> ov::Outcome<void> {
-    auto transaction = Transaction::begin_immediate(conn);
-    if (!transaction) return ov::prefixed_failure(failed, transaction.error());
-    auto changed = rewrite_wikilinks_in_transaction(conn, old_title, new_title);
-    if (!changed) return ov::prefixed_failure(failed, changed.error());
-    for (const std::string& id : *changed) OV_CHECK(rebuild_links_in_transaction(conn, id));
-    if (auto committed = transaction->commit(); !committed) return ov::prefixed_failure(failed, committed.error());
-    return {};
-  });
+ov::Outcome<void> rewrite_wikilinks_and_relink(Connection& conn, std::string_view old_title, std::string_view new_title,
+                                               std::string_view failed) {
+  auto changed = rewrite_wikilinks_in_transaction(conn, old_title, new_title);
+  if (!changed) return ov::prefixed_failure(failed, changed.error());
+  for (const std::string& id : *changed) OV_CHECK(rebuild_links_in_transaction(conn, id));
+  return {};
 }
 
 }  // namespace db

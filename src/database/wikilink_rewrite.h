@@ -19,11 +19,12 @@ namespace db {
 StorageResult<std::vector<std::string>> rewrite_wikilinks_in_transaction(Connection& conn, std::string_view old_title,
                                                                          std::string_view new_title);
 
-// The rewrite and the link rebuild of every note it changed, in one write
-// transaction: one commit for a rename that a thousand notes link to, and a
-// failure changes nothing. The error is the final message text; a failure of
-// the rewrite itself or of the transaction is prefixed with `failed`.
-ov::Outcome<void> rewrite_wikilinks_and_relink(Database& database, std::string_view old_title,
-                                               std::string_view new_title, std::string_view failed);
+// The rewrite and the link rebuild of every note it changed, inside the
+// caller's transaction, so that a rename commits its title, its rewrite and
+// the relinking together: one commit for a rename that a thousand notes link
+// to, and a failure, or a crash, changes nothing. The error is the final
+// message text; a failure of the rewrite itself is prefixed with `failed`.
+ov::Outcome<void> rewrite_wikilinks_and_relink(Connection& conn, std::string_view old_title, std::string_view new_title,
+                                               std::string_view failed);
 
 }  // namespace db

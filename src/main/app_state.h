@@ -14,6 +14,7 @@
 #include "database/database.h"
 #include "main/data_dir_lock.h"
 #include "main/job_progress.h"
+#include "main/network_waits.h"
 #include "main/shared_jobs.h"
 #include "profiles/initial_password.h"
 #include "profiles/session.h"
@@ -43,6 +44,9 @@ struct AppState {
   std::shared_ptr<ProgressBoard> progress = std::make_shared<ProgressBoard>();
   // The downloads and the reindex that run now, which a second start joins.
   std::shared_ptr<SharedJobs> shared_jobs = std::make_shared<SharedJobs>();
+  // The places of calls that wait on another server, set by a shell that
+  // must bound them; none: such calls are not bounded.
+  std::shared_ptr<NetworkWaitPlaces> network_wait_places;
   OpenExternal open_external = [](std::string_view) -> ov::Outcome<void> {
     return std::unexpected("Links cannot be opened from here.");
   };

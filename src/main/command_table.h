@@ -61,18 +61,11 @@ struct CommandContext {
 
 using CommandBody = ov::Outcome<std::string> (*)(const CommandContext&);
 
-// Whether a call may wait on another server (the model server, Discord, a
-// download host) for minutes. A shell that holds a connection for each call
-// bounds how many such calls wait at once, so they never take the room
-// that sign-in and the other calls need.
-enum class Waits { Locally, OnNetwork };
-
 struct Command {
   std::string_view name;
   Runs runs;
   Access access;
   CommandBody body;
-  Waits waits = Waits::Locally;
 };
 
 // Sorted by name (byte order).

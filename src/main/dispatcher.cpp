@@ -7,7 +7,9 @@
 #include "app_config.h"
 #include "base/format.h"
 #include "main/command_table.h"
+#include "main/network_waits.h"
 #include "main/task_runtime.h"
+#include "net/wait_watch.h"
 #include "profiles/session.h"
 
 namespace app {
@@ -38,9 +40,12 @@ ov::Outcome<std::optional<profiles::Profile>> check_access(const Command& comman
 }
 
 // The common steps: read the arguments and call the body (both inside the
-// body), then answer the outcome once.
+// body), then answer the outcome once. While the body runs, its waits on
+// other servers are counted against the shell's places.
 void run_command_steps(const Command& command, AppState& state, const std::optional<profiles::Profile>& profile,
                        const CommandCall& call) {
+  CallWaitWatch watch(state.network_wait_places, call.responder);
+  const net::WatchedWaits watched(&watch);
   Answer answer;
   try {
     const Args args(call.name, call.arguments);
@@ -50,6 +55,7 @@ void run_command_steps(const Command& command, AppState& state, const std::optio
   } catch (...) {
     answer = error_answer(fault_text(command.name, std::current_exception()));
   }
+  watch.finish();
   call.responder.send(std::move(answer));
 }
 

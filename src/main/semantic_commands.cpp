@@ -1,4 +1,5 @@
 #include "ask/ask_notes.h"
+#include "base/format.h"
 #include "base/try.h"
 #include "main/command_bodies.h"
 #include "main/job_progress.h"
@@ -30,11 +31,15 @@ ov::Outcome<std::string> clear_semantic_index(const CommandContext& c) {
   return reply(semantic::clear_configured_index(c.db()));
 }
 
-// One reindex at a time: a start while one runs joins it and answers its report.
+// One reindex at a time. The model is read when the call starts: a start
+// while a run for that model lasts (or waits) joins it and answers its
+// report; a start for another model waits for the run before it to end, then
+// runs for the model it was asked for.
 ov::Outcome<std::string> reindex_semantic(const CommandContext& c) {
-  return c.state.shared_jobs->run_or_join(kReindexJob, [&] {
+  OV_TRY(const std::string model, semantic::reindex_model(c.db()));
+  return c.state.shared_jobs->run_or_join(kReindexJob, ov::format("{} {}", kReindexJob, model), [&] {
     ProgressScope scope(*c.state.progress, kReindexJob);
-    return reply(semantic::run_reindex_semantic(c.db(), [&scope](const semantic::ReindexProgress& progress) {
+    return reply(semantic::run_reindex_semantic(c.db(), model, [&scope](const semantic::ReindexProgress& progress) {
       scope.post("embedding", progress.notes_done, progress.notes_to_embed, progress.chunks);
     }));
   });

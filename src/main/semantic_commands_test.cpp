@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "json/reader.h"
 #include "json/writer.h"
 #include "testing/command_test_fixture.h"
 #include "semantic/index_store.h"
@@ -121,6 +122,44 @@ TEST_F(SemanticCommands, AReindexStartedWhileOneRunsJoinsIt) {
   // Once it has answered, a start is a run of its own.
   EXPECT_EQ(call("reindex_semantic"),
             R"({"ok":{"documents":0,"chunks":0,"unchanged":2,"skipped":0,"removed":0,"failures":[]}})");
+}
+
+// The embedding model is changed while a reindex runs, and a reindex is
+// started again: it joins nothing, waits for the running one, then embeds
+// every note for the new model, whose search then answers from its rows.
+TEST_F(SemanticCommands, AReindexForAnotherModelRunsForThatModelAfterTheRunningOne) {
+  for (const char* id : {"a", "b"}) {
+    ASSERT_TRUE(db().insert_document(testing_support::note(id, id)));
+    testing_support::add_block(db(), id, std::string("words of ") + id);
+  }
+  server.on_embed([](const ReceivedRequest& request) {
+    std::vector<FakeModelServer::Vector> vectors(FakeModelServer::inputs_of(request).size(), {1, 2, 3});
+    return CannedReply{.body = FakeModelServer::ollama_reply(vectors), .delay = std::chrono::milliseconds(500)};
+  });
+  auto first = start("reindex_semantic");
+  ASSERT_TRUE(testing_support::eventually("the first note sent to the model server",
+                                          [&] { return !server.requests_to("/api/embed").empty(); }));
+  EXPECT_EQ(call("set_semantic_settings", args("embeddingModel", "mxbai-embed-large")), R"({"ok":null})");
+  auto second = start("reindex_semantic");
+  ASSERT_EQ(first.wait_for(testing_support::kDeadline), std::future_status::ready);
+  ASSERT_EQ(second.wait_for(testing_support::kDeadline), std::future_status::ready);
+  const std::string report = R"({"ok":{"documents":2,"chunks":2,"unchanged":0,"skipped":0,"removed":0,"failures":[]}})";
+  EXPECT_EQ(first.get().envelope(), report);
+  EXPECT_EQ(second.get().envelope(), report);
+
+  // Each run's requests name its model, and the second began after the first ended.
+  std::vector<std::string> models;
+  for (const ReceivedRequest& request : server.requests_to("/api/embed")) {
+    auto body = json::parse(request.body);
+    ASSERT_TRUE(body);
+    models.push_back(body->find("model")->as_string());
+  }
+  EXPECT_EQ(models, (std::vector<std::string>{"nomic-embed-text", "nomic-embed-text", "mxbai-embed-large",
+                                              "mxbai-embed-large"}));
+  EXPECT_EQ(testing_support::texts(db(), "SELECT model || ' ' || document_id FROM note_embeddings ORDER BY 1"),
+            (std::vector<std::string>{"mxbai-embed-large a", "mxbai-embed-large b", "nomic-embed-text a",
+                                      "nomic-embed-text b"}));
+  EXPECT_EQ(hits(""), 2u);
 }
 
 TEST_F(SemanticCommands, SearchEmbedsTheQueryAndAnswersTheBestNotesWithTheirScores) {

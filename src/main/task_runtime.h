@@ -22,6 +22,7 @@
 #include <type_traits>
 
 #include "base/outcome.h"
+#include "net/wait_watch.h"
 
 namespace app {
 
@@ -64,7 +65,8 @@ std::uint64_t next_job_number();
 
 // Runs `job` on the blocking pool and waits for its end. Its value comes back
 // as it is; a job that threw or was cancelled gives the join-failure text
-// `join_failure` followed by the runtime's description.
+// `join_failure` followed by the runtime's description. The job's waits on
+// other servers count for the call that runs it, whose watch outlives it.
 template <class F>
 auto run_blocking(std::string_view join_failure, F&& job) -> ov::Outcome<std::invoke_result_t<F>> {
   using R = std::invoke_result_t<F>;
@@ -73,7 +75,8 @@ auto run_blocking(std::string_view join_failure, F&& job) -> ov::Outcome<std::in
   auto future = promise->get_future();
   const std::string prefix(join_failure);
   blocking_pool().submit(
-      [promise, prefix, number, job = std::forward<F>(job)]() mutable {
+      [promise, prefix, number, watch = net::current_wait_watch(), job = std::forward<F>(job)]() mutable {
+        const net::WatchedWaits watched(watch);
         try {
           promise->set_value(job());
         } catch (...) {

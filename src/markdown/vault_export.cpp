@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/format.h"
 #include "base/large_text.h"
 #include "base/try.h"
 #include "database/folder_paths.h"
@@ -36,12 +37,13 @@ constexpr std::string_view kLiveNotesByTitle =
 // Every block as stored, in one pass through the blocks table: the pages are
 // read once each and in order, where reading the notes' blocks in title order
 // seeks into the table once a note and finds the pages a note shares with its
-// neighbours gone from the cache. Only the columns the rendering reads, and
-// the owner last, so a column's index in an error is the same as when a
-// note's blocks are read alone.
-constexpr std::string_view kAllBlocks =
-    "SELECT block_type, content, props, position, document_id FROM blocks ORDER BY rowid";
-constexpr int kBlockOwner = 4;
+// neighbours gone from the cache. The columns of a note's blocks read alone,
+// in their order, each checked as that read checks it, so a row that cannot
+// be read fails with the same error, naming the same column and index.
+const std::string& all_blocks_sql() {
+  static const std::string sql = ov::format("SELECT {} FROM blocks ORDER BY rowid", db::BLOCK_COLUMNS);
+  return sql;
+}
 
 // A live note as the first pass reads it: what its entry needs beside its
 // blocks, its front matter already written.
@@ -174,7 +176,7 @@ db::StorageResult<RenderedBlocks> render_blocks(db::Connection& conn, std::vecto
       }
       const BlockHead block = *std::exchange(head, std::nullopt);
       if (failed_rendering[block.note]) return true;
-      const auto content = db::checked_text(1, bytes);
+      const auto content = db::checked_text(db::block_column::content, bytes);
       if (!content) {
         failed_rendering[block.note] = content.error();
         return true;
@@ -205,22 +207,23 @@ db::StorageResult<RenderedBlocks> render_blocks(db::Connection& conn, std::vecto
     std::optional<std::uint32_t> note;
     std::string head_piece;
     const auto hand_over = [&](std::uint32_t place, const db::Row& row) -> db::StorageResult<void> {
-      OV_TRY(const std::string_view block_type, row.text_view(0));
-      OV_TRY(const std::string_view content, row.text_bytes(1));
+      namespace column = db::block_column;
+      OV_CHECK(row.text_view(column::id));
+      OV_TRY(const std::string_view block_type, row.text_view(column::block_type));
+      OV_TRY(const std::string_view content, row.text_bytes(column::content));
       // The checks in the order of a row read alone: the content's encoding
       // before the columns after it.
       const auto failing = [&](const db::StorageError& error) -> db::StorageResult<void> {
-        OV_CHECK(db::checked_text(1, content));
+        OV_CHECK(db::checked_text(column::content, content));
         return std::unexpected(error);
       };
-      const auto position = row.int32(3);
+      const auto position = row.int32(column::position);
       if (!position) return failing(position.error());
-      std::string_view props;
-      if (block_type == "task" || block_type == "table") {
-        const auto props_text = row.text_view(2);
-        if (!props_text) return failing(props_text.error());
-        props = *props_text;
-      }
+      if (const auto parent = row.optional_text_view(column::parent_id); !parent) return failing(parent.error());
+      const auto props_text = row.text_view(column::props);
+      if (!props_text) return failing(props_text.error());
+      // Only these two kinds are rendered from their props.
+      const std::string_view props = block_type == "task" || block_type == "table" ? *props_text : std::string_view();
       const BlockHead block{place, *position, static_cast<std::uint32_t>(block_type.size())};
       head_piece.assign(reinterpret_cast<const char*>(&block), sizeof block);
       head_piece.append(block_type).append(props);
@@ -228,9 +231,9 @@ db::StorageResult<RenderedBlocks> render_blocks(db::Connection& conn, std::vecto
       renderer.add(place, content);
       return {};
     };
-    OV_CHECK(conn.each_row(kAllBlocks, {}, [&](const db::Row& row) -> db::StorageResult<void> {
+    OV_CHECK(conn.each_row(all_blocks_sql(), {}, [&](const db::Row& row) -> db::StorageResult<void> {
       // An owner that is not text is no note's id.
-      const auto owner_bytes = row.text_bytes(kBlockOwner);
+      const auto owner_bytes = row.text_bytes(db::block_column::document_id);
       if (!owner_bytes) return {};
       if (*owner_bytes != owner) {
         owner.assign(*owner_bytes);

@@ -197,29 +197,67 @@ TEST(VaultExport, OfBlocksThatCannotBeReadTheFirstByTitleThenByStoredOrderEndsTh
       "('a', 'apple', 'x', 'x');"
       "INSERT INTO documents (id, title, created_at, updated_at, deleted_at) VALUES ('t', 'T', 'x', 'x', 'x');";
   constexpr const char* kNotUtf8 =
-      "Conversion error from type Text at index: 1, invalid utf-8 sequence of 1 bytes from index 0";
+      "Conversion error from type Text at index: 3, invalid utf-8 sequence of 1 bytes from index 0";
   const FailureCase cases[] = {
       {"the note first by title fails though stored later",
        "('b1', 'z', 'text', x'01', 0, '{}'), ('b2', 'a', 'text', 'ok', 'one', '{}')",
-       "Invalid column type Text at index: 3, name: position"},
+       "Invalid column type Text at index: 4, name: position"},
       {"a content that is not UTF-8 before a position of the same row",
        "('b1', 'a', 'text', CAST(x'ff' AS TEXT), 'one', '{}')", kNotUtf8},
       {"a content that is not UTF-8 before a later block of the note",
        "('b1', 'a', 'text', CAST(x'ff' AS TEXT), 0, '{}'), ('b2', 'a', 'text', 'ok', 'one', '{}')", kNotUtf8},
       {"a position before a later block of the note",
        "('b1', 'a', 'text', 'ok', 'one', '{}'), ('b2', 'a', 'text', CAST(x'ff' AS TEXT), 0, '{}')",
-       "Invalid column type Text at index: 3, name: position"},
+       "Invalid column type Text at index: 4, name: position"},
       {"a position before the props of the same row", "('b1', 'a', 'task', 'do', 'one', x'7b7d')",
-       "Invalid column type Text at index: 3, name: position"},
+       "Invalid column type Text at index: 4, name: position"},
       {"props of a task that are not text",
        "('b1', 'a', 'task', 'do', 0, x'7b7d'), ('b2', 'a', 'text', CAST(x'ff' AS TEXT), 1, '{}')",
-       "Invalid column type Blob at index: 2, name: props"},
-      {"props that are not text are not read but for a task or a table",
-       "('b1', 'a', 'text', 'ok', 0, x'7b7d'), ('b2', 'z', 'table', 'x', 0, '{}')", ""},
+       "Invalid column type Blob at index: 6, name: props"},
+      {"props that are not text fail whatever the block's type",
+       "('b1', 'a', 'text', 'ok', 0, x'7b7d'), ('b2', 'z', 'table', 'x', 0, '{}')",
+       "Invalid column type Blob at index: 6, name: props"},
       {"a trashed note's blocks are not read",
        "('b1', 't', 'text', x'01', 'one', x'00'), ('b2', 'a', 'text', 'ok', 0, '{}')", ""},
   };
   expect_failures(kNotes, cases);
+}
+
+// One block with one column that cannot be read: the vault export fails with
+// the error of the note's own export, which reads the blocks by the query of
+// a note's blocks, naming the column and its index there.
+TEST(VaultExport, AnUnreadableBlockColumnFailsAsTheNotesOwnExportDoes) {
+  struct Case {
+    const char* column;
+    const char* row;  // the values of (id, document_id, block_type, content, position, parent_id, props)
+    const char* error;
+  };
+  const Case cases[] = {
+      {"id", "(x'62', 'n', 'text', 'ok', 0, NULL, '{}')", "Invalid column type Blob at index: 0, name: id"},
+      {"block_type", "('b', 'n', x'74', 'ok', 0, NULL, '{}')",
+       "Invalid column type Blob at index: 2, name: block_type"},
+      {"content", "('b', 'n', 'text', CAST(x'ff' AS TEXT), 0, NULL, '{}')",
+       "Conversion error from type Text at index: 3, invalid utf-8 sequence of 1 bytes from index 0"},
+      {"position", "('b', 'n', 'text', 'ok', 'first', NULL, '{}')",
+       "Invalid column type Text at index: 4, name: position"},
+      {"parent_id", "('b', 'n', 'text', 'ok', 0, x'70', '{}')",
+       "Invalid column type Blob at index: 5, name: parent_id"},
+      {"props", "('b', 'n', 'text', 'ok', 0, NULL, x'7b7d')", "Invalid column type Blob at index: 6, name: props"},
+  };
+  for (const Case& c : cases) {
+    testing_support::FreshDatabase database;
+    // Foreign keys off for the row of a parent that is not text, which names no block.
+    run_sql(*database, std::string("PRAGMA foreign_keys = OFF;"
+                                   "INSERT INTO documents (id, title, created_at, updated_at) VALUES ('n', 'N', 'x', "
+                                   "'x');"
+                                   "INSERT INTO blocks (id, document_id, block_type, content, position, parent_id, "
+                                   "props) VALUES ") +
+                           c.row + ";PRAGMA foreign_keys = ON");
+    const auto entries = export_notes_markdown(*database);
+    EXPECT_EQ(entries ? std::string() : entries.error().text(), c.error) << c.column;
+    const auto alone = database->load_blocks("n");
+    EXPECT_EQ(alone ? std::string() : alone.error().text(), c.error) << c.column;
+  }
 }
 
 // A folder whose path cannot be made fails the export at the turn of the
@@ -233,11 +271,11 @@ TEST(VaultExport, AFolderWithoutAPathEndsTheExportAtItsFirstNoteByTitle) {
   const FailureCase cases[] = {
       {"a block of an earlier note fails first",
        "('b1', 'z', 'text', 'ok', 0, '{}'), ('b2', 'a', 'text', 'ok', 'one', '{}')",
-       "Invalid column type Text at index: 3, name: position"},
+       "Invalid column type Text at index: 4, name: position"},
       {"a block of the folder's note fails before the folder",
        "('b1', 'z', 'text', 'ok', 'one', '{}'), ('b2', 'm', 'text', 'ok', 'one', '{}'), ('b3', 'a', 'text', 'ok', 0, "
        "'{}')",
-       "Invalid column type Text at index: 3, name: position"},
+       "Invalid column type Text at index: 4, name: position"},
       {"the folder fails before later notes",
        "('b1', 'z', 'text', 'ok', 'one', '{}'), ('b2', 'a', 'text', 'ok', 0, '{}')",
        "Invalid column type Blob at index: 0, name: name"},

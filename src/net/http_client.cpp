@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include "net/wait_watch.h"
+
 namespace net {
 namespace {
 
@@ -241,6 +243,9 @@ std::expected<HttpReply, HttpError> perform(const HttpRequest& request) {
   }
   auto parsed = parse_handle(request.url);
   if (!parsed) return failure(HttpStage::Send, std::move(parsed.error()));
+  // The call starts to wait on the server here; its shell may have no room
+  // for one more such call.
+  if (!may_wait_now()) return failure(HttpStage::Send, std::string(kWaitRefused));
 
   if (global_init_result() != CURLE_OK) return failure(HttpStage::Setup, "the HTTP library could not start");
   EasyHandle easy(curl_easy_init());

@@ -19,29 +19,20 @@
 namespace search {
 namespace {
 
-struct CandidateBlock {
-  std::string document_id;
-  std::string content;
-};
-
 // Note id -> the contents of its blocks that hold a word, in the order the
 // rows come.
 using CandidateMap = std::unordered_map<std::string, std::vector<std::string>>;
 
 db::StorageResult<CandidateMap> load_candidates(db::Connection& conn, const std::vector<std::string>& words) {
-  const std::vector<std::string> patterns = like_patterns_for_terms(words);
-  db::Params params(patterns.begin(), patterns.end());
-  OV_TRY(auto rows,
-         conn.query(blocks_holding_words_statement("document_id IN (SELECT id FROM documents WHERE deleted_at IS NULL)",
-                                                   words.size(), 1),
-                    params, [](const db::Row& row) -> db::StorageResult<CandidateBlock> {
-                      CandidateBlock block;
-                      OV_TRY(block.document_id, row.text(0));
-                      OV_TRY(block.content, row.text(1));
-                      return block;
-                    }));
+  const BlocksHoldingWords blocks("document_id IN (SELECT id FROM documents WHERE deleted_at IS NULL)", words, 1);
+  db::Params params(blocks.patterns().begin(), blocks.patterns().end());
   CandidateMap candidates;
-  for (CandidateBlock& row : rows) candidates[row.document_id].push_back(std::move(row.content));
+  OV_CHECK(conn.each_row(blocks.statement(), params, [&](const db::Row& row) -> db::StorageResult<void> {
+    OV_TRY(std::string document_id, row.text(0));
+    OV_TRY(std::string content, row.text(1));
+    if (blocks.picks(content)) candidates[document_id].push_back(std::move(content));
+    return {};
+  }));
   return candidates;
 }
 
@@ -194,7 +185,7 @@ db::StorageResult<std::vector<SearchHit>> search_notes(db::Database& database, s
     // being made, or holding a note that could not be read) goes the plain
     // way, which then answers what it answers.
     const std::vector<std::size_t> indexable = indexable_words(query);
-    if (!indexable.empty() && like_statement_takes_words(conn, query.words) &&
+    if (!indexable.empty() && like_statement_takes_words(query.words) &&
         database.attached<TextIndex>(conn).refresh(conn)) {
       OV_TRY(auto hits, search_current_index(conn, query, indexable));
       if (hits) return std::move(*hits);

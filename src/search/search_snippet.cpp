@@ -1,5 +1,6 @@
 #include "search/search_snippet.h"
 
+#include "search/text_find.h"
 #include "text/lower_case.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
@@ -38,7 +39,7 @@ std::string make_search_snippet(std::string_view text, const std::vector<std::st
   std::size_t hit_byte = std::string::npos;
   for (const std::string& word : words) {
     if (word.empty()) continue;
-    const std::size_t at = lowered.find(word);
+    const std::size_t at = find_text(lowered, word);
     if (at < hit_byte) hit_byte = at;  // on equal positions the earlier word stays
   }
   std::size_t hit = 0;

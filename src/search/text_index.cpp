@@ -141,7 +141,7 @@ void TextIndex::start_indexing(const std::string& path) {
         // The index is derived from the notes: a commit of it lost to a power
         // cut is indexed again (the list goes back with it).
         if (conn.execute_batch("PRAGMA synchronous = NORMAL")) {
-          db::LogCopier copier(raw, path);
+          db::LogCopier copier(raw, path, run->stop);
           index_in_background(conn, copier, run->stop);
         }
       }

@@ -13,11 +13,13 @@
 #include "database/core/json_columns.h"
 #include "database/note_records.h"
 #include "search/like_patterns.h"
+#include "search/text_find.h"
 #include "search/note_search.h"
 #include "search/property_text.h"
 #include "search/search_ranking.h"
 #include "search/search_scoring.h"
 #include "search/text_index_store.h"
+#include "search/text_index_word_places.h"
 #include "text/lower_case.h"
 #include "text/utf8.h"
 
@@ -91,9 +93,12 @@ constexpr std::int64_t kNotesSampledForExcluded = 2000;
 // choice from costing a pass over a word most notes hold.
 db::StorageResult<bool> held_by_half_the_notes(db::Connection& conn,
                                                const std::vector<std::vector<std::string>>& excluded) {
-  std::vector<std::string> any;
-  for (const std::vector<std::string>& phrases : excluded) any.insert(any.end(), phrases.begin(), phrases.end());
-  const std::string expression = match_expression(std::vector<std::vector<std::string>>{std::move(any)}, {});
+  WordLookup any;
+  any.kind = WordLookup::Kind::AnyOf;
+  for (const std::vector<std::string>& phrases : excluded) {
+    any.phrases.insert(any.phrases.end(), phrases.begin(), phrases.end());
+  }
+  const std::string expression = match_expression(std::span(&any, 1), {});
   std::int64_t sampled = 0, last_rowid = 0;
   OV_CHECK(conn.each_row(
       "SELECT count(*), coalesce(max(rowid), 0) FROM (SELECT rowid FROM search_text_notes ORDER BY rowid LIMIT ?1)",
@@ -114,77 +119,81 @@ db::StorageResult<bool> held_by_half_the_notes(db::Connection& conn,
 // nothing there) and every word was looked up. A note whose head holds a
 // word to exclude is never named: that word is in its texts; nor is one
 // whose body, as the search forms it, holds such a word by the index's
-// places. None when the index can look up none of the words.
+// places; nor one where the index finds no place of a word. None when the
+// index can look up none of the words.
 db::StorageResult<std::optional<std::vector<Candidate>>> match_candidates(db::Connection& conn,
                                                                           const SearchQuery& query,
                                                                           const std::vector<std::size_t>& indexable) {
   using Matched = std::optional<std::vector<Candidate>>;
-  // Each word looked up: its place in the query's words and its phrases,
-  // which follow one another in the counts.
+  // Each word looked up: its place in the query's words and its lookup,
+  // whose phrases follow one another in the match.
   std::vector<std::size_t> looked_up;
-  std::vector<std::vector<std::string>> required;
+  std::vector<WordLookup> required;
   for (const std::size_t i : indexable) {
-    OV_TRY(auto phrases, index_phrases(conn, query.words[i]));
-    if (!phrases) continue;
-    if (phrases->empty()) return Matched(std::vector<Candidate>{});  // no note holds the word
+    OV_TRY(auto lookup, index_lookup(conn, query.words[i]));
+    if (!lookup) continue;
+    if (lookup->phrases.empty()) return Matched(std::vector<Candidate>{});  // no note holds the word
     looked_up.push_back(i);
-    required.push_back(std::move(*phrases));
+    required.push_back(std::move(*lookup));
   }
   if (required.empty()) return Matched();
   std::vector<std::vector<std::string>> excluded;
-  std::size_t excluded_phrases = 0;
+  std::size_t excluded_count = 0;
   for (const std::string& word : query.excluded_words) {
-    if (!index_can_look_up(word)) continue;
-    OV_TRY(auto phrases, index_phrases(conn, word));
+    OV_TRY(auto phrases, excluded_phrases(conn, word));
     if (!phrases) continue;
-    excluded_phrases += phrases->size();
+    excluded_count += phrases->size();
     excluded.push_back(std::move(*phrases));
   }
   const bool every_word_indexed = looked_up.size() == query.words.size();
-  // With every word looked up, the places of the words and of the excluded
-  // ones tell, for a note whose body parts the index keeps, which blocks the
-  // LIKE statement picks and whether one of them (or the content, when none
-  // is picked) holds an excluded word: such a note is no candidate, and
-  // neither its record nor its blocks are read. Asked when many notes hold
-  // an excluded word.
-  bool body_tested = every_word_indexed && excluded_phrases > 0;
+  const bool every_word_whole = std::ranges::all_of(required, &WordLookup::whole);
+  // With every word looked up whole, the places of the words and of the
+  // excluded ones tell, for a note whose body parts the index keeps, which
+  // blocks the LIKE statement picks and whether one of them (or the content,
+  // when none is picked) holds an excluded word: such a note is no
+  // candidate, and neither its record nor its blocks are read. Asked when
+  // many notes hold an excluded word.
+  bool body_tested = every_word_indexed && every_word_whole && excluded_count > 0;
   if (body_tested) {
     OV_TRY(body_tested, held_by_half_the_notes(conn, excluded));
   }
   const std::string expression = match_expression(required, excluded, body_tested);
-  std::string layout;  // per phrase: its word's length in characters, 0 when excluded
-  for (std::size_t k = 0; k < required.size(); ++k) {
-    const std::string length = std::to_string(text::count_scalars(query.words[looked_up[k]]));
-    for (std::size_t p = 0; p < required[k].size(); ++p) layout += length + ",";
+  // The words as the functions on the rows are told them: the required ones,
+  // then the excluded phrases that follow them in the match.
+  std::vector<WordLayout> words;
+  int phrase = 0;
+  for (const WordLookup& lookup : required) {
+    words.push_back(layout_of(lookup, phrase));
+    phrase += static_cast<int>(lookup.phrases.size());
   }
-  for (std::size_t p = 0; p < excluded_phrases; ++p) layout += "0,";
+  const std::string counted = encode_layouts(words);
+  for (std::size_t p = 0; p < excluded_count; ++p)
+    words.push_back(WordLayout{WordLayout::Kind::Excluded, 0, {phrase++}});
+  const std::string layout = encode_layouts(words);
   std::vector<Candidate> candidates;
-  std::vector<int> counts;  // per phrase: in the head, in the body
+  std::vector<int> counts;  // per word: in the head, in the body
   std::vector<std::optional<int>> occurrences(query.words.size());
-  db::Params params{std::string_view(expression), std::int64_t{MAX_SCORED_BODY_OCCURRENCES}};
+  db::Params params{std::string_view(expression), std::int64_t{MAX_SCORED_BODY_OCCURRENCES}, std::string_view(counted)};
   if (body_tested) params.emplace_back(std::string_view(layout));
   OV_CHECK(conn.each_row(
       // The body's test is a condition of the statement, so that the counts
       // are made only for the rows it keeps.
-      body_tested ? "SELECT search_text.rowid, search_text_counts(search_text, ?2) "
+      body_tested ? "SELECT search_text.rowid, search_text_counts(search_text, ?2, ?3) "
                     "FROM search_text CROSS JOIN search_text_notes n ON n.rowid = search_text.rowid "
-                    "WHERE search_text MATCH ?1 AND search_text_body_holds(search_text, ?3, n.body_parts) = 0"
-                  : "SELECT rowid, search_text_counts(search_text, ?2) FROM search_text WHERE search_text MATCH ?1",
+                    "WHERE search_text MATCH ?1 AND search_text_body_holds(search_text, ?4, n.body_parts) = 0"
+                  : "SELECT rowid, search_text_counts(search_text, ?2, ?3) FROM search_text WHERE search_text MATCH ?1",
       params, [&](const db::Row& row) -> db::StorageResult<void> {
         Candidate c;
         OV_TRY(c.index_rowid, row.int64(0));
         OV_TRY(const std::string_view text, row.text_view(1));
         parse_counts(text, counts);
         std::ranges::fill(occurrences, std::nullopt);
-        std::size_t phrase = 0;
         for (std::size_t k = 0; k < required.size(); ++k) {
-          // The places of a word of two letters are those of the trigrams
-          // that begin with it (its occurrences are at most as many).
-          int head = 0, body = 0;
-          for (std::size_t p = 0; p < required[k].size() && 2 * phrase + 1 < counts.size(); ++p, ++phrase) {
-            head += counts[2 * phrase];
-            body += counts[2 * phrase + 1];
-          }
+          const int head = 2 * k + 1 < counts.size() ? counts[2 * k] : 0;
+          const int body = 2 * k + 1 < counts.size() ? counts[2 * k + 1] : 0;
+          // A row holding every trigram of a word but never in its order
+          // does not hold the word.
+          if (head == 0 && body == 0) return {};
           c.head_holds_one = c.head_holds_one || head > 0;
           occurrences[looked_up[k]] = body;
         }
@@ -272,11 +281,10 @@ db::StorageResult<db::Document> read_note(db::Connection& conn, std::int64_t row
 // by the store's LIKE, in rowid order, joined by line feeds; else its content.
 class BodyReader {
  public:
-  explicit BodyReader(const SearchQuery& query)
-      : sql_(blocks_holding_words_statement("document_id = ?1", query.words.size(), 2) + " ORDER BY rowid") {
+  explicit BodyReader(const SearchQuery& query) : blocks_("document_id = ?1", query.words, 2) {
+    sql_ = blocks_.statement() + " ORDER BY rowid";
     params_.emplace_back(nullptr);
-    patterns_ = like_patterns_for_terms(query.words);
-    for (const std::string& p : patterns_) params_.emplace_back(std::string_view(p));
+    for (const std::string& p : blocks_.patterns()) params_.emplace_back(std::string_view(p));
   }
   // The blocks joined; none when no block holds a word (the body is then
   // the note's content).
@@ -286,6 +294,7 @@ class BodyReader {
     bool any = false;
     OV_CHECK(conn.each_row(sql_, params_, [&](const db::Row& row) -> db::StorageResult<void> {
       OV_TRY(const std::string_view content, row.text_view(1));
+      if (!blocks_.picks(content)) return {};
       if (any) body.push_back('\n');
       body += content;
       any = true;
@@ -295,13 +304,13 @@ class BodyReader {
   }
 
  private:
+  BlocksHoldingWords blocks_;
   std::string sql_;
-  std::vector<std::string> patterns_;
   db::Params params_;
 };
 
 bool holds_any(std::string_view text, const std::vector<std::string>& words) {
-  return std::ranges::any_of(words, [&](const std::string& word) { return text.find(word) != std::string_view::npos; });
+  return std::ranges::any_of(words, [&](const std::string& word) { return holds_text(text, word); });
 }
 
 char ascii_folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/try.h"
 #include "model_server/agent_settings.h"
 #include "model_server/model_client.h"
 #include "semantic/chunker.h"
@@ -55,9 +56,17 @@ ov::Outcome<ChunkVectors> embed_note(std::string_view base_url, std::string_view
 
 }  // namespace
 
+ov::Outcome<std::string> reindex_model(db::Database& database) {
+  return ov::with_prefix("Could not read the embedding model: ", get_embedding_model(database));
+}
+
 ov::Outcome<ReindexReport> run_reindex_semantic(db::Database& database, const ReindexProgressSink& progress) {
-  auto model = get_embedding_model(database);
-  if (!model) return ov::prefixed_failure("Could not read the embedding model: ", model.error());
+  OV_TRY(const std::string model, reindex_model(database));
+  return run_reindex_semantic(database, model, progress);
+}
+
+ov::Outcome<ReindexReport> run_reindex_semantic(db::Database& database, std::string_view model,
+                                                const ReindexProgressSink& progress) {
   auto settings = model_server::read_agent_settings(database);
   if (!settings) return ov::prefixed_failure("Could not read the model server address: ", settings.error());
   auto inputs = collect_index_inputs(database);
@@ -82,7 +91,7 @@ ov::Outcome<ReindexReport> run_reindex_semantic(db::Database& database, const Re
       continue;
     }
     // A stored list that cannot be read counts as a different one.
-    if (auto stored = load_note_chunk_texts(database, note.id, *model); stored && *stored == chunks) {
+    if (auto stored = load_note_chunk_texts(database, note.id, model); stored && *stored == chunks) {
       ++report.unchanged;
       continue;
     }
@@ -93,11 +102,11 @@ ov::Outcome<ReindexReport> run_reindex_semantic(db::Database& database, const Re
   if (progress) progress(told);
   for (Changed& entry : changed) {
     const IndexInput& note = *entry.note;
-    auto pairs = embed_note(settings->base_url, *model, note, std::move(entry.chunks));
+    auto pairs = embed_note(settings->base_url, model, note, std::move(entry.chunks));
     if (!pairs) {
       report.failures.push_back(ov::format("{}: {}", note.title, pairs.error()));
       ++report.skipped;
-    } else if (auto saved = replace_note_chunks(database, note.id, *model, *pairs); !saved) {
+    } else if (auto saved = replace_note_chunks(database, note.id, model, *pairs); !saved) {
       report.failures.push_back(ov::format("{}: could not save its vectors ({})", note.title, saved.error().text()));
     } else {
       ++report.documents;
@@ -108,7 +117,7 @@ ov::Outcome<ReindexReport> run_reindex_semantic(db::Database& database, const Re
     if (progress) progress(told);
   }
   // Rows that cannot be removed now are removed by a later run.
-  report.removed = remove_stale_embeddings(database, *model, live_ids).value_or(0);
+  report.removed = remove_stale_embeddings(database, model, live_ids).value_or(0);
   return report;
 }
 

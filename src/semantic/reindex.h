@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/outcome.h"
@@ -36,11 +37,18 @@ struct ReindexProgress {
 };
 using ReindexProgressSink = std::function<void(const ReindexProgress&)>;
 
-// Embeds every note whose chunks changed, leaves the unchanged ones, and
-// drops the rows of notes no longer live. A note that fails is listed in the
-// report; only the first reads fail the run. The notes to embed are found
-// first, so `progress` hears their number before the first request and again
-// after each of them.
+// The embedding model a run started now is for: the configured one
+// ("Could not read the embedding model: " and the cause).
+ov::Outcome<std::string> reindex_model(db::Database& database);
+
+// For `model`: embeds every note whose chunks changed, leaves the unchanged
+// ones, and drops the rows of notes no longer live. A note that fails is
+// listed in the report; only the first reads fail the run. The notes to embed
+// are found first, so `progress` hears their number before the first request
+// and again after each of them.
+ov::Outcome<ReindexReport> run_reindex_semantic(db::Database& database, std::string_view model,
+                                                const ReindexProgressSink& progress = {});
+// The same for the configured model.
 ov::Outcome<ReindexReport> run_reindex_semantic(db::Database& database, const ReindexProgressSink& progress = {});
 
 }  // namespace semantic

@@ -25,8 +25,7 @@ using BodyArguments = std::map<std::string, std::vector<BodyArgument>>;
 std::expected<BodyArguments, std::string> read_body_arguments(std::string_view source);
 
 // The rows `{"<name>", Runs::..., Access::..., <body>}` of the command table's
-// source (with `, Waits::...` after the body in some): name -> the body it
-// names.
+// source: name -> the body it names.
 std::map<std::string, std::string> read_table_rows(std::string_view source);
 
 }  // namespace testing_support

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -348,36 +350,35 @@ std::unique_ptr<DriverSession> DesktopDriver::start_program(const std::string& b
 
 namespace {
 
-// The command name and process group of a process, from /proc/PID/stat:
-// "pid (comm) state ppid pgrp ..."; comm may hold spaces.
-struct ProcessStat {
-  std::string name;
-  std::string state;
-  long group = 0;
-};
-
-std::optional<ProcessStat> process_stat(const std::filesystem::path& process) {
-  const std::string stat = read_file(process / "stat");
-  const auto close = stat.rfind(')');
-  const auto open = stat.find('(');
-  if (close == std::string::npos || open == std::string::npos) return std::nullopt;
-  ProcessStat result;
-  result.name = stat.substr(open + 1, close - open - 1);
-  std::istringstream rest(stat.substr(close + 1));
-  long parent = 0;
-  rest >> result.state >> parent >> result.group;
-  return result;
+// The live processes of `group`, by id, with their names.
+std::vector<std::pair<pid_t, std::string>> group_processes(pid_t group_id) {
+  std::vector<std::pair<pid_t, std::string>> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    // /proc/PID/stat: "pid (comm) state ppid pgrp ..."; comm may hold spaces.
+    const std::string stat = read_file(entry.path() / "stat");
+    const auto close = stat.rfind(')');
+    const auto open = stat.find('(');
+    if (close == std::string::npos || open == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 1));
+    std::string state;
+    long parent = 0;
+    long group = 0;
+    rest >> state >> parent >> group;
+    if (group != group_id || state == "Z") continue;
+    found.emplace_back(static_cast<pid_t>(std::stol(pid)), stat.substr(open + 1, close - open - 1));
+  }
+  return found;
 }
 
 }  // namespace
 
 std::map<std::string, std::string> DesktopDriver::program_environment() const {
   std::map<std::string, std::string> env;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    if (entry.path().filename().string().find_first_not_of("0123456789") != std::string::npos) continue;
-    const auto stat = process_stat(entry.path());
-    if (!stat || stat->group != group_ || stat->state == "Z" || stat->name != "ostravellium") continue;
-    const std::string text = read_file(entry.path() / "environ");
+  for (const auto& [pid, name] : group_processes(group_)) {
+    if (name != "ostravellium") continue;
+    const std::string text = read_file(std::filesystem::path("/proc") / std::to_string(pid) / "environ");
     for (std::size_t start = 0; start < text.size();) {
       const std::size_t end = std::min(text.find('\0', start), text.size());
       const std::string item = text.substr(start, end - start);
@@ -391,15 +392,19 @@ std::map<std::string, std::string> DesktopDriver::program_environment() const {
 }
 
 bool DesktopDriver::programs_ended() const {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    if (entry.path().filename().string().find_first_not_of("0123456789") != std::string::npos) continue;
-    const auto stat = process_stat(entry.path());
-    if (!stat || stat->group != group_ || stat->state == "Z") continue;
-    const std::string& name = stat->name;
+  for (const auto& [pid, name] : group_processes(group_)) {
     if (name == "ostravellium" || name.starts_with("WebKitWebProces") || name.starts_with("WebKitNetworkPr"))
       return false;
   }
   return true;
+}
+
+std::vector<pid_t> DesktopDriver::program_ids() const {
+  std::vector<pid_t> ids;
+  for (const auto& [pid, name] : group_processes(group_)) {
+    if (name == "ostravellium") ids.push_back(pid);
+  }
+  return ids;
 }
 
 std::string DesktopDriver::log() const { return read_file(dir_.path() / "driver.log"); }

@@ -114,6 +114,8 @@ class DesktopDriver {
   // processes: none of the group's processes is the program, a web page's
   // process or the network process (which holds the page's storage).
   bool programs_ended() const;
+  // The process ids of the runs of the program still alive (a test signals them).
+  std::vector<pid_t> program_ids() const;
 
   // The environment of the running program (DISPLAY and XAUTHORITY name its
   // X server); empty while none runs.

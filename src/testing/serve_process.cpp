@@ -112,8 +112,8 @@ ProgramExit run_serve_to_exit(const std::map<std::string, std::string>& env, std
 }
 
 ServeProcess::ServeProcess(std::optional<std::filesystem::path> home,
-                           std::optional<std::map<std::string, std::string>> env,
-                           const std::filesystem::path& program) {
+                           std::optional<std::map<std::string, std::string>> env, const std::filesystem::path& program,
+                           const std::vector<std::string>& args) {
   if (home) {
     home_ = *home;
   } else {
@@ -121,7 +121,7 @@ ServeProcess::ServeProcess(std::optional<std::filesystem::path> home,
     home_ = own_home_->path();
   }
   int err_fd = -1;
-  pid_ = spawn_serve(program, env ? *env : serve_environment(home_), stdout_fd_, err_fd);
+  pid_ = spawn_serve(program, env ? *env : serve_environment(home_), stdout_fd_, err_fd, args);
   // Standard error is drained by a detached reader so the child never blocks on it.
   std::thread([err_fd] {
     std::string ignored = read_all(err_fd);

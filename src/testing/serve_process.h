@@ -47,12 +47,13 @@ ProgramExit run_serve_to_exit(const std::map<std::string, std::string>& env,
 
 class ServeProcess {
  public:
-  // Starts `program` in `home` (a fresh temporary folder when none) and
-  // waits for its one output line. Throws when it does not start, or prints
+  // Starts `program` with `args` in `home` (a fresh temporary folder when
+  // none) and waits for its first output line, which must be the address.
+  // Throws when it does not start, prints something else first, or prints
   // nothing by the deadline.
   explicit ServeProcess(std::optional<std::filesystem::path> home = std::nullopt,
                         std::optional<std::map<std::string, std::string>> env = std::nullopt,
-                        const std::filesystem::path& program = kBuiltServe);
+                        const std::filesystem::path& program = kBuiltServe, const std::vector<std::string>& args = {});
   ~ServeProcess();
 
   const std::filesystem::path& home() const { return home_; }

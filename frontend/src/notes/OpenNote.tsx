@@ -65,6 +65,7 @@ export function OpenNote({ page, note }: { page: NotePageState; note: Document }
           search={page.mergeSearch}
           onSearch={page.setMergeSearch}
           onClose={() => page.setMergeOpen(false)}
+          onMerged={page.openInstead}
         />
       ) : null}
 
@@ -117,7 +118,7 @@ function NoteToolbar({ page, note }: { page: NotePageState; note: Document }) {
     const copy = await actions.duplicateDocument(note.id);
     if (!copy) return;
     await actions.loadDocuments();
-    navigate(notePath(copy.id));
+    page.openInstead(copy.id);
   };
 
   const trash = async () => {

@@ -93,6 +93,7 @@ export function TitleField({
       rows={1}
       placeholder={NEW_NOTE_TITLE}
       aria-label="Title"
+      dir="auto"
       onChange={(event) => {
         const element = event.target;
         const title = element.value.replace(LINE_BREAKS, "");

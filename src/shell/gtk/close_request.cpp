@@ -5,6 +5,8 @@
 namespace shell {
 namespace {
 
+constexpr const char* kClosingKey = "ostravellium-closing";
+
 // One window's close: started at the first request, ended by the page's
 // answer or the timer, whichever comes first. Owned by the window object
 // (freed when it is finalised); the page's pending answer holds a reference
@@ -38,7 +40,7 @@ gboolean on_wait_over(gpointer data) {
 
 void on_page_answered(GObject* view, GAsyncResult* result, gpointer data) {
   auto* window = static_cast<GtkWidget*>(data);
-  auto* closing = static_cast<Closing*>(g_object_get_data(G_OBJECT(window), "ostravellium-closing"));
+  auto* closing = static_cast<Closing*>(g_object_get_data(G_OBJECT(window), kClosingKey));
   GError* error = nullptr;
   JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
   if (value) g_object_unref(value);
@@ -82,11 +84,15 @@ const char* save_pending_script() {
 
 void close_after_page_saves(GtkWidget* window, WebKitWebView* view) {
   auto* closing = new Closing{window, view};
-  g_object_set_data_full(G_OBJECT(window), "ostravellium-closing", closing,
+  g_object_set_data_full(G_OBJECT(window), kClosingKey, closing,
                          [](gpointer data) { delete static_cast<Closing*>(data); });
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_event), closing);
   g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), closing);
   g_signal_connect(view, "close", G_CALLBACK(on_view_close), closing);
+}
+
+void request_close(GtkWidget* window) {
+  if (auto* closing = static_cast<Closing*>(g_object_get_data(G_OBJECT(window), kClosingKey))) begin(closing);
 }
 
 }  // namespace shell

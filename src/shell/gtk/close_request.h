@@ -1,7 +1,8 @@
 // Closing the desktop window lets the page send what it has not stored yet:
 // a close request (the window's close button, the page's window.close(), the
-// driver's) asks the page to send its pending saves, and the window is
-// destroyed once the page answers, or after kCloseWaitMs without an answer.
+// driver's, SIGTERM or SIGINT) asks the page to send its pending saves, and
+// the window is destroyed once the page answers, or after kCloseWaitMs
+// without an answer.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -23,5 +24,10 @@ const char* save_pending_script();
 // Routes the window's and the view's close requests through the page's
 // pending saves. Repeated requests while one waits change nothing.
 void close_after_page_saves(GtkWidget* window, WebKitWebView* view);
+
+// A close request of the program's own (a signal), taking the same road as
+// the window's close button. The window must have been routed through
+// close_after_page_saves; it need not be shown.
+void request_close(GtkWidget* window);
 
 }  // namespace shell

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "json/writer.h"
 #include "shell/gtk/desktop_window.h"
@@ -76,6 +77,14 @@ class DesktopDialogsTest : public ::testing::Test {
   }
 
   std::filesystem::path download_dir() const { return home_.path() / "Fetched"; }
+
+  // The reply envelope of one call through the page's bridge.
+  std::string call(std::string_view name, std::string_view args_json) {
+    const json::Value reply =
+        session_->execute_async("window.__OSTRAVELLIUM_IPC__(" + js_string(name) + ", JSON.parse(" +
+                                js_string(args_json) + ")).then(done, (e) => done('rejected: ' + e));");
+    return reply.is_string() ? reply.as_string() : std::string("not a text");
+  }
 
   DialogAnswer answer(const std::string& name, const std::optional<std::string>& text,
                       const std::optional<std::string>& press) {
@@ -224,6 +233,52 @@ TEST_F(DesktopDialogsTest, AFinishedDownloadTellsWhichFileItBecameAndWhere) {
   EXPECT_EQ(answered.seen, expected) << answered.log;
   EXPECT_TRUE(answered.answered) << answered.log;
   EXPECT_EQ(testing_support::read_file(download_dir() / "ostravell-vault-2026-12-17 (1).zip"), "PK");
+}
+
+// The download folder cannot be made (a file stands where it should be): the
+// vault export tells the person in an error dialog of the window which file
+// was not saved and why, and the page reports a failed export, not a made one.
+TEST_F(DesktopDialogsTest, AnExportWhoseDownloadFolderCannotBeMadeIsToldInADialogAndNotReportedMade) {
+  std::ofstream(download_dir()) << "a file where the download folder should be";
+  const std::string ok = R"({"ok":)";
+  const std::string password = "Exports-Tell-Failures-52";
+  ASSERT_TRUE(call("profile_login",
+                   std::string(R"({"username":"admin","password":")") + testing_support::kAdminPassword + "\"}")
+                  .starts_with(ok));
+  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
+                                                  R"(","newPassword":")" + password + R"("})")
+                  .starts_with(ok));
+  ASSERT_TRUE(call("profile_set_features", R"({"features":["documents"]})").starts_with(ok));
+  ASSERT_TRUE(call("create_document", R"({"title":"Harbour log","templateId":""})").starts_with(ok));
+  session_->execute("setTimeout(() => location.replace('/templates'), 0); return true;");
+  const std::string button =
+      "[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Export vault (.zip)'))";
+  ASSERT_TRUE(eventually("the templates screen's export button", [&] {
+    try {
+      return session_->execute("return Boolean(" + button + ");").as_bool();
+    } catch (const std::exception&) {
+      return false;  // the page was loading again
+    }
+  }));
+  session_->execute(button + ".click(); return true;");
+
+  const std::string name =
+      "ostravell-vault-" + session_->execute("return new Date().toISOString().slice(0, 10);").as_string() + ".zip";
+  const std::string message =
+      "Could not save \u201c" + name + "\u201d in " + download_dir().string() + ": Not a directory.";
+  const DialogAnswer answered = answer("Error", std::nullopt, "Close");
+  std::string expected = seen("alert", "Error", message, std::nullopt, R"("Close")");
+  for (const auto& [raw, escaped] : {std::pair<std::string, std::string>{"\u201c", "\\u201c"}, {"\u201d", "\\u201d"}}) {
+    expected.replace(expected.find(raw), raw.size(), escaped);
+  }
+  EXPECT_EQ(answered.seen, expected) << answered.log;
+  EXPECT_TRUE(answered.answered) << answered.log;
+
+  const std::string status = "document.querySelector('[role=status]').textContent";
+  EXPECT_TRUE(eventually("the export's status line",
+                         [&] { return !session_->execute("return " + status + ";").as_string().empty(); }));
+  EXPECT_EQ(session_->execute("return " + status + ";").as_string(), "Export failed: " + message);
+  EXPECT_TRUE(std::filesystem::is_regular_file(download_dir()));
 }
 
 TEST_F(DesktopDialogsTest, TheWebCacheLivesInTheCacheFolderNotTheDataFolder) {

@@ -63,10 +63,14 @@ void start(GtkApplication* app) {
   main_window->serve(*state);
 }
 
-// SIGINT and SIGTERM end the program as closing its window does.
-gboolean quit_on_signal(gpointer app) {
-  g_application_quit(G_APPLICATION(app));
-  return G_SOURCE_REMOVE;
+// SIGINT and SIGTERM (a logout, a shutdown, Ctrl+C) end the program as
+// closing its window does: the page sends its pending saves first, within the
+// close's bound. Without a window there is nothing to save. The
+// handler stays: a second signal while the page saves changes nothing, and
+// the bound still ends the program cleanly.
+gboolean close_on_signal(gpointer app) {
+  if (!main_window || !main_window->close()) g_application_quit(G_APPLICATION(app));
+  return G_SOURCE_CONTINUE;
 }
 
 // The first launch makes the window; a launch that found this program
@@ -103,8 +107,8 @@ int main(int argc, char** argv) {
   gdk_set_program_class(identifier.c_str());
   GtkApplication* app = gtk_application_new(identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), nullptr);
-  g_unix_signal_add(SIGINT, quit_on_signal, app);
-  g_unix_signal_add(SIGTERM, quit_on_signal, app);
+  g_unix_signal_add(SIGINT, close_on_signal, app);
+  g_unix_signal_add(SIGTERM, close_on_signal, app);
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   app::end_program(app_state, status);
 }

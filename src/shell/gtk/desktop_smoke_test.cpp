@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <set>
+#include <utility>
 #include <thread>
 
 #include "json/reader.h"
@@ -410,6 +412,78 @@ TEST_F(DesktopWindowTest, ScrollBarsAreTheThemesThinBarsAsInTheBrowser) {
   EXPECT_EQ(json::to_text(room), "[8,8]");
 }
 
+// Focus given by the page to a screen's heading (as a screen opens) shows no
+// ring, however the screen was changed: after a click, and after Enter on a
+// control reached with the keyboard, where the engine counts the focus as
+// visible. A control reached with Tab still shows the ring.
+TEST_F(DesktopWindowTest, AScreensHeadingTakesTheKeysWithoutARingAndAControlReachedByTabShowsOne) {
+  if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
+  const std::string ok = R"({"ok":)";
+  ASSERT_TRUE(sign_in().starts_with(ok));
+  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
+                                                  R"(","newPassword":"Rings-Only-For-Keys-31"})")
+                  .starts_with(ok));
+  ASSERT_TRUE(call("profile_set_features", R"({"features":["documents","daily","tags"]})").starts_with(ok));
+  const auto created = json::parse(call("create_document", R"({"title":"Where the keys were","templateId":""})"));
+  ASSERT_TRUE(created && created->find("ok") && created->find("ok")->find("id"));
+  reload_at("/documents/" + created->find("ok")->find("id")->as_string());
+
+  // Real key presses of WebDriver keys: each chord's keys go down in order and come up in reverse.
+  const std::string tab = "\xEE\x80\x84", enter = "\xEE\x80\x87", shift = "\xEE\x80\x88";
+  const auto press = [&](const std::vector<std::string>& chord) {
+    std::string steps;
+    const auto step = [&](const char* kind, const std::string& key) {
+      steps += std::string(steps.empty() ? "" : ",") + R"({"type":")" + kind + R"(","value":)";
+      json::write_string(steps, key);
+      steps += "}";
+    };
+    for (const auto& key : chord) step("keyDown", key);
+    for (auto key = chord.rbegin(); key != chord.rend(); ++key) step("keyUp", *key);
+    session_->command("POST", "/actions", R"({"actions":[{"type":"key","id":"keys","actions":[)" + steps + "]}]}");
+    session_->command("DELETE", "/actions");
+  };
+  // A move of the focus changes nothing a mutation observer sees: the page is asked again until it holds.
+  const auto focus_holds = [&](const std::string& condition) {
+    return eventually("the focus where " + condition,
+                      [&] { return session_->execute("return Boolean(" + condition + ");").as_bool(); });
+  };
+  const auto sidebar_button = [](const std::string& label) {
+    return "[...document.querySelectorAll('nav[aria-label=\"Features\"] button')].find((b) => "
+           "b.textContent.includes('" +
+           label + "'))";
+  };
+  const std::string ring_of_focused =
+      "const focused = document.activeElement; const style = getComputedStyle(focused);"
+      "return [focused.tagName, focused.textContent, style.outlineStyle, style.boxShadow];";
+
+  // Writing in the title, then a click on the sidebar.
+  ASSERT_TRUE(page_holds("document.querySelector('textarea[aria-label=\"Title\"]')")) << "the note did not open";
+  session_->type("textarea[aria-label=\"Title\"]", "!");
+  ASSERT_TRUE(page_holds(sidebar_button("Daily"))) << "the sidebar offers no daily notes";
+  session_->execute(sidebar_button("Daily") + ".setAttribute('data-clicked-by-test', ''); return true;");
+  session_->click("[data-clicked-by-test]");
+  ASSERT_TRUE(focus_holds("document.activeElement.tagName === 'H1' && location.pathname === '/daily'"))
+      << "the daily screen's heading did not take the keys";
+  EXPECT_EQ(json::to_text(session_->execute(ring_of_focused)), R"(["H1","Daily Notes","none","none"])");
+
+  // Shift+Tab back to the sidebar's Tags button, and Enter there.
+  const std::string on_tags = "document.activeElement === " + sidebar_button("Tags");
+  for (int presses = 0; presses < 30 && !session_->execute("return " + on_tags + ";").as_bool(); ++presses)
+    press({shift, tab});
+  ASSERT_TRUE(focus_holds(on_tags)) << "Shift+Tab did not reach the sidebar's Tags button";
+  press({enter});
+  ASSERT_TRUE(focus_holds("document.activeElement.tagName === 'H1' && location.pathname === '/tags'"))
+      << "the tags screen's heading did not take the keys after Enter";
+  EXPECT_EQ(json::to_text(session_->execute(ring_of_focused)), R"(["H1","Tags","none","none"])");
+
+  // Tab from there reaches a control, which shows the ring.
+  press({tab});
+  ASSERT_TRUE(focus_holds("document.activeElement.tagName !== 'H1' && document.activeElement !== document.body"))
+      << "Tab did not move the keys on";
+  EXPECT_EQ(session_->execute("return getComputedStyle(document.activeElement).outlineStyle;").as_string(), "solid")
+      << "no ring on " << session_->execute("return document.activeElement.outerHTML.slice(0, 120);").as_string();
+}
+
 TEST_F(DesktopWindowTest, ACallWithoutThisRunsKeyRunsNothing) {
   const std::string login_args =
       std::string(R"('{"username":"admin","password":")") + testing_support::kAdminPassword + "\"}'";
@@ -654,6 +728,44 @@ TEST_F(DesktopWindowTest, ClosingTheWindowRightAfterTypingKeepsWhatWasTyped) {
   ASSERT_TRUE(call("profile_login", R"({"username":"admin","password":")" + password + R"("})").starts_with(ok));
   auto stored = [&] { return stored_first_block(id); };
   EXPECT_TRUE(eventually_equals("the typed text in the note's stored first block", stored, typed));
+}
+
+// A logout or a shutdown sends SIGTERM, Ctrl+C in a terminal SIGINT: either
+// ends the program as its close button does, the page's pending saves sent
+// first. The signal comes at once after the last key, well within the
+// editor's quiet time, so the text is still waiting in the page.
+TEST_F(DesktopWindowTest, ASignalRightAfterTypingEndsTheProgramWithWhatWasTypedStored) {
+  if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
+  const std::string ok = R"({"ok":)";
+  const std::string password = "Signals-Keep-Every-Key-31";
+  ASSERT_TRUE(sign_in().starts_with(ok));
+  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
+                                                  R"(","newPassword":")" + password + R"("})")
+                  .starts_with(ok));
+  ASSERT_TRUE(call("profile_set_features", R"({"features":["documents"]})").starts_with(ok));
+
+  for (const auto& [signal_number, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}}) {
+    SCOPED_TRACE(name);
+    const auto created =
+        json::parse(call("create_document", R"({"title":"Before )" + std::string(name) + R"(","templateId":""})"));
+    ASSERT_TRUE(created && created->find("ok") && created->find("ok")->find("id"));
+    const std::string id = created->find("ok")->find("id")->as_string();
+    reload_at("/documents/" + id);
+    ASSERT_TRUE(page_holds("document.querySelector('[data-block-input]')")) << "the note's first block did not show";
+    const std::string typed = std::string("typed just before ") + name;
+    session_->type("[data-block-input]", typed);
+    const auto programs = driver_->program_ids();
+    ASSERT_EQ(programs.size(), 1u) << "the running program was not found";
+    ASSERT_EQ(kill(programs.front(), signal_number), 0);
+    EXPECT_TRUE(program_ended()) << "the program did not end on " << name;
+    session_->close();
+
+    session_.reset();
+    start_when_folder_free();
+    ASSERT_TRUE(call("profile_login", R"({"username":"admin","password":")" + password + R"("})").starts_with(ok));
+    auto stored = [&] { return stored_first_block(id); };
+    EXPECT_TRUE(eventually_equals("the typed text in the note's stored first block", stored, typed));
+  }
 }
 
 // Closing the window folds the write-ahead log into the database file and

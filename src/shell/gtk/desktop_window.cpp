@@ -111,6 +111,9 @@ DesktopWindow::DesktopWindow(GtkApplication* app, const std::filesystem::path& d
   guard_navigation(view_);
   handle_edit_keys(view_);
   window_ = make_window(app, view_);
+  // Cleared when the window is destroyed: a signal or a launch that comes
+  // while the program ends meets no window.
+  g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
   answer_script_dialogs(view_, GTK_WINDOW(window_));
   open_file_links(content_, GTK_WINDOW(window_), bridge_->key());
   if (automation) g_signal_connect(context_, "automation-started", G_CALLBACK(on_automation_started), view_);
@@ -122,6 +125,14 @@ void DesktopWindow::show() {
   if (!automation_) webkit_web_view_load_uri(view_, start_address().c_str());
 }
 
-void DesktopWindow::present() { gtk_window_present(GTK_WINDOW(window_)); }
+void DesktopWindow::present() {
+  if (window_) gtk_window_present(GTK_WINDOW(window_));
+}
+
+bool DesktopWindow::close() {
+  if (!window_) return false;
+  request_close(window_);
+  return true;
+}
 
 }  // namespace shell

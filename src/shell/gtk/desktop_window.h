@@ -1,6 +1,6 @@
 // The desktop window's folder, by file: the page's scheme (`app_scheme`), the
 // command bridge (`ipc_bridge`, `bridge_script`), the navigation rules,
-// downloads with the message naming the saved file (`downloads`,
+// downloads with the message naming the saved file or why it was not saved (`downloads`,
 // `download_names`), the page's alert, confirm and prompt as the window's own
 // dialogs (`script_dialogs`), file attachments opened through the launcher
 // and never run (`file_links`, `attachment_opening`), the start-up failure
@@ -47,6 +47,10 @@ class DesktopWindow {
   void show();
   // Brings the shown window to the front (a second launch of the program).
   void present();
+  // Closes the window as its close button does: the page's pending saves
+  // first, within the close's bound; the program ends with the window.
+  // False (nothing done) once the window is gone.
+  bool close();
   // Hands the state to the bridge: calls are served from then on.
   void serve(std::shared_ptr<app::AppState> state) { bridge_->serve(std::move(state)); }
 

@@ -39,10 +39,11 @@ inline constexpr std::size_t kMaxConnections = 512;
 // later strangers can push it out.
 inline constexpr std::size_t kMaxUnkeyedConnections = 256;
 
-// Calls that may wait minutes on another server (a model server that does
-// not answer) running at once; one more is answered at once with a refusal.
-// Each holds its connection while it waits, so without a bound they could
-// take every connection and shut out sign-in and every other call.
+// Calls waiting on another server (a model server that does not answer) at
+// once, each counted from when it starts to wait until it is answered
+// (main/network_waits.h); one more that would wait is answered at once with a
+// refusal. Each holds its connection while it waits, so without a bound they
+// could take every connection and shut out sign-in and every other call.
 inline constexpr std::size_t kMaxCallsWaitingOnNetwork = 256;
 
 struct ServeLimits {

@@ -25,6 +25,11 @@ constexpr std::uint64_t kFirstConnectionId = 16;
 constexpr std::size_t kReadChunk = 64 * 1024;
 // Reads per readiness report, so one fast sender does not keep the others waiting.
 constexpr int kReadsPerEvent = 16;
+// Connections taken in per turn of the loop. A full listen queue never
+// empties while a peer reconnects each connection closed to make room, so
+// taking until the queue is empty could keep the loop from the answers
+// and the reads of every other connection for good.
+constexpr int kAcceptsPerTurn = 64;
 
 // Appends `n` bytes to a body that will hold `length` bytes. Room is made as
 // the bytes come, doubling up to `length` and never past it: what a body
@@ -159,21 +164,21 @@ void HttpServer::run() {
       } else if (id == kWakeId) {
         std::uint64_t count = 0;
         [[maybe_unused]] const ssize_t r = ::read(completions_->wake_fd, &count, sizeof count);
-        take_completions();
       } else if (auto it = connections_.find(id); it != connections_.end()) {
         on_event(*it->second, events[i].events);
       }
     }
+    // Answers given meanwhile go out every turn, whatever else reported.
+    take_completions();
     expire();
     // Requests that were waiting behind an answer, one after the other (a
     // loop, not a recursion, however many were pipelined).
     while (!resume_.empty()) {
       const std::uint64_t id = resume_.back();
       resume_.pop_back();
-      Connection& c = *connections_.at(id);
-      if (c.phase == Phase::Idle) advance(c);
+      const auto it = connections_.find(id);
+      if (it != connections_.end() && it->second->phase == Phase::Idle) advance(*it->second);
     }
-    for (const std::uint64_t id : closed_) connections_.erase(id);
     closed_.clear();
   }
 }
@@ -196,7 +201,7 @@ void HttpServer::set_accepting(bool on) {
 }
 
 void HttpServer::accept_ready() {
-  for (;;) {
+  for (int taken_in = 0; taken_in < kAcceptsPerTurn; ++taken_in) {
     // The one to close if a connection comes: room is made only for one
     // that did, never ahead of it (that would close the last one taken in,
     // a caller whose request has not arrived yet, for nobody).
@@ -329,7 +334,13 @@ void HttpServer::close_connection(Connection& c) {
   c.out_body = {};
   --open_count_;
   if (!c.keyed) --unkeyed_count_;
-  closed_.push_back(c.id);
+  // Out of the table at once, so room is looked for among open connections
+  // only; the object itself lives to the end of the turn, as callers up the
+  // stack may still hold it.
+  if (auto it = connections_.find(c.id); it != connections_.end()) {
+    closed_.push_back(std::move(it->second));
+    connections_.erase(it);
+  }
   set_accepting(true);
 }
 

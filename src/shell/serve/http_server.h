@@ -140,8 +140,9 @@ class HttpServer {
   std::size_t open_count_ = 0;
   std::size_t unkeyed_count_ = 0;  // open connections that never made a keyed call
   std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
-  // Connections closed during one turn of the loop, let go at its end.
-  std::vector<std::uint64_t> closed_;
+  // Connections closed during one turn of the loop, out of `connections_`
+  // at once and let go at the turn's end.
+  std::vector<std::unique_ptr<Connection>> closed_;
   // Connections whose next request had arrived before their answer was out.
   std::vector<std::uint64_t> resume_;
   // The connections that have a deadline, soonest first.

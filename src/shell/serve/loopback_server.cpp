@@ -1,10 +1,9 @@
 #include "shell/serve/loopback_server.h"
 
-#include "base/format.h"
 #include "base/outcome.h"
 #include "main/command_call.h"
-#include "main/command_table.h"
 #include "main/dispatcher.h"
+#include "main/network_waits.h"
 #include "shell/run_key/run_key.h"
 #include "shell/serve/free_memory.h"
 #include "shell/serve/request_checks.h"
@@ -32,11 +31,14 @@ LoopbackServer::LoopbackServer(std::shared_ptr<app::AppState> state, MainLoop& l
       loop_(loop),
       files_(files),
       key_(new_run_key()),
-      limits_(limits),
       server_(HttpServer::Handlers{
                   [this](const RequestHead& head) { return screen(head); },
                   [this](HttpRequest request, AnswerSink answer) { serve(std::move(request), std::move(answer)); }},
-              limits) {}
+              limits) {
+  // Each call holds its connection until it is answered: calls waiting on
+  // other servers get a bounded number of places.
+  state_->network_wait_places = std::make_shared<app::NetworkWaitPlaces>(limits.max_calls_waiting_on_network);
+}
 
 std::optional<int> LoopbackServer::bind(int port) {
   const auto bound = server_.bind(port);
@@ -74,22 +76,6 @@ void LoopbackServer::serve(HttpRequest request, AnswerSink answer) {
 void LoopbackServer::call(HttpRequest request, AnswerSink answer) {
   // The name as the page sent it, made valid UTF-8 so every answer is.
   std::string name = text::to_valid_utf8(percent_decode(raw_path(request.head).substr(kIpcPrefix.size())));
-  const app::Command* command = app::find_command(name);
-  if (command && command->waits == app::Waits::OnNetwork) {
-    if (waiting_on_network_->fetch_add(1) >= limits_.max_calls_waiting_on_network) {
-      waiting_on_network_->fetch_sub(1);
-      return answer(
-          HttpAnswer{200, "application/json",
-                     app::error_answer(ov::format("Too many calls are waiting for another server ({} at once). "
-                                                  "Try again when one of them has answered.",
-                                                  limits_.max_calls_waiting_on_network))
-                         .envelope()});
-    }
-    answer = [answer = std::move(answer), waiting = waiting_on_network_](HttpAnswer given) {
-      waiting->fetch_sub(1);
-      answer(std::move(given));
-    };
-  }
   const bool bytes = request.head.first("Content-Type").value_or("").starts_with("application/octet-stream");
   loop_.post([state = state_, name = std::move(name), bytes, body = std::move(request.body),
               answer = std::move(answer)]() mutable {

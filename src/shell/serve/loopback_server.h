@@ -3,8 +3,6 @@
 // a file of the embedded table. It binds 127.0.0.1 only.
 #pragma once
 
-#include <atomic>
-#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
@@ -43,10 +41,6 @@ class LoopbackServer {
   FileCache files_;  // files are answered on the I/O thread, which alone touches it
   std::string key_;
   int port_ = 0;
-  ServeLimits limits_;
-  // Calls that may wait on another server, running now; shared with their
-  // answers, which may come after the server is gone.
-  std::shared_ptr<std::atomic<std::size_t>> waiting_on_network_ = std::make_shared<std::atomic<std::size_t>>(0);
   HttpServer server_;
 };
 

@@ -1,14 +1,25 @@
 // Room for callers in the loopback shell, against the real program over
 // 127.0.0.1: a local process that fetches the page's files on hundreds of
 // connections, again and again, never keeps a caller with the key from being
-// read; a caller whose request has arrived is never the one closed to make
-// room; calls waiting on a model server that never answers are bounded, and
-// sign-in is answered while they wait.
+// read, nor does one that holds thousands of idle connections and opens
+// another whenever one is closed, even once the shell has stalled; a caller
+// whose request has arrived is never the one closed to make room; calls
+// waiting on a model server that never answers are bounded, and sign-in is
+// answered while they wait.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/epoll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -17,11 +28,13 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "shell/serve/http_limits.h"
 #include "testing/loopback_http_server.h"
 #include "testing/loopback_socket.h"
+#include "testing/process_memory.h"
 #include "testing/serve_process.h"
 #include "testing/waiting.h"
 
@@ -90,6 +103,85 @@ bool stopped(pid_t pid) {
   return !error;
 }
 
+// Lets this process hold `descriptors` open files, as far as its hard limit allows.
+bool allow_descriptors(rlim_t descriptors) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+  if (limit.rlim_cur >= descriptors) return true;
+  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < descriptors) return false;
+  limit.rlim_cur = descriptors;
+  return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+// The most connections a listen queue holds (the system's cap on what a
+// program asks for).
+std::size_t listen_queue_capacity() {
+  std::ifstream cap("/proc/sys/net/core/somaxconn");
+  std::size_t capacity = 0;
+  return cap >> capacity ? capacity : 4096;
+}
+
+// A peer without the key: holds `count` connections that send nothing, and
+// opens a new one at once whenever the shell closes one, until it is ended.
+class ReconnectingStrangers {
+ public:
+  ReconnectingStrangers(int port, std::size_t count) : port_(port), epoll_fd_(epoll_create1(EPOLL_CLOEXEC)) {
+    for (std::size_t i = 0; i < count; ++i) open_one();
+    thread_ = std::thread([this] { reconnect_until_ended(); });
+  }
+  ~ReconnectingStrangers() {
+    ended_ = true;
+    thread_.join();
+    for (const int fd : open_) ::close(fd);
+    ::close(epoll_fd_);
+  }
+
+  std::size_t reconnections() const { return reconnections_; }
+
+ private:
+  void open_one() {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port_));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno != EINPROGRESS) {
+      ::close(fd);
+      return;
+    }
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLRDHUP;
+    event.data.fd = fd;
+    epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, fd, &event);
+    open_.insert(fd);
+  }
+
+  void reconnect_until_ended() {
+    std::vector<epoll_event> events(256);
+    while (!ended_) {
+      const int n = epoll_wait(epoll_fd_, events.data(), static_cast<int>(events.size()), 20);
+      for (int i = 0; i < n; ++i) {
+        const int fd = events[i].data.fd;
+        char byte;
+        const ssize_t read = recv(fd, &byte, 1, MSG_DONTWAIT);
+        if (read > 0 || (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) continue;
+        ::close(fd);
+        open_.erase(fd);
+        open_one();
+        ++reconnections_;
+      }
+    }
+  }
+
+  int port_;
+  int epoll_fd_;
+  std::unordered_set<int> open_;
+  std::atomic<bool> ended_ = false;
+  std::atomic<std::size_t> reconnections_ = 0;
+  std::thread thread_;
+};
+
 TEST(ServeRoom, CallersWithTheKeyAreReadWhileAStrangerFetchesThePageOnHundredsOfConnections) {
   ServeProcess serve;
   const std::string get = "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(serve.port()) + "\r\n\r\n";
@@ -116,6 +208,68 @@ TEST(ServeRoom, CallersWithTheKeyAreReadWhileAStrangerFetchesThePageOnHundredsOf
   done = true;
   stranger.join();
   EXPECT_TRUE(failures.empty()) << failures.size() << " of 200 calls failed; the first: " << failures.front();
+}
+
+TEST(ServeRoom, CallersWithTheKeyAreAnsweredWhileStrangersReconnectOnThousandsOfIdleConnectionsAfterAStall) {
+  constexpr std::size_t kStrangers = 3'000;
+  constexpr int kCalls = 8;
+  // A call waits in the listen queue behind the strangers queued there;
+  // taking them in costs the shell some 50 ms here, under 200 ms on two
+  // loaded cores. A shell that never gets back to its answers leaves the
+  // calls unanswered for as long as the strangers go on, far past this.
+  constexpr auto kAnswerWithin = std::chrono::seconds(2);
+  ASSERT_TRUE(allow_descriptors(kStrangers + 256)) << "this test needs " << kStrangers + 256 << " open files";
+  ServeProcess serve;
+  ASSERT_EQ(call_on_new_connection(serve, "profiles_bootstrap", "{}"), kBootstrapped);
+  ReconnectingStrangers strangers(serve.port(), kStrangers);
+  ASSERT_TRUE(testing_support::eventually("the shell to hold its room of strangers and close others to make room",
+                                          [&] { return strangers.reconnections() > 0; }));
+
+  // A busy machine stalls the shell: meanwhile every stranger it does not
+  // hold waits in the listen queue, and each it takes in closes one it held,
+  // who is queued again at once.
+  ASSERT_EQ(kill(serve.pid(), SIGSTOP), 0);
+  auto stalled = testing_support::eventually("the shell to stop", [&] { return stopped(serve.pid()); });
+  if (stalled) {
+    stalled = testing_support::eventually("the strangers the shell does not hold to wait in its listen queue", [&] {
+      return port_queues(serve.port()).listen_queue >=
+             std::min(kStrangers - shell::kMaxUnkeyedConnections, listen_queue_capacity());
+    });
+  }
+  ASSERT_EQ(kill(serve.pid(), SIGCONT), 0);
+  ASSERT_TRUE(stalled);
+
+  const std::string request = serve.call_head("profiles_bootstrap", 2) + "{}";
+  const std::size_t reconnected_before = strangers.reconnections();
+  std::vector<std::string> failures;
+  std::chrono::steady_clock::duration slowest{};
+  for (int i = 0; i < kCalls; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    LoopbackSocket caller(serve.port());
+    ASSERT_TRUE(caller.send(request)) << "call " << i << ": the connection was closed before the call";
+    std::vector<testing_support::WireAnswer> answers;
+    while (answers.empty() && std::chrono::steady_clock::now() - start < kAnswerWithin && caller.open()) {
+      caller.pump(std::chrono::milliseconds(50));
+      answers = testing_support::parse_answers(caller.received());
+    }
+    slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
+    if (answers.empty()) {
+      failures.push_back("call " + std::to_string(i) + ": no answer within " + std::to_string(kAnswerWithin.count()) +
+                         " s" + (caller.open() ? "" : " (closed)"));
+    } else if (answers[0].body != kBootstrapped) {
+      failures.push_back("call " + std::to_string(i) + ": " + answers[0].body);
+    }
+  }
+  const auto slowest_ms = std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count();
+  std::printf(
+      "%d of %d keyed calls answered during the strangers' flood, the slowest in %lld ms; shell resident "
+      "%.0f MiB\n",
+      kCalls - static_cast<int>(failures.size()), kCalls, static_cast<long long>(slowest_ms),
+      testing_support::in_mib(testing_support::process_memory(serve.pid()).resident));
+  EXPECT_TRUE(failures.empty()) << failures.size() << " of " << kCalls
+                                << " calls failed; the first: " << failures.front() << "; the listen queue holds "
+                                << port_queues(serve.port()).listen_queue;
+  EXPECT_GT(strangers.reconnections(), reconnected_before) << "the strangers were not let in and out meanwhile";
 }
 
 TEST(ServeRoom, ACallWhoseRequestHasArrivedIsNotClosedToMakeRoom) {
@@ -208,6 +362,21 @@ TEST(ServeRoom, CallsWaitingOnASilentModelServerAreBoundedAndSignInIsAnswered) {
     EXPECT_TRUE(call_on_new_connection(serve, "profile_login", password).starts_with(R"({"ok":)")) << "sign-in " << i;
     EXPECT_TRUE(call_on_new_connection(serve, "list_documents", "{}").starts_with(R"({"ok":)")) << "call " << i;
   }
+
+  // Calls of the same commands that answer without going out take no place:
+  // search by meaning and questions on an empty index answer why at once.
+  const struct {
+    std::string name, args, answer;
+  } at_once[] = {
+      {"semantic_search", R"({"query":"anything"})",
+       R"({"err":"The semantic index is empty. Open Search → Semantic index and build it first."})"},
+      {"ask_notes", R"({"question":"anything"})",
+       R"({"err":"The semantic index is empty. Open Search → Semantic index and build it, then ask again."})"},
+      {"list_local_models", R"({"baseUrl":"not an address"})",
+       R"x({"err":"Could not reach not an address/models — is the server running? (the address holds a blank or a control character)"})x"},
+  };
+  for (const auto& call : at_once) EXPECT_EQ(call_on_new_connection(serve, call.name, call.args), call.answer);
+  EXPECT_EQ(silent.requests().size(), bound);
 }
 
 }  // namespace

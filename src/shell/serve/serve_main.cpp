@@ -1,4 +1,4 @@
-// ostravellium-serve [--port N]: the program over loopback HTTP, for browser
+// ostravellium-serve [--port N] (or --help): the program over loopback HTTP, for browser
 // tests and machines without a desktop. Runs the setup step, prints one line
 // "http://127.0.0.1:<port>/#key=<key>" and serves until SIGINT or SIGTERM.
 #include <pthread.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "main/program_end.h"
 #include "main/setup.h"
@@ -19,30 +20,9 @@
 #include "shell/serve/http_limits.h"
 #include "shell/serve/loopback_server.h"
 #include "shell/serve/main_loop.h"
+#include "shell/serve/serve_options.h"
 
 namespace {
-
-int parse_port(int argc, char** argv) {
-  int port = 0;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    std::string_view value;
-    if (arg == "--port" && i + 1 < argc) {
-      value = argv[++i];
-    } else if (arg.starts_with("--port=")) {
-      value = arg.substr(7);
-    } else {
-      std::fprintf(stderr, "usage: ostravellium-serve [--port N]\n");
-      std::exit(2);
-    }
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
-    if (error != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535) {
-      std::fprintf(stderr, "ostravellium-serve: not a port: %.*s\n", static_cast<int>(value.size()), value.data());
-      std::exit(2);
-    }
-  }
-  return port;
-}
 
 // The limits, with the request deadline a test may have shortened.
 shell::ServeLimits serve_limits() {
@@ -60,7 +40,14 @@ shell::ServeLimits serve_limits() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int requested_port = parse_port(argc, argv);
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const shell::ServeOptions options = shell::read_serve_options(arguments);
+  if (options.action != shell::ServeOptions::Action::Serve) {
+    const bool printed = options.action == shell::ServeOptions::Action::Print;
+    std::fputs(options.text.c_str(), printed ? stdout : stderr);
+    return printed ? 0 : 2;
+  }
+  const int requested_port = options.port;
 
   // Every thread made from here on inherits the blocked signals; one thread
   // waits for them and ends the main loop.

@@ -239,6 +239,7 @@ export function EditableBlock(props: EditableBlockProps) {
       role="textbox"
       aria-multiline="true"
       aria-label={props.label}
+      dir="auto"
       aria-keyshortcuts={props.keyShortcuts}
       aria-activedescendant={props.chosenOption}
       tabIndex={0}

@@ -91,8 +91,12 @@ export function NoteLinksSection({ links, onOpen }: { links: NoteLinks; onOpen(i
                   onClick={() => onOpen(entry.id)}
                   className="flex flex-col rounded-md px-2 py-1.5 text-left hover:bg-white/[0.05]"
                 >
-                  <span className="text-sm font-medium text-electric-blue">{noteTitle(entry)}</span>
-                  <span className="line-clamp-2 text-xs text-muted-foreground">{entry.snippet}</span>
+                  <span dir="auto" className="text-sm font-medium text-electric-blue">
+                    {noteTitle(entry)}
+                  </span>
+                  <span dir="auto" className="line-clamp-2 text-xs text-muted-foreground">
+                    {entry.snippet}
+                  </span>
                 </button>
               ))
             )}
@@ -113,12 +117,15 @@ export function NoteLinksSection({ links, onOpen }: { links: NoteLinks; onOpen(i
                 <div className="min-w-0 flex-1">
                   <button
                     type="button"
+                    dir="auto"
                     onClick={() => onOpen(entry.id)}
                     className="text-sm font-medium text-electric-blue hover:underline"
                   >
                     {noteTitle(entry)}
                   </button>
-                  <p className="line-clamp-2 text-xs text-muted-foreground">{entry.snippet}</p>
+                  <p dir="auto" className="line-clamp-2 text-xs text-muted-foreground">
+                    {entry.snippet}
+                  </p>
                 </div>
                 <button
                   type="button"

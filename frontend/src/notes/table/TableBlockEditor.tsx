@@ -83,6 +83,7 @@ export function TableBlockEditor({ block, write }: { block: Pick<Block, "id" | "
                     ref={keep("name", -1, column)}
                     value={name}
                     aria-label={`Column ${column + 1} name`}
+                    dir="auto"
                     onChange={(event) => change(renameTableColumn(tableRef.current, column, event.target.value))}
                     onFocus={() => data.editing({ row: -1, column })}
                     onBlur={() => data.editing(null)}
@@ -111,6 +112,7 @@ export function TableBlockEditor({ block, write }: { block: Pick<Block, "id" | "
                       {...(row === 0 && column === 0 ? { [BLOCK_FIELD_ATTRIBUTE]: "" } : {})}
                       value={cell}
                       aria-label={`Row ${row + 1}, ${table.columns[column] ?? ""}`}
+                      dir="auto"
                       onChange={(event) => change(setTableCell(tableRef.current, row, column, event.target.value))}
                       onFocus={() => data.editing({ row, column })}
                       onBlur={() => data.editing(null)}

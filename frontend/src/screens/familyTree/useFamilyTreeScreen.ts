@@ -104,13 +104,13 @@ export function useFamilyTreeScreen() {
       setNotice(outcome.message);
       return;
     }
-    const { tree: imported, stored, shortened } = outcome.value;
+    const { tree: imported, stored, notes } = outcome.value;
     setSelectedId(imported.people[0]?.id ?? null);
     setTab("chart");
     // The chart came before its first person was selected: fitted again once the person panel has its room.
     setFitRequest((count) => count + 1);
     // A tree that could not be stored is open, and the store's error says why: never "Imported".
-    if (stored) setNotice(importedMessage(imported, shortened), "success");
+    if (stored) setNotice(importedMessage(imported, notes), "success");
   };
 
   const exportSvg = () => {

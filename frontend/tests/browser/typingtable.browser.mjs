@@ -65,7 +65,7 @@ async function focusFor(page, focus) {
     if (!target) return false;
     if (document.activeElement !== target) target.focus();
     if ("setSelectionRange" in target) target.setSelectionRange(target.value.length, target.value.length);
-    return document.activeElement === target && (target.isContentEditable || "setSelectionRange" in target);
+    return document.activeElement === target && (block === undefined || target.isContentEditable);
   };
   await eventually(`the keys in ${JSON.stringify(focus)}`, () => page.evaluate(script, focus), true);
 }

@@ -33,7 +33,7 @@ export function textMatches(text, expected) {
 
 /** Whether a stored note (its title and blocks as [type, text]) holds what `expected` names. */
 export function noteMatches(note, expected) {
-  if (expected.title !== undefined && note.title !== expected.title) return false;
+  if (expected.title !== undefined && !textMatches(note.title ?? "", expected.title)) return false;
   if (expected.blocks === undefined) return true;
   return (
     note.blocks.length === expected.blocks.length &&

@@ -248,7 +248,7 @@ else {
     call("profile_login", json::Object{{"username", "admin"}, {"password", testing_support::kAdminPassword}});
     call("profile_change_password",
          json::Object{{"currentPassword", testing_support::kAdminPassword}, {"newPassword", kPassword}});
-    call("profile_set_features", json::Object{{"features", json::Array{"documents"}}});
+    call("profile_set_features", json::Object{{"features", json::Array{"documents", "daily"}}});
   }
 
   // The case's note through the bridge: its title and blocks; the number of its rows.
@@ -286,7 +286,7 @@ const target = focus.title ? document.querySelector('textarea[aria-label="Title"
 if (!target) return false;
 if (document.activeElement !== target) target.focus();
 if ('setSelectionRange' in target) target.setSelectionRange(target.value.length, target.value.length);
-return document.activeElement === target && (target.isContentEditable || 'setSelectionRange' in target);)";
+return document.activeElement === target && (focus.block === undefined || target.isContentEditable);)";
     return eventually("the keys in " + json::to_text(focus), [&] { return session_->execute(script).as_bool(); });
   }
 
@@ -310,7 +310,8 @@ return document.activeElement === target && (target.isContentEditable || 'setSel
     }
     bool same = true;
     if (const json::Value* title = expected.find("title"))
-      same = note.find("title") && note.find("title")->as_string() == title->as_string();
+      same = note.find("title") && note.find("title")->is_string() &&
+             text_matches(note.find("title")->as_string(), *title);
     if (const json::Value* wanted = expected.find("blocks")) {
       same = same && wanted->as_array().size() == blocks.size();
       for (std::size_t i = 0; same && i < blocks.size(); ++i) {

@@ -3,7 +3,7 @@
 // a median of repeated runs. Not a test: run it by hand after changing the
 // search.
 //
-//   bench_search_bench [--sizes 10000,100000] [--runs N] [--shape linked|search]
+//   bench_search_bench [--sizes 10000,100000] [--runs N] [--shape linked|search|common]
 //                      [--query LINE] [--build-only] [--one-character-run]
 //
 // With `--one-character-run`, only the rows of a note holding a run of one
@@ -21,8 +21,10 @@
 // longest the write-ahead log grew meanwhile.
 //
 // The vault's shape is that of a writer's notes (about 4.5 KB a note in 6 or
-// 7 blocks, links, tags, aliases), or with `--shape search` the denser text
-// of the search's own tests.
+// 7 blocks, links, tags, aliases), with `--shape search` the denser text
+// of the search's own tests, or with `--shape common` the vault of common
+// words (sample_vault.h), whose rows are its own: a tag filter with a
+// common word, several common words, a word to exclude, a rare word.
 //
 // Rows:
 // - the time the index on disk takes to be made once for the generated file
@@ -41,7 +43,8 @@
 // - one-word searches (a rare word, an uncommon one, one in about 35 % of
 //   the notes, one in half of them, one in every note; each with the share of
 //   the notes holding it) beside `grep -c -i -F` of the word over the same
-//   block text in a file, and beside SQLite's FTS5 (trigram tokenizer, one
+//   block text in a file (one line a block, its own line feeds made blanks),
+//   and beside SQLite's FTS5 (trigram tokenizer, one
 //   row of block text a note, in a file of its own) answering the top 100 by
 //   its rank with a snippet each;
 // - three words beside a scan of every note's text for all three, and a
@@ -226,7 +229,9 @@ Vault generate(const std::filesystem::path& dir, std::size_t notes, testing_supp
   vault.notes = checked(database->list_documents(std::nullopt), "listing the notes");
   std::erase_if(vault.notes, [](const db::Document& d) { return d.deleted_at.has_value(); });
   std::printf("%zu notes, %s (%zu blocks, %.1f MB of block text), generated in %.0f ms\n", notes,
-              shape == testing_support::VaultShape::linked_notes ? "a writer's notes" : "dense search text",
+              shape == testing_support::VaultShape::linked_notes   ? "a writer's notes"
+              : shape == testing_support::VaultShape::common_words ? "common words"
+                                                                   : "dense search text",
               vault.block_texts.size(), static_cast<double>(vault.block_bytes) / 1e6, generate_ms);
   return vault;
 }
@@ -494,7 +499,7 @@ void print_start_figures(const StartFigures& f, const std::vector<double>& quiet
                          std::size_t block_bytes, double fts_made_ms, const std::string& first_query, int start_runs) {
   std::printf("  %-44s %14s | %-34s %14s | %7s  %s\n", "", "", "baseline", "", "ratio", "goal");
   print_row(ov::format("first search after start ({})", first_query), median(f.first_ms), "ms",
-            "one read of all block text", median(f.read_ms), "at most 2x");
+            "one read of all block text", median(f.read_ms), "at most 0.5x");
   print_write_rows(f);
   print_made_rows(f, fts_made_ms);
   std::printf("  %-44s %10.1f ms   (%d readings)\n", "index ready after start, writes meanwhile", median(f.ready_ms),
@@ -637,6 +642,47 @@ void print_search_rows(db::Database& database, const Vault& vault, const std::fi
              sql_filter_ms(tagged("research") + " AND is_favorite = 1"), "at most 2x");
 }
 
+// The rows of the vault of common words: a tag filter with a common word
+// (and the filter alone), three common words, one, one with a word to
+// exclude, each beside grep of its (first) word; a rare word beside FTS5.
+void print_common_word_rows(db::Database& database, const Vault& vault, const std::filesystem::path& dir,
+                            const std::string& text_file, Fts5Reference& fts, int runs) {
+  const auto& w = vault.sample.words;
+  const std::string rare = w.back();
+  const auto grep_ms = [&](const std::string& word) {
+    return median_ms(runs, [&] { run_grep(word, text_file, (dir / "grep.out").string()); });
+  };
+  const auto row = [&](const std::string& label, const std::string& line, std::string_view baseline_what,
+                       double baseline, std::string_view goal) {
+    std::size_t hits = 0;
+    const double search_ms =
+        median_ms(runs, [&] { hits = checked(search::search_notes(database, line), "search").size(); });
+    print_row(ov::format("{} '{}' ({} hits)", label, line, hits), search_ms, "ms", baseline_what, baseline, goal);
+    return search_ms;
+  };
+  const std::string word = w[0], tag = w[22];
+  std::printf(
+      "  the vault of common words: '%s' in %.0f %% of the notes' block text, the tag '%s' on %.1f %% of the notes\n",
+      word.c_str(), 100.0 * share_holding(vault, word), tag.c_str(),
+      100.0 *
+          static_cast<double>(std::ranges::count_if(
+              vault.notes, [&](const db::Document& d) { return std::ranges::find(d.tags, tag) != d.tags.end(); })) /
+          static_cast<double>(std::max<std::size_t>(1, vault.notes.size())));
+  const double word_grep_ms = grep_ms(word);
+  row("a tag filter and a common word", "tag:" + tag + " " + word, "grep -c -i -F of the word", word_grep_ms,
+      "at most 1x");
+  row("    the filter alone", "tag:" + tag, "grep -c -i -F of the word", word_grep_ms, "");
+  row("three common words", word + " " + w[10] + " " + w[17], "grep -c -i -F of the first", word_grep_ms, "at most 1x");
+  row("one common word", word, "grep -c -i -F of the word", word_grep_ms, "at most 1x");
+  row("a common word and an exclusion", word + " -" + rare, "grep -c -i -F of the word", word_grep_ms, "at most 1x");
+  row("a common word excluding another", word + " -" + w[44], "grep -c -i -F of the word", word_grep_ms, "");
+  std::size_t fts_rows = 0;
+  const double fts_ms = median_ms(runs, [&] { fts_rows = fts.top_hundred(rare); });
+  const double rare_ms = row(ov::format("a rare word (FTS5: {} rows)", fts_rows), rare, "FTS5 top 100 with snippets",
+                             fts_ms, "at most 2x + 1 ms");
+  std::printf("  %-44s %10.1f ms   (2x FTS5 + 1 ms: %.1f ms)\n", "", rare_ms, 2 * fts_ms + 1);
+}
+
 // The one query asked for, in alternation with grep of its first word.
 void print_one_query(db::Database& database, const std::filesystem::path& dir, const std::string& text_file,
                      const std::string& line, int runs) {
@@ -729,7 +775,12 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape, con
   const std::string text_file = (dir / "blocks.txt").string();
   {
     std::ofstream out(text_file, std::ios::binary);
-    for (const std::string& text : vault.block_texts) out << text << '\n';
+    // One line a block: a block's own line feeds become blanks, so that grep
+    // reads a line per block, as the search reads a text per block.
+    for (std::string text : vault.block_texts) {
+      std::ranges::replace(text, '\n', ' ');
+      out << text << '\n';
+    }
   }
   // On disk before anything is timed: the next sync of the file system
   // (a write's commit) would otherwise write it out while a write waits.
@@ -750,7 +801,8 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape, con
   }
 
   // Start: a fresh handle on the file, the index read in the background.
-  const std::string first_query = vault.sample.words[400];
+  const bool common = shape == testing_support::VaultShape::common_words;
+  const std::string first_query = common ? vault.sample.words[3] : vault.sample.words[400];
   const int start_runs = std::max(1, std::min(runs, 5));
   const StartFigures start = measure_start_under_writes(dir, first_query, start_runs);
   const std::vector<double> quiet_ready_ms = measure_quiet_start(dir, start_runs);
@@ -762,7 +814,11 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape, con
   Fts5Reference fts(dir / "fts5.db", vault.folded_note_texts);
   const double fts_made_ms = ms_since(fts_start);
   print_start_figures(start, quiet_ready_ms, index_heap, vault.block_bytes, fts_made_ms, first_query, start_runs);
-  print_search_rows(*database, vault, dir, text_file, fts, runs);
+  if (common) {
+    print_common_word_rows(*database, vault, dir, text_file, fts, runs);
+  } else {
+    print_search_rows(*database, vault, dir, text_file, fts, runs);
+  }
   database.reset();
   return 0;
 }
@@ -793,8 +849,9 @@ int main(int argc, char** argv) {
     } else if (flag == "--runs") {
       runs = std::max(1, std::atoi(value));
     } else if (flag == "--shape") {
-      shape = std::string_view(value) == "search" ? testing_support::VaultShape::search_mix
-                                                  : testing_support::VaultShape::linked_notes;
+      shape = std::string_view(value) == "search"   ? testing_support::VaultShape::search_mix
+              : std::string_view(value) == "common" ? testing_support::VaultShape::common_words
+                                                    : testing_support::VaultShape::linked_notes;
     } else if (flag == "--query") {
       only_query = value;
     }

@@ -565,6 +565,49 @@ TEST_F(TextIndexMatchesPlainSearch, AFileFromBeforeTheIndexIsIndexedInTheBackgro
   expect_same_answers("indexed in the background", *reopened);
 }
 
+TEST(TextIndexBehind, WhileManyWrittenNotesWaitTheSearchReadsThemAndStaysOnTheIndex) {
+  FreshDatabase f;
+  const auto vault =
+      testing_support::write_sample_vault(*f, {.notes = 3000, .block_text_bytes = 300, .seed = 5}).value();
+  if (!prepare_text_index(*f)) {
+    wait_for_text_index(*f);
+    ASSERT_TRUE(prepare_text_index(*f));
+  }
+  // One change that writes many notes, as a title change's link rewrite
+  // does: more than a search indexes itself, so the background takes them.
+  run_sql(*f,
+          "UPDATE blocks SET content = content || ' zzzrewritten' WHERE position = 0 AND document_id IN "
+          "(SELECT id FROM documents ORDER BY rowid LIMIT 600)");
+  const std::int64_t live = f->locked([](db::Connection& conn) {
+                               return conn.query_one("SELECT count(*) FROM documents WHERE deleted_at IS NULL", {},
+                                                     [](const db::Row& row) { return row.int64(0); });
+                             }).value();
+  for (const std::string& line :
+       {std::string("zzzrewritten"), "zzzrewritten " + vault.words[0], vault.words[3] + " -zzzrewritten"}) {
+    // The rows the search's statements answer: the plain way reads every
+    // live note's record.
+    std::int64_t rows = 0;
+    f->locked([&](db::Connection& conn) {
+      return sqlite3_trace_v2(
+          conn.handle(), SQLITE_TRACE_ROW,
+          [](unsigned, void* counted, void*, void*) {
+            ++*static_cast<std::int64_t*>(counted);
+            return 0;
+          },
+          &rows);
+    });
+    auto answered = search_notes(*f, line);
+    f->locked([](db::Connection& conn) { return sqlite3_trace_v2(conn.handle(), 0, nullptr, nullptr); });
+    auto plain = f->locked([&](db::Connection& conn) { return search_notes_plain(conn, parse_search_query(line)); });
+    ASSERT_TRUE(answered && plain) << line;
+    EXPECT_EQ(*answered, *plain) << line;
+    if (line == "zzzrewritten") {
+      EXPECT_EQ(answered->size(), 100u);
+      EXPECT_LT(rows, live) << "rows read for " << line;
+    }
+  }
+}
+
 TEST_F(TextIndexMatchesPlainSearch, AnIndexOfTextsInAnOlderFormIsMadeAgain) {
   ASSERT_TRUE(f->insert_document(testing_support::note("pair-end", "Pair at the end")));
   ASSERT_TRUE(f->insert_block(testing_support::block("pair-end-0", "pair-end", "this block ends in XQ", 0)));

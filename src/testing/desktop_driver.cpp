@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -405,6 +406,24 @@ std::vector<pid_t> DesktopDriver::program_ids() const {
     if (name == "ostravellium") ids.push_back(pid);
   }
   return ids;
+}
+
+std::map<std::string, std::string> DesktopDriver::program_display() const {
+  std::map<std::string, std::string> display;
+  const auto ids = program_ids();
+  if (ids.empty()) return display;
+  // /proc/PID/environ: NAME=value entries, each ended by a NUL.
+  const std::string environ = read_file("/proc/" + std::to_string(ids.front()) + "/environ");
+  for (std::size_t at = 0; at < environ.size();) {
+    const std::size_t end = std::min(environ.find('\0', at), environ.size());
+    const std::string entry = environ.substr(at, end - at);
+    for (const char* name : {"DISPLAY", "XAUTHORITY"}) {
+      const std::string prefix = std::string(name) + "=";
+      if (entry.starts_with(prefix)) display[name] = entry.substr(prefix.size());
+    }
+    at = end + 1;
+  }
+  return display;
 }
 
 std::string DesktopDriver::log() const { return read_file(dir_.path() / "driver.log"); }

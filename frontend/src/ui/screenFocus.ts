@@ -32,17 +32,18 @@ export function screenFocusIsFree(): boolean {
   return active === region || !region.contains(active);
 }
 
-/** Gives the keys to the screen's main heading (made focusable by script only), or to the region when it has none yet. */
+/** The screen's main heading, made focusable by script only; null while the screen has none. */
+export function screenHeading(): HTMLElement | null {
+  const heading = screenRegion()?.querySelector<HTMLElement>("h1") ?? null;
+  if (heading && !heading.hasAttribute("tabindex")) heading.tabIndex = -1;
+  return heading;
+}
+
+/** Gives the keys to the screen's main heading, or to the region when it has none yet. */
 export function focusScreenStart(): void {
   const region = screenRegion();
   if (!region) return;
-  const heading = region.querySelector<HTMLElement>("h1");
-  if (heading) {
-    if (!heading.hasAttribute("tabindex")) heading.tabIndex = -1;
-    heading.focus({ preventScroll: true });
-    return;
-  }
-  region.focus({ preventScroll: true });
+  (screenHeading() ?? region).focus({ preventScroll: true });
 }
 
 /** After a change that took the focused control away (a new screen, a control now disabled): the screen's start takes the keys, if nothing else has. */

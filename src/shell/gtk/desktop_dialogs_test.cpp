@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "json/reader.h"
 #include "json/writer.h"
 #include "shell/gtk/desktop_window.h"
 #include "shell/launcher/launcher.h"
@@ -89,6 +90,35 @@ class DesktopDialogsTest : public ::testing::Test {
   DialogAnswer answer(const std::string& name, const std::optional<std::string>& text,
                       const std::optional<std::string>& press) {
     return answer_dialog(bus_->address(), name, text, press);
+  }
+
+  // As `answer`, also looking at how the dialog is drawn on the program's display.
+  DialogAnswer answer_looking(const std::string& name, const std::string& press) {
+    return answer_dialog(bus_->address(), name, std::nullopt, press, driver_->program_display());
+  }
+
+  // Signs in as the administrator (a new password chosen, the notes' screens
+  // on, one note made) and loads the page again at `path`, where `ready` (a
+  // JavaScript expression) comes to hold.
+  void open_signed_in(const std::string& path, const std::string& ready) {
+    const std::string ok = R"({"ok":)";
+    ASSERT_TRUE(call("profile_login",
+                     std::string(R"({"username":"admin","password":")") + testing_support::kAdminPassword + "\"}")
+                    .starts_with(ok));
+    ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") +
+                                                    testing_support::kAdminPassword +
+                                                    R"(","newPassword":"Dialogs-Speak-Plainly-52"})")
+                    .starts_with(ok));
+    ASSERT_TRUE(call("profile_set_features", R"({"features":["documents"]})").starts_with(ok));
+    ASSERT_TRUE(call("create_document", R"({"title":"Harbour log","templateId":""})").starts_with(ok));
+    session_->execute("setTimeout(() => location.replace(" + js_string(path) + "), 0); return true;");
+    ASSERT_TRUE(eventually("the page at " + path + " showing what it is for", [&] {
+      try {
+        return session_->execute("return Boolean(" + ready + ");").as_bool();
+      } catch (const std::exception&) {
+        return false;  // the page was loading again
+      }
+    }));
   }
 
   // Runs `expression` in the page a moment after this call has returned (a
@@ -240,26 +270,9 @@ TEST_F(DesktopDialogsTest, AFinishedDownloadTellsWhichFileItBecameAndWhere) {
 // was not saved and why, and the page reports a failed export, not a made one.
 TEST_F(DesktopDialogsTest, AnExportWhoseDownloadFolderCannotBeMadeIsToldInADialogAndNotReportedMade) {
   std::ofstream(download_dir()) << "a file where the download folder should be";
-  const std::string ok = R"({"ok":)";
-  const std::string password = "Exports-Tell-Failures-52";
-  ASSERT_TRUE(call("profile_login",
-                   std::string(R"({"username":"admin","password":")") + testing_support::kAdminPassword + "\"}")
-                  .starts_with(ok));
-  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
-                                                  R"(","newPassword":")" + password + R"("})")
-                  .starts_with(ok));
-  ASSERT_TRUE(call("profile_set_features", R"({"features":["documents"]})").starts_with(ok));
-  ASSERT_TRUE(call("create_document", R"({"title":"Harbour log","templateId":""})").starts_with(ok));
-  session_->execute("setTimeout(() => location.replace('/templates'), 0); return true;");
   const std::string button =
       "[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Export vault (.zip)'))";
-  ASSERT_TRUE(eventually("the templates screen's export button", [&] {
-    try {
-      return session_->execute("return Boolean(" + button + ");").as_bool();
-    } catch (const std::exception&) {
-      return false;  // the page was loading again
-    }
-  }));
+  open_signed_in("/templates", button);
   session_->execute(button + ".click(); return true;");
 
   const std::string name =
@@ -279,6 +292,46 @@ TEST_F(DesktopDialogsTest, AnExportWhoseDownloadFolderCannotBeMadeIsToldInADialo
                          [&] { return !session_->execute("return " + status + ";").as_string().empty(); }));
   EXPECT_EQ(session_->execute("return " + status + ";").as_string(), "Export failed: " + message);
   EXPECT_TRUE(std::filesystem::is_regular_file(download_dir()));
+}
+
+// The page is dark, and so are the window's dialogs (GTK's dark variant), a
+// message of the window and the page's alert alike; their text keeps its
+// room from the top edge. Read from the screen the program draws on.
+TEST_F(DesktopDialogsTest, TheWindowsDialogsAreDarkAsThePageIsWithRoomAboveTheirText) {
+  struct Case {
+    const char* what;
+    const char* opens;  // the page's script that brings the dialog
+    const char* name;
+    const char* press;
+  };
+  const Case cases[] = {
+      {"a message of the window",
+       "const a = document.createElement('a');"
+       " a.href = URL.createObjectURL(new Blob(['PK'], {type: 'application/zip'}));"
+       " a.download = 'tide-tables.zip'; document.body.appendChild(a); a.click();",
+       "Information", "Close"},
+      {"the page's alert", "setTimeout(() => alert('Low water at six.'), 100);", "Ostravellium Pro", "OK"},
+  };
+  auto number = [](const json::Value* value) {
+    if (!value || !value->is_number()) return -1.0;
+    if (value->kind() == json::Kind::UInt) return static_cast<double>(value->as_uint());
+    if (value->kind() == json::Kind::Int) return static_cast<double>(value->as_int());
+    return value->as_float();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    session_->execute(std::string(c.opens) + " return true;");
+    const DialogAnswer answered = answer_looking(c.name, c.press);
+    EXPECT_TRUE(answered.answered) << answered.log;
+    const auto look = json::parse(answered.look);
+    ASSERT_TRUE(look && look->find("look")) << answered.log;
+    const json::Value& drawn = *look->find("look");
+    // Out of 255: GTK's light look is about 245, its dark one about 55.
+    const double lightness = number(drawn.find("lightness"));
+    EXPECT_GE(lightness, 0) << answered.log;
+    EXPECT_LT(lightness, 128) << answered.log;
+    EXPECT_GE(number(drawn.find("text_top")), 12) << answered.log;
+  }
 }
 
 TEST_F(DesktopDialogsTest, TheWebCacheLivesInTheCacheFolderNotTheDataFolder) {

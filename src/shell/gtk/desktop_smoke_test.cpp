@@ -834,6 +834,36 @@ TEST_F(DesktopWindowTest, TextTypedRightAfterAWikiLinkClosesStaysAfterTheLink) {
   EXPECT_TRUE(eventually_equals("the typed text in the note's stored first block", stored, typed));
 }
 
+// A screen whose code the page loads only when it is first opened comes from
+// the program's scheme as a module script: the page's main script does not
+// hold the task screen, and the task screen opened from the sidebar is drawn.
+TEST_F(DesktopWindowTest, AScreenLoadedWhenFirstOpenedComesFromTheProgramsScheme) {
+  if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
+  const std::string ok = R"({"ok":)";
+  ASSERT_TRUE(sign_in().starts_with(ok));
+  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
+                                                  R"(","newPassword":"Loaded-When-Opened-26"})")
+                  .starts_with(ok));
+  ASSERT_TRUE(call("profile_set_features", R"({"features":["dashboard","tasks"]})").starts_with(ok));
+  reload_at("/dashboard");
+  ASSERT_TRUE(page_holds("[...document.querySelectorAll('h1')].some(h => h.textContent === 'Dashboard')"))
+      << "the dashboard did not show";
+  // A text only the task screen shows.
+  const json::Value in_main = session_->execute_async(
+      "fetch(document.querySelector('script[type=module]').src).then((r) => r.text())"
+      ".then((text) => done(text.includes('Create your first task to get started')), (e) => done(String(e)));");
+  EXPECT_EQ(json::to_text(in_main), "false") << "the page's main script holds the task screen";
+
+  session_->execute(
+      "[...document.querySelectorAll('nav[aria-label=Features] button')].find(b => b.textContent === 'Tasks').click();"
+      " return true;");
+  EXPECT_TRUE(page_holds("[...document.querySelectorAll('h1')].some(h => h.textContent === 'Tasks')"))
+      << "the task screen did not show; the page shows: "
+      << session_->execute("return document.body.innerText.slice(0, 400);").as_string();
+  EXPECT_TRUE(page_holds("document.body.innerText.includes('Create your first task to get started')"))
+      << "the task screen's own text did not show";
+}
+
 // A page that never answers cannot keep the window open: it closes after its
 // bounded wait.
 TEST_F(DesktopWindowTest, AWindowWhosePageNeverAnswersClosesAnyway) {

@@ -1,6 +1,9 @@
 // The page of the reader: the chapter in its reading column, the paragraph
 // being read aloud marked and the search's matches lit, with Previous and Next
-// at its foot.
+// at its foot. The reading area takes the keys when the book opens, so Space,
+// the arrows, Home and End scroll it as in any reader (the reader's own keys
+// are heard by the dialog around it); it is named by the book.
+import { useLayoutEffect } from "react";
 import { takesDropCapital } from "./bookText";
 import { Highlighted } from "./Highlighted";
 import type { OpenBookState } from "./useOpenBook";
@@ -13,10 +16,17 @@ const HEADING_SCALE = { h2: 1.45, h3: 1.25, h4: 1.12, h5: 1.05, h6: 1 } as const
 
 export function ReaderChapter({ reader }: { reader: OpenBookState }) {
   const { settings, theme, chapter, chapterIndex, chapters, progress, goToChapter } = reader;
+  // Before the dialog's own effect, which then leaves the focus where it is.
+  useLayoutEffect(() => {
+    reader.scrollRef.current?.focus({ preventScroll: true });
+  }, [reader.scrollRef]);
   return (
     <div
       ref={reader.scrollRef}
       onScroll={reader.onScroll}
+      role="region"
+      aria-label={reader.book.title}
+      tabIndex={0}
       data-reader-page
       className={`flex-1 overflow-y-auto scroll-smooth px-6 pb-16 pt-24 [scrollbar-width:thin] ${reader.panel ? "min-[1180px]:pr-[454px]" : ""}`}
     >

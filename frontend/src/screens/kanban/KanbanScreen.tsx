@@ -10,8 +10,13 @@ import { KanbanCard } from "./KanbanCard";
 import { columnOf, dropChange, kanbanColumns, type ColumnId } from "./kanbanColumns";
 import { changeThenReload } from "../tasks/changeThenReload";
 import { counted } from "../../ui/counted";
+import { focusWhenShown } from "../../ui/focusWhenShown";
 
 const taskCalls = taskClient();
+
+/** The column list of a card, once the card stands in `column`. */
+const columnListOf = (id: string, column: ColumnId) =>
+  document.querySelector<HTMLElement>(`[data-column="${column}"] [data-task="${CSS.escape(id)}"] select`);
 
 export function KanbanScreen() {
   const navigate = useNavigate();
@@ -47,6 +52,15 @@ export function KanbanScreen() {
     void change(() => taskCalls.update(task.id, next), "Failed to move task:");
   };
 
+  // Chosen in the card's column list: the card moves to its column, and its
+  // column list there keeps the keys, as it had them before the move.
+  const moveByKeys = async (task: Task, column: ColumnId) => {
+    const next = dropChange(task, column);
+    if (!next) return;
+    await change(() => taskCalls.update(task.id, next), "Failed to move task:");
+    focusWhenShown(() => columnListOf(task.id, column));
+  };
+
   return (
     <div className="flex h-full flex-col gap-6 overflow-auto p-8">
       <header className="flex items-center justify-between gap-4">
@@ -72,6 +86,7 @@ export function KanbanScreen() {
           return (
             <section
               key={column.id}
+              data-column={column.id}
               aria-label={column.title}
               className={cn(
                 "glass-panel flex min-h-64 flex-col gap-3 rounded-lg border p-4",
@@ -120,7 +135,7 @@ export function KanbanScreen() {
                         setDragged(null);
                         setOver(null);
                       }}
-                      onMove={(target) => drop(target, task.id)}
+                      onMove={(target) => void moveByKeys(task, target)}
                       onToggle={() =>
                         void change(
                           () => taskCalls.update(task.id, { completed: !task.completed }),

@@ -10,6 +10,7 @@ import { EMPTY_DRAFT, TaskForm, type TaskDraft } from "./TaskForm";
 import { TaskRow } from "./TaskRow";
 import { changeThenReload } from "./changeThenReload";
 import { Button } from "../../ui/Button";
+import { focusWhenShown } from "../../ui/focusWhenShown";
 
 export type TaskFilter = "all" | "active" | "completed";
 const FILTERS: readonly TaskFilter[] = ["all", "active", "completed"];
@@ -18,6 +19,10 @@ const completedOnly = (filter: TaskFilter) => (filter === "all" ? undefined : fi
 const taskCalls = taskClient();
 const filterLabel = (filter: TaskFilter) =>
   (filter === "all" ? "✨ " : "") + filter[0]!.toUpperCase() + filter.slice(1);
+
+/** The done button of a task's row, the row's first control. */
+const taskToggle = (id: string) => document.querySelector<HTMLElement>(`[data-task="${CSS.escape(id)}"] button`);
+const newTaskButton = () => document.querySelector<HTMLElement>("[data-new-task]");
 
 export function TasksScreen() {
   const [tasks, setTasks] = useState<Task[]>([]);
@@ -40,8 +45,9 @@ export function TasksScreen() {
   const add = async () => {
     const title = draft.title.trim();
     if (!title) return;
+    let created: Task;
     try {
-      await taskCalls.create({
+      created = await taskCalls.create({
         title,
         description: draft.description === "" ? null : draft.description,
         dueDate: draft.dueDate === "" ? null : draft.dueDate,
@@ -56,6 +62,13 @@ export function TasksScreen() {
     setDraft(EMPTY_DRAFT);
     setFormOpen(false);
     await load();
+    // The new task takes the keys; one the filter hides leaves them with New Task.
+    focusWhenShown(() => taskToggle(created.id), newTaskButton);
+  };
+
+  const closeForm = () => {
+    setFormOpen(false);
+    focusWhenShown(newTaskButton);
   };
 
   const change = (send: () => Promise<unknown>, phrase: string) => changeThenReload(send, phrase, load);
@@ -81,6 +94,7 @@ export function TasksScreen() {
           look="primary"
           size="large"
           className="inline-flex items-center gap-2 font-medium"
+          data-new-task=""
           onClick={() => setFormOpen(true)}
         >
           <Plus className="h-4 w-4" aria-hidden />
@@ -105,9 +119,7 @@ export function TasksScreen() {
         ))}
       </div>
 
-      {formOpen ? (
-        <TaskForm draft={draft} onChange={setDraft} onAdd={() => void add()} onClose={() => setFormOpen(false)} />
-      ) : null}
+      {formOpen ? <TaskForm draft={draft} onChange={setDraft} onAdd={() => void add()} onClose={closeForm} /> : null}
 
       {tasks.length === 0 ? (
         <div className="flex flex-col items-center gap-2 py-16 text-center">

@@ -31,6 +31,7 @@ import { useBlockMenus } from "./useBlockMenus";
 import { useBlockWrites } from "./useBlockWrites";
 import { resolveWikiLink } from "../inline/wikiLinks";
 import { notePath } from "../../text/notePath";
+import { focusWhenLost } from "../../ui/focusReturn";
 
 export interface BlockEditorProps {
   documentId: string;
@@ -147,7 +148,15 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit, focusAbove,
       if (target) navigate(notePath(target));
     },
     openDialog: (id, mode) => setDialog({ blockId: id, mode }),
-    remove: (id) => void writes.deleteBlock(id),
+    remove: (id) => {
+      // The block that takes the deleted one's place (the next, or the one before the last) takes
+      // the focus its row held ("Delete block" on its bar), rather than the page's body.
+      const list = blocksRef.current;
+      const at = list.findIndex((block) => ids.same(id, block.id));
+      const heir = at < 0 ? undefined : (list[at + 1] ?? list[at - 1]);
+      void writes.deleteBlock(id);
+      if (heir) focusWhenLost(() => blockFocusTarget(heir.id));
+    },
     addBelow: (id) => writes.addBlock(id),
     nestedPage: (id) => void writes.createNestedPage(id, (page) => navigate(notePath(page))),
     split: (id) => ids.whenStored(id, (stored) => onSplit?.(stored)),

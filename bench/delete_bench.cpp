@@ -10,9 +10,9 @@
 // keys found by the indexes on their note columns). Two lines after the
 // trash say whether a search goes through the index and what the index
 // still holds of the purged notes, right after it and once the index has
-// taken them out (and how long that took). A last line gives, for scale, a
-// restore that writes the 15,001 blocks back. Not a test: it checks nothing
-// and is run by hand.
+// taken them out (and how long that took). A last row gives a restore that
+// writes the 15,001 blocks back. Not a test: it checks nothing and is run by
+// hand.
 //
 //   bench_delete_bench [--notes 10000] [--runs N]
 #include <cstdint>
@@ -273,16 +273,13 @@ int main(int argc, char** argv) {
   print_row(ov::format("delete a note of {} blocks", kDeletedBlocks).c_str(), note_ms,
             "plain DELETE of its blocks and the note", note_base_ms, 2.0);
 
-  // For scale: a restore that also writes 15,000 blocks back, each through
-  // the statement helper, beside the same rows deleted and inserted by two
-  // plain statements.
+  // A restore that also writes 15,000 blocks back, beside the same rows
+  // deleted and inserted by two plain statements.
   auto [round_trip_ms, round_trip_base_ms] = paired_medians(
       runs, fresh_copy, [&] { return restore(versions.large); },
       [&] { return plain(delete_restored + insert_blocks("restored", kRestoredBlocks)); });
-  std::printf(
-      "  (for scale, no goal: restoring the version of all %d blocks %.2f ms, a plain DELETE and INSERT of "
-      "the same rows %.2f ms)\n",
-      kRestoredBlocks + 1, round_trip_ms, round_trip_base_ms);
+  print_row(ov::format("restore the version of all {} blocks", kRestoredBlocks + 1).c_str(), round_trip_ms,
+            "plain DELETE and one INSERT ... SELECT of them", round_trip_base_ms, 2.0);
   current.reset();
   return 0;
 }

@@ -3,8 +3,14 @@
 // a median of repeated runs. Not a test: run it by hand after changing the
 // search.
 //
-//   bench_search_bench [--sizes 10000,100000] [--runs N] [--shape linked|search]
-//                      [--query LINE] [--build-only]
+//   bench_search_bench [--sizes 10000,100000] [--runs N] [--shape linked|search|common]
+//                      [--query LINE] [--build-only] [--one-character-run]
+//
+// With `--one-character-run`, only the rows of a note holding a run of one
+// character (1 MiB of "=") searched for runs of it of 10 to 1,000
+// characters are printed: each search's time and the memory the process
+// held at its peak during it, beside a search for a common word (the sizes
+// are those of the vault around the note).
 //
 // With `--query`, only that query is run, `--runs` times in alternation with
 // grep of its first word (for a profiler to watch one query), its median
@@ -15,8 +21,10 @@
 // longest the write-ahead log grew meanwhile.
 //
 // The vault's shape is that of a writer's notes (about 4.5 KB a note in 6 or
-// 7 blocks, links, tags, aliases), or with `--shape search` the denser text
-// of the search's own tests.
+// 7 blocks, links, tags, aliases), with `--shape search` the denser text
+// of the search's own tests, or with `--shape common` the vault of common
+// words (sample_vault.h), whose rows are its own: a tag filter with a
+// common word, several common words, a word to exclude, a rare word.
 //
 // Rows:
 // - the time the index on disk takes to be made once for the generated file
@@ -35,7 +43,8 @@
 // - one-word searches (a rare word, an uncommon one, one in about 35 % of
 //   the notes, one in half of them, one in every note; each with the share of
 //   the notes holding it) beside `grep -c -i -F` of the word over the same
-//   block text in a file, and beside SQLite's FTS5 (trigram tokenizer, one
+//   block text in a file (one line a block, its own line feeds made blanks),
+//   and beside SQLite's FTS5 (trigram tokenizer, one
 //   row of block text a note, in a file of its own) answering the top 100 by
 //   its rank with a snippet each;
 // - three words beside a scan of every note's text for all three, and a
@@ -68,10 +77,12 @@
 
 #include "base/format.h"
 #include "database/database.h"
+#include "database/document_update.h"
 #include "search/note_search.h"
 #include "search/search_query.h"
 #include "search/text_index.h"
 #include "testing/bench_timing.h"
+#include "testing/note_builders.h"
 #include "testing/sample_vault.h"
 #include "testing/temp_dir.h"
 #include "text/case.h"
@@ -219,7 +230,9 @@ Vault generate(const std::filesystem::path& dir, std::size_t notes, testing_supp
   vault.notes = checked(database->list_documents(std::nullopt), "listing the notes");
   std::erase_if(vault.notes, [](const db::Document& d) { return d.deleted_at.has_value(); });
   std::printf("%zu notes, %s (%zu blocks, %.1f MB of block text), generated in %.0f ms\n", notes,
-              shape == testing_support::VaultShape::linked_notes ? "a writer's notes" : "dense search text",
+              shape == testing_support::VaultShape::linked_notes   ? "a writer's notes"
+              : shape == testing_support::VaultShape::common_words ? "common words"
+                                                                   : "dense search text",
               vault.block_texts.size(), static_cast<double>(vault.block_bytes) / 1e6, generate_ms);
   return vault;
 }
@@ -487,7 +500,7 @@ void print_start_figures(const StartFigures& f, const std::vector<double>& quiet
                          std::size_t block_bytes, double fts_made_ms, const std::string& first_query, int start_runs) {
   std::printf("  %-44s %14s | %-34s %14s | %7s  %s\n", "", "", "baseline", "", "ratio", "goal");
   print_row(ov::format("first search after start ({})", first_query), median(f.first_ms), "ms",
-            "one read of all block text", median(f.read_ms), "at most 2x");
+            "one read of all block text", median(f.read_ms), "at most 0.5x");
   print_write_rows(f);
   print_made_rows(f, fts_made_ms);
   std::printf("  %-44s %10.1f ms   (%d readings)\n", "index ready after start, writes meanwhile", median(f.ready_ms),
@@ -630,6 +643,71 @@ void print_search_rows(db::Database& database, const Vault& vault, const std::fi
              sql_filter_ms(tagged("research") + " AND is_favorite = 1"), "at most 2x");
 }
 
+// Searches right after a title change of a popular note, whose link rewrite
+// writes the 1 % of the notes that link to it, beside the same search
+// before it: the rewritten notes wait to be indexed again meanwhile.
+void print_title_change_rows(db::Database& database, const Vault& vault, int runs) {
+  if (vault.sample.popular.empty()) return;
+  const std::string word = vault.sample.words[400];
+  const double before_ms = median_ms(runs, [&] { checked(search::search_notes(database, word), "search"); });
+  const std::string id = vault.sample.note_ids[vault.sample.popular.front()];
+  db::DocumentUpdate rename;
+  rename.title = "A title changed " + id;
+  if (auto renamed = db::apply_document_update(database, id, rename); !renamed) fail("the title change failed");
+  const auto listed = checked(database.locked([](db::Connection& conn) {
+    return conn.query_one("SELECT count(*) FROM search_text_pending", {}, [](const db::Row& r) { return r.int64(0); });
+  }),
+                              "counting the listed notes");
+  std::vector<double> after;
+  for (int i = 0; i < 3; ++i) {
+    after.push_back(median_ms(1, [&] { checked(search::search_notes(database, word), "search"); }));
+  }
+  print_row(ov::format("first search after a title change ({} notes written)", listed), after[0], "ms",
+            "the same search before it", before_ms, "stays on the index");
+  std::printf("  %-44s %10.1f ms, %.1f ms\n", "    the next two", after[1], after[2]);
+}
+
+// The rows of the vault of common words: a tag filter with a common word
+// (and the filter alone), three common words, one, one with a word to
+// exclude, each beside grep of its (first) word; a rare word beside FTS5.
+void print_common_word_rows(db::Database& database, const Vault& vault, const std::filesystem::path& dir,
+                            const std::string& text_file, Fts5Reference& fts, int runs) {
+  const auto& w = vault.sample.words;
+  const std::string rare = w.back();
+  const auto grep_ms = [&](const std::string& word) {
+    return median_ms(runs, [&] { run_grep(word, text_file, (dir / "grep.out").string()); });
+  };
+  const auto row = [&](const std::string& label, const std::string& line, std::string_view baseline_what,
+                       double baseline, std::string_view goal) {
+    std::size_t hits = 0;
+    const double search_ms =
+        median_ms(runs, [&] { hits = checked(search::search_notes(database, line), "search").size(); });
+    print_row(ov::format("{} '{}' ({} hits)", label, line, hits), search_ms, "ms", baseline_what, baseline, goal);
+    return search_ms;
+  };
+  const std::string word = w[0], tag = w[22];
+  std::printf(
+      "  the vault of common words: '%s' in %.0f %% of the notes' block text, the tag '%s' on %.1f %% of the notes\n",
+      word.c_str(), 100.0 * share_holding(vault, word), tag.c_str(),
+      100.0 *
+          static_cast<double>(std::ranges::count_if(
+              vault.notes, [&](const db::Document& d) { return std::ranges::find(d.tags, tag) != d.tags.end(); })) /
+          static_cast<double>(std::max<std::size_t>(1, vault.notes.size())));
+  const double word_grep_ms = grep_ms(word);
+  row("a tag filter and a common word", "tag:" + tag + " " + word, "grep -c -i -F of the word", word_grep_ms,
+      "at most 1x");
+  row("    the filter alone", "tag:" + tag, "grep -c -i -F of the word", word_grep_ms, "");
+  row("three common words", word + " " + w[10] + " " + w[17], "grep -c -i -F of the first", word_grep_ms, "at most 1x");
+  row("one common word", word, "grep -c -i -F of the word", word_grep_ms, "at most 1x");
+  row("a common word and an exclusion", word + " -" + rare, "grep -c -i -F of the word", word_grep_ms, "at most 1x");
+  row("a common word excluding another", word + " -" + w[44], "grep -c -i -F of the word", word_grep_ms, "");
+  std::size_t fts_rows = 0;
+  const double fts_ms = median_ms(runs, [&] { fts_rows = fts.top_hundred(rare); });
+  const double rare_ms = row(ov::format("a rare word (FTS5: {} rows)", fts_rows), rare, "FTS5 top 100 with snippets",
+                             fts_ms, "at most 2x + 1 ms");
+  std::printf("  %-44s %10.1f ms   (2x FTS5 + 1 ms: %.1f ms)\n", "", rare_ms, 2 * fts_ms + 1);
+}
+
 // The one query asked for, in alternation with grep of its first word.
 void print_one_query(db::Database& database, const std::filesystem::path& dir, const std::string& text_file,
                      const std::string& line, int runs) {
@@ -653,6 +731,66 @@ void print_one_query(db::Database& database, const std::filesystem::path& dir, c
   print_row(ov::format("'{}' ({} hits)", line, hits), search_ms, "ms", "grep -c -i -F of its first word", grep_ms, "");
 }
 
+// A figure of /proc/self/status in bytes ("VmRSS", "VmHWM"); 0 when unread.
+std::size_t status_bytes(std::string_view field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':') {
+      return std::stoul(line.substr(field.size() + 1)) * 1024;
+    }
+  }
+  return 0;
+}
+
+// The time of `f` (a median of `runs`) and the most the process's resident
+// memory grew above where it stood before (the kernel's peak, set back to
+// the present first).
+struct TimeAndPeak {
+  double ms = 0;
+  std::size_t peak_growth = 0;
+};
+template <class F>
+TimeAndPeak time_and_peak(int runs, F&& f) {
+  malloc_trim(0);
+  { std::ofstream("/proc/self/clear_refs") << "5"; }
+  const std::size_t before = status_bytes("VmRSS");
+  TimeAndPeak out;
+  out.ms = median_ms(runs, f);
+  const std::size_t peak = status_bytes("VmHWM");
+  out.peak_growth = peak > before ? peak - before : 0;
+  return out;
+}
+
+// A vault with a note whose one block is 1 MiB of "=", searched for runs of
+// "=" of several lengths.
+void print_run_rows(std::size_t notes, int runs) {
+  const testing_support::TempDir temp;
+  std::unique_ptr<db::Database> database = checked(db::Database::open(temp.path()), "open");
+  const auto vault =
+      checked(testing_support::write_sample_vault(*database, {.notes = notes, .block_text_bytes = 1200, .seed = 7}),
+              "generating");
+  checked(database->insert_document(testing_support::note("run", "A run")), "the run's note");
+  checked(database->insert_block(testing_support::block("run-0", "run", std::string(1 << 20, '='), 0)),
+          "the run's block");
+  search::prepare_text_index(*database);
+  search::wait_for_text_index(*database);
+  if (!search::prepare_text_index(*database)) fail("the index was not ready");
+  std::printf("%zu notes and one of 1 MiB of \"=\"\n", notes);
+  std::printf("  %-44s %10s    %12s   %s\n", "search", "time", "peak growth", "hits (score of the first)");
+  const auto row = [&](const std::string& label, const std::string& line) {
+    std::vector<search::SearchHit> hits;
+    const TimeAndPeak took =
+        time_and_peak(runs, [&] { hits = checked(search::search_notes(*database, line), "search"); });
+    std::printf("  %-44s %10.1f ms %10.1f MB   %zu (%g)\n", label.c_str(), took.ms,
+                static_cast<double>(took.peak_growth) / 1e6, hits.size(), hits.empty() ? 0.0 : hits.front().score);
+  };
+  row(ov::format("a common word '{}'", vault.words[0]), vault.words[0]);
+  for (const std::size_t length : {10, 100, 200, 1000}) {
+    row(ov::format("a run of {} \"=\"", length), std::string(length, '='));
+  }
+}
+
 int run_size(std::size_t notes, int runs, testing_support::VaultShape shape, const std::string& only_query,
              bool build_only) {
   const testing_support::TempDir temp;
@@ -662,7 +800,12 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape, con
   const std::string text_file = (dir / "blocks.txt").string();
   {
     std::ofstream out(text_file, std::ios::binary);
-    for (const std::string& text : vault.block_texts) out << text << '\n';
+    // One line a block: a block's own line feeds become blanks, so that grep
+    // reads a line per block, as the search reads a text per block.
+    for (std::string text : vault.block_texts) {
+      std::ranges::replace(text, '\n', ' ');
+      out << text << '\n';
+    }
   }
   // On disk before anything is timed: the next sync of the file system
   // (a write's commit) would otherwise write it out while a write waits.
@@ -683,7 +826,8 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape, con
   }
 
   // Start: a fresh handle on the file, the index read in the background.
-  const std::string first_query = vault.sample.words[400];
+  const bool common = shape == testing_support::VaultShape::common_words;
+  const std::string first_query = common ? vault.sample.words[3] : vault.sample.words[400];
   const int start_runs = std::max(1, std::min(runs, 5));
   const StartFigures start = measure_start_under_writes(dir, first_query, start_runs);
   const std::vector<double> quiet_ready_ms = measure_quiet_start(dir, start_runs);
@@ -695,7 +839,12 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape, con
   Fts5Reference fts(dir / "fts5.db", vault.folded_note_texts);
   const double fts_made_ms = ms_since(fts_start);
   print_start_figures(start, quiet_ready_ms, index_heap, vault.block_bytes, fts_made_ms, first_query, start_runs);
-  print_search_rows(*database, vault, dir, text_file, fts, runs);
+  if (common) {
+    print_common_word_rows(*database, vault, dir, text_file, fts, runs);
+  } else {
+    print_search_rows(*database, vault, dir, text_file, fts, runs);
+    print_title_change_rows(*database, vault, runs);
+  }
   database.reset();
   return 0;
 }
@@ -708,10 +857,15 @@ int main(int argc, char** argv) {
   testing_support::VaultShape shape = testing_support::VaultShape::linked_notes;
   std::string only_query;
   bool build_only = false;
+  bool one_character_run = false;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--build-only") {
       build_only = true;
+      continue;
+    }
+    if (flag == "--one-character-run") {
+      one_character_run = true;
       continue;
     }
     if (i + 1 >= argc) break;
@@ -721,13 +875,18 @@ int main(int argc, char** argv) {
     } else if (flag == "--runs") {
       runs = std::max(1, std::atoi(value));
     } else if (flag == "--shape") {
-      shape = std::string_view(value) == "search" ? testing_support::VaultShape::search_mix
-                                                  : testing_support::VaultShape::linked_notes;
+      shape = std::string_view(value) == "search"   ? testing_support::VaultShape::search_mix
+              : std::string_view(value) == "common" ? testing_support::VaultShape::common_words
+                                                    : testing_support::VaultShape::linked_notes;
     } else if (flag == "--query") {
       only_query = value;
     }
   }
   for (const std::size_t n : sizes) {
+    if (one_character_run) {
+      print_run_rows(n, runs);
+      continue;
+    }
     if (run_size(n, runs, shape, only_query, build_only) != 0) return 1;
   }
   return 0;

@@ -5,8 +5,8 @@
 // screen, in Debian's chromium against a fresh ostravellium-serve, and the
 // gaps between the page's painted frames are measured: while the file is
 // read and stored, while the imported tree is drawn in the list and chart,
-// while the People tab draws and then each of the Families, Timeline and
-// Places tabs (Places after Timeline, so the timeline's rows are taken down),
+// while the People tab draws and then each of the Families, Timeline, Places
+// and Statistics tabs (Places after Timeline, so the timeline's rows are taken down),
 // while the relative picker opens on a person, and while the page reloads the
 // tree. Prints
 // the time of each step and the frame gaps; it checks nothing.
@@ -178,6 +178,7 @@ async function pageFigures() {
       ["Families", () => page.getByRole("article").first()],
       ["Timeline", () => page.getByRole("list", { name: "Dated facts" }).getByRole("listitem").first()],
       ["Places", () => page.getByRole("list", { name: "Places" }).getByRole("heading").first()],
+      ["Statistics", () => page.getByRole("region", { name: "Records" })],
     ]) {
       rows.push([
         `${tab} tab drawn`,

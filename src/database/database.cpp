@@ -59,10 +59,10 @@ constexpr std::string_view kConnectionSettings =
     "PRAGMA journal_size_limit = 8388608;";
 
 // A commit copies a long log as SQLite's own automatic checkpoint does; but
-// not while a background work copies it after each of its own commits
-// (background_checkpoints.h).
+// not while a background work copies it after each of its own commits,
+// until the log reaches its bound (background_checkpoints.h).
 int copy_long_log(void*, sqlite3* handle, const char* schema, int pages) {
-  if (!checkpoints_left_to_background()) copy_log_once_long(handle, schema, pages);
+  copy_user_log(handle, schema, pages);
   return SQLITE_OK;
 }
 

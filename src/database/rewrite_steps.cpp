@@ -1,7 +1,11 @@
 #include "database/rewrite_steps.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/format.h"
 #include "base/try.h"
@@ -102,8 +106,15 @@ std::vector<BlockRow> copies_with_fresh_ids(std::vector<BlockRow> blocks) {
     }
   }
 
+  // The fresh ids, each as random as any, handed out in ascending order
+  // along the order of insertion: the inserts, and their parent checks, then
+  // walk the id index from left to right rather than all over it, which
+  // keeps the pages a long note's copy touches few.
+  std::vector<std::string> ascending(n);
+  for (auto& id : ascending) id = text::new_uuid();
+  std::ranges::sort(ascending);
   std::vector<std::string> fresh(n);
-  for (auto& id : fresh) id = text::new_uuid();
+  for (std::size_t k = 0; k < n; ++k) fresh[order[k]] = std::move(ascending[k]);
   std::vector<BlockRow> copies;
   copies.reserve(n);
   for (std::size_t i : order) {
@@ -115,9 +126,62 @@ std::vector<BlockRow> copies_with_fresh_ids(std::vector<BlockRow> blocks) {
   return copies;
 }
 
+namespace {
+
+// Rows inserted by one statement, each bound as seven parameters: one
+// statement runs its table's and indexes' setup once for them all, where a
+// statement a row runs it for each (most of what a long note's copy cost).
+constexpr std::size_t kRowsPerInsert = 256;
+
+const std::string& insert_many_blocks_sql() {
+  static const std::string sql = [] {
+    std::string text(INSERT_BLOCK_SQL.substr(0, INSERT_BLOCK_SQL.find("VALUES")));
+    text += "VALUES ";
+    for (std::size_t i = 0; i < kRowsPerInsert; ++i) {
+      const std::size_t p = 7 * i;
+      text += ov::format("{}(?{}, ?{}, ?{}, ?{}, ?{}, ?{}, ?{})", i == 0 ? "" : ", ", p + 1, p + 2, p + 3, p + 4, p + 5,
+                         p + 6, p + 7);
+    }
+    return text;
+  }();
+  return sql;
+}
+
+}  // namespace
+
 StorageResult<void> insert_block_rows(Connection& conn, std::string_view document_id,
                                       const std::vector<BlockRow>& rows) {
-  for (const BlockRow& row : rows) OV_CHECK(insert_block_row(conn, document_id, row));
+  // A statement checks its rows' parents once it has inserted them all,
+  // where a row inserted alone is checked at once: a row whose parent is
+  // among the rows yet to come (a loop of parents) fails as it would alone.
+  std::unordered_set<std::string_view> listed;
+  listed.reserve(rows.size());
+  for (const BlockRow& row : rows) listed.insert(row.id);
+  std::unordered_set<std::string_view> inserted;
+  inserted.reserve(rows.size());
+  for (const BlockRow& row : rows) {
+    if (row.position < std::numeric_limits<std::int32_t>::min() ||
+        row.position > std::numeric_limits<std::int32_t>::max()) {
+      return storage_failure(ov::format("Integer {} out of range", row.position));
+    }
+    inserted.insert(row.id);
+    if (row.parent_id && listed.contains(*row.parent_id) && !inserted.contains(*row.parent_id)) {
+      return std::unexpected(StorageError{SQLITE_CONSTRAINT_FOREIGNKEY, "FOREIGN KEY constraint failed"});
+    }
+  }
+
+  std::size_t at = 0;
+  Params params;
+  for (; rows.size() - at >= kRowsPerInsert; at += kRowsPerInsert) {
+    params.clear();
+    for (std::size_t i = at; i < at + kRowsPerInsert; ++i) {
+      const BlockRow& row = rows[i];
+      params.insert(params.end(),
+                    {row.id, document_id, row.block_type, row.content, row.position, param(row.parent_id), row.props});
+    }
+    OV_CHECK(conn.run(insert_many_blocks_sql(), params));
+  }
+  for (; at < rows.size(); ++at) OV_CHECK(insert_block_row(conn, document_id, rows[at]));
   return {};
 }
 

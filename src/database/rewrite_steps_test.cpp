@@ -8,6 +8,7 @@
 #include "testing/error_text.h"
 #include "testing/fresh_database.h"
 #include "testing/note_builders.h"
+#include "testing/sql.h"
 
 namespace db {
 namespace {
@@ -89,6 +90,61 @@ TEST(RewriteSteps, NextPositionAndRangeCheckedInserts) {
   // The greatest position leaves no next one: the read refuses it.
   EXPECT_EQ(f->locked([](Connection& c) { return next_block_position(c, "d"); }).error().message,
             "Integer 2147483648 out of range");
+}
+
+TEST(BlockCopies, FreshIdsAscendAlongTheOrderOfInsertion) {
+  std::vector<BlockRow> blocks;
+  for (int i = 0; i < 50; ++i)
+    blocks.push_back(row("b" + std::to_string(i), i, i > 0 ? std::optional("b0") : std::nullopt));
+  const auto copies = copies_with_fresh_ids(blocks);
+  for (std::size_t i = 1; i < copies.size(); ++i) EXPECT_LT(copies[i - 1].id, copies[i].id) << i;
+}
+
+// Rows inserted together, across the statements that take them many at a
+// time and the rest one by one: every row in its order, and a row whose
+// parent comes later in the list fails as it would alone, changing nothing.
+TEST(RewriteSteps, ManyRowsInsertInTheirOrderAndAParentAfterItsChildFails) {
+  struct Case {
+    const char* what;
+    int rows;
+    bool parent_after_child;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a few rows", 3, false, ""},
+      {"rows of several statements and a rest", 600, false, ""},
+      {"a parent after its child, among many", 600, true, "FOREIGN KEY constraint failed"},
+      {"a parent after its child, among a few", 3, true, "FOREIGN KEY constraint failed"},
+  };
+  for (const Case& c : cases) {
+    testing_support::FreshDatabase f;
+    must(f->insert_document(note("d", "D")));
+    std::vector<BlockRow> rows;
+    for (int i = 0; i < c.rows; ++i) {
+      rows.push_back(row("r" + std::to_string(i), c.rows - i, i % 3 == 0 ? std::nullopt : std::optional("r0")));
+    }
+    rows[0].content = std::string("with a nul \0 inside", 20);
+    if (c.parent_after_child) rows[1].parent_id = rows.back().id;
+    auto inserted = f->locked([&](Connection& conn) {
+      auto transaction = Transaction::begin_immediate(conn);
+      EXPECT_TRUE(transaction);
+      auto done = insert_block_rows(conn, "d", rows);
+      if (done) EXPECT_TRUE(transaction->commit());
+      return done;
+    });
+    EXPECT_EQ(inserted ? std::string() : inserted.error().message, c.error) << c.what;
+    const auto stored = texts(*f,
+                              "SELECT id || ':' || position || ':' || ifnull(parent_id, '-') || ':' || "
+                              "length(CAST(content AS BLOB)) FROM blocks ORDER BY rowid");
+    std::vector<std::string> expected;
+    if (inserted) {
+      for (const BlockRow& r : rows) {
+        expected.push_back(r.id + ":" + std::to_string(r.position) + ":" + r.parent_id.value_or("-") + ":" +
+                           std::to_string(r.content.size()));
+      }
+    }
+    EXPECT_EQ(stored, expected) << c.what;
+  }
 }
 
 }  // namespace

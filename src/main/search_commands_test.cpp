@@ -62,7 +62,7 @@ TEST_F(SearchCommands, SearchDocumentsAnswersTheNotesInHitOrder) {
   EXPECT_EQ(call("search_documents", args("query", "")), R"({"ok":[]})");
 }
 
-TEST_F(SearchCommands, APastedParagraphOrAHugeWordIsSearchedForItsStart) {
+TEST_F(SearchCommands, APastedParagraphIsSearchedForItsFirstWordsAndAHugeWordWhole) {
   std::string paragraph;
   for (int i = 0; i < 1000; ++i) paragraph += (i ? " word" : "word") + std::to_string(i);
   const std::string huge_word(70'000, 'x');

@@ -104,7 +104,7 @@ class BlockReader {
         }
         continue;
       }
-      i += read_line(std::span(lines).subspan(i), t) - 1;
+      i += read_line(std::span(lines).subspan(i), raw, t) - 1;
     }
     if (code_) close_code();
     flush();
@@ -119,6 +119,12 @@ class BlockReader {
 
   void add(std::string block_type, std::string content, json::Value props = json::Object{}) {
     blocks_.push_back({std::move(block_type), std::move(content), std::move(props)});
+    open_item_ = false;
+  }
+  // A list item or task: its wrapped lines, indented below it, continue it.
+  void add_item(std::string block_type, std::string content, json::Value props = json::Object{}) {
+    add(std::move(block_type), std::move(content), std::move(props));
+    open_item_ = true;
   }
 
   static void flush_lines(std::vector<std::string_view>& lines, std::vector<PendingBlock>& blocks,
@@ -133,6 +139,7 @@ class BlockReader {
   void flush() {
     flush_paragraph();
     flush_quote();
+    open_item_ = false;
   }
 
   void close_code() {
@@ -144,9 +151,10 @@ class BlockReader {
     code_.reset();
   }
 
-  // Reads the line `rest[0]` (trimmed: `t`) outside a code block; answers how
-  // many lines it used (more than one for a table).
-  std::size_t read_line(std::span<const std::string_view> rest, std::string_view t) {
+  // Reads the line `rest[0]` (without trailing white space: `raw`; trimmed:
+  // `t`) outside a code block; answers how many lines it used (more than one
+  // for a table).
+  std::size_t read_line(std::span<const std::string_view> rest, std::string_view raw, std::string_view t) {
     if (is_fence(t)) {
       flush();
       const std::size_t ticks = t.find_first_not_of('`');
@@ -180,25 +188,42 @@ class BlockReader {
       flush();
       json::Object props;
       props.emplace("completed", task->first);
-      add("task", std::string(task->second), std::move(props));
+      add_item("task", std::string(task->second), std::move(props));
       return 1;
     }
     if (is_item_marker(t)) {
       flush();
-      if (const auto item = text::trim(t.substr(2)); !item.empty()) add("bulletList", std::string(item));
+      if (const auto item = text::trim(t.substr(2)); !item.empty()) add_item("bulletList", std::string(item));
       return 1;
     }
     if (auto item = numbered_item_of(t)) {
       flush();
-      if (const auto text = text::trim(*item); !text.empty()) add("numberedList", std::string(text));
+      if (const auto text = text::trim(*item); !text.empty()) add_item("numberedList", std::string(text));
       return 1;
     }
     if (t.starts_with('>')) {
       flush_paragraph();
+      open_item_ = false;
       if (const auto quoted = text::trim_start(t.substr(1)); !quoted.empty()) quote_.push_back(quoted);
       return 1;
     }
+    // A plain line indented under a list item or a quote is that block's
+    // text wrapped onto the next line (as editors wrap it), not a paragraph
+    // of its own. A line that starts at the margin begins a paragraph, as
+    // it always has.
+    const bool indented = raw.size() != t.size();
+    if (indented && open_item_) {
+      std::string& content = blocks_.back().content;
+      if (!content.empty()) content.push_back(' ');
+      content.append(t);
+      return 1;
+    }
+    if (indented && !quote_.empty()) {
+      quote_.push_back(t);
+      return 1;
+    }
     flush_quote();
+    open_item_ = false;
     paragraph_.push_back(t);
     return 1;
   }
@@ -207,6 +232,8 @@ class BlockReader {
   std::vector<std::string_view> paragraph_;
   std::vector<std::string_view> quote_;
   std::optional<OpenCode> code_;
+  // Whether the last block added is a list item that an indented line goes on.
+  bool open_item_ = false;
 };
 
 }  // namespace

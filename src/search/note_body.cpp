@@ -1,12 +1,14 @@
 #include "search/note_body.h"
 
+#include "search/text_find.h"
+
 namespace search {
 namespace {
 
 int occurrences_in(std::string_view text, std::string_view word, int cap) {
   int count = 0;
-  for (std::size_t at = text.find(word); at != std::string_view::npos && count < cap;
-       at = text.find(word, at + word.size())) {
+  for (std::size_t at = find_text(text, word); at != std::string_view::npos && count < cap;
+       at = find_text(text, word, at + word.size())) {
     ++count;
   }
   return count;
@@ -25,9 +27,9 @@ std::string NoteBody::joined() const {
 }
 
 bool NoteBody::contains(std::string_view word) const {
-  if (!within_one_text(word)) return joined().find(word) != std::string::npos;
+  if (!within_one_text(word)) return holds_text(joined(), word);
   for (const std::string_view text : texts_) {
-    if (text.find(word) != std::string_view::npos) return true;
+    if (holds_text(text, word)) return true;
   }
   return false;
 }

@@ -7,6 +7,7 @@
 // `search_snippet`. The text index lives on disk (`text_index_store`): an
 // FTS5 trigram table of each note's lower-cased texts in the notes' own file,
 // beside where each text of a note's body lies in it (`text_index_body_parts`),
+// a word's places found from its distinct trigrams' (`text_index_word_places`),
 // whose triggers list the notes written, indexed again before the next
 // search (`text_index`); a file from before the index is indexed once in the
 // background, while `text_index_merging` keeps the index's segments merged.

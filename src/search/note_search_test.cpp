@@ -257,6 +257,37 @@ TEST_P(NoteSearch, UnreadableRowsFailTheSearch) {
   EXPECT_EQ(ids("is:unfiled"), std::vector<std::string>{"a"});
 }
 
+TEST_P(NoteSearch, TheBoundOnWordsNeverCutsAWordNorDropsAFilter) {
+  const std::string thousand(1000, 'q'), more(1001, 'q'), long_word(60000, 'x');
+  // A hundred words none of which holds another.
+  std::string hundred;
+  for (int i = 100; i < 200; ++i) hundred += " w" + std::to_string(i);
+  add({.id = "thousand", .title = "Thousand", .blocks = {thousand}});
+  add({.id = "more", .title = "More", .blocks = {more + " tail"}});
+  add({.id = "tagged", .title = "Tagged", .blocks = {hundred}, .tags = {"x"}});
+  add({.id = "untagged", .title = "Untagged", .blocks = {hundred}});
+  add({.id = "long", .title = "Long", .blocks = {"a" + long_word}});
+  struct Case {
+    std::string line;
+    std::vector<std::string> found;
+    double first_score;
+  };
+  for (const Case& c : std::vector<Case>{
+           {more, {"more"}, 2},
+           {"qqq -" + more, {"thousand"}, 10},
+           {hundred + " tag:x", {"tagged"}, 200},
+           {"tag:x" + hundred, {"tagged"}, 200},
+           {long_word, {"long"}, 2},
+           {long_word + "x", {}, 0},
+       }) {
+    const auto found = hits(c.line);
+    std::vector<std::string> found_ids;
+    for (const SearchHit& h : found) found_ids.push_back(h.id);
+    EXPECT_EQ(found_ids, c.found) << c.line.substr(0, 40) << " (" << c.line.size() << " bytes)";
+    if (!found.empty()) EXPECT_EQ(found[0].score, c.first_score) << c.line.substr(0, 40);
+  }
+}
+
 TEST_P(NoteSearch, TextEndsAtNulForThePreselection) {
   add({.id = "a", .title = "A", .blocks = {std::string("before\0after", 12)}});
   EXPECT_EQ(ids("before"), std::vector<std::string>{"a"});

@@ -5,6 +5,7 @@
 #include "database/folder_paths.h"
 #include "text/lower_case.h"
 #include "search/property_text.h"
+#include "search/text_find.h"
 
 namespace search {
 namespace {
@@ -20,7 +21,7 @@ bool passes_property_filter(const json::Value& properties, const PropertyFilter&
     if (text::lower_case(key) != filter.name) continue;
     if (!filter.value) return true;
     const auto value_text = property_value_text(value);
-    return value_text && text::lower_case(*value_text).find(*filter.value) != std::string::npos;
+    return value_text && holds_text(text::lower_case(*value_text), *filter.value);
   }
   return false;
 }
@@ -50,9 +51,9 @@ std::string combined_text(const LoweredNote& note) {
 // within one of its lines' texts, so the body need not be copied to find it.
 bool combined_text_holds(const LoweredNote& note, std::string_view word) {
   if (word.empty() || word.find('\n') != std::string_view::npos) {
-    return combined_text(note).find(word) != std::string::npos;
+    return holds_text(combined_text(note), word);
   }
-  const auto holds = [&](std::string_view text) { return text.find(word) != std::string_view::npos; };
+  const auto holds = [&](std::string_view text) { return holds_text(text, word); };
   return holds(note.title) || holds(joined_tags(note)) || holds(note.property_text) || note.body.contains(word);
 }
 

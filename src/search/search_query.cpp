@@ -9,15 +9,13 @@ namespace {
 
 // Splits at white space outside double quotes. A quote only flips the quoting
 // state and is dropped, so it never ends a token by itself; an unclosed quote
-// runs to the end of the line. Takes the first kMaxSearchTerms tokens, each
-// cut after kMaxSearchTermChars characters.
+// runs to the end of the line.
 std::vector<std::string> tokenize(std::string_view line) {
   std::vector<std::string> tokens;
   std::string current;
-  std::size_t chars = 0;  // of `current`
   bool quoted = false;
   std::size_t i = 0;
-  while (i < line.size() && tokens.size() < kMaxSearchTerms) {
+  while (i < line.size()) {
     const std::size_t at = i;
     const char32_t c = text::next_scalar(line, i);
     if (c == U'"') {
@@ -25,13 +23,11 @@ std::vector<std::string> tokenize(std::string_view line) {
     } else if (!quoted && text::is_white_space(c)) {
       if (!current.empty()) tokens.push_back(std::move(current));
       current.clear();
-      chars = 0;
-    } else if (chars < kMaxSearchTermChars) {
+    } else {
       current.append(line.substr(at, i - at));
-      ++chars;
     }
   }
-  if (!current.empty() && tokens.size() < kMaxSearchTerms) tokens.push_back(std::move(current));
+  if (!current.empty()) tokens.push_back(std::move(current));
   return tokens;
 }
 
@@ -85,7 +81,7 @@ void classify(std::string_view token, SearchQuery& query) {
     }
     if (filter.name.empty()) return;
     query.properties.push_back(std::move(filter));
-  } else {
+  } else if (query.words.size() + query.excluded_words.size() < kMaxSearchWords) {
     (negated ? query.excluded_words : query.words).push_back(lowered);
   }
 }

@@ -37,14 +37,14 @@ struct SearchQuery {
   bool operator==(const SearchQuery&) const = default;
 };
 
-// A line is read up to its first 100 terms (words, phrases and filters),
-// each up to its first 1,000 characters: a pasted paragraph is searched for
-// its start, and no term makes a statement larger than the store takes.
-inline constexpr std::size_t kMaxSearchTerms = 100;
-inline constexpr std::size_t kMaxSearchTermChars = 1000;
+// A line is searched for its first 100 words and phrases, to find or to
+// exclude; those beyond are ignored. Filters count for nothing here and are
+// always kept, and a word is never cut (the search's work for a long word
+// is bounded where it is done).
+inline constexpr std::size_t kMaxSearchWords = 100;
 
 // Never fails: what it does not understand is ignored or taken as a word;
-// terms beyond the bounds above are ignored.
+// words beyond the bound above are ignored.
 SearchQuery parse_search_query(std::string_view line);
 
 }  // namespace search

@@ -92,17 +92,28 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"\"prop: Stage = In Prog \"", with([](SearchQuery& q) {
                     q.properties = {{"stage", "in prog"}};
                   })},
-        // A pasted paragraph: the first 100 terms count, filters among them
-        // too; the rest is ignored. A term is cut after 1,000 characters.
+        // A pasted paragraph: the first 100 words and phrases count, to
+        // find or to exclude, the rest are ignored; filters count for
+        // nothing and are always kept; no word is cut.
         ParseCase{numbered_line(1000), words(numbered_words(100))},
-        ParseCase{numbered_line(99) + " tag:x -y", with([](SearchQuery& q) {
+        ParseCase{numbered_line(99) + " tag:x -y -z", with([](SearchQuery& q) {
                     q.words = numbered_words(99);
+                    q.excluded_words = {"y"};
                     q.tags = {"x"};
                   })},
-        ParseCase{numbered_line(100) + " tag:x", words(numbered_words(100))},
-        ParseCase{times("a", 1500) + " B", words({times("a", 1000), "b"})},
-        ParseCase{times("É", 1001), words({times("é", 1000)})},
-        ParseCase{"\"" + times("a b", 600) + "\" c", words({times("a b", 333) + "a", "c"})}));
+        ParseCase{numbered_line(100) + " tag:x is:fav", with([](SearchQuery& q) {
+                    q.words = numbered_words(100);
+                    q.tags = {"x"};
+                    q.favourites_only = true;
+                  })},
+        ParseCase{"tag:x " + numbered_line(100), with([](SearchQuery& q) {
+                    q.words = numbered_words(100);
+                    q.tags = {"x"};
+                  })},
+        ParseCase{times("a", 1500) + " B", words({times("a", 1500), "b"})},
+        ParseCase{times("É", 1001), words({times("é", 1001)})},
+        ParseCase{"-" + times("q", 1001), words({}, {times("q", 1001)})},
+        ParseCase{"\"" + times("a b", 600) + "\" c", words({times("a b", 600), "c"})}));
 
 TEST(SearchQueryEmpty, AnyPartMakesItNonEmpty) {
   EXPECT_TRUE(SearchQuery{}.empty());

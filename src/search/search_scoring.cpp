@@ -4,6 +4,7 @@
 
 #include "text/lower_case.h"
 #include "search/property_text.h"
+#include "search/text_find.h"
 
 namespace search {
 namespace {
@@ -16,7 +17,7 @@ constexpr double kTagContains = 7;
 constexpr double kPropertyContains = 5;
 constexpr double kPerBodyOccurrence = 2;
 
-bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view word) { return holds_text(text, word); }
 
 double title_score(std::string_view title, std::string_view word) {
   if (title == word) return kTitleEquals;

@@ -16,7 +16,7 @@ namespace search {
 namespace {
 
 // Up to this many listed notes are indexed before a search, in its call.
-constexpr std::size_t kNotesIndexedInCall = 256;
+constexpr std::size_t kNotesIndexedInCall = 32;
 // The background's transactions, of notes and of merge steps alike: as
 // much work as fits in about 25 ms of the write lock, ended at the next note
 // or merge step once a write of the program's own has waited 8 ms for the
@@ -90,39 +90,39 @@ TextIndex::~TextIndex() {
   indexing_->thread.join();
 }
 
-bool TextIndex::refresh(db::Connection& conn) {
-  if (!sqlite3_get_autocommit(conn.handle())) return false;
+TextIndex::State TextIndex::bring_up(db::Connection& conn) {
+  if (!sqlite3_get_autocommit(conn.handle())) return State::Unusable;
   if (!tables_ready_) {
-    if (!db::ensure_text_index_tables(conn) || !register_text_index_lookups(conn)) return false;
+    if (!db::ensure_text_index_tables(conn) || !register_text_index_lookups(conn)) return State::Unusable;
     tables_ready_ = true;
   }
   take_indexing();
   const auto pending = pending_notes(conn);
-  if (!pending) return false;
+  if (!pending) return State::Unusable;
   const char* file = sqlite3_db_filename(conn.handle(), "main");
   // Many deleted notes (an emptied trash) are taken out in the background
   // too, but the index answers meanwhile: only stored notes keep it waiting.
   if ((pending->stored > kNotesIndexedInCall || pending->deleted > kNotesIndexedInCall) && file && *file) {
     start_indexing(file);
     merging_checked_ = true;  // the background indexing turns it on again
-    if (pending->stored > kNotesIndexedInCall) return false;
+    if (pending->stored > kNotesIndexedInCall) return indexing_ ? State::Behind : State::Unusable;
   }
   // A background indexing that was stopped near its end (the program closed
   // or killed) left the table's own merging off.
   if (!merging_checked_) {
     const auto held = index_merging_held(conn);
-    if (!held || (*held && !release_index_merging(conn))) return false;
+    if (!held || (*held && !release_index_merging(conn))) return State::Unusable;
     merging_checked_ = true;
   }
-  if (pending->stored + pending->deleted == 0) return true;
+  if (pending->stored + pending->deleted == 0) return State::Current;
   // A note that cannot be read stays listed: searches go the plain way,
   // which then answers what it answers, until it is written again. The
   // deleted notes a background indexing works through are left to it.
   const PendingScope scope = indexing_ ? PendingScope::StoredOnly : PendingScope::Every;
   for (;;) {
     const auto indexed = index_pending_notes(conn, kNotesIndexedInCall, scope);
-    if (!indexed) return false;
-    if (*indexed == 0) return true;
+    if (!indexed) return State::Unusable;
+    if (*indexed == 0) return State::Current;
   }
 }
 
@@ -141,7 +141,7 @@ void TextIndex::start_indexing(const std::string& path) {
         // The index is derived from the notes: a commit of it lost to a power
         // cut is indexed again (the list goes back with it).
         if (conn.execute_batch("PRAGMA synchronous = NORMAL")) {
-          db::LogCopier copier(raw, path);
+          db::LogCopier copier(raw, path, run->stop);
           index_in_background(conn, copier, run->stop);
         }
       }

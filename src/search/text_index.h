@@ -31,7 +31,13 @@ class TextIndex {
   // On the caller's locked connection, outside any transaction: makes the
   // tables when missing, indexes the notes listed since, or starts the
   // background indexing of a long list. True when every note is indexed.
-  bool refresh(db::Connection& conn);
+  bool refresh(db::Connection& conn) { return bring_up(conn) == State::Current; }
+
+  // What `bring_up` leaves: every note indexed; the list long and worked
+  // through in the background (the index holds every other note, and a
+  // search may read the listed ones itself); or not usable now.
+  enum class State { Current, Behind, Unusable };
+  State bring_up(db::Connection& conn);
 
   // For tests and benchmarks: waits until a background indexing under way
   // has ended.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "search/text_index_word_places.h"
 #include "text/utf8.h"
 
 namespace search {
@@ -111,10 +112,10 @@ class ChangedCursor {
   std::size_t at_ = 0;
 };
 
-// What `answer_body_holds` keeps through one match: the layout it was given
-// and the storage its rows reuse.
+// What `answer_body_holds` keeps through one match: the words of the layout
+// it was given, ready for walks, and the storage its rows reuse.
 struct BodyHoldsState {
-  std::vector<std::size_t> layout;
+  std::vector<WordWalker> words;
   DecodedParts parts;
   std::vector<char> picked;  // per part
 };
@@ -123,15 +124,9 @@ BodyHoldsState* state_of(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_
   if (auto* kept = static_cast<BodyHoldsState*>(api->xGetAuxdata(fts, 0))) return kept;
   auto state = std::make_unique<BodyHoldsState>();
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(layout));
-  std::string_view rest = text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(layout))) : "";
-  while (!rest.empty()) {
-    const std::size_t comma = rest.find(',');
-    const std::string_view number = rest.substr(0, comma);
-    std::size_t value = 0;
-    std::from_chars(number.data(), number.data() + number.size(), value);
-    state->layout.push_back(value);
-    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-  }
+  const std::string_view encoded =
+      text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(layout))) : "";
+  for (const WordLayout& word : decode_layouts(encoded)) state->words.emplace_back(word);
   BodyHoldsState* kept = state.get();
   if (api->xSetAuxdata(fts, state.release(), [](void* p) { delete static_cast<BodyHoldsState*>(p); }) != SQLITE_OK) {
     return nullptr;  // xSetAuxdata freed it
@@ -141,20 +136,17 @@ BodyHoldsState* state_of(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_
 
 constexpr int kBodyColumn = 1;
 
-// Calls `place` with each character offset at which `phrase` occurs in the
-// body column, in order, until it answers true; SQLite's code of a failed
-// walk, else SQLITE_OK.
+// Calls `place` with each character offset at which `word` occurs in the
+// body column, in order, until it answers true. Ended or Stopped; TooLong
+// when the row holds more places than a walk reads; Failed with SQLite's code
+// in `*rc`.
 template <typename Place>
-int each_body_place(const Fts5ExtensionApi* api, Fts5Context* fts, std::size_t phrase, Place place) {
-  Fts5PhraseIter places;
-  int column = 0, offset = 0;
-  if (const int rc = api->xPhraseFirst(fts, static_cast<int>(phrase), &places, &column, &offset); rc != SQLITE_OK) {
-    return rc;
-  }
-  for (; column >= 0 && column <= kBodyColumn; api->xPhraseNext(fts, &places, &column, &offset)) {
-    if (column == kBodyColumn && place(static_cast<std::size_t>(offset))) break;
-  }
-  return SQLITE_OK;
+WordWalker::Walked each_body_place(const Fts5ExtensionApi* api, Fts5Context* fts, WordWalker& word, int* rc,
+                                   Place place) {
+  return word.walk(api, fts, true, rc, [&](int column, int offset) {
+    if (column < kBodyColumn) return false;
+    return column > kBodyColumn || place(static_cast<std::size_t>(offset));
+  });
 }
 
 }  // namespace
@@ -252,19 +244,31 @@ void answer_body_holds(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_co
   }
   const DecodedParts& parts = state->parts;
   state->picked.assign(parts.parts.size(), 0);
-  const std::size_t phrases =
-      std::min(state->layout.size(), static_cast<std::size_t>(std::max(api->xPhraseCount(fts), 0)));
-  // Each place a required phrase has in the body: in a block, it
-  // picks the block when no character there changed other than by folding.
+  // A walk that fails answers the failure; one that would read too many
+  // places tells nothing, and the note stays a candidate.
+  const auto settled = [&](WordWalker::Walked walked, int rc) {
+    if (walked == WordWalker::Walked::Failed) {
+      sqlite3_result_error_code(context, rc);
+      return true;
+    }
+    if (walked == WordWalker::Walked::TooLong) {
+      sqlite3_result_int(context, 0);
+      return true;
+    }
+    return false;
+  };
+  // Each place a required word has in the body: in a block, it picks the
+  // block when no character there changed other than by folding.
   bool any_picked = false;
   std::size_t last_picked = 0;
   bool malformed = false;
-  for (std::size_t phrase = 0; phrase < phrases; ++phrase) {
-    const std::size_t length = state->layout[phrase];
-    if (length == 0) continue;
+  for (WordWalker& word : state->words) {
+    if (word.layout().kind == WordLayout::Kind::Excluded) continue;
+    const std::size_t length = word.layout().chars;
     PartCursor cursor(parts.parts);
     ChangedCursor changed(parts.changed);
-    const int rc = each_body_place(api, fts, phrase, [&](std::size_t at) {
+    int rc = SQLITE_OK;
+    const auto walked = each_body_place(api, fts, word, &rc, [&](std::size_t at) {
       if (cursor.past_the_last(at)) return true;
       const auto part = cursor.part_at(at);
       if (!part || *part == 0 || state->picked[*part] || changed.within(at, at + length)) return false;
@@ -273,10 +277,7 @@ void answer_body_holds(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_co
       last_picked = std::max(last_picked, *part);
       return false;
     });
-    if (rc != SQLITE_OK) {
-      sqlite3_result_error_code(context, rc);
-      return;
-    }
+    if (settled(walked, rc)) return;
     malformed = malformed || changed.malformed;
   }
   // Runs that could not be read tell nothing: the note stays a candidate.
@@ -287,11 +288,12 @@ void answer_body_holds(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_co
   // The places of an excluded phrase count in the picked blocks, else in the
   // content alone: a walk ends past the last of those.
   const std::size_t last_counted = any_picked ? last_picked : 0;
-  for (std::size_t phrase = 0; phrase < phrases; ++phrase) {
-    if (state->layout[phrase] != 0) continue;
+  for (WordWalker& word : state->words) {
+    if (word.layout().kind != WordLayout::Kind::Excluded) continue;
     bool held = false;
     PartCursor cursor(parts.parts);
-    const int rc = each_body_place(api, fts, phrase, [&](std::size_t at) {
+    int rc = SQLITE_OK;
+    const auto walked = each_body_place(api, fts, word, &rc, [&](std::size_t at) {
       if (cursor.past_the_last(at)) return true;
       const auto part = cursor.part_at(at);
       if (!part) return false;
@@ -299,10 +301,7 @@ void answer_body_holds(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_co
       held = any_picked ? *part > 0 && state->picked[*part] : *part == 0;
       return held;
     });
-    if (rc != SQLITE_OK) {
-      sqlite3_result_error_code(context, rc);
-      return;
-    }
+    if (settled(walked, rc)) return;
     if (held) {
       sqlite3_result_int(context, 1);
       return;

@@ -49,11 +49,11 @@ class BodyPartsWriter {
 
 // Answers `search_text_body_holds(search_text, layout, parts)` for a row of a
 // match: 1 when a place of an excluded phrase lies in one of the blocks that
-// a required phrase's place picks, or, when no block is picked, in the
-// content; else 0 (also when `parts` is null). `layout` gives every phrase
-// of the match in order: the length in characters of the word it finds for
-// a required phrase, 0 for an excluded one; the phrases after those it names
-// are not read.
+// a place of a required word picks, or, when no block is picked, in the
+// content; else 0 (also when `parts` is null, and when the row holds more
+// places than a walk reads). `layout` names the match's words as
+// `encode_layouts` writes them (text_index_word_places.h): the required
+// words with their lengths in characters, and the phrases to exclude.
 void answer_body_holds(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int arguments,
                        sqlite3_value** values);
 

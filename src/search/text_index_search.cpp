@@ -12,12 +12,15 @@
 #include "base/try.h"
 #include "database/core/json_columns.h"
 #include "database/note_records.h"
+#include "search/filter_walk.h"
 #include "search/like_patterns.h"
+#include "search/text_find.h"
 #include "search/note_search.h"
 #include "search/property_text.h"
 #include "search/search_ranking.h"
 #include "search/search_scoring.h"
 #include "search/text_index_store.h"
+#include "search/text_index_word_places.h"
 #include "text/lower_case.h"
 #include "text/utf8.h"
 
@@ -91,9 +94,12 @@ constexpr std::int64_t kNotesSampledForExcluded = 2000;
 // choice from costing a pass over a word most notes hold.
 db::StorageResult<bool> held_by_half_the_notes(db::Connection& conn,
                                                const std::vector<std::vector<std::string>>& excluded) {
-  std::vector<std::string> any;
-  for (const std::vector<std::string>& phrases : excluded) any.insert(any.end(), phrases.begin(), phrases.end());
-  const std::string expression = match_expression(std::vector<std::vector<std::string>>{std::move(any)}, {});
+  WordLookup any;
+  any.kind = WordLookup::Kind::AnyOf;
+  for (const std::vector<std::string>& phrases : excluded) {
+    any.phrases.insert(any.phrases.end(), phrases.begin(), phrases.end());
+  }
+  const std::string expression = match_expression(std::span(&any, 1), {});
   std::int64_t sampled = 0, last_rowid = 0;
   OV_CHECK(conn.each_row(
       "SELECT count(*), coalesce(max(rowid), 0) FROM (SELECT rowid FROM search_text_notes ORDER BY rowid LIMIT ?1)",
@@ -114,77 +120,99 @@ db::StorageResult<bool> held_by_half_the_notes(db::Connection& conn,
 // nothing there) and every word was looked up. A note whose head holds a
 // word to exclude is never named: that word is in its texts; nor is one
 // whose body, as the search forms it, holds such a word by the index's
-// places. None when the index can look up none of the words.
-db::StorageResult<std::optional<std::vector<Candidate>>> match_candidates(db::Connection& conn,
-                                                                          const SearchQuery& query,
-                                                                          const std::vector<std::size_t>& indexable) {
-  using Matched = std::optional<std::vector<Candidate>>;
-  // Each word looked up: its place in the query's words and its phrases,
-  // which follow one another in the counts.
-  std::vector<std::size_t> looked_up;
-  std::vector<std::vector<std::string>> required;
+// places; nor one where the index finds no place of a word. None when the
+// index can look up none of the words.
+// The query's words the index looks up, each with its lookup, whose phrases
+// follow one another in the match.
+struct Lookups {
+  std::vector<std::size_t> looked_up;  // places in the query's words
+  std::vector<WordLookup> required;
+  bool none_holds = false;  // a word no note holds
+};
+
+// None when the index looks up none of the words.
+db::StorageResult<std::optional<Lookups>> look_up_words(db::Connection& conn, const SearchQuery& query,
+                                                        const std::vector<std::size_t>& indexable) {
+  Lookups lookups;
   for (const std::size_t i : indexable) {
-    OV_TRY(auto phrases, index_phrases(conn, query.words[i]));
-    if (!phrases) continue;
-    if (phrases->empty()) return Matched(std::vector<Candidate>{});  // no note holds the word
-    looked_up.push_back(i);
-    required.push_back(std::move(*phrases));
+    OV_TRY(auto lookup, index_lookup(conn, query.words[i]));
+    if (!lookup) continue;
+    if (lookup->phrases.empty()) lookups.none_holds = true;
+    lookups.looked_up.push_back(i);
+    lookups.required.push_back(std::move(*lookup));
   }
-  if (required.empty()) return Matched();
+  if (lookups.required.empty()) return std::optional<Lookups>();
+  return std::optional<Lookups>(std::move(lookups));
+}
+
+// How many notes the index names for the words, counted up to `most`.
+db::StorageResult<std::int64_t> matched_up_to(db::Connection& conn, const Lookups& lookups, std::int64_t most) {
+  const std::string expression = match_expression(lookups.required, {});
+  return conn.query_one("SELECT count(*) FROM (SELECT 1 FROM search_text WHERE search_text MATCH ?1 LIMIT ?2)",
+                        {std::string_view(expression), most}, [](const db::Row& row) { return row.int64(0); });
+}
+
+db::StorageResult<std::vector<Candidate>> match_candidates(db::Connection& conn, const SearchQuery& query,
+                                                           const Lookups& lookups) {
+  const std::vector<std::size_t>& looked_up = lookups.looked_up;
+  const std::vector<WordLookup>& required = lookups.required;
   std::vector<std::vector<std::string>> excluded;
-  std::size_t excluded_phrases = 0;
+  std::size_t excluded_count = 0;
   for (const std::string& word : query.excluded_words) {
-    if (!index_can_look_up(word)) continue;
-    OV_TRY(auto phrases, index_phrases(conn, word));
+    OV_TRY(auto phrases, excluded_phrases(conn, word));
     if (!phrases) continue;
-    excluded_phrases += phrases->size();
+    excluded_count += phrases->size();
     excluded.push_back(std::move(*phrases));
   }
   const bool every_word_indexed = looked_up.size() == query.words.size();
-  // With every word looked up, the places of the words and of the excluded
-  // ones tell, for a note whose body parts the index keeps, which blocks the
-  // LIKE statement picks and whether one of them (or the content, when none
-  // is picked) holds an excluded word: such a note is no candidate, and
-  // neither its record nor its blocks are read. Asked when many notes hold
-  // an excluded word.
-  bool body_tested = every_word_indexed && excluded_phrases > 0;
+  const bool every_word_whole = std::ranges::all_of(required, &WordLookup::whole);
+  // With every word looked up whole, the places of the words and of the
+  // excluded ones tell, for a note whose body parts the index keeps, which
+  // blocks the LIKE statement picks and whether one of them (or the content,
+  // when none is picked) holds an excluded word: such a note is no
+  // candidate, and neither its record nor its blocks are read. Asked when
+  // many notes hold an excluded word.
+  bool body_tested = every_word_indexed && every_word_whole && excluded_count > 0;
   if (body_tested) {
     OV_TRY(body_tested, held_by_half_the_notes(conn, excluded));
   }
   const std::string expression = match_expression(required, excluded, body_tested);
-  std::string layout;  // per phrase: its word's length in characters, 0 when excluded
-  for (std::size_t k = 0; k < required.size(); ++k) {
-    const std::string length = std::to_string(text::count_scalars(query.words[looked_up[k]]));
-    for (std::size_t p = 0; p < required[k].size(); ++p) layout += length + ",";
+  // The words as the functions on the rows are told them: the required ones,
+  // then the excluded phrases that follow them in the match.
+  std::vector<WordLayout> words;
+  int phrase = 0;
+  for (const WordLookup& lookup : required) {
+    words.push_back(layout_of(lookup, phrase));
+    phrase += static_cast<int>(lookup.phrases.size());
   }
-  for (std::size_t p = 0; p < excluded_phrases; ++p) layout += "0,";
+  const std::string counted = encode_layouts(words);
+  for (std::size_t p = 0; p < excluded_count; ++p)
+    words.push_back(WordLayout{WordLayout::Kind::Excluded, 0, {phrase++}});
+  const std::string layout = encode_layouts(words);
   std::vector<Candidate> candidates;
-  std::vector<int> counts;  // per phrase: in the head, in the body
+  std::vector<int> counts;  // per word: in the head, in the body
   std::vector<std::optional<int>> occurrences(query.words.size());
-  db::Params params{std::string_view(expression), std::int64_t{MAX_SCORED_BODY_OCCURRENCES}};
+  db::Params params{std::string_view(expression), std::int64_t{MAX_SCORED_BODY_OCCURRENCES}, std::string_view(counted)};
   if (body_tested) params.emplace_back(std::string_view(layout));
   OV_CHECK(conn.each_row(
       // The body's test is a condition of the statement, so that the counts
       // are made only for the rows it keeps.
-      body_tested ? "SELECT search_text.rowid, search_text_counts(search_text, ?2) "
+      body_tested ? "SELECT search_text.rowid, search_text_counts(search_text, ?2, ?3) "
                     "FROM search_text CROSS JOIN search_text_notes n ON n.rowid = search_text.rowid "
-                    "WHERE search_text MATCH ?1 AND search_text_body_holds(search_text, ?3, n.body_parts) = 0"
-                  : "SELECT rowid, search_text_counts(search_text, ?2) FROM search_text WHERE search_text MATCH ?1",
+                    "WHERE search_text MATCH ?1 AND search_text_body_holds(search_text, ?4, n.body_parts) = 0"
+                  : "SELECT rowid, search_text_counts(search_text, ?2, ?3) FROM search_text WHERE search_text MATCH ?1",
       params, [&](const db::Row& row) -> db::StorageResult<void> {
         Candidate c;
         OV_TRY(c.index_rowid, row.int64(0));
         OV_TRY(const std::string_view text, row.text_view(1));
         parse_counts(text, counts);
         std::ranges::fill(occurrences, std::nullopt);
-        std::size_t phrase = 0;
         for (std::size_t k = 0; k < required.size(); ++k) {
-          // The places of a word of two letters are those of the trigrams
-          // that begin with it (its occurrences are at most as many).
-          int head = 0, body = 0;
-          for (std::size_t p = 0; p < required[k].size() && 2 * phrase + 1 < counts.size(); ++p, ++phrase) {
-            head += counts[2 * phrase];
-            body += counts[2 * phrase + 1];
-          }
+          const int head = 2 * k + 1 < counts.size() ? counts[2 * k] : 0;
+          const int body = 2 * k + 1 < counts.size() ? counts[2 * k + 1] : 0;
+          // A row holding every trigram of a word but never in its order
+          // does not hold the word.
+          if (head == 0 && body == 0) return {};
           c.head_holds_one = c.head_holds_one || head > 0;
           occurrences[looked_up[k]] = body;
         }
@@ -195,14 +223,23 @@ db::StorageResult<std::optional<std::vector<Candidate>>> match_candidates(db::Co
         candidates.push_back(c);
         return {};
       }));
-  return Matched(std::move(candidates));
+  return candidates;
 }
 
 // The candidates' records, read as the search gets to them.
 class CandidateRecords {
  public:
-  CandidateRecords(const SearchQuery& query, const FolderPaths& folder_paths)
-      : query_(query), folder_paths_(folder_paths) {}
+  // With `some_listed`, a candidate listed to be indexed again is dropped:
+  // the index holds it as it was, and the search reads it itself.
+  CandidateRecords(const SearchQuery& query, const FolderPaths& folder_paths, bool some_listed)
+      : query_(query),
+        folder_paths_(folder_paths),
+        sql_(std::string("SELECT d.rowid, d.updated_at, d.is_favorite, d.is_daily, d.folder_id, d.title, d.tags, "
+                         "d.properties, d.id "
+                         "FROM search_text_notes n JOIN documents d ON d.rowid = n.note_rowid AND d.id = n.document_id "
+                         "WHERE n.rowid = ?1 AND d.deleted_at IS NULL") +
+             (some_listed ? " AND NOT EXISTS (SELECT 1 FROM search_text_pending p WHERE p.document_id = n.document_id)"
+                          : "")) {}
 
   // Reads the record of `c` unless it was read; drops a trashed note and
   // one that fails the filters.
@@ -210,26 +247,21 @@ class CandidateRecords {
     if (c.read) return {};
     const bool with_texts = c.head_holds_one;
     OV_TRY(auto record,
-           conn.query_optional(
-               "SELECT d.rowid, d.updated_at, d.is_favorite, d.is_daily, d.folder_id, d.title, d.tags, d.properties, "
-               "d.id "
-               "FROM search_text_notes n JOIN documents d ON d.rowid = n.note_rowid AND d.id = n.document_id "
-               "WHERE n.rowid = ?1 AND d.deleted_at IS NULL",
-               {c.index_rowid}, [&](const db::Row& row) -> db::StorageResult<CandidateRecord> {
-                 CandidateRecord r;
-                 OV_TRY(r.rowid, row.int64(0));
-                 OV_TRY(r.updated_at, row.text(1));
-                 OV_TRY(r.is_favorite, row.flag(2));
-                 OV_TRY(r.is_daily, row.flag(3));
-                 OV_TRY(r.folder_id, row.optional_text(4));
-                 OV_TRY(r.id, row.text(8));
-                 if (with_texts) {
-                   OV_TRY(r.title, row.text(5));
-                   OV_TRY(r.tags, row.text(6));
-                   OV_TRY(r.properties, row.optional_text(7));
-                 }
-                 return r;
-               }));
+           conn.query_optional(sql_, {c.index_rowid}, [&](const db::Row& row) -> db::StorageResult<CandidateRecord> {
+             CandidateRecord r;
+             OV_TRY(r.rowid, row.int64(0));
+             OV_TRY(r.updated_at, row.text(1));
+             OV_TRY(r.is_favorite, row.flag(2));
+             OV_TRY(r.is_daily, row.flag(3));
+             OV_TRY(r.folder_id, row.optional_text(4));
+             OV_TRY(r.id, row.text(8));
+             if (with_texts) {
+               OV_TRY(r.title, row.text(5));
+               OV_TRY(r.tags, row.text(6));
+               OV_TRY(r.properties, row.optional_text(7));
+             }
+             return r;
+           }));
     c.read = true;
     const NoteFlags flags{record && record->is_favorite, record && record->is_daily,
                           record && record->folder_id ? &*record->folder_id : nullptr};
@@ -247,6 +279,7 @@ class CandidateRecords {
  private:
   const SearchQuery& query_;
   const FolderPaths& folder_paths_;
+  std::string sql_;
   std::deque<CandidateRecord> records_;  // stays in place: rank keys view its texts
 };
 
@@ -272,11 +305,10 @@ db::StorageResult<db::Document> read_note(db::Connection& conn, std::int64_t row
 // by the store's LIKE, in rowid order, joined by line feeds; else its content.
 class BodyReader {
  public:
-  explicit BodyReader(const SearchQuery& query)
-      : sql_(blocks_holding_words_statement("document_id = ?1", query.words.size(), 2) + " ORDER BY rowid") {
+  explicit BodyReader(const SearchQuery& query) : blocks_("document_id = ?1", query.words, 2) {
+    sql_ = blocks_.statement() + " ORDER BY rowid";
     params_.emplace_back(nullptr);
-    patterns_ = like_patterns_for_terms(query.words);
-    for (const std::string& p : patterns_) params_.emplace_back(std::string_view(p));
+    for (const std::string& p : blocks_.patterns()) params_.emplace_back(std::string_view(p));
   }
   // The blocks joined; none when no block holds a word (the body is then
   // the note's content).
@@ -286,6 +318,7 @@ class BodyReader {
     bool any = false;
     OV_CHECK(conn.each_row(sql_, params_, [&](const db::Row& row) -> db::StorageResult<void> {
       OV_TRY(const std::string_view content, row.text_view(1));
+      if (!blocks_.picks(content)) return {};
       if (any) body.push_back('\n');
       body += content;
       any = true;
@@ -295,13 +328,13 @@ class BodyReader {
   }
 
  private:
+  BlocksHoldingWords blocks_;
   std::string sql_;
-  std::vector<std::string> patterns_;
   db::Params params_;
 };
 
 bool holds_any(std::string_view text, const std::vector<std::string>& words) {
-  return std::ranges::any_of(words, [&](const std::string& word) { return text.find(word) != std::string_view::npos; });
+  return std::ranges::any_of(words, [&](const std::string& word) { return holds_text(text, word); });
 }
 
 char ascii_folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -320,15 +353,97 @@ bool holds_any_ascii_word(std::string_view text, const std::vector<std::string>&
   });
 }
 
+// A note read and scored costs about as much as this many rows of the
+// index's match with their counts.
+constexpr std::size_t kMatchedRowsPerNoteRead = 10;
+// With more notes than this listed to be indexed again, the search goes the
+// plain way until the background has worked the list down.
+constexpr std::size_t kMostListedNotesRead = 4096;
+
+// Notes read and scored whole, as the plain search scores them (their
+// blocks picked by the same statement): those that pass, in the order of
+// `rowids`.
+struct ScoredRead {
+  db::Document note;
+  std::string body;
+  double score = 0;
+  std::int64_t rowid = 0;
+};
+db::StorageResult<std::vector<ScoredRead>> read_and_score(db::Connection& conn, const SearchQuery& query,
+                                                          const FolderPaths& folder_paths, BodyReader& reader,
+                                                          const std::vector<std::int64_t>& rowids) {
+  std::vector<ScoredRead> read;
+  for (const std::int64_t rowid : rowids) {
+    OV_TRY(db::Document note, read_note(conn, rowid));
+    if (!matches_search_filters(note, query, folder_paths)) continue;
+    OV_TRY(std::optional<std::string> blocks, reader.matching_blocks(conn, note.id));
+    std::string body = blocks ? std::move(*blocks) : note.content;
+    const auto score = score_search_candidate(query, note.title, note.tags, note.properties, body);
+    if (score) read.push_back(ScoredRead{std::move(note), std::move(body), *score, rowid});
+  }
+  return read;
+}
+
+// The search over the notes that passed the filters alone, in the order of
+// the plain search's note list.
+db::StorageResult<std::vector<SearchHit>> search_passing_notes(db::Connection& conn, const SearchQuery& query,
+                                                               const FolderPaths& folder_paths,
+                                                               const std::vector<PassingNote>& passing) {
+  std::vector<std::int64_t> rowids;
+  rowids.reserve(passing.size());
+  for (const PassingNote& p : passing) rowids.push_back(p.rowid);
+  std::ranges::sort(rowids);
+  BodyReader reader(query);
+  OV_TRY(const std::vector<ScoredRead> read, read_and_score(conn, query, folder_paths, reader, rowids));
+  std::vector<ScoredNote> scored;
+  scored.reserve(read.size());
+  for (std::size_t i = 0; i < read.size(); ++i) scored.push_back(ScoredNote{read[i].score, read[i].note.updated_at, i});
+  keep_best_hits(scored);
+  std::vector<SearchHit> hits;
+  hits.reserve(scored.size());
+  for (const ScoredNote& s : scored) {
+    hits.push_back(make_search_hit(read[s.note].note, s.score, read[s.note].body, query.words));
+  }
+  return hits;
+}
+
+// The live notes listed to be indexed again (the index holds them as they
+// were, or not at all), by rowid; none when more than `most` are listed.
+db::StorageResult<std::optional<std::vector<std::int64_t>>> listed_notes(db::Connection& conn, std::size_t most) {
+  using Listed = std::optional<std::vector<std::int64_t>>;
+  OV_TRY(std::vector<std::int64_t> rowids,
+         conn.query("SELECT d.rowid FROM search_text_pending p JOIN documents d ON d.id = p.document_id "
+                    "WHERE d.deleted_at IS NULL ORDER BY d.rowid LIMIT ?1",
+                    {static_cast<std::int64_t>(most + 1)}, [](const db::Row& row) { return row.int64(0); }));
+  if (rowids.size() > most) return Listed();
+  return Listed(std::move(rowids));
+}
+
 }  // namespace
 
 db::StorageResult<std::optional<std::vector<SearchHit>>> search_through_text_index(
     db::Connection& conn, const SearchQuery& query, const std::vector<std::size_t>& indexable) {
-  OV_TRY(auto matched, match_candidates(conn, query, indexable));
-  if (!matched) return std::optional<std::vector<SearchHit>>();
-  std::vector<Candidate>& candidates = *matched;
+  using Answer = std::optional<std::vector<SearchHit>>;
+  OV_TRY(const auto lookups, look_up_words(conn, query, indexable));
+  if (!lookups) return Answer();
+  if (lookups->none_holds) return Answer(std::vector<SearchHit>{});
+  OV_TRY(const auto listed, listed_notes(conn, kMostListedNotesRead));
+  if (!listed) return Answer();
   OV_TRY(const FolderPaths folder_paths, query.folder ? load_folder_paths(conn) : FolderPaths{});
-  CandidateRecords records(query, folder_paths);
+  // The work in the order of its cost: when the filters pass far fewer notes
+  // than the index names for the words, those notes are read and scored
+  // alone, and the index's match is never walked.
+  if (has_note_filters(query)) {
+    OV_TRY(std::vector<PassingNote> passing, notes_passing_filters(conn, query, folder_paths, std::nullopt));
+    const auto reads = static_cast<std::int64_t>(kMatchedRowsPerNoteRead * passing.size());
+    OV_TRY(const std::int64_t matched, matched_up_to(conn, *lookups, reads + 1));
+    if (matched > reads) {
+      OV_TRY(auto hits, search_passing_notes(conn, query, folder_paths, passing));
+      return Answer(std::move(hits));
+    }
+  }
+  OV_TRY(std::vector<Candidate> candidates, match_candidates(conn, query, *lookups));
+  CandidateRecords records(query, folder_paths, !listed->empty());
   // A note whose head holds a word needs its record's texts for its bound.
   for (Candidate& c : candidates) {
     if (!c.head_holds_one) continue;
@@ -354,10 +469,18 @@ db::StorageResult<std::optional<std::vector<SearchHit>>> search_through_text_ind
     const CandidateRecord& r = records.of(c);
     return RankKey{c.bound, r.updated_at, r.rowid};
   };
-  // The candidates best bound first, those of one bound in rank order (which
-  // needs their records), until no unchecked one could rank before the
-  // 100th hit: a bound below its score ends it without reading the records
-  // of that bound.
+  const auto add_hit = [&](const RankKey& key, const db::Document& note, std::string_view body) {
+    // One ranking after 100 hits already found is never answered: no snippet for it.
+    if (last.size() == MAX_SEARCH_HITS && !(key < last.top())) return;
+    hits.push_back(Hit{key, make_search_hit(note, key.score, body, query.words)});
+    last.push(key);
+    if (last.size() > MAX_SEARCH_HITS) last.pop();
+  };
+  // The listed notes, which the index names as they were (its candidates
+  // among them are dropped when read), are read and scored first; their
+  // keys' texts live here, as long as the hits.
+  OV_TRY(const std::vector<ScoredRead> listed_read, read_and_score(conn, query, folder_paths, reader, *listed));
+  for (const ScoredRead& r : listed_read) add_hit(RankKey{r.score, r.note.updated_at, r.rowid}, r.note, r.body);
   std::vector<std::size_t> level;
   for (std::size_t at = 0; at < order.size();) {
     const double bound = candidates[order[at]].bound;
@@ -396,12 +519,7 @@ db::StorageResult<std::optional<std::vector<SearchHit>>> search_through_text_ind
       const auto score = score_with_lowered_body(query, note.title, note.tags, note.properties, *lowered_body);
       if (!score) continue;
       // The rank key's text lives in the candidate's record, as long as the hits.
-      const RankKey key{*score, best.updated_at, best.rowid};
-      // One ranking after 100 hits already found is never answered: no snippet for it.
-      if (last.size() == MAX_SEARCH_HITS && !(key < last.top())) continue;
-      hits.push_back(Hit{key, make_search_hit(note, *score, body, query.words)});
-      last.push(key);
-      if (last.size() > MAX_SEARCH_HITS) last.pop();
+      add_hit(RankKey{*score, best.updated_at, best.rowid}, note, body);
     }
     if (done) break;
     at = end;

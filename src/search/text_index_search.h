@@ -17,6 +17,14 @@
 // holds it, and every note whose body as the search forms it holds it by
 // the places the index gives and the parts of the body it keeps
 // (text_index_body_parts.h): those are never read either.
+//
+// The work is ordered by its cost: when the query's filters pass far fewer
+// notes than the index names for its words (a walk over the filters'
+// columns, and a count of the match that stops there), only the passing
+// notes are read and scored. And while notes written since wait to be
+// indexed again (a change that wrote many, worked through in the
+// background), those notes are read and scored as the plain search does,
+// and the index answers for every other.
 #pragma once
 
 #include <cstddef>
@@ -30,10 +38,11 @@
 namespace search {
 
 // `query` has words, `indexable` names those the index can look up (not
-// none; from `indexable_words`), and the index is current on the caller's
-// locked connection, inside one read transaction with the search. None when
-// the index looks up none of them after all (a word of two letters that
-// begins too many trigrams): the plain search answers then.
+// none; from `indexable_words`), and the index's tables are ready on the
+// caller's locked connection, inside one read transaction with the search.
+// None when the index looks up none of them after all (a word of two letters
+// that begins too many trigrams), or when more notes wait to be indexed
+// again than a search reads itself: the plain search answers then.
 db::StorageResult<std::optional<std::vector<SearchHit>>> search_through_text_index(
     db::Connection& conn, const SearchQuery& query, const std::vector<std::size_t>& indexable);
 

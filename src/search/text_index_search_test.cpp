@@ -6,6 +6,7 @@
 #include "search/text_index_search.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -399,6 +400,84 @@ TEST_F(TextIndexMatchesPlainSearch, FiltersAloneAnswerAsTheWholeComputation) {
   }
 }
 
+TEST_F(TextIndexMatchesPlainSearch, WordsOfRepeatedAndOfManyKindsOfTrigrams) {
+  // A run of one character, its trigrams all one; words of more kinds of
+  // trigrams than the index looks up for a word, found and not; words to
+  // exclude of both sorts.
+  ASSERT_TRUE(f->insert_document(testing_support::note("run", "A run")));
+  ASSERT_TRUE(f->insert_block(testing_support::block("run-0", "run", std::string(20000, '='), 0)));
+  ASSERT_TRUE(f->insert_document(testing_support::note("runs", "Runs")));
+  ASSERT_TRUE(f->insert_block(testing_support::block("runs-0", "runs", "=== ==x " + std::string(40, '=') + "x", 0)));
+  ASSERT_TRUE(f->insert_block(testing_support::block("runs-1", "runs", "abababababab abcabcabcabd", 1)));
+  const std::string sentence = "the quick brown fox jumps over the lazy dog while zebras graze quietly";
+  ASSERT_TRUE(f->insert_document(testing_support::note("sentence", "Sentence")));
+  ASSERT_TRUE(f->insert_block(testing_support::block("sentence-0", "sentence", sentence + " twice " + sentence, 0)));
+  const std::string almost = "\"" + sentence.substr(0, 60) + "Q\"";  // lower-cased to q: in no note
+  more_queries = {std::string(10, '='),
+                  std::string(100, '='),
+                  std::string(1000, '='),
+                  std::string(40, '=') + "x",
+                  std::string(41, '=') + "x",
+                  "==x =x",
+                  "abababab",
+                  "abcabcabd",
+                  "bcabcabcabd",
+                  "\"" + sentence + "\"",
+                  almost,
+                  "\"" + sentence + "\" -twice",
+                  "\"" + sentence + "\" -\"" + sentence + " twice\"",
+                  "\"" + sentence.substr(4, 40) + "\" -" + std::string(30, '='),
+                  "quick -" + std::string(12, '=')};
+  expect_same_answers("words of repeated and of many kinds of trigrams", *f);
+}
+
+// SQLite's memory at its highest since the last call, above where it stood
+// then.
+class SqliteMemoryPeak {
+ public:
+  SqliteMemoryPeak() { reset(); }
+  void reset() {
+    sqlite3_int64 high = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &at_reset_, &high, 1);
+  }
+  std::int64_t growth() const {
+    sqlite3_int64 now = 0, high = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &high, 0);
+    return high - at_reset_;
+  }
+
+ private:
+  sqlite3_int64 at_reset_ = 0;
+};
+
+TEST(TextIndexRuns, ASearchForARunOfOneCharacterAnswersWithinTheSameMemoryWhateverItsLength) {
+  // A note of 1 MiB of "=": each search for a run of it finds the note with
+  // its five occurrences that score, as the plain search does, and the
+  // store's memory at its peak stays where the shortest run's stood.
+  FreshDatabase f;
+  ASSERT_TRUE(f->insert_document(testing_support::note("run", "A run")));
+  ASSERT_TRUE(f->insert_block(testing_support::block("run-0", "run", std::string(1 << 20, '='), 0)));
+  ASSERT_TRUE(f->insert_document(testing_support::note("other", "Other")));
+  ASSERT_TRUE(f->insert_block(testing_support::block("other-0", "other", "== = ==x", 0)));
+  ASSERT_TRUE(prepare_text_index(*f));
+  std::optional<std::int64_t> shortest_peak;
+  for (const std::size_t length : {10, 100, 200, 1000}) {
+    const std::string line(length, '=');
+    auto plain = f->locked([&](db::Connection& conn) { return search_notes_plain(conn, parse_search_query(line)); });
+    ASSERT_TRUE(plain) << length;
+    SqliteMemoryPeak peak;
+    auto answered = search_notes(*f, line);
+    const std::int64_t grew = peak.growth();
+    ASSERT_TRUE(answered) << length << ": " << answered.error().text();
+    ASSERT_EQ(answered->size(), 1u) << length;
+    EXPECT_EQ((*answered)[0].id, "run") << length;
+    EXPECT_EQ((*answered)[0].score, 10) << length;
+    EXPECT_EQ(*answered, *plain) << length;
+    if (!shortest_peak) shortest_peak = grew;
+    EXPECT_LE(grew, 2 * *shortest_peak + (256 << 10)) << "a run of " << length << " beside one of 10";
+  }
+}
+
 TEST(TextIndexCounts, CountEachPhrasePerColumnUpToTheMostAsked) {
   FreshDatabase f;
   db::Document note = testing_support::note("counted", "Plan plan, a plan");
@@ -422,6 +501,33 @@ TEST(TextIndexCounts, CountEachPhrasePerColumnUpToTheMostAsked) {
                   {c.phrases, c.most}),
               std::vector<std::string>{c.counts})
         << c.phrases << " up to " << c.most;
+  }
+}
+
+TEST(TextIndexCounts, CountEachWordOfALayoutFromTheLeftWithoutOverlaps) {
+  FreshDatabase f;
+  ASSERT_TRUE(f->insert_document(testing_support::note("runs", "aaaa")));
+  ASSERT_TRUE(f->insert_block(testing_support::block("runs-0", "runs", "aaaaaaaaa abab ababab", 0)));
+  ASSERT_TRUE(prepare_text_index(*f));
+  struct Case {
+    std::string_view phrases;
+    std::string_view layout;
+    std::string counts;  // head, body for each word
+  };
+  for (const Case& c : std::vector<Case>{
+           {"\"aaa\"", "S 3 0", "1,3"},
+           {"\"aaa\"", "S 4 0 0", "1,2"},
+           {"\"aaa\"", "S 9 0 0 0 0 0 0 0", "0,1"},
+           {"\"aaa\"", "S 10 0 0 0 0 0 0 0 0", "0,0"},
+           {"\"aba\" AND \"bab\"", "S 4 0 1", "0,2"},
+           {"\"aba\" AND \"bab\"", "S 6 0 1 0 1", "0,1"},
+           {"\"aba\" AND \"bab\"", "S 5 0 1 0;S 3 1", "0,1,0,2"},
+       }) {
+    EXPECT_EQ(testing_support::texts(
+                  *f, "SELECT search_text_counts(search_text, 100, ?2) FROM search_text WHERE search_text MATCH ?1",
+                  {c.phrases, c.layout}),
+              std::vector<std::string>{c.counts})
+        << c.phrases << " as " << c.layout;
   }
 }
 
@@ -457,6 +563,49 @@ TEST_F(TextIndexMatchesPlainSearch, AFileFromBeforeTheIndexIsIndexedInTheBackgro
   EXPECT_FALSE(meanwhile->empty());
   wait_for_text_index(*reopened);
   expect_same_answers("indexed in the background", *reopened);
+}
+
+TEST(TextIndexBehind, WhileManyWrittenNotesWaitTheSearchReadsThemAndStaysOnTheIndex) {
+  FreshDatabase f;
+  const auto vault =
+      testing_support::write_sample_vault(*f, {.notes = 3000, .block_text_bytes = 300, .seed = 5}).value();
+  if (!prepare_text_index(*f)) {
+    wait_for_text_index(*f);
+    ASSERT_TRUE(prepare_text_index(*f));
+  }
+  // One change that writes many notes, as a title change's link rewrite
+  // does: more than a search indexes itself, so the background takes them.
+  run_sql(*f,
+          "UPDATE blocks SET content = content || ' zzzrewritten' WHERE position = 0 AND document_id IN "
+          "(SELECT id FROM documents ORDER BY rowid LIMIT 600)");
+  const std::int64_t live = f->locked([](db::Connection& conn) {
+                               return conn.query_one("SELECT count(*) FROM documents WHERE deleted_at IS NULL", {},
+                                                     [](const db::Row& row) { return row.int64(0); });
+                             }).value();
+  for (const std::string& line :
+       {std::string("zzzrewritten"), "zzzrewritten " + vault.words[0], vault.words[3] + " -zzzrewritten"}) {
+    // The rows the search's statements answer: the plain way reads every
+    // live note's record.
+    std::int64_t rows = 0;
+    f->locked([&](db::Connection& conn) {
+      return sqlite3_trace_v2(
+          conn.handle(), SQLITE_TRACE_ROW,
+          [](unsigned, void* counted, void*, void*) {
+            ++*static_cast<std::int64_t*>(counted);
+            return 0;
+          },
+          &rows);
+    });
+    auto answered = search_notes(*f, line);
+    f->locked([](db::Connection& conn) { return sqlite3_trace_v2(conn.handle(), 0, nullptr, nullptr); });
+    auto plain = f->locked([&](db::Connection& conn) { return search_notes_plain(conn, parse_search_query(line)); });
+    ASSERT_TRUE(answered && plain) << line;
+    EXPECT_EQ(*answered, *plain) << line;
+    if (line == "zzzrewritten") {
+      EXPECT_EQ(answered->size(), 100u);
+      EXPECT_LT(rows, live) << "rows read for " << line;
+    }
+  }
 }
 
 TEST_F(TextIndexMatchesPlainSearch, AnIndexOfTextsInAnOlderFormIsMadeAgain) {

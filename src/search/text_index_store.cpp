@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <memory>
 #include <span>
 
 #include "base/format.h"
@@ -13,6 +14,7 @@
 #include "database/note_records.h"
 #include "search/property_text.h"
 #include "search/text_index_body_parts.h"
+#include "search/text_index_word_places.h"
 #include "text/lower_case.h"
 #include "text/utf8.h"
 
@@ -55,42 +57,70 @@ db::StorageResult<void> index_note(db::Connection& conn, const std::string& id) 
                   {rowid, std::string_view(text.head), std::string_view(text.body)});
 }
 
-// Called for every row of a match: each phrase's places are walked in
-// column order only until both counts reach `most` (a word in every note
-// occurs dozens of times in each), kept on the stack for a query of up to 16
-// words (the search asks at most a few) and written as digits straight into
-// the result.
+// The words `search_text_counts` counts through one match, ready for walks.
+struct CountsState {
+  std::vector<WordWalker> words;
+  bool overlapping = false;
+};
+
+CountsState* counts_state_of(const Fts5ExtensionApi* api, Fts5Context* fts, int arguments, sqlite3_value** values) {
+  if (auto* kept = static_cast<CountsState*>(api->xGetAuxdata(fts, 0))) return kept;
+  auto state = std::make_unique<CountsState>();
+  if (arguments > 1) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[1]));
+    const std::string_view encoded =
+        text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(values[1]))) : "";
+    for (const WordLayout& word : decode_layouts(encoded)) state->words.emplace_back(word);
+  } else {
+    // Without a layout, each phrase of the match is counted at every place.
+    for (int phrase = 0; phrase < api->xPhraseCount(fts); ++phrase) {
+      state->words.emplace_back(WordLayout{WordLayout::Kind::AnyOf, 0, {phrase}});
+    }
+    state->overlapping = true;
+  }
+  CountsState* kept = state.get();
+  if (api->xSetAuxdata(fts, state.release(), [](void* p) { delete static_cast<CountsState*>(p); }) != SQLITE_OK) {
+    return nullptr;  // xSetAuxdata freed it
+  }
+  return kept;
+}
+
+// Called for every row of a match: each word's places are walked in column
+// order only until both counts reach `most` (a word in every note occurs
+// dozens of times in each), and written as digits straight into the result.
+// A word whose walk would read more places than a walk reads is answered
+// `most` in both columns: at least what the note holds.
 void append_phrase_counts(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int arguments,
                           sqlite3_value** values) {
-  const std::size_t phrases = static_cast<std::size_t>(std::max(api->xPhraseCount(fts), 0));
   const int most = arguments > 0 ? sqlite3_value_int(values[0]) : std::numeric_limits<int>::max();
-  constexpr std::size_t kKeptPhrases = 16;
-  std::array<int, 2 * kKeptPhrases> kept{};
-  std::vector<int> more(phrases > kKeptPhrases ? 2 * phrases : 0, 0);
-  const std::span<int> counts =
-      phrases > kKeptPhrases ? std::span<int>(more) : std::span<int>(kept.data(), 2 * phrases);
-  for (std::size_t phrase = 0; phrase < phrases; ++phrase) {
-    Fts5PhraseIter places;
-    int column = 0, offset = 0;
-    if (const int rc = api->xPhraseFirst(fts, static_cast<int>(phrase), &places, &column, &offset); rc != SQLITE_OK) {
+  CountsState* state = counts_state_of(api, fts, arguments, values);
+  if (!state) {
+    sqlite3_result_error_nomem(context);
+    return;
+  }
+  std::string out;
+  out.reserve(state->words.size() * 4);
+  char digits[16];
+  const auto append = [&](int count) {
+    if (!out.empty()) out.push_back(',');
+    const auto written = std::to_chars(digits, digits + sizeof digits, count);
+    out.append(digits, written.ptr);
+  };
+  for (WordWalker& word : state->words) {
+    int head = 0, body = 0;
+    int rc = SQLITE_OK;
+    const auto walked = word.walk(api, fts, state->overlapping, &rc, [&](int in, int) {
+      if (in == 0 && head < most) ++head;
+      if (in == 1 && ++body >= most) return true;  // the body comes after the head
+      return in > 1;
+    });
+    if (walked == WordWalker::Walked::Failed) {
       sqlite3_result_error_code(context, rc);
       return;
     }
-    int* head = &counts[2 * phrase];
-    int* body = &counts[2 * phrase + 1];
-    for (; column >= 0; api->xPhraseNext(fts, &places, &column, &offset)) {
-      if (column == 0 && *head < most) ++*head;
-      if (column == 1 && ++*body >= most) break;  // the body comes after the head
-      if (column > 1) break;
-    }
-  }
-  std::string out;
-  out.reserve(counts.size() * 4);
-  char digits[16];
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (i > 0) out.push_back(',');
-    const auto written = std::to_chars(digits, digits + sizeof digits, counts[i]);
-    out.append(digits, written.ptr);
+    if (walked == WordWalker::Walked::TooLong) head = body = most;
+    append(head);
+    append(body);
   }
   sqlite3_result_text(context, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
@@ -177,9 +207,13 @@ std::vector<std::size_t> indexable_words(const SearchQuery& query) {
   return words;
 }
 
-db::StorageResult<std::optional<std::vector<std::string>>> index_phrases(db::Connection& conn, std::string_view word) {
+namespace {
+
+// Every trigram of the index that begins with the two characters of `word`;
+// none past `kMostPhrasesOfAWord`.
+db::StorageResult<std::optional<std::vector<std::string>>> trigrams_beginning(db::Connection& conn,
+                                                                              std::string_view word) {
   using Phrases = std::optional<std::vector<std::string>>;
-  if (text::count_scalars(word) > 2) return Phrases(std::vector<std::string>{std::string(word)});
   // The trigrams from the word up to the first text after all that begin
   // with it: the word with its last byte one higher (a last byte of UTF-8
   // is below 0xC0, so it stays a byte).
@@ -201,6 +235,32 @@ db::StorageResult<std::optional<std::vector<std::string>>> index_phrases(db::Con
   return too_many ? Phrases() : Phrases(std::move(phrases));
 }
 
+}  // namespace
+
+db::StorageResult<std::optional<WordLookup>> index_lookup(db::Connection& conn, std::string_view word) {
+  using Lookup = std::optional<WordLookup>;
+  if (text::count_scalars(word) > 2) return Lookup(sequence_lookup(word));
+  OV_TRY(auto trigrams, trigrams_beginning(conn, word));
+  if (!trigrams) return Lookup();
+  WordLookup lookup;
+  lookup.kind = WordLookup::Kind::AnyOf;
+  lookup.phrases = std::move(*trigrams);
+  lookup.chars = 2;
+  return Lookup(std::move(lookup));
+}
+
+db::StorageResult<std::optional<std::vector<std::string>>> excluded_phrases(db::Connection& conn,
+                                                                            std::string_view word) {
+  using Phrases = std::optional<std::vector<std::string>>;
+  if (!index_can_look_up(word)) return Phrases();
+  if (text::count_scalars(word) == 2) return trigrams_beginning(conn, word);
+  WordLookup lookup = sequence_lookup(word);
+  if (lookup.kind != WordLookup::Kind::Phrase || lookup.pattern.size() > kMostTrigramsOfAnExcludedPhrase) {
+    return Phrases();
+  }
+  return Phrases(std::move(lookup.phrases));
+}
+
 namespace {
 
 void append_phrase(std::string& expression, std::string_view phrase) {
@@ -212,10 +272,10 @@ void append_phrase(std::string& expression, std::string_view phrase) {
   expression.push_back('"');
 }
 
-void append_any_of(std::string& expression, std::span<const std::string> phrases) {
+void append_joined(std::string& expression, std::span<const std::string> phrases, std::string_view joint) {
   expression.push_back('(');
   for (std::size_t i = 0; i < phrases.size(); ++i) {
-    if (i > 0) expression += " OR ";
+    if (i > 0) expression += joint;
     append_phrase(expression, phrases[i]);
   }
   expression.push_back(')');
@@ -223,20 +283,29 @@ void append_any_of(std::string& expression, std::span<const std::string> phrases
 
 }  // namespace
 
-std::string match_expression(std::span<const std::vector<std::string>> required,
+std::string match_expression(std::span<const WordLookup> required,
                              std::span<const std::vector<std::string>> excluded_from_head, bool places_of_excluded) {
   std::string expression;
-  for (const std::vector<std::string>& phrases : required) {
+  for (const WordLookup& word : required) {
     if (!expression.empty()) expression += " AND ";
-    append_any_of(expression, phrases);
+    append_joined(expression, word.phrases, word.kind == WordLookup::Kind::Sequence ? " AND " : " OR ");
   }
-  // Any excluded phrase or a trigram of the required one with the fewest
-  // phrases: true of every row the required ones match, and it gives the
-  // excluded phrases' places in each. Each of its phrases is one trigram (a
-  // word's first three characters are one wherever the word is), so that
-  // no row's places are matched up again for a phrase of several.
+  // Any excluded phrase or a trigram every row the required words match
+  // holds (one of a word's sequence, or a phrase's first, else those of the
+  // word of two characters with the fewest): true of every such row, and it gives the
+  // excluded phrases' places in each.
   if (places_of_excluded && !required.empty()) {
-    const auto fewest = std::ranges::min_element(required, {}, &std::vector<std::string>::size);
+    std::vector<std::string> any;
+    const auto sequence = std::ranges::find(required, WordLookup::Kind::Sequence, &WordLookup::kind);
+    const auto phrase = std::ranges::find(required, WordLookup::Kind::Phrase, &WordLookup::kind);
+    if (sequence != required.end() && !sequence->phrases.empty()) {
+      any.push_back(sequence->phrases.front());
+    } else if (phrase != required.end()) {
+      // A word's first three characters are one trigram wherever it is.
+      any.emplace_back(text::take_scalars(phrase->phrases.front(), 3));
+    } else {
+      any = std::ranges::min_element(required, {}, [](const WordLookup& w) { return w.phrases.size(); })->phrases;
+    }
     expression += " AND (";
     for (const std::vector<std::string>& phrases : excluded_from_head) {
       for (const std::string& phrase : phrases) {
@@ -244,15 +313,13 @@ std::string match_expression(std::span<const std::vector<std::string>> required,
         expression += " OR ";
       }
     }
-    std::vector<std::string> trigrams;
-    for (const std::string& phrase : *fewest) trigrams.emplace_back(text::take_scalars(phrase, 3));
-    append_any_of(expression, trigrams);
+    append_joined(expression, any, " OR ");
     expression.push_back(')');
   }
   for (const std::vector<std::string>& phrases : excluded_from_head) {
     if (phrases.empty()) continue;
     expression += " NOT head : ";
-    append_any_of(expression, phrases);
+    append_joined(expression, phrases, " OR ");
   }
   return expression;
 }

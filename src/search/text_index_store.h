@@ -34,6 +34,7 @@
 #include "database/core/connection.h"
 #include "database/note_records.h"
 #include "search/search_query.h"
+#include "search/text_index_word_places.h"
 
 namespace search {
 
@@ -83,30 +84,45 @@ std::vector<std::size_t> indexable_words(const SearchQuery& query);
 // A word of two characters begins more trigrams the more kinds of text
 // follow it; past this many it is not looked up.
 inline constexpr std::size_t kMostPhrasesOfAWord = 512;
-// The phrases that find every place of a word the table can look up, any one
-// of them: the word itself for three characters or more; for two, every
-// trigram of the index that begins with them (none: no note holds the word),
-// or none past `kMostPhrasesOfAWord`.
-db::StorageResult<std::optional<std::vector<std::string>>> index_phrases(db::Connection& conn, std::string_view word);
+// How the table looks up a word it can look up (text_index_word_places.h):
+// for three characters or more, as one phrase when its trigrams are few and
+// none repeats, else by its distinct trigrams; for two, by every trigram of
+// the index that begins with them (none: no note holds the word), or not at
+// all past `kMostPhrasesOfAWord`.
+db::StorageResult<std::optional<WordLookup>> index_lookup(db::Connection& conn, std::string_view word);
 
-// The FTS5 query of the notes that hold, for every entry of `required`, one
-// of its phrases, and whose head holds none of the phrases of
-// `excluded_from_head`. Each phrase quoted, in the order given (the order of
-// the counts `search_text_counts` answers). With `places_of_excluded`, the
-// excluded phrases come again right after the required ones, in a part
-// every matching row meets, so that their places in a row can be read
+// A word to exclude is looked up as one phrase of at most this many
+// trigrams, none repeated: the table then matches it exactly and at a cost
+// the search fixes. Any other is tested on the notes themselves.
+inline constexpr std::size_t kMostTrigramsOfAnExcludedPhrase = 16;
+// The phrases that find every place of a word to exclude, any one of them:
+// the word itself, or for two characters every trigram that begins with them.
+// None when the table does not look it up.
+db::StorageResult<std::optional<std::vector<std::string>>> excluded_phrases(db::Connection& conn,
+                                                                            std::string_view word);
+
+// The FTS5 query of the notes that hold each `required` word's phrase, or
+// every one of its distinct trigrams (any one of them for a word of two
+// characters), and whose
+// head holds none of the phrases of `excluded_from_head`. Each phrase quoted,
+// the required words' in the order given (their numbers in the match, as
+// `layout_of` names them). With `places_of_excluded`, the excluded phrases
+// come again right after the required ones, in a part every matching row
+// meets, so that their places in a row can be read
 // (`search_text_body_holds`); further phrases follow them.
-std::string match_expression(std::span<const std::vector<std::string>> required,
+std::string match_expression(std::span<const WordLookup> required,
                              std::span<const std::vector<std::string>> excluded_from_head,
                              bool places_of_excluded = false);
 
-// Registers `search_text_counts(search_text, most)` on the connection: for a
-// row of a match, the number of places each phrase occurs in the note's
-// `head` and in its `body`, each counted up to `most`, phrase by phrase, as
-// a text of numbers separated by commas; and `search_text_body_holds`
+// Registers `search_text_counts(search_text, most, layout)` on the
+// connection: for a row of a match, the number of places each word of the
+// layout (`encode_layouts`) occurs in the note's `head` and in its `body`,
+// from the left without overlaps, each counted up to `most`, word by word, as
+// a text of numbers separated by commas (without a layout, each phrase's
+// places, every one); and `search_text_body_holds`
 // (text_index_body_parts.h). And makes the connection's table
-// of the index's trigrams, `temp.search_text_terms`, that `index_phrases`
-// reads.
+// of the index's trigrams, `temp.search_text_terms`, that the lookups of
+// words of two characters read.
 db::StorageResult<void> register_text_index_lookups(db::Connection& conn);
 
 }  // namespace search

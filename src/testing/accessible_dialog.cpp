@@ -29,10 +29,12 @@ bool accessible_dialogs_available() {
 }
 
 DialogAnswer answer_dialog(const std::string& bus_address, const std::string& name,
-                           const std::optional<std::string>& text, const std::optional<std::string>& press) {
+                           const std::optional<std::string>& text, const std::optional<std::string>& press,
+                           const std::map<std::string, std::string>& display) {
   TempDir dir;
   std::vector<std::string> args = {
       kPython, helper(), "--name", name, "--deadline-ms", std::to_string(std::chrono::milliseconds(kDeadline).count())};
+  if (!display.empty()) args.push_back("--look");
   if (text) args.insert(args.end(), {"--type", *text});
   if (press) args.insert(args.end(), {"--press", *press});
   std::vector<char*> argv;
@@ -40,6 +42,7 @@ DialogAnswer answer_dialog(const std::string& bus_address, const std::string& na
   argv.push_back(nullptr);
   auto env = current_environment();
   env["DBUS_SESSION_BUS_ADDRESS"] = bus_address;
+  for (const auto& [name, value] : display) env[name] = value;
   std::vector<std::string> lines;
   for (const auto& [k, v] : env) lines.push_back(k + "=" + v);
   std::vector<char*> envp;
@@ -67,6 +70,9 @@ DialogAnswer answer_dialog(const std::string& bus_address, const std::string& na
   answer.answered = status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
   const auto first_line = answer.log.substr(0, answer.log.find('\n'));
   if (first_line.starts_with("{\"role\"")) answer.seen = first_line;
+  const auto second =
+      answer.log.find('\n') == std::string::npos ? std::string() : answer.log.substr(answer.log.find('\n') + 1);
+  if (second.starts_with("{\"look\"")) answer.look = second.substr(0, second.find('\n'));
   return answer;
 }
 

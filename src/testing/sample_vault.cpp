@@ -34,6 +34,14 @@ constexpr std::string_view kFolderNames[] = {"Work", "Personal", "Projects", "Ar
                                              "2024", "2025",     "Ideas",    "Homework", "Travel",  "Journal"};
 constexpr std::string_view kStatuses[] = {"In progress", "Done", "Blocked", "Todo", "Waiting"};
 
+// The vocabulary of the vault of common words, and its rare word.
+constexpr std::string_view kEnglishCommonWords[] = {
+    "the",  "and", "of",   "to",  "in",    "is",    "it",    "that", "for",  "on",    "with", "as",   "was",
+    "at",   "by",  "this", "be",  "from",  "or",    "have",  "an",   "they", "which", "one",  "you",  "were",
+    "all",  "we",  "her",  "she", "there", "would", "their", "will", "when", "who",   "him",  "been", "has",
+    "more", "if",  "no",   "out", "so",    "said",  "what",  "up",   "its",  "about", "into"};
+constexpr std::string_view kRareCommonVaultWord = "quokka";
+
 class Generator {
  public:
   explicit Generator(std::uint64_t seed) : rng_(seed) {}
@@ -375,13 +383,48 @@ db::StorageResult<void> write_linked_notes(db::Connection& conn, Generator& g, S
   return insert_links(conn, vault, links, options.seed);
 }
 
+db::StorageResult<void> write_common_words(db::Connection& conn, Generator& g, SampleVault& vault,
+                                           const SampleVaultOptions& options) {
+  const std::size_t common = std::size(kEnglishCommonWords);
+  const std::size_t block_bytes = std::max<std::size_t>(options.block_text_bytes / 8, 16);
+  std::size_t block_number = 0;
+  for (std::size_t i = 0; i < options.notes; ++i) {
+    std::vector<std::string> blocks(8);
+    for (std::string& block : blocks) {
+      while (block.size() < block_bytes) {
+        if (!block.empty()) block.push_back(' ');
+        block += vault.words[g.below(common)];
+      }
+    }
+    if (g.chance(0.01)) blocks[g.below(blocks.size())] += " " + std::string(kRareCommonVaultWord);
+    NoteFields f;
+    f.tags = {vault.words[g.below(common)]};
+    f.updated = time_text(g.below(600000));
+    f.created = time_text(g.below(1000));
+    vault.titles[i] = capitalised(vault.words[g.below(common)]);
+    for (std::size_t k = 1 + g.below(2); k > 0; --k) vault.titles[i] += " " + vault.words[g.below(common)];
+    OV_CHECK(insert_note(conn, vault, i, f));
+    OV_CHECK(insert_blocks(conn, g, vault, i, blocks, block_number, options.seed));
+  }
+  return {};
+}
+
 }  // namespace
 
 db::StorageResult<SampleVault> write_sample_vault(db::Database& database, const SampleVaultOptions& options) {
   Generator g(options.seed);
   SampleVault vault;
-  vault.words = make_vocabulary(g);
-  vault.tags.assign(std::begin(kTags), std::end(kTags));
+  if (options.shape == VaultShape::common_words) {
+    vault.words.assign(std::begin(kEnglishCommonWords), std::end(kEnglishCommonWords));
+    vault.words.emplace_back(kRareCommonVaultWord);
+  } else {
+    vault.words = make_vocabulary(g);
+  }
+  if (options.shape == VaultShape::common_words) {
+    vault.tags.assign(vault.words.begin(), vault.words.end() - 1);
+  } else {
+    vault.tags.assign(std::begin(kTags), std::end(kTags));
+  }
   vault.folder_names.assign(std::begin(kFolderNames), std::end(kFolderNames));
 
   const std::size_t n = options.notes;
@@ -398,6 +441,8 @@ db::StorageResult<SampleVault> write_sample_vault(db::Database& database, const 
     OV_TRY(auto transaction, db::Transaction::begin_immediate(conn));
     if (options.shape == VaultShape::search_mix) {
       OV_CHECK(write_search_mix(conn, g, vault, options));
+    } else if (options.shape == VaultShape::common_words) {
+      OV_CHECK(write_common_words(conn, g, vault, options));
     } else {
       OV_CHECK(write_linked_notes(conn, g, vault, options));
     }

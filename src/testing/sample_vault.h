@@ -26,6 +26,12 @@ enum class VaultShape {
   // The link rows, and the rows of wiki-link names, are those the link
   // rebuild derives from the text.
   linked_notes,
+  // A vault of common words: notes of 8 text blocks of words drawn evenly
+  // from a vocabulary of 50 common words (so nearly every word is in nearly
+  // every note, many times), a title of 2 or 3 of them and one tag, one of
+  // them too (about 2 % of the notes share one), and a rare word in 1 % of
+  // the notes (the vocabulary's last word). No folders, properties or links.
+  common_words,
 };
 
 struct SampleVaultOptions {

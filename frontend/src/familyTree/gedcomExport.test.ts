@@ -62,7 +62,7 @@ const EXPECTED = `0 HEAD
 1 SEX M
 1 BIRT
 2 PLAC Hull
-1 OCCU Sailor 0 @I9@ INDI
+1 OCCU Sailor 0 @@I9@@ INDI
 1 FAMS @F2@
 1 FAMC @F3@
 0 @I3@ INDI
@@ -143,7 +143,7 @@ describe("exportGedcom", () => {
       person("p", { given: "Evil\n0 @X@ INDI", birth: { date: "1900\r", place: "Hull\n1 SEX M" }, nickname: "\r\n" }),
     ]);
     const lines = exportGedcom(tree, EXPORT_DAY).split("\n");
-    expect(lines).toContain("1 NAME Evil 0 @X@ INDI");
+    expect(lines).toContain("1 NAME Evil 0 @@X@@ INDI");
     expect(lines).toContain("2 PLAC Hull 1 SEX M");
     expect(lines).toContain("2 DATE 1900");
     expect(lines.filter((line) => line.startsWith("0 "))).toEqual(["0 HEAD", "0 @I1@ INDI", "0 TRLR"]);

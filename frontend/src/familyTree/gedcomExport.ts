@@ -67,13 +67,19 @@ function pieces(line: string): string[] {
   return cut;
 }
 
+/** A date's leading calendar escape, such as "@#DJULIAN@ ", which GEDCOM writes with single "@". */
+const CALENDAR_ESCAPE = /^@#D[^@]*@ /;
+
 /**
- * A value as written: one that begins with "@" would read as a pointer to a
- * record, so that "@" is doubled, as GEDCOM escapes it; readers take "@@"
- * back as "@".
+ * A value as written: GEDCOM 5.5.1 doubles every "@" in a line value, and
+ * readers halve every "@@", so each "@" of the text comes back, and a value
+ * that begins with one never reads as a pointer to a record. A date keeps its
+ * calendar escape as it stands.
  */
-function escaped(value: string): string {
-  return value.startsWith("@") ? `@${value}` : value;
+function escaped(value: string, tag: string): string {
+  const calendar = tag === "DATE" ? (CALENDAR_ESCAPE.exec(value)?.[0] ?? "") : "";
+  const rest = value.slice(calendar.length);
+  return rest.includes("@") ? calendar + rest.replaceAll("@", "@@") : value;
 }
 
 class Lines {
@@ -82,7 +88,7 @@ class Lines {
   /** One line; a line shown with a value is left out when the value is empty. */
   value(level: number, tag: string, value: string, xref = "") {
     const text = oneLine(value);
-    if (text !== "") this.out.push(`${level} ${xref ? `${xref} ` : ""}${tag} ${escaped(text)}`);
+    if (text !== "") this.out.push(`${level} ${xref ? `${xref} ` : ""}${tag} ${escaped(text, tag)}`);
   }
 
   /** A line whose value points to a record of the file (a cross-reference id such as @I1@). */
@@ -112,7 +118,9 @@ class Lines {
     for (const line of text.split(/\r\n|\r|\n/)) {
       pieces(line).forEach((piece, at) => {
         const lineTag = firstPiece ? tag : at === 0 ? "CONT" : "CONC";
-        this.out.push(`${firstPiece ? level : level + 1} ${lineTag}${piece === "" ? "" : ` ${escaped(piece)}`}`);
+        this.out.push(
+          `${firstPiece ? level : level + 1} ${lineTag}${piece === "" ? "" : ` ${escaped(piece, lineTag)}`}`,
+        );
         firstPiece = false;
       });
     }

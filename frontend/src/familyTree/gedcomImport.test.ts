@@ -379,12 +379,51 @@ describe("shared notes", () => {
     const tree = treeOf([person("p", { given: "@Home", birth: { date: "", place: "@N1@" }, notes: "@N2@\n@N3@" })]);
     const written = exportGedcom(tree, EXPORT_DAY);
     expect(written).toContain("1 NAME @@Home\n");
-    expect(written).toContain("2 PLAC @@N1@\n");
-    expect(written).toContain("1 NOTE @@N2@\n2 CONT @@N3@\n");
+    expect(written).toContain("2 PLAC @@N1@@\n");
+    expect(written).toContain("1 NOTE @@N2@@\n2 CONT @@N3@@\n");
     expect(value(importGedcom(written)).people[0]).toMatchObject({
       given: "@Home",
       birth: { place: "@N1@" },
       notes: "@N2@\n@N3@",
     });
+  });
+
+  it("writes every @ of a value as @@ and reads every @@ back as one @, a date's calendar escape kept", () => {
+    const note = "@@@@ has four @ characters,\nand a@b one";
+    const tree = treeOf([
+      person("p", {
+        given: "Ann@Home",
+        birth: { date: "@#DJULIAN@ 1 JAN 1700", place: "@ the inn @" },
+        notes: note,
+        events: [{ id: "e", type: "other", label: "x@y", date: "", place: "", note: "@", citations: [] }],
+      }),
+    ]);
+    const written = exportGedcom(tree, EXPORT_DAY).split("\n");
+    expect(written).toEqual(
+      expect.arrayContaining([
+        "1 NAME Ann@@Home",
+        "2 DATE @#DJULIAN@ 1 JAN 1700",
+        "2 PLAC @@ the inn @@",
+        "1 NOTE @@@@@@@@ has four @@ characters,",
+        "2 CONT and a@@b one",
+        "2 TYPE x@@y",
+        "2 NOTE @@",
+      ]),
+    );
+    // A reader that halves every "@@" gets each text back whole.
+    const back = value(importGedcom(written.join("\n"))).people[0]!;
+    expect(back).toMatchObject({
+      given: "Ann@Home",
+      birth: { date: "@#DJULIAN@ 1 JAN 1700", place: "@ the inn @" },
+      notes: note,
+    });
+    expect(back.events[0]).toMatchObject({ label: "x@y", note: "@" });
+  });
+
+  it("reads @@ as @ anywhere in a value another program wrote", () => {
+    const tree = value(
+      importGedcom("0 @I1@ INDI\n1 NAME a@@b /c@@@@d/\n1 NOTE mail me@@home, @@@@ twice\n2 CONC @@end\n0 TRLR"),
+    );
+    expect(tree.people[0]).toMatchObject({ given: "a@b", surname: "c@@d", notes: "mail me@home, @@ twice@end" });
   });
 });

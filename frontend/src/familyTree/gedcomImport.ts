@@ -3,6 +3,7 @@
 import { FACT_TAG, UNLABELLED } from "./gedcomExport";
 import { readGedcomLines, type GedcomLine } from "./gedcomLines";
 import { cutLongTexts, type ReadTree } from "./longTexts";
+import type { DecodedText } from "./gedcomCharsets";
 import { normaliseTree } from "./normaliseTree";
 import { refuse, succeed, type Outcome } from "./outcome";
 import {
@@ -130,11 +131,19 @@ function nameParts(line: GedcomLine): NameParts {
 /** Told how many people of the file's total have been read, as the reading goes on. */
 export type PeopleProgress = (read: number, total: number) => void;
 
-/** The tree of a GEDCOM file, its texts cut to the lengths kept (longTexts.ts), with how many were cut. */
-export function readGedcom(text: string, fallbackName = "", progress?: PeopleProgress): Outcome<ReadTree> {
+/**
+ * The tree of a GEDCOM file's decoded text (gedcomCharsets.ts), its texts cut
+ * to the lengths kept (longTexts.ts), with how many were cut and how many
+ * letters of the file could not be read.
+ */
+export function readGedcom(
+  { text, charset, unreadable }: DecodedText,
+  fallbackName = "",
+  progress?: PeopleProgress,
+): Outcome<ReadTree> {
   const read = importGedcom(text, fallbackName, progress);
   if (!read.ok) return read;
-  return succeed({ tree: read.value, shortened: cutLongTexts(read.value) });
+  return succeed({ tree: read.value, notes: { shortened: cutLongTexts(read.value), unreadable, charset } });
 }
 
 /** The tree of a GEDCOM file, its texts whole. */

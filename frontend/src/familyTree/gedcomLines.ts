@@ -17,9 +17,9 @@ export interface GedcomLine {
   raw: string;
   /**
    * The record the value points to ("@N1@" for the value @N1@), or "" when
-   * the value is not a pointer. A value written with a leading "@@" (GEDCOM's
-   * escape of an "@" that starts a value) is no pointer: its `value` and
-   * `raw` begin with one "@".
+   * the value is not a pointer. GEDCOM writes every "@" of a value as "@@":
+   * `value` and `raw` hold each such pair as one "@", and a value that
+   * begins with "@@" is no pointer.
    */
   pointer: string;
   children: GedcomLine[];
@@ -60,7 +60,7 @@ export function readGedcomLines(text: string): Outcome<GedcomLine[]> {
     const written = match[4] ?? "";
     const trimmed = written.trim();
     const pointer = trimmed.charCodeAt(0) === AT && POINTER.test(trimmed) ? trimmed : "";
-    const raw = written.charCodeAt(0) === AT && written.charCodeAt(1) === AT ? written.slice(1) : written;
+    const raw = written.includes("@@") ? written.replaceAll("@@", "@") : written;
     const value = raw === written ? trimmed : raw.trim();
     const parsed: GedcomLine = {
       tag: match[3]!.toUpperCase(),

@@ -38,13 +38,13 @@ export async function importStored(
   const read = await readTreeFile(file, progress);
   if (!read.ok) return { ok: false, message: read.message };
   const tree = asImported(read.value.tree);
-  const { shortened } = read.value;
+  const { notes } = read.value;
   onSaving();
   try {
     await door.putTree(owner, tree);
-    return { ok: true, tree, failure: null, shortened };
+    return { ok: true, tree, failure: null, notes };
   } catch (error) {
-    return { ok: true, tree, failure: saveFailure(error), shortened };
+    return { ok: true, tree, failure: saveFailure(error), notes };
   }
 }
 

@@ -10,10 +10,22 @@ export const LINE_TEXT_KEPT = 4000;
 /** Code points kept of a note. */
 export const NOTE_TEXT_KEPT = 100_000;
 
-/** A tree read from a file, with the number of its texts that were cut. */
+/** What the import tells of a file beside its tree: the texts cut short, the letters it could not read. */
+export interface ReadNotes {
+  /** Texts cut to the lengths kept. */
+  shortened: number;
+  /** Letters that are not valid in the file's character set, read as U+FFFD. */
+  unreadable: number;
+  /** The character set the file was read in. */
+  charset: string;
+}
+
+export const NOTHING_TO_TELL: ReadNotes = { shortened: 0, unreadable: 0, charset: "UTF-8" };
+
+/** A tree read from a file, with what the import tells of it. */
 export interface ReadTree {
   tree: FamilyTree;
-  shortened: number;
+  notes: ReadNotes;
 }
 
 /** Cuts the texts of a tree just read (nobody else holds its records yet) in place; answers how many were cut. */

@@ -2,6 +2,7 @@
 // index of maps, made on first use and kept while the value lives (trees are
 // never changed in place), so no query scans the people or families.
 import type { FamilyTree, Pedigree, TreeFamily, TreePerson, TreeSource } from "./records";
+import { RECORD_STEP, runWhole, type Steps } from "../webView/slicedWork";
 
 interface TreeIndex {
   people: Map<string, TreePerson>;
@@ -200,6 +201,11 @@ export function isAncestor(tree: FamilyTree, a: string, b: string): boolean {
  * one less, children one more, partners the same; the first number stays.
  */
 export function generationMap(tree: FamilyTree, startId: string): Map<string, number> {
+  return runWhole(generationMapSteps(tree, startId));
+}
+
+/** generationMap in steps, so a large tree's generations can be worked out between frames. */
+export function* generationMapSteps(tree: FamilyTree, startId: string): Steps<Map<string, number>> {
   const generations = new Map<string, number>();
   if (!personById(tree, startId)) return generations;
   generations.set(startId, 0);
@@ -212,6 +218,7 @@ export function generationMap(tree: FamilyTree, startId: string): Map<string, nu
   // The same order as parentsOf, childrenOf and partnersOf, without their records: a person
   // met twice keeps the first number anyway.
   for (let next = 0; next < queue.length; next += 1) {
+    if ((next + 1) % RECORD_STEP === 0) yield;
     const id = queue[next]!;
     const generation = generations.get(id)!;
     const parents = parentIds(tree, id);

@@ -1,9 +1,10 @@
 // Counts and measures of a tree for the Statistics tab.
 import { ageAtDeath, yearOf } from "./names";
-import { collectPlaces } from "./places";
+import { placeSteps } from "./places";
 import type { FamilyTree } from "./records";
-import { familiesAsChild, generationMap, rangeOf } from "./relations";
+import { familiesAsChild, generationMapSteps, rangeOf } from "./relations";
 import { compareText } from "./textOrder";
+import { RECORD_STEP, runWhole, sortSteps, type Steps } from "../webView/slicedWork";
 
 export interface TreeStatistics {
   people: number;
@@ -42,8 +43,13 @@ function hasParent(tree: FamilyTree, personId: string): boolean {
 }
 
 export function treeStatistics(tree: FamilyTree): TreeStatistics {
+  return runWhole(statisticsSteps(tree));
+}
+
+/** treeStatistics in steps, so a large tree's statistics can be worked out between frames. */
+export function* statisticsSteps(tree: FamilyTree): Steps<TreeStatistics> {
   const startId = tree.rootId ?? tree.people[0]?.id;
-  const generations = startId === undefined ? new Map<string, number>() : generationMap(tree, startId);
+  const generations = startId === undefined ? new Map<string, number>() : yield* generationMapSteps(tree, startId);
   const range = rangeOf(generations);
 
   let living = 0;
@@ -57,6 +63,7 @@ export function treeStatistics(tree: FamilyTree): TreeStatistics {
   let youngest: TreeStatistics["youngest"] = null;
   let checks = 0;
   let passed = 0;
+  let handled = 0;
   const surnames = new Map<string, { name: string; count: number }>();
 
   const seeYear = (date: string) => {
@@ -71,6 +78,7 @@ export function treeStatistics(tree: FamilyTree): TreeStatistics {
   };
 
   for (const person of tree.people) {
+    if (++handled % RECORD_STEP === 0) yield;
     if (person.living) living += 1;
     events += person.events.length;
     if (person.photo !== "") photos += 1;
@@ -105,12 +113,18 @@ export function treeStatistics(tree: FamilyTree): TreeStatistics {
   let childTotal = 0;
   let largestFamily: TreeStatistics["largestFamily"] = null;
   for (const family of tree.families) {
+    if (++handled % RECORD_STEP === 0) yield;
     childTotal += family.children.length;
     if (family.children.length > (largestFamily?.children ?? 0)) {
       largestFamily = { familyId: family.id, children: family.children.length };
     }
   }
 
+  const places = (yield* placeSteps(tree)).length;
+  const surnameGroups = yield* sortSteps(
+    [...surnames.values()],
+    (a, b) => b.count - a.count || compareText(a.name, b.name),
+  );
   return {
     people: tree.people.length,
     families: tree.families.length,
@@ -119,7 +133,7 @@ export function treeStatistics(tree: FamilyTree): TreeStatistics {
     living,
     deceased: tree.people.length - living,
     events,
-    places: collectPlaces(tree).length,
+    places,
     photos,
     earliestYear,
     latestYear,
@@ -129,6 +143,6 @@ export function treeStatistics(tree: FamilyTree): TreeStatistics {
     largestFamily,
     oldest,
     youngest,
-    surnames: [...surnames.values()].sort((a, b) => b.count - a.count || compareText(a.name, b.name)),
+    surnames: surnameGroups,
   };
 }

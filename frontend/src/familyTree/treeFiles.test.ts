@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { NOT_JSON } from "./jsonBackup";
-import { LINE_TEXT_KEPT, NOTE_TEXT_KEPT } from "./longTexts";
+import { LINE_TEXT_KEPT, NOTE_TEXT_KEPT, NOTHING_TO_TELL } from "./longTexts";
 import { importedMessage, MAX_IMPORT_BYTES, readTreeFile, safeFileName, TOO_LARGE, type PickedFile } from "./treeFiles";
 import { message, value } from "./testOutcomes";
 import { family, person, treeOf } from "./testTrees";
@@ -39,11 +39,15 @@ describe("readTreeFile", () => {
     expect(value(await readTreeFile(picked(".ged", GEDCOM))).tree.name).toBe("Imported family tree");
   });
 
-  it("reads bytes that are not UTF-8 as replacement characters, and drops a byte-order mark", async () => {
+  it("reads bytes that are not UTF-8 as replacement characters and counts them, and drops a byte-order mark", async () => {
     const head = new TextEncoder().encode("\ufeff0 @I1@ INDI\n1 NAME Ren");
-    const bytes = new Uint8Array([...head, 0xe9, 0xff, ...new TextEncoder().encode(" /Roux/\n0 TRLR")]);
-    const { tree } = value(await readTreeFile(picked("latin.ged", bytes)));
-    expect(tree.people[0]).toMatchObject({ given: "Ren\ufffd\ufffd", surname: "Roux" });
+    const bytes = new Uint8Array([...head, 0xe9, 0xff, ...new TextEncoder().encode(" /Roux/\n1 NOTE \ufffd\n0 TRLR")]);
+    const { tree, notes } = value(await readTreeFile(picked("latin.ged", bytes)));
+    expect(tree.people[0]).toMatchObject({ given: "Ren\ufffd\ufffd", surname: "Roux", notes: "\ufffd" });
+    expect(notes).toEqual({ shortened: 0, unreadable: 2, charset: "UTF-8" });
+    expect(importedMessage(tree, notes)).toBe(
+      "Imported 1 person and 0 families into \u201clatin\u201d. 2 letters of the file could not be read in its character set (UTF-8) and show as \u201c\ufffd\u201d.",
+    );
   });
 });
 
@@ -72,7 +76,9 @@ describe("importedMessage", () => {
       "Imported 1 person and 0 families into \u201cBells\u201d. 3 texts were too long to keep whole and cut short: names, places and dates to 4,000 characters, notes to 100,000.",
     ],
   ])("%d texts cut short", (shortened, text) => {
-    expect(importedMessage(treeOf([person("p")], [], [], { name: "Bells" }), shortened)).toBe(text);
+    expect(importedMessage(treeOf([person("p")], [], [], { name: "Bells" }), { ...NOTHING_TO_TELL, shortened })).toBe(
+      text,
+    );
   });
 });
 
@@ -82,7 +88,7 @@ describe("readTreeFile and long texts", () => {
     const note = "w".repeat(NOTE_TEXT_KEPT + 1);
     const gedcom = `0 @I1@ INDI\n1 NAME ${name} /Long/\n1 NOTE ${note}\n2 CONC ${note}\n0 TRLR\n`;
     const read = value(await readTreeFile(picked("long.ged", gedcom)));
-    expect(read.shortened).toBe(2);
+    expect(read.notes.shortened).toBe(2);
     expect(read.tree.people[0]).toMatchObject({
       given: name.slice(0, LINE_TEXT_KEPT),
       surname: "Long",
@@ -93,7 +99,7 @@ describe("readTreeFile and long texts", () => {
         picked("long.json", JSON.stringify({ tree: { name: "B", people: [{ id: "a", given: name }] } })),
       ),
     );
-    expect(backup.shortened).toBe(0);
+    expect(backup.notes.shortened).toBe(0);
     expect(backup.tree.people[0]!.given).toBe(name);
   });
 });

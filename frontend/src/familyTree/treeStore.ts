@@ -108,7 +108,7 @@ export function createFamilyTreeStore(
         if (mine !== writes.generation) return refuse(SIGN_IN_FIRST);
         set({ work: null });
         if (!answer.ok) return refuse(answer.message);
-        const { tree, shortened } = answer;
+        const { tree, notes } = answer;
         const unstored = writes.writable ? answer.failure : NO_STORAGE;
         if (unstored !== null) {
           // Opened all the same, so it can be exported; the next change tries to store it again.
@@ -120,12 +120,12 @@ export function createFamilyTreeStore(
             activeId: tree.id,
             error: unstored,
           });
-          return succeed({ tree, stored: false, shortened });
+          return succeed({ tree, stored: false, notes });
         }
         // The worker stored the tree's record: the write that names it in the order puts nothing more.
         writes.stored(tree);
         const failure = await (commit([...get().trees, tree], tree.id) ?? SIGN_IN_FIRST);
-        return succeed({ tree, stored: failure === null, shortened });
+        return succeed({ tree, stored: failure === null, notes });
       },
 
       clearError() {

@@ -1,5 +1,6 @@
 // The family-tree store's state, the types of its actions, and the texts it
 // refuses with: one file the store and its action groups both read.
+import type { ReadNotes } from "./longTexts";
 import type { Outcome } from "./outcome";
 import type { FamilyTree } from "./records";
 import type { TreeWork } from "./treeWorkTypes";
@@ -37,7 +38,7 @@ export type TreeOperation<R extends FamilyTree | { tree: FamilyTree }> = (tree: 
 export type ApplyStep = <R extends FamilyTree | { tree: FamilyTree }>(operation: TreeOperation<R>) => Outcome<R>;
 
 /** What an import ended with: the tree as stored, whether it is stored and how many of its texts were cut on reading; or the refusal. */
-export type ImportOutcome = Outcome<{ tree: FamilyTree; stored: boolean; shortened: number }>;
+export type ImportOutcome = Outcome<{ tree: FamilyTree; stored: boolean; notes: ReadNotes }>;
 
 export interface FamilyTreeActions {
   /** Reads the profile's trees; the screen waits for `loaded`. */

@@ -1,6 +1,7 @@
 // The messages between the page and the trees' worker, and how far a long
 // piece of work on the trees has come.
 import type { LegacySource, LegacyTexts, LoadPlan } from "./loadPlan";
+import type { ReadNotes } from "./longTexts";
 import type { FamilyTree } from "./records";
 import type { TreePart } from "./treeTransfer";
 
@@ -20,8 +21,8 @@ export type WorkerJob =
 export type WorkerReport =
   | { type: "progress"; work: TreeWork }
   | { type: "part"; part: TreePart }
-  /** An import's tree came in its parts; `failure` when it could not be stored; `shortened` counts its texts that were cut. */
-  | { type: "imported"; failure: string | null; shortened: number }
+  /** An import's tree came in its parts; `failure` when it could not be stored; `notes` tells what was cut or could not be read. */
+  | { type: "imported"; failure: string | null; notes: ReadNotes }
   /** The file holds no tree: nothing was stored. */
   | { type: "refused"; message: string }
   /** The open tree, sent first, came whole; the others follow. */
@@ -40,7 +41,7 @@ export type WorkerReport =
 
 /** An import's end: the tree (with why it is not stored, if it is not), or why there is none. */
 export type ImportAnswer =
-  { ok: false; message: string } | { ok: true; tree: FamilyTree; failure: string | null; shortened: number };
+  { ok: false; message: string } | { ok: true; tree: FamilyTree; failure: string | null; notes: ReadNotes };
 
 /** A load's end: the trees with what the page still does about the earlier form, or why the records could not be reached. */
 export type LoadAnswer =

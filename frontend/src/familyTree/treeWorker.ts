@@ -47,7 +47,7 @@ async function importFile(owner: string, file: File) {
     return;
   }
   await sendTree(answer.tree);
-  post({ type: "imported", failure: answer.failure, shortened: answer.shortened });
+  post({ type: "imported", failure: answer.failure, notes: answer.notes });
 }
 
 /**

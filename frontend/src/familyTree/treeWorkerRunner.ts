@@ -65,7 +65,7 @@ export function importInWorker(owner: string, file: File, onWork: (work: TreeWor
     (report, trees) => {
       if (report.type === "refused") return { ok: false, message: report.message };
       if (report.type === "imported" && trees[0])
-        return { ok: true, tree: trees[0], failure: report.failure, shortened: report.shortened };
+        return { ok: true, tree: trees[0], failure: report.failure, notes: report.notes };
       return undefined;
     },
     (message) => ({ ok: false, message }),

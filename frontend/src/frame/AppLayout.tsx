@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { Navigate, Route, Routes, useLocation } from "react-router-dom";
 import { Menu } from "lucide-react";
-import { ProfilesScreen } from "../screens/profiles/ProfilesScreen";
 import { AdminGuard, FeatureGuard } from "./guards";
 import { routeTable } from "./routeTable";
+import { lazyScreen } from "./lazyScreen";
 import { shortcutFor } from "./shortcuts";
 import { Sidebar } from "./Sidebar";
 import { IconButton } from "../ui/IconButton";
@@ -11,6 +11,11 @@ import { ModalDialog } from "../ui/ModalDialog";
 import { reclaimScreenFocus, SCREEN_REGION_ID, stillOnFirstScreen } from "../ui/screenFocus";
 import { CommandPalette } from "./palette/CommandPalette";
 import { QuickCapture } from "./capture/QuickCapture";
+
+const profilesScreen = lazyScreen(
+  () => import("../screens/profiles/ProfilesScreen"),
+  (m) => m.ProfilesScreen,
+);
 
 /** Below this width the sidebar lies over the main area and starts closed. */
 export const NARROW_WIDTH = 768;
@@ -108,14 +113,7 @@ export function AppLayout() {
                 element={<FeatureGuard feature={route.feature}>{route.element}</FeatureGuard>}
               />
             ))}
-            <Route
-              path="/profiles"
-              element={
-                <AdminGuard>
-                  <ProfilesScreen />
-                </AdminGuard>
-              }
-            />
+            <Route path="/profiles" element={<AdminGuard>{profilesScreen}</AdminGuard>} />
           </Routes>
         </div>
       </main>

@@ -67,12 +67,21 @@ describe("routes and guards", () => {
 
   it("opened at /library, the screen's first rows are asked for before the whole list, which the sidebar shares", async () => {
     // The back-end answers in arrival order: the short list must not wait behind the whole one.
+    // The whole list comes later, as a large vault's does: the screen, whose
+    // code is loaded when first opened, arrives while it is on its way.
     documents = Array.from({ length: 80 }, (_, i) => note(`n${i}`, { title: `Note ${i}` }));
+    let sendWhole = () => {};
+    const whole = new Promise<void>((send) => (sendWhole = send));
     const ipc = backEnd({
-      list_documents: (args: { limit?: number }) => documents.slice(0, args.limit ?? documents.length),
+      list_documents: async (args: { limit?: number }) => {
+        if (args.limit === undefined) await whole;
+        return documents.slice(0, args.limit ?? documents.length);
+      },
     });
     signedIn(profileOf({ features: null }));
     renderAt("/library", <AppLayout />);
+    await waitFor(() => expect(screen.getByText("Note 0")).toBeTruthy(), { timeout: 5000 });
+    sendWhole();
     await waitFor(() => expect(screen.getByText("80 shown · 0 selected")).toBeTruthy());
     const lists = ipc.calls.filter((c) => c.name === "list_documents").map((c) => c.args);
     expect(lists).toEqual([{ limit: 50 }, {}]);
@@ -190,7 +199,7 @@ describe("sidebar", () => {
     });
     signedIn(profileOf());
     renderAt("/dashboard", <AppLayout />);
-    const row = (name: string) => screen.getByText(name).closest("[role=button]") as HTMLElement;
+    const row = (name: string) => screen.getByText(name).closest("[data-sidebar-row]") as HTMLElement;
     await screen.findByText("Full");
     // The notes loaded too (the list's one note, in the recent list).
     await screen.findByText("Note a");
@@ -217,7 +226,7 @@ describe("sidebar", () => {
     signedIn(profileOf());
     renderAt("/dashboard", <AppLayout />);
     const sidebar = within(screen.getByRole("complementary", { name: "Sidebar" }));
-    const row = (name: string) => sidebar.getByText(name).closest("[role=button]") as HTMLElement;
+    const row = (name: string) => sidebar.getByText(name).closest("[data-sidebar-row]") as HTMLElement;
     await sidebar.findByText("Full");
     fireEvent.click(within(row("Full")).getByRole("button", { name: "Delete folder" }));
     expect((await sidebar.findByRole("alert")).textContent).toBe(

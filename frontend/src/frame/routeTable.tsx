@@ -1,27 +1,11 @@
-// The main area's routes, each guarded by its feature.
+// The main area's routes, each guarded by its feature. The dashboard and the
+// note page are in the page's first load (one of them is the first screen
+// after sign-in); every other screen is loaded when it is first opened.
 import type { ReactNode } from "react";
-import { BookshelfScreen } from "../library/shelf/BookshelfScreen";
+import { lazyScreen } from "./lazyScreen";
+import { askFirstRows } from "../screens/allNotes/firstRows";
 import { NotePage } from "../notes/NotePage";
-import { AgentsScreen } from "../screens/agents/AgentsScreen";
-import { AllNotesScreen } from "../screens/allNotes/AllNotesScreen";
-import { AskScreen } from "../screens/ask/AskScreen";
-import { CalendarScreen } from "../screens/calendar/CalendarScreen";
-import { CollectionsScreen } from "../screens/collections/CollectionsScreen";
-import { DailyNotesScreen } from "../screens/daily/DailyNotesScreen";
 import { Dashboard } from "../screens/dashboard/Dashboard";
-import { DiscordScreen } from "../screens/discord/DiscordScreen";
-import { FamilyTreeScreen } from "../screens/familyTree/FamilyTreeScreen";
-import { GraphScreen } from "../screens/graph/GraphScreen";
-import { BookCreatorScreen } from "../screens/journals/BookCreatorScreen";
-import { KanbanScreen } from "../screens/kanban/KanbanScreen";
-import { SearchScreen } from "../screens/search/SearchScreen";
-import { TagsScreen } from "../screens/tags/TagsScreen";
-import { TasksScreen } from "../screens/tasks/TasksScreen";
-import { TemplateGallery } from "../screens/templates/TemplateGallery";
-import { TimelineScreen } from "../screens/timeline/TimelineScreen";
-import { TrashScreen } from "../screens/trash/TrashScreen";
-import { VaultHealthScreen } from "../screens/vaultHealth/VaultHealthScreen";
-import { WhiteboardScreen } from "../screens/whiteboard/WhiteboardScreen";
 
 export interface RouteEntry {
   path: string;
@@ -29,28 +13,171 @@ export interface RouteEntry {
   element: ReactNode;
 }
 
+// One screen behind two addresses: loaded once, drawn by either.
+const templateGallery = lazyScreen(
+  () => import("../screens/templates/TemplateGallery"),
+  (m) => m.TemplateGallery,
+);
+
 export const routeTable: readonly RouteEntry[] = [
-  { path: "/templates", feature: "documents", element: <TemplateGallery /> },
-  { path: "/documents", feature: "documents", element: <TemplateGallery /> },
+  { path: "/templates", feature: "documents", element: templateGallery },
+  { path: "/documents", feature: "documents", element: templateGallery },
   { path: "/documents/:id", feature: "documents", element: <NotePage /> },
-  { path: "/graph", feature: "graph", element: <GraphScreen /> },
-  { path: "/tasks", feature: "tasks", element: <TasksScreen /> },
-  { path: "/daily", feature: "daily", element: <DailyNotesScreen /> },
-  { path: "/collections", feature: "collections", element: <CollectionsScreen /> },
-  { path: "/family-tree", feature: "family-tree", element: <FamilyTreeScreen /> },
-  { path: "/reading", feature: "reading", element: <BookshelfScreen /> },
-  { path: "/search", feature: "search", element: <SearchScreen /> },
-  { path: "/ask", feature: "ask", element: <AskScreen /> },
-  { path: "/book-creator", feature: "book-creator", element: <BookCreatorScreen /> },
-  { path: "/whiteboard", feature: "whiteboard", element: <WhiteboardScreen /> },
-  { path: "/calendar", feature: "calendar", element: <CalendarScreen /> },
-  { path: "/kanban", feature: "kanban", element: <KanbanScreen /> },
-  { path: "/timeline", feature: "timeline", element: <TimelineScreen /> },
+  {
+    path: "/graph",
+    feature: "graph",
+    element: lazyScreen(
+      () => import("../screens/graph/GraphScreen"),
+      (m) => m.GraphScreen,
+    ),
+  },
+  {
+    path: "/tasks",
+    feature: "tasks",
+    element: lazyScreen(
+      () => import("../screens/tasks/TasksScreen"),
+      (m) => m.TasksScreen,
+    ),
+  },
+  {
+    path: "/daily",
+    feature: "daily",
+    element: lazyScreen(
+      () => import("../screens/daily/DailyNotesScreen"),
+      (m) => m.DailyNotesScreen,
+    ),
+  },
+  {
+    path: "/collections",
+    feature: "collections",
+    element: lazyScreen(
+      () => import("../screens/collections/CollectionsScreen"),
+      (m) => m.CollectionsScreen,
+    ),
+  },
+  {
+    path: "/family-tree",
+    feature: "family-tree",
+    element: lazyScreen(
+      () => import("../screens/familyTree/FamilyTreeScreen"),
+      (m) => m.FamilyTreeScreen,
+    ),
+  },
+  {
+    path: "/reading",
+    feature: "reading",
+    element: lazyScreen(
+      () => import("../library/shelf/BookshelfScreen"),
+      (m) => m.BookshelfScreen,
+    ),
+  },
+  {
+    path: "/search",
+    feature: "search",
+    element: lazyScreen(
+      () => import("../screens/search/SearchScreen"),
+      (m) => m.SearchScreen,
+    ),
+  },
+  {
+    path: "/ask",
+    feature: "ask",
+    element: lazyScreen(
+      () => import("../screens/ask/AskScreen"),
+      (m) => m.AskScreen,
+    ),
+  },
+  {
+    path: "/book-creator",
+    feature: "book-creator",
+    element: lazyScreen(
+      () => import("../screens/journals/BookCreatorScreen"),
+      (m) => m.BookCreatorScreen,
+    ),
+  },
+  {
+    path: "/whiteboard",
+    feature: "whiteboard",
+    element: lazyScreen(
+      () => import("../screens/whiteboard/WhiteboardScreen"),
+      (m) => m.WhiteboardScreen,
+    ),
+  },
+  {
+    path: "/calendar",
+    feature: "calendar",
+    element: lazyScreen(
+      () => import("../screens/calendar/CalendarScreen"),
+      (m) => m.CalendarScreen,
+    ),
+  },
+  {
+    path: "/kanban",
+    feature: "kanban",
+    element: lazyScreen(
+      () => import("../screens/kanban/KanbanScreen"),
+      (m) => m.KanbanScreen,
+    ),
+  },
+  {
+    path: "/timeline",
+    feature: "timeline",
+    element: lazyScreen(
+      () => import("../screens/timeline/TimelineScreen"),
+      (m) => m.TimelineScreen,
+    ),
+  },
   { path: "/dashboard", feature: "dashboard", element: <Dashboard /> },
-  { path: "/agents", feature: "agents", element: <AgentsScreen /> },
-  { path: "/discord", feature: "discord", element: <DiscordScreen /> },
-  { path: "/tags", feature: "tags", element: <TagsScreen /> },
-  { path: "/trash", feature: "trash", element: <TrashScreen /> },
-  { path: "/library", feature: "notes", element: <AllNotesScreen /> },
-  { path: "/vault-health", feature: "health", element: <VaultHealthScreen /> },
+  {
+    path: "/agents",
+    feature: "agents",
+    element: lazyScreen(
+      () => import("../screens/agents/AgentsScreen"),
+      (m) => m.AgentsScreen,
+    ),
+  },
+  {
+    path: "/discord",
+    feature: "discord",
+    element: lazyScreen(
+      () => import("../screens/discord/DiscordScreen"),
+      (m) => m.DiscordScreen,
+    ),
+  },
+  {
+    path: "/tags",
+    feature: "tags",
+    element: lazyScreen(
+      () => import("../screens/tags/TagsScreen"),
+      (m) => m.TagsScreen,
+    ),
+  },
+  {
+    path: "/trash",
+    feature: "trash",
+    element: lazyScreen(
+      () => import("../screens/trash/TrashScreen"),
+      (m) => m.TrashScreen,
+    ),
+  },
+  {
+    path: "/library",
+    feature: "notes",
+    // Its first rows are asked for while its code loads, before the sidebar asks for the whole list.
+    element: lazyScreen(
+      () => {
+        askFirstRows();
+        return import("../screens/allNotes/AllNotesScreen");
+      },
+      (m) => m.AllNotesScreen,
+    ),
+  },
+  {
+    path: "/vault-health",
+    feature: "health",
+    element: lazyScreen(
+      () => import("../screens/vaultHealth/VaultHealthScreen"),
+      (m) => m.VaultHealthScreen,
+    ),
+  },
 ];

@@ -4,6 +4,7 @@
 // and the keys of the page (Ctrl+B, I and U format the selection, Ctrl+S
 // exports).
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import { useNavigate } from "react-router-dom";
 import { useDocumentStore } from "../stores/documentStore";
 import { errorText } from "../backend/errorText";
@@ -75,7 +76,11 @@ export function useNotePage(id: string) {
     return () => {
       titleSaves.flushAll();
       setPendingTitle(null);
-      actions.setCurrentDocument(null);
+      // The chooser shows no note: what the store holds as open when it is
+      // left is the note just made from it, which the next route opens. It
+      // stays, so its title is drawn once, not taken away while it is read
+      // again (keys typed into a title drawn a second time were lost).
+      if (id !== "new") actions.setCurrentDocument(null);
     };
   }, [id, actions, titleSaves]);
   // Read once the note and its blocks are in, and again when another opens.
@@ -118,6 +123,20 @@ export function useNotePage(id: string) {
     return () => document.removeEventListener("keydown", onKey);
   }, []);
 
+  // Opens another note in place of this one (a copy, a split's new part, a
+  // merge's target). The router shows the new address in a later render of its
+  // own, and until then the note being left would stay on screen with its
+  // header: a click or Ctrl+S in between would act on it while the address
+  // names the other note. So the note shown is closed first, drawn at once as
+  // loading, and only then does the address change.
+  const openInstead = useCallback(
+    (target: string) => {
+      flushSync(() => actions.closeForNextDocument());
+      navigate(notePath(target));
+    },
+    [actions, navigate],
+  );
+
   const onBlocks = useCallback((blocks: Block[]) => {
     if (useDocumentStore.getState().currentDocument) useDocumentStore.setState({ currentBlocks: blocks });
   }, []);
@@ -131,12 +150,12 @@ export function useNotePage(id: string) {
         return;
       try {
         const result = await actions.splitDocument(noteId, blockId, true);
-        navigate(notePath(result.created.id));
+        openInstead(result.created.id);
       } catch (failure) {
         window.alert(errorText(failure));
       }
     },
-    [actions, navigate, noteId],
+    [actions, noteId, openInstead],
   );
 
   const createFromTemplate = async (template: NoteTemplate | null) => {
@@ -179,6 +198,7 @@ export function useNotePage(id: string) {
     titleSaves,
     links,
     exportNote,
+    openInstead,
     onBlocks,
     onSplit,
     createFromTemplate,

@@ -66,5 +66,7 @@ export async function downloadVaultArchive(
     const done = count(meta.currentFile, meta.percent);
     if (done !== told) onProgress?.((told = done), records.length);
   });
-  offerDownload(blob, vaultArchiveName(now));
+  // A file the desktop window could not save is a failed export, never a made one.
+  const failure = await offerDownload(blob, vaultArchiveName(now));
+  if (failure !== null) throw new Error(failure);
 }

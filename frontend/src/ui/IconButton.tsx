@@ -16,8 +16,13 @@ const LOOKS = {
   primary: "bg-gradient-primary text-white shadow-glow-blue",
   /** Lit in the accent colour on hover; the class name gives its padding. */
   accent: "rounded-md text-muted-foreground transition hover:bg-electric-blue/10 hover:text-electric-blue",
-  /** Takes a row away: shown only while the row (a `group`) is hovered. */
-  rowDelete: "hidden rounded p-0.5 text-destructive/70 hover:bg-destructive/10 group-hover:block",
+  /**
+   * Takes a row away: shown while the row (a `group`) is hovered or holds the
+   * keyboard focus. Only faded out otherwise, so Tab and a screen reader still
+   * reach it.
+   */
+  rowDelete:
+    "rounded p-0.5 text-destructive/70 opacity-0 hover:bg-destructive/10 focus:opacity-100 group-hover:opacity-100 group-focus-within:opacity-100",
   /** Over a picture's top right corner, shown while the picture is hovered or the button focused. */
   corner:
     "absolute right-2 top-2 z-10 rounded-full bg-black/70 p-1.5 text-white/80 opacity-0 transition hover:text-white group-hover/media:opacity-100 focus:opacity-100",

@@ -13,7 +13,7 @@ export async function zipBytes(entries) {
 }
 
 /** The entries of an EPUB: container, package document, one XHTML file per chapter. */
-export function epubEntries({ title, author, chapters, folder = "OEBPS", spineExtra = [] }) {
+export function epubEntries({ title, author, chapters, folder = "OEBPS", spineExtra = [], progression, language }) {
   const prefix = folder ? `${folder}/` : "";
   const items = chapters.map(
     (_, index) => `<item id="c${index + 1}" href="text/c${index + 1}.xhtml" media-type="application/xhtml+xml"/>`,
@@ -25,13 +25,14 @@ export function epubEntries({ title, author, chapters, folder = "OEBPS", spineEx
   const entries = {
     mimetype: "application/epub+zip",
     "META-INF/container.xml": `<?xml version="1.0"?><container version="1.0" xmlns="urn:oasis:names:tc:opendocument:xmlns:container"><rootfiles><rootfile full-path="${prefix}content.opf" media-type="application/oebps-package+xml"/></rootfiles></container>`,
-    [`${prefix}content.opf`]: `<?xml version="1.0"?><package xmlns="http://www.idpf.org/2007/opf" version="3.0"><metadata xmlns:dc="http://purl.org/dc/elements/1.1/">${title ? `<dc:title>${escapeXml(title)}</dc:title>` : ""}${author ? `<dc:creator>${escapeXml(author)}</dc:creator>` : ""}</metadata><manifest>${[...items, ...extraItems].join("")}</manifest><spine>${refs.map((id) => `<itemref idref="${id}"/>`).join("")}</spine></package>`,
+    [`${prefix}content.opf`]: `<?xml version="1.0"?><package xmlns="http://www.idpf.org/2007/opf" version="3.0"><metadata xmlns:dc="http://purl.org/dc/elements/1.1/">${title ? `<dc:title>${escapeXml(title)}</dc:title>` : ""}${author ? `<dc:creator>${escapeXml(author)}</dc:creator>` : ""}${language ? `<dc:language>${language}</dc:language>` : ""}</metadata><manifest>${[...items, ...extraItems].join("")}</manifest><spine${progression ? ` page-progression-direction="${progression}"` : ""}>${refs.map((id) => `<itemref idref="${id}"/>`).join("")}</spine></package>`,
   };
   chapters.forEach((chapter, index) => {
     const heading = chapter.title ? `<h1>${escapeXml(chapter.title)}</h1>` : "";
-    const body = chapter.paragraphs.map((text) => `<p>${escapeXml(text)}</p>`).join("\n");
+    const body = chapter.paragraphs.map((text) => `<p>${escapeXml(text)}</p>`).join("\n") + (chapter.html ?? "");
+    const root = chapter.rootAttributes ? ` ${chapter.rootAttributes}` : "";
     entries[`${prefix}text/c${index + 1}.xhtml`] =
-      `<?xml version="1.0"?><html xmlns="http://www.w3.org/1999/xhtml"><head><title>${escapeXml(chapter.title ?? "")}</title><style>p{}</style></head><body>${heading}\n${body}</body></html>`;
+      `<?xml version="1.0"?><html xmlns="http://www.w3.org/1999/xhtml"${root}><head><title>${escapeXml(chapter.title ?? "")}</title><style>p{}</style></head><body>${heading}\n${body}</body></html>`;
   });
   return entries;
 }

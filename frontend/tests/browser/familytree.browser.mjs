@@ -197,6 +197,40 @@ export default browserSuite({
       },
     ],
     [
+      "Import waits while the other trees load, so no file is picked only to be refused",
+      async ({ page }) => {
+        // The small tree open, so after a reload it shows while the large one is still loading.
+        await page.getByLabel("Family tree", { exact: true }).selectOption({ label: "Kept locally" });
+        await eventually("the small tree open", () => page.getByLabel("People shown").textContent(), "1 of 1");
+        // From the page's first moment: at every change, whether the trees' loading shows and Import is free.
+        await page.addInitScript(() => {
+          window.__importWhileLoading = [];
+          const note = () => {
+            const loading = [...document.querySelectorAll("progress")].some((bar) =>
+              /^Loading /.test(bar.getAttribute("aria-label") ?? ""),
+            );
+            const button = [...document.querySelectorAll("button")].find((b) => b.textContent?.trim() === "Import");
+            if (loading && button) window.__importWhileLoading.push(button.disabled ? "disabled" : "free");
+          };
+          new MutationObserver(note).observe(document, { subtree: true, childList: true, attributes: true });
+        });
+        await page.reload();
+        await eventually(
+          "both trees in the tree menu after the reload",
+          () => page.getByLabel("Family tree", { exact: true }).locator("option").count(),
+          2,
+          { timeout: IMPORT_DEADLINE_MS },
+        );
+        await eventually("the loading's progress gone", () => page.getByRole("progressbar").count(), 0, {
+          timeout: IMPORT_DEADLINE_MS,
+        });
+        const seen = await page.evaluate(() => window.__importWhileLoading);
+        assert.ok(seen.length > 0, "the loading was seen with the Import button on the page");
+        assert.deepEqual([...new Set(seen)], ["disabled"], "Import while the other trees load");
+        assert.equal(await importButton(page).isDisabled(), false, "Import free once the trees are in");
+      },
+    ],
+    [
       "a save that fails is answered with the failure, never with Imported, and nothing of the import is stored",
       async ({ serve, page, owner, browser }) => {
         const before = (await storedTrees(page, owner)).map((tree) => tree.name);

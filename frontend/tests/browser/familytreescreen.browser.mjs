@@ -444,7 +444,7 @@ export default browserSuite({
         await eventually(
           "the focus in First names",
           () => page.evaluate(() => document.activeElement?.getAttribute("placeholder")),
-          "Mary Ann",
+          "e.g. Mary Ann",
         );
         const inside = () => dialog.evaluate((d) => d.contains(document.activeElement));
         for (let press = 1; press <= 20; press += 1) {
@@ -544,6 +544,88 @@ export default browserSuite({
           await page.getByRole("tab", { name: "Chart" }).click();
         }
         await page.setViewportSize({ width: 1440, height: 900 });
+      },
+    ],
+    [
+      "a person's Chart button gives the chart the keyboard focus, and the fields' examples read as examples",
+      async ({ page }) => {
+        if ((await panel(page).count()) > 0) await page.getByRole("button", { name: "Close person" }).click();
+        await page.getByRole("tab", { name: "People" }).click();
+        const row = page
+          .getByRole("row")
+          .filter({ has: page.getByRole("button", { name: "Chart", exact: true }) })
+          .first();
+        // The row selected first, so the person panel is open beside the chart.
+        await row.getByRole("cell").first().click();
+        await visible(panel(page));
+        await row.getByRole("button", { name: "Chart", exact: true }).focus();
+        await page.keyboard.press("Enter");
+        await eventually(
+          "the focus on the chart",
+          () =>
+            page.evaluate(() => document.activeElement?.getAttribute("aria-label") ?? document.activeElement?.tagName),
+          "Family tree chart",
+        );
+        assert.equal(await page.getByRole("tab", { name: "Chart" }).getAttribute("aria-selected"), "true");
+
+        await panel(page).getByRole("tab", { name: "Details" }).click();
+        const place = panel(page).getByLabel("Place", { exact: true }).first();
+        await visible(place);
+        const looks = await place.evaluate((input) => {
+          const value = getComputedStyle(input);
+          const example = getComputedStyle(input, "::placeholder");
+          return { placeholder: input.placeholder, italic: example.fontStyle, apart: example.color !== value.color };
+        });
+        assert.deepEqual(looks, { placeholder: "e.g. Bristol, England", italic: "italic", apart: true });
+        await page.getByRole("button", { name: "Close person" }).click();
+      },
+    ],
+    [
+      "an import's message stays with its tree, and the longest life's name wraps between words",
+      async ({ page }) => {
+        const file = [
+          "0 HEAD",
+          "1 _TREE Long lives",
+          "0 @I1@ INDI",
+          "1 NAME Maximiliana Wilhelmina Josephine /von Hohenzollern-Sigmaringen/",
+          "1 BIRT",
+          "2 DATE 1801",
+          "1 DEAT",
+          "2 DATE 1899",
+          "0 TRLR",
+          "",
+        ].join("\n");
+        await page
+          .getByLabel("Import a family tree file")
+          .setInputFiles({ name: "long.ged", mimeType: "text/plain", buffer: Buffer.from(file) });
+        const imported = page.getByRole("status").filter({ hasText: /^Imported 1 person/ });
+        await visible(imported);
+        await page.getByLabel("Family tree", { exact: true }).selectOption({ label: "My family" });
+        await eventually("the import's message gone with its tree", () => imported.count(), 0);
+        await page.getByLabel("Family tree", { exact: true }).selectOption({ label: "Long lives" });
+        await visible(imported);
+        await page.setViewportSize({ width: 1024, height: 900 });
+        await page.getByRole("tab", { name: "Statistics" }).click();
+        const name = page.getByRole("region", { name: "Records" }).getByRole("button", { name: /^Maximiliana/ });
+        await visible(name);
+        // Every word of the name (a hyphen parts two) on one line.
+        const broken = await name.evaluate((button) => {
+          const node = button.firstChild;
+          const faults = [];
+          for (const word of node.textContent.matchAll(/[^\s-]+-?/g)) {
+            const range = document.createRange();
+            range.setStart(node, word.index);
+            range.setEnd(node, word.index + word[0].length);
+            if ([...range.getClientRects()].filter((r) => r.width > 0).length > 1) faults.push(word[0]);
+          }
+          return faults;
+        });
+        assert.deepEqual(broken, [], "words of the longest life broken over lines");
+        await page.screenshot({ path: join(shots, "familytree-longest-life.png") });
+        await page.setViewportSize({ width: 1440, height: 900 });
+        await page.getByRole("button", { name: "Dismiss message" }).click();
+        await page.getByLabel("Family tree", { exact: true }).selectOption({ label: "My family" });
+        await page.getByRole("tab", { name: "Chart" }).click();
       },
     ],
   ],

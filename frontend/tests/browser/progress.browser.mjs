@@ -2,15 +2,17 @@
 // download from a slow loopback host shows its bytes received and finishes,
 // one from a host that stalls fails saying so, and building the semantic
 // index against the stand-in model server counts the notes and passages.
-// A download or a reindex left running on another screen is shown again on
-// return, and starting it again joins it rather than running it twice.
+// A download, a reindex or a Markdown import left running on another screen
+// is shown again on return, starting it again joins it (or, for an import,
+// is refused) rather than running it twice, and its own report is shown,
+// also when it ended while its screen was away.
 // The downloads' stall limit is shortened to one second for this program, so
 // a download lasting several seconds shows that only a stall ends one.
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
 import { chmodSync, copyFileSync, mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { browserSuite, eventually, invokeBackEnd, repoRoot, shots, visible } from "./harness.mjs";
+import { browserSuite, eventually, invokeBackEnd, repoRoot, shots, visible, whileHeld } from "./harness.mjs";
 import { startFakeModelServer } from "./fakeModelServer.mjs";
 import { firstSignIn } from "./vault.mjs";
 
@@ -86,6 +88,17 @@ async function startVoiceHost() {
     },
   };
 }
+
+/** Goes to another screen by the sidebar, within the page (a page load would end the page's jobs). */
+async function openByFeature(page, label, heading) {
+  await page
+    .getByRole("navigation", { name: "Features" })
+    .getByRole("button", { name: new RegExp(`^${label}`) })
+    .click();
+  await visible(page.getByRole("heading", { name: heading, level: 1 }));
+}
+
+const markdownFile = (name, text) => ({ name, mimeType: "text/markdown", buffer: Buffer.from(text) });
 
 /** The progress bar's value, its maximum and its text, or null while there is none. */
 async function progressOf(bar) {
@@ -270,6 +283,120 @@ export default browserSuite({
         );
         assert.equal(embedded() - before, 3, "each new note embedded once");
         model.pauseEmbeddings(0);
+      },
+    ],
+    [
+      "a reindex met on return says the index is being built, Rebuild waits from the first frame, and a run that ended while away shows its own report",
+      async ({ serve, page, model }) => {
+        const titles = ["Beans", "Carrots", "Leeks", "Onions"];
+        for (const title of titles) {
+          const note = await invokeBackEnd(serve, "create_document", { title, folderId: null, templateId: "" });
+          const [block] = await invokeBackEnd(serve, "get_document_blocks", { documentId: note.id });
+          await invokeBackEnd(serve, "update_block", { id: block.id, content: `${title} for the raised beds.` });
+        }
+        model.pauseEmbeddings(1200);
+        const embedded = () => model.seen.filter((request) => request.path === "/api/embed").length;
+        const before = embedded();
+        await page.goto(`${serve.origin}/search`);
+        const panel = page.getByRole("region", { name: "Semantic index" });
+        const build = await visible(panel.getByRole("button", { name: "Rebuild" }));
+        await build.focus();
+        await page.keyboard.press("Enter");
+        const bar = panel.getByRole("progressbar", { name: "Indexing progress" });
+        await eventually(
+          "the reindex under way",
+          () => progressOf(bar),
+          (p) => p !== null && p.max === 4,
+        );
+
+        await openByFeature(page, "Dashboard", "Dashboard");
+        await openByFeature(page, "Search", "Search");
+        // From the first frame of the panel: no Rebuild to press, and no "built just now".
+        assert.equal(
+          await panel.getByRole("button", { name: /^(Rebuild|Build index)$/ }).count(),
+          0,
+          "no Rebuild offered",
+        );
+        assert.equal(await panel.getByTestId("index-status").textContent(), "Building the index…");
+
+        await openByFeature(page, "Dashboard", "Dashboard");
+        await eventually(
+          "the reindex over in the back-end",
+          () => invokeBackEnd(serve, "get_job_progress", { job: "reindex_semantic" }),
+          null,
+        );
+        await openByFeature(page, "Search", "Search");
+        await eventually(
+          "the run's own report, shown on return",
+          () => panel.getByTestId("index-notice").textContent(),
+          "Indexed 4 notes · 4 passages · 8 already up to date.",
+        );
+        await visible(panel.getByRole("button", { name: "Rebuild" }));
+        assert.match(await panel.getByTestId("index-status").textContent(), /^12 notes · 12 passages · built /);
+        assert.equal(embedded() - before, 4, "each new note embedded once, by one run");
+        model.pauseEmbeddings(0);
+      },
+    ],
+    [
+      "a Markdown import left running shows its progress on return, a second import is refused while it runs, and its result is shown, also when it ended while away",
+      async ({ serve, page }) => {
+        const imports = [];
+        page.on("request", (request) => {
+          if (request.url().endsWith("/ipc/import_markdown")) imports.push(JSON.parse(request.postData()).title);
+        });
+        const picker = () => page.getByLabel("Markdown files to import");
+        const bar = page.getByRole("progressbar", { name: "Import progress" });
+        const status = page.getByRole("status").filter({ hasText: /Import/ });
+        await openByFeature(page, "All Documents", "Template Gallery");
+        await whileHeld(page, "import_markdown", async () => {
+          await picker().setInputFiles([
+            markdownFile("Sowing.md", "# Sowing\n\nIn March."),
+            markdownFile("Harvest.md", "# Harvest\n\nIn August."),
+            markdownFile("Storing.md", "# Storing\n\nIn the cellar."),
+          ]);
+          await eventually(
+            "the import under way",
+            () => progressOf(bar),
+            (p) => p !== null && p.max === 3,
+          );
+          await openByFeature(page, "Dashboard", "Dashboard");
+          await openByFeature(page, "All Documents", "Template Gallery");
+          await eventually(
+            "the running import's progress shown again",
+            () => progressOf(bar),
+            (p) => p !== null && p.max === 3 && p.text === "Importing 0 of 3 files",
+          );
+          const button = page.getByRole("button", { name: "Importing…" });
+          assert.equal(await button.isDisabled(), true, "Import Markdown waits while the import runs");
+          // A second choice of files while it runs starts nothing.
+          await picker().setInputFiles([markdownFile("Second.md", "# Second")]);
+          assert.deepEqual(imports, ["Sowing"], "only the first import's first file sent so far");
+        });
+        await eventually("the import's result", () => status.textContent(), "Imported 3 notes.");
+        await eventually("the progress gone with the result", () => bar.count(), 0);
+        assert.deepEqual(imports, ["Sowing", "Harvest", "Storing"], "the second choice never imported");
+
+        await whileHeld(page, "import_markdown", async () => {
+          await picker().setInputFiles([
+            markdownFile("Pruning.md", "# Pruning"),
+            markdownFile("Mulching.md", "# Mulching"),
+          ]);
+          await eventually(
+            "the second import under way",
+            () => progressOf(bar),
+            (p) => p !== null && p.max === 2,
+          );
+          await openByFeature(page, "Dashboard", "Dashboard");
+        });
+        const listed = async () => (await invokeBackEnd(serve, "list_documents", {})).map((doc) => doc.title);
+        await eventually("both notes imported while away", async () => (await listed()).includes("Mulching"), true);
+        await openByFeature(page, "All Documents", "Template Gallery");
+        await eventually(
+          "the result of the import that ended while away",
+          () => status.textContent(),
+          "Imported 2 notes.",
+        );
+        await visible(page.getByRole("button", { name: "Import Markdown" }));
       },
     ],
     [

@@ -179,7 +179,10 @@ export default browserSuite({
         await eventually("the note counted in its folder", async () => (await row.textContent()).trim(), /1$/);
 
         await row.hover();
-        await row.getByRole("button", { name: "Delete folder" }).click();
+        await sidebar
+          .locator("[data-sidebar-row]", { hasText: "Keeps a note" })
+          .getByRole("button", { name: "Delete folder" })
+          .click();
         await eventually("the confirmation", () => dialogs.at(-1), "Delete this folder and all its contents?");
         const refusal = await visible(sidebar.getByRole("alert"));
         assert.match(await refusal.textContent(), /^Failed to delete folder: .*FOREIGN KEY constraint failed/);

@@ -114,13 +114,33 @@ describe("the application's desktop icons", () => {
   // Drawn for their size: the ring is a stroke of whole pixels, so its sides
   // hold pixels of full white, where the large logo scaled down leaves only
   // pale blends of white and blue.
-  it.each([[16], [24]])("the committed %i-pixel icon draws its ring in full white pixels", (size) => {
+  it.each([[16], [24], [32]])("the committed %i-pixel icon draws its ring in full white pixels", (size) => {
     const pixels = pixelsOf(readFileSync(`${packagingDir}icons/hicolor/${size}x${size}/apps/com.ostravellium.pro.png`));
     let white = 0;
     for (let at = 0; at < pixels.length; at += 4) {
       if (pixels[at + 3] === 255 && Math.min(pixels[at], pixels[at + 1], pixels[at + 2]) >= 235) white += 1;
     }
     expect(white).toBeGreaterThanOrEqual(size);
+  });
+
+  // The open book inside the ring: two solid pages, one each side of the
+  // spine, where a book of thin strokes leaves a few pale pixels that read
+  // as a letter.
+  it.each([[24], [32]])("the committed %i-pixel icon's book has a solid page each side of its spine", (size) => {
+    const pixels = pixelsOf(readFileSync(`${packagingDir}icons/hicolor/${size}x${size}/apps/com.ostravellium.pro.png`));
+    const middle = size / 2;
+    const inside = size === 24 ? 5.5 : 7.5;
+    const pages = [0, 0];
+    for (let y = 0; y < size; y++) {
+      for (let x = 0; x < size; x++) {
+        const at = (y * size + x) * 4;
+        const white = pixels[at + 3] === 255 && Math.min(pixels[at], pixels[at + 1], pixels[at + 2]) >= 235;
+        if (white && Math.hypot(x + 0.5 - middle, y + 0.5 - middle) < inside) pages[x < middle ? 0 : 1] += 1;
+      }
+    }
+    const least = size === 24 ? 12 : 20;
+    expect(pages[0]).toBeGreaterThanOrEqual(least);
+    expect(pages[1]).toBeGreaterThanOrEqual(least);
   });
 
   it.each([[16], [24], [32], [48], [64], [128], [256]])("the committed %i-pixel icon is the logo the script draws at that size", (size) => {

@@ -93,22 +93,33 @@ export function drawLogo(size) {
   return canvas;
 }
 
-/** The logo drawn for the 16 and 24 pixel icons: the same square, ring and sun
- * with strokes of whole pixels on the pixel grid, and at 24 pixels an open
- * book of two strokes (the large logo's thin lines would blur into the
- * square at these sizes). */
+/** The logo drawn for the 16, 24 and 32 pixel icons: the same square, ring
+ * and sun with the ring a stroke of whole pixels on the pixel grid, and from
+ * 24 pixels an open book of two solid pages that slope down into the spine
+ * between them, as an open book seen from above (the large logo's thin lines
+ * blur into the square at these sizes, and a book of strokes reads as a
+ * letter). */
 export function drawSmallLogo(size) {
   const canvas = new Canvas(size, size);
-  const small = size <= 16;
+  const shape = {
+    16: { corner: 3.5, radius: 4, sun: [12.5, 3.5, 2], book: null },
+    24: { corner: 5, radius: 7, sun: [18.5, 5.5, 2.5], book: { outer: 6.5, top: 8.5, bottom: 13.5, dip: 2 } },
+    32: { corner: 7, radius: 9, sun: [24.5, 7.5, 3], book: { outer: 10, top: 11, bottom: 18, dip: 2.5 } },
+  }[size];
   const middle = size / 2;
-  canvas.fillRoundRect(0.5, 0.5, size - 1, size - 1, small ? 3.5 : 5, linear(0, 0, size, size, [[0, colours.blue], [1, colours.violet]]));
-  // The ring's outer and inner edges fall on pixel edges at its sides.
-  const [radius, ring] = small ? [4, 2] : [6.5, 3];
-  canvas.strokeCircle(middle, middle, radius, ring, solid(colours.white));
-  const sun = small ? [12.5, 3.5, 2] : [18.5, 5.5, 2.5];
-  canvas.fillCircle(sun[0], sun[1], sun[2], solid(colours.sun));
-  if (!small) {
-    canvas.strokePolylines([[[9, 11], [12, 12.5], [15, 11]], [[12, 12.5], [12, 15]]], 1.5, solid(colours.white));
+  canvas.fillRoundRect(0.5, 0.5, size - 1, size - 1, shape.corner, linear(0, 0, size, size, [[0, colours.blue], [1, colours.violet]]));
+  // Two pixels wide: its outer and inner edges fall on pixel edges at its sides.
+  canvas.strokeCircle(middle, middle, shape.radius, 2, solid(colours.white));
+  const [sx, sy, sr] = shape.sun;
+  canvas.fillCircle(sx, sy, sr, solid(colours.sun));
+  if (shape.book) {
+    // The left page, then the right one mirrored; the spine between them is
+    // one pixel of the square's blue.
+    const { outer, top, bottom, dip } = shape.book;
+    const spine = middle - 0.5;
+    const page = [[outer, top], [spine, top + dip], [spine, bottom + dip], [outer, bottom]];
+    canvas.fillPolygon(page, solid(colours.white));
+    canvas.fillPolygon(page.map(([x, y]) => [size - x, y]).reverse(), solid(colours.white));
   }
   return canvas;
 }
@@ -177,7 +188,7 @@ export function pictures() {
 export function appIcons() {
   return [16, 24, 32, 48, 64, 128, 256].map((size) => [
     `icons/hicolor/${size}x${size}/apps/com.ostravellium.pro.png`,
-    () => (size <= 24 ? drawSmallLogo(size) : drawLogo(size)),
+    () => (size <= 32 ? drawSmallLogo(size) : drawLogo(size)),
   ]);
 }
 

@@ -58,6 +58,24 @@ function roundRectDistance(x, y, w, h, r) {
   };
 }
 
+/** Signed distance to a simple polygon (negative inside), points in order. */
+function polygonDistance(points) {
+  return (px, py) => {
+    let best = Infinity;
+    let inside = false;
+    for (let i = 0, j = points.length - 1; i < points.length; j = i++) {
+      const [ax, ay] = points[j];
+      const [bx, by] = points[i];
+      const ex = bx - ax;
+      const ey = by - ay;
+      const t = clamp01(((px - ax) * ex + (py - ay) * ey) / (ex * ex + ey * ey));
+      best = Math.min(best, Math.hypot(px - ax - t * ex, py - ay - t * ey));
+      if (ay > py !== by > py && px < ax + ((py - ay) / (by - ay)) * ex) inside = !inside;
+    }
+    return inside ? -best : best;
+  };
+}
+
 export class Canvas {
   constructor(width, height) {
     this.width = width;
@@ -106,6 +124,12 @@ export class Canvas {
   strokeRoundRect(x, y, w, h, r, width, paint) {
     const distance = roundRectDistance(x, y, w, h, r);
     this.fillSdf((px, py) => Math.abs(distance(px, py) + width / 2) - width / 2, paint, [x - 1, y - 1, x + w + 1, y + h + 1]);
+  }
+
+  fillPolygon(points, paint) {
+    const xs = points.map((p) => p[0]);
+    const ys = points.map((p) => p[1]);
+    this.fillSdf(polygonDistance(points), paint, [Math.min(...xs) - 1, Math.min(...ys) - 1, Math.max(...xs) + 1, Math.max(...ys) + 1]);
   }
 
   fillCircle(cx, cy, r, paint) {

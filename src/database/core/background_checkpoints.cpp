@@ -14,40 +14,44 @@ std::atomic<int> running{0};
 
 constexpr int kLogPagesBeforeCopy = 1000;
 
-// About 32 MiB at the file's 4 KiB pages: the log's file then stays near
-// that size, which a user's commit that starts the log over cuts back to
-// the usual 8 MiB in some 15 ms, and the background waits for the whole
+// The log's bound is 32 MiB. At 24 MiB of the file's 4 KiB pages the log
+// is started over before the background writes again, so that the
+// background's transaction under way and the user's writes meanwhile stay
+// within the bound; a user's commit that starts the log over cuts it back to
+// the usual 8 MiB in about 10 ms, and the background waits for the whole
 // log's copy only every second or so of a build.
-constexpr int kLogPagesBeforeStartingOver = 8192;
-// The longest the background waits to start the log over: a copy of a few
-// MB and its syncs take tens of milliseconds, unless the disk stalls or a
-// long read holds the log.
-constexpr auto kMostWaitToStartOver = std::chrono::milliseconds(100);
+constexpr int kLogPagesBeforeStartingOver = 6144;
 constexpr auto kRetryWhileHeld = std::chrono::milliseconds(1);
 
 // Copies all of the log on `handle` and starts it over, trying again while
 // another connection holds it: a pass of the copier's, a read begun before
-// the end of the copy (a write's among them), or a write's commit; until
-// `deadline`. The copy runs without the write lock, and the start over,
-// which takes it, only once little or nothing is left to copy.
-void start_the_log_over(sqlite3* handle, std::chrono::steady_clock::time_point deadline) {
+// the end of the copy (a write's among them), or a write's commit; until the
+// log is short again (started over by a write of the user's, whose commit
+// copies the rest itself once the log is long), or `stop` is set. The copy
+// runs without the write lock, and the start over, which takes it, only once
+// little or nothing is left to copy. There is no time limit: a background
+// that went on after one would grow the log for as long as the user's
+// writes or reads keep it from being started over.
+void start_the_log_over(sqlite3* handle, const std::atomic<bool>& stop) {
   for (;;) {
     int log = 0;
     int copied = 0;
     int rc = sqlite3_wal_checkpoint_v2(handle, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+    if (rc == SQLITE_OK && log < kLogPagesBeforeStartingOver) return;
     if (rc == SQLITE_OK && copied == log) {
       rc = sqlite3_wal_checkpoint_v2(handle, "main", SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
       if (rc == SQLITE_OK) return;
     }
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) return;
-    if (std::chrono::steady_clock::now() >= deadline) return;
+    if (stop) return;
     std::this_thread::sleep_for(kRetryWhileHeld);
   }
 }
 
 }  // namespace
 
-LogCopier::LogCopier(sqlite3* background, const std::string& path) : background_(background) {
+LogCopier::LogCopier(sqlite3* background, const std::string& path, const std::atomic<bool>& stop)
+    : background_(background), stop_(stop) {
   sqlite3_wal_hook(background_, after_background_commit, this);
   // Serialized: the background's thread starts the log over on it too.
   if (sqlite3_open_v2(path.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
@@ -91,6 +95,12 @@ void copy_log_once_long(sqlite3* handle, const char* schema, int pages) {
   }
 }
 
+void copy_user_log(sqlite3* handle, const char* schema, int pages) {
+  if (running.load(std::memory_order_relaxed) == 0 || pages >= kLogPagesBeforeStartingOver) {
+    copy_log_once_long(handle, schema, pages);
+  }
+}
+
 int LogCopier::after_background_commit(void* self, sqlite3* handle, const char* schema, int pages) {
   static_cast<LogCopier*>(self)->log_pages_ = pages;
   copy_log_once_long(handle, schema, pages);
@@ -99,7 +109,7 @@ int LogCopier::after_background_commit(void* self, sqlite3* handle, const char* 
 
 void LogCopier::committed() {
   if (log_pages_ >= kLogPagesBeforeStartingOver && handle_) {
-    start_the_log_over(handle_, std::chrono::steady_clock::now() + kMostWaitToStartOver);
+    start_the_log_over(handle_, stop_);
     return;
   }
   {

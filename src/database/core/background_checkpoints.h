@@ -13,16 +13,20 @@
 //
 // A log copied to its end is started over by the next transaction that
 // begins after the copy, but the background's next transaction begins as
-// soon as one commits, before the copier can be done: left alone the log
-// would grow for the whole of a long work, to hundreds of MB, and the user's
-// commit that at last started it over would cut it back to its usual size
-// (its connection's `journal_size_limit`), which takes the file system
-// about half a millisecond for each MB let go: a third of a second after a
-// long build, all of it in the user's write. So once the log is long, the
-// background copies all of it and starts it over before it goes on: the
-// log then never grows much past that length.
+// soon as one commits, before the copier can be done, and the user's writes
+// may follow one another as closely: left alone the log would grow for the
+// whole of a long work, to hundreds of MB, and the user's commit that at last
+// started it over would cut it back to its usual size (its connection's
+// `journal_size_limit`), which takes the file system about half a
+// millisecond for each MB let go. So the log has a bound, 32 MiB: once it is
+// long, the background copies all of it and starts it over before it writes
+// again, waiting as long as that takes (a read begun before the copy holds
+// the log until it ends), and the user's commits copy the log again, as
+// SQLite's do, so that the user's next write starts it over while the
+// background waits.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -37,6 +41,11 @@ namespace db {
 // more, SQLite's own rule: `pages` is the log's length the commit left.
 void copy_log_once_long(sqlite3* handle, const char* schema, int pages);
 
+// The same after a commit of the user's connection: left to a copier while
+// one runs, for any file of the process, until the log is long enough to be
+// started over.
+void copy_user_log(sqlite3* handle, const char* schema, int pages);
+
 // Copies the log of the file at `path` after each `committed`, on a
 // connection opened at once and a thread of its own, until it is destroyed,
 // which copies once more and waits for the copy. These copies never wait
@@ -49,14 +58,15 @@ void copy_log_once_long(sqlite3* handle, const char* schema, int pages);
 // does (`copy_log_once_long`).
 class LogCopier {
  public:
-  LogCopier(sqlite3* background, const std::string& path);
+  // `stop` ends a wait for the log's start over: the background is ending.
+  LogCopier(sqlite3* background, const std::string& path, const std::atomic<bool>& stop);
   ~LogCopier();
   LogCopier(const LogCopier&) = delete;
   LogCopier& operator=(const LogCopier&) = delete;
 
   // After each commit of the background work, on its thread: once the log
-  // is long, returns only when it is all copied and started over (or after
-  // a bound).
+  // is long, returns only when it is all copied and started over (or the
+  // background is stopped).
   void committed();
 
  private:
@@ -64,6 +74,7 @@ class LogCopier {
   void copy_until_ended();
 
   sqlite3* background_;
+  const std::atomic<bool>& stop_;
   int log_pages_ = 0;  // after the background's last commit, on its thread
   sqlite3* handle_ = nullptr;
 

@@ -12,7 +12,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "json/reader.h"
 #include "json/writer.h"
 #include "shell/gtk/desktop_window.h"
 #include "shell/launcher/launcher.h"
@@ -77,9 +79,46 @@ class DesktopDialogsTest : public ::testing::Test {
 
   std::filesystem::path download_dir() const { return home_.path() / "Fetched"; }
 
+  // The reply envelope of one call through the page's bridge.
+  std::string call(std::string_view name, std::string_view args_json) {
+    const json::Value reply =
+        session_->execute_async("window.__OSTRAVELLIUM_IPC__(" + js_string(name) + ", JSON.parse(" +
+                                js_string(args_json) + ")).then(done, (e) => done('rejected: ' + e));");
+    return reply.is_string() ? reply.as_string() : std::string("not a text");
+  }
+
   DialogAnswer answer(const std::string& name, const std::optional<std::string>& text,
                       const std::optional<std::string>& press) {
     return answer_dialog(bus_->address(), name, text, press);
+  }
+
+  // As `answer`, also looking at how the dialog is drawn on the program's display.
+  DialogAnswer answer_looking(const std::string& name, const std::string& press) {
+    return answer_dialog(bus_->address(), name, std::nullopt, press, driver_->program_display());
+  }
+
+  // Signs in as the administrator (a new password chosen, the notes' screens
+  // on, one note made) and loads the page again at `path`, where `ready` (a
+  // JavaScript expression) comes to hold.
+  void open_signed_in(const std::string& path, const std::string& ready) {
+    const std::string ok = R"({"ok":)";
+    ASSERT_TRUE(call("profile_login",
+                     std::string(R"({"username":"admin","password":")") + testing_support::kAdminPassword + "\"}")
+                    .starts_with(ok));
+    ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") +
+                                                    testing_support::kAdminPassword +
+                                                    R"(","newPassword":"Dialogs-Speak-Plainly-52"})")
+                    .starts_with(ok));
+    ASSERT_TRUE(call("profile_set_features", R"({"features":["documents"]})").starts_with(ok));
+    ASSERT_TRUE(call("create_document", R"({"title":"Harbour log","templateId":""})").starts_with(ok));
+    session_->execute("setTimeout(() => location.replace(" + js_string(path) + "), 0); return true;");
+    ASSERT_TRUE(eventually("the page at " + path + " showing what it is for", [&] {
+      try {
+        return session_->execute("return Boolean(" + ready + ");").as_bool();
+      } catch (const std::exception&) {
+        return false;  // the page was loading again
+      }
+    }));
   }
 
   // Runs `expression` in the page a moment after this call has returned (a
@@ -224,6 +263,83 @@ TEST_F(DesktopDialogsTest, AFinishedDownloadTellsWhichFileItBecameAndWhere) {
   EXPECT_EQ(answered.seen, expected) << answered.log;
   EXPECT_TRUE(answered.answered) << answered.log;
   EXPECT_EQ(testing_support::read_file(download_dir() / "ostravell-vault-2026-12-17 (1).zip"), "PK");
+}
+
+// The download folder cannot be made (a file stands where it should be): the
+// vault export tells the person in an error dialog of the window which file
+// was not saved and why, and the page reports a failed export, not a made one.
+TEST_F(DesktopDialogsTest, AnExportWhoseDownloadFolderCannotBeMadeIsToldInADialogAndNotReportedMade) {
+  std::ofstream(download_dir()) << "a file where the download folder should be";
+  const std::string button =
+      "[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Export vault (.zip)'))";
+  open_signed_in("/templates", button);
+  session_->execute(button + ".click(); return true;");
+
+  const std::string name =
+      "ostravell-vault-" + session_->execute("return new Date().toISOString().slice(0, 10);").as_string() + ".zip";
+  const std::string message =
+      "Could not save \u201c" + name + "\u201d in " + download_dir().string() + ": Not a directory.";
+  const DialogAnswer answered = answer("Error", std::nullopt, "Close");
+  std::string expected = seen("alert", "Error", message, std::nullopt, R"("Close")");
+  for (const auto& [raw, escaped] : {std::pair<std::string, std::string>{"\u201c", "\\u201c"}, {"\u201d", "\\u201d"}}) {
+    expected.replace(expected.find(raw), raw.size(), escaped);
+  }
+  EXPECT_EQ(answered.seen, expected) << answered.log;
+  EXPECT_TRUE(answered.answered) << answered.log;
+
+  const std::string status = "document.querySelector('[role=status]').textContent";
+  EXPECT_TRUE(eventually("the export's status line",
+                         [&] { return !session_->execute("return " + status + ";").as_string().empty(); }));
+  EXPECT_EQ(session_->execute("return " + status + ";").as_string(), "Export failed: " + message);
+  EXPECT_TRUE(std::filesystem::is_regular_file(download_dir()));
+}
+
+// The page is dark, and so are the window's dialogs (GTK's dark variant), a
+// message of the window and the page's alert alike; their text keeps its
+// room from the top edge. Read from the screen the program draws on, and
+// from the window's properties the window manager reads.
+TEST_F(DesktopDialogsTest, TheWindowsDialogsAreDarkAsThePageIsWithRoomAboveTheirText) {
+  struct Case {
+    const char* what;
+    const char* opens;  // the page's script that brings the dialog
+    const char* name;
+    const char* press;
+  };
+  const Case cases[] = {
+      {"a message of the window",
+       "const a = document.createElement('a');"
+       " a.href = URL.createObjectURL(new Blob(['PK'], {type: 'application/zip'}));"
+       " a.download = 'tide-tables.zip'; document.body.appendChild(a); a.click();",
+       "Information", "Close"},
+      {"the page's alert", "setTimeout(() => alert('Low water at six.'), 100);", "Ostravellium Pro", "OK"},
+  };
+  auto number = [](const json::Value* value) {
+    if (!value || !value->is_number()) return -1.0;
+    if (value->kind() == json::Kind::UInt) return static_cast<double>(value->as_uint());
+    if (value->kind() == json::Kind::Int) return static_cast<double>(value->as_int());
+    return value->as_float();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    session_->execute(std::string(c.opens) + " return true;");
+    const DialogAnswer answered = answer_looking(c.name, c.press);
+    EXPECT_TRUE(answered.answered) << answered.log;
+    const auto look = json::parse(answered.look);
+    ASSERT_TRUE(look && look->find("look")) << answered.log;
+    const json::Value& drawn = *look->find("look");
+    // Out of 255: GTK's light look is about 245, its dark one about 55.
+    const double lightness = number(drawn.find("lightness"));
+    EXPECT_GE(lightness, 0) << answered.log;
+    EXPECT_LT(lightness, 128) << answered.log;
+    EXPECT_GE(number(drawn.find("text_top")), 12) << answered.log;
+  }
+  // The window's frame as well: GTK tells the window manager, which draws
+  // it, that the window is of the dark variant.
+  auto env = testing_support::current_environment();
+  for (const auto& [name, value] : driver_->program_display()) env[name] = value;
+  const auto frame = testing_support::run_serve_to_exit(env, testing_support::kDeadline, "/usr/bin/xprop",
+                                                        {"-name", "Ostravellium Pro", "_GTK_THEME_VARIANT"});
+  EXPECT_EQ(frame.out, "_GTK_THEME_VARIANT(UTF8_STRING) = \"dark\"\n") << frame.err;
 }
 
 TEST_F(DesktopDialogsTest, TheWebCacheLivesInTheCacheFolderNotTheDataFolder) {

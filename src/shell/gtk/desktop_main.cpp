@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
   // After the display is open: opening it sets the class from the program's
   // name with its first letter capitalised.
   gdk_set_program_class(identifier.c_str());
+  shell::follow_page_look();
   GtkApplication* app = gtk_application_new(identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), nullptr);
   g_unix_signal_add(SIGINT, close_on_signal, app);

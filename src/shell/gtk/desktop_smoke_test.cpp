@@ -412,6 +412,78 @@ TEST_F(DesktopWindowTest, ScrollBarsAreTheThemesThinBarsAsInTheBrowser) {
   EXPECT_EQ(json::to_text(room), "[8,8]");
 }
 
+// Focus given by the page to a screen's heading (as a screen opens) shows no
+// ring, however the screen was changed: after a click, and after Enter on a
+// control reached with the keyboard, where the engine counts the focus as
+// visible. A control reached with Tab still shows the ring.
+TEST_F(DesktopWindowTest, AScreensHeadingTakesTheKeysWithoutARingAndAControlReachedByTabShowsOne) {
+  if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
+  const std::string ok = R"({"ok":)";
+  ASSERT_TRUE(sign_in().starts_with(ok));
+  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
+                                                  R"(","newPassword":"Rings-Only-For-Keys-31"})")
+                  .starts_with(ok));
+  ASSERT_TRUE(call("profile_set_features", R"({"features":["documents","daily","tags"]})").starts_with(ok));
+  const auto created = json::parse(call("create_document", R"({"title":"Where the keys were","templateId":""})"));
+  ASSERT_TRUE(created && created->find("ok") && created->find("ok")->find("id"));
+  reload_at("/documents/" + created->find("ok")->find("id")->as_string());
+
+  // Real key presses of WebDriver keys: each chord's keys go down in order and come up in reverse.
+  const std::string tab = "\xEE\x80\x84", enter = "\xEE\x80\x87", shift = "\xEE\x80\x88";
+  const auto press = [&](const std::vector<std::string>& chord) {
+    std::string steps;
+    const auto step = [&](const char* kind, const std::string& key) {
+      steps += std::string(steps.empty() ? "" : ",") + R"({"type":")" + kind + R"(","value":)";
+      json::write_string(steps, key);
+      steps += "}";
+    };
+    for (const auto& key : chord) step("keyDown", key);
+    for (auto key = chord.rbegin(); key != chord.rend(); ++key) step("keyUp", *key);
+    session_->command("POST", "/actions", R"({"actions":[{"type":"key","id":"keys","actions":[)" + steps + "]}]}");
+    session_->command("DELETE", "/actions");
+  };
+  // A move of the focus changes nothing a mutation observer sees: the page is asked again until it holds.
+  const auto focus_holds = [&](const std::string& condition) {
+    return eventually("the focus where " + condition,
+                      [&] { return session_->execute("return Boolean(" + condition + ");").as_bool(); });
+  };
+  const auto sidebar_button = [](const std::string& label) {
+    return "[...document.querySelectorAll('nav[aria-label=\"Features\"] button')].find((b) => "
+           "b.textContent.includes('" +
+           label + "'))";
+  };
+  const std::string ring_of_focused =
+      "const focused = document.activeElement; const style = getComputedStyle(focused);"
+      "return [focused.tagName, focused.textContent, style.outlineStyle, style.boxShadow];";
+
+  // Writing in the title, then a click on the sidebar.
+  ASSERT_TRUE(page_holds("document.querySelector('textarea[aria-label=\"Title\"]')")) << "the note did not open";
+  session_->type("textarea[aria-label=\"Title\"]", "!");
+  ASSERT_TRUE(page_holds(sidebar_button("Daily"))) << "the sidebar offers no daily notes";
+  session_->execute(sidebar_button("Daily") + ".setAttribute('data-clicked-by-test', ''); return true;");
+  session_->click("[data-clicked-by-test]");
+  ASSERT_TRUE(focus_holds("document.activeElement.tagName === 'H1' && location.pathname === '/daily'"))
+      << "the daily screen's heading did not take the keys";
+  EXPECT_EQ(json::to_text(session_->execute(ring_of_focused)), R"(["H1","Daily Notes","none","none"])");
+
+  // Shift+Tab back to the sidebar's Tags button, and Enter there.
+  const std::string on_tags = "document.activeElement === " + sidebar_button("Tags");
+  for (int presses = 0; presses < 30 && !session_->execute("return " + on_tags + ";").as_bool(); ++presses)
+    press({shift, tab});
+  ASSERT_TRUE(focus_holds(on_tags)) << "Shift+Tab did not reach the sidebar's Tags button";
+  press({enter});
+  ASSERT_TRUE(focus_holds("document.activeElement.tagName === 'H1' && location.pathname === '/tags'"))
+      << "the tags screen's heading did not take the keys after Enter";
+  EXPECT_EQ(json::to_text(session_->execute(ring_of_focused)), R"(["H1","Tags","none","none"])");
+
+  // Tab from there reaches a control, which shows the ring.
+  press({tab});
+  ASSERT_TRUE(focus_holds("document.activeElement.tagName !== 'H1' && document.activeElement !== document.body"))
+      << "Tab did not move the keys on";
+  EXPECT_EQ(session_->execute("return getComputedStyle(document.activeElement).outlineStyle;").as_string(), "solid")
+      << "no ring on " << session_->execute("return document.activeElement.outerHTML.slice(0, 120);").as_string();
+}
+
 TEST_F(DesktopWindowTest, ACallWithoutThisRunsKeyRunsNothing) {
   const std::string login_args =
       std::string(R"('{"username":"admin","password":")") + testing_support::kAdminPassword + "\"}'";
@@ -760,6 +832,36 @@ TEST_F(DesktopWindowTest, TextTypedRightAfterAWikiLinkClosesStaysAfterTheLink) {
       << session_->execute("return document.querySelector('[data-block-input]').textContent;").as_string();
   auto stored = [&] { return stored_first_block(id); };
   EXPECT_TRUE(eventually_equals("the typed text in the note's stored first block", stored, typed));
+}
+
+// A screen whose code the page loads only when it is first opened comes from
+// the program's scheme as a module script: the page's main script does not
+// hold the task screen, and the task screen opened from the sidebar is drawn.
+TEST_F(DesktopWindowTest, AScreenLoadedWhenFirstOpenedComesFromTheProgramsScheme) {
+  if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
+  const std::string ok = R"({"ok":)";
+  ASSERT_TRUE(sign_in().starts_with(ok));
+  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
+                                                  R"(","newPassword":"Loaded-When-Opened-26"})")
+                  .starts_with(ok));
+  ASSERT_TRUE(call("profile_set_features", R"({"features":["dashboard","tasks"]})").starts_with(ok));
+  reload_at("/dashboard");
+  ASSERT_TRUE(page_holds("[...document.querySelectorAll('h1')].some(h => h.textContent === 'Dashboard')"))
+      << "the dashboard did not show";
+  // A text only the task screen shows.
+  const json::Value in_main = session_->execute_async(
+      "fetch(document.querySelector('script[type=module]').src).then((r) => r.text())"
+      ".then((text) => done(text.includes('Create your first task to get started')), (e) => done(String(e)));");
+  EXPECT_EQ(json::to_text(in_main), "false") << "the page's main script holds the task screen";
+
+  session_->execute(
+      "[...document.querySelectorAll('nav[aria-label=Features] button')].find(b => b.textContent === 'Tasks').click();"
+      " return true;");
+  EXPECT_TRUE(page_holds("[...document.querySelectorAll('h1')].some(h => h.textContent === 'Tasks')"))
+      << "the task screen did not show; the page shows: "
+      << session_->execute("return document.body.innerText.slice(0, 400);").as_string();
+  EXPECT_TRUE(page_holds("document.body.innerText.includes('Create your first task to get started')"))
+      << "the task screen's own text did not show";
 }
 
 // A page that never answers cannot keep the window open: it closes after its

@@ -7,6 +7,8 @@
 #include "shell/gtk/app_scheme.h"
 #include "shell/gtk/close_request.h"
 #include "shell/gtk/downloads.h"
+#include "shell/gtk/edit_keys.h"
+#include "shell/gtk/file_choosers.h"
 #include "shell/gtk/file_links.h"
 #include "shell/gtk/navigation_policy.h"
 #include "shell/gtk/navigation_rules.h"
@@ -85,6 +87,10 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 }  // namespace
 
+void follow_page_look() {
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+}
+
 bool automation_requested() {
   const char* value = std::getenv(kTestAutomationVariable);
   return value && std::string_view(value) == "1";
@@ -108,12 +114,14 @@ DesktopWindow::DesktopWindow(GtkApplication* app, const std::filesystem::path& d
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content_,
                                        "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
   guard_navigation(view_);
+  handle_edit_keys(view_);
   window_ = make_window(app, view_);
   // Cleared when the window is destroyed: a signal or a launch that comes
   // while the program ends meets no window.
   g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
   answer_script_dialogs(view_, GTK_WINDOW(window_));
   open_file_links(content_, GTK_WINDOW(window_), bridge_->key());
+  choose_files(content_, view_, GTK_WINDOW(window_), bridge_->key());
   if (automation) g_signal_connect(context_, "automation-started", G_CALLBACK(on_automation_started), view_);
 }
 

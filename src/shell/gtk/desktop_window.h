@@ -1,11 +1,13 @@
 // The desktop window's folder, by file: the page's scheme (`app_scheme`), the
 // command bridge (`ipc_bridge`, `bridge_script`), the navigation rules,
-// downloads with the message naming the saved file (`downloads`,
+// downloads with the message naming the saved file or why it was not saved (`downloads`,
 // `download_names`), the page's alert, confirm and prompt as the window's own
 // dialogs (`script_dialogs`), file attachments opened through the launcher
 // and never run (`file_links`, `attachment_opening`), the start-up failure
-// dialog, the command line (`desktop_options`: `--version`, `--help`), and a
-// close that first lets the page send its pending saves (`close_request`).
+// dialog, the command line (`desktop_options`: `--version`, `--help`), the
+// page's file pickers as choosers titled by what they pick (`file_choosers`),
+// and a close that first lets the page send its pending saves
+// (`close_request`).
 //
 // The desktop shell's one window "main" and its web view, built from the
 // application configuration: the web context with persistent storage in
@@ -31,6 +33,10 @@ namespace shell {
 // loads no page of its own.
 inline constexpr const char* kTestAutomationVariable = "OSTRAVELLIUM_TEST_AUTOMATION";
 bool automation_requested();
+
+// The page has one look, dark: the window's frame and every dialog of the
+// program take GTK's dark variant to match it, from the first one shown.
+void follow_page_look();
 
 // The address the window opens: the configured page at our origin.
 std::string start_address();

@@ -4,7 +4,12 @@
 # holds as one JSON line, then answers it as a person would: types into its
 # field and presses one of its buttons.
 #
-#   answer_dialog.py --name N --deadline-ms N [--type TEXT] [--press BUTTON]
+#   answer_dialog.py --name N --deadline-ms N [--look] [--type TEXT] [--press BUTTON]
+#
+# With --look (and the program's $DISPLAY) a second line tells how the dialog
+# is drawn: {"look": {"text_top", "lightness"}}, the pixels from the dialog's
+# top edge to its first text, and the mean lightness (0 to 255) of its pixels
+# on the screen.
 #
 # The dialog is the first one (role dialog or alert) whose accessible name is
 # N: a dialog's title, or a message dialog's kind ("Error"). Printed: {"role", "name", "labels": [...], "fields": [...], "buttons": [...]}.
@@ -75,10 +80,32 @@ def describe(dialog):
     return found
 
 
+def look(dialog):
+    gi.require_version("Gdk", "3.0")
+    from gi.repository import Gdk  # noqa: E402
+
+    box = dialog.get_extents(Atspi.CoordType.SCREEN)
+    tops = [node.get_extents(Atspi.CoordType.SCREEN).y for node in walk(dialog)
+            if node.get_role() == Atspi.Role.LABEL and node.get_name()]
+    pixels = Gdk.pixbuf_get_from_window(Gdk.get_default_root_window(), box.x, box.y, box.width, box.height)
+    data = pixels.get_pixels()
+    step = pixels.get_n_channels()
+    stride = pixels.get_rowstride()
+    total = 0
+    count = 0
+    for row in range(0, pixels.get_height(), 2):
+        for column in range(0, pixels.get_width(), 2):
+            at = row * stride + column * step
+            total += (data[at] + data[at + 1] + data[at + 2]) / 3
+            count += 1
+    return {"text_top": (min(tops) - box.y) if tops else None, "lightness": round(total / max(count, 1))}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--name", required=True)
     parser.add_argument("--deadline-ms", type=int, required=True)
+    parser.add_argument("--look", action="store_true")
     parser.add_argument("--type")
     parser.add_argument("--press")
     args = parser.parse_args()
@@ -93,6 +120,10 @@ def main():
         print(json.dumps({"waited for": "a dialog named " + args.name, "windows": windows()}))
         return 1
     print(json.dumps(describe(dialog)), flush=True)
+    if args.look:
+        # Drawn once it is on the screen: its text has a place by then.
+        time.sleep(0.3)
+        print(json.dumps({"look": look(dialog)}), flush=True)
     for node in walk(dialog):
         if args.type is not None and node.get_role() == Atspi.Role.TEXT:
             Atspi.EditableText.set_text_contents(node, args.type)

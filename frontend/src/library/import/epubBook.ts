@@ -4,7 +4,8 @@
 import JSZip from "jszip";
 import { cutToCodePoints } from "../../text/codePoints";
 import type { LibraryChapter } from "../../backend/records";
-import { htmlToText } from "./htmlText";
+import { chapterDirection } from "../text";
+import { htmlToText, PHRASING_TAGS } from "./htmlText";
 import { type ImportedBook, type ReadProgress, titleFromFileName } from "./bookRecord";
 
 const HEADING_LIMIT = 120;
@@ -84,6 +85,43 @@ function chapterFiles(zip: JSZip, opf: string, folder: string): string[] {
     .sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
 }
 
+/**
+ * The chapter's headings kept as headings: each becomes a paragraph of one
+ * line, "#" marks of its level, a blank and its text, which the reader shows
+ * as a heading. Its words stay as they were for the text around them.
+ */
+function markHeadings(html: string): string {
+  return html.replace(/<h([1-6])\b[^>]*>([\s\S]*?)<\/h\1\s*>/gi, (_, level: string, inner: string) => {
+    const words = inner
+      .replace(PHRASING_TAGS, "")
+      .replace(/<[^>]*>/g, " ")
+      .replace(/\s+/g, " ")
+      .trim();
+    return words === "" ? " " : `<p>${"#".repeat(Number(level))} ${words}</p>`;
+  });
+}
+
+/** A direction declared on a tag: "rtl", "ltr" or none. */
+function declaredDirection(tag: string | undefined): "rtl" | "ltr" | undefined {
+  const dir = tag ? tagAttributes(tag).get("dir")?.toLowerCase() : undefined;
+  return dir === "rtl" || dir === "ltr" ? dir : undefined;
+}
+
+/**
+ * The text as the chapter's file declares its direction (its body's or its
+ * root's `dir`, else the book's page progression): where the first letter
+ * would show another direction, the text opens with the Unicode mark of the
+ * declared one, which the reader follows.
+ */
+function withDeclaredDirection(text: string, html: string, bookDirection: "rtl" | "ltr" | undefined): string {
+  const declared =
+    declaredDirection(/<body\b[^>]*>/i.exec(html)?.[0]) ??
+    declaredDirection(/<html\b[^>]*>/i.exec(html)?.[0]) ??
+    bookDirection;
+  if (declared === undefined || chapterDirection(text) === declared) return text;
+  return `${declared === "rtl" ? "\u200f" : "\u200e"}${text}`;
+}
+
 function chapterHeading(html: string): string {
   const heading =
     elementText(html, /<(h[1-3])\b[^>]*>([\s\S]*?)<\/\1\s*>/i) ||
@@ -117,17 +155,27 @@ export async function readEpubBook(
   const author = elementText(opf, /<dc:creator\b[^>]*>([\s\S]*?)<\/dc:creator\s*>/i);
   const folder = opfPath.includes("/") ? opfPath.slice(0, opfPath.lastIndexOf("/")) : "";
 
+  const progression = tags(opf, "spine")[0]?.get("page-progression-direction")?.toLowerCase();
+  const bookDirection = progression === "rtl" || progression === "ltr" ? progression : undefined;
+
   const chapters: LibraryChapter[] = [];
   const files = chapterFiles(zip, opf, folder);
   for (const [index, path] of files.entries()) {
     onChapter?.(index, files.length);
     const html = await read(path);
     if (html === null) continue;
-    let text = htmlToText(html);
+    let text = htmlToText(markHeadings(html));
     if (text === "") continue;
     const heading = chapterHeading(html);
-    if (heading !== "" && text.startsWith(heading)) text = text.slice(heading.length).trimStart();
-    chapters.push({ title: heading || `Chapter ${chapters.length + 1}`, content: text, order: chapters.length });
+    // The first heading is the chapter's title: it leaves the text, its marks with it.
+    const mark = /^#{1,6} /.exec(text)?.[0] ?? "";
+    if (heading !== "" && text.startsWith(heading, mark.length))
+      text = text.slice(mark.length + heading.length).trimStart();
+    chapters.push({
+      title: heading || `Chapter ${chapters.length + 1}`,
+      content: withDeclaredDirection(text, html, bookDirection),
+      order: chapters.length,
+    });
   }
   onChapter?.(files.length, files.length);
   if (chapters.length === 0) {

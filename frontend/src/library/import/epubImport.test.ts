@@ -110,6 +110,40 @@ describe("readEpubBook", () => {
     ]);
   });
 
+  it("keeps a right-to-left book's headings and declared direction", async () => {
+    const arabic = {
+      title: "الفصل الأول",
+      paragraphs: [],
+      html: "<h2>مقدمة <em>قصيرة</em></h2><p>قال الراوي.</p><h3></h3><h4>هامش</h4>",
+      rootAttributes: 'dir="rtl" lang="ar" xml:lang="ar"',
+    };
+    const result = await readEpubBook(
+      await epubBytes({
+        title: "كتاب",
+        chapters: [
+          arabic,
+          // Declared right to left, opening with a Latin word: the mark of its direction leads it.
+          { title: "", paragraphs: ["EPUB 3 كتاب"], rootAttributes: 'dir="rtl"' },
+          // The book's page progression is the direction of a file that declares none.
+          { title: "Two", paragraphs: ["1948."] },
+          { title: "Three", paragraphs: ["Left to right."], rootAttributes: 'dir="ltr"' },
+        ],
+        progression: "rtl",
+      }),
+      "arabic.epub",
+    );
+    expect(result.chapters).toEqual([
+      {
+        title: "الفصل الأول",
+        content: "## مقدمة قصيرة\n\nقال الراوي.\n\n#### هامش",
+        order: 0,
+      },
+      { title: "Chapter 2", content: "‏EPUB 3 كتاب", order: 1 },
+      { title: "Two", content: "‏1948.", order: 2 },
+      { title: "Three", content: "Left to right.", order: 3 },
+    ]);
+  });
+
   it("reads a book of five thousand chapters", async () => {
     const chapters = Array.from({ length: 5000 }, (_, n) => ({ paragraphs: [`Part ${n + 1} of the tale.`] }));
     const result = await readEpubBook(await epubBytes({ title: "Long", chapters }), "long.epub");

@@ -7,7 +7,7 @@ const DROPPED_ELEMENTS = ["script", "style", "nav", "svg", "head", "template", "
 const BLOCK_ENDS =
   /<\/(?:p|div|section|article|main|aside|li|dt|dd|blockquote|pre|h[1-6]|tr|ul|ol|table|figure|figcaption|caption)\s*>/gi;
 
-const PHRASING_TAGS =
+export const PHRASING_TAGS =
   /<\/?(?:a|abbr|b|bdi|bdo|cite|code|data|dfn|em|i|kbd|mark|q|s|samp|small|span|strong|sub|sup|time|u|var)(?=[\s/>])[^>]*>/gi;
 
 const NAMED_ENTITIES = new Map<string, string>([

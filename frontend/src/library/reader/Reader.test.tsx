@@ -46,6 +46,30 @@ describe("the reader", () => {
     expect(screen.queryByText(/^Resumed/)).toBeNull();
   });
 
+  it("lays a right-to-left book out right to left, keeps its headings and opens without a large first letter", () => {
+    const arabic: LibraryBook = {
+      ...book,
+      file_type: "epub",
+      chapters: [
+        {
+          title: "\u0627\u0644\u0641\u0635\u0644 \u0627\u0644\u0623\u0648\u0644",
+          content: "## \u0645\u0642\u062f\u0645\u0629\n\n\u0642\u0627\u0644 \u0627\u0644\u0631\u0627\u0648\u064a.",
+          order: 0,
+        },
+        { title: "Latin", content: "Once there was a fox.", order: 1 },
+      ],
+    };
+    render(<Reader book={arabic} onClose={() => undefined} />);
+    const page = document.querySelector("[data-reader-page] article")!;
+    expect(page.getAttribute("dir")).toBe("rtl");
+    expect(screen.getByRole("heading", { level: 2 }).textContent).toBe("\u0645\u0642\u062f\u0645\u0629");
+    const first = screen.getByText("\u0642\u0627\u0644 \u0627\u0644\u0631\u0627\u0648\u064a.");
+    expect(first.closest("p")!.className).not.toContain("first-letter");
+    fireEvent.click(screen.getByRole("button", { name: "Next" }));
+    expect(document.querySelector("[data-reader-page] article")!.getAttribute("dir")).toBe("ltr");
+    expect(screen.getByText("Once there was a fox.").closest("p")!.className).toContain("first-letter");
+  });
+
   it("says where it resumed a book left half-way through a chapter", () => {
     localStorage.setItem(
       READER_STATE_KEY,

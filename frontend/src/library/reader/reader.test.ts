@@ -1,6 +1,15 @@
 import { describe, expect, it } from "vitest";
 import type { LibraryBook } from "../../backend/records";
-import { bookmarkLabel, bookProgressPercent, chapterParagraphs, readableChapters } from "./bookText";
+import {
+  bookmarkLabel,
+  bookProgressPercent,
+  chapterDirection,
+  chapterParagraphs,
+  marksHeadings,
+  readableChapters,
+  spokenText,
+  takesDropCapital,
+} from "./bookText";
 import { searchBook, splitHighlights } from "./bookSearch";
 import { normaliseReaderSettings } from "./readerSettings";
 import { readStateMap } from "./readingState";
@@ -73,9 +82,44 @@ describe("book text", () => {
   it("drops chapters of white space only and keeps each paragraph's place in the split", () => {
     expect(readableChapters(book).map((c) => c.title)).toEqual(["A", "B"]);
     expect(chapterParagraphs("one\n\n \n\ntwo\nlines")).toEqual([
-      { index: 0, text: "one" },
-      { index: 2, text: "two\nlines" },
+      { index: 0, text: "one", heading: 0 },
+      { index: 2, text: "two\nlines", heading: 0 },
     ]);
+  });
+
+  it("reads the headings an EPUB's import marked, and only in a book that marks them", () => {
+    const content = "## الفصل\n\ntext\n\n###### six\n\n#nohash\n\n# two\nlines";
+    expect(chapterParagraphs(content, true)).toEqual([
+      { index: 0, text: "الفصل", heading: 2 },
+      { index: 1, text: "text", heading: 0 },
+      { index: 2, text: "six", heading: 6 },
+      { index: 3, text: "#nohash", heading: 0 },
+      { index: 4, text: "# two\nlines", heading: 0 },
+    ]);
+    expect(chapterParagraphs("## plain", false)).toEqual([{ index: 0, text: "## plain", heading: 0 }]);
+    expect(marksHeadings({ file_type: "epub" })).toBe(true);
+    expect(marksHeadings({ file_type: "md" })).toBe(false);
+    // Read aloud, a heading is its words; every paragraph keeps its place.
+    expect(spokenText(content, true)).toBe("الفصل\n\ntext\n\nsix\n\n#nohash\n\ntwo\nlines");
+    expect(spokenText("## kept", false)).toBe("## kept");
+  });
+
+  it.each([
+    ["Call me Ishmael.", "ltr", true],
+    ["«Oui», dit-il.", "ltr", true],
+    ["Στην Αθήνα", "ltr", true],
+    ["В начале", "ltr", true],
+    ["قال الراوي", "rtl", false],
+    ["1948 كان", "rtl", false],
+    ["בראשית", "rtl", false],
+    ["‏A quotation in a book written right to left", "rtl", true],
+    ["‎قال", "ltr", false],
+    ["नमस्ते", "ltr", false],
+    ["一二三", "ltr", false],
+    ["", "ltr", false],
+  ])("%j is laid out %s; a large first letter: %s", (text, direction, dropCapital) => {
+    expect(chapterDirection(text)).toBe(direction);
+    expect(takesDropCapital(text)).toBe(dropCapital);
   });
 
   it.each([

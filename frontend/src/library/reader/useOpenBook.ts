@@ -19,9 +19,12 @@ import { wordCount } from "../text";
 import {
   bookmarkLabel,
   bookProgressPercent,
+  chapterDirection,
   chapterParagraphs,
   clampIndex,
+  marksHeadings,
   readableChapters,
+  spokenText,
   SAME_SPOT,
   sameSpot,
   type Paragraph,
@@ -59,6 +62,8 @@ export interface OpenBookState extends ReaderChrome {
   chapterIndex: number;
   chapter: LibraryChapter;
   paragraphs: Paragraph[];
+  /** The direction the chapter is laid out in, as its text and its file declare it. */
+  direction: "ltr" | "rtl";
   /** How far into the book, in percent. */
   progress: number;
   bookmarks: Bookmark[];
@@ -103,10 +108,12 @@ export function useOpenBook(book: LibraryBook, call: Invoke): OpenBookState {
   const { showNotice } = chrome;
 
   const chapter = chapters[chapterIndex] ?? chapters[0]!;
-  const paragraphs = useMemo(() => chapterParagraphs(chapter.content), [chapter]);
+  const headings = marksHeadings(book);
+  const paragraphs = useMemo(() => chapterParagraphs(chapter.content, headings), [chapter, headings]);
+  const spoken = useMemo(() => spokenText(chapter.content, headings), [chapter, headings]);
 
   const readAloud = useReadAloud(
-    chapter.content,
+    spoken,
     {
       onChunk: (chunk) => {
         setSpokenParagraph(chunk.paragraphIndex);
@@ -221,6 +228,7 @@ export function useOpenBook(book: LibraryBook, call: Invoke): OpenBookState {
     chapterIndex,
     chapter,
     paragraphs,
+    direction: chapterDirection(chapter.content),
     progress: bookProgressPercent(chapters, chapterIndex, ratio, wordCounts),
     bookmarks,
     setBookmarks,

@@ -58,6 +58,7 @@ export function AddBookDialog({ importing, message, onFiles, onClose }: AddBookD
           onChange={chosen}
           className="sr-only"
           aria-label="Book files"
+          title="Add to Library"
         />
       </label>
       {importing ? <ProgressDisplay label="Import progress" progress={importing} className="mt-4" /> : null}

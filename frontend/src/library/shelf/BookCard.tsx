@@ -1,6 +1,6 @@
 // A book as a card in the grid below the shelves.
 import type { LibraryBook } from "../../backend/records";
-import { countPhrase } from "../text";
+import { countPhrase, readableChapters } from "../text";
 
 export function BookCard({ book, onOpen }: { book: LibraryBook; onOpen(): void }) {
   return (
@@ -17,7 +17,7 @@ export function BookCard({ book, onOpen }: { book: LibraryBook; onOpen(): void }
           <span className="rounded bg-orange/15 px-1.5 py-0.5 font-semibold uppercase text-orange">
             {book.file_type}
           </span>
-          {countPhrase(book.chapters.length, "chapter")}
+          {countPhrase(readableChapters(book).length, "chapter")}
         </span>
       </span>
     </button>

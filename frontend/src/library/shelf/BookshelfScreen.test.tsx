@@ -50,6 +50,25 @@ describe("the bookshelf", () => {
     expect(bridge.names().filter((name) => name === "add_library_book")).toHaveLength(2);
   });
 
+  it("counts a book's chapters as the reader does: one of white space only is none", async () => {
+    const bridge = fakeBridge({
+      list_library_books: () => [
+        {
+          ...book("m", "Moby"),
+          chapters: [
+            { title: "Loomings", content: "Call me Ishmael.", order: 0 },
+            { title: "Title page", content: " \n\n ", order: 1 },
+            { title: "The Carpet-Bag", content: "I stuffed a shirt or two.", order: 2 },
+          ],
+        },
+      ],
+    });
+    render(<BookshelfScreen call={bridge.call} />);
+    await screen.findByRole("button", { name: "Open Moby" });
+    expect(await screen.findByText("2 chapters")).toBeTruthy();
+    expect(screen.queryByText("3 chapters")).toBeNull();
+  });
+
   it("drops a book another window removed, saying it was already gone", async () => {
     vi.spyOn(window, "confirm").mockReturnValue(true);
     const bridge = fakeBridge({

@@ -22,7 +22,7 @@ export interface ImportProgress {
   filesDone: number;
   files: number;
   /** The file being read and its chapter files (EPUB) or pages (PDF) read so far; none between files. */
-  reading: { name: string; unit: "chapter" | "page"; done: number; total: number } | null;
+  reading: { name: string; unit: "section" | "page"; done: number; total: number } | null;
 }
 
 async function booksOfFile(file: File, slot: number, onPart: ReadProgress): Promise<LibraryBook[]> {
@@ -43,7 +43,9 @@ export async function importFiles(
   const outcome: ImportOutcome = { books: [], failures: [] };
   onProgress?.({ filesDone: 0, files: files.length, reading: null });
   for (const [position, file] of files.entries()) {
-    const unit = fileExtension(file.name) === "pdf" ? "page" : "chapter";
+    // An EPUB is read file by file of its spine; a file can hold no chapter (a cover, a title page), so
+    // these are counted as sections: the chapters of the book are those the reader shows.
+    const unit = fileExtension(file.name) === "pdf" ? "page" : "section";
     const onPart: ReadProgress = (done, total) =>
       onProgress?.({ filesDone: position, files: files.length, reading: { name: file.name, unit, done, total } });
     try {

@@ -11,6 +11,7 @@ import {
   useState,
   type ClipboardEvent,
   type DragEvent,
+  type FocusEvent,
   type KeyboardEvent,
   type MouseEvent,
   type MutableRefObject,
@@ -26,7 +27,7 @@ import {
   textOffsetOf,
   writeEditableText,
 } from "../editableText";
-import { storedOffset } from "../inline/inlineSyntax";
+import { parseInline, storedOffset, type InlineNode } from "../inline/inlineSyntax";
 import { renderInlineMarkup } from "../inline/renderInlineMarkup";
 import { typeOverSelection } from "../inline/wrapSelection";
 
@@ -60,6 +61,13 @@ export interface EditableBlockProps {
   onFollowLink?(inner: string): boolean;
   onKeyDown(event: KeyboardEvent<HTMLDivElement>, handle: EditableHandle): void;
   register(handle: EditableHandle | null): void;
+}
+
+/** Whether the text holds a wiki link anywhere, also inside a format. */
+function holdsWikiLink(text: string): boolean {
+  const within = (nodes: readonly InlineNode[]): boolean =>
+    nodes.some((node) => node.kind === "wikiLink" || (node.kind === "format" && within(node.children)));
+  return text.includes("[[") && within(parseInline(text));
 }
 
 let plainTextEditing: boolean | null = null;
@@ -145,7 +153,14 @@ export function EditableBlock(props: EditableBlockProps) {
   const editingNow = useRef(false);
   editingNow.current = editing;
   // The shown form is parsed anew only when this block's text or the search changes.
-  const shown = useMemo(() => (editing ? null : renderInlineMarkup(text, search)), [editing, text, search]);
+  // Its wiki links are tab stops where this block follows them.
+  const focusableLinks = props.onFollowLink !== undefined;
+  const shown = useMemo(
+    () => (editing ? null : renderInlineMarkup(text, search, { focusableLinks })),
+    [editing, text, search, focusableLinks],
+  );
+  // Set when Tab leaves the text for its first wiki link, which takes the keys once the shown form is drawn.
+  const linkTakesFocus = useRef(false);
 
   // The element takes the stored text, the caret where editing starts.
   const startEditing = () => {
@@ -158,6 +173,10 @@ export function EditableBlock(props: EditableBlockProps) {
   };
   useLayoutEffect(() => {
     if (editing) startEditing();
+    else if (linkTakesFocus.current) {
+      linkTakesFocus.current = false;
+      element.current?.querySelector<HTMLElement>("[data-wiki-link]")?.focus();
+    }
   }, [editing]);
 
   // One handle per mounted block; it reads the element and the props through refs.
@@ -190,7 +209,9 @@ export function EditableBlock(props: EditableBlockProps) {
     followDrag(el, anchor, editingNow);
   };
 
-  const onFocus = () => {
+  // A wiki link of the shown form that takes the focus is a link, not the text: editing does not start.
+  const onFocus = (event: FocusEvent<HTMLDivElement>) => {
+    if (event.target !== event.currentTarget) return;
     if (!editingNow.current) {
       editingNow.current = true;
       setEditing(true);
@@ -202,7 +223,8 @@ export function EditableBlock(props: EditableBlockProps) {
     props.onFocus();
   };
 
-  const onBlur = () => {
+  const onBlur = (event: FocusEvent<HTMLDivElement>) => {
+    if (event.target !== event.currentTarget) return;
     props.onBlur();
     editingNow.current = false;
     // The element leaves the browser's hands: clear what it holds, then React shows the rendered form.
@@ -229,7 +251,33 @@ export function EditableBlock(props: EditableBlockProps) {
 
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.nativeEvent.isComposing) return;
+    if (event.target !== event.currentTarget) {
+      onLinkKey(event);
+      return;
+    }
     if (handle.current) props.onKeyDown(event, handle.current);
+    if (!event.defaultPrevented) tabToLinks(event);
+  };
+
+  // Enter on a wiki link of the shown form follows it, as a click does.
+  const onLinkKey = (event: KeyboardEvent<HTMLDivElement>) => {
+    const inner = event.target instanceof Element ? event.target.getAttribute("data-wiki-link") : null;
+    if (event.key === "Enter" && inner !== null) {
+      event.preventDefault();
+      props.onFollowLink?.(inner);
+    }
+  };
+
+  // While the text is edited its wiki links are written out, not links: Tab
+  // leaves the text for the shown form, whose first link takes the keys, so
+  // the links are the tab stops after the text as they stand in the page.
+  const tabToLinks = (event: KeyboardEvent<HTMLDivElement>) => {
+    const el = element.current;
+    if (event.key !== "Tab" || event.shiftKey || event.altKey || event.ctrlKey || event.metaKey) return;
+    if (!el || !editing || !focusableLinks || !holdsWikiLink(readEditableText(el))) return;
+    event.preventDefault();
+    linkTakesFocus.current = true;
+    el.blur();
   };
 
   return (
@@ -239,6 +287,7 @@ export function EditableBlock(props: EditableBlockProps) {
       role="textbox"
       aria-multiline="true"
       aria-label={props.label}
+      dir="auto"
       aria-keyshortcuts={props.keyShortcuts}
       aria-activedescendant={props.chosenOption}
       tabIndex={0}

@@ -17,17 +17,37 @@ function EmbeddedBlock({ block }: { block: Block }) {
   const empty = block.content === "";
   switch (block.block_type) {
     case "heading1":
-      return <p className="text-xl font-bold">{text}</p>;
+      return (
+        <p dir="auto" className="text-xl font-bold">
+          {text}
+        </p>
+      );
     case "heading2":
-      return <p className="text-lg font-semibold">{text}</p>;
+      return (
+        <p dir="auto" className="text-lg font-semibold">
+          {text}
+        </p>
+      );
     case "heading3":
-      return <p className="font-semibold">{text}</p>;
+      return (
+        <p dir="auto" className="font-semibold">
+          {text}
+        </p>
+      );
     case "quote":
-      return <p className="border-l-2 border-white/30 pl-3 italic text-muted-foreground">{text}</p>;
+      return (
+        <p dir="auto" className="border-l-2 border-white/30 pl-3 italic text-muted-foreground">
+          {text}
+        </p>
+      );
     case "code":
       return <pre className="whitespace-pre-wrap rounded bg-black/40 p-2 font-mono text-sm">{text}</pre>;
     default:
-      return <p className={empty ? "text-muted-foreground" : "whitespace-pre-wrap"}>{text}</p>;
+      return (
+        <p dir="auto" className={empty ? "text-muted-foreground" : "whitespace-pre-wrap"}>
+          {text}
+        </p>
+      );
   }
 }
 

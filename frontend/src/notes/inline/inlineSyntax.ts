@@ -7,6 +7,11 @@
 // far (later rules see the elements of earlier ones as single opaque units, so
 // formats nest: a wiki link may hold bold text). Each occurrence is the
 // shortest possible and never crosses a line break.
+//
+// Inline code is literal: its span is found before every other rule and no
+// rule looks inside it, so `**` written in code shows its asterisks rather
+// than opening a bold stretch that swallows the code's backquotes. Code still
+// nests inside the other formats (bold around a code span stays bold).
 
 export type InlineFormat =
   "bold" | "italic" | "underline" | "strikethrough" | "highlight" | "code" | "superscript" | "subscript";
@@ -32,15 +37,18 @@ export const FORMAT_MARKERS: Readonly<Record<InlineFormat, string>> = {
 };
 
 const FORMAT_ORDER: readonly InlineFormat[] = [
+  "code",
   "bold",
   "italic",
   "underline",
   "strikethrough",
   "highlight",
-  "code",
   "superscript",
   "subscript",
 ];
+
+/** Whether a unit is an element no later rule looks inside: a code span. */
+const literal = (unit: Unit) => typeof unit !== "number" && unit.kind === "format" && unit.format === "code";
 
 // While parsing, a level is a list of units: a stored character (its offset)
 // or an element made by an earlier rule.
@@ -237,7 +245,7 @@ function applyFootnoteRefs(level: Level): Unit[] {
 /** Runs one rule over a level: first inside the elements already made, then at the level itself. */
 function applyRule(text: string, units: Unit[], rule: (level: Level) => Unit[]): Unit[] {
   const inner = units.map((unit) =>
-    typeof unit === "number" ? unit : { ...unit, children: applyRule(text, unit.children, rule) },
+    typeof unit === "number" || literal(unit) ? unit : { ...unit, children: applyRule(text, unit.children, rule) },
   );
   return rule(levelOf(text, inner));
 }

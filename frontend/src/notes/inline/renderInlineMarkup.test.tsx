@@ -67,6 +67,15 @@ describe("renderInlineMarkup: inputs and the elements they give", () => {
     ["a * b", '"a * b"'],
     // A marker left open or crossing another element stays text.
     ["**a *b** c*", 'strong["a *b"] " c*"'],
+    // Inline code is literal: no other rule looks inside it, and it binds before them.
+    [
+      "Only `*`, `**`, `***` for italic",
+      `"Only " code{${CODE}}["*"] ", " code{${CODE}}["**"] ", " code{${CODE}}["***"] " for italic"`,
+    ],
+    ["`**not bold**` and `[[not a link]]`", `code{${CODE}}["**not bold**"] " and " code{${CODE}}["[[not a link]]"]`],
+    ["`a^b^ ~c~ @[x](doc:1) [^1]`", `code{${CODE}}["a^b^ ~c~ @[x](doc:1) [^1]"]`],
+    ["**bold `code` bold**", `strong["bold " code{${CODE}}["code"] " bold"]`],
+    ["*a `b* c`", `"*a " code{${CODE}}["b* c"]`],
   ])("%j", (input, expected) => {
     expect(shape(input)).toBe(expected);
   });

@@ -77,6 +77,8 @@ interface RenderContext {
   /** The stored text the nodes' places point into. */
   text: string;
   search: RegExp | null;
+  /** Wiki links are links a person can Tab to (where the view follows them). */
+  focusableLinks: boolean;
 }
 
 function renderNodes(nodes: readonly InlineNode[], context: RenderContext, prefix: string): ReactNode[] {
@@ -105,6 +107,8 @@ function renderNodes(nodes: readonly InlineNode[], context: RenderContext, prefi
           <span
             key={key}
             data-wiki-link={context.text.slice(node.start + 2, node.end - 2)}
+            role={context.focusableLinks ? "link" : undefined}
+            tabIndex={context.focusableLinks ? 0 : undefined}
             className="rounded bg-electric-violet/20 px-1 text-[#a79cff] ring-1 ring-electric-violet/40"
           >
             {markMatches("[[", search, `${key}[`)}
@@ -130,8 +134,8 @@ export function searchPattern(search: string): RegExp | null {
   return new RegExp(escapePattern(search), "giu");
 }
 
-/** The shown form of a text block's stored text, with the search text marked. */
-export function renderInlineMarkup(text: string, search = ""): ReactNode[] {
+/** The shown form of a text block's stored text, with the search text marked (and its wiki links tab stops, when asked). */
+export function renderInlineMarkup(text: string, search = "", { focusableLinks = false } = {}): ReactNode[] {
   if (text === "") return [];
-  return renderNodes(parseInline(text), { text, search: searchPattern(search) }, "n");
+  return renderNodes(parseInline(text), { text, search: searchPattern(search), focusableLinks }, "n");
 }

@@ -1,10 +1,8 @@
 // The merge picker under the note's header: a search over the other notes'
 // titles; the chosen note, once the user agrees, takes this note's blocks and
 // opens, and this note goes to the trash.
-import { useNavigate } from "react-router-dom";
 import { useDocumentStore } from "../../stores/documentStore";
 import { errorText } from "../../backend/errorText";
-import { notePath } from "../../text/notePath";
 import type { Document } from "../../backend/records";
 import { noteTitle } from "../../text/noteTitle";
 
@@ -24,10 +22,11 @@ export interface MergePickerProps {
   search: string;
   onSearch(search: string): void;
   onClose(): void;
+  /** Opens the target once this note was merged into it. */
+  onMerged(targetId: string): void;
 }
 
-export function MergePicker({ noteId, search, onSearch, onClose }: MergePickerProps) {
-  const navigate = useNavigate();
+export function MergePicker({ noteId, search, onSearch, onClose, onMerged }: MergePickerProps) {
   const documents = useDocumentStore((s) => s.documents);
   const candidates = mergeCandidates(documents, noteId, search);
 
@@ -40,7 +39,7 @@ export function MergePicker({ noteId, search, onSearch, onClose }: MergePickerPr
       return;
     try {
       await useDocumentStore.getState().mergeDocuments(noteId, target.id);
-      navigate(notePath(target.id));
+      onMerged(target.id);
     } catch (failure) {
       window.alert(errorText(failure));
     }

@@ -102,6 +102,7 @@ export function OutlinePanel({ blocks, goal, onGoal }: { blocks: Block[]; goal: 
                 key={entry.blockId}
                 type="button"
                 title={entry.text}
+                dir="auto"
                 onClick={() => scrollToBlock(entry.blockId, "start")}
                 style={{ paddingLeft: 6 + (entry.level - 1) * 10 }}
                 className={cn(

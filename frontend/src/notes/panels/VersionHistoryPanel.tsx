@@ -150,7 +150,7 @@ export function VersionHistoryPanel({
                   {version.reason}
                 </span>
               </div>
-              <p className="mt-1 line-clamp-2 text-xs text-muted-foreground">
+              <p dir="auto" className="mt-1 line-clamp-2 text-xs text-muted-foreground">
                 {version.preview === "" ? "No text in this version." : version.preview}
               </p>
               <p className="mt-1 text-xs text-muted-foreground">

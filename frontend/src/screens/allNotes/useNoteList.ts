@@ -5,14 +5,9 @@
 // arrives. `whole` tells the screen whether what it lists is the whole list:
 // until then counts, "no notes" texts and filters say that it is loading.
 import { useEffect, useLayoutEffect, useState } from "react";
-import { documentClient } from "../../backend/clients/documentClient";
 import type { Document } from "../../backend/records";
 import { useDocumentStore } from "../../stores/documentStore";
-
-/** The rows asked for first: more than the tallest screen shows. */
-export const FIRST_ROWS = 50;
-
-const noteCalls = documentClient();
+import { takeFirstRows } from "./firstRows";
 
 export interface NoteList {
   documents: Document[];
@@ -24,12 +19,13 @@ export function useNoteList(): NoteList {
   const [firstRows, setFirstRows] = useState<Document[]>([]);
   const [listed, setListed] = useState(false);
   // A layout effect: it runs before the sidebar's effect asks for the whole
-  // list, and the back-end answers calls in the order they arrive, so the
-  // first rows do not wait behind the whole list.
+  // list (when the frame did not ask for the first rows already), and the
+  // back-end answers calls in the order they arrive, so the first rows do not
+  // wait behind the whole list.
   useLayoutEffect(() => {
     if (useDocumentStore.getState().documents.length > 0) return;
     let mounted = true;
-    noteCalls.listFirst(FIRST_ROWS).then(
+    takeFirstRows().then(
       (rows) => mounted && setFirstRows(rows),
       // The whole list's load reports its own failure.
       () => undefined,

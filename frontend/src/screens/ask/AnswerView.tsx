@@ -71,10 +71,14 @@ export function AnswerView({ answer, askedQuestion, runs, cited, open }: AnswerV
                   <span className="font-mono text-sm text-electric-blue">{i + 1}</span>
                   <span className="min-w-0 flex-1">
                     <span className="flex items-center justify-between gap-2">
-                      <span className="font-medium">{source.title || "Untitled"}</span>
+                      <span dir="auto" className="font-medium">
+                        {source.title || "Untitled"}
+                      </span>
                       <span className="text-xs text-muted-foreground">{percentText(source.score)}</span>
                     </span>
-                    <span className="mt-1 line-clamp-2 text-sm text-muted-foreground">{source.snippet}</span>
+                    <span dir="auto" className="mt-1 line-clamp-2 text-sm text-muted-foreground">
+                      {source.snippet}
+                    </span>
                   </span>
                 </button>
               </li>

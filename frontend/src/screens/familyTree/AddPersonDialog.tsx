@@ -5,7 +5,7 @@ import { useState } from "react";
 import { SEX_LABELS, type PersonInput, type Sex } from "../../familyTree/records";
 import { IconButton } from "../../ui/IconButton";
 import { ModalDialog } from "../../ui/ModalDialog";
-import { BUTTON, Field, INPUT } from "./fields";
+import { BUTTON, Field, example, INPUT } from "./fields";
 import { Button } from "../../ui/Button";
 
 export const SEX_ORDER: readonly Sex[] = ["U", "M", "F", "X"];
@@ -36,7 +36,7 @@ export function AddPersonDialog({ onCancel, onAdd }: AddPersonDialogProps) {
     <Field label={label} hint={hint}>
       <input
         value={form[key]}
-        placeholder={placeholder}
+        placeholder={placeholder && example(placeholder)}
         autoFocus={key === "given"}
         onChange={(event) => setForm({ ...form, [key]: event.target.value })}
         className={INPUT}

@@ -6,7 +6,7 @@ import { familiesAsPartner, personById } from "../../familyTree/relations";
 import type { ApplyStep } from "../../familyTree/treeStore";
 import { cn } from "../../text/cn";
 import { SEX_ORDER } from "./AddPersonDialog";
-import { BOX, BUTTON, Field, INPUT } from "./fields";
+import { BOX, BUTTON, Field, example, INPUT } from "./fields";
 import { Button } from "../../ui/Button";
 import { PersonPicker } from "./PersonPicker";
 import { RELATIVE_KINDS } from "./relativeCandidates";
@@ -114,7 +114,7 @@ export function AddRelative({
             <Field label="Birth date" className={sexFixed ? "col-span-2" : undefined}>
               <input
                 value={draft.birthDate}
-                placeholder={sexFixed ? "about 1870" : "1902"}
+                placeholder={example(sexFixed ? "about 1870" : "1902")}
                 onChange={(event) => setDraft({ ...draft, birthDate: event.target.value })}
                 className={INPUT}
               />

@@ -25,7 +25,7 @@ import { pedigreeOf, personById } from "../../familyTree/relations";
 import { cn } from "../../text/cn";
 import { IconButton } from "../../ui/IconButton";
 import type { ApplyStep } from "../../familyTree/treeStore";
-import { BOX, BUTTON, Field, INPUT, LINK, plural } from "./fields";
+import { BOX, BUTTON, Field, example, INPUT, LINK, plural } from "./fields";
 
 export const REMOVE_FAMILY =
   "Remove this family? The people stay in the tree; only the marriage and the links between them are removed.";
@@ -152,7 +152,7 @@ export function FamilyCard({
         <Field label="Married">
           <input
             value={fields.marriageDate}
-            placeholder="1898"
+            placeholder={example("1898")}
             onChange={change("marriageDate")}
             onBlur={saveMarriage}
             className={INPUT}

@@ -58,6 +58,7 @@ export function FamilyTreeScreen() {
     focus,
     people,
     importing,
+    importOff,
     pickImport,
     message,
   } = screen;
@@ -86,7 +87,7 @@ export function FamilyTreeScreen() {
   const mainArea = () => {
     if (tree.people.length === 0)
       return (
-        <EmptyTreeStart name={tree.name} onAdd={() => setAdding(true)} onImport={pickImport} importing={importing} />
+        <EmptyTreeStart name={tree.name} onAdd={() => setAdding(true)} onImport={pickImport} importing={importOff} />
       );
     switch (shownTab) {
       case "chart":
@@ -101,6 +102,7 @@ export function FamilyTreeScreen() {
             onFocus={focus}
             drawingRef={drawingRef}
             fitRequest={screen.fitRequest}
+            claimFocus={screen.claimChartFocus}
           />
         );
       case "people":
@@ -111,7 +113,7 @@ export function FamilyTreeScreen() {
             startId={startId}
             selectedId={selected}
             onSelect={setSelectedId}
-            onFocus={focus}
+            onFocus={screen.focusOnChart}
             search={wide ? null : { text: search, setText: setSearch, order, setOrder }}
           />
         );
@@ -146,7 +148,7 @@ export function FamilyTreeScreen() {
         wide={wide}
         onAddPerson={() => setAdding(true)}
         onImport={pickImport}
-        importing={importing}
+        importing={importOff}
         onExportSvg={screen.exportSvg}
         onDeleted={() => setSelectedId(null)}
         notify={setNotice}

@@ -8,7 +8,7 @@ import { cn } from "../../text/cn";
 import { SEX_ORDER } from "./AddPersonDialog";
 import type { DetailsForm } from "./detailsForm";
 import type { ApplyStep } from "../../familyTree/treeStore";
-import { BOX, BUTTON, Field, INPUT } from "./fields";
+import { BOX, BUTTON, Field, example, INPUT } from "./fields";
 
 type TextKey = Exclude<keyof DetailsForm, "sex" | "living" | "notes">;
 
@@ -26,7 +26,7 @@ export function PersonDetails({ person, form, setForm, save, apply, onDeleted }:
     <Field label={label} hint={hint} className={className}>
       <input
         value={form[key]}
-        placeholder={placeholder}
+        placeholder={placeholder && example(placeholder)}
         onChange={(event) => setForm({ ...form, [key]: event.target.value })}
         onBlur={() => save()}
         className={INPUT}

@@ -13,7 +13,7 @@ import {
 import { sourceById } from "../../familyTree/relations";
 import { cn } from "../../text/cn";
 import type { ApplyStep } from "../../familyTree/treeStore";
-import { BOX, BUTTON, Field, INPUT } from "./fields";
+import { BOX, BUTTON, Field, example, INPUT } from "./fields";
 
 const EMPTY_FACT = { type: "residence" as FactKind, label: "", date: "", place: "", note: "" };
 
@@ -32,7 +32,7 @@ export function PersonFacts({ tree, person, apply }: { tree: FamilyTree; person:
     <Field label={label} className={className}>
       <input
         value={draft[key]}
-        placeholder={placeholder}
+        placeholder={placeholder && example(placeholder)}
         onChange={(event) => setDraft({ ...draft, [key]: event.target.value })}
         className={INPUT}
       />

@@ -5,7 +5,7 @@ import { CONFIDENCE_LABELS, type Confidence, type FamilyTree, type TreePerson } 
 import { sourceById } from "../../familyTree/relations";
 import { cn } from "../../text/cn";
 import type { ApplyStep } from "../../familyTree/treeStore";
-import { BOX, BUTTON, Field, INPUT } from "./fields";
+import { BOX, BUTTON, Field, example, INPUT } from "./fields";
 
 export const PICK_A_SOURCE = "Pick a source first. Add sources on the Sources tab.";
 
@@ -84,7 +84,7 @@ export function PersonSources({ tree, person, apply, onOpenSources, notify }: Pe
           <Field label="Page / entry">
             <input
               value={draft.page}
-              placeholder="p. 12"
+              placeholder={example("p. 12")}
               onChange={(event) => setDraft({ ...draft, page: event.target.value })}
               className={INPUT}
             />

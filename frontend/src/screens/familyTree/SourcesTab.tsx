@@ -5,7 +5,7 @@ import type { FamilyTree, TreeSource } from "../../familyTree/records";
 import { cn } from "../../text/cn";
 import type { ApplyStep } from "../../familyTree/treeStore";
 import type { Notify } from "./notice";
-import { BOX, BUTTON, Field, INPUT } from "./fields";
+import { BOX, BUTTON, Field, example, INPUT } from "./fields";
 import { Button } from "../../ui/Button";
 
 export const SOURCE_NEEDS_TITLE = "A source needs a title, so a citation of it means something.";
@@ -46,7 +46,7 @@ function SourceCard({ tree, source, apply }: { tree: FamilyTree; source: TreeSou
     <Field label={label}>
       <input
         value={fields[key]}
-        placeholder={placeholder}
+        placeholder={placeholder && example(placeholder)}
         onChange={(event) => setFields({ ...fields, [key]: event.target.value })}
         onBlur={save}
         className={INPUT}
@@ -99,7 +99,7 @@ export function SourcesTab({ tree, apply, notify }: { tree: FamilyTree; apply: A
     <Field label={label}>
       <input
         value={draft[key]}
-        placeholder={placeholder}
+        placeholder={placeholder && example(placeholder)}
         onChange={(event) => setDraft({ ...draft, [key]: event.target.value })}
         className={INPUT}
       />

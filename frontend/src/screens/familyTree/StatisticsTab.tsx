@@ -1,21 +1,56 @@
 // The Statistics tab: counts and measures of the tree, its commonest surnames
 // and a few records.
-import { useMemo, type ReactNode } from "react";
+import type { ReactNode } from "react";
 import { displayName, fullLabel, yearOf } from "../../familyTree/names";
 import type { FamilyTree } from "../../familyTree/records";
 import { personById } from "../../familyTree/relations";
-import { treeStatistics } from "../../familyTree/statistics";
+import { statisticsSteps, type TreeStatistics } from "../../familyTree/statistics";
 import { cn } from "../../text/cn";
+import { RECORD_STEP, type Steps } from "../../webView/slicedWork";
 import { BOX, LINK, plural } from "./fields";
+import { TreeListLoading } from "./TreeListLoading";
+import { treeList, useTreeList } from "./useTreeList";
 
 const orDash = (value: number | null, unit = "") => (value === null ? "—" : `${value}${unit}`);
 
+/** What the tab shows: the tree's statistics and the people whose birth date yields a year. */
+interface StatisticsShown {
+  stats: TreeStatistics;
+  withBirthYear: number;
+}
+
+function* shownSteps(tree: FamilyTree): Steps<StatisticsShown> {
+  const stats = yield* statisticsSteps(tree);
+  let withBirthYear = 0;
+  let handled = 0;
+  for (const person of tree.people) {
+    if (++handled % RECORD_STEP === 0) yield;
+    if (yearOf(person.birth.date) !== null) withBirthYear += 1;
+  }
+  return { stats, withBirthYear };
+}
+
+// Worked out in slices between frames for a large tree, as the timeline and the places are.
+const statistics = treeList(shownSteps);
+
 export function StatisticsTab({ tree, onSelect }: { tree: FamilyTree; onSelect(personId: string): void }) {
-  const stats = useMemo(() => treeStatistics(tree), [tree]);
-  const withBirthYear = useMemo(
-    () => tree.people.filter((person) => yearOf(person.birth.date) !== null).length,
-    [tree],
-  );
+  const shown = useTreeList(statistics, tree);
+  if (shown === null) {
+    return (
+      <div className="p-4">
+        <TreeListLoading what="statistics" />
+      </div>
+    );
+  }
+  return <StatisticsView tree={tree} onSelect={onSelect} {...shown} />;
+}
+
+function StatisticsView({
+  tree,
+  onSelect,
+  stats,
+  withBirthYear,
+}: StatisticsShown & { tree: FamilyTree; onSelect(personId: string): void }) {
   const cards: Array<[string, string, string?]> = [
     ["People", String(stats.people)],
     ["Families", String(stats.families)],
@@ -97,7 +132,7 @@ export function StatisticsTab({ tree, onSelect }: { tree: FamilyTree; onSelect(p
             {records.map(([label, value]) => (
               <div key={label} className="contents">
                 <dt className="text-muted-foreground">{label}</dt>
-                <dd className="min-w-0 [overflow-wrap:anywhere]">{value}</dd>
+                <dd className="min-w-0 break-words">{value}</dd>
               </div>
             ))}
           </dl>

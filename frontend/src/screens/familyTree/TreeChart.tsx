@@ -46,6 +46,8 @@ export interface TreeChartProps {
   drawingRef: RefObject<SVGSVGElement>;
   /** A change of it fits the chart again, to the area as it is once the same change is laid out. */
   fitRequest: number;
+  /** Asked once the chart is drawn: true when it is to take the keyboard focus (the screen asked for it). */
+  claimFocus?(): boolean;
 }
 
 const UNMEASURED: Size = { width: 900, height: 600 };
@@ -67,8 +69,14 @@ export function TreeChart({
   onFocus,
   drawingRef,
   fitRequest,
+  claimFocus,
 }: TreeChartProps) {
   const areaRef = useRef<HTMLDivElement>(null);
+  // The chart takes the focus when the screen asked for it (a person's "Chart" button, whose
+  // table leaves the page): the drawing, or the area when there is nobody to draw.
+  useEffect(() => {
+    if (claimFocus?.()) (drawingRef.current ?? areaRef.current)?.focus();
+  }, [claimFocus, drawingRef]);
   const [area, setArea] = useState<Size>(UNMEASURED);
   const [view, setView] = useState<ViewTransform>({ x: 0, y: 0, k: 1 });
   const drag = useRef<{ pointer: number; startX: number; startY: number; from: ViewTransform } | null>(null);
@@ -189,7 +197,7 @@ export function TreeChart({
   const zoomBy = (factor: number) => setView((now) => zoomed(now, factor, area.width / 2, area.height / 2));
 
   return (
-    <div ref={areaRef} className="relative h-full min-h-0 w-full overflow-hidden">
+    <div ref={areaRef} tabIndex={-1} className="relative h-full min-h-0 w-full overflow-hidden outline-none">
       {empty ? (
         <div className="flex h-full items-center justify-center p-8 text-center text-sm text-muted-foreground">
           {NOBODY_TO_DRAW}
@@ -200,8 +208,9 @@ export function TreeChart({
             ref={drawingRef}
             role="img"
             aria-label="Family tree chart"
+            tabIndex={-1}
             viewBox={`0 0 ${area.width} ${area.height}`}
-            className="block h-full w-full touch-none select-none"
+            className="block h-full w-full touch-none select-none outline-none focus-visible:outline focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-electric-blue/70"
             onClickCapture={onClickCapture}
             onPointerDown={onPointerDown}
             onPointerMove={onPointerMove}

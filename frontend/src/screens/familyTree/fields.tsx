@@ -2,8 +2,12 @@
 import type { ReactNode } from "react";
 import { cn } from "../../text/cn";
 
+// A placeholder is drawn in italics in the muted colour, so an example is never taken for a value.
 export const INPUT =
-  "w-full rounded-md border border-white/10 bg-white/5 px-2.5 py-1.5 text-sm outline-none focus:border-electric-blue/60";
+  "w-full rounded-md border border-white/10 bg-white/5 px-2.5 py-1.5 text-sm outline-none placeholder:italic placeholder:text-muted-foreground/70 focus:border-electric-blue/60";
+
+/** A field's placeholder that shows what a value may look like: said to be an example, so it never reads as data. */
+export const example = (text: string) => `e.g. ${text}`;
 export const BUTTON =
   "inline-flex items-center gap-1.5 rounded-md border border-white/10 px-2.5 py-1.5 text-sm transition hover:border-white/30 hover:bg-white/5 disabled:opacity-40";
 export const LINK = "text-left text-electric-blue hover:underline";

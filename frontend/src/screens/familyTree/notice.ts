@@ -6,5 +6,15 @@ export interface Notice {
   tone: "success" | "warning";
 }
 
+/** A message of the screen, with the tree it speaks of: shown while that tree is open (null: whatever tree is open). */
+export interface TreeNotice extends Notice {
+  treeId: string | null;
+}
+
+/** The notice to show while the tree `openId` is open, if any. */
+export function noticeFor(notice: TreeNotice | null, openId: string | null): Notice | null {
+  return notice !== null && (notice.treeId === null || notice.treeId === openId) ? notice : null;
+}
+
 /** Shows a message in the screen's message bar; a warning unless said otherwise. */
 export type Notify = (text: string, tone?: Notice["tone"]) => void;

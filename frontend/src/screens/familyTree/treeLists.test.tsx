@@ -11,6 +11,7 @@ import type { ApplyStep } from "../../familyTree/treeStore";
 import { FamiliesTab } from "./FamiliesTab";
 import { FamilyCard } from "./FamilyCard";
 import { PlacesTab } from "./PlacesTab";
+import { StatisticsTab } from "./StatisticsTab";
 import { TabPanel, TabStrip } from "./TabStrip";
 import { TimelineTab } from "./TimelineTab";
 
@@ -114,6 +115,15 @@ describe("the lists of a tree too large to work out at once", () => {
       async (born: string) =>
         expect((await screen.findByRole("list", { name: "Places" }, UNTIL)).textContent).toMatch(
           new RegExp(`^Abbey ${born}1 fact · 1 personGiven0 LargeParish 0`),
+        ),
+    ],
+    [
+      "Statistics",
+      (tree: FamilyTree) => <StatisticsTab tree={tree} onSelect={noop} />,
+      "Working out the statistics…",
+      async (born: string) =>
+        expect((await screen.findByRole("region", { name: "Earliest year" }, UNTIL)).textContent).toBe(
+          `Earliest year${born}`,
         ),
     ],
   ])(

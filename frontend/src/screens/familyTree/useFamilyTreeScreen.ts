@@ -10,7 +10,7 @@ import { importedMessage } from "../../familyTree/treeFiles";
 import { useFamilyTreeStore, type ApplyStep } from "../../familyTree/treeStore";
 import { CHART_EXPORTED, exportChart, OPEN_CHART_FIRST } from "./chartExport";
 import type { LayoutId } from "./chartLayouts";
-import type { Notice, Notify } from "./notice";
+import { noticeFor, type Notice, type Notify, type TreeNotice } from "./notice";
 import type { ScreenTab } from "./TreeHeader";
 import { useWideWindow } from "../../ui/useWideWindow";
 
@@ -22,15 +22,23 @@ export function useFamilyTreeScreen() {
   const [search, setSearch] = useState("");
   const [order, setOrder] = useState<PeopleOrder>("name");
   const [selectedId, setSelectedId] = useState<string | null>(null);
-  const [notice, setNoticeState] = useState<Notice | null>(null);
+  const [notice, setNoticeState] = useState<TreeNotice | null>(null);
   const [adding, setAdding] = useState(false);
   /** Counts the requests to fit the chart again that come with no change of the chart's own. */
   const [fitRequest, setFitRequest] = useState(0);
   const drawingRef = useRef<SVGSVGElement>(null);
   const importRef = useRef<HTMLInputElement>(null);
+  /** Set when the chart is to take the keyboard focus once it is drawn (after a person's "Chart" button). */
+  const chartFocusWanted = useRef(false);
   const wide = useWideWindow(1024);
+  /** The id of the tree open now, read by the steps that show a message about it. */
+  const openId = useRef<string | null>(null);
 
-  const setNotice: Notify = useCallback((text, tone = "warning") => setNoticeState({ text, tone }), []);
+  // A message speaks of the tree open when it is given, and is shown only while that tree is open.
+  const setNotice: Notify = useCallback(
+    (text, tone = "warning") => setNoticeState({ text, tone, treeId: openId.current }),
+    [],
+  );
 
   useEffect(() => {
     void useFamilyTreeStore.getState().load();
@@ -42,6 +50,7 @@ export function useFamilyTreeScreen() {
     : store.opened;
   /** The trees the menu offers: the open one alone while the others are on their way. */
   const trees = store.loaded ? store.trees : store.opened ? [store.opened] : [];
+  openId.current = open?.id ?? null;
   // The tree and the view as drawn. Another tree that just came in (an import, a load, another
   // tree chosen: tens of thousands of people) and a view just chosen are drawn in a render React
   // may split between frames, so the page keeps painting meanwhile; the tab row, the progress
@@ -81,6 +90,22 @@ export function useFamilyTreeScreen() {
     [apply],
   );
 
+  /** A person's "Chart" button: that person starts the chart, and the keyboard focus goes to the chart. */
+  const focusOnChart = useCallback(
+    (personId: string) => {
+      if (!apply((t) => setStartingPerson(t, personId)).ok) return;
+      chartFocusWanted.current = true;
+      setTab("chart");
+    },
+    [apply],
+  );
+  /** Whether the chart drawn now is to take the focus; answers true once per request. */
+  const claimChartFocus = useCallback(() => {
+    const wanted = chartFocusWanted.current;
+    chartFocusWanted.current = false;
+    return wanted;
+  }, []);
+
   const people = useMemo(() => (tree ? foundPeople(tree, search, order) : []), [tree, search, order]);
 
   const addPerson = (input: PersonInput) => {
@@ -93,8 +118,11 @@ export function useFamilyTreeScreen() {
   };
 
   const importing = store.loaded && store.work !== null;
+  // A file is taken only once the profile's trees are all in and no other work runs, so Import is
+  // off until then rather than refusing a file picked meanwhile.
+  const importOff = !store.loaded || store.work !== null;
   const pickImport = () => {
-    if (!importing) importRef.current?.click();
+    if (!importOff) importRef.current?.click();
   };
   const importFile = async (file: File) => {
     // A message of earlier work would hide the failure of this import's save.
@@ -104,13 +132,13 @@ export function useFamilyTreeScreen() {
       setNotice(outcome.message);
       return;
     }
-    const { tree: imported, stored, shortened } = outcome.value;
+    const { tree: imported, stored, notes } = outcome.value;
     setSelectedId(imported.people[0]?.id ?? null);
     setTab("chart");
     // The chart came before its first person was selected: fitted again once the person panel has its room.
     setFitRequest((count) => count + 1);
     // A tree that could not be stored is open, and the store's error says why: never "Imported".
-    if (stored) setNotice(importedMessage(imported, shortened), "success");
+    if (stored) setNoticeState({ text: importedMessage(imported, notes), tone: "success", treeId: imported.id });
   };
 
   const exportSvg = () => {
@@ -129,7 +157,8 @@ export function useFamilyTreeScreen() {
   useEffect(() => {
     if (storeError !== null) setNoticeState(null);
   }, [storeError]);
-  const message: Notice | null = storeError !== null ? { text: storeError, tone: "warning" } : notice;
+  const message: Notice | null =
+    storeError !== null ? { text: storeError, tone: "warning" } : noticeFor(notice, open?.id ?? null);
   const dismiss = () => {
     setNoticeState(null);
     if (useFamilyTreeStore.getState().error !== null) store.clearError();
@@ -163,9 +192,12 @@ export function useFamilyTreeScreen() {
     startId,
     apply,
     focus,
+    focusOnChart,
+    claimChartFocus,
     people,
     addPerson,
     importing,
+    importOff,
     pickImport,
     importFile,
     exportSvg,

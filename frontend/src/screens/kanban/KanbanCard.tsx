@@ -1,6 +1,7 @@
 // One task on the board: check button, title, description, due-date and tag
-// chips, and a delete button shown on hover. The card is dragged by its id,
-// or its column chosen from the keyboard in its column list.
+// chips, and a delete button shown while the card is hovered or holds the
+// focus. The card is dragged by its id, or its column chosen from the
+// keyboard in its column list.
 import { Calendar, CheckCircle2, Circle, Tag, Trash2 } from "lucide-react";
 import { IconButton } from "../../ui/IconButton";
 import { cn } from "../../text/cn";
@@ -30,6 +31,7 @@ export function KanbanCard({
   return (
     <li
       draggable
+      data-task={task.id}
       aria-label={name}
       className={cn(
         "glass-card group flex cursor-grab items-start gap-2 rounded-lg border p-3",

@@ -9,9 +9,18 @@ import type { Task } from "../../backend/records";
 import { KanbanCard } from "./KanbanCard";
 import { columnOf, dropChange, kanbanColumns, type ColumnId } from "./kanbanColumns";
 import { changeThenReload } from "../tasks/changeThenReload";
+import { useKeysAfterChange } from "../tasks/keysAfterChange";
+import { screenHeading } from "../../ui/screenFocus";
 import { counted } from "../../ui/counted";
+import { elementMarked, focusWhenShown } from "../../ui/focusWhenShown";
 
 const taskCalls = taskClient();
+
+/** The column list of a card, once the card stands in `column`. */
+function columnListOf(id: string, column: ColumnId): HTMLElement | null {
+  const board = elementMarked("column", column);
+  return (board && elementMarked("task", id, board)?.querySelector("select")) ?? null;
+}
 
 export function KanbanScreen() {
   const navigate = useNavigate();
@@ -34,6 +43,16 @@ export function KanbanScreen() {
   }, [load]);
 
   const change = (send: () => Promise<unknown>, phrase: string) => changeThenReload(send, phrase, load);
+  const keep = useKeysAfterChange(tasks, screenHeading);
+  // A card ticked or deleted: once taken, the board is read again and the keys follow the card (keysAfterChange.ts).
+  const changeCard = (task: Task, send: () => Promise<unknown>, phrase: string) =>
+    changeThenReload(send, phrase, () => {
+      keep(
+        task,
+        tasks.filter((entry) => columnOf(entry) === columnOf(task)),
+      );
+      return load();
+    });
 
   const drop = (column: ColumnId, dataId: string) => {
     const id = dataId || draggedRef.current;
@@ -45,6 +64,15 @@ export function KanbanScreen() {
     const next = dropChange(task, column);
     if (!next) return;
     void change(() => taskCalls.update(task.id, next), "Failed to move task:");
+  };
+
+  // Chosen in the card's column list: the card moves to its column, and its
+  // column list there keeps the keys, as it had them before the move.
+  const moveByKeys = async (task: Task, column: ColumnId) => {
+    const next = dropChange(task, column);
+    if (!next) return;
+    await change(() => taskCalls.update(task.id, next), "Failed to move task:");
+    focusWhenShown(() => columnListOf(task.id, column));
   };
 
   return (
@@ -72,6 +100,7 @@ export function KanbanScreen() {
           return (
             <section
               key={column.id}
+              data-column={column.id}
               aria-label={column.title}
               className={cn(
                 "glass-panel flex min-h-64 flex-col gap-3 rounded-lg border p-4",
@@ -120,14 +149,15 @@ export function KanbanScreen() {
                         setDragged(null);
                         setOver(null);
                       }}
-                      onMove={(target) => drop(target, task.id)}
+                      onMove={(target) => void moveByKeys(task, target)}
                       onToggle={() =>
-                        void change(
+                        void changeCard(
+                          task,
                           () => taskCalls.update(task.id, { completed: !task.completed }),
                           "Failed to toggle task:",
                         )
                       }
-                      onDelete={() => void change(() => taskCalls.delete(task.id), "Failed to delete task:")}
+                      onDelete={() => void changeCard(task, () => taskCalls.delete(task.id), "Failed to delete task:")}
                     />
                   ))}
                 </ul>

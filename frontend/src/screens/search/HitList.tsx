@@ -40,12 +40,14 @@ export function HitList({ hits, query, terms, searching, folderNames, onOpen }: 
                   className="glass-card block w-full rounded-lg border p-3 text-left transition hover:border-electric-blue/60"
                 >
                   <span className="flex items-center gap-2 font-medium">
-                    <HighlightedText text={hit.title || "Untitled"} terms={terms} />
+                    <span dir="auto">
+                      <HighlightedText text={hit.title || "Untitled"} terms={terms} />
+                    </span>
                     {hit.is_favorite ? (
                       <Star className="h-3.5 w-3.5 shrink-0 fill-sun text-sun" aria-label="Favorite" />
                     ) : null}
                   </span>
-                  <span className="mt-1 line-clamp-2 text-sm text-muted-foreground">
+                  <span dir="auto" className="mt-1 line-clamp-2 text-sm text-muted-foreground">
                     <HighlightedText text={hit.snippet || "No text yet."} terms={terms} />
                   </span>
                   <span className="mt-2 flex flex-wrap items-center gap-2 text-xs text-muted-foreground">

@@ -1,5 +1,6 @@
 // One task of the list: completion box, title, description, due-date chip,
-// priority badge and a delete button shown on hover.
+// priority badge and a delete button shown while the row is hovered or
+// holds the focus.
 import { AlertCircle, Calendar, CheckCircle2, Circle, Trash2 } from "lucide-react";
 import { IconButton } from "../../ui/IconButton";
 import { cn } from "../../text/cn";
@@ -12,7 +13,7 @@ export function TaskRow({ task, onToggle, onDelete }: { task: Task; onToggle(): 
   const overdue = isOverdue(task);
   const name = task.title || "Untitled";
   return (
-    <li className="glass-card group flex items-start gap-3 rounded-lg border p-3" aria-label={name}>
+    <li data-task={task.id} className="glass-card group flex items-start gap-3 rounded-lg border p-3" aria-label={name}>
       <IconButton
         label={task.completed ? `Mark "${name}" as not done` : `Mark "${name}" as done`}
         look="plain"

@@ -9,7 +9,9 @@ import type { Task } from "../../backend/records";
 import { EMPTY_DRAFT, TaskForm, type TaskDraft } from "./TaskForm";
 import { TaskRow } from "./TaskRow";
 import { changeThenReload } from "./changeThenReload";
+import { taskFirstControl, useKeysAfterChange } from "./keysAfterChange";
 import { Button } from "../../ui/Button";
+import { focusWhenShown } from "../../ui/focusWhenShown";
 
 export type TaskFilter = "all" | "active" | "completed";
 const FILTERS: readonly TaskFilter[] = ["all", "active", "completed"];
@@ -18,6 +20,8 @@ const completedOnly = (filter: TaskFilter) => (filter === "all" ? undefined : fi
 const taskCalls = taskClient();
 const filterLabel = (filter: TaskFilter) =>
   (filter === "all" ? "✨ " : "") + filter[0]!.toUpperCase() + filter.slice(1);
+
+const newTaskButton = () => document.querySelector<HTMLElement>("[data-new-task]");
 
 export function TasksScreen() {
   const [tasks, setTasks] = useState<Task[]>([]);
@@ -40,8 +44,9 @@ export function TasksScreen() {
   const add = async () => {
     const title = draft.title.trim();
     if (!title) return;
+    let created: Task;
     try {
-      await taskCalls.create({
+      created = await taskCalls.create({
         title,
         description: draft.description === "" ? null : draft.description,
         dueDate: draft.dueDate === "" ? null : draft.dueDate,
@@ -56,15 +61,28 @@ export function TasksScreen() {
     setDraft(EMPTY_DRAFT);
     setFormOpen(false);
     await load();
+    // The new task takes the keys; one the filter hides leaves them with New Task.
+    focusWhenShown(() => taskFirstControl(created.id), newTaskButton);
   };
 
-  const change = (send: () => Promise<unknown>, phrase: string) => changeThenReload(send, phrase, load);
+  const closeForm = () => {
+    setFormOpen(false);
+    focusWhenShown(newTaskButton);
+  };
+
+  const keep = useKeysAfterChange(tasks, newTaskButton);
+  // A change of `task`; once taken, the list is read again and the keys follow the task (keysAfterChange.ts).
+  const change = (task: Task, send: () => Promise<unknown>, phrase: string) =>
+    changeThenReload(send, phrase, () => {
+      keep(task, tasks);
+      return load();
+    });
 
   const toggle = (task: Task) =>
-    change(() => taskCalls.update(task.id, { completed: !task.completed }), "Failed to complete task:");
+    change(task, () => taskCalls.update(task.id, { completed: !task.completed }), "Failed to complete task:");
   const remove = (task: Task) => {
     if (!window.confirm("Delete this task?")) return;
-    void change(() => taskCalls.delete(task.id), "Failed to delete task:");
+    void change(task, () => taskCalls.delete(task.id), "Failed to delete task:");
   };
 
   const open = tasks.filter((task) => !task.completed).length;
@@ -81,6 +99,7 @@ export function TasksScreen() {
           look="primary"
           size="large"
           className="inline-flex items-center gap-2 font-medium"
+          data-new-task=""
           onClick={() => setFormOpen(true)}
         >
           <Plus className="h-4 w-4" aria-hidden />
@@ -105,9 +124,7 @@ export function TasksScreen() {
         ))}
       </div>
 
-      {formOpen ? (
-        <TaskForm draft={draft} onChange={setDraft} onAdd={() => void add()} onClose={() => setFormOpen(false)} />
-      ) : null}
+      {formOpen ? <TaskForm draft={draft} onChange={setDraft} onAdd={() => void add()} onClose={closeForm} /> : null}
 
       {tasks.length === 0 ? (
         <div className="flex flex-col items-center gap-2 py-16 text-center">

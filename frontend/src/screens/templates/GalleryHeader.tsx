@@ -51,6 +51,7 @@ export function GalleryHeader({ files }: { files: MarkdownFiles }) {
           multiple
           accept={MARKDOWN_FILE_TYPES}
           aria-label="Markdown files to import"
+          title="Import Markdown files"
           className="hidden"
           onChange={(event) => void importFiles(event)}
         />

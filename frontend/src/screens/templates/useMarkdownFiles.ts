@@ -1,50 +1,53 @@
 // The gallery's Markdown files: files imported as notes one by one (the one
 // note opened when a single file was imported), and every live note exported
-// as a ZIP, each with its progress and a status line when done.
-import { useRef, useState, type ChangeEvent } from "react";
+// as a ZIP, each with its progress and a status line when done. The import
+// is a job of the page (markdownImport.ts): met again here when the gallery
+// opens while it runs, and its end shown here whenever the gallery is open
+// to show it.
+import { useEffect, useRef, useState, type ChangeEvent } from "react";
 import { useNavigate } from "react-router-dom";
 import { useDocumentStore } from "../../stores/documentStore";
 import { errorText } from "../../backend/errorText";
 import type { Progress } from "../../ui/progress/progressText";
-import { exportProgress, exportStatus, importProgress, importStatus, titleOfFile } from "./galleryLogic";
+import { usePageJob, type JobEnd } from "../../ui/progress/pageJob";
+import { exportProgress, exportStatus, importStatus } from "./galleryLogic";
+import { markdownImport, startMarkdownImport, type ImportOutcome } from "./markdownImport";
 
 export type MarkdownFiles = ReturnType<typeof useMarkdownFiles>;
 
 export function useMarkdownFiles() {
   const navigate = useNavigate();
-  const [importing, setImporting] = useState<Progress | null>(null);
+  const job = usePageJob(markdownImport);
+  const importing = job.running ? job.progress : null;
   const [exporting, setExporting] = useState<Progress | null>(null);
   const [status, setStatus] = useState<string | null>(null);
   const picker = useRef<HTMLInputElement>(null);
 
-  const importFiles = async (event: ChangeEvent<HTMLInputElement>) => {
+  const importFiles = (event: ChangeEvent<HTMLInputElement>) => {
     const files = [...(event.target.files ?? [])];
     event.target.value = "";
     if (files.length === 0) return;
-    setImporting(importProgress(0, files.length));
-    setStatus(null);
-    const store = useDocumentStore.getState();
-    let imported = 0;
-    let skipped = 0;
-    let firstId: string | null = null;
-    for (const file of files) {
-      try {
-        const note = await store.importMarkdown(titleOfFile(file.name), await file.text());
-        if (note) {
-          imported += 1;
-          firstId ??= note.id;
-        } else skipped += 1;
-      } catch (failure) {
-        console.error(`Failed to import ${file.name}:`, failure);
-        skipped += 1;
-      }
-      setImporting(importProgress(imported + skipped, files.length));
-    }
-    await useDocumentStore.getState().loadDocuments();
-    setImporting(null);
-    setStatus(importStatus(imported, skipped));
-    if (imported === 1 && firstId) navigate(`/documents/${firstId}`);
+    if (startMarkdownImport(files)) setStatus(null);
   };
+
+  // The import's end: its status line, and its one note opened, but only
+  // while the gallery is still what the person looks at. An end met when the
+  // gallery opens again is shown, and nothing is opened behind their back.
+  const endAtOpening = useRef(markdownImport.snapshot().ended);
+  const handled = useRef<JobEnd<ImportOutcome> | null>(null);
+  useEffect(() => {
+    const ended = job.ended;
+    if (!ended || handled.current === ended) return;
+    handled.current = ended;
+    markdownImport.markShown(ended);
+    if (!("result" in ended)) {
+      setStatus(`Import failed: ${errorText(ended.failure)}`);
+      return;
+    }
+    const { imported, skipped, firstId } = ended.result;
+    setStatus(importStatus(imported, skipped));
+    if (ended !== endAtOpening.current && imported === 1 && firstId) navigate(`/documents/${firstId}`);
+  }, [job.ended, navigate]);
 
   const exportVault = async () => {
     setExporting(exportProgress(null));

@@ -31,6 +31,7 @@ export function TrashedNote({
       <Button
         look="plain"
         disabled={busy}
+        data-restore=""
         onClick={onRestore}
         aria-label={`Restore ${title}`}
         className="flex items-center gap-1.5"

@@ -8,6 +8,11 @@ import { now, type Slice } from "./slice";
 export interface BlockActions {
   /** Opens the note (or none) and loads its blocks. */
   setCurrentDocument(document: Document | null): void;
+  /**
+   * Closes the open note because another opens in its place: the page shows
+   * it loading until the next note's own load answers.
+   */
+  closeForNextDocument(): void;
   /** Records a change stored by a screen's own command (a block's text): `lastSaved` = now. */
   markSaved(): void;
 }
@@ -33,6 +38,10 @@ export const blocksSlice: Slice<BlockState & BlockActions> =
       setCurrentDocument(document) {
         set({ currentDocument: document, currentBlocks: [] });
         if (document) void loadBlocks(document.id);
+      },
+
+      closeForNextDocument() {
+        set({ currentDocument: null, currentBlocks: [], isLoading: true });
       },
 
       markSaved() {

@@ -21,7 +21,7 @@ export function SemanticIndexPanel({ onStatus }: { onStatus(status: SemanticInde
         Semantic index
       </h2>
       <p className="text-xs text-muted-foreground" data-testid="index-status">
-        {indexStatusText(status, Date.now())}
+        {indexStatusText(status, Date.now(), busy === "build")}
       </p>
       <label className="block text-xs text-muted-foreground" htmlFor="embedding-model">
         Embedding model

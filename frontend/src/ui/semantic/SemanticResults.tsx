@@ -53,7 +53,9 @@ export function SemanticResults({ hits, error, searching, query, onOpen }: Props
               className="glass-card block w-full rounded-lg border p-3 text-left transition hover:border-electric-blue/60"
             >
               <span className="flex items-center justify-between gap-2">
-                <span className="font-medium">{hit.title || "Untitled"}</span>
+                <span dir="auto" className="font-medium">
+                  {hit.title || "Untitled"}
+                </span>
                 <span
                   title="How close this passage is to what you typed"
                   className="shrink-0 rounded-full bg-electric-blue/15 px-2 text-xs text-electric-blue"
@@ -61,7 +63,9 @@ export function SemanticResults({ hits, error, searching, query, onOpen }: Props
                   {percentText(hit.score)}
                 </span>
               </span>
-              <span className="mt-1 line-clamp-3 text-sm text-muted-foreground">{hit.snippet || "No text yet."}</span>
+              <span dir="auto" className="mt-1 line-clamp-3 text-sm text-muted-foreground">
+                {hit.snippet || "No text yet."}
+              </span>
             </button>
           </li>
         ))}

@@ -60,6 +60,10 @@ describe("semantic texts", () => {
       "12 notes · 57 passages · built just now",
     );
     expect(indexStatusText({ model: "m", documents: 1, chunks: 1, updated_at: "" }, NOW)).toBe("1 note · 1 passage");
+    // Part way through a build the counts and the age are of a half-built index.
+    expect(indexStatusText({ model: "m", documents: 10, chunks: 10, updated_at: ago(1) }, NOW, true)).toBe(
+      "Building the index…",
+    );
   });
 
   it.each([

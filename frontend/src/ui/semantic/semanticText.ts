@@ -32,7 +32,9 @@ export function relativeAge(time: string, now: number): string {
 
 export const isIndexEmpty = (status: SemanticIndexStatus | null) => status === null || status.chunks === 0;
 
-export function indexStatusText(status: SemanticIndexStatus | null, now: number): string {
+/** The index's status line; while a reindex runs it says so, as the counts and age are of a half-built index. */
+export function indexStatusText(status: SemanticIndexStatus | null, now: number, building = false): string {
+  if (building) return "Building the index…";
   if (status === null) return "Checking the index…";
   if (status.chunks === 0) return "Not built yet — build it to search by meaning.";
   const parts = [pluralText(status.documents, "note"), pluralText(status.chunks, "passage", "passages")];

@@ -1,13 +1,17 @@
 // The semantic index panel's state: the index's status and the embedding
 // model (saved and as typed), and the operations on them (build, set the
 // model, clear), one at a time, each followed by reading the status again.
+// The build is the page's reindex run (reindexRun.ts), which outlives the
+// panel: while it runs the panel shows it, and its report when it ends.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { errorText } from "../../backend/errorText";
 import { semanticClient } from "../../backend/clients/semanticClient";
 import { jobProgressClient } from "../../backend/clients/jobProgressClient";
 import { useJobProgress } from "../progress/useJobProgress";
+import { usePageJob } from "../progress/pageJob";
 import type { SemanticIndexStatus } from "../../backend/records";
 import { reindexProgress, reindexSummary } from "./semanticText";
+import { reindexRun, startReindex } from "./reindexRun";
 
 const semanticCalls = semanticClient();
 
@@ -17,13 +21,14 @@ export function useSemanticIndex(onStatus: (status: SemanticIndexStatus) => void
   const [status, setStatus] = useState<SemanticIndexStatus | null>(null);
   const [savedModel, setSavedModel] = useState("");
   const [draftModel, setDraftModel] = useState("");
-  const [busy, setBusy] = useState<Busy>(null);
+  const [ownBusy, setBusy] = useState<Busy>(null);
   // A notice that reports failures (a build with failed notes) is not drawn as a success.
   const [notice, setNotice] = useState<{ text: string; failed: boolean } | null>(null);
   const [error, setError] = useState<string | null>(null);
-  // Only while the reindex itself runs: its progress goes as soon as its report is in.
-  const [reindexing, setReindexing] = useState(false);
-  const building = reindexProgress(useJobProgress("reindex_semantic", reindexing));
+  // The reindex is busy for as long as its run lasts, whoever started it; its progress goes with its report.
+  const run = usePageJob(reindexRun);
+  const busy: Busy = run.running ? "build" : ownBusy;
+  const building = reindexProgress(useJobProgress("reindex_semantic", run.running));
   const onStatusRef = useRef(onStatus);
   onStatusRef.current = onStatus;
 
@@ -44,22 +49,41 @@ export function useSemanticIndex(onStatus: (status: SemanticIndexStatus) => void
     void refresh();
   }, [refresh]);
 
-  // A reindex started on an earlier visit still runs: starting it again joins
-  // it (the back-end runs one at a time), so its progress shows here and its
-  // report ends it, and Rebuild waits for it rather than starting another.
-  const joinRunning = useRef(() => {});
+  // A reindex the back-end runs that this page did not start (the page was
+  // loaded again meanwhile): starting it joins it, so its progress shows here
+  // and its report ends it, and Rebuild waits for it rather than starting another.
   useEffect(() => {
     let live = true;
     jobProgressClient()
       .read("reindex_semantic")
       .then((running) => {
-        if (live && running) joinRunning.current();
+        if (live && running) void startReindex().catch(() => {});
       })
       .catch(() => {});
     return () => {
       live = false;
     };
   }, []);
+
+  // The run's end, shown once: the report as the notice (with its first
+  // failure as the error, kept after the refresh), or the failure as the error.
+  const shown = useRef<typeof run.ended>(null);
+  useEffect(() => {
+    const ended = run.ended;
+    if (!ended || shown.current === ended) return;
+    shown.current = ended;
+    reindexRun.markShown(ended);
+    if (!("result" in ended)) {
+      setError(errorText(ended.failure));
+      return;
+    }
+    const report = ended.result;
+    const failure = report.failures[0];
+    setNotice({ text: reindexSummary(report), failed: failure !== undefined });
+    void refresh().then(() => {
+      if (failure !== undefined) setError(failure);
+    });
+  }, [run.ended, refresh]);
 
   /** Runs one panel operation: `work` answers the notice and, optionally, an error to keep after the refresh. */
   const operate = async (kind: Exclude<Busy, null>, work: () => Promise<{ notice: string; error?: string }>) => {
@@ -78,14 +102,13 @@ export function useSemanticIndex(onStatus: (status: SemanticIndexStatus) => void
     }
   };
 
-  const build = () =>
-    operate("build", async () => {
-      setReindexing(true);
-      const report = await semanticCalls.reindex().finally(() => setReindexing(false));
-      return { notice: reindexSummary(report), error: report.failures[0] };
-    });
-
-  joinRunning.current = () => void build();
+  const build = () => {
+    if (busy) return;
+    setNotice(null);
+    setError(null);
+    // The run's end is shown by the effect above, here or on the panel's next opening.
+    void startReindex().catch(() => {});
+  };
 
   const setModel = () => {
     if (draftModel === savedModel || busy) return;

@@ -77,6 +77,7 @@
 
 #include "base/format.h"
 #include "database/database.h"
+#include "database/document_update.h"
 #include "search/note_search.h"
 #include "search/search_query.h"
 #include "search/text_index.h"
@@ -642,6 +643,30 @@ void print_search_rows(db::Database& database, const Vault& vault, const std::fi
              sql_filter_ms(tagged("research") + " AND is_favorite = 1"), "at most 2x");
 }
 
+// Searches right after a title change of a popular note, whose link rewrite
+// writes the 1 % of the notes that link to it, beside the same search
+// before it: the rewritten notes wait to be indexed again meanwhile.
+void print_title_change_rows(db::Database& database, const Vault& vault, int runs) {
+  if (vault.sample.popular.empty()) return;
+  const std::string word = vault.sample.words[400];
+  const double before_ms = median_ms(runs, [&] { checked(search::search_notes(database, word), "search"); });
+  const std::string id = vault.sample.note_ids[vault.sample.popular.front()];
+  db::DocumentUpdate rename;
+  rename.title = "A title changed " + id;
+  if (auto renamed = db::apply_document_update(database, id, rename); !renamed) fail("the title change failed");
+  const auto listed = checked(database.locked([](db::Connection& conn) {
+    return conn.query_one("SELECT count(*) FROM search_text_pending", {}, [](const db::Row& r) { return r.int64(0); });
+  }),
+                              "counting the listed notes");
+  std::vector<double> after;
+  for (int i = 0; i < 3; ++i) {
+    after.push_back(median_ms(1, [&] { checked(search::search_notes(database, word), "search"); }));
+  }
+  print_row(ov::format("first search after a title change ({} notes written)", listed), after[0], "ms",
+            "the same search before it", before_ms, "stays on the index");
+  std::printf("  %-44s %10.1f ms, %.1f ms\n", "    the next two", after[1], after[2]);
+}
+
 // The rows of the vault of common words: a tag filter with a common word
 // (and the filter alone), three common words, one, one with a word to
 // exclude, each beside grep of its (first) word; a rare word beside FTS5.
@@ -818,6 +843,7 @@ int run_size(std::size_t notes, int runs, testing_support::VaultShape shape, con
     print_common_word_rows(*database, vault, dir, text_file, fts, runs);
   } else {
     print_search_rows(*database, vault, dir, text_file, fts, runs);
+    print_title_change_rows(*database, vault, runs);
   }
   database.reset();
   return 0;

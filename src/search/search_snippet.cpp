@@ -1,5 +1,7 @@
 #include "search/search_snippet.h"
 
+#include <algorithm>
+
 #include "search/text_find.h"
 #include "text/lower_case.h"
 #include "text/utf8.h"
@@ -29,9 +31,55 @@ std::size_t position_in_original(std::string_view collapsed, std::size_t lowered
   return index;
 }
 
+// A text all ASCII, collapsed and lower-cased in one pass: its white space is
+// the six ASCII characters of the property, lower-casing folds A to Z alone,
+// and a character is a byte, so positions need no mapping.
+std::string make_ascii_snippet(std::string_view text, const std::vector<std::string>& words, std::size_t max_chars) {
+  std::string collapsed, lowered;
+  collapsed.reserve(text.size());
+  lowered.reserve(text.size());
+  bool blank = false;
+  for (const char c : text) {
+    if (c == ' ' || (c >= '\t' && c <= '\r')) {
+      blank = !collapsed.empty();
+      continue;
+    }
+    if (blank) {
+      collapsed.push_back(' ');
+      lowered.push_back(' ');
+      blank = false;
+    }
+    collapsed.push_back(c);
+    lowered.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  if (collapsed.empty()) return "";
+  std::size_t hit = std::string::npos;
+  for (const std::string& word : words) {
+    if (word.empty()) continue;
+    const std::size_t at = find_text(lowered, word);
+    if (at < hit) hit = at;  // on equal positions the earlier word stays
+  }
+  if (hit == std::string::npos) hit = 0;
+  const std::size_t length = collapsed.size();
+  const std::size_t start = hit >= kCharsBeforeHit ? hit - kCharsBeforeHit : 0;
+  const std::size_t end = std::min(start + max_chars, length);
+  std::string snippet;
+  if (start > 0) snippet += kEllipsis;
+  snippet += text::trim(std::string_view(collapsed).substr(start, end - start));
+  if (end < length) snippet += kEllipsis;
+  return snippet;
+}
+
+bool all_ascii(std::string_view text) {
+  unsigned char high = 0;
+  for (const char c : text) high |= static_cast<unsigned char>(c);
+  return high < 0x80;
+}
+
 }  // namespace
 
 std::string make_search_snippet(std::string_view text, const std::vector<std::string>& words, std::size_t max_chars) {
+  if (all_ascii(text)) return make_ascii_snippet(text, words, max_chars);
   const std::string collapsed = text::collapse_white_space(text);
   if (collapsed.empty()) return "";
   const std::string lowered = text::lower_case(collapsed);

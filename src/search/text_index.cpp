@@ -16,7 +16,7 @@ namespace search {
 namespace {
 
 // Up to this many listed notes are indexed before a search, in its call.
-constexpr std::size_t kNotesIndexedInCall = 256;
+constexpr std::size_t kNotesIndexedInCall = 32;
 // The background's transactions, of notes and of merge steps alike: as
 // much work as fits in about 25 ms of the write lock, ended at the next note
 // or merge step once a write of the program's own has waited 8 ms for the

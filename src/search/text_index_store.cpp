@@ -254,12 +254,11 @@ db::StorageResult<std::optional<std::vector<std::string>>> excluded_phrases(db::
   using Phrases = std::optional<std::vector<std::string>>;
   if (!index_can_look_up(word)) return Phrases();
   if (text::count_scalars(word) == 2) return trigrams_beginning(conn, word);
-  const WordLookup lookup = sequence_lookup(word);
-  if (!lookup.whole || lookup.pattern.size() > kMostTrigramsOfAnExcludedPhrase ||
-      lookup.phrases.size() != lookup.pattern.size()) {
+  WordLookup lookup = sequence_lookup(word);
+  if (lookup.kind != WordLookup::Kind::Phrase || lookup.pattern.size() > kMostTrigramsOfAnExcludedPhrase) {
     return Phrases();
   }
-  return Phrases(std::vector<std::string>{std::string(word)});
+  return Phrases(std::move(lookup.phrases));
 }
 
 namespace {
@@ -292,14 +291,18 @@ std::string match_expression(std::span<const WordLookup> required,
     append_joined(expression, word.phrases, word.kind == WordLookup::Kind::Sequence ? " AND " : " OR ");
   }
   // Any excluded phrase or a trigram every row the required words match
-  // holds (one of a word's sequence, else those of the word of two
-  // characters with the fewest): true of every such row, and it gives the
+  // holds (one of a word's sequence, or a phrase's first, else those of the
+  // word of two characters with the fewest): true of every such row, and it gives the
   // excluded phrases' places in each.
   if (places_of_excluded && !required.empty()) {
     std::vector<std::string> any;
     const auto sequence = std::ranges::find(required, WordLookup::Kind::Sequence, &WordLookup::kind);
+    const auto phrase = std::ranges::find(required, WordLookup::Kind::Phrase, &WordLookup::kind);
     if (sequence != required.end() && !sequence->phrases.empty()) {
       any.push_back(sequence->phrases.front());
+    } else if (phrase != required.end()) {
+      // A word's first three characters are one trigram wherever it is.
+      any.emplace_back(text::take_scalars(phrase->phrases.front(), 3));
     } else {
       any = std::ranges::min_element(required, {}, [](const WordLookup& w) { return w.phrases.size(); })->phrases;
     }

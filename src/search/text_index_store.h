@@ -85,9 +85,10 @@ std::vector<std::size_t> indexable_words(const SearchQuery& query);
 // follow it; past this many it is not looked up.
 inline constexpr std::size_t kMostPhrasesOfAWord = 512;
 // How the table looks up a word it can look up (text_index_word_places.h):
-// by its distinct trigrams for three characters or more; for two, by every
-// trigram of the index that begins with them (none: no note holds the word),
-// or not at all past `kMostPhrasesOfAWord`.
+// for three characters or more, as one phrase when its trigrams are few and
+// none repeats, else by its distinct trigrams; for two, by every trigram of
+// the index that begins with them (none: no note holds the word), or not at
+// all past `kMostPhrasesOfAWord`.
 db::StorageResult<std::optional<WordLookup>> index_lookup(db::Connection& conn, std::string_view word);
 
 // A word to exclude is looked up as one phrase of at most this many
@@ -100,8 +101,9 @@ inline constexpr std::size_t kMostTrigramsOfAnExcludedPhrase = 16;
 db::StorageResult<std::optional<std::vector<std::string>>> excluded_phrases(db::Connection& conn,
                                                                             std::string_view word);
 
-// The FTS5 query of the notes that hold every trigram of each `required`
-// word's lookup (any one of them for a word of two characters), and whose
+// The FTS5 query of the notes that hold each `required` word's phrase, or
+// every one of its distinct trigrams (any one of them for a word of two
+// characters), and whose
 // head holds none of the phrases of `excluded_from_head`. Each phrase quoted,
 // the required words' in the order given (their numbers in the match, as
 // `layout_of` names them). With `places_of_excluded`, the excluded phrases

@@ -32,6 +32,10 @@ WordLookup sequence_lookup(std::string_view word) {
   }
   lookup.chars = trigrams + 2;
   lookup.whole = lookup.chars == chars;
+  if (lookup.whole && lookup.phrases.size() == lookup.pattern.size()) {
+    lookup.kind = WordLookup::Kind::Phrase;
+    lookup.phrases = {std::string(word)};
+  }
   return lookup;
 }
 

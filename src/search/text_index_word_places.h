@@ -30,13 +30,14 @@ namespace search {
 // How one word is looked up: the phrases it adds to the match, in order.
 struct WordLookup {
   enum class Kind {
-    Sequence,  // its trigrams in `pattern`'s order
+    Phrase,    // the word itself, one phrase of its trigrams, none repeated
+    Sequence,  // its distinct trigrams, in `pattern`'s order
     AnyOf,     // a place of any of its phrases is a place of the word
   };
   Kind kind = Kind::Sequence;
-  std::vector<std::string> phrases;  // each one trigram
+  std::vector<std::string> phrases;  // each one trigram, but for a Phrase
   // Sequence: for each trigram of the text looked up, its phrase's place in
-  // `phrases`.
+  // `phrases`; Phrase: one entry per trigram of the word.
   std::vector<std::size_t> pattern;
   // The characters of the text looked up (the word, or its first part).
   std::size_t chars = 0;
@@ -50,8 +51,11 @@ inline constexpr std::size_t kMostTrigramsOfAWord = 32;
 // A walk reads at most this many places of a row.
 inline constexpr std::size_t kMostPlacesWalked = 1 << 16;
 
-// The lookup of a word of three characters or more: its trigrams, or those of
-// its first part with at most `kMostTrigramsOfAWord` distinct ones.
+// The lookup of a word of three characters or more: the word as a phrase
+// when its trigrams are at most `kMostTrigramsOfAWord` and none repeats (the
+// table then matches it exactly, each trigram's places read once); else its
+// distinct trigrams, or those of its first part with at most
+// `kMostTrigramsOfAWord` distinct ones.
 WordLookup sequence_lookup(std::string_view word);
 
 // What the functions on a match's rows are told of its words, as text: per

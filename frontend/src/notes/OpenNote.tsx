@@ -1,6 +1,7 @@
 // An open note: its toolbar, the title, aliases, properties and blocks, the
 // links to it and the assistant, with the outline beside them and the
 // version history and footnotes panels.
+import { useLayoutEffect, useRef } from "react";
 import { ArrowLeft, Copy, Download, GitMerge, History, ListTree, Star, StickyNote, Trash2 } from "lucide-react";
 import { cn } from "../text/cn";
 import type { Document, JsonObject } from "../backend/records";
@@ -16,13 +17,18 @@ import { COVERS_TOP_ATTRIBUTE } from "./editor/scrollAim";
 import { goalOf } from "./panels/outline";
 import { withoutProperty, withProperty } from "./panels/properties";
 import { PropertiesPanel } from "./panels/PropertiesPanel";
+import { PANEL_BESIDE_ROOM, PANEL_BESIDE_WIDTH } from "./panels/SidePanel";
 import { TitleField } from "./TitleField";
 import type { NotePageState } from "./useNotePage";
 import { VersionHistoryPanel } from "./panels/VersionHistoryPanel";
 import { notePath } from "../text/notePath";
 import { IconButton } from "../ui/IconButton";
+import { useWideWindow } from "../ui/useWideWindow";
+import { focusWhenLost } from "../ui/focusReturn";
+import { holdFocusInside } from "../ui/heldFocus";
 
 const NO_ALIASES: string[] = [];
+const MERGE_LABEL = "Merge this note into another";
 const NO_PROPERTIES: JsonObject = {};
 
 export function OpenNote({ page, note }: { page: NotePageState; note: Document }) {
@@ -41,9 +47,23 @@ export function OpenNote({ page, note }: { page: NotePageState; note: Document }
   };
 
   const open = (target: string) => navigate(notePath(target));
+  // A panel beside the note takes its room from the page, rather than lying over the note's controls.
+  const panelBeside = useWideWindow(PANEL_BESIDE_WIDTH) && (page.historyOpen || page.footnotesOpen);
+
+  // The title and the body hand the keys to each other: Enter or ArrowDown at
+  // the title's end goes to the first block, Shift+Tab at its start comes back.
+  const titleField = useRef<HTMLTextAreaElement | null>(null);
+  const entryFromAbove = useRef<(() => void) | null>(null);
+  const focusTitle = () => {
+    const field = titleField.current;
+    if (!field) return false;
+    field.focus();
+    field.setSelectionRange(field.value.length, field.value.length);
+    return true;
+  };
 
   return (
-    <div className="flex min-h-full flex-col">
+    <div className={cn("flex min-h-full flex-col", panelBeside && PANEL_BESIDE_ROOM)}>
       <NoteToolbar page={page} note={note} />
 
       {page.mergeOpen ? (
@@ -51,7 +71,11 @@ export function OpenNote({ page, note }: { page: NotePageState; note: Document }
           noteId={note.id}
           search={page.mergeSearch}
           onSearch={page.setMergeSearch}
-          onClose={() => page.setMergeOpen(false)}
+          onClose={() => {
+            page.setMergeOpen(false);
+            // Back to the header's merge button that opened the picker.
+            focusWhenLost(() => document.querySelector<HTMLElement>(`button[aria-label="${MERGE_LABEL}"]`));
+          }}
           onMerged={page.openInstead}
         />
       ) : null}
@@ -64,6 +88,8 @@ export function OpenNote({ page, note }: { page: NotePageState; note: Document }
               value={page.pendingTitle ?? note.title}
               onChange={changeTitle}
               onBlur={() => titleSaves.flush("title")}
+              onLeaveDown={() => entryFromAbove.current?.()}
+              fieldRef={titleField}
             />
             <p className="text-sm text-muted-foreground">
               {noteDateText(note.updated_at)}
@@ -77,6 +103,8 @@ export function OpenNote({ page, note }: { page: NotePageState; note: Document }
             blocks={currentBlocks}
             onChange={page.onBlocks}
             onSplit={(blockId) => void page.onSplit(blockId)}
+            focusAbove={focusTitle}
+            entryFromAbove={entryFromAbove}
           />
 
           <NoteLinksSection links={links} onOpen={open} />
@@ -110,13 +138,20 @@ function NoteToolbar({ page, note }: { page: NotePageState; note: Document }) {
     navigate("/documents");
   };
 
+  // Export is disabled while it runs: the header keeps the focus meanwhile and gives it back to the
+  // button (pressed with Enter, it would otherwise fall to the page's body).
+  const bar = useRef<HTMLElement>(null);
+  useLayoutEffect(() => (bar.current ? holdFocusInside(bar.current) : undefined), []);
+
   return (
     // One fixed height, so the outline column can stay just below it (OutlinePanel.tsx) and jumps
     // to a block land below it (scrollAim.ts). Opaque rather than a blurred see-through: the note
     // repaints under it at every key and caret blink, and a blurred backdrop is drawn again each time.
     <header
+      ref={bar}
+      tabIndex={-1}
       {...{ [COVERS_TOP_ATTRIBUTE]: "" }}
-      className="sticky top-0 z-20 flex h-12 items-center gap-1 border-b border-white/10 bg-background px-4"
+      className="sticky top-0 z-20 flex h-12 items-center gap-1 border-b border-white/10 bg-background px-4 outline-none"
     >
       <IconButton look="toolbar" label="Back" onClick={() => navigate("/documents")}>
         <ArrowLeft className="h-4 w-4" aria-hidden />
@@ -166,12 +201,7 @@ function NoteToolbar({ page, note }: { page: NotePageState; note: Document }) {
         <IconButton look="toolbar" label="Version history" onClick={() => page.setHistoryOpen(true)}>
           <History className="h-4 w-4" aria-hidden />
         </IconButton>
-        <IconButton
-          look="toolbar"
-          label="Merge this note into another"
-          pressed={mergeOpen}
-          onClick={() => setMergeOpen(!mergeOpen)}
-        >
+        <IconButton look="toolbar" label={MERGE_LABEL} pressed={mergeOpen} onClick={() => setMergeOpen(!mergeOpen)}>
           <GitMerge className="h-4 w-4" aria-hidden />
         </IconButton>
         <IconButton look="toolbar" label="Duplicate this document" onClick={() => void duplicate()}>

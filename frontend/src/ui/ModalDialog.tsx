@@ -17,6 +17,11 @@ export interface ModalDialogProps {
   onClose(): void;
   /** A click on the dimmed layer around the dialog closes it. */
   closeOnBackdrop?: boolean;
+  /**
+   * With `closeOnBackdrop`, what a screen reader calls the dimmed layer: it is
+   * then a button of that name (out of the Tab order, like any backdrop).
+   */
+  backdropLabel?: string;
   /** Keys the dialog's own content handles, before the dialog's own rules. */
   onKeyDown?(event: KeyboardEvent<HTMLDivElement>): void;
   layerClassName: string;
@@ -29,7 +34,17 @@ export interface ModalDialogProps {
 }
 
 export function ModalDialog(props: ModalDialogProps) {
-  const { label, onClose, closeOnBackdrop = false, onKeyDown, layerClassName, className, style, children } = props;
+  const {
+    label,
+    onClose,
+    closeOnBackdrop = false,
+    backdropLabel,
+    onKeyDown,
+    layerClassName,
+    className,
+    style,
+    children,
+  } = props;
   const panel = useRef<HTMLDivElement>(null);
   // Taken while rendering: by the time effects run, a field of the dialog may already hold the focus.
   const [back] = useState(rememberFocus);
@@ -103,6 +118,17 @@ export function ModalDialog(props: ModalDialogProps) {
         if (closeOnBackdrop && event.target === event.currentTarget) onClose();
       }}
     >
+      {closeOnBackdrop && backdropLabel ? (
+        <button
+          type="button"
+          tabIndex={-1}
+          aria-label={backdropLabel}
+          // A press keeps the focus inside the dialog; the click closes it.
+          onMouseDown={(event) => event.preventDefault()}
+          onClick={onClose}
+          className="absolute inset-0 h-full w-full cursor-default"
+        />
+      ) : null}
       <div
         ref={panel}
         role="dialog"

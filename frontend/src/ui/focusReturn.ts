@@ -51,3 +51,15 @@ export const focusIsLost = () =>
   document.activeElement === null ||
   document.activeElement === document.body ||
   document.activeElement === document.documentElement;
+
+/**
+ * After the commit that takes the focused control away (a field closed, a
+ * row deleted, a list read again): `target`'s answer takes the focus, unless
+ * the focus went somewhere since. Called from an event handler, the check
+ * runs once React has committed that event's changes.
+ */
+export function focusWhenLost(target: () => HTMLElement | null | undefined): void {
+  queueMicrotask(() => {
+    if (focusIsLost()) target()?.focus();
+  });
+}

@@ -29,3 +29,11 @@ export function focusWhenShown(
   };
   look();
 }
+
+/** The element whose `data-<name>` attribute holds `value` (any text: no selector is built from it). */
+export function elementMarked(name: string, value: string, within: ParentNode = document): HTMLElement | null {
+  for (const element of within.querySelectorAll<HTMLElement>(`[data-${name}]`)) {
+    if (element.dataset[name.replace(/-(\w)/g, (_, letter: string) => letter.toUpperCase())] === value) return element;
+  }
+  return null;
+}

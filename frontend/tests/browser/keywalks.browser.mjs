@@ -22,7 +22,7 @@ const keyHolder = (page) =>
     const name = active.getAttribute("aria-label") ?? active.textContent.trim();
     let shown = active.checkVisibility({ opacityProperty: true, visibilityProperty: true });
     for (let at = active; shown && at; at = at.parentElement) shown = getComputedStyle(at).opacity !== "0";
-    return `${role} ${name}${shown ? "" : " (not shown)"}`;
+    return `${role} ${name}${shown ? "" : " (not shown)"}${active.disabled ? " (disabled)" : ""}`;
   });
 
 /** A note with one text block holding `text`; answers its id. */
@@ -160,6 +160,48 @@ export default browserSuite({
       },
     ],
     [
+      "a task ticked or deleted leaves the keys on it where it now stands, or on the row after it",
+      async ({ page, serve }) => {
+        for (const title of ["Rake the leaves", "Oil the hinges", "Mend the fence"]) await task(serve, title);
+        await page.goto(`${serve.origin}/kanban`);
+        const done = page.getByRole("region", { name: "Done", exact: true });
+        await (await visible(page.getByRole("button", { name: 'Mark "Rake the leaves" as done' }))).focus();
+        await page.keyboard.press("Enter");
+        await visible(done.getByRole("listitem", { name: "Rake the leaves" }));
+        await eventually(
+          "the ticked card's button, in Done, holding the keys",
+          () => keyHolder(page),
+          'button Mark "Rake the leaves" as not done',
+        );
+
+        await page.goto(`${serve.origin}/tasks`);
+        await (await visible(page.getByRole("button", { name: /^Active/ }))).click();
+        const rows = page.getByRole("list", { name: "Tasks" }).getByRole("listitem");
+        const names = async () => rows.evaluateAll((items) => items.map((item) => item.getAttribute("aria-label")));
+        await eventually("the open tasks listed", async () => (await names()).includes("Oil the hinges"), true);
+        const before = await names();
+        const after = (title) => before[before.indexOf(title) + 1];
+        await page.getByRole("button", { name: 'Mark "Oil the hinges" as done' }).focus();
+        await page.keyboard.press("Enter");
+        await eventually(
+          "the next row's button holding the keys once the ticked task left the Active list",
+          () => keyHolder(page),
+          `button Mark "${after("Oil the hinges")}" as done`,
+        );
+        const left = await names();
+        const next = left[left.indexOf("Mend the fence") + 1] ?? left[left.indexOf("Mend the fence") - 1];
+        await page.getByRole("button", { name: 'Mark "Mend the fence" as done' }).focus();
+        await page.keyboard.press("Tab");
+        await page.keyboard.press("Enter");
+        await eventually(
+          "the next row's button holding the keys once the task was deleted",
+          () => keyHolder(page),
+          `button Mark "${next}" as done`,
+        );
+        assert.equal(await storedTask(serve, "Mend the fence"), undefined);
+      },
+    ],
+    [
       "a note restored from the trash leaves the keys on the next row's Restore, and the last one on the heading",
       async ({ page, serve }) => {
         const ids = [];
@@ -177,6 +219,26 @@ export default browserSuite({
         );
         const left = await rows.locator("p.font-medium").allTextContents();
         const restore = (title) => page.getByRole("button", { name: `Restore ${title}`, exact: true });
+        // A refused restore keeps the row, and its Restore takes the keys back.
+        let refused = 0;
+        await page.route("**/ipc/restore_document", (route) => {
+          refused += 1;
+          return route.fulfill({
+            contentType: "application/json",
+            body: JSON.stringify({ err: "Failed to restore: busy" }),
+          });
+        });
+        await restore(left[1]).focus();
+        await page.keyboard.press("Enter");
+        await eventually(
+          "the refused row's Restore holding the keys again",
+          () => keyHolder(page),
+          `button Restore ${left[1]}`,
+        );
+        assert.equal(refused, 1, "the restore was refused once");
+        await page.unroute("**/ipc/restore_document");
+        assert.equal(await rows.count(), left.length, "no row gone after the refusal");
+
         // The second row first, then each row that took the keys, until none is left.
         let at = 1;
         await restore(left[at]).focus();

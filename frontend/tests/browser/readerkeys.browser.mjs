@@ -89,6 +89,23 @@ export default browserSuite({
         }
         await eventually("the keys still on the reading area", () => keyHolder(page), `region ${TITLE}`);
 
+        // The panels opened by their keys over the long chapter: nothing serious either.
+        for (const [key, panel] of [
+          ["t", "Contents"],
+          ["f", "Search this book"],
+        ]) {
+          await page.keyboard.press(key);
+          await visible(reader.getByText(panel, { exact: true }));
+          assert.deepEqual(await axeFindings(page), [], `axe on the reader with ${panel} open`);
+          await page.keyboard.press("Escape");
+          await eventually(`${panel} closed`, () => reader.getByText(panel, { exact: true }).count(), 0);
+          await eventually(
+            `the keys back on the reading area after ${panel}`,
+            () => keyHolder(page),
+            `region ${TITLE}`,
+          );
+        }
+
         // The reader's own keys stay: ArrowRight turns to the next chapter.
         await page.keyboard.press("ArrowRight");
         await visible(reader.getByRole("heading", { name: "Arriving", level: 1 }));

@@ -11,7 +11,7 @@
 // off the screen (BlockRowGroups.tsx); and a block the editor makes is shown
 // and focused at once under a local id (`LocalBlockIds`), so the keys that
 // follow Enter land in it before the back-end has answered.
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MutableRefObject } from "react";
 import { useNavigate } from "react-router-dom";
 import { useDocumentStore } from "../../stores/documentStore";
 import type { Block, Document } from "../../backend/records";
@@ -31,12 +31,17 @@ import { useBlockMenus } from "./useBlockMenus";
 import { useBlockWrites } from "./useBlockWrites";
 import { resolveWikiLink } from "../inline/wikiLinks";
 import { notePath } from "../../text/notePath";
+import { focusWhenLost } from "../../ui/focusReturn";
 
 export interface BlockEditorProps {
   documentId: string;
   blocks: Block[];
   onChange(blocks: Block[]): void;
   onSplit?(blockId: string): void;
+  /** Puts the keys in the place above the first block (the title); false when there is none. */
+  focusAbove?(): boolean;
+  /** Set to the way the keys come in from above: the first block's start, a first block made when there is none. */
+  entryFromAbove?: MutableRefObject<(() => void) | null>;
 }
 
 const noDocuments: readonly Document[] = [];
@@ -56,7 +61,7 @@ function useStableActions<T extends object>(latest: T): T {
   }, []);
 }
 
-export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEditorProps) {
+export function BlockEditor({ documentId, blocks, onChange, onSplit, focusAbove, entryFromAbove }: BlockEditorProps) {
   const navigate = useNavigate();
   const documents = useDocumentStore((s) => s.documents);
   const loadDocuments = useDocumentStore((s) => s.loadDocuments);
@@ -68,10 +73,12 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const [expanded, setExpanded] = useState<Set<string>>(() => new Set());
   const [dialog, setDialog] = useState<{ blockId: string; mode: "copy" | "move" } | null>(null);
 
-  const focus = useBlockFocus();
+  const focus = useBlockFocus(focusAbove);
   const stored = useBlockWrites(documentId, blocks, onChange, focus);
   const { blocksRef, ids, find } = stored;
-  const menus = useBlockMenus(stored, focus);
+  const menus = useBlockMenus(stored, focus, (id, type) => {
+    if (type === "group") setExpanded((set) => (set.has(id) ? set : flipped(set, id)));
+  });
   const { slashMenu, pickers } = menus;
   const search = useInNoteSearch(blocksRef);
   // A long note draws its first rows alone, the rest after the first paint.
@@ -85,6 +92,15 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
       stored.addBlock(afterId);
     },
   };
+
+  useLayoutEffect(() => {
+    if (!entryFromAbove) return;
+    entryFromAbove.current = () => {
+      const first = blocksRef.current[0];
+      if (first) focus.entry(first.id, { caret: "start" })?.();
+      else writes.addBlock(null);
+    };
+  });
 
   useEffect(() => {
     if (useDocumentStore.getState().documents.length === 0) void loadDocuments();
@@ -134,7 +150,15 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
       if (target) navigate(notePath(target));
     },
     openDialog: (id, mode) => setDialog({ blockId: id, mode }),
-    remove: (id) => void writes.deleteBlock(id),
+    remove: (id) => {
+      // The block that takes the deleted one's place (the next, or the one before the last) takes
+      // the focus its row held ("Delete block" on its bar), rather than the page's body.
+      const list = blocksRef.current;
+      const at = list.findIndex((block) => ids.same(id, block.id));
+      const heir = at < 0 ? undefined : (list[at + 1] ?? list[at - 1]);
+      void writes.deleteBlock(id);
+      if (heir) focusWhenLost(() => blockFocusTarget(heir.id));
+    },
     addBelow: (id) => writes.addBlock(id),
     nestedPage: (id) => void writes.createNestedPage(id, (page) => navigate(notePath(page))),
     split: (id) => ids.whenStored(id, (stored) => onSplit?.(stored)),

@@ -2,10 +2,12 @@
 // whose text holds the query are counted and ringed, the current one scrolled
 // to, and Enter and Shift+Enter step through them. Escape closes it.
 import { useEffect, useMemo, useRef, useState, type MutableRefObject, type ReactElement } from "react";
+import { flushSync } from "react-dom";
 import { ChevronDown, ChevronUp, Search, X } from "lucide-react";
 import type { Block } from "../../backend/records";
 import type { SearchMark } from "./BlockRow";
-import { scrollToBlock } from "./blockRows";
+import { blockFocusTarget, scrollToBlock } from "./blockRows";
+import { focusIsLost, rememberFocus, restoreFocus, type FocusReturn } from "../../ui/focusReturn";
 import { IconButton } from "../../ui/IconButton";
 
 interface SearchState {
@@ -36,6 +38,24 @@ export interface InNoteSearch {
 export function useInNoteSearch(blocks: MutableRefObject<Block[]>): InNoteSearch {
   const [search, setSearch] = useState<SearchState>(closedSearch);
   const searchField = useRef<HTMLInputElement>(null);
+  // Where the focus was when the search opened: it goes back there when the search closes (the
+  // caret in its block), or to the block of the current match.
+  const opener = useRef<FocusReturn | null>(null);
+  const latest = useRef(search);
+  latest.current = search;
+
+  const closeSearch = () => {
+    const state = latest.current;
+    if (!state.open) return;
+    const back = opener.current;
+    opener.current = null;
+    const match = state.matches[state.current];
+    flushSync(() => setSearch(closedSearch));
+    if (!focusIsLost()) return;
+    const matchBlock = () => (match ? blockFocusTarget(match.blockId) : null);
+    if (back) restoreFocus(back, matchBlock);
+    else matchBlock()?.focus();
+  };
 
   const runSearch = (query: string) => {
     const wanted = query.toLowerCase();
@@ -62,11 +82,12 @@ export function useInNoteSearch(blocks: MutableRefObject<Block[]>): InNoteSearch
     const onKey = (event: globalThis.KeyboardEvent) => {
       if (isSearchKey(event)) {
         event.preventDefault();
+        if (!latest.current.open) opener.current = rememberFocus();
         setSearch((state) => ({ ...state, open: true }));
         requestAnimationFrame(() => searchField.current?.focus());
         return;
       }
-      if (event.key === "Escape") setSearch((state) => (state.open ? closedSearch : state));
+      if (event.key === "Escape") closeSearch();
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
@@ -81,7 +102,8 @@ export function useInNoteSearch(blocks: MutableRefObject<Block[]>): InNoteSearch
   }, [search.matches, search.current]);
 
   const bar = search.open ? (
-    <div className="sticky top-0 z-20 mb-3 flex items-center gap-2 rounded-lg border border-white/10 bg-card p-2 shadow-lg">
+    // Stuck below the note's header (h-12), never over its Back, favourite, folder and Saved.
+    <div className="sticky top-12 z-20 mb-3 flex items-center gap-2 rounded-lg border border-white/10 bg-card p-2 shadow-lg">
       <Search className="h-4 w-4 text-muted-foreground" aria-hidden />
       <input
         ref={searchField}
@@ -110,7 +132,7 @@ export function useInNoteSearch(blocks: MutableRefObject<Block[]>): InNoteSearch
       <IconButton label="Next match (Enter)" onClick={() => stepSearch(1)} className="rounded p-1 hover:bg-white/10">
         <ChevronDown className="h-4 w-4" aria-hidden />
       </IconButton>
-      <IconButton label="Close (Esc)" onClick={() => setSearch(closedSearch)} className="rounded p-1 hover:bg-white/10">
+      <IconButton label="Close (Esc)" onClick={closeSearch} className="rounded p-1 hover:bg-white/10">
         <X className="h-4 w-4" aria-hidden />
       </IconButton>
     </div>

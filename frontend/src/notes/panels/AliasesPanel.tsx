@@ -5,6 +5,7 @@ import { Plus, X } from "lucide-react";
 import { useDocumentStore } from "../../stores/documentStore";
 import { errorText } from "../../backend/errorText";
 import { IconButton } from "../../ui/IconButton";
+import { focusWhenLost } from "../../ui/focusReturn";
 
 export function AliasesPanel({ documentId, aliases }: { documentId: string; aliases: string[] }) {
   const updateDocument = useDocumentStore((s) => s.updateDocument);
@@ -14,6 +15,7 @@ export function AliasesPanel({ documentId, aliases }: { documentId: string; alia
   const typedNow = useRef("");
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState("");
+  const aliasButton = useRef<HTMLButtonElement>(null);
 
   useEffect(() => setShown(aliases), [aliases]);
 
@@ -37,9 +39,12 @@ export function AliasesPanel({ documentId, aliases }: { documentId: string; alia
     setTyped(text);
   };
 
+  // The field goes, and with it the focus, unless the person put it elsewhere: it goes back to the
+  // "Alias" button that opened the field.
   const close = () => {
     type("");
     setEditing(false);
+    focusWhenLost(() => aliasButton.current);
   };
 
   const add = () => {
@@ -88,10 +93,14 @@ export function AliasesPanel({ documentId, aliases }: { documentId: string; alia
           />
         ) : (
           <button
+            ref={aliasButton}
             type="button"
-            disabled={saving}
-            onClick={() => setEditing(true)}
-            className="flex items-center gap-1 rounded-md px-1.5 py-0.5 text-xs text-muted-foreground hover:bg-white/10 hover:text-foreground disabled:opacity-50"
+            // Not disabled while saving, only marked so: the focus given back to it after Enter stays.
+            aria-disabled={saving}
+            onClick={() => {
+              if (!saving) setEditing(true);
+            }}
+            className="flex items-center gap-1 rounded-md px-1.5 py-0.5 text-xs text-muted-foreground hover:bg-white/10 hover:text-foreground aria-disabled:opacity-50"
           >
             <Plus className="h-3 w-3" aria-hidden />
             Alias

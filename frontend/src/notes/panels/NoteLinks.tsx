@@ -1,11 +1,12 @@
 // The links to a note, under its blocks: "Links to this page" (the notes
 // whose links resolve here, folded open or shut) and its unlinked mentions,
 // each with a Link button that turns the mention into a link.
-import { useCallback, useEffect, useMemo, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { ChevronDown, ChevronRight } from "lucide-react";
 import { useDocumentStore } from "../../stores/documentStore";
 import type { NoteSnippet } from "../../backend/records";
 import { noteTitle } from "../../text/noteTitle";
+import { focusIsLost } from "../../ui/focusReturn";
 
 export interface NoteLinks {
   /** None until the links have been read: "no links" is said only after a successful read. */
@@ -57,11 +58,34 @@ export function useNoteLinks(id: string | null): NoteLinks {
 
 export function NoteLinksSection({ links, onOpen }: { links: NoteLinks; onOpen(id: string): void }) {
   const { backlinks, mentions, expanded } = links;
+  const root = useRef<HTMLDivElement>(null);
+  // The mention that was linked leaves the list with its Link button: the focus goes to the Link
+  // button now in its place, else to the backlink the mention became, else to the section's head.
+  const [linked, setLinked] = useState<{ source: string; place: number } | null>(null);
+  useLayoutEffect(() => {
+    if (!linked || mentions.some((entry) => entry.id === linked.source)) return;
+    setLinked(null);
+    if (!focusIsLost()) return;
+    const own = root.current;
+    const linkButtons = own?.querySelectorAll<HTMLElement>("[data-link-mention]") ?? [];
+    const target =
+      linkButtons[Math.min(linked.place, linkButtons.length - 1)] ??
+      own?.querySelector<HTMLElement>(`[data-backlink="${CSS.escape(linked.source)}"]`) ??
+      own?.querySelector<HTMLElement>("[data-links-head]");
+    target?.focus();
+  }, [linked, mentions, backlinks]);
+
+  const link = async (source: string, place: number) => {
+    setLinked({ source, place });
+    await links.link(source);
+  };
+
   return (
-    <>
+    <div ref={root} className="contents">
       <section className="mt-6 rounded-lg border border-white/10 bg-white/[0.02]">
         <button
           type="button"
+          data-links-head=""
           aria-expanded={expanded}
           onClick={() => links.setExpanded(!expanded)}
           className="flex w-full items-center gap-2 px-4 py-3 text-left"
@@ -112,7 +136,7 @@ export function NoteLinksSection({ links, onOpen }: { links: NoteLinks; onOpen(i
             </span>
           </div>
           <div className="flex flex-col gap-1 border-t border-white/10 p-2">
-            {mentions.map((entry) => (
+            {mentions.map((entry, place) => (
               <div key={entry.id} className="flex items-start gap-2 rounded-md px-2 py-1.5">
                 <div className="min-w-0 flex-1">
                   <button
@@ -129,7 +153,8 @@ export function NoteLinksSection({ links, onOpen }: { links: NoteLinks; onOpen(i
                 </div>
                 <button
                   type="button"
-                  onClick={() => void links.link(entry.id)}
+                  data-link-mention={entry.id}
+                  onClick={() => void link(entry.id, place)}
                   className="rounded-md bg-electric-blue/15 px-2 py-1 text-xs text-electric-blue hover:bg-electric-blue/25"
                 >
                   Link
@@ -139,6 +164,6 @@ export function NoteLinksSection({ links, onOpen }: { links: NoteLinks; onOpen(i
           </div>
         </section>
       ) : null}
-    </>
+    </div>
   );
 }

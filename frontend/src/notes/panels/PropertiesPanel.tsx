@@ -2,6 +2,7 @@
 // values, stored whole through the note page. The panel's own checks come
 // first; the back-end's refusals are shown as they come.
 import { useEffect, useRef, useState, type KeyboardEvent } from "react";
+import { flushSync } from "react-dom";
 import { Check, Pencil, Plus, X } from "lucide-react";
 import { errorText } from "../../backend/errorText";
 import type { JsonObject, JsonValue } from "../../backend/records";
@@ -15,6 +16,7 @@ import {
   type PropertyForm,
 } from "./properties";
 import { IconButton } from "../../ui/IconButton";
+import { focusWhenLost } from "../../ui/focusReturn";
 import { PropertyFormRow } from "./PropertyFormRow";
 
 export function PropertyValueView({ value }: { value: JsonValue }) {
@@ -65,6 +67,21 @@ export function PropertiesPanel(props: { properties: JsonObject; onChange(proper
     setError("");
     setForm(next);
   };
+  // The editor goes, and the focus with it: back to what opened it, the chip's edit button or
+  // "Property", unless the person put the focus elsewhere.
+  const panel = useRef<HTMLDivElement>(null);
+  const close = () => {
+    const opener = form?.existing ?? null;
+    // At once, also after a save's answer: the check below looks at the page without the editor.
+    flushSync(() => setForm(null));
+    focusWhenLost(() =>
+      opener === null
+        ? panel.current?.querySelector<HTMLElement>("[data-new-property]")
+        : [...(panel.current?.querySelectorAll<HTMLElement>("button[aria-label]") ?? [])].find(
+            (button) => button.getAttribute("aria-label") === `Edit ${opener}`,
+          ),
+    );
+  };
 
   const save = async () => {
     if (!form) return;
@@ -76,7 +93,7 @@ export function PropertiesPanel(props: { properties: JsonObject; onChange(proper
     setSaving(true);
     try {
       await onChange(result.properties);
-      setForm(null);
+      close();
       setError("");
     } catch (failure) {
       setError(errorText(failure));
@@ -98,13 +115,13 @@ export function PropertiesPanel(props: { properties: JsonObject; onChange(proper
       event.preventDefault();
       void save();
     } else if (event.key === "Escape") {
-      setForm(null);
+      close();
     }
   };
 
   const entries = Object.entries(properties);
   return (
-    <div className="flex flex-col gap-2">
+    <div ref={panel} className="flex flex-col gap-2">
       <div className="flex flex-wrap items-center gap-2 text-sm">
         {entries.map(([name, value]) => (
           <span
@@ -134,6 +151,7 @@ export function PropertiesPanel(props: { properties: JsonObject; onChange(proper
         {form === null ? (
           <button
             type="button"
+            data-new-property=""
             onClick={() => open(newPropertyForm())}
             className="flex items-center gap-1 rounded-md px-1.5 py-0.5 text-xs text-muted-foreground hover:bg-white/10 hover:text-foreground"
           >
@@ -145,7 +163,7 @@ export function PropertiesPanel(props: { properties: JsonObject; onChange(proper
       {form ? (
         <PropertyFormRow
           form={form}
-          setForm={setForm}
+          setForm={(next) => (next === null ? close() : setForm(next))}
           saving={saving}
           save={() => void save()}
           onFieldKey={onFieldKey}

@@ -14,6 +14,13 @@ export const PANEL_BESIDE_WIDTH = 1280;
 
 const PANEL_PLACE = "fixed inset-y-0 right-0 z-40 w-full max-w-[24rem]";
 
+/**
+ * The room the note page leaves at its right while a panel lies beside it
+ * (the panel's width): the note's header and column narrow, so no control of
+ * the note lies under the panel.
+ */
+export const PANEL_BESIDE_ROOM = "pr-[24rem]";
+
 export function SidePanel(props: {
   title: string;
   icon: ReactNode;
@@ -39,6 +46,7 @@ export function SidePanel(props: {
       label={props.title}
       onClose={props.onClose}
       closeOnBackdrop
+      backdropLabel={props.closeLabel}
       layerClassName="fixed inset-0 z-30 bg-black/50"
       className={PANEL_PLACE}
     >

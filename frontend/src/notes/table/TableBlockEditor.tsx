@@ -18,6 +18,7 @@ import {
   toggleTableHeader,
 } from "./tableOps";
 import { IconButton } from "../../ui/IconButton";
+import { BLOCK_FIELD_ATTRIBUTE } from "../editor/blockRows";
 import { onCellKey, onNameKey, type TableMoves } from "./tableKeys";
 import { useTableData, type BlockWrite, type TableDataState } from "./useTableData";
 import { useTableFocus } from "./useTableFocus";
@@ -64,7 +65,10 @@ export function TableBlockEditor({ block, write }: { block: Pick<Block, "id" | "
           : "Tab, Enter and arrows move; paste a copied grid";
 
   return (
-    <div className="overflow-hidden rounded-lg border border-white/10 bg-white/[0.02]" data-table-block={blockId}>
+    <div
+      className="table-block overflow-hidden rounded-lg border border-white/10 bg-white/[0.02]"
+      data-table-block={blockId}
+    >
       <TableToolbar data={data} />
       <div className="overflow-x-auto">
         <table className="w-full border-collapse text-sm">
@@ -108,6 +112,7 @@ export function TableBlockEditor({ block, write }: { block: Pick<Block, "id" | "
                   <td key={column} className="min-w-[8rem] border-b border-r border-white/10 p-0">
                     <input
                       ref={keep("cell", row, column)}
+                      {...(row === 0 && column === 0 ? { [BLOCK_FIELD_ATTRIBUTE]: "" } : {})}
                       value={cell}
                       aria-label={`Row ${row + 1}, ${table.columns[column] ?? ""}`}
                       dir="auto"
@@ -147,11 +152,12 @@ export function TableBlockEditor({ block, write }: { block: Pick<Block, "id" | "
 /** The table's title, its size and its buttons: the header row, a column and a row more. */
 function TableToolbar({ data: { table, tableRef, change } }: { data: TableDataState }) {
   return (
-    <div className="flex items-center gap-2 border-b border-white/10 px-3 py-2 text-sm">
-      <Table2 className="h-4 w-4 text-electric-blue" aria-hidden />
+    // One line at any width: in a narrow column the add buttons show their icons alone (table-bar-label).
+    <div className="flex items-center gap-2 whitespace-nowrap border-b border-white/10 px-3 py-2 text-sm">
+      <Table2 className="h-4 w-4 shrink-0 text-electric-blue" aria-hidden />
       <span className="font-medium">Table</span>
       <span className="text-xs text-muted-foreground">{`${table.rows.length} × ${table.columns.length}`}</span>
-      <div className="ml-auto flex items-center gap-1">
+      <div className="ml-auto flex shrink-0 items-center gap-1">
         <button
           type="button"
           title="Use the first row as a header"
@@ -166,19 +172,23 @@ function TableToolbar({ data: { table, tableRef, change } }: { data: TableDataSt
         </button>
         <button
           type="button"
+          aria-label="Add a column"
+          title="Add a column"
           onClick={() => change(addTableColumn(tableRef.current))}
           className="flex items-center gap-1 rounded-md px-2 py-1 text-xs text-muted-foreground hover:bg-white/10 hover:text-foreground"
         >
           <Plus className="h-3.5 w-3.5" aria-hidden />
-          Add a column
+          <span className="table-bar-label">Add a column</span>
         </button>
         <button
           type="button"
+          aria-label="Add a row"
+          title="Add a row"
           onClick={() => change(addTableRow(tableRef.current))}
           className="flex items-center gap-1 rounded-md px-2 py-1 text-xs text-muted-foreground hover:bg-white/10 hover:text-foreground"
         >
           <Rows3 className="h-3.5 w-3.5" aria-hidden />
-          Add a row
+          <span className="table-bar-label">Add a row</span>
         </button>
       </div>
     </div>

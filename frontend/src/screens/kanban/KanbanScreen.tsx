@@ -9,14 +9,18 @@ import type { Task } from "../../backend/records";
 import { KanbanCard } from "./KanbanCard";
 import { columnOf, dropChange, kanbanColumns, type ColumnId } from "./kanbanColumns";
 import { changeThenReload } from "../tasks/changeThenReload";
+import { useKeysAfterChange } from "../tasks/keysAfterChange";
+import { screenHeading } from "../../ui/screenFocus";
 import { counted } from "../../ui/counted";
-import { focusWhenShown } from "../../ui/focusWhenShown";
+import { elementMarked, focusWhenShown } from "../../ui/focusWhenShown";
 
 const taskCalls = taskClient();
 
 /** The column list of a card, once the card stands in `column`. */
-const columnListOf = (id: string, column: ColumnId) =>
-  document.querySelector<HTMLElement>(`[data-column="${column}"] [data-task="${CSS.escape(id)}"] select`);
+function columnListOf(id: string, column: ColumnId): HTMLElement | null {
+  const board = elementMarked("column", column);
+  return (board && elementMarked("task", id, board)?.querySelector("select")) ?? null;
+}
 
 export function KanbanScreen() {
   const navigate = useNavigate();
@@ -39,6 +43,16 @@ export function KanbanScreen() {
   }, [load]);
 
   const change = (send: () => Promise<unknown>, phrase: string) => changeThenReload(send, phrase, load);
+  const keep = useKeysAfterChange(tasks, screenHeading);
+  // A card ticked or deleted: once taken, the board is read again and the keys follow the card (keysAfterChange.ts).
+  const changeCard = (task: Task, send: () => Promise<unknown>, phrase: string) =>
+    changeThenReload(send, phrase, () => {
+      keep(
+        task,
+        tasks.filter((entry) => columnOf(entry) === columnOf(task)),
+      );
+      return load();
+    });
 
   const drop = (column: ColumnId, dataId: string) => {
     const id = dataId || draggedRef.current;
@@ -137,12 +151,13 @@ export function KanbanScreen() {
                       }}
                       onMove={(target) => void moveByKeys(task, target)}
                       onToggle={() =>
-                        void change(
+                        void changeCard(
+                          task,
                           () => taskCalls.update(task.id, { completed: !task.completed }),
                           "Failed to toggle task:",
                         )
                       }
-                      onDelete={() => void change(() => taskCalls.delete(task.id), "Failed to delete task:")}
+                      onDelete={() => void changeCard(task, () => taskCalls.delete(task.id), "Failed to delete task:")}
                     />
                   ))}
                 </ul>

@@ -9,6 +9,7 @@ import type { Task } from "../../backend/records";
 import { EMPTY_DRAFT, TaskForm, type TaskDraft } from "./TaskForm";
 import { TaskRow } from "./TaskRow";
 import { changeThenReload } from "./changeThenReload";
+import { taskFirstControl, useKeysAfterChange } from "./keysAfterChange";
 import { Button } from "../../ui/Button";
 import { focusWhenShown } from "../../ui/focusWhenShown";
 
@@ -20,8 +21,6 @@ const taskCalls = taskClient();
 const filterLabel = (filter: TaskFilter) =>
   (filter === "all" ? "✨ " : "") + filter[0]!.toUpperCase() + filter.slice(1);
 
-/** The done button of a task's row, the row's first control. */
-const taskToggle = (id: string) => document.querySelector<HTMLElement>(`[data-task="${CSS.escape(id)}"] button`);
 const newTaskButton = () => document.querySelector<HTMLElement>("[data-new-task]");
 
 export function TasksScreen() {
@@ -63,7 +62,7 @@ export function TasksScreen() {
     setFormOpen(false);
     await load();
     // The new task takes the keys; one the filter hides leaves them with New Task.
-    focusWhenShown(() => taskToggle(created.id), newTaskButton);
+    focusWhenShown(() => taskFirstControl(created.id), newTaskButton);
   };
 
   const closeForm = () => {
@@ -71,13 +70,19 @@ export function TasksScreen() {
     focusWhenShown(newTaskButton);
   };
 
-  const change = (send: () => Promise<unknown>, phrase: string) => changeThenReload(send, phrase, load);
+  const keep = useKeysAfterChange(tasks, newTaskButton);
+  // A change of `task`; once taken, the list is read again and the keys follow the task (keysAfterChange.ts).
+  const change = (task: Task, send: () => Promise<unknown>, phrase: string) =>
+    changeThenReload(send, phrase, () => {
+      keep(task, tasks);
+      return load();
+    });
 
   const toggle = (task: Task) =>
-    change(() => taskCalls.update(task.id, { completed: !task.completed }), "Failed to complete task:");
+    change(task, () => taskCalls.update(task.id, { completed: !task.completed }), "Failed to complete task:");
   const remove = (task: Task) => {
     if (!window.confirm("Delete this task?")) return;
-    void change(() => taskCalls.delete(task.id), "Failed to delete task:");
+    void change(task, () => taskCalls.delete(task.id), "Failed to delete task:");
   };
 
   const open = tasks.filter((task) => !task.completed).length;

@@ -13,13 +13,12 @@ import { deleteForeverQuestion, emptyTrashQuestion, purgedMessage, purgeQuestion
 import { TrashedNote } from "./TrashedNote";
 import { TrashRetention } from "./TrashRetention";
 import { Button } from "../../ui/Button";
-import { focusWhenShown } from "../../ui/focusWhenShown";
+import { elementMarked, focusWhenShown } from "../../ui/focusWhenShown";
 import { screenHeading } from "../../ui/screenFocus";
 
 const trashCalls = trashClient();
 
-const restoreButtonOf = (id: string) =>
-  document.querySelector<HTMLElement>(`[data-note="${CSS.escape(id)}"] [data-restore]`);
+const restoreButtonOf = (id: string) => elementMarked("note", id)?.querySelector<HTMLElement>("[data-restore]") ?? null;
 
 export function TrashScreen() {
   const navigate = useNavigate();
@@ -57,6 +56,12 @@ export function TrashScreen() {
       const next = notes[place + 1] ?? notes[place - 1];
       drop(note.id);
       focusWhenShown(() => (next ? restoreButtonOf(next.id) : null), screenHeading, next ? undefined : 0);
+    } else {
+      // Refused: the row stays, and its Restore takes the keys back once it is enabled again.
+      focusWhenShown(() => {
+        const button = restoreButtonOf(note.id);
+        return button && !(button as HTMLButtonElement).disabled ? button : null;
+      });
     }
     setBusyId(null);
   };

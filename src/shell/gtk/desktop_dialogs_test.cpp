@@ -296,7 +296,8 @@ TEST_F(DesktopDialogsTest, AnExportWhoseDownloadFolderCannotBeMadeIsToldInADialo
 
 // The page is dark, and so are the window's dialogs (GTK's dark variant), a
 // message of the window and the page's alert alike; their text keeps its
-// room from the top edge. Read from the screen the program draws on.
+// room from the top edge. Read from the screen the program draws on, and
+// from the window's properties the window manager reads.
 TEST_F(DesktopDialogsTest, TheWindowsDialogsAreDarkAsThePageIsWithRoomAboveTheirText) {
   struct Case {
     const char* what;
@@ -332,6 +333,13 @@ TEST_F(DesktopDialogsTest, TheWindowsDialogsAreDarkAsThePageIsWithRoomAboveTheir
     EXPECT_LT(lightness, 128) << answered.log;
     EXPECT_GE(number(drawn.find("text_top")), 12) << answered.log;
   }
+  // The window's frame as well: GTK tells the window manager, which draws
+  // it, that the window is of the dark variant.
+  auto env = testing_support::current_environment();
+  for (const auto& [name, value] : driver_->program_display()) env[name] = value;
+  const auto frame = testing_support::run_serve_to_exit(env, testing_support::kDeadline, "/usr/bin/xprop",
+                                                        {"-name", "Ostravellium Pro", "_GTK_THEME_VARIANT"});
+  EXPECT_EQ(frame.out, "_GTK_THEME_VARIANT(UTF8_STRING) = \"dark\"\n") << frame.err;
 }
 
 TEST_F(DesktopDialogsTest, TheWebCacheLivesInTheCacheFolderNotTheDataFolder) {

@@ -22,7 +22,7 @@ packages=(
   libsqlite3-dev libssl-dev libicu-dev libbrotli-dev libcpp-httplib-dev libcurl4-openssl-dev
   libarchive-dev
   libgtest-dev libgmock-dev
-  libwebkit2gtk-4.1-dev xvfb xauth xdg-utils dbus-daemon x11-utils
+  libwebkit2gtk-4.1-dev xvfb xauth xdg-utils dbus-daemon x11-utils libxtst-dev
   chromium fonts-liberation fonts-noto-color-emoji fonts-noto-cjk webkit2gtk-driver
   nodejs npm ca-certificates python3
   at-spi2-core python3-gi gir1.2-atspi-2.0

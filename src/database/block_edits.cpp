@@ -22,13 +22,13 @@ void touch_document(Database& database, std::string_view document_id) {
 }  // namespace
 
 ov::Outcome<Block> add_block_to_document(Database& database, std::string_view document_id, std::string_view block_type,
-                                         std::string_view content, std::int32_t position,
+                                         std::string content, std::int32_t position,
                                          const std::optional<std::string>& parent_id) {
   Block block;
   block.id = text::new_uuid();
   block.document_id = std::string(document_id);
   block.block_type = std::string(block_type);
-  block.content = std::string(content);
+  block.content = std::move(content);
   block.position = position;
   block.parent_id = parent_id;
   if (auto inserted = database.insert_block(block); !inserted)
@@ -41,15 +41,15 @@ ov::Outcome<Block> add_block_to_document(Database& database, std::string_view do
   return block;
 }
 
-ov::Outcome<void> apply_block_update(Database& database, std::string_view id, const BlockUpdate& update) {
+ov::Outcome<void> apply_block_update(Database& database, std::string_view id, BlockUpdate update) {
   auto stored = database.get_block(id);
   if (!stored) return ov::prefixed_failure("Failed to get block: ", stored.error());
   if (!*stored) return std::unexpected(std::string("Block not found"));
   Block block = std::move(**stored);
-  if (update.block_type) block.block_type = *update.block_type;
-  if (update.content) block.content = *update.content;
+  if (update.block_type) block.block_type = std::move(*update.block_type);
+  if (update.content) block.content = std::move(*update.content);
   if (update.position) block.position = *update.position;
-  if (update.props) block.props = *update.props;
+  if (update.props) block.props = std::move(*update.props);
   if (auto written = database.write_block(block); !written)
     return ov::prefixed_failure("Failed to update block: ", written.error());
   touch_document(database, block.document_id);

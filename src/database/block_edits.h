@@ -19,9 +19,10 @@ namespace db {
 
 // Inserts a block with a new id and empty props at `position` (other blocks are
 // not renumbered), touches the note, rebuilds its links, records the activity.
-// A rebuild failure is the answer; the block stays.
+// A rebuild failure is the answer; the block stays. The content is taken,
+// not copied: a long one is held once.
 ov::Outcome<Block> add_block_to_document(Database& database, std::string_view document_id, std::string_view block_type,
-                                         std::string_view content, std::int32_t position,
+                                         std::string content, std::int32_t position,
                                          const std::optional<std::string>& parent_id);
 
 // The fields to change; the block's note and parent never change here.
@@ -34,7 +35,7 @@ struct BlockUpdate {
 
 // Lays the given values over the block and writes it, touches its note and
 // records the activity. Links are not rebuilt.
-ov::Outcome<void> apply_block_update(Database& database, std::string_view id, const BlockUpdate& update);
+ov::Outcome<void> apply_block_update(Database& database, std::string_view id, BlockUpdate update);
 
 // Deletes the block (an unknown id is no error) and, when it existed, rebuilds
 // its note's links. The note is not touched and no activity is recorded.

@@ -14,10 +14,20 @@ std::string select_blocks(std::string_view where) {
   return ov::format("SELECT {} FROM blocks {}", BLOCK_COLUMNS, where);
 }
 
+constexpr std::string_view kInNoteOrder = "WHERE document_id = ?1 ORDER BY position, rowid";
+
 }  // namespace
 
 StorageResult<std::vector<Block>> query_document_blocks(Connection& conn, std::string_view document_id) {
-  return conn.query(select_blocks("WHERE document_id = ?1 ORDER BY position, rowid"), {document_id}, map_block_row);
+  return conn.query(select_blocks(kInNoteOrder), {document_id}, map_block_row);
+}
+
+StorageResult<void> visit_document_blocks(Connection& conn, std::string_view document_id,
+                                          const std::function<StorageResult<void>(const BlockView&)>& visit) {
+  return conn.each_row(select_blocks(kInNoteOrder), {document_id}, [&](const Row& row) -> StorageResult<void> {
+    OV_TRY(const BlockView block, view_block_row(row));
+    return visit(block);
+  });
 }
 
 StorageResult<void> Database::insert_block(const Block& b) {

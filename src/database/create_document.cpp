@@ -22,7 +22,7 @@ Block new_block(const Document& note, std::string block_type, std::string conten
 
 }  // namespace
 
-ov::Outcome<Document> create_document_from_template(Database& database, std::string_view title,
+ov::Outcome<Document> create_document_from_template(Database& database, std::string title,
                                                     const std::optional<std::string>& folder_id,
                                                     std::string_view template_id, ClockReading clock,
                                                     const std::optional<text::CivilDate>& day) {
@@ -32,7 +32,13 @@ ov::Outcome<Document> create_document_from_template(Database& database, std::str
   note.created_at = text::rfc3339(now);
   note.updated_at = note.created_at;
   // {{title}} inserts the title as given, so a title never expands into itself.
-  note.title = template_vars::expand_template_variables(title, {std::string(title), now, day});
+  // One without "{{" names no variable and is taken as it is: a long title is
+  // then held once, not again as its expansion.
+  if (title.find("{{") == std::string::npos) {
+    note.title = std::move(title);
+  } else {
+    note.title = template_vars::expand_template_variables(title, {title, now, day});
+  }
   note.folder_id = folder_id;
   if (!template_id.empty()) note.template_id = std::string(template_id);
   if (auto inserted = database.insert_document(note); !inserted) {

@@ -25,7 +25,7 @@ using ClockReading = text::TimePoint (*)();
 // or, when `day` is given (a daily note for another day), that day at the
 // instant's time of day. The error is the final message text; the steps lock
 // one by one, so a later failure leaves the note and the blocks stored before it.
-ov::Outcome<Document> create_document_from_template(Database& database, std::string_view title,
+ov::Outcome<Document> create_document_from_template(Database& database, std::string title,
                                                     const std::optional<std::string>& folder_id,
                                                     std::string_view template_id, ClockReading clock = text::now,
                                                     const std::optional<text::CivilDate>& day = std::nullopt);

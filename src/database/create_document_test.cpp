@@ -29,7 +29,7 @@ class CreateDocument : public ::testing::Test {
 
   Document create(std::string_view title, std::string_view template_id,
                   std::optional<std::string> folder = std::nullopt, ClockReading clock = thursday_morning) {
-    auto made = create_document_from_template(db, title, folder, template_id, clock);
+    auto made = create_document_from_template(db, std::string(title), folder, template_id, clock);
     EXPECT_TRUE(made) << made.error();
     return made.value_or(Document{});
   }

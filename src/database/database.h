@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -247,5 +248,9 @@ class Database {
 // All blocks of a note in position order (insertion order among equal
 // positions), on a connection the caller already holds.
 StorageResult<std::vector<Block>> query_document_blocks(Connection& conn, std::string_view document_id);
+// The same blocks, each read in place and handed to `visit` in that order,
+// none kept.
+StorageResult<void> visit_document_blocks(Connection& conn, std::string_view document_id,
+                                          const std::function<StorageResult<void>(const BlockView&)>& visit);
 
 }  // namespace db

@@ -46,6 +46,7 @@ TEST(DatabaseOpen, CreatesEveryTableAndIndex) {
                                                "idx_agent_messages_session",
                                                "idx_agent_sessions_agent",
                                                "idx_blocks_document",
+                                               "idx_blocks_document_position",
                                                "idx_blocks_parent",
                                                "idx_document_alias_keys_document",
                                                "idx_document_alias_keys_key",

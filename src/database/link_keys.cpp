@@ -57,10 +57,16 @@ StorageResult<void> write_wiki_link_keys(Connection& conn, std::string_view sour
 
 StorageResult<std::vector<std::string>> answer_keys_on(Connection& conn, std::span<const std::string> ids) {
   std::vector<std::string> keys;
+  const auto text = [](const Row& row) { return row.text(0); };
   for (const std::string& id : ids) {
-    OV_TRY(auto own, conn.query("SELECT lower(title) FROM documents WHERE id = ?1 "
-                                "UNION SELECT alias_key FROM document_alias_keys WHERE document_id = ?1",
-                                {id}, [](const Row& row) { return row.text(0); }));
+    // Two reads whose texts are put in order and their repeats dropped here,
+    // as a UNION would: a UNION keeps every text in a table of its own to
+    // find the repeats, which holds a long title twice more.
+    OV_TRY(auto own, conn.query("SELECT lower(title) FROM documents WHERE id = ?1", {id}, text));
+    OV_TRY(auto aliases, conn.query("SELECT alias_key FROM document_alias_keys WHERE document_id = ?1", {id}, text));
+    own.insert(own.end(), std::make_move_iterator(aliases.begin()), std::make_move_iterator(aliases.end()));
+    std::ranges::sort(own);
+    own.erase(std::ranges::unique(own).begin(), own.end());
     keys.insert(keys.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
   }
   return keys;
@@ -75,7 +81,7 @@ ov::Outcome<void> relink_notes_naming_in_transaction(Connection& conn, std::span
   auto now = answer_keys_on(conn, ids);
   if (!now) return ov::prefixed_failure(kResolveFailed, now.error());
   std::vector<std::string> keys = before;
-  keys.insert(keys.end(), now->begin(), now->end());
+  keys.insert(keys.end(), std::make_move_iterator(now->begin()), std::make_move_iterator(now->end()));
   std::ranges::sort(keys);
   keys.erase(std::ranges::unique(keys).begin(), keys.end());
 

@@ -71,8 +71,21 @@ struct LinkPlan {
 };
 
 ov::Outcome<LinkPlan> plan_links(Connection& conn, std::string_view document_id) {
-  auto blocks = query_document_blocks(conn, document_id);
-  if (!blocks) return ov::prefixed_failure(kLoadFailed, blocks.error());
+  // Every block is read (a row that cannot be fails the load) before any
+  // name is resolved, each scanned where it lies in its row: a long block is
+  // never copied out to be looked at. What the scan found is kept in order,
+  // each block's mentions before its wiki links.
+  struct Found {
+    bool from_mention;
+    std::string capture;
+  };
+  std::vector<Found> found;
+  const auto read = visit_document_blocks(conn, document_id, [&](const BlockView& block) -> StorageResult<void> {
+    for (const LinkMatch& mention : scan_mentions(block.content)) found.push_back({true, std::string(mention.capture)});
+    for (const LinkMatch& wiki : scan_wiki_links(block.content)) found.push_back({false, std::string(wiki.capture)});
+    return {};
+  });
+  if (!read) return ov::prefixed_failure(kLoadFailed, read.error());
 
   // Each distinct wiki-link name is resolved once.
   LinkPlan plan;
@@ -82,21 +95,20 @@ ov::Outcome<LinkPlan> plan_links(Connection& conn, std::string_view document_id)
     seen.insert(id);
     plan.targets.push_back({std::move(id), from_mention});
   };
-  for (const Block& block : *blocks) {
-    for (const LinkMatch& mention : scan_mentions(block.content)) {
-      const std::string_view id = text::trim(mention.capture);
+  for (const Found& item : found) {
+    if (item.from_mention) {
+      const std::string_view id = text::trim(item.capture);
       if (!id.empty()) add_target(std::string(id), true);
+      continue;
     }
-    for (const LinkMatch& wiki : scan_wiki_links(block.content)) {
-      std::string name(text::trim(wiki.capture));
-      auto known = plan.resolved.find(name);
-      if (known == plan.resolved.end()) {
-        auto found = find_note_answering(conn, name);
-        if (!found) return ov::prefixed_failure(kResolveFailed, found.error());
-        known = plan.resolved.emplace(std::move(name), std::move(*found)).first;
-      }
-      if (known->second) add_target(*known->second, false);
+    std::string name(text::trim(item.capture));
+    auto known = plan.resolved.find(name);
+    if (known == plan.resolved.end()) {
+      auto answering = find_note_answering(conn, name);
+      if (!answering) return ov::prefixed_failure(kResolveFailed, answering.error());
+      known = plan.resolved.emplace(std::move(name), std::move(*answering)).first;
     }
+    if (known->second) add_target(*known->second, false);
   }
   return plan;
 }

@@ -87,16 +87,28 @@ StorageResult<Document> map_document_row(const Row& row) {
   return d;
 }
 
-StorageResult<Block> map_block_row(const Row& row) {
-  Block b;
-  OV_TRY(b.id, row.text(block_column::id));
-  OV_TRY(b.document_id, row.text(block_column::document_id));
-  OV_TRY(b.block_type, row.text(block_column::block_type));
-  OV_TRY(b.content, row.text(block_column::content));
+StorageResult<BlockView> view_block_row(const Row& row) {
+  BlockView b;
+  OV_TRY(b.id, row.text_view(block_column::id));
+  OV_TRY(b.document_id, row.text_view(block_column::document_id));
+  OV_TRY(b.block_type, row.text_view(block_column::block_type));
+  OV_TRY(b.content, row.text_view(block_column::content));
   OV_TRY(b.position, row.int32(block_column::position));
-  OV_TRY(b.parent_id, row.optional_text(block_column::parent_id));
-  OV_TRY(const std::string props, row.text(block_column::props));
-  b.props = json_value_or(props, nullptr);
+  OV_TRY(b.parent_id, row.optional_text_view(block_column::parent_id));
+  OV_TRY(b.props, row.text_view(block_column::props));
+  return b;
+}
+
+StorageResult<Block> map_block_row(const Row& row) {
+  OV_TRY(const BlockView v, view_block_row(row));
+  Block b;
+  b.id = std::string(v.id);
+  b.document_id = std::string(v.document_id);
+  b.block_type = std::string(v.block_type);
+  b.content = std::string(v.content);
+  b.position = v.position;
+  b.parent_id = owned(v.parent_id);
+  b.props = json_value_or(v.props, nullptr);
   return b;
 }
 

@@ -84,9 +84,25 @@ struct DocumentView {
   std::vector<std::string> aliases;
 };
 
+// A stored block read in place, with the checks `map_block_row` makes: its
+// texts are views into the row (valid until the statement steps on), its
+// props still the stored text. A reader that only looks at a block's text
+// (the link rebuild) then holds no copy of a long one.
+struct BlockView {
+  std::string_view id;
+  std::string_view document_id;
+  std::string_view block_type;
+  std::string_view content;
+  std::int32_t position = 0;
+  std::optional<std::string_view> parent_id;
+  std::string_view props;
+};
+
 // Columns as DOCUMENT_COLUMNS.
 StorageResult<DocumentView> view_document_row(const Row& row);
 StorageResult<Document> map_document_row(const Row& row);
+// Columns as BLOCK_COLUMNS.
+StorageResult<BlockView> view_block_row(const Row& row);
 StorageResult<Block> map_block_row(const Row& row);
 
 void write_json(std::string& out, const Document& document);

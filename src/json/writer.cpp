@@ -135,7 +135,13 @@ std::size_t next_to_escape(const char* data, std::size_t size, std::size_t from)
 }  // namespace
 
 void write_string(std::string& out, std::string_view text) {
-  out.reserve(out.size() + text.size() + 2);
+  // Room for the text and half as much again, so that what follows it (the
+  // record's other fields, a few escapes, the envelope's bytes) fits without
+  // the whole text being copied into larger room. Room never written costs
+  // no memory; a long text copied once more would cost its size again.
+  if (const std::size_t needed = out.size() + text.size() + 2; needed > out.capacity()) {
+    out.reserve(needed + needed / 2);
+  }
   out.push_back('"');
   const char* data = text.data();
   const std::size_t size = text.size();

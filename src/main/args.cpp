@@ -42,9 +42,24 @@ json::Result<std::uint64_t> count_of(const json::Value& value) {
 
 }  // namespace
 
-ov::Outcome<std::string> Args::text(std::string_view key) const { return record(key, json::from_value<std::string>); }
+ov::Outcome<std::string> Args::text_of(const json::Value& found, std::string_view key) const {
+  if (!taking_ || !found.is_string()) return decode(key, found, json::from_value<std::string>);
+  // A taking reader was made over a payload it may change (`taking`).
+  return std::move(const_cast<json::Value&>(found).as_string());
+}
+
+ov::Outcome<std::string> Args::text(std::string_view key) const {
+  auto found = find(key);
+  if (!found) return std::unexpected(std::move(found.error()));
+  return text_of(**found, key);
+}
 ov::Outcome<std::optional<std::string>> Args::optional_text(std::string_view key) const {
-  return optional_record(key, json::from_value<std::string>);
+  auto found = find_optional(key);
+  if (!found) return std::unexpected(std::move(found.error()));
+  if (!*found) return std::optional<std::string>();
+  auto text = text_of(**found, key);
+  if (!text) return std::unexpected(std::move(text.error()));
+  return std::optional<std::string>(std::move(*text));
 }
 ov::Outcome<bool> Args::boolean(std::string_view key) const { return record(key, json::from_value<bool>); }
 ov::Outcome<std::optional<bool>> Args::optional_boolean(std::string_view key) const {

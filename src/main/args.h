@@ -26,7 +26,18 @@ using ReadType = typename std::invoke_result_t<Read, const json::Value&>::value_
 
 class Args {
  public:
+  // Reads `payload`, which stays as it is.
   Args(std::string_view command, const Payload& payload) : command_(command), payload_(payload) {}
+  // Reads a payload handed over to the body that reads it (the dispatcher's
+  // call): each text is taken out of it rather than copied, so a long one (a
+  // block's content, a title, a Markdown file) is held once, not again in
+  // the body. A body reads each key once; the command-map agreement test
+  // holds every body to it.
+  static Args taking(std::string_view command, Payload& payload) {
+    Args args(command, payload);
+    args.taking_ = true;
+    return args;
+  }
 
   std::string_view command() const { return command_; }
 
@@ -86,8 +97,13 @@ class Args {
     return std::move(*decoded);
   }
 
+  // The text of a value found under `key` (taken out when `taking_`), or
+  // the refusal.
+  ov::Outcome<std::string> text_of(const json::Value& found, std::string_view key) const;
+
   std::string_view command_;
   const Payload& payload_;
+  bool taking_ = false;
 };
 
 }  // namespace app

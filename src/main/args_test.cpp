@@ -131,6 +131,9 @@ TEST(Args, AcceptAndRefuseByTypeWithTheExactTexts) {
     const Payload payload = parsed(c.body);
     const Args args("cmd", payload);
     EXPECT_EQ(read_as(args, c.type, "k"), c.expected) << c.body << " as " << c.type;
+    // The dispatcher's reader, which takes the texts out, answers the same.
+    Payload handed_over = parsed(c.body);
+    EXPECT_EQ(read_as(Args::taking("cmd", handed_over), c.type, "k"), c.expected) << c.body << " as " << c.type;
   }
 }
 

@@ -15,7 +15,7 @@ ov::Outcome<std::string> create_block(const CommandContext& c) {
   OV_TRY(auto content, c.args.text("content"));
   OV_TRY(auto position, c.args.int32("position"));
   OV_TRY(auto parent_id, c.args.optional_text("parentId"));
-  return reply(db::add_block_to_document(c.db(), document_id, block_type, content, position, parent_id));
+  return reply(db::add_block_to_document(c.db(), document_id, block_type, std::move(content), position, parent_id));
 }
 
 ov::Outcome<std::string> update_block(const CommandContext& c) {
@@ -25,7 +25,7 @@ ov::Outcome<std::string> update_block(const CommandContext& c) {
   OV_TRY(update.content, c.args.optional_text("content"));
   OV_TRY(update.position, c.args.optional_int32("position"));
   OV_TRY(update.props, c.args.optional_value("props"));
-  return reply(db::apply_block_update(c.db(), id, update));
+  return reply(db::apply_block_update(c.db(), id, std::move(update)));
 }
 
 ov::Outcome<std::string> reorder_blocks(const CommandContext& c) {

@@ -43,12 +43,12 @@ ov::Outcome<std::optional<profiles::Profile>> check_access(const Command& comman
 // body), then answer the outcome once. While the body runs, its waits on
 // other servers are counted against the shell's places.
 void run_command_steps(const Command& command, AppState& state, const std::optional<profiles::Profile>& profile,
-                       const CommandCall& call) {
+                       CommandCall& call) {
   CallWaitWatch watch(state.network_wait_places, call.responder);
   const net::WatchedWaits watched(&watch);
   Answer answer;
   try {
-    const Args args(call.name, call.arguments);
+    const Args args = Args::taking(call.name, call.arguments);
     const CommandContext context{state, args, command.access, profile ? &*profile : nullptr};
     ov::Outcome<std::string> outcome = command.body(context);
     answer = outcome ? ok_answer(std::move(*outcome)) : error_answer(outcome.error());

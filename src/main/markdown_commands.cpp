@@ -11,7 +11,7 @@ ov::Outcome<std::string> import_markdown(const CommandContext& c) {
   OV_TRY(auto title, c.args.text("title"));
   OV_TRY(auto markdown, c.args.text("markdown"));
   OV_TRY(auto folder_id, c.args.optional_text("folderId"));
-  return reply(markdown::import_markdown_and_link(c.db(), title, markdown, folder_id));
+  return reply(markdown::import_markdown_and_link(c.db(), title, std::move(markdown), folder_id));
 }
 
 ov::Outcome<std::string> export_document_to_markdown(const CommandContext& c) {

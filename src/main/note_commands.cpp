@@ -46,7 +46,7 @@ ov::Outcome<std::string> create_document(const CommandContext& c) {
   OV_TRY(auto template_id, c.args.text("templateId"));
   // The day a daily note is made for; absent or null: today.
   OV_TRY(auto day, c.args.optional_record("day", read_day));
-  return reply(db::create_document_from_template(c.db(), title, folder_id, template_id, text::now, day));
+  return reply(db::create_document_from_template(c.db(), std::move(title), folder_id, template_id, text::now, day));
 }
 
 ov::Outcome<std::string> update_document(const CommandContext& c) {

@@ -79,6 +79,16 @@ std::string joined(const std::vector<std::string_view>& parts, char separator) {
   return out;
 }
 
+// `text` less its leading and trailing white space, cut where it lies: a
+// long paragraph is not copied beside itself.
+std::string trimmed_in_place(std::string text) {
+  const std::string_view kept = text::trim(text);
+  const std::size_t begin = static_cast<std::size_t>(kept.data() - text.data());
+  text.resize(begin + kept.size());
+  text.erase(0, begin);
+  return text;
+}
+
 class BlockReader {
  public:
   std::vector<PendingBlock> read(std::string_view body) {
@@ -120,7 +130,7 @@ class BlockReader {
   static void flush_lines(std::vector<std::string_view>& lines, std::vector<PendingBlock>& blocks,
                           const char* block_type) {
     if (lines.empty()) return;
-    std::string text(text::trim(joined(lines, ' ')));
+    std::string text = trimmed_in_place(joined(lines, ' '));
     lines.clear();
     if (!text.empty()) blocks.push_back({block_type, std::move(text), json::Object{}});
   }
@@ -133,7 +143,8 @@ class BlockReader {
   }
 
   void close_code() {
-    std::string content(text::trim_end(joined(code_->lines, '\n')));
+    std::string content = joined(code_->lines, '\n');
+    content.resize(text::trim_end(content).size());  // in place: a long block is not copied
     json::Value props = json::Object{};
     if (!code_->language.empty()) props.as_object().emplace("language", code_->language);
     add("code", std::move(content), std::move(props));

@@ -18,7 +18,10 @@ namespace {}  // namespace
 
 ImportedNote read_markdown_note(std::string_view title, std::string_view markdown) {
   ImportedNote note;
-  const std::string text = ::text::with_line_feeds(markdown);
+  // A text without CR LF is read as it is, not copied first.
+  std::string with_line_feeds;
+  std::string_view text = markdown;
+  if (markdown.find("\r\n") != std::string_view::npos) text = with_line_feeds = ::text::with_line_feeds(markdown);
   note.blocks = parse_markdown_blocks(markdown_body(text));
 
   note.title = std::string(text::trim(title));
@@ -38,9 +41,11 @@ ImportedNote read_markdown_note(std::string_view title, std::string_view markdow
   return note;
 }
 
-ov::Outcome<db::Document> import_markdown_note(db::Database& database, std::string_view title,
-                                               std::string_view markdown, const std::optional<std::string>& folder_id) {
+ov::Outcome<db::Document> import_markdown_note(db::Database& database, std::string_view title, std::string markdown,
+                                               const std::optional<std::string>& folder_id) {
   ImportedNote read = read_markdown_note(title, markdown);
+  // The blocks hold the text now: the file is let go before they are stored.
+  markdown = std::string();
   db::Document note;
   note.id = text::new_uuid();
   note.title = std::move(read.title);
@@ -68,10 +73,9 @@ ov::Outcome<db::Document> import_markdown_note(db::Database& database, std::stri
   return note;
 }
 
-ov::Outcome<db::Document> import_markdown_and_link(db::Database& database, std::string_view title,
-                                                   std::string_view markdown,
+ov::Outcome<db::Document> import_markdown_and_link(db::Database& database, std::string_view title, std::string markdown,
                                                    const std::optional<std::string>& folder_id) {
-  OV_TRY(db::Document note, import_markdown_note(database, title, markdown, folder_id));
+  OV_TRY(db::Document note, import_markdown_note(database, title, std::move(markdown), folder_id));
   OV_CHECK(db::rebuild_document_links(database, note.id));
   const std::string ids[] = {note.id};
   OV_CHECK(db::relink_notes_naming(database, ids));

@@ -31,14 +31,14 @@ ImportedNote read_markdown_note(std::string_view title, std::string_view markdow
 
 // Stores the read note (new ids, the current time, no tags) and its blocks in
 // one transaction, so a failure stores nothing: "Failed to import markdown: "
-// and the cause. A folder id of no folder is refused by the store.
-ov::Outcome<db::Document> import_markdown_note(db::Database& database, std::string_view title,
-                                               std::string_view markdown, const std::optional<std::string>& folder_id);
+// and the cause. A folder id of no folder is refused by the store. The file
+// is taken and let go once read, so a long one is not held beside its blocks.
+ov::Outcome<db::Document> import_markdown_note(db::Database& database, std::string_view title, std::string markdown,
+                                               const std::optional<std::string>& folder_id);
 
 // The import, then the new note's link rebuild; the rebuild's failure text
 // answers when it fails (the note stays stored).
-ov::Outcome<db::Document> import_markdown_and_link(db::Database& database, std::string_view title,
-                                                   std::string_view markdown,
+ov::Outcome<db::Document> import_markdown_and_link(db::Database& database, std::string_view title, std::string markdown,
                                                    const std::optional<std::string>& folder_id);
 
 }  // namespace markdown

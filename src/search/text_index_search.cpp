@@ -411,11 +411,14 @@ db::StorageResult<std::vector<SearchHit>> search_passing_notes(db::Connection& c
 // were, or not at all), by rowid; none when more than `most` are listed.
 db::StorageResult<std::optional<std::vector<std::int64_t>>> listed_notes(db::Connection& conn, std::size_t most) {
   using Listed = std::optional<std::vector<std::int64_t>>;
+  // The list first (it is short, and mostly empty), each note then found by
+  // its id.
   OV_TRY(std::vector<std::int64_t> rowids,
-         conn.query("SELECT d.rowid FROM search_text_pending p JOIN documents d ON d.id = p.document_id "
-                    "WHERE d.deleted_at IS NULL ORDER BY d.rowid LIMIT ?1",
+         conn.query("SELECT d.rowid FROM search_text_pending p CROSS JOIN documents d ON d.id = p.document_id "
+                    "WHERE d.deleted_at IS NULL LIMIT ?1",
                     {static_cast<std::int64_t>(most + 1)}, [](const db::Row& row) { return row.int64(0); }));
   if (rowids.size() > most) return Listed();
+  std::ranges::sort(rowids);
   return Listed(std::move(rowids));
 }
 

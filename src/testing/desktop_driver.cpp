@@ -240,17 +240,25 @@ json::Value DriverSession::set_window_size(int width, int height) {
                  R"({"width":)" + std::to_string(width) + R"(,"height":)" + std::to_string(height) + "}");
 }
 
-std::string DriverSession::element(const std::string& css) {
-  std::string body = R"({"using":"css selector","value":)";
-  json::write_string(body, css);
+std::string DriverSession::element(const std::string& css) { return element_by("css selector", css); }
+
+std::string DriverSession::element_by(const std::string& strategy, const std::string& value) {
+  std::string body = R"({"using":)";
+  json::write_string(body, strategy);
+  body += R"(,"value":)";
+  json::write_string(body, value);
   body += "}";
   const json::Value found = command("POST", "/element", body);
   const json::Value* id = found.find("element-6066-11e4-a52e-4f735466cecf");
-  if (!id || !id->is_string()) throw std::runtime_error("no element " + css);
+  if (!id || !id->is_string()) throw std::runtime_error("no element " + value);
   return id->as_string();
 }
 
 void DriverSession::click(const std::string& css) { command("POST", "/element/" + element(css) + "/click"); }
+
+void DriverSession::click_xpath(const std::string& xpath) {
+  command("POST", "/element/" + element_by("xpath", xpath) + "/click");
+}
 
 void DriverSession::type(const std::string& css, const std::string& text) {
   std::string body = R"({"text":)";
@@ -260,16 +268,24 @@ void DriverSession::type(const std::string& css, const std::string& text) {
 }
 
 void DriverSession::type_with_gaps(const std::string& text, const std::vector<std::chrono::milliseconds>& gaps) {
+  std::vector<KeyStroke> typed;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    typed.push_back({{std::string(1, text[i])}, gaps.empty() ? std::chrono::milliseconds(0) : gaps[i % gaps.size()]});
+  strokes(typed);
+}
+
+void DriverSession::strokes(const std::vector<KeyStroke>& strokes) {
+  if (strokes.empty()) return;
   std::string steps;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::string key(1, text[i]);
-    for (const char* kind : {"keyDown", "keyUp"}) {
-      steps += std::string(steps.empty() ? "" : ",") + R"({"type":")" + kind + R"(","value":)";
-      json::write_string(steps, key);
-      steps += "}";
-    }
-    const auto gap = gaps.empty() ? std::chrono::milliseconds(0) : gaps[i % gaps.size()];
-    steps += R"(,{"type":"pause","duration":)" + std::to_string(gap.count()) + "}";
+  const auto add = [&](const char* kind, const std::string& key) {
+    steps += std::string(steps.empty() ? "" : ",") + R"({"type":")" + kind + R"(","value":)";
+    json::write_string(steps, key);
+    steps += "}";
+  };
+  for (const KeyStroke& stroke : strokes) {
+    for (const std::string& key : stroke.keys) add("keyDown", key);
+    for (auto key = stroke.keys.rbegin(); key != stroke.keys.rend(); ++key) add("keyUp", *key);
+    steps += R"(,{"type":"pause","duration":)" + std::to_string(stroke.gap.count()) + "}";
   }
   command("POST", "/actions", R"({"actions":[{"type":"key","id":"keys","actions":[)" + steps + "]}]}");
   command("DELETE", "/actions");
@@ -358,6 +374,23 @@ std::vector<std::pair<pid_t, std::string>> group_processes(pid_t group_id) {
 }
 
 }  // namespace
+
+std::map<std::string, std::string> DesktopDriver::program_environment() const {
+  std::map<std::string, std::string> env;
+  for (const auto& [pid, name] : group_processes(group_)) {
+    if (name != "ostravellium") continue;
+    const std::string text = read_file(std::filesystem::path("/proc") / std::to_string(pid) / "environ");
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = std::min(text.find('\0', start), text.size());
+      const std::string item = text.substr(start, end - start);
+      if (const auto equals = item.find('='); equals != std::string::npos)
+        env.emplace(item.substr(0, equals), item.substr(equals + 1));
+      start = end + 1;
+    }
+    break;
+  }
+  return env;
+}
 
 bool DesktopDriver::programs_ended() const {
   for (const auto& [pid, name] : group_processes(group_)) {

@@ -40,6 +40,14 @@ int end_group(pid_t group, std::chrono::milliseconds grace);
 ProgramExit run_under_xvfb(const std::vector<std::string>& command, const std::map<std::string, std::string>& env,
                            std::chrono::milliseconds limit = kDeadline);
 
+// One key stroke as a person makes it: `keys` pressed in order (modifiers
+// first, WebDriver's key values, e.g. "\uE009" for Control) and released in
+// the reverse order, then a pause of `gap` before the next stroke.
+struct KeyStroke {
+  std::vector<std::string> keys;
+  std::chrono::milliseconds gap{0};
+};
+
 // One WebDriver session: one run of the desktop program.
 class DriverSession {
  public:
@@ -62,12 +70,16 @@ class DriverSession {
   json::Value set_window_size(int width, int height);
   // A real click (a user gesture) on the first element matching `css`.
   void click(const std::string& css);
+  // A real click on the first element matching the XPath expression.
+  void click_xpath(const std::string& xpath);
   // Real key presses: `text` typed into the first element matching `css`.
   void type(const std::string& css, const std::string& text);
   // Real key presses into whatever has the focus, as a person types: each
   // character of `text` (ASCII) pressed and released, then a pause of the
   // next of `gaps` (taken in turn) before the next key.
   void type_with_gaps(const std::string& text, const std::vector<std::chrono::milliseconds>& gaps);
+  // Real key strokes into whatever has the focus, in one go (the driver keeps the pauses).
+  void strokes(const std::vector<KeyStroke>& strokes);
   // PNG bytes of the view.
   std::string screenshot();
   // Ends the session: the driver closes the window and the program ends.
@@ -76,6 +88,8 @@ class DriverSession {
  private:
   // The driver's id of the first element matching `css`.
   std::string element(const std::string& css);
+  // The driver's id of the first element found with the strategy (`using`: "css selector", "xpath").
+  std::string element_by(const std::string& strategy, const std::string& value);
 
   httplib::Client& client_;
   std::string id_;
@@ -104,6 +118,10 @@ class DesktopDriver {
   std::vector<pid_t> program_ids() const;
   // The X display the running program draws on: its DISPLAY and XAUTHORITY.
   std::map<std::string, std::string> program_display() const;
+
+  // The environment of the running program (DISPLAY and XAUTHORITY name its
+  // X server); empty while none runs.
+  std::map<std::string, std::string> program_environment() const;
 
   // What the driver and X server wrote, for a failing test's message.
   std::string log() const;

@@ -30,4 +30,11 @@ ProcessMemory process_memory(pid_t pid) {
   return memory;
 }
 
+bool reset_peak_resident(pid_t pid) {
+  std::ofstream clear("/proc/" + std::to_string(pid) + "/clear_refs");
+  clear << "5";
+  clear.flush();
+  return static_cast<bool>(clear);
+}
+
 }  // namespace testing_support

@@ -50,6 +50,18 @@ export function OpenNote({ page, note }: { page: NotePageState; note: Document }
   // A panel beside the note takes its room from the page, rather than lying over the note's controls.
   const panelBeside = useWideWindow(PANEL_BESIDE_WIDTH) && (page.historyOpen || page.footnotesOpen);
 
+  // The title and the body hand the keys to each other: Enter or ArrowDown at
+  // the title's end goes to the first block, Shift+Tab at its start comes back.
+  const titleField = useRef<HTMLTextAreaElement | null>(null);
+  const entryFromAbove = useRef<(() => void) | null>(null);
+  const focusTitle = () => {
+    const field = titleField.current;
+    if (!field) return false;
+    field.focus();
+    field.setSelectionRange(field.value.length, field.value.length);
+    return true;
+  };
+
   return (
     <div className={cn("flex min-h-full flex-col", panelBeside && PANEL_BESIDE_ROOM)}>
       <NoteToolbar page={page} note={note} />
@@ -76,6 +88,8 @@ export function OpenNote({ page, note }: { page: NotePageState; note: Document }
               value={page.pendingTitle ?? note.title}
               onChange={changeTitle}
               onBlur={() => titleSaves.flush("title")}
+              onLeaveDown={() => entryFromAbove.current?.()}
+              fieldRef={titleField}
             />
             <p className="text-sm text-muted-foreground">
               {noteDateText(note.updated_at)}
@@ -89,6 +103,8 @@ export function OpenNote({ page, note }: { page: NotePageState; note: Document }
             blocks={currentBlocks}
             onChange={page.onBlocks}
             onSplit={(blockId) => void page.onSplit(blockId)}
+            focusAbove={focusTitle}
+            entryFromAbove={entryFromAbove}
           />
 
           <NoteLinksSection links={links} onOpen={open} />
@@ -129,12 +145,13 @@ function NoteToolbar({ page, note }: { page: NotePageState; note: Document }) {
 
   return (
     // One fixed height, so the outline column can stay just below it (OutlinePanel.tsx) and jumps
-    // to a block land below it (scrollAim.ts).
+    // to a block land below it (scrollAim.ts). Opaque rather than a blurred see-through: the note
+    // repaints under it at every key and caret blink, and a blurred backdrop is drawn again each time.
     <header
       ref={bar}
       tabIndex={-1}
       {...{ [COVERS_TOP_ATTRIBUTE]: "" }}
-      className="sticky top-0 z-20 flex h-12 items-center gap-1 border-b border-white/10 bg-background/90 px-4 outline-none backdrop-blur"
+      className="sticky top-0 z-20 flex h-12 items-center gap-1 border-b border-white/10 bg-background px-4 outline-none"
     >
       <IconButton look="toolbar" label="Back" onClick={() => navigate("/documents")}>
         <ArrowLeft className="h-4 w-4" aria-hidden />

@@ -76,7 +76,11 @@ export function useNotePage(id: string) {
     return () => {
       titleSaves.flushAll();
       setPendingTitle(null);
-      actions.setCurrentDocument(null);
+      // The chooser shows no note: what the store holds as open when it is
+      // left is the note just made from it, which the next route opens. It
+      // stays, so its title is drawn once, not taken away while it is read
+      // again (keys typed into a title drawn a second time were lost).
+      if (id !== "new") actions.setCurrentDocument(null);
     };
   }, [id, actions, titleSaves]);
   // Read once the note and its blocks are in, and again when another opens.

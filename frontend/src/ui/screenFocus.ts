@@ -3,7 +3,9 @@
 // page's body, where what a person types is lost and a screen reader starts
 // again from the top. The frame hands the keys to the new screen's main
 // heading, or to the main region itself, unless the screen has already put
-// them somewhere of its own (a search box, a note's title).
+// them somewhere of its own (a search box, a note's title): a screen whose
+// purpose is one field gives it the keys as it is drawn (useScreenField).
+import { useLayoutEffect, type RefObject } from "react";
 
 // The screen the page was loaded on keeps the browser's own start: its first
 // Tab stop is the skip link. Only a change of screen moves the keys.
@@ -47,4 +49,14 @@ export function focusScreenStart(): void {
 /** After a change that took the focused control away (a new screen, a control now disabled): the screen's start takes the keys, if nothing else has. */
 export function reclaimScreenFocus(): void {
   if (screenFocusIsFree()) focusScreenStart();
+}
+
+/**
+ * A screen whose purpose is one field (a question, a search) puts the keys in
+ * it from the frame it is first drawn, so what is typed on arriving lands there.
+ */
+export function useScreenField(field: RefObject<HTMLElement>): void {
+  useLayoutEffect(() => {
+    field.current?.focus({ preventScroll: true });
+  }, [field]);
 }

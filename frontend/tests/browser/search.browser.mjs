@@ -327,5 +327,20 @@ export default browserSuite({
         assert.equal(shownNoteId(page), ids["Garden renovation"]);
       },
     ],
+    [
+      "a question typed on arriving at Ask your notes goes into its field, and Enter asks it",
+      async ({ serve, page, model }) => {
+        model.say("Raised beds [1].");
+        await page.goto(`${serve.origin}/search`);
+        await visible(page.getByRole("textbox", { name: "Search notes" }));
+        // Another screen first: arriving at Ask is a change of screen, not the page's first load.
+        await page.getByRole("navigation", { name: "Features" }).getByRole("button", { name: /^Ask/ }).click();
+        const box = await visible(page.getByRole("textbox", { name: "Question about your notes" }));
+        await page.keyboard.type("garden beds?", { delay: 20 });
+        await page.keyboard.press("Enter", { delay: 20 });
+        await visible(page.getByRole("heading", { name: "Answer to “garden beds?”" }));
+        assert.equal(await box.inputValue(), "garden beds?", "the question stays in its field");
+      },
+    ],
   ],
 });

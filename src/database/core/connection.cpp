@@ -111,6 +111,10 @@ StorageResult<Connection::Statement> Connection::prepare(std::string_view sql, s
   }
   Statement stmt(raw);
   if (!raw) return stmt;  // only white space or a comment
+  // Texts and blobs are bound in place, not copied: the caller's values
+  // outlive every step of the statement, and a kept statement drops its
+  // bindings before it is kept. A block of hundreds of megabytes is then
+  // not held twice while it is written.
   for (std::size_t i = 0; i < params.size(); ++i) {
     const int index = static_cast<int>(i) + 1;
     int rc = SQLITE_OK;
@@ -124,9 +128,9 @@ StorageResult<Connection::Statement> Connection::prepare(std::string_view sql, s
           } else if constexpr (std::is_same_v<T, double>) {
             rc = sqlite3_bind_double(raw, index, value);
           } else if constexpr (std::is_same_v<T, std::string_view>) {
-            rc = sqlite3_bind_text64(raw, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            rc = sqlite3_bind_text64(raw, index, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
           } else {
-            rc = sqlite3_bind_blob64(raw, index, value.bytes.data(), value.bytes.size(), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_blob64(raw, index, value.bytes.data(), value.bytes.size(), SQLITE_STATIC);
           }
         },
         params[i]);

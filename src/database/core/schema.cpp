@@ -48,6 +48,11 @@ const std::vector<std::string_view>& core_schema_statements() {
       "created_at TEXT NOT NULL)",
       "CREATE INDEX IF NOT EXISTS idx_documents_folder ON documents(folder_id)",
       "CREATE INDEX IF NOT EXISTS idx_blocks_document ON blocks(document_id)",
+      // A note's blocks are read in order of position (rowid breaks ties, and
+      // is the index's last column): with this index they come in that order
+      // as they are read. Sorted instead, every row, text and all, would be
+      // held in the sort's memory, several times a long block's size.
+      "CREATE INDEX IF NOT EXISTS idx_blocks_document_position ON blocks(document_id, position)",
       // Deleting a block looks for blocks that name it as their parent; without
       // this index every deleted block scans the whole table.
       "CREATE INDEX IF NOT EXISTS idx_blocks_parent ON blocks(parent_id)",

@@ -31,16 +31,6 @@ constexpr int kReadsPerEvent = 16;
 // and the reads of every other connection for good.
 constexpr int kAcceptsPerTurn = 64;
 
-// Appends `n` bytes to a body that will hold `length` bytes. Room is made as
-// the bytes come, doubling up to `length` and never past it: what a body
-// holds is at most twice what has arrived, whatever its head announced.
-void append_to_body(std::string& body, const char* bytes, std::size_t n, std::size_t length) {
-  if (body.size() + n > body.capacity()) {
-    body.reserve(std::min(length, std::max(body.size() + n, 2 * body.capacity())));
-  }
-  body.append(bytes, n);
-}
-
 }  // namespace
 
 enum class HttpServer::Phase {
@@ -68,7 +58,7 @@ struct HttpServer::Connection {
   Framing framing;
   bool head_method = false;
   int minor_version = 1;
-  std::string body;
+  RequestBody body;
   std::size_t moved = 0;  // the bytes of the exchange: body and answer
   // A request of this connection passed the key: when room must be made, a
   // connection that never did is closed first.
@@ -377,7 +367,9 @@ void HttpServer::on_readable(Connection& c) {
       case Phase::Closing:
         break;  // what comes after the last answer is dropped
       case Phase::Body:
-        append_to_body(c.body, buffer, static_cast<std::size_t>(n), c.framing.content_length);
+        if (!c.body.append(buffer, static_cast<std::size_t>(n), c.framing.content_length)) {
+          return answer(c, HttpAnswer{503, "", ""}, false);
+        }
         if (c.body.size() == c.framing.content_length) {
           dispatch(c);
           return;
@@ -438,10 +430,10 @@ void HttpServer::advance(Connection& c) {
     --unkeyed_count_;
   }
   const std::size_t length_of_body = c.framing.content_length;
-  c.body.clear();
+  c.body = {};
   if (length_of_body > 0) {
     const std::size_t arrived = std::min(c.in.size(), length_of_body);
-    append_to_body(c.body, c.in.data(), arrived, length_of_body);
+    if (!c.body.append(c.in.data(), arrived, length_of_body)) return answer(c, HttpAnswer{503, "", ""}, false);
     c.in.erase(0, arrived);
     if (c.body.size() < length_of_body) {
       // The request's deadline runs on through its body.

@@ -30,6 +30,7 @@
 
 #include "shell/serve/http_limits.h"
 #include "shell/serve/http_message.h"
+#include "shell/serve/request_body.h"
 
 namespace shell {
 
@@ -61,7 +62,7 @@ struct HttpAnswer {
 
 struct HttpRequest {
   RequestHead head;
-  std::string body;
+  RequestBody body;
 };
 
 // Takes the one answer of a request; any thread may call it, once.

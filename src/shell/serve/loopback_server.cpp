@@ -77,21 +77,22 @@ void LoopbackServer::call(HttpRequest request, AnswerSink answer) {
   // The name as the page sent it, made valid UTF-8 so every answer is.
   std::string name = text::to_valid_utf8(percent_decode(raw_path(request.head).substr(kIpcPrefix.size())));
   const bool bytes = request.head.first("Content-Type").value_or("").starts_with("application/octet-stream");
-  loop_.post([state = state_, name = std::move(name), bytes, body = std::move(request.body),
-              answer = std::move(answer)]() mutable {
+  loop_.post([state = state_, name = std::move(name), bytes,
+              body = std::make_shared<RequestBody>(std::move(request.body)), answer = std::move(answer)]() mutable {
     app::Responder responder([answer](app::Answer a) {
       answer(HttpAnswer{200, "application/json", std::move(a).envelope()});
     });
-    const std::size_t size = body.size();
+    const std::size_t size = body->size();
     ov::Outcome<app::Payload> payload;
     if (bytes) {
-      payload = app::Payload(app::BytesPayload{std::move(body)});
-    } else if (body.empty()) {
+      payload = app::Payload(app::BytesPayload{std::string(body->view())});
+    } else if (body->empty()) {
       payload = app::Payload(json::Value());
     } else {
-      payload = app::json_arguments(body);
-      body = {};
+      payload = app::json_arguments(body->view());
     }
+    // Let go before the call runs: the arguments hold what it needs.
+    body.reset();
     if (!payload) {
       responder.send(app::error_answer(payload.error()));
     } else {

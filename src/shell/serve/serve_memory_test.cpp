@@ -134,6 +134,54 @@ TEST(ServeMemory, ABodyOfShortKeysIsRefusedWhileReadWithinAFewTimesItsSize) {
       << after.peak_resident / kMiB << " MiB";
 }
 
+// Prose of `bytes` bytes: words and blanks, nothing a JSON string escapes.
+std::string prose(std::size_t bytes) {
+  constexpr std::string_view kWords = "the quick brown fox jumps over the lazy dog while seven wizards hum ";
+  std::string text = repeated(kWords, bytes / kWords.size() + 1);
+  text.resize(bytes);
+  return text;
+}
+
+TEST(ServeMemory, ACallOfOneLongTextTakesAtMostAboutThreeTimesItsBody) {
+  ServeProcess serve;
+  ASSERT_TRUE(serve.sign_in_as_admin().starts_with(R"({"ok":)"));
+  auto note = json::parse(serve.call("create_document", R"({"title":"Long","templateId":""})"));
+  ASSERT_TRUE(note && note->find("ok"));
+  const std::string id = note->find("ok")->find("id")->as_string();
+  auto block = json::parse(serve.call(
+      "create_block", R"({"documentId":")" + id + R"(","blockType":"text","content":"short","position":0})"));
+  ASSERT_TRUE(block && block->find("ok"));
+  const std::string block_id = block->find("ok")->find("id")->as_string();
+
+  // The body once as it arrives, then its text once in the arguments and
+  // once where the store writes it: about three times the body, whatever the
+  // call does with it on the way (the answer carries the block back whole).
+  const std::string text = prose(48 * kMiB);
+  // The same of many lines: every line end an escape in the JSON text.
+  std::string lines;
+  const std::string line = prose(79) + "\\n";
+  while (lines.size() < 48 * kMiB) lines += line;
+  const struct {
+    const char* name;
+    std::string body;
+  } calls[] = {
+      {"create_block", R"({"documentId":")" + id + R"(","blockType":"text","content":")" + text + R"(","position":1})"},
+      {"update_block", R"({"id":")" + block_id + R"(","content":")" + text + R"("})"},
+      {"import_markdown", R"({"title":"Imported","markdown":"# Imported\n\n)" + text + R"(","folderId":null})"},
+      {"import_markdown", R"({"title":"Lines","markdown":")" + lines + R"(","folderId":null})"},
+  };
+  for (const auto& call : calls) {
+    ASSERT_TRUE(testing_support::reset_peak_resident(serve.pid()));
+    const auto before = process_memory(serve.pid());
+    const std::string answer = serve.call(call.name, call.body);
+    const auto after = process_memory(serve.pid());
+    EXPECT_TRUE(answer.starts_with(R"({"ok":)")) << call.name << ": " << answer.substr(0, 200);
+    EXPECT_LT(after.peak_resident, before.resident + 3 * call.body.size() + 16 * kMiB)
+        << call.name << " of " << call.body.size() / kMiB << " MiB took the peak from " << before.resident / kMiB
+        << " to " << after.peak_resident / kMiB << " MiB";
+  }
+}
+
 TEST(ServeMemory, ClientsThatNeverReadTheirAnswersShareOneCopyOfTheFileTheyAskFor) {
   ServeProcess serve;
   auto page = serve.client().Get("/");

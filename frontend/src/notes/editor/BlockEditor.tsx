@@ -11,7 +11,7 @@
 // off the screen (BlockRowGroups.tsx); and a block the editor makes is shown
 // and focused at once under a local id (`LocalBlockIds`), so the keys that
 // follow Enter land in it before the back-end has answered.
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MutableRefObject } from "react";
 import { useNavigate } from "react-router-dom";
 import { useDocumentStore } from "../../stores/documentStore";
 import type { Block, Document } from "../../backend/records";
@@ -38,6 +38,10 @@ export interface BlockEditorProps {
   blocks: Block[];
   onChange(blocks: Block[]): void;
   onSplit?(blockId: string): void;
+  /** Puts the keys in the place above the first block (the title); false when there is none. */
+  focusAbove?(): boolean;
+  /** Set to the way the keys come in from above: the first block's start, a first block made when there is none. */
+  entryFromAbove?: MutableRefObject<(() => void) | null>;
 }
 
 const noDocuments: readonly Document[] = [];
@@ -57,7 +61,7 @@ function useStableActions<T extends object>(latest: T): T {
   }, []);
 }
 
-export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEditorProps) {
+export function BlockEditor({ documentId, blocks, onChange, onSplit, focusAbove, entryFromAbove }: BlockEditorProps) {
   const navigate = useNavigate();
   const documents = useDocumentStore((s) => s.documents);
   const loadDocuments = useDocumentStore((s) => s.loadDocuments);
@@ -69,10 +73,12 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
   const [expanded, setExpanded] = useState<Set<string>>(() => new Set());
   const [dialog, setDialog] = useState<{ blockId: string; mode: "copy" | "move" } | null>(null);
 
-  const focus = useBlockFocus();
+  const focus = useBlockFocus(focusAbove);
   const stored = useBlockWrites(documentId, blocks, onChange, focus);
   const { blocksRef, ids, find } = stored;
-  const menus = useBlockMenus(stored, focus);
+  const menus = useBlockMenus(stored, focus, (id, type) => {
+    if (type === "group") setExpanded((set) => (set.has(id) ? set : flipped(set, id)));
+  });
   const { slashMenu, pickers } = menus;
   const search = useInNoteSearch(blocksRef);
   // A long note draws its first rows alone, the rest after the first paint.
@@ -86,6 +92,15 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit }: BlockEdit
       stored.addBlock(afterId);
     },
   };
+
+  useLayoutEffect(() => {
+    if (!entryFromAbove) return;
+    entryFromAbove.current = () => {
+      const first = blocksRef.current[0];
+      if (first) focus.entry(first.id, { caret: "start" })?.();
+      else writes.addBlock(null);
+    };
+  });
 
   useEffect(() => {
     if (useDocumentStore.getState().documents.length === 0) void loadDocuments();

@@ -6,7 +6,6 @@
 import type { KeyboardEvent } from "react";
 import type { Block } from "../../backend/records";
 import { opensBlockMenu } from "./blockMenu";
-import { firstFieldOf } from "./blockRows";
 import type { EditableHandle } from "./EditableBlock";
 import type { BlockFocus } from "./useBlockFocus";
 import type { BlockMenus } from "./useBlockMenus";
@@ -41,12 +40,10 @@ function neighbourFocus({ id, event, writes, focus }: BlockKeyContext): (() => v
   const list = writes.blocksRef.current;
   const index = list.findIndex((block: Block) => block.id === id);
   const neighbour = list[index + step(event.key)];
-  if (!neighbour) return null;
-  const target = focus.handle(neighbour.id);
-  if (target) return () => target.focus("end");
-  const field = firstFieldOf(neighbour.id);
-  return field ? () => field.focus() : null;
+  return neighbour ? focus.entry(neighbour.id) : null;
 }
+
+const isFirstBlock = (id: string, writes: BlockWrites) => writes.blocksRef.current[0]?.id === id;
 
 export const blockKeyActions: readonly BlockKeyAction[] = [
   {
@@ -87,10 +84,10 @@ export const blockKeyActions: readonly BlockKeyAction[] = [
     perform: ({ id, event, menus }) => menus.movePickerChoice(id, step(event.key)),
   },
   {
-    // A picker that offers nothing leaves Enter to make a new block.
+    // A picker that offers nothing for what was typed leaves Enter to make a new block.
     name: "takePickerOption",
-    keys: "Enter, while a picker offers an option",
-    applies: ({ id, event, menus }) => event.key === "Enter" && !event.shiftKey && menus.pickerOptions(id).length > 0,
+    keys: "Enter, while a picker offers an option for what was typed",
+    applies: ({ id, event, menus }) => event.key === "Enter" && !event.shiftKey && menus.enterChooses(id),
     preventsDefault: true,
     perform: ({ id, menus }) => void menus.applyPickerChoice(id),
   },
@@ -141,6 +138,15 @@ export const blockKeyActions: readonly BlockKeyAction[] = [
       event.key === "Backspace" && handle.text() === "" && writes.blocksRef.current.length > 1,
     preventsDefault: true,
     perform: ({ id, writes }) => void writes.deleteBlock(id, true),
+  },
+  {
+    // Back out of the body the way Enter or ArrowDown came in from the title.
+    name: "backToTitle",
+    keys: "Shift+Tab at the start of the first block",
+    applies: ({ id, event, handle, writes }) =>
+      event.key === "Tab" && event.shiftKey && handle.selectionStart() === 0 && isFirstBlock(id, writes),
+    preventsDefault: true,
+    perform: ({ focus }) => void focus.above(),
   },
   {
     name: "focusNeighbour",

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { blockMenuFilter, blockTypeMenu, filterBlockMenu, opensBlockMenu } from "./blockMenu";
+import { blockMenuFilter, blockTypeMenu, filterBlockMenu, mentionQuery, opensBlockMenu } from "./blockMenu";
 
 describe('the "/" menu', () => {
   it.each([
@@ -55,5 +55,20 @@ describe('the "/" menu', () => {
 
   it("offers every entry in the menu's order for an empty filter", () => {
     expect(filterBlockMenu("")).toEqual(blockTypeMenu);
+  });
+});
+
+describe('the "@" picker', () => {
+  it.each([
+    ["Meet @", ""],
+    ["Meet @Walk", "walk"],
+    ["Meet @walk to the", "walk to the"],
+    // A blank right after the "@": the "@" was text, and the picker closes.
+    ["Meet @ ", null],
+    ["Meet @ the harbour", null],
+    ["Meet @\tthen", null],
+    ["a@b @ c @tide", "tide"],
+  ])("after %j its query is %j", (text, query) => {
+    expect(mentionQuery(text)).toBe(query);
   });
 });

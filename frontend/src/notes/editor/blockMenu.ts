@@ -110,6 +110,16 @@ export function textAfterLast(text: string, sign: string): string {
   return at < 0 ? "" : text.slice(at + sign.length).toLowerCase();
 }
 
+/**
+ * The query of an open "@" picker: the text after the last "@". A blank right
+ * after the "@" (nothing typed yet) means the "@" was text: none then, and
+ * the picker closes.
+ */
+export function mentionQuery(text: string): string | null {
+  const query = textAfterLast(text, "@");
+  return /^\s/.test(query) ? null : query;
+}
+
 /** The query of an open wiki link: the text after the last "[[" when no "]]" follows it; none otherwise. */
 export function openWikiLinkQuery(text: string): string | null {
   const at = text.lastIndexOf("[[");

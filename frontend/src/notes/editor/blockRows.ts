@@ -35,18 +35,45 @@ export function scrollToBlock(blockId: string, landing: Landing): void {
 /** The attribute on the part of a row that shows the block itself (not its handles and buttons). */
 export const BLOCK_VIEW_ATTRIBUTE = "data-block-view";
 
+/** The attribute on the field where a new block of its kind takes its first text, when that is not its first field (a new table's first cell). */
+export const BLOCK_FIELD_ATTRIBUTE = "data-block-field";
+
+const viewOf = (blockId: string) =>
+  document.getElementById(blockRowId(blockId))?.querySelector(`[${BLOCK_VIEW_ATTRIBUTE}]`) ?? null;
+
+/** The first field of a block that is no text block that takes text (an input or text area); none for a row not shown. */
+export function textFieldOf(blockId: string): HTMLInputElement | HTMLTextAreaElement | null {
+  return viewOf(blockId)?.querySelector<HTMLInputElement | HTMLTextAreaElement>("input, textarea") ?? null;
+}
+
+/** Where a block just given its kind takes its first text: the marked field, else its first text field. */
+export function newBlockFieldOf(blockId: string): HTMLElement | null {
+  return viewOf(blockId)?.querySelector<HTMLElement>(`[${BLOCK_FIELD_ATTRIBUTE}]`) ?? textFieldOf(blockId);
+}
+
 /**
  * The field that takes the focus when the caret moves to a block that is no
- * text block (a table, a player's address, a card): the first input or text
- * area of its view, else its first control; none for a row not shown.
+ * text block (a table, a player's address, a card): its text field, else its
+ * first control; none for a row not shown.
  */
 export function firstFieldOf(blockId: string): HTMLElement | null {
-  const view = document.getElementById(blockRowId(blockId))?.querySelector(`[${BLOCK_VIEW_ATTRIBUTE}]`);
-  if (!view) return null;
   return (
-    view.querySelector<HTMLElement>("input, textarea") ??
-    view.querySelector<HTMLElement>("button, a[href], [tabindex]:not([tabindex='-1'])")
+    textFieldOf(blockId) ??
+    viewOf(blockId)?.querySelector<HTMLElement>("button, a[href], [tabindex]:not([tabindex='-1'])") ??
+    null
   );
+}
+
+/** Focuses a field with the caret at its start or end (a field that keeps no caret, a URL field, keeps the engine's). */
+export function focusField(field: HTMLElement, caret: "start" | "end"): void {
+  field.focus();
+  if (!(field instanceof HTMLInputElement || field instanceof HTMLTextAreaElement)) return;
+  const at = caret === "start" ? 0 : field.value.length;
+  try {
+    field.setSelectionRange(at, at);
+  } catch {
+    // Inputs of some types (url, email) have no selection to set.
+  }
 }
 
 /**

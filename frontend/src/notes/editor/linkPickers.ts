@@ -1,12 +1,13 @@
 // The "@" and "[[" pickers under a block: "@" opens the mention picker, whose
-// query is the text after the last "@"; two brackets open the page picker
+// query is the text after the last "@" (a blank right after the "@" closes
+// it: the "@" was text); two brackets open the page picker
 // while the text ends in a link being typed, and it closes once it no longer
 // does. Each holds the option the arrows chose (none until an arrow is
 // pressed, and none again once its query changes). Escape closes both (the
 // editor's key actions say when). What a choice writes is the editor's.
 import { useState } from "react";
 import { movedChoice } from "../../ui/listChoice";
-import { openWikiLinkQuery, textAfterLast } from "./blockMenu";
+import { mentionQuery, openWikiLinkQuery } from "./blockMenu";
 import type { LocalBlockIds } from "./localBlockIds";
 
 type Picker = { blockId: string; query: string; chosen: number | null } | null;
@@ -42,7 +43,10 @@ export function useLinkPickers(ids: LocalBlockIds): LinkPickers {
     wiki,
     input(id, text, otherOpen) {
       const anyOpen = otherOpen || mention !== null || wiki !== null;
-      if (mention && ids.same(mention.blockId, id)) setMention(following(mention, id, textAfterLast(text, "@")));
+      if (mention && ids.same(mention.blockId, id)) {
+        const query = mentionQuery(text);
+        setMention(query === null ? null : following(mention, id, query));
+      }
       const wikiQuery = openWikiLinkQuery(text);
       if (wiki && ids.same(wiki.blockId, id)) setWiki(wikiQuery === null ? null : following(wiki, id, wikiQuery));
       if (!anyOpen && wikiQuery !== null) setWiki({ blockId: id, query: wikiQuery, chosen: null });

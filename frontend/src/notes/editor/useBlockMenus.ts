@@ -10,6 +10,7 @@ import {
   type BlockMenuEntry,
   type PickerOption,
 } from "./blockMenu";
+import { blockViewOf } from "./blockViews";
 import { useLinkPickers, type LinkPickers } from "./linkPickers";
 import type { BlockFocus } from "./useBlockFocus";
 import type { BlockWrites } from "./useBlockWrites";
@@ -26,6 +27,12 @@ export interface BlockMenus {
   chooseWikiLink(id: string, title: string): void;
   /** The options of the picker the block's keys work in (none when no picker is open under it). */
   pickerOptions(id: string): PickerOption[];
+  /**
+   * Whether Enter takes an option of the block's open picker: it offers one,
+   * and for "@" something was typed after it or an option was chosen with the
+   * arrows (the first notes listed before any query match nothing typed).
+   */
+  enterChooses(id: string): boolean;
   /** ArrowUp / ArrowDown in the block's open picker. */
   movePickerChoice(id: string, step: 1 | -1): void;
   /** Enter in the block's open picker: the option chosen with the arrows, else the first; false with none. */
@@ -36,7 +43,15 @@ export interface BlockMenus {
   closeFor(id: string): void;
 }
 
-export function useBlockMenus(writes: BlockWrites, focus: BlockFocus): BlockMenus {
+/**
+ * `retyped`: a block took a type from the "/" menu (the editor opens a new
+ * group, so its title field is there to take the keys that follow).
+ */
+export function useBlockMenus(
+  writes: BlockWrites,
+  focus: BlockFocus,
+  retyped?: (id: string, type: string) => void,
+): BlockMenus {
   const slashMenu = useSlashMenu(writes.ids);
   const pickers = useLinkPickers(writes.ids);
 
@@ -45,6 +60,12 @@ export function useBlockMenus(writes: BlockWrites, focus: BlockFocus): BlockMenu
     if (!block) return;
     const text = focus.rewriteText(block, textBeforeSlash);
     slashMenu.close();
+    // The keys that follow go where the new view takes text: its text, or its
+    // first field (a table's first cell, a player's address), from the commit
+    // that draws it.
+    const view = blockViewOf({ block_type: entry.type, content: text });
+    focus.focusWhenShown(block.id, "end", view === "editable" ? "text" : "field");
+    retyped?.(block.id, entry.type);
     void writes.changeType(block.id, entry.type, text);
   };
 
@@ -81,6 +102,11 @@ export function useBlockMenus(writes: BlockWrites, focus: BlockFocus): BlockMenu
     chooseMention,
     chooseWikiLink,
     pickerOptions: (id) => keyedOptions(id).options,
+    enterChooses(id) {
+      const { picker, options } = keyedOptions(id);
+      if (!picker || options.length === 0) return false;
+      return picker.kind === "wiki" || picker.query !== "" || picker.chosen !== null;
+    },
     movePickerChoice(id, step) {
       pickers.moveChoice(id, step, keyedOptions(id).options.length);
     },

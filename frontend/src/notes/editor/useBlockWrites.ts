@@ -37,7 +37,8 @@ export interface BlockWrites {
   flushText(id: string): void;
   /** A new empty text block after `afterId` (at the end for null), focused once shown. */
   addBlock(afterId: string | null): void;
-  deleteBlock(id: string, focusPrevious?: boolean): Promise<void>;
+  /** Deletes a block; with `focusNearest`, the keys go to the nearest place that takes text. */
+  deleteBlock(id: string, focusNearest?: boolean): Promise<void>;
   /** The block takes a new type and the text given (a new table, the default table too). */
   changeType(id: string, type: string, text: string): Promise<void>;
   toggleTask(id: string): Promise<void>;
@@ -262,18 +263,19 @@ function orderWrites({
       );
   };
 
-  // The block leaves the list at once, and with `focusPrevious` the caret
-  // goes to the end of the block before it at once, so the keys that follow
-  // land there and every press deletes one block. The deletion is stored in
-  // turn with the block's other writes; a failure puts the block back.
-  const deleteBlock = async (id: string, focusPrevious = false) => {
+  // The block leaves the list at once, and with `focusNearest` the keys go at
+  // once to the nearest place before it that takes text (the end of a block's
+  // text or of its first field, else the title), or else to the start of
+  // one after it, so the keys that follow land there and every press deletes
+  // one block. The deletion is stored in turn with the block's other writes;
+  // a failure puts the block back.
+  const deleteBlock = async (id: string, focusNearest = false) => {
     const noteId = documentId;
     const place = () => blocksRef.current.findIndex((block) => ids.same(id, block.id));
     if (place() < 0) return;
     saves.drop(id);
-    const previous = blocksRef.current[place() - 1];
     // Focused before the list changes: the block losing the focus hands up what was typed in it.
-    if (focusPrevious && previous) focus.handle(previous.id)?.focus("end");
+    if (focusNearest) nearestTextPlace(blocksRef.current, place(), focus)?.();
     const index = place();
     const removed = blocksRef.current[index];
     if (!removed) return;
@@ -315,4 +317,19 @@ function orderWrites({
   };
 
   return { addBlock, deleteBlock, moveBy, moveOnto, removeMoved };
+}
+
+/** How the keys reach the nearest place that takes text around the block at `index`: before it, the title, then after it. */
+function nearestTextPlace(list: Block[], index: number, focus: BlockFocus): (() => void) | null {
+  for (let at = index - 1; at >= 0; at -= 1) {
+    const entry = focus.entry(list[at]?.id ?? "", { caret: "end", textOnly: true, whenShown: true });
+    if (entry) return entry;
+  }
+  return () => {
+    if (focus.above()) return;
+    for (let at = index + 1; at < list.length; at += 1) {
+      const entry = focus.entry(list[at]?.id ?? "", { caret: "start", textOnly: true, whenShown: true });
+      if (entry) return entry();
+    }
+  };
 }

@@ -18,6 +18,7 @@ import {
   toggleTableHeader,
 } from "./tableOps";
 import { IconButton } from "../../ui/IconButton";
+import { BLOCK_FIELD_ATTRIBUTE } from "../editor/blockRows";
 import { onCellKey, onNameKey, type TableMoves } from "./tableKeys";
 import { useTableData, type BlockWrite, type TableDataState } from "./useTableData";
 import { useTableFocus } from "./useTableFocus";
@@ -111,6 +112,7 @@ export function TableBlockEditor({ block, write }: { block: Pick<Block, "id" | "
                   <td key={column} className="min-w-[8rem] border-b border-r border-white/10 p-0">
                     <input
                       ref={keep("cell", row, column)}
+                      {...(row === 0 && column === 0 ? { [BLOCK_FIELD_ATTRIBUTE]: "" } : {})}
                       value={cell}
                       aria-label={`Row ${row + 1}, ${table.columns[column] ?? ""}`}
                       dir="auto"

@@ -1,7 +1,7 @@
 // "Ask your notes": a question answered by the local model from the closest
 // passages of the semantic index, with numbered citations of its sources.
 import { Loader2, Sparkles } from "lucide-react";
-import { useEffect, useMemo, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { errorText } from "../../backend/errorText";
 import { semanticClient } from "../../backend/clients/semanticClient";
@@ -10,6 +10,7 @@ import type { AskAnswer } from "../../backend/records";
 import { AnswerView } from "./AnswerView";
 import { citedNumbers, parseCitations } from "./citations";
 import { Button } from "../../ui/Button";
+import { useScreenField } from "../../ui/screenFocus";
 
 export const SLOW_ANSWER_SECONDS = 20;
 
@@ -29,6 +30,8 @@ export function AskScreen() {
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [elapsed, setElapsed] = useState(0);
+  const questionField = useRef<HTMLTextAreaElement>(null);
+  useScreenField(questionField);
 
   useEffect(() => {
     if (!busy) {
@@ -81,6 +84,7 @@ export function AskScreen() {
 
         <div className="glow-border mt-5 rounded-lg p-3">
           <textarea
+            ref={questionField}
             rows={2}
             aria-label="Question about your notes"
             value={question}

@@ -8,6 +8,7 @@ import { errorText } from "../../backend/errorText";
 import { semanticClient } from "../../backend/clients/semanticClient";
 import { notePath } from "../../text/notePath";
 import type { SavedSearch, SearchHit, SemanticHit } from "../../backend/records";
+import { useScreenField } from "../../ui/screenFocus";
 import { semanticQueryText } from "../../ui/semantic/semanticText";
 import { highlightTerms } from "./highlight";
 import { withChip } from "./operatorChips";
@@ -42,8 +43,8 @@ export function useSearchScreen() {
     void store.loadDocuments();
     void store.loadFolders();
     void store.loadSavedSearches().then(setSavedSearches);
-    box.current?.focus();
   }, []);
+  useScreenField(box);
 
   const spec = useMemo(() => parseViewQuery(query), [query]);
   const text = spec.text.trim();

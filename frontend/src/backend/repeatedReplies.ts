@@ -9,7 +9,8 @@
 // the store that holds it sees no change. Any other reply is read afresh.
 // Inside the desktop window the reply is one text, kept and compared the same
 // way.
-import { readReplyBody, READ_BYTES, slicedPauses, type ReplyBody } from "./replyReader";
+import { slicedPauses } from "../webView/slicedWork";
+import { readReplyBody, READ_BYTES, type ReplyBody } from "./replyReader";
 
 /** Whether the two bodies hold the same bytes, compared a piece at a time. */
 async function sameBytes(a: Blob, b: Blob): Promise<boolean> {

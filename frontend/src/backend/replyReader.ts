@@ -12,7 +12,7 @@
 // Inside the desktop window the reply comes as one text instead; a long one
 // is read the same way, a piece of the text at a time.
 
-import { SLICE_MS } from "../webView/slicedWork";
+import { slicedPauses } from "../webView/slicedWork";
 import { SharedRowValues } from "./sharedRowValues";
 
 /** The start of a reply whose result is a list (white space as JSON has it). */
@@ -51,27 +51,6 @@ function escapedAt(text: string, at: number): boolean {
 }
 
 export const notJson = (text: string) => `The back-end sent an answer that is not JSON: ${text.slice(0, 200)}`;
-
-/** Lets the page's waiting work (keys, paints) run before reading on. */
-const letOthersIn = () =>
-  new Promise<void>((done) => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => done();
-    channel.port2.postMessage(null);
-  });
-
-/**
- * For a long piece of work done in steps: the pause to await between two
- * steps, which lets the page's own work run once a slice of time is used up.
- */
-export function slicedPauses(): () => Promise<void> {
-  let sliceStart = performance.now();
-  return async () => {
-    if (performance.now() - sliceStart < SLICE_MS) return;
-    await letOthersIn();
-    sliceStart = performance.now();
-  };
-}
 
 /**
  * The elements of a list reply's array, parsed in slices cut at the commas

@@ -19,9 +19,32 @@ export function runWhole<T>(steps: Steps<T>): T {
 /** How long one slice of long work runs before the page may draw: this one and the reply reader's. */
 export const SLICE_MS = 4;
 
-/** Resolves once the page has had its turn: a task queued after whatever it has waiting. */
+/**
+ * Resolves once the page has had its turn (keys, paints): a task queued after whatever it has
+ * waiting, as a message to itself, which no timer's clamping of nested waits holds back.
+ */
 export function pageTurn(): Promise<void> {
-  return new Promise((resolve) => setTimeout(resolve, 0));
+  return new Promise<void>((done) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      done();
+    };
+    channel.port2.postMessage(null);
+  });
+}
+
+/**
+ * For a long piece of work done in steps: the pause to await between two
+ * steps, which lets the page's own work run once a slice of time is used up.
+ */
+export function slicedPauses(): () => Promise<void> {
+  let sliceStart = performance.now();
+  return async () => {
+    if (performance.now() - sliceStart < SLICE_MS) return;
+    await pageTurn();
+    sliceStart = performance.now();
+  };
 }
 
 /**

@@ -307,6 +307,31 @@ TEST(CommandMapAgreement, ThePageKnowsEveryCommandWithTheArgumentsItsBodyReads) 
   EXPECT_THAT(differences, ::testing::IsEmpty());
 }
 
+TEST(CommandMapAgreement, ThePageCountsAsReadsTheCommandsTheTableMarksAsReads) {
+  const auto page = testing_support::read_page_read_commands(testing_support::read_file(kPageCommandMap));
+  ASSERT_TRUE(page) << kPageCommandMap << ": " << page.error();
+  const std::set<std::string> on_page(page->begin(), page->end());
+  EXPECT_EQ(on_page.size(), page->size()) << "a name listed twice in READ_COMMANDS";
+  std::set<std::string> in_table;
+  for (const Command& command : command_table()) {
+    if (command.effect == Effect::Reads) in_table.emplace(command.name);
+  }
+  EXPECT_EQ(on_page, in_table);
+}
+
+TEST(CommandMapAgreement, ThePageReadsListIsReadWithoutItsComments) {
+  const auto read = testing_support::read_page_read_commands(R"ts(
+    // "not_this"
+    export const READ_COMMANDS: ReadonlySet<CommandName> = new Set<CommandName>([
+      "get_a", // "nor_this"
+      "list_b",
+    ]);
+  )ts");
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_THAT(*read, ::testing::ElementsAre("get_a", "list_b"));
+  EXPECT_FALSE(testing_support::read_page_read_commands("export const OTHER = 1;"));
+}
+
 TEST(CommandMapAgreement, ThePageRecordsHaveTheKeysTheBackEndWrites) {
   const auto page = testing_support::read_page_records(testing_support::read_file(kPageRecords));
   ASSERT_TRUE(page) << kPageRecords << ": " << page.error();

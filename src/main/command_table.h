@@ -11,7 +11,7 @@
 // one operation and puts its phrase before a failure.
 //
 // The one command table: every command of the system as
-// {name, runs, access, body}. A body reads its arguments with the typed
+// {name, runs, access, effect, body}. A body reads its arguments with the typed
 // readers of `Args`, calls one operation and returns the result's JSON text or
 // the final message; the steps around it (the access check, state, answer,
 // faults) are the dispatcher's.
@@ -43,6 +43,12 @@ enum class Access {
   Admin,
 };
 
+// Whether a call of the command changes nothing. The page shares one answer
+// among like reads sent together and counts every other command as a change,
+// whose call ends the sharing (the page's `READ_COMMANDS`, which names the
+// same rows).
+enum class Effect { Reads, MayChange };
+
 struct CommandContext {
   AppState& state;
   const Args& args;
@@ -65,6 +71,7 @@ struct Command {
   std::string_view name;
   Runs runs;
   Access access;
+  Effect effect;
   CommandBody body;
 };
 

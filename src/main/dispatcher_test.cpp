@@ -154,8 +154,8 @@ ov::Outcome<std::string> blocking_fault_body(const CommandContext&) {
 
 TEST_F(DispatcherTest, AFaultInsideACommandAnswersAnError) {
   sign_in();
-  static constexpr Command sync_fault{"fault_sync", Runs::Sync, Access::SignedIn, throwing_body};
-  static constexpr Command task_fault{"fault_task", Runs::Task, Access::SignedIn, throwing_body};
+  static constexpr Command sync_fault{"fault_sync", Runs::Sync, Access::SignedIn, Effect::MayChange, throwing_body};
+  static constexpr Command task_fault{"fault_task", Runs::Task, Access::SignedIn, Effect::MayChange, throwing_body};
   for (const Command* command : {&sync_fault, &task_fault}) {
     Pending pending;
     run_command(*command, state_, pending.call(std::string(command->name), parsed("{}")));
@@ -167,7 +167,8 @@ TEST_F(DispatcherTest, AFaultInsideACommandAnswersAnError) {
 
 TEST_F(DispatcherTest, BlockingJobFaultGivesTheJoinFailureText) {
   sign_in();
-  static constexpr Command command{"blocking_fault", Runs::Task, Access::SignedIn, blocking_fault_body};
+  static constexpr Command command{"blocking_fault", Runs::Task, Access::SignedIn, Effect::MayChange,
+                                   blocking_fault_body};
   Pending pending;
   run_command(command, state_, pending.call("blocking_fault", parsed("{}")));
   ASSERT_EQ(pending.future.wait_for(kDeadline), std::future_status::ready) << "the answer of blocking_fault";
@@ -178,7 +179,7 @@ TEST_F(DispatcherTest, BlockingJobFaultGivesTheJoinFailureText) {
 
 TEST_F(DispatcherTest, ATaskAnswersLaterAndItsArgumentRefusalComesFromTheTask) {
   sign_in();
-  static constexpr Command slow{"slow_task", Runs::Task, Access::SignedIn, slow_body};
+  static constexpr Command slow{"slow_task", Runs::Task, Access::SignedIn, Effect::MayChange, slow_body};
   Pending task;
   const std::string longest = std::to_string(std::chrono::milliseconds(kDeadline).count());
   run_command(slow, state_, task.call("slow_task", parsed(R"({"ms":)" + longest + "}")));

@@ -100,13 +100,13 @@ std::map<std::string, std::string> read_table_rows(std::string_view source) {
     if (!close) break;
     const std::size_t name_end = mask.find('"', at + 2);
     if (name_end == std::string::npos || name_end > *close) continue;
-    // The body is the fourth and last field.
+    // The body is the fifth and last field.
     std::vector<std::size_t> commas;
     for (std::size_t c = mask.find(',', name_end); c != std::string::npos && c < *close; c = mask.find(',', c + 1)) {
       commas.push_back(c);
     }
-    if (commas.size() != 3) continue;
-    std::string body(source.substr(commas[2] + 1, *close - commas[2] - 1));
+    if (commas.size() != 4) continue;
+    std::string body(source.substr(commas[3] + 1, *close - commas[3] - 1));
     std::erase_if(body, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
     rows[std::string(source.substr(at + 2, name_end - at - 2))] = std::move(body);
   }

@@ -24,7 +24,7 @@ struct BodyArgument {
 using BodyArguments = std::map<std::string, std::vector<BodyArgument>>;
 std::expected<BodyArguments, std::string> read_body_arguments(std::string_view source);
 
-// The rows `{"<name>", Runs::..., Access::..., <body>}` of the command table's
+// The rows `{"<name>", Runs::..., Access::..., Effect::..., <body>}` of the command table's
 // source: name -> the body it names.
 std::map<std::string, std::string> read_table_rows(std::string_view source);
 

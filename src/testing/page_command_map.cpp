@@ -215,4 +215,21 @@ std::expected<PageRecords, std::string> read_page_records(std::string_view sourc
   return MapReader(source).records();
 }
 
+std::expected<std::vector<std::string>, std::string> read_page_read_commands(std::string_view source) {
+  const std::string mask = mask_source(source, SourceLanguage::TypeScript);
+  const std::size_t start = mask.find("export const READ_COMMANDS");
+  if (start == std::string::npos) return std::unexpected("no `export const READ_COMMANDS`");
+  const std::size_t open = mask.find("new Set<CommandName>([", start);
+  const std::size_t close = open == std::string::npos ? open : mask.find("])", open);
+  if (close == std::string::npos) return std::unexpected("READ_COMMANDS is not `new Set<CommandName>([...])`");
+  std::vector<std::string> names;
+  for (std::size_t at = mask.find('"', open); at < close; at = mask.find('"', at + 1)) {
+    const std::size_t end = mask.find('"', at + 1);
+    if (end == std::string::npos || end > close) return std::unexpected("an unclosed name in READ_COMMANDS");
+    names.emplace_back(source.substr(at + 1, end - at - 1));
+    at = end;
+  }
+  return names;
+}
+
 }  // namespace testing_support

@@ -43,4 +43,8 @@ struct PageRecords {
 // The error names what could not be read.
 std::expected<PageRecords, std::string> read_page_records(std::string_view source);
 
+// The names of the command file's `READ_COMMANDS` set, in the order written;
+// the error names what could not be read.
+std::expected<std::vector<std::string>, std::string> read_page_read_commands(std::string_view source);
+
 }  // namespace testing_support

@@ -256,3 +256,41 @@ export type CommandResult<K extends CommandName> = CommandMap[K]["result"];
 /** The argument list of `invoke` for a command: optional when every key is. */
 export type InvokeArgs<K extends CommandName> =
   {} extends CommandArgs<K> ? [args?: CommandArgs<K>] : [args: CommandArgs<K>];
+
+/**
+ * The commands that only read, as the back-end's command table marks them (its `Effect::Reads`):
+ * a call of one changes nothing. Every other command counts as a change.
+ */
+export const READ_COMMANDS: ReadonlySet<CommandName> = new Set<CommandName>([
+  "get_agent_settings",
+  "get_backlinks",
+  "get_collection_items",
+  "get_discord_settings",
+  "get_document",
+  "get_document_blocks",
+  "get_document_footnotes",
+  "get_graph_data",
+  "get_graph_view",
+  "get_job_progress",
+  "get_semantic_settings",
+  "get_table_data",
+  "get_task",
+  "get_unlinked_mentions",
+  "get_vault_health",
+  "get_writing_activity",
+  "list_agent_memories",
+  "list_agent_messages",
+  "list_agent_sessions",
+  "list_agents",
+  "list_collections",
+  "list_document_versions",
+  "list_documents",
+  "list_folders",
+  "list_library_books",
+  "list_local_models",
+  "list_on_this_day",
+  "list_saved_searches",
+  "list_tasks",
+  "list_trashed_documents",
+  "semantic_index_status",
+]);

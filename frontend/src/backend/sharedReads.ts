@@ -7,18 +7,15 @@
 //
 // Why "no change in between": the back-end runs calls in the order they
 // arrive, so a read sent after a write sees the write. Joining a read that
-// left before the write would answer the list as it was. Every command whose
-// name does not begin with "list_" or "get_" counts as a change, but for the
-// few reads named otherwise, listed here.
+// left before the write would answer the list as it was. Every command that
+// the command table does not mark as only reading counts as a change.
+
+import { READ_COMMANDS, type CommandName } from "./commands";
 
 /** The reads worth sharing: the ones the page asks for twice at once. */
 export const SHARED_READS: ReadonlySet<string> = new Set(["list_documents", "list_folders"]);
 
-/** Commands that only read though their names do not say so. */
-const READS_NAMED_OTHERWISE: ReadonlySet<string> = new Set(["semantic_index_status"]);
-
-export const isRead = (name: string) =>
-  name.startsWith("list_") || name.startsWith("get_") || READS_NAMED_OTHERWISE.has(name);
+export const isRead = (name: string) => READ_COMMANDS.has(name as CommandName);
 
 export class SharedReads {
   private readonly inFlight = new Map<string, Promise<unknown>>();

@@ -9,6 +9,8 @@ interface KeyState {
   pickerOffers?: boolean;
   mentionPickerOpen?: boolean;
   text?: string;
+  /** Where the caret stands in the block's text; at its start when absent. */
+  caret?: number;
   /** The block's place among the note's blocks: "only", "first", "middle" or "last"; "middle" when absent. */
   place?: "only" | "first" | "middle" | "last";
   shift?: boolean;
@@ -24,7 +26,7 @@ function contextFor(key: string, state: KeyState): BlockKeyContext {
   const slashOpen = state.slashMenuOpen === true;
   const pickerOpen = state.pickerOpen === true || state.pickerOffers === true;
   const nothing = () => undefined;
-  const handle = { text: () => state.text ?? "word", selectionStart: () => 0, focus: nothing };
+  const handle = { text: () => state.text ?? "word", selectionStart: () => state.caret ?? 0, focus: nothing };
   return {
     id: ID,
     event: { key, shiftKey: state.shift === true, altKey: state.alt === true, preventDefault: nothing },
@@ -43,7 +45,7 @@ function contextFor(key: string, state: KeyState): BlockKeyContext {
         closeAll: nothing,
         openMention: nothing,
       },
-      pickerOptions: () => (state.pickerOffers ? [{}] : []),
+      enterChooses: () => state.pickerOffers === true,
       applyChosenType: nothing,
       movePickerChoice: nothing,
       applyPickerChoice: () => true,
@@ -54,7 +56,7 @@ function contextFor(key: string, state: KeyState): BlockKeyContext {
       addBlock: nothing,
       deleteBlock: nothing,
     },
-    focus: { handle: () => handle, focusWhenShown: nothing },
+    focus: { entry: () => nothing, above: nothing, focusWhenShown: nothing },
   } as unknown as BlockKeyContext;
 }
 
@@ -88,6 +90,11 @@ const cases: [key: string, state: KeyState, action: string | null][] = [
   ["Backspace", { text: "", place: "last" }, "deleteEmptyBlock"],
   ["Backspace", { text: "", place: "only" }, null],
   ["Backspace", {}, null],
+  ["Tab", { shift: true, place: "first" }, "backToTitle"],
+  ["Tab", { shift: true, place: "only" }, "backToTitle"],
+  ["Tab", { shift: true, place: "first", caret: 2 }, null],
+  ["Tab", { shift: true, place: "middle" }, null],
+  ["Tab", { place: "first" }, null],
   ["ArrowDown", { place: "first" }, "focusNeighbour"],
   ["ArrowUp", { place: "last" }, "focusNeighbour"],
   ["ArrowUp", { place: "first" }, null],

@@ -92,32 +92,7 @@ const CIRCLES_ALLOWED: ReadonlyArray<{ from: string; to: string; why: string }> 
 ];
 
 /** Product files outside backend/clients/ that import the value `invoke`, and why; an exception nothing needs any more fails. */
-const INVOKE_IMPORTED: ReadonlyArray<{ file: string; why: string }> = [
-  {
-    file: "frame/capture/QuickCapture.tsx",
-    why: "hands the page's door to saveCapture, whose first parameter is the caller",
-  },
-  {
-    file: "library/reader/Reader.tsx",
-    why: "the reader's caller when none is given, handed to useOpenBook, which needs one",
-  },
-  {
-    file: "library/shelf/BookshelfScreen.tsx",
-    why: "the shelf's caller when none is given, handed to the old list's move and the file import, which need one",
-  },
-  {
-    file: "library/speech/useReadAloud.ts",
-    why: "the read-aloud hook's caller when none is given, handed to the speech player, which needs one",
-  },
-  {
-    file: "notes/editor/useBlockWrites.ts",
-    why: "hands the page's door to blockTextSaver, whose first parameter is the caller",
-  },
-  {
-    file: "screens/journals/bookCreatorStore.ts",
-    why: "hands the page's door to the book creator's storage calls, whose first parameter is the caller",
-  },
-];
+const INVOKE_IMPORTED: ReadonlyArray<{ file: string; why: string }> = [];
 
 const SRC = fileURLToPath(new URL(".", import.meta.url));
 const toSlashes = (path: string) => path.split(sep).join("/");

@@ -91,7 +91,7 @@ describe("saving a block's text", () => {
   it("typing in two blocks gives two saves, each text then links then one version", async () => {
     const bridge = fakeBridge({ update_block: null, refresh_document_links: null, snapshot_document: null });
     const store = createDocumentStore({ call: bridge.call, clock: () => 1_000_000 });
-    const save = blockTextSaver(bridge.call, (id) => store.getState().autoSnapshotNote(id));
+    const save = blockTextSaver((id) => store.getState().autoSnapshotNote(id), undefined, bridge.call);
     const saves = new PendingSaves<BlockTextSave>((key, value) => void save(key, value));
     saves.schedule("b1", { noteId: "n1", text: "first" });
     vi.advanceTimersByTime(100);
@@ -114,9 +114,9 @@ describe("saving a block's text", () => {
       refresh_document_links: () => order.push("refresh_document_links") && null,
     });
     await blockTextSaver(
-      bridge.call,
       async () => order.push("version"),
       () => order.push("saved"),
+      bridge.call,
     )("b", { noteId: "n", text: "t" });
     expect(order).toEqual(["update_block", "saved", "refresh_document_links", "version"]);
   });
@@ -128,7 +128,7 @@ describe("saving a block's text", () => {
       },
     });
     const logged = vi.spyOn(console, "error").mockImplementation(() => {});
-    await blockTextSaver(bridge.call, async () => null)("gone", { noteId: "n", text: "t" });
+    await blockTextSaver(async () => null, undefined, bridge.call)("gone", { noteId: "n", text: "t" });
     expect(bridge.names()).toEqual(["update_block"]);
     expect(logged).toHaveBeenCalledWith("Failed to update block:", "Block not found");
   });

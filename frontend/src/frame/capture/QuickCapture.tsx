@@ -5,7 +5,6 @@ import { useNavigate } from "react-router-dom";
 import { Send, X } from "lucide-react";
 import { cn } from "../../text/cn";
 import { IconButton } from "../../ui/IconButton";
-import { invoke } from "../../backend/invoke";
 import { CAPTURE_KINDS, saveCapture, type CaptureType } from "./captureKinds";
 import { Button } from "../../ui/Button";
 
@@ -17,7 +16,7 @@ export function QuickCapture({ onClose }: { onClose?(): void }) {
 
   const save = async (type: CaptureType) => {
     try {
-      const next = await saveCapture(invoke, type, text);
+      const next = await saveCapture(type, text);
       navigate(next);
       setText("");
       setKind(null);

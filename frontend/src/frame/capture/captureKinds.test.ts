@@ -35,7 +35,7 @@ describe("saving a capture", () => {
     async (type, blockType) => {
       const bridge = backEnd();
       const text = "x".repeat(70) + " https://example.org/page";
-      expect(await saveCapture(bridge.call, type, `  ${text}\n`)).toBe("/documents/n-1");
+      expect(await saveCapture(type, `  ${text}\n`, bridge.call)).toBe("/documents/n-1");
       expect(bridge.calls).toEqual([
         { name: "create_document", args: { title: "x".repeat(60), folderId: null, templateId: "" } },
         { name: "create_block", args: { documentId: "n-1", blockType, content: text, position: 0, parentId: null } },
@@ -45,7 +45,7 @@ describe("saving a capture", () => {
 
   it("a task goes to the task list", async () => {
     const bridge = backEnd();
-    expect(await saveCapture(bridge.call, "task", " Call the plumber ")).toBe("/tasks");
+    expect(await saveCapture("task", " Call the plumber ", bridge.call)).toBe("/tasks");
     expect(bridge.calls).toEqual([
       {
         name: "create_task",
@@ -61,7 +61,7 @@ describe("saving a capture", () => {
         throw "disk full";
       },
     });
-    await expect(saveCapture(bridge.call, "idea", "A thought")).rejects.toBe("disk full");
+    await expect(saveCapture("idea", "A thought", bridge.call)).rejects.toBe("disk full");
     expect(bridge.names()).toEqual(["create_document", "create_block"]);
   });
 });

@@ -73,8 +73,9 @@ export const captureTitle = (text: string) => cutToCodePoints(text, CAPTURE_TITL
 /**
  * Stores the trimmed text as the kind and answers where the window goes next.
  * A failing call rejects; a note whose block could not be made stays, empty.
+ * `call` is the door to the back-end, the page's own when absent, as the clients take it.
  */
-export async function saveCapture(call: Invoke, type: CaptureType, typed: string): Promise<string> {
+export async function saveCapture(type: CaptureType, typed: string, call?: Invoke): Promise<string> {
   const text = typed.trim();
   if (type === "task") {
     await taskClient(call).create({

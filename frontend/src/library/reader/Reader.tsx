@@ -2,7 +2,7 @@
 // the contents, search in the book, bookmarks, the reading settings and
 // read-aloud, keyboard control, and where the book was left, remembered.
 import { useMemo } from "react";
-import { type Invoke, invoke } from "../../backend/invoke";
+import type { Invoke } from "../../backend/invoke";
 import { ModalDialog } from "../../ui/ModalDialog";
 import type { LibraryBook } from "../../backend/records";
 import { readableChapters } from "./bookText";
@@ -48,7 +48,7 @@ export function Reader(props: ReaderProps) {
   return <OpenBook {...props} />;
 }
 
-function OpenBook({ book, onClose, call = invoke }: ReaderProps) {
+function OpenBook({ book, onClose, call }: ReaderProps) {
   const reader = useOpenBook(book, call);
   const onKey = useReaderKeys(reader, onClose);
   const { theme, settings, progress, notice, panel } = reader;

@@ -90,7 +90,7 @@ export interface OpenBookState extends ReaderChrome {
   setFontSize(step: number): void;
 }
 
-export function useOpenBook(book: LibraryBook, call: Invoke): OpenBookState {
+export function useOpenBook(book: LibraryBook, call?: Invoke): OpenBookState {
   const chapters = useMemo(() => readableChapters(book), [book]);
   const wordCounts = useMemo(() => chapters.map((chapter) => wordCount(chapter.content)), [chapters]);
   const [stored] = useState(() => loadBookState(book.id));

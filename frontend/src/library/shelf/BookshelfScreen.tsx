@@ -4,7 +4,7 @@
 import { Plus } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { libraryClient } from "../../backend/clients/libraryClient";
-import { type Invoke, invoke } from "../../backend/invoke";
+import type { Invoke } from "../../backend/invoke";
 import type { LibraryBook } from "../../backend/records";
 import { Reader } from "../reader/Reader";
 import { countPhrase } from "../text";
@@ -19,7 +19,7 @@ import { WoodenShelf } from "./WoodenShelf";
 import { Button } from "../../ui/Button";
 import { errorText } from "../../backend/errorText";
 
-export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
+export function BookshelfScreen({ call }: { call?: Invoke }) {
   const [books, setBooks] = useState<LibraryBook[]>([]);
   const [loading, setLoading] = useState(true);
   const [addOpen, setAddOpen] = useState(false);
@@ -63,9 +63,14 @@ export function BookshelfScreen({ call = invoke }: { call?: Invoke }) {
       if (files.length === 0) return;
       setErrorMessage(null);
       setStatusMessage(null);
-      const outcome = await importFiles(files, booksRef.current.length, call, (progress) => {
-        if (mounted.current) setImporting(importProgressShown(progress));
-      });
+      const outcome = await importFiles(
+        files,
+        booksRef.current.length,
+        (progress) => {
+          if (mounted.current) setImporting(importProgressShown(progress));
+        },
+        call,
+      );
       if (!mounted.current) return;
       // A stored book replaces any shown one of the same id, as it did in the back-end.
       const imported = [...new Map(outcome.books.map((book) => [book.id, book])).values()];

@@ -38,7 +38,7 @@ describe("importFiles", () => {
       bundle([1, 2, 3, 4].map((n) => ({ title: `B${n}`, chapters, ...(n === 4 ? { color: "own" } : {}) }))),
       new File(["Three."], "c.md"),
     ];
-    const outcome = await importFiles(files, 5, bridge.call);
+    const outcome = await importFiles(files, 5, undefined, bridge.call);
     expect(outcome.books.map((b) => [b.title, b.color])).toEqual([
       ["a", bookCoverClasses[5]],
       ["B1", bookCoverClasses[6]],
@@ -70,9 +70,14 @@ describe("importFiles", () => {
       new File(["Last."], "last.txt"),
     ];
     const told: string[] = [];
-    const outcome = await importFiles(files, 0, bridge.call, ({ filesDone, files: total }) => {
-      told.push(`${filesDone}/${total} after ${bridge.calls.length} sent`);
-    });
+    const outcome = await importFiles(
+      files,
+      0,
+      ({ filesDone, files: total }) => {
+        told.push(`${filesDone}/${total} after ${bridge.calls.length} sent`);
+      },
+      bridge.call,
+    );
     expect(outcome.books.map((b) => b.title)).toEqual(["Fine", "last"]);
     // Each file counts once it is stored or has failed.
     expect(told).toEqual([

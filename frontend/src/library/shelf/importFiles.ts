@@ -37,8 +37,8 @@ async function booksOfFile(file: File, slot: number, onPart: ReadProgress): Prom
 export async function importFiles(
   files: readonly File[],
   booksOnShelf: number,
-  call: Invoke,
   onProgress?: (progress: ImportProgress) => void,
+  call?: Invoke,
 ): Promise<ImportOutcome> {
   const outcome: ImportOutcome = { books: [], failures: [] };
   onProgress?.({ filesDone: 0, files: files.length, reading: null });

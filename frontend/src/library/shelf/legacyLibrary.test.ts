@@ -28,7 +28,7 @@ describe("moving the old library", () => {
   it("sends each readable book and removes the old list when all arrived", async () => {
     const bridge = fakeBridge({ add_library_book: (args: Record<string, unknown>) => args.book });
     const storage = memoryStorage(stored);
-    expect(await moveLegacyBooks(bridge.call, storage, NOW)).toEqual({ moved: 2, failed: 0 });
+    expect(await moveLegacyBooks(storage, NOW, bridge.call)).toEqual({ moved: 2, failed: 0 });
     const sent = bridge.calls.map((c) => c.args.book as Record<string, unknown>);
     expect(sent[0]).toEqual({
       id: "old-1",
@@ -58,7 +58,7 @@ describe("moving the old library", () => {
       },
     });
     const storage = memoryStorage(stored);
-    expect(await moveLegacyBooks(bridge.call, storage, NOW)).toEqual({ moved: 1, failed: 1 });
+    expect(await moveLegacyBooks(storage, NOW, bridge.call)).toEqual({ moved: 1, failed: 1 });
     expect(storage.getItem(LEGACY_LIBRARY_KEY)).toBe(stored);
   });
 
@@ -69,7 +69,7 @@ describe("moving the old library", () => {
   ])("moves nothing from %s", async (_, value, left) => {
     const bridge = fakeBridge({});
     const storage = memoryStorage(value);
-    expect(await moveLegacyBooks(bridge.call, storage, NOW)).toEqual({ moved: 0, failed: 0 });
+    expect(await moveLegacyBooks(storage, NOW, bridge.call)).toEqual({ moved: 0, failed: 0 });
     expect([bridge.calls.length, storage.getItem(LEGACY_LIBRARY_KEY)]).toEqual([0, left]);
   });
 });

@@ -69,7 +69,7 @@ function forget(storage: Storage): void {
   }
 }
 
-export async function moveLegacyBooks(call: Invoke, storage: Storage, now = new Date()): Promise<MigrationResult> {
+export async function moveLegacyBooks(storage: Storage, now = new Date(), call?: Invoke): Promise<MigrationResult> {
   const stored = readStored(storage);
   if (stored === null) return { moved: 0, failed: 0 };
   let parsed: unknown;
@@ -108,9 +108,9 @@ function pageStorage(): Storage | null {
 }
 
 /** The page's one migration: the first call starts it, every later call gets the same result. */
-export function migrateLegacyLibrary(call: Invoke): Promise<MigrationResult> {
+export function migrateLegacyLibrary(call?: Invoke): Promise<MigrationResult> {
   const storage = pageStorage();
-  migration ??= storage ? moveLegacyBooks(call, storage) : Promise.resolve({ moved: 0, failed: 0 });
+  migration ??= storage ? moveLegacyBooks(storage, undefined, call) : Promise.resolve({ moved: 0, failed: 0 });
   return migration;
 }
 

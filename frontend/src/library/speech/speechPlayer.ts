@@ -22,7 +22,8 @@ export interface PlayerAudio {
 }
 
 export interface PlayerHooks {
-  call: Invoke;
+  /** The door to the back-end, the page's own when absent, as the clients take it. */
+  call?: Invoke;
   onChunk(chunk: SpeechChunk): void;
   onDone(): void;
   /** Told after every change of status, piece or error. */

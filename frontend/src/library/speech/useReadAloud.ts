@@ -2,7 +2,7 @@
 // and voice downloads, the stored voice and speed, and the player.
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from "react";
 import { speechClient } from "../../backend/clients/speechClient";
-import { type Invoke, insideDesktopShell, invoke } from "../../backend/invoke";
+import { type Invoke, insideDesktopShell } from "../../backend/invoke";
 import { jobProgressClient } from "../../backend/clients/jobProgressClient";
 import { useJobProgress } from "../../ui/progress/useJobProgress";
 import { bytesText, type Progress } from "../../ui/progress/progressText";
@@ -71,7 +71,7 @@ export type PlayerMedia = Pick<PlayerHooks, "createAudio" | "toAddress" | "relea
 export function useReadAloud(
   chapterText: string,
   callbacks: ReadAloudCallbacks,
-  call: Invoke = invoke,
+  call?: Invoke,
   media: PlayerMedia = {},
 ) {
   const possible = useMemo(() => insideDesktopShell(), []);

@@ -12,9 +12,9 @@ export interface BlockTextSave {
 }
 
 export function blockTextSaver(
-  call: Invoke,
   autoSnapshot: (noteId: string) => Promise<unknown>,
   saved: () => void = () => {},
+  call?: Invoke,
 ) {
   const blocks = blockClient(call);
   const links = linkClient(call);

@@ -9,7 +9,6 @@ import { useEffect, useMemo, useRef, type MutableRefObject } from "react";
 import { useDocumentStore } from "../../stores/documentStore";
 import { blockClient } from "../../backend/clients/blockClient";
 import { documentClient } from "../../backend/clients/documentClient";
-import { invoke } from "../../backend/invoke";
 import type { Block } from "../../backend/records";
 import { insertAt, moveTo, orderIsStored, withPlaces } from "./blockOrder";
 import { blockTextSaver, type BlockTextSave } from "./blockSaves";
@@ -69,7 +68,6 @@ export function useBlockWrites(
   const saves = useMemo(() => {
     const store = useDocumentStore.getState();
     const save = blockTextSaver(
-      invoke,
       (id) => store.autoSnapshotNote(id),
       () => store.markSaved(),
     );

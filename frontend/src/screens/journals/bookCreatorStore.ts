@@ -3,7 +3,6 @@
 // field follows the selected page (today for an undated one) whenever the
 // selection or the selected page's date changes.
 import { createStore, type StoreApi } from "zustand";
-import { invoke } from "../../backend/invoke";
 import { scaffoldOutline } from "./bookOutlines";
 import { pageEdits } from "./bookPageEdits";
 import { DEFAULT_BOOK_SETTINGS, type BookSettings } from "./bookSettings";
@@ -77,7 +76,7 @@ function bookCreatorActions(set: Set, get: Get): BookCreatorActions {
 
   const loadJournals = async () => {
     try {
-      set({ journals: await listJournals(invoke) });
+      set({ journals: await listJournals() });
     } catch (failure) {
       console.error("Failed to list journals:", failure);
     }
@@ -107,7 +106,7 @@ function bookCreatorActions(set: Set, get: Get): BookCreatorActions {
     async openJournal(id) {
       if (get().written && !window.confirm(OPEN_QUESTION)) return;
       try {
-        const stored = await readJournal(invoke, id);
+        const stored = await readJournal(id);
         const method = isJournalMethod(stored.templateId) ? (stored.templateId as string) : get().templateId;
         const at = ensureTodayPage(stored.pages, method);
         set((book) => ({ written: true, templateId: method, settings: { ...book.settings, title: stored.title } }));
@@ -128,7 +127,6 @@ function bookCreatorActions(set: Set, get: Get): BookCreatorActions {
       set({ saving: true });
       try {
         const { created } = await writeBook(
-          invoke,
           { noteId, title: settings.title, templateId: isJournalMethod(templateId) ? templateId : "", pages },
           (made) => set({ noteId: made }),
         );

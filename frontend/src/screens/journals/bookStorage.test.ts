@@ -23,9 +23,9 @@ describe("writing a book into a note", () => {
     const bound: string[] = [];
     expect(
       await writeBook(
-        bridge.call,
         { noteId: null, title: " Days ", templateId: "journal-reflective", pages: PAGES },
         (id) => bound.push(id),
+        bridge.call,
       ),
     ).toEqual({
       created: true,
@@ -57,10 +57,10 @@ describe("writing a book into a note", () => {
     });
     let noteId: string | null = null;
     const book = () => ({ noteId, title: "Days", templateId: "", pages: PAGES });
-    await expect(writeBook(bridge.call, book(), (id) => (noteId = id))).rejects.toBe("disk full");
+    await expect(writeBook(book(), (id) => (noteId = id), bridge.call)).rejects.toBe("disk full");
     expect(noteId).toBe("n1");
     failing = false;
-    expect(await writeBook(bridge.call, book(), (id) => (noteId = id))).toEqual({ created: false });
+    expect(await writeBook(book(), (id) => (noteId = id), bridge.call)).toEqual({ created: false });
     expect(bridge.names().filter((n) => n === "create_document")).toHaveLength(1);
   });
 
@@ -73,7 +73,7 @@ describe("writing a book into a note", () => {
       create_block: {},
     });
     expect(
-      await writeBook(bridge.call, { noteId: "n1", title: "Days", templateId: "", pages: PAGES.slice(1) }, () => {}),
+      await writeBook({ noteId: "n1", title: "Days", templateId: "", pages: PAGES.slice(1) }, () => {}, bridge.call),
     ).toEqual({ created: false });
     expect(bridge.calls.slice(0, 5)).toEqual([
       { name: "snapshot_document", args: { id: "n1", reason: REWRITE_REASON } },
@@ -91,7 +91,7 @@ describe("writing a book into a note", () => {
       },
     });
     await expect(
-      writeBook(bridge.call, { noteId: "n1", title: "Days", templateId: "", pages: PAGES }, () => {}),
+      writeBook({ noteId: "n1", title: "Days", templateId: "", pages: PAGES }, () => {}, bridge.call),
     ).rejects.toMatch(/version/);
     expect(bridge.names()).toEqual(["snapshot_document"]);
   });
@@ -122,6 +122,6 @@ describe("reading journals", () => {
 
   it("fails for a note that no longer exists", async () => {
     const bridge = fakeBridge({ get_document: null, get_document_blocks: [] });
-    await expect(readJournal(bridge.call, "gone")).rejects.toBe("Document not found");
+    await expect(readJournal("gone", bridge.call)).rejects.toBe("Document not found");
   });
 });

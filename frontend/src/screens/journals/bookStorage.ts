@@ -15,7 +15,7 @@ export interface JournalNote {
 }
 
 /** The notes written from a journal method, in the order the back-end lists them. */
-export async function listJournals(call: Invoke): Promise<JournalNote[]> {
+export async function listJournals(call?: Invoke): Promise<JournalNote[]> {
   const notes = await documentClient(call).list();
   return notes
     .filter((note) => isJournalMethod(note.template_id))
@@ -29,7 +29,7 @@ export interface StoredJournal {
 }
 
 /** A journal note read back into pages; fails when the note no longer exists. */
-export async function readJournal(call: Invoke, id: string): Promise<StoredJournal> {
+export async function readJournal(id: string, call?: Invoke): Promise<StoredJournal> {
   const note = await documentClient(call).get(id);
   if (!note) throw "Document not found";
   const blocks = await blockClient(call).list(id);
@@ -54,9 +54,9 @@ export const REWRITE_REASON = "before book save";
  * next time. Answers whether a note was created.
  */
 export async function writeBook(
-  call: Invoke,
   book: BookToSave,
   bound: (noteId: string) => void,
+  call?: Invoke,
 ): Promise<{ created: boolean }> {
   const notes = documentClient(call);
   const blocks = blockClient(call);

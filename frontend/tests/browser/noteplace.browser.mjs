@@ -418,6 +418,21 @@ export default browserSuite({
         "Property",
       ],
       [
+        "a property saved with Enter gives the focus back to Property, and Escape in its edit to the chip's edit button",
+        async (page) => {
+          await page.getByRole("button", { name: "Property", exact: true }).click();
+          await page.keyboard.type("mood", { delay: 20 });
+          await page.getByRole("textbox", { name: "Property value" }).click();
+          await page.keyboard.type("calm", { delay: 20 });
+          await page.keyboard.press("Enter");
+          await eventually("the focus back on Property after the save", () => focusedThing(page), "Property");
+          await page.getByRole("button", { name: "Edit mood" }).click();
+          await visible(page.getByRole("textbox", { name: "Property value" }));
+          await page.keyboard.press("Escape");
+        },
+        "Edit mood",
+      ],
+      [
         "Delete block gives the focus to the block that takes its place",
         async (page) => {
           const row = page.locator('[id^="block-"]').nth(0);

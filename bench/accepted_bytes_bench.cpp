@@ -1,12 +1,12 @@
 // Memory per accepted byte of the loopback shell, against the real
 // ostravellium-serve: one call at a time carrying one long string (a block's
-// text, a note's title, a line of imported Markdown, and the same block text
-// updated), and what the program's peak resident size grew by while it ran,
-// as a multiple of the call's body. The peak is reset before each call
+// text, a note's title, a line of imported Markdown, Markdown and a block of
+// many lines, the block text updated, and a note renamed), and what the program's peak resident size grew by while it
+// ran, as a multiple of the call's body. The peak is reset before each call
 // (/proc/<pid>/clear_refs), so each figure is that call's own. Prints the
 // figures; it checks nothing.
 //
-//   bench_accepted_bytes_bench [MiB]   scales every string to MiB (default: 128, 64, 100, 128)
+//   bench_accepted_bytes_bench [MiB]   scales every string to MiB (default: 128, 64, 100, 100, 100, 128, 64)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -81,8 +81,18 @@ int main(int argc, char** argv) {
   cases.push_back({"a note's title", "create_document", R"({"title":")" + prose(size(64)) + R"(","templateId":""})"});
   cases.push_back({"a Markdown line", "import_markdown",
                    R"({"title":"Imported","markdown":")" + prose(size(100)) + R"(","folderId":null})"});
+  // Lines: every line end is an escape in the JSON text.
+  std::string lines;
+  const std::string line = prose(79) + "\\n";
+  while (lines.size() < size(100)) lines += line;
+  cases.push_back({"Markdown of many lines", "import_markdown",
+                   R"({"title":"Lines","markdown":")" + lines + R"(","folderId":null})"});
+  cases.push_back({"a block of many lines", "create_block",
+                   R"({"documentId":")" + note + R"(","blockType":"text","content":")" + lines + R"(","position":2})"});
   cases.push_back({"a block's text updated", "update_block",
                    R"({"id":")" + block + R"(","content":")" + prose(size(128)) + R"("})"});
+  cases.push_back(
+      {"a note renamed", "update_document", R"({"id":")" + note + R"(","title":")" + prose(size(64)) + R"("})"});
 
   std::printf("%-24s %-16s %10s %12s %10s\n", "call of one long string", "command", "body MiB", "peak +MiB", "x body");
   for (const Case& c : cases) {

@@ -287,10 +287,21 @@ Status Parser::skip_value() {
 // or control character are copied in one piece. While decoding, non-ASCII
 // bytes are checked as UTF-8 on the way; an ill-formed sequence is reported
 // once the string has been read to its end, after any other fault inside it.
+std::size_t Parser::raw_string_end(std::size_t from) const {
+  const std::size_t size = text_.size();
+  std::size_t i = from;
+  while (i < size) {
+    if (text_[i] == '"') return i;
+    i += text_[i] == '\\' ? 2 : 1;
+  }
+  return size;
+}
+
 Status Parser::scan_string(std::string* out) {
   const bool decoding = out != nullptr;
   const char* data = text_.data();
   const std::size_t size = text_.size();
+  const std::size_t start = index_;
   bool ill_formed = false;
   for (;;) {
     const std::size_t run = index_;
@@ -331,6 +342,10 @@ Status Parser::scan_string(std::string* out) {
       return {};
     }
     if (c == '\\') {
+      // A string with escapes grows piece by piece: room for all that is left
+      // of it as written (never less than it decodes to) is made once, so a
+      // long text of many lines is not copied into larger room again and again.
+      if (decoding && run == start) out->reserve(out->size() + (raw_string_end(index_) - index_));
       ++index_;
       if (auto escape = scan_escape(out); !escape) return escape;
       continue;

@@ -127,6 +127,9 @@ class Parser {
 
  private:
   Status scan_string(std::string* out);  // out == nullptr: skip
+  // Where the string whose text goes on at `from` ends as written: its
+  // closing quote, or the end of the text.
+  std::size_t raw_string_end(std::size_t from) const;
   Status scan_escape(std::string* out);
   Status scan_number(Value* out);  // out == nullptr: skip
   // A null, boolean, number or string starting at the next byte, of the kind

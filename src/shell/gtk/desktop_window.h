@@ -6,6 +6,7 @@
 // and never run (`file_links`, `attachment_opening`), the start-up failure
 // dialog, the command line (`desktop_options`: `--version`, `--help`), the
 // page's file pickers as choosers titled by what they pick (`file_choosers`),
+// the text fields of the user scripts' messages (`script_message_texts`),
 // and a close that first lets the page send its pending saves
 // (`close_request`).
 //

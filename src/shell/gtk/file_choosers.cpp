@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "shell/gtk/script_message_texts.h"
 #include "shell/run_key/run_key.h"
 
 namespace shell {
@@ -20,31 +21,14 @@ struct OpenChooser {
   WebKitFileChooserRequest* request;
 };
 
-std::string text_property(JSCValue* object, const char* name, bool& found) {
-  found = false;
-  if (!jsc_value_object_has_property(object, name)) return {};
-  JSCValue* value = jsc_value_object_get_property(object, name);
-  std::string out;
-  if (jsc_value_is_string(value)) {
-    gchar* chars = jsc_value_to_string(value);
-    out = chars ? chars : "";
-    found = true;
-    g_free(chars);
-  }
-  g_object_unref(value);
-  return out;
-}
-
 void on_file_field(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   auto* fields = static_cast<FileFields*>(data);
   JSCValue* message = webkit_javascript_result_get_js_value(result);
   if (!message || !jsc_value_is_object(message)) return;
-  bool has_key = false;
-  bool has_title = false;
-  const std::string key = text_property(message, "key", has_key);
-  const std::string title = text_property(message, "title", has_title);
-  if (!has_key || !same_key(key, fields->key) || !has_title) return;
-  fields->title = title;
+  const auto key = text_property(message, "key");
+  const auto title = text_property(message, "title");
+  if (!key || !same_key(*key, fields->key) || !title) return;
+  fields->title = *title;
 }
 
 void on_chosen(GtkNativeDialog* dialog, gint response, gpointer data) {

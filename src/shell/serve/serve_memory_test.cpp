@@ -157,6 +157,10 @@ TEST(ServeMemory, ACallOfOneLongTextTakesAtMostAboutThreeTimesItsBody) {
   // once where the store writes it: about three times the body, whatever the
   // call does with it on the way (the answer carries the block back whole).
   const std::string text = prose(48 * kMiB);
+  // The same of many lines: every line end an escape in the JSON text.
+  std::string lines;
+  const std::string line = prose(79) + "\\n";
+  while (lines.size() < 48 * kMiB) lines += line;
   const struct {
     const char* name;
     std::string body;
@@ -164,6 +168,7 @@ TEST(ServeMemory, ACallOfOneLongTextTakesAtMostAboutThreeTimesItsBody) {
       {"create_block", R"({"documentId":")" + id + R"(","blockType":"text","content":")" + text + R"(","position":1})"},
       {"update_block", R"({"id":")" + block_id + R"(","content":")" + text + R"("})"},
       {"import_markdown", R"({"title":"Imported","markdown":"# Imported\n\n)" + text + R"(","folderId":null})"},
+      {"import_markdown", R"({"title":"Lines","markdown":")" + lines + R"(","folderId":null})"},
   };
   for (const auto& call : calls) {
     ASSERT_TRUE(testing_support::reset_peak_resident(serve.pid()));

@@ -76,7 +76,9 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit, focusAbove,
   const focus = useBlockFocus(focusAbove);
   const stored = useBlockWrites(documentId, blocks, onChange, focus);
   const { blocksRef, ids, find } = stored;
-  const menus = useBlockMenus(stored, focus);
+  const menus = useBlockMenus(stored, focus, (id, type) => {
+    if (type === "group") setExpanded((set) => (set.has(id) ? set : flipped(set, id)));
+  });
   const { slashMenu, pickers } = menus;
   const search = useInNoteSearch(blocksRef);
   // A long note draws its first rows alone, the rest after the first paint.

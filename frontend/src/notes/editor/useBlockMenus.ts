@@ -43,7 +43,15 @@ export interface BlockMenus {
   closeFor(id: string): void;
 }
 
-export function useBlockMenus(writes: BlockWrites, focus: BlockFocus): BlockMenus {
+/**
+ * `retyped`: a block took a type from the "/" menu (the editor opens a new
+ * group, so its title field is there to take the keys that follow).
+ */
+export function useBlockMenus(
+  writes: BlockWrites,
+  focus: BlockFocus,
+  retyped?: (id: string, type: string) => void,
+): BlockMenus {
   const slashMenu = useSlashMenu(writes.ids);
   const pickers = useLinkPickers(writes.ids);
 
@@ -57,6 +65,7 @@ export function useBlockMenus(writes: BlockWrites, focus: BlockFocus): BlockMenu
     // that draws it.
     const view = blockViewOf({ block_type: entry.type, content: text });
     focus.focusWhenShown(block.id, "end", view === "editable" ? "text" : "field");
+    retyped?.(block.id, entry.type);
     void writes.changeType(block.id, entry.type, text);
   };
 

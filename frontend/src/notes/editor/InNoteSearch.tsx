@@ -103,7 +103,7 @@ export function useInNoteSearch(blocks: MutableRefObject<Block[]>): InNoteSearch
 
   const bar = search.open ? (
     // Stuck below the note's header (h-12), never over its Back, favourite, folder and Saved.
-    <div className="sticky top-12 z-20 mb-3 flex items-center gap-2 rounded-lg border border-white/10 bg-card/95 p-2 shadow-lg backdrop-blur">
+    <div className="sticky top-12 z-20 mb-3 flex items-center gap-2 rounded-lg border border-white/10 bg-card p-2 shadow-lg">
       <Search className="h-4 w-4 text-muted-foreground" aria-hidden />
       <input
         ref={searchField}

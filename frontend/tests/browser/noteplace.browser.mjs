@@ -446,6 +446,18 @@ export default browserSuite({
         "block:Beta words",
       ],
       [
+        "Delete block on a note's only block gives the focus to Create first block",
+        async (page) => {
+          for (const left of [1, 0]) {
+            const row = page.locator('[id^="block-"]').first();
+            await row.hover();
+            await row.getByRole("button", { name: "Delete block" }).click();
+            await eventually(`${left} blocks left`, () => page.locator("[data-block-input]").count(), left);
+          }
+        },
+        "Create first block",
+      ],
+      [
         "Export pressed with Enter keeps the focus on Export",
         async (page) => {
           await page.getByRole("button", { name: "Export to Markdown" }).focus();

@@ -166,7 +166,7 @@ export function useNotePage(id: string) {
       setChooserShown(false);
       navigate(notePath(created.id));
     } else if (template) {
-      window.alert(`Failed to create document: ${useDocumentStore.getState().lastFailure ?? ""}`);
+      window.alert(`Failed to create document: ${useDocumentStore.getState().error ?? ""}`);
     }
   };
 

@@ -35,7 +35,7 @@ describe("autoSnapshotNote", () => {
     });
     const store = createDocumentStore({ call: bridge.call, clock: () => 5_000_000 });
     await expect(store.getState().autoSnapshotNote("a")).rejects.toBe("disk full");
-    expect(store.getState().lastFailure).toBe("disk full");
+    expect(store.getState().error).toBe("disk full");
     expect(await store.getState().autoSnapshotNote("a")).toBeNull();
     await store.getState().snapshotNote("a");
     expect(bridge.calls.map((c) => c.args.reason)).toEqual(["edit", "manual"]);
@@ -49,7 +49,7 @@ describe("note loads", () => {
     const store = createDocumentStore({ call: bridge.call });
     store.setState({ currentDocument: open });
     await store.getState().loadDocument("missing");
-    expect(store.getState()).toMatchObject({ isLoading: false, currentDocument: open, lastFailure: null });
+    expect(store.getState()).toMatchObject({ isLoading: false, currentDocument: open, error: null });
     expect(bridge.names()).toEqual(["get_document"]);
   });
 
@@ -82,7 +82,7 @@ describe("note loads", () => {
     });
     await store.getState().loadDocuments();
     expect(logged).toHaveBeenCalledWith("Failed to load documents:", expect.any(Error));
-    expect(store.getState()).toMatchObject({ isLoading: false, lastFailure: "Failed to list documents: busy" });
+    expect(store.getState()).toMatchObject({ isLoading: false, error: "Failed to list documents: busy" });
   });
 });
 
@@ -144,7 +144,7 @@ describe("note changes", () => {
     await expect(store.getState().updateDocument("a", { title: "x" })).rejects.toBe(
       "Properties must be a JSON object.",
     );
-    expect(store.getState().lastFailure).toBe("Properties must be a JSON object.");
+    expect(store.getState().error).toBe("Properties must be a JSON object.");
   });
 
   it("trashDocument removes the note from the list and closes it", async () => {

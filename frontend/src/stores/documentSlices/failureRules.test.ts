@@ -56,7 +56,7 @@ describe("a failed call, by the rule its action follows", () => {
     const answer = act(store.getState());
     if (outcome === "rejects") await expect(answer).rejects.toBe(refused);
     else expect(await answer).toEqual(outcome.answer);
-    expect(store.getState()).toMatchObject({ isLoading: false, lastFailure: error });
+    expect(store.getState()).toMatchObject({ isLoading: false, error });
     expect(logged.mock.calls).toEqual(phrase === null ? [] : [[phrase, refused]]);
   });
 });

@@ -1,21 +1,21 @@
 // What an action of the document store does when its call to the back-end
 // fails. Every action follows one of five rules:
 //
-//   "loading"  the loading flag is raised (and `lastFailure` cleared) before
-//              the call; a failure lowers it, keeps its text in `lastFailure`
+//   "loading"  the loading flag is raised (and `error` cleared) before
+//              the call; a failure lowers it, keeps its text in `error`
 //              and the action answers its fallback. The body lowers the flag
 //              itself with its answer, so no screen sees the answer still
 //              loading.
-//   "shown"    the failure's text is kept in `lastFailure`; the action answers
+//   "shown"    the failure's text is kept in `error`; the action answers
 //              its fallback.
 //   "shown, passed on"
-//              the text is kept in `lastFailure` and the failure is thrown on
+//              the text is kept in `error` and the failure is thrown on
 //              to the caller, which tells the user in its own way.
 //   "logged"   the failure only goes to the console; the action answers its
 //              fallback (an empty list, null, false).
 //   "passed on"
 //              the failure goes to the console and on to the caller;
-//              `lastFailure` is left alone.
+//              `error` is left alone.
 //
 // Under every rule the action's phrase, when it has one, goes to the console
 // before the failure itself.
@@ -28,10 +28,10 @@ export interface CallState {
    * The text of the last failure kept by an action's rule. Read by the note
    * page to say why a note from a template could not be made.
    */
-  lastFailure: string | null;
+  error: string | null;
 }
 
-export const initialCallState: CallState = { isLoading: false, lastFailure: null };
+export const initialCallState: CallState = { isLoading: false, error: null };
 
 export type FailureRule = "loading" | "shown" | "shown, passed on" | "logged" | "passed on";
 type PassedOn = "shown, passed on" | "passed on";
@@ -66,13 +66,12 @@ export function failureRules(set: (partial: Partial<CallState>) => void): Attemp
     fallback?: (failure: unknown) => F,
   ) => {
     const { loads, keepsText, passesOn } = RULES[rule];
-    if (loads) set({ isLoading: true, lastFailure: null });
+    if (loads) set({ isLoading: true, error: null });
     try {
       return await work();
     } catch (failure) {
       if (phrase !== null) console.error(phrase, failure);
-      if (keepsText)
-        set(loads ? { isLoading: false, lastFailure: errorText(failure) } : { lastFailure: errorText(failure) });
+      if (keepsText) set(loads ? { isLoading: false, error: errorText(failure) } : { error: errorText(failure) });
       if (passesOn) throw failure;
       return fallback?.(failure);
     }

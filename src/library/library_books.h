@@ -9,15 +9,15 @@
 #include "database/database.h"
 #include "library/library_records.h"
 
-namespace db {
+namespace library {
 
 // Inserts the cleaned book, or replaces the texts and chapters of the book
 // stored with that id (its creation time stays); answers the cleaned book
 // with the stored creation time, or a message.
-ov::Outcome<LibraryBook> save_library_book(Database& database, const LibraryBook& book);
+ov::Outcome<LibraryBook> save_library_book(db::Database& database, const LibraryBook& book);
 // All books, newest `created_at` first, equal ones by id.
-StorageResult<std::vector<LibraryBook>> list_library_books(Database& database);
+db::StorageResult<std::vector<LibraryBook>> list_library_books(db::Database& database);
 // Whether a book had the trimmed id, or a message.
-ov::Outcome<bool> delete_library_book(Database& database, std::string_view id);
+ov::Outcome<bool> delete_library_book(db::Database& database, std::string_view id);
 
-}  // namespace db
+}  // namespace library

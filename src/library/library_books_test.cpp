@@ -10,7 +10,7 @@
 #include "testing/sql.h"
 #include "text/clock.h"
 
-namespace db {
+namespace library {
 namespace {
 
 using Chapters = std::vector<LibraryChapter>;
@@ -165,4 +165,4 @@ TEST_F(Library, StorageFailures) {
 }
 
 }  // namespace
-}  // namespace db
+}  // namespace library

@@ -4,7 +4,7 @@
 #include "text/case.h"
 #include "text/whitespace.h"
 
-namespace db {
+namespace library {
 namespace {
 
 // Text without its NUL characters.
@@ -54,4 +54,4 @@ LibraryBook clean_library_book(const LibraryBook& book) {
   return cleaned;
 }
 
-}  // namespace db
+}  // namespace library

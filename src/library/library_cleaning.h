@@ -7,7 +7,7 @@
 
 #include "library/library_records.h"
 
-namespace db {
+namespace library {
 
 // White space trimmed at both ends, then every NUL removed (so white space
 // that stood inside NULs at an end stays); `fallback` when nothing is left.
@@ -18,4 +18,4 @@ std::string clean_book_text(std::string_view text, std::string_view fallback);
 // first, the colour trimmed only. `created_at` is left as given.
 LibraryBook clean_library_book(const LibraryBook& book);
 
-}  // namespace db
+}  // namespace library

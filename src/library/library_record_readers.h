@@ -10,7 +10,7 @@
 #include "library/library_records.h"
 #include "json/record_reader.h"
 
-namespace db {
+namespace library {
 
 const json::Record<LibraryChapter>& json_record(std::type_identity<LibraryChapter>);
 const json::Record<LibraryBook>& json_record(std::type_identity<LibraryBook>);
@@ -18,4 +18,4 @@ const json::Record<LibraryBook>& json_record(std::type_identity<LibraryBook>);
 // The `book` argument of add_library_book, or the reader's fault.
 json::Result<LibraryBook> read_library_book(const json::Value& value);
 
-}  // namespace db
+}  // namespace library

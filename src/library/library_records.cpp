@@ -5,7 +5,7 @@
 #include "json/list_writer.h"
 #include "json/writer.h"
 
-namespace db {
+namespace library {
 
 const json::Record<LibraryChapter>& json_record(std::type_identity<LibraryChapter>) {
   static const json::Record<LibraryChapter> record{"LibraryChapter",
@@ -60,7 +60,7 @@ std::vector<LibraryChapter> parse_book_chapters(std::string_view text) {
   return chapters ? std::move(*chapters) : std::vector<LibraryChapter>{};
 }
 
-StorageResult<LibraryBook> map_library_book_row(const Row& row) {
+db::StorageResult<LibraryBook> map_library_book_row(const db::Row& row) {
   LibraryBook book;
   OV_TRY(const std::string chapters, row.text(5));
   OV_TRY(book.id, row.text(0));
@@ -73,4 +73,4 @@ StorageResult<LibraryBook> map_library_book_row(const Row& row) {
   return book;
 }
 
-}  // namespace db
+}  // namespace library

@@ -10,7 +10,7 @@
 
 #include "database/core/row.h"
 
-namespace db {
+namespace library {
 
 struct LibraryChapter {
   std::string title;
@@ -47,6 +47,6 @@ std::string book_chapters_text(const std::vector<LibraryChapter>& chapters);
 std::vector<LibraryChapter> parse_book_chapters(std::string_view text);
 
 // A row of LIBRARY_BOOK_COLUMNS; a column that does not hold text fails.
-StorageResult<LibraryBook> map_library_book_row(const Row& row);
+db::StorageResult<LibraryBook> map_library_book_row(const db::Row& row);
 
-}  // namespace db
+}  // namespace library

@@ -13,7 +13,7 @@
 #include "testing/json_text.h"
 #include "testing/sql.h"
 
-namespace db {
+namespace library {
 namespace {
 
 using Chapters = std::vector<LibraryChapter>;
@@ -120,7 +120,7 @@ TEST(ReadLibraryBook, FaultTexts) {
 
 class LibraryRows : public ::testing::Test {
  protected:
-  StorageResult<std::vector<LibraryBook>> list() { return list_library_books(*f); }
+  db::StorageResult<std::vector<LibraryBook>> list() { return list_library_books(*f); }
   testing_support::FreshDatabase f;
 };
 
@@ -143,4 +143,4 @@ TEST_F(LibraryRows, AColumnThatHoldsNoTextFailsTheList) {
 }
 
 }  // namespace
-}  // namespace db
+}  // namespace library

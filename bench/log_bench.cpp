@@ -93,10 +93,10 @@ int run(std::size_t notes, int seconds, int typists, std::size_t typed_bytes) {
   const std::string db_path = (dir / "ostravellium.db").string();
   const std::string log_path = db_path + "-wal";
 
-  auto database = checked(db::Database::open(dir), "open");
-  db::Database& db = **database;
-  search::prepare_text_index(db);  // starts the background build of every note
-  const std::size_t pending_at_start = pending_stored(db);
+  auto opened = checked(db::Database::open(dir), "open");
+  db::Database& database = **opened;
+  search::prepare_text_index(database);  // starts the background build of every note
+  const std::size_t pending_at_start = pending_stored(database);
   std::printf("%zu notes (%zu pending for the text index), %d s of mixed writes; database file %.1f MiB\n", notes,
               pending_at_start, seconds, mib(size_of(db_path)));
 
@@ -122,12 +122,12 @@ int run(std::size_t notes, int seconds, int typists, std::size_t typed_bytes) {
   // is nearly always under way or waiting.
   for (int t = 0; t < typists; ++t) {
     users.emplace_back([&, t] {
-      db::Block block = *checked(db.get_block(ov::format("block-11-{}", 3 + 37 * t)), "reading a block").value();
+      db::Block block = *checked(database.get_block(ov::format("block-11-{}", 3 + 37 * t)), "reading a block").value();
       std::string filler;
       while (filler.size() < typed_bytes) filler += vault.words[filler.size() % vault.words.size()] + " ";
       for (int i = 0; !stop; ++i) {
         block.content = ov::format("typed {} {}", i, filler);
-        timed([&] { (void)db.write_block(block); });
+        timed([&] { (void)database.write_block(block); });
       }
     });
   }
@@ -140,12 +140,12 @@ int run(std::size_t notes, int seconds, int typists, std::size_t typed_bytes) {
       note.id = text::new_uuid();
       note.title = ov::format("Made {}", n);
       note.created_at = note.updated_at = "2026-12-01T00:00:00+00:00";
-      timed([&] { (void)db.insert_document(note); });
+      timed([&] { (void)database.insert_document(note); });
       for (int b = 0; b < 12; ++b) {
         std::string text;
         while (text.size() < 2000) text += vault.words[random() % vault.words.size()] + " ";
         const db::Block block{text::new_uuid(), note.id, "text", std::move(text), b, std::nullopt, json::Object{}};
-        timed([&] { (void)db.insert_block(block); });
+        timed([&] { (void)database.insert_block(block); });
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -157,7 +157,7 @@ int run(std::size_t notes, int seconds, int typists, std::size_t typed_bytes) {
     for (int n = 0; !stop; ++n) {
       db::DocumentUpdate update;
       update.title = n % 2 == 0 ? vault.titles[popular] + " renamed" : vault.titles[popular];
-      timed([&] { (void)db::apply_document_update(db, id, update); });
+      timed([&] { (void)db::apply_document_update(database, id, update); });
       std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     }
   });
@@ -165,9 +165,9 @@ int run(std::size_t notes, int seconds, int typists, std::size_t typed_bytes) {
   users.emplace_back([&] {
     for (int n = 0; !stop; ++n) {
       if (n % 8 == 0) {
-        (void)markdown::visit_notes_markdown(db, [](const markdown::MarkdownExportView&) {});
+        (void)markdown::visit_notes_markdown(database, [](const markdown::MarkdownExportView&) {});
       } else {
-        (void)search::search_notes(db, vault.words[n % vault.words.size()]);
+        (void)search::search_notes(database, vault.words[n % vault.words.size()]);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
@@ -176,11 +176,11 @@ int run(std::size_t notes, int seconds, int typists, std::size_t typed_bytes) {
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
   stop = true;
   for (std::thread& user : users) user.join();
-  const std::size_t pending_after = pending_stored(db);
+  const std::size_t pending_after = pending_stored(database);
   const std::uintmax_t log_at_end = size_of(log_path);
   const auto after_run = Clock::now();
   // The build's remaining time, with nothing else running.
-  search::wait_for_text_index(db);
+  search::wait_for_text_index(database);
   const double rest_ms = ms_since(after_run);
   sampler.join();
 

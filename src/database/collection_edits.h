@@ -21,11 +21,12 @@ std::vector<CollectionProperty> default_collection_properties();
 
 // create_collection: a new collection with a fresh id and the default
 // properties; name and description as given.
-ov::Outcome<Collection> create_collection_record(Database& db, std::string name,
+ov::Outcome<Collection> create_collection_record(Database& database, std::string name,
                                                  std::optional<std::string> description);
 // create_collection_item: a new item holding `values` (any JSON value).
-ov::Outcome<CollectionItem> create_collection_item_record(Database& db, std::string collection_id, json::Value values);
+ov::Outcome<CollectionItem> create_collection_item_record(Database& database, std::string collection_id,
+                                                          json::Value values);
 // update_collection_item: replaces the item's values whole.
-ov::Outcome<void> apply_collection_item_update(Database& db, std::string_view id, json::Value values);
+ov::Outcome<void> apply_collection_item_update(Database& database, std::string_view id, json::Value values);
 
 }  // namespace db

@@ -25,15 +25,15 @@ text::TimePoint new_year_local() { return instant("2026-12-31T10:30:00Z"); }
 class CreateDocument : public ::testing::Test {
  protected:
   testing_support::FreshDatabase f;
-  Database& db = *f;
+  Database& database = *f;
 
   Document create(std::string_view title, std::string_view template_id,
                   std::optional<std::string> folder = std::nullopt, ClockReading clock = thursday_morning) {
-    auto made = create_document_from_template(db, std::string(title), folder, template_id, clock);
+    auto made = create_document_from_template(database, std::string(title), folder, template_id, clock);
     EXPECT_TRUE(made) << made.error();
     return made.value_or(Document{});
   }
-  std::vector<Block> blocks(const Document& note) { return *db.load_blocks(note.id); }
+  std::vector<Block> blocks(const Document& note) { return *database.load_blocks(note.id); }
 };
 
 TEST_F(CreateDocument, WithoutATemplateOrWithEmptyOneEmptyTextBlock) {
@@ -76,14 +76,14 @@ TEST_F(CreateDocument, TheRecordAsAnsweredAndStored) {
   EXPECT_EQ(note.deleted_at, std::nullopt);
   EXPECT_EQ(json::to_text(note.properties), "{}");
   EXPECT_TRUE(note.aliases.empty());
-  EXPECT_EQ(**db.get_document(note.id), note);  // updated_at untouched by the block inserts
+  EXPECT_EQ(**database.get_document(note.id), note);  // updated_at untouched by the block inserts
 
   const auto made = blocks(note);
   ASSERT_EQ(made.size(), 11u);
   EXPECT_EQ(made[0].block_type, "text");
   EXPECT_EQ(made[0].content, "2026-03-05 — Thursday");
-  EXPECT_EQ(activity_rows(db), (Activity{{"2026-03-05", note.id}}));
-  EXPECT_EQ(count(db, "SELECT count(*) FROM links"), 0);
+  EXPECT_EQ(activity_rows(database), (Activity{{"2026-03-05", note.id}}));
+  EXPECT_EQ(count(database, "SELECT count(*) FROM links"), 0);
 }
 
 TEST_F(CreateDocument, TemplateBlocksArePlacedInOrderWithVariablesExpanded) {
@@ -115,58 +115,58 @@ TEST_F(CreateDocument, DatesAreUtcDatesWhateverTheLocalZone) {
   const Document note = create("{{date}} {{year}}", "daily_reflection", std::nullopt, new_year_local);
   EXPECT_EQ(note.title, "2026-12-31 2026");
   EXPECT_EQ(blocks(note)[0].content, "2026-12-31 · Thursday");
-  EXPECT_EQ(activity_rows(db), (Activity{{"2026-12-31", note.id}}));
+  EXPECT_EQ(activity_rows(database), (Activity{{"2026-12-31", note.id}}));
 }
 
 TEST_F(CreateDocument, FolderIsStoredAndAnUnknownFolderStoresNothing) {
-  run_sql(db, "INSERT INTO folders (id, name, created_at) VALUES ('f1', 'F', 'x')");
+  run_sql(database, "INSERT INTO folders (id, name, created_at) VALUES ('f1', 'F', 'x')");
   EXPECT_EQ(create("In folder", "", "f1").folder_id, "f1");
   for (const char* folder : {"no-such-folder", ""}) {
-    EXPECT_EQ(error_of(create_document_from_template(db, "Lost", std::string(folder), "note", thursday_morning)),
+    EXPECT_EQ(error_of(create_document_from_template(database, "Lost", std::string(folder), "note", thursday_morning)),
               "Failed to create document: FOREIGN KEY constraint failed");
   }
-  EXPECT_EQ(count(db, "SELECT count(*) FROM documents"), 1);
-  EXPECT_EQ(count(db, "SELECT count(*) FROM blocks"), 1);
-  EXPECT_EQ(activity_rows(db).size(), 1u);
+  EXPECT_EQ(count(database, "SELECT count(*) FROM documents"), 1);
+  EXPECT_EQ(count(database, "SELECT count(*) FROM blocks"), 1);
+  EXPECT_EQ(activity_rows(database).size(), 1u);
 }
 
 TEST_F(CreateDocument, ABlockFailureLeavesTheEarlierSteps) {
-  fail_writes(db, "blocks", "INSERT", "NEW.position = 3");
-  auto partial = create_document_from_template(db, "Half", std::nullopt, "meeting", thursday_morning);
+  fail_writes(database, "blocks", "INSERT", "NEW.position = 3");
+  auto partial = create_document_from_template(database, "Half", std::nullopt, "meeting", thursday_morning);
   ASSERT_FALSE(partial);
   EXPECT_EQ(partial.error(), "Failed to create template block: injected failure");
-  auto left = db.find_document_by_title_or_alias("Half");
+  auto left = database.find_document_by_title_or_alias("Half");
   ASSERT_TRUE(left && *left);
   std::vector<std::int32_t> positions;
-  const auto stored = *db.load_blocks(**left);
+  const auto stored = *database.load_blocks(**left);
   for (const Block& b : stored) positions.push_back(b.position);
   EXPECT_EQ(positions, (std::vector<std::int32_t>{0, 1, 2}));
 
   // An unknown id's one block is a template block; no template is the initial block.
-  run_sql(db, "DROP TRIGGER injected_INSERT_blocks");
-  fail_writes(db, "blocks", "INSERT", "NEW.position = 0");
-  EXPECT_EQ(error_of(create_document_from_template(db, "U", std::nullopt, "Unknown", thursday_morning)),
+  run_sql(database, "DROP TRIGGER injected_INSERT_blocks");
+  fail_writes(database, "blocks", "INSERT", "NEW.position = 0");
+  EXPECT_EQ(error_of(create_document_from_template(database, "U", std::nullopt, "Unknown", thursday_morning)),
             "Failed to create template block: injected failure");
-  EXPECT_EQ(error_of(create_document_from_template(db, "N", std::nullopt, "", thursday_morning)),
+  EXPECT_EQ(error_of(create_document_from_template(database, "N", std::nullopt, "", thursday_morning)),
             "Failed to create initial block: injected failure");
-  EXPECT_EQ(error_of(create_document_from_template(db, "E", std::nullopt, "empty", thursday_morning)),
+  EXPECT_EQ(error_of(create_document_from_template(database, "E", std::nullopt, "empty", thursday_morning)),
             "Failed to create initial block: injected failure");
 }
 
 TEST_F(CreateDocument, AFailedActivityRecordingDoesNotStopTheCreation) {
-  fail_writes(db, "writing_activity");
+  fail_writes(database, "writing_activity");
   const Document note = create("Still made", "todo");
   EXPECT_EQ(blocks(note).size(), 12u);
 }
 
 TEST_F(CreateDocument, ANoteForAnotherDayShowsThatDayButIsMadeNow) {
-  auto made = create_document_from_template(db, "Daily Note - {{date}}", std::nullopt, "daily", thursday_morning,
+  auto made = create_document_from_template(database, "Daily Note - {{date}}", std::nullopt, "daily", thursday_morning,
                                             text::CivilDate{2026, 3, 12});
   ASSERT_TRUE(made) << made.error();
   EXPECT_EQ(made->title, "Daily Note - 2026-03-12");
   EXPECT_EQ(blocks(*made).at(0).content, "2026-03-12 — Thursday");
   EXPECT_EQ(made->created_at, "2026-03-05T07:08:09.500+00:00");
-  EXPECT_EQ(activity_rows(db), (Activity{{"2026-03-05", made->id}}));
+  EXPECT_EQ(activity_rows(database), (Activity{{"2026-03-05", made->id}}));
 }
 
 TEST(CreateDocumentClock, ReadsTheClockTwiceAndUsesTheFirstReadingForEverything) {

@@ -21,30 +21,30 @@ using namespace testing_support;
 class UpdateDocument : public ::testing::Test {
  protected:
   testing_support::FreshDatabase f;
-  Database& db = *f;
+  Database& database = *f;
 
-  Document stored(const std::string& id) { return **db.get_document(id); }
+  Document stored(const std::string& id) { return **database.get_document(id); }
 };
 
 TEST_F(UpdateDocument, OnlyAnIdStillTouchesRelinksAndRecordsActivity) {
-  const std::string target = add_note(db, "Target");
-  const std::string id = add_note(db, "Note");
-  add_block(db, id, "[[Target]]");
+  const std::string target = add_note(database, "Target");
+  const std::string id = add_note(database, "Note");
+  add_block(database, id, "[[Target]]");
   const Document before = stored(id);
 
-  ASSERT_TRUE(apply_document_update(db, id, {}));
+  ASSERT_TRUE(apply_document_update(database, id, {}));
   Document after = stored(id);
   EXPECT_NE(after.updated_at, before.updated_at);
-  EXPECT_EQ(link_targets(db, id), std::vector<std::string>{target});
-  EXPECT_EQ(activity_rows(db), (std::vector<std::pair<std::string, std::string>>{{text::today_text(), id}}));
+  EXPECT_EQ(link_targets(database, id), std::vector<std::string>{target});
+  EXPECT_EQ(activity_rows(database), (std::vector<std::pair<std::string, std::string>>{{text::today_text(), id}}));
   after.updated_at = before.updated_at;
   EXPECT_EQ(after, before);
 }
 
 TEST_F(UpdateDocument, LaysGivenFieldsOverTheStoredNote) {
-  run_sql(db, "INSERT INTO folders (id, name, created_at) VALUES ('f1', 'F', 'x')");
-  const std::string id = add_note(db, "Old");
-  trash(db, id);
+  run_sql(database, "INSERT INTO folders (id, name, created_at) VALUES ('f1', 'F', 'x')");
+  const std::string id = add_note(database, "Old");
+  trash(database, id);
   DocumentUpdate update;
   update.title = "  [[odd]] title ";  // stored exactly as sent
   update.content = "free text";
@@ -54,7 +54,7 @@ TEST_F(UpdateDocument, LaysGivenFieldsOverTheStoredNote) {
   update.is_daily = true;
   update.properties = *json::parse(R"({" Status ":"draft","drop":null})");
   update.aliases = {" \"[[Road Map]]\" ", "road map"};
-  ASSERT_TRUE(apply_document_update(db, id, update));
+  ASSERT_TRUE(apply_document_update(database, id, update));
 
   const Document note = stored(id);
   EXPECT_EQ(note.title, "  [[odd]] title ");
@@ -70,7 +70,7 @@ TEST_F(UpdateDocument, LaysGivenFieldsOverTheStoredNote) {
 }
 
 TEST_F(UpdateDocument, RefusalsChangeNothing) {
-  const std::string id = add_note(db, "Keep");
+  const std::string id = add_note(database, "Keep");
   const Document before = stored(id);
 
   struct Case {
@@ -98,36 +98,36 @@ TEST_F(UpdateDocument, RefusalsChangeNothing) {
     cases.push_back({u, "Failed to update document: FOREIGN KEY constraint failed"});
   }
   for (const Case& c : cases) {
-    auto result = apply_document_update(db, id, c.update);
+    auto result = apply_document_update(database, id, c.update);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), c.message);
     EXPECT_EQ(stored(id), before);
   }
-  EXPECT_TRUE(activity_rows(db).empty());
-  EXPECT_EQ(error_of(apply_document_update(db, "no-such-note", {})), "Document not found");
+  EXPECT_TRUE(activity_rows(database).empty());
+  EXPECT_EQ(error_of(apply_document_update(database, "no-such-note", {})), "Document not found");
 }
 
 TEST_F(UpdateDocument, RenameRewritesLinksAndRelinksTheChangedNotes) {
-  const std::string renamed = add_note(db, "Plan");
-  const std::string other = add_note(db, "Other");
-  const std::string binned = add_note(db, "Binned");
-  trash(db, binned);
-  const std::string other_block = add_block(db, other, "[[Plan]] and [[plan]]");
-  add_block(db, binned, "[[Plan]]");
-  add_block(db, renamed, "[[Plan]] [[Other]]");
+  const std::string renamed = add_note(database, "Plan");
+  const std::string other = add_note(database, "Other");
+  const std::string binned = add_note(database, "Binned");
+  trash(database, binned);
+  const std::string other_block = add_block(database, other, "[[Plan]] and [[plan]]");
+  add_block(database, binned, "[[Plan]]");
+  add_block(database, renamed, "[[Plan]] [[Other]]");
   const std::string other_updated_at = stored(other).updated_at;
 
   DocumentUpdate update;
   update.title = "Road map";
-  ASSERT_TRUE(apply_document_update(db, renamed, update));
-  EXPECT_EQ((*db.get_block(other_block))->content, "[[Road map]] and [[plan]]");
+  ASSERT_TRUE(apply_document_update(database, renamed, update));
+  EXPECT_EQ((*database.get_block(other_block))->content, "[[Road map]] and [[plan]]");
   // The rewritten notes were rebuilt: their links now resolve the new title.
-  EXPECT_EQ(link_targets(db, other), std::vector<std::string>{renamed});
-  EXPECT_EQ(link_targets(db, binned), std::vector<std::string>{renamed});
-  EXPECT_EQ(link_targets(db, renamed), std::vector<std::string>{other});  // no self link
+  EXPECT_EQ(link_targets(database, other), std::vector<std::string>{renamed});
+  EXPECT_EQ(link_targets(database, binned), std::vector<std::string>{renamed});
+  EXPECT_EQ(link_targets(database, renamed), std::vector<std::string>{other});  // no self link
   // Only the renamed note is touched and recorded.
   EXPECT_EQ(stored(other).updated_at, other_updated_at);
-  EXPECT_EQ(activity_rows(db), (std::vector<std::pair<std::string, std::string>>{{text::today_text(), renamed}}));
+  EXPECT_EQ(activity_rows(database), (std::vector<std::pair<std::string, std::string>>{{text::today_text(), renamed}}));
 }
 
 TEST_F(UpdateDocument, ARenameRepointsOnlyTheLinksThatMeantTheRenamedNote) {
@@ -179,19 +179,19 @@ TEST_F(UpdateDocument, ARenameRepointsOnlyTheLinksThatMeantTheRenamedNote) {
 
 TEST_F(UpdateDocument, AFailedRenameLeavesTheTitleAsItWas) {
   // The title and the links that spell it change together or not at all.
-  const std::string id = add_note(db, "Plan");
-  const std::string block = add_block(db, id, "[[Plan]]");
-  fail_writes(db, "blocks", "UPDATE");
+  const std::string id = add_note(database, "Plan");
+  const std::string block = add_block(database, id, "[[Plan]]");
+  fail_writes(database, "blocks", "UPDATE");
   DocumentUpdate update;
   update.title = "Road map";
   update.content = "changed with it";
-  auto result = apply_document_update(db, id, update);
+  auto result = apply_document_update(database, id, update);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "Failed to update links after rename: injected failure");
   EXPECT_EQ(stored(id).title, "Plan");
   EXPECT_EQ(stored(id).content, "");
-  EXPECT_EQ((*db.get_block(block))->content, "[[Plan]]");
-  EXPECT_TRUE(activity_rows(db).empty());
+  EXPECT_EQ((*database.get_block(block))->content, "[[Plan]]");
+  EXPECT_TRUE(activity_rows(database).empty());
 }
 
 TEST_F(UpdateDocument, ARenameWhoseUpkeepFailsPartWayRewritesNoLinkAnywhere) {
@@ -233,22 +233,22 @@ TEST_F(UpdateDocument, ARenameWhoseUpkeepFailsPartWayRewritesNoLinkAnywhere) {
 }
 
 TEST_F(UpdateDocument, ALinkRebuildFailureIsTheAnswer) {
-  const std::string target = add_note(db, "Target");
-  const std::string id = add_note(db, "Note");
-  add_block(db, id, "[[Target]]");
-  fail_writes(db, "links");
+  const std::string target = add_note(database, "Target");
+  const std::string id = add_note(database, "Note");
+  add_block(database, id, "[[Target]]");
+  fail_writes(database, "links");
   DocumentUpdate update;
   update.content = "kept";
-  auto result = apply_document_update(db, id, update);
+  auto result = apply_document_update(database, id, update);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "Failed to create wikilink: injected failure");
   EXPECT_EQ(stored(id).content, "kept");
 }
 
 TEST_F(UpdateDocument, AFailedActivityRecordingIsIgnored) {
-  const std::string id = add_note(db, "Note");
-  fail_writes(db, "writing_activity");
-  EXPECT_TRUE(apply_document_update(db, id, {}));
+  const std::string id = add_note(database, "Note");
+  fail_writes(database, "writing_activity");
+  EXPECT_TRUE(apply_document_update(database, id, {}));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace db {
 
-ov::Outcome<Folder> create_folder_record(Database& db, std::string name, std::optional<std::string> parent_id,
+ov::Outcome<Folder> create_folder_record(Database& database, std::string name, std::optional<std::string> parent_id,
                                          std::optional<std::string> icon, std::optional<std::string> color) {
   Folder folder;
   folder.id = text::new_uuid();
@@ -15,7 +15,7 @@ ov::Outcome<Folder> create_folder_record(Database& db, std::string name, std::op
   folder.parent_id = std::move(parent_id);
   folder.icon = std::move(icon);
   folder.color = std::move(color);
-  if (auto stored = db.insert_folder(folder); !stored) {
+  if (auto stored = database.insert_folder(folder); !stored) {
     return ov::prefixed_failure("Failed to create folder: ", stored.error());
   }
   return folder;

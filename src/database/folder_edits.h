@@ -13,7 +13,7 @@ namespace db {
 
 // create_folder: a new folder with a fresh id, stored as given (the name is
 // neither trimmed nor checked).
-ov::Outcome<Folder> create_folder_record(Database& db, std::string name, std::optional<std::string> parent_id,
+ov::Outcome<Folder> create_folder_record(Database& database, std::string name, std::optional<std::string> parent_id,
                                          std::optional<std::string> icon, std::optional<std::string> color);
 
 }  // namespace db

@@ -16,15 +16,15 @@ using namespace testing_support;
 class NoteFromLink : public ::testing::Test {
  protected:
   testing_support::FreshDatabase f;
-  Database& db = *f;
+  Database& database = *f;
 };
 
 TEST_F(NoteFromLink, TitleRules) {
-  add_note(db, "Taken");
-  add_note(db, "Other", {"Nick Name"});
-  const std::string binned = add_note(db, "Binned");
-  trash(db, binned);
-  const std::string source = add_note(db, "Source");
+  add_note(database, "Taken");
+  add_note(database, "Other", {"Nick Name"});
+  const std::string binned = add_note(database, "Binned");
+  trash(database, binned);
+  const std::string source = add_note(database, "Source");
   const std::string t200(200, 'x');
 
   struct Case {
@@ -47,7 +47,7 @@ TEST_F(NoteFromLink, TitleRules) {
       {"Binned", "Binned"},  // a name held only in the trash is free
   };
   for (const Case& c : cases) {
-    auto made = db.create_note_from_link(source, c.title);
+    auto made = database.create_note_from_link(source, c.title);
     if (made) {
       EXPECT_EQ(made->title, c.answer) << c.title;
     } else {
@@ -57,42 +57,42 @@ TEST_F(NoteFromLink, TitleRules) {
 }
 
 TEST_F(NoteFromLink, MakesAnEmptyRootNoteLinkedFromTheSource) {
-  run_sql(db, "INSERT INTO folders (id, name, created_at) VALUES ('f1', 'F', 'x')");
-  const std::string source = add_note(db, "Source", {}, "f1");
-  auto made = db.create_note_from_link(source, "Fresh");
+  run_sql(database, "INSERT INTO folders (id, name, created_at) VALUES ('f1', 'F', 'x')");
+  const std::string source = add_note(database, "Source", {}, "f1");
+  auto made = database.create_note_from_link(source, "Fresh");
   ASSERT_TRUE(made) << made.error();
-  EXPECT_EQ(**db.get_document(made->id), *made);
+  EXPECT_EQ(**database.get_document(made->id), *made);
   EXPECT_EQ(made->folder_id, std::nullopt);
   EXPECT_EQ(made->template_id, std::nullopt);
   EXPECT_EQ(made->created_at, made->updated_at);
   EXPECT_EQ(json::to_text(made->properties), "{}");
-  const auto blocks = *db.load_blocks(made->id);
+  const auto blocks = *database.load_blocks(made->id);
   ASSERT_EQ(blocks.size(), 1u);
   EXPECT_EQ(blocks[0].block_type, "text");
   EXPECT_EQ(blocks[0].content, "");
   EXPECT_EQ(blocks[0].position, 0);
   EXPECT_EQ(json::to_text(blocks[0].props), "{}");
-  EXPECT_EQ(link_targets(db, source), std::vector<std::string>{made->id});
-  EXPECT_TRUE(activity_rows(db).empty());
+  EXPECT_EQ(link_targets(database, source), std::vector<std::string>{made->id});
+  EXPECT_TRUE(activity_rows(database).empty());
 }
 
 TEST_F(NoteFromLink, AnUnknownSourceLeavesTheNewNoteUnlinked) {
-  auto made = db.create_note_from_link("no-such-note", "Orphan");
+  auto made = database.create_note_from_link("no-such-note", "Orphan");
   ASSERT_FALSE(made);
   EXPECT_EQ(made.error(), "Failed to link the new note: FOREIGN KEY constraint failed");
-  auto orphan = db.find_document_by_title_or_alias("Orphan");
+  auto orphan = database.find_document_by_title_or_alias("Orphan");
   ASSERT_TRUE(orphan && *orphan);
-  EXPECT_EQ(db.load_blocks(**orphan)->size(), 1u);
+  EXPECT_EQ(database.load_blocks(**orphan)->size(), 1u);
 }
 
 TEST_F(NoteFromLink, StorageFailuresNameTheStep) {
-  const std::string source = add_note(db, "Source");
-  fail_writes(db, "blocks");
-  auto no_block = db.create_note_from_link(source, "One");
+  const std::string source = add_note(database, "Source");
+  fail_writes(database, "blocks");
+  auto no_block = database.create_note_from_link(source, "One");
   ASSERT_FALSE(no_block);
   EXPECT_EQ(no_block.error(), "Failed to create the first block: injected failure");
-  fail_writes(db, "documents");
-  auto no_note = db.create_note_from_link(source, "Two");
+  fail_writes(database, "documents");
+  auto no_note = database.create_note_from_link(source, "Two");
   ASSERT_FALSE(no_note);
   EXPECT_EQ(no_note.error(), "Failed to create the note: injected failure");
 }

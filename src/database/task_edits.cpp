@@ -6,7 +6,7 @@
 
 namespace db {
 
-ov::Outcome<Task> create_task_record(Database& db, std::string title, std::optional<std::string> description,
+ov::Outcome<Task> create_task_record(Database& database, std::string title, std::optional<std::string> description,
                                      std::optional<std::string> due_date, std::optional<std::string> document_id,
                                      std::int32_t priority, std::vector<std::string> tags) {
   Task task;
@@ -18,19 +18,19 @@ ov::Outcome<Task> create_task_record(Database& db, std::string title, std::optio
   task.document_id = std::move(document_id);
   task.priority = priority;
   task.tags = std::move(tags);
-  if (auto stored = db.insert_task(task); !stored) {
+  if (auto stored = database.insert_task(task); !stored) {
     return ov::prefixed_failure("Failed to create task: ", stored.error());
   }
   return task;
 }
 
-ov::Outcome<void> apply_task_update(Database& db, std::string_view id, const TaskUpdate& update) {
-  auto found = db.get_task(id);
+ov::Outcome<void> apply_task_update(Database& database, std::string_view id, const TaskUpdate& update) {
+  auto found = database.get_task(id);
   if (!found) return ov::prefixed_failure("Failed to get task: ", found.error());
   if (!*found) return std::unexpected(std::string("Task not found"));
   Task task = std::move(**found);
   overlay_task_update(task, update, text::now_rfc3339());
-  return ov::with_prefix("Failed to update task: ", db.write_task(task));
+  return ov::with_prefix("Failed to update task: ", database.write_task(task));
 }
 
 void overlay_task_update(Task& task, const TaskUpdate& update, std::string_view now) {

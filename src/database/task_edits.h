@@ -26,11 +26,11 @@ struct TaskUpdate {
 };
 
 // create_task: a new open task with a fresh id, stored as given.
-ov::Outcome<Task> create_task_record(Database& db, std::string title, std::optional<std::string> description,
+ov::Outcome<Task> create_task_record(Database& database, std::string title, std::optional<std::string> description,
                                      std::optional<std::string> due_date, std::optional<std::string> document_id,
                                      std::int32_t priority, std::vector<std::string> tags);
 // update_task: reads the task, lays the update over it, writes it back whole.
-ov::Outcome<void> apply_task_update(Database& db, std::string_view id, const TaskUpdate& update);
+ov::Outcome<void> apply_task_update(Database& database, std::string_view id, const TaskUpdate& update);
 
 // The overlay step of `apply_task_update`. Marking a task done stamps
 // `completed_at` with `now` only when it has no time yet; marking it open

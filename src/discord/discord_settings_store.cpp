@@ -78,10 +78,10 @@ std::vector<std::string> problems_of(const DiscordSettings& s) {
 
 }  // namespace
 
-ov::Outcome<DiscordSettings> load_discord_settings(db::Database& db, const std::filesystem::path& key_file) {
+ov::Outcome<DiscordSettings> load_discord_settings(db::Database& database, const std::filesystem::path& key_file) {
   DiscordSettings settings;
   for (const Row& row : kRows) {
-    auto stored = db.get_setting(row.key);
+    auto stored = database.get_setting(row.key);
     if (!stored) return std::unexpected(stored.error().text());
     if (*stored) {
       settings.*row.field = std::move(**stored);
@@ -97,7 +97,7 @@ ov::Outcome<DiscordSettings> load_discord_settings(db::Database& db, const std::
   return settings;
 }
 
-ov::Outcome<DiscordSettings> store_discord_settings(db::Database& db, const DiscordSettings& given,
+ov::Outcome<DiscordSettings> store_discord_settings(db::Database& database, const DiscordSettings& given,
                                                     const std::filesystem::path& key_file) {
   const DiscordSettings settings = normalised(given);
   if (const auto problems = problems_of(settings); !problems.empty()) {
@@ -117,7 +117,7 @@ ov::Outcome<DiscordSettings> store_discord_settings(db::Database& db, const Disc
       if (!sealed) return ov::prefixed_failure(row.save_failure, sealed.error());
       value = std::move(*sealed);
     }
-    if (auto written = db.set_setting(row.key, value); !written) {
+    if (auto written = database.set_setting(row.key, value); !written) {
       return ov::prefixed_failure(row.save_failure, written.error());
     }
   }

@@ -19,11 +19,11 @@ inline constexpr std::string_view kDefaultModelServer = "http://127.0.0.1:11434/
 // clear token (from before tokens were sealed) reads as itself, and one that
 // cannot be opened with this user's key reads as empty, to be pasted again.
 // The error is the cause, a storage error's text or the key file's.
-ov::Outcome<DiscordSettings> load_discord_settings(db::Database& db, const std::filesystem::path& key_file);
+ov::Outcome<DiscordSettings> load_discord_settings(db::Database& database, const std::filesystem::path& key_file);
 
 // The settings as stored (normalised, the token in clear), or the whole
 // message: the problems joined by line feeds, or the failed write's.
-ov::Outcome<DiscordSettings> store_discord_settings(db::Database& db, const DiscordSettings& settings,
+ov::Outcome<DiscordSettings> store_discord_settings(db::Database& database, const DiscordSettings& settings,
                                                     const std::filesystem::path& key_file);
 
 }  // namespace discord

@@ -21,24 +21,25 @@ namespace profiles {
 inline constexpr std::size_t MAX_DISPLAY_NAME_CHARS = 60;
 
 // Hashes the password (PASSWORD_ROUNDS rounds): run it off the main thread.
-ov::Outcome<Profile> create_profile(db::Database& db, const NewProfile& profile, const InitialPassword& initial);
+ov::Outcome<Profile> create_profile(db::Database& database, const NewProfile& profile, const InitialPassword& initial);
 
 // Changes the display name and role, and the features when a list is given
 // (none keeps the stored list). The last administrator stays an admin.
-ov::Outcome<Profile> update_profile(db::Database& db, std::int64_t id, std::string_view display_name,
+ov::Outcome<Profile> update_profile(db::Database& database, std::int64_t id, std::string_view display_name,
                                     std::string_view role, const std::optional<std::vector<std::string>>& features);
 
 // The last administrator cannot be deleted.
-ov::Outcome<void> delete_profile(db::Database& db, std::int64_t id);
+ov::Outcome<void> delete_profile(db::Database& database, std::int64_t id);
 
 // `delete_profile` for the one signed in as `signed_in_id`: one's own profile
 // is refused before anything is deleted.
-ov::Outcome<void> delete_other_profile(db::Database& db, std::int64_t signed_in_id, std::int64_t id);
+ov::Outcome<void> delete_other_profile(db::Database& database, std::int64_t signed_in_id, std::int64_t id);
 
 // Administrators first, then by user name.
-ov::Outcome<std::vector<Profile>> list_profiles(db::Database& db);
+ov::Outcome<std::vector<Profile>> list_profiles(db::Database& database);
 
 // Stores the normalised list as the profile's features.
-ov::Outcome<Profile> set_profile_features(db::Database& db, std::int64_t id, const std::vector<std::string>& features);
+ov::Outcome<Profile> set_profile_features(db::Database& database, std::int64_t id,
+                                          const std::vector<std::string>& features);
 
 }  // namespace profiles

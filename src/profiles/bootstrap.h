@@ -20,10 +20,10 @@ namespace profiles {
 // `missing_initial_password`, naming `password_file`, where the setting's
 // file is looked for. Messages: "Could not read the profiles: {}", "Could not
 // create the admin profile: {}" (the setup step puts its own prefix in front).
-ov::Outcome<void> ensure_admin_profile(db::Database& db, const InitialPassword& initial,
+ov::Outcome<void> ensure_admin_profile(db::Database& database, const InitialPassword& initial,
                                        const std::filesystem::path& password_file);
 
 // first_run while no profile has ever signed in; profile_count every row.
-ov::Outcome<ProfilesBootstrap> read_profiles_bootstrap(db::Database& db);
+ov::Outcome<ProfilesBootstrap> read_profiles_bootstrap(db::Database& database);
 
 }  // namespace profiles

@@ -9,10 +9,10 @@
 
 namespace profiles {
 
-ov::Outcome<Profile> change_own_password(db::Database& db, std::int64_t id, std::string_view current,
+ov::Outcome<Profile> change_own_password(db::Database& database, std::int64_t id, std::string_view current,
                                          std::string_view new_password, const InitialPassword& initial) {
-  OV_TRY(const Profile profile, load_existing_profile(db, id, PROFILE_GONE));
-  OV_TRY(const auto record, read_login_record(db, profile.username));
+  OV_TRY(const Profile profile, load_existing_profile(database, id, PROFILE_GONE));
+  OV_TRY(const auto record, read_login_record(database, profile.username));
   if (!record) return std::unexpected(std::string(PROFILE_GONE));
 
   auto check = verify_password(*record, current);
@@ -24,16 +24,16 @@ ov::Outcome<Profile> change_own_password(db::Database& db, std::int64_t id, std:
   if (new_password == current) {
     return std::unexpected(std::string("The new password has to be different from the old one."));
   }
-  OV_CHECK(store_profile_password(db, id, new_password, false));
-  return load_existing_profile(db, id, PROFILE_GONE);
+  OV_CHECK(store_profile_password(database, id, new_password, false));
+  return load_existing_profile(database, id, PROFILE_GONE);
 }
 
-ov::Outcome<Profile> reset_profile_password(db::Database& db, std::int64_t id, std::string_view new_password,
+ov::Outcome<Profile> reset_profile_password(db::Database& database, std::int64_t id, std::string_view new_password,
                                             const InitialPassword& initial) {
-  OV_TRY(const Profile profile, load_existing_profile(db, id, PROFILE_GONE));
+  OV_TRY(const Profile profile, load_existing_profile(database, id, PROFILE_GONE));
   OV_CHECK(check_password_rules(new_password, profile.username, initial));
-  OV_CHECK(store_profile_password(db, id, new_password, true));
-  return load_existing_profile(db, id, PROFILE_GONE);
+  OV_CHECK(store_profile_password(database, id, new_password, true));
+  return load_existing_profile(database, id, PROFILE_GONE);
 }
 
 }  // namespace profiles

@@ -19,11 +19,11 @@ namespace profiles {
 
 // Checks the current password first, then the rules, then that the new one
 // differs byte for byte; writes nothing before every check has passed.
-ov::Outcome<Profile> change_own_password(db::Database& db, std::int64_t id, std::string_view current,
+ov::Outcome<Profile> change_own_password(db::Database& database, std::int64_t id, std::string_view current,
                                          std::string_view new_password, const InitialPassword& initial);
 
 // Reads no password record, so it also repairs a damaged one.
-ov::Outcome<Profile> reset_profile_password(db::Database& db, std::int64_t id, std::string_view new_password,
+ov::Outcome<Profile> reset_profile_password(db::Database& database, std::int64_t id, std::string_view new_password,
                                             const InitialPassword& initial);
 
 }  // namespace profiles

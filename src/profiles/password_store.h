@@ -14,7 +14,7 @@ namespace profiles {
 
 // "Could not save the new password: " and the cause, or "That profile no
 // longer exists." when no row has the id.
-ov::Outcome<void> store_profile_password(db::Database& db, std::int64_t id, std::string_view password,
+ov::Outcome<void> store_profile_password(db::Database& database, std::int64_t id, std::string_view password,
                                          bool must_change);
 
 }  // namespace profiles

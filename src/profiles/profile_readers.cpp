@@ -6,26 +6,26 @@
 
 namespace profiles {
 
-ov::Outcome<std::optional<LoginRecord>> read_login_record(db::Database& db, std::string_view username) {
-  auto record = profiles::get_login_record(db, normalize_username(username));
+ov::Outcome<std::optional<LoginRecord>> read_login_record(db::Database& database, std::string_view username) {
+  auto record = profiles::get_login_record(database, normalize_username(username));
   if (!record) return ov::prefixed_failure("Could not read that profile: ", record.error());
   return std::move(*record);
 }
 
-ov::Outcome<std::int64_t> count_admin_profiles(db::Database& db) {
-  auto admins = profiles::count_admins(db);
+ov::Outcome<std::int64_t> count_admin_profiles(db::Database& database) {
+  auto admins = profiles::count_admins(database);
   if (!admins) return ov::prefixed_failure("Could not read the profiles: ", admins.error());
   return *admins;
 }
 
-ov::Outcome<std::optional<Profile>> load_profile(db::Database& db, std::int64_t id) {
-  auto profile = profiles::get_profile(db, id);
+ov::Outcome<std::optional<Profile>> load_profile(db::Database& database, std::int64_t id) {
+  auto profile = profiles::get_profile(database, id);
   if (!profile) return ov::prefixed_failure("Could not read that profile: ", profile.error());
   return std::move(*profile);
 }
 
-ov::Outcome<Profile> load_existing_profile(db::Database& db, std::int64_t id, std::string_view missing) {
-  auto profile = load_profile(db, id);
+ov::Outcome<Profile> load_existing_profile(db::Database& database, std::int64_t id, std::string_view missing) {
+  auto profile = load_profile(database, id);
   if (!profile) return std::unexpected(std::move(profile.error()));
   if (!*profile) return std::unexpected(std::string(missing));
   return std::move(**profile);

@@ -20,10 +20,10 @@ void Session::clear() {
   profile_id_.reset();
 }
 
-ov::Outcome<Profile> require_signed_in(const Session& session, db::Database& db) {
+ov::Outcome<Profile> require_signed_in(const Session& session, db::Database& database) {
   const auto id = session.profile_id();  // the session lock is released here
   if (!id) return std::unexpected(std::string(SIGN_IN_FIRST));
-  return load_existing_profile(db, *id, PROFILE_GONE);
+  return load_existing_profile(database, *id, PROFILE_GONE);
 }
 
 ov::Outcome<Profile> require_admin(const Profile& profile) {
@@ -31,10 +31,10 @@ ov::Outcome<Profile> require_admin(const Profile& profile) {
   return profile;
 }
 
-ov::Outcome<std::optional<Profile>> session_profile(const Session& session, db::Database& db) {
+ov::Outcome<std::optional<Profile>> session_profile(const Session& session, db::Database& database) {
   const auto id = session.profile_id();
   if (!id) return std::optional<Profile>();
-  return load_profile(db, *id);
+  return load_profile(database, *id);
 }
 
 }  // namespace profiles

@@ -39,7 +39,7 @@ inline constexpr std::string_view ADMIN_ONLY = "Only an admin can do that.";
 // The signed-in profile as stored now: "Sign in first." with nobody signed
 // in, "That profile no longer exists." when its row is gone, or the reader's
 // "Could not read that profile: {}".
-ov::Outcome<Profile> require_signed_in(const Session& session, db::Database& db);
+ov::Outcome<Profile> require_signed_in(const Session& session, db::Database& database);
 
 // The signed-in profile when its role is exactly "admin", else
 // "Only an admin can do that.".
@@ -47,6 +47,6 @@ ov::Outcome<Profile> require_admin(const Profile& profile);
 
 // The signed-in profile as stored now, or none when nobody is signed in or
 // its row is gone (the session is left as it is).
-ov::Outcome<std::optional<Profile>> session_profile(const Session& session, db::Database& db);
+ov::Outcome<std::optional<Profile>> session_profile(const Session& session, db::Database& database);
 
 }  // namespace profiles

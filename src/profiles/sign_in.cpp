@@ -16,7 +16,7 @@ constexpr std::string_view NO_MATCH = "That username and password do not match."
 
 }  // namespace
 
-ov::Outcome<Profile> sign_in(db::Database& db, SignInThrottle& throttle, std::string_view username,
+ov::Outcome<Profile> sign_in(db::Database& database, SignInThrottle& throttle, std::string_view username,
                              std::string_view password) {
   using Outcome = SignInThrottle::Outcome;
   const std::string name = normalize_username(username);
@@ -35,7 +35,7 @@ ov::Outcome<Profile> sign_in(db::Database& db, SignInThrottle& throttle, std::st
     return std::unexpected(std::move(message));
   };
 
-  auto record = read_login_record(db, name);
+  auto record = read_login_record(database, name);
   if (!record) return fail(Outcome::NotCounted, std::move(record.error()));
   // No key is derived for a name nobody has.
   if (!*record) return fail(Outcome::Wrong, std::string(NO_MATCH));
@@ -53,9 +53,9 @@ ov::Outcome<Profile> sign_in(db::Database& db, SignInThrottle& throttle, std::st
   throttle.settle(*attempt, Outcome::Right);
 
   const std::int64_t id = (*record)->id;
-  auto recorded = profiles::set_last_login(db, id, text::now_rfc3339());
+  auto recorded = profiles::set_last_login(database, id, text::now_rfc3339());
   if (!recorded) return ov::prefixed_failure("Could not record the sign-in: ", recorded.error());
-  return load_existing_profile(db, id, "That profile disappeared while signing in.");
+  return load_existing_profile(database, id, "That profile disappeared while signing in.");
 }
 
 }  // namespace profiles

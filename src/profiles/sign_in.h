@@ -20,7 +20,7 @@ namespace profiles {
 // attempt starts (see SignInThrottle); empty input, a name longer than any
 // profile's, a locked name, a damaged record and storage failures count
 // nothing. The password is used exactly as typed.
-ov::Outcome<Profile> sign_in(db::Database& db, SignInThrottle& throttle, std::string_view username,
+ov::Outcome<Profile> sign_in(db::Database& database, SignInThrottle& throttle, std::string_view username,
                              std::string_view password);
 
 }  // namespace profiles

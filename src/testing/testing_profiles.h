@@ -24,8 +24,8 @@ namespace profiles::test_support {
 
 // The checks in front of an administrator's command, in their order: the
 // sign-in guard, then the administrator check of the profile it gave.
-inline ov::Outcome<Profile> signed_in_admin(const Session& session, db::Database& db) {
-  auto profile = require_signed_in(session, db);
+inline ov::Outcome<Profile> signed_in_admin(const Session& session, db::Database& database) {
+  auto profile = require_signed_in(session, database);
   if (!profile) return profile;
   return require_admin(*profile);
 }
@@ -34,9 +34,9 @@ inline ov::Outcome<Profile> signed_in_admin(const Session& session, db::Database
 inline ov::Outcome<ov::Outcome<Profile>> run_inline(std::function<ov::Outcome<Profile>()> job) { return job(); }
 
 // Stores a profile row with the given password record as it stands; its id.
-inline std::int64_t add_raw_test_profile(db::Database& db, std::string_view username, std::string_view role,
+inline std::int64_t add_raw_test_profile(db::Database& database, std::string_view username, std::string_view role,
                                          std::string_view hash, std::string_view salt, std::int64_t rounds) {
-  return db.locked([&](db::Connection& conn) {
+  return database.locked([&](db::Connection& conn) {
     auto inserted = conn.run(
         "INSERT INTO profiles (username, display_name, role, password_hash, password_salt, password_rounds, "
         "created_at) VALUES (?1, ?1, ?2, ?3, ?4, ?5, '2026-01-01T00:00:00+00:00')",
@@ -48,11 +48,11 @@ inline std::int64_t add_raw_test_profile(db::Database& db, std::string_view user
 
 // A profile row whose password record is PBKDF2 of `password` with `rounds`
 // rounds (few, so that signing in with it is quick); its id.
-inline std::int64_t add_test_profile(db::Database& db, std::string_view username, std::string_view role,
+inline std::int64_t add_test_profile(db::Database& database, std::string_view username, std::string_view role,
                                      std::string_view password, std::uint32_t rounds = 1) {
   const std::string salt = make_password_salt().value();
   const std::string hash = hex_encode(pbkdf2_hmac_sha256(password, salt, rounds, 32).value());
-  return add_raw_test_profile(db, username, role, hash, salt, rounds);
+  return add_raw_test_profile(database, username, role, hash, salt, rounds);
 }
 
 class ProfilesFixture : public ::testing::Test {

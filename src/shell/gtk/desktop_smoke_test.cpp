@@ -430,18 +430,7 @@ TEST_F(DesktopWindowTest, AScreensHeadingTakesTheKeysWithoutARingAndAControlReac
 
   // Real key presses of WebDriver keys: each chord's keys go down in order and come up in reverse.
   const std::string tab = "\xEE\x80\x84", enter = "\xEE\x80\x87", shift = "\xEE\x80\x88";
-  const auto press = [&](const std::vector<std::string>& chord) {
-    std::string steps;
-    const auto step = [&](const char* kind, const std::string& key) {
-      steps += std::string(steps.empty() ? "" : ",") + R"({"type":")" + kind + R"(","value":)";
-      json::write_string(steps, key);
-      steps += "}";
-    };
-    for (const auto& key : chord) step("keyDown", key);
-    for (auto key = chord.rbegin(); key != chord.rend(); ++key) step("keyUp", *key);
-    session_->command("POST", "/actions", R"({"actions":[{"type":"key","id":"keys","actions":[)" + steps + "]}]}");
-    session_->command("DELETE", "/actions");
-  };
+  const auto press = [&](std::vector<std::string> chord) { session_->strokes({{std::move(chord)}}); };
   // A move of the focus changes nothing a mutation observer sees: the page is asked again until it holds.
   const auto focus_holds = [&](const std::string& condition) {
     return eventually("the focus where " + condition,

@@ -48,6 +48,7 @@ class DesktopWindow {
   // The window belongs to `app`: the program ends when it is closed.
   DesktopWindow(GtkApplication* app, const std::filesystem::path& data_dir, const std::filesystem::path& cache_dir,
                 std::span<const EmbeddedFile> files, bool automation);
+  ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 

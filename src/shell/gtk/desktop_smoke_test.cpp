@@ -123,6 +123,20 @@ class DesktopWindowTest : public ::testing::Test {
     return call("profile_login",
                 std::string(R"({"username":"admin","password":")") + testing_support::kAdminPassword + "\"}");
   }
+  // Signs in as the administrator, who then chooses `password` for their own
+  // and turns on `features` (the names as a JSON array).
+  ::testing::AssertionResult sign_in_with(const std::string& password, const std::string& features) {
+    const std::string ok = R"({"ok":)";
+    const std::string signed_in = sign_in();
+    if (!signed_in.starts_with(ok)) return ::testing::AssertionFailure() << "sign-in answered " << signed_in;
+    const std::string changed =
+        call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
+                                            R"(","newPassword":")" + password + R"("})");
+    if (!changed.starts_with(ok)) return ::testing::AssertionFailure() << "the new password answered " << changed;
+    const std::string turned_on = call("profile_set_features", R"({"features":)" + features + "}");
+    if (!turned_on.starts_with(ok)) return ::testing::AssertionFailure() << "the features answered " << turned_on;
+    return ::testing::AssertionSuccess();
+  }
   // Whether the program ended (its window closed): the driver then answers
   // no more commands of the session.
   ::testing::AssertionResult program_ended() {
@@ -275,11 +289,7 @@ TEST_F(DesktopWindowTest, ALargeFamilyTreeImportedInTheWindowIsThereAfterARestar
   if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
   const std::string ok = R"({"ok":)";
   const std::string password = "Twenty-Thousand-Kept-26";
-  ASSERT_TRUE(sign_in().starts_with(ok));
-  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
-                                                  R"(","newPassword":")" + password + R"("})")
-                  .starts_with(ok));
-  ASSERT_TRUE(call("profile_set_features", R"({"features":["family-tree"]})").starts_with(ok));
+  ASSERT_TRUE(sign_in_with(password, R"(["family-tree"])"));
   auto open_trees = [&] { reload_at("/family-tree"); };
   // A large import may take longer than one wait in the page: it is looked at
   // again, up to four times. A wait cut short because the document was
@@ -419,11 +429,7 @@ TEST_F(DesktopWindowTest, ScrollBarsAreTheThemesThinBarsAsInTheBrowser) {
 TEST_F(DesktopWindowTest, AScreensHeadingTakesTheKeysWithoutARingAndAControlReachedByTabShowsOne) {
   if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
   const std::string ok = R"({"ok":)";
-  ASSERT_TRUE(sign_in().starts_with(ok));
-  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
-                                                  R"(","newPassword":"Rings-Only-For-Keys-31"})")
-                  .starts_with(ok));
-  ASSERT_TRUE(call("profile_set_features", R"({"features":["documents","daily","tags"]})").starts_with(ok));
+  ASSERT_TRUE(sign_in_with("Rings-Only-For-Keys-31", R"(["documents","daily","tags"])"));
   const auto created = json::parse(call("create_document", R"({"title":"Where the keys were","templateId":""})"));
   ASSERT_TRUE(created && created->find("ok") && created->find("ok")->find("id"));
   reload_at("/documents/" + created->find("ok")->find("id")->as_string());
@@ -688,11 +694,7 @@ TEST_F(DesktopWindowTest, ClosingTheWindowRightAfterTypingKeepsWhatWasTyped) {
   if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
   const std::string ok = R"({"ok":)";
   const std::string password = "Closing-Keeps-Every-Key-26";
-  ASSERT_TRUE(sign_in().starts_with(ok));
-  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
-                                                  R"(","newPassword":")" + password + R"("})")
-                  .starts_with(ok));
-  ASSERT_TRUE(call("profile_set_features", R"({"features":["documents"]})").starts_with(ok));
+  ASSERT_TRUE(sign_in_with(password, R"(["documents"])"));
   const auto created = json::parse(call("create_document", R"({"title":"Before closing","templateId":""})"));
   ASSERT_TRUE(created && created->find("ok") && created->find("ok")->find("id"));
   const std::string id = created->find("ok")->find("id")->as_string();
@@ -727,11 +729,7 @@ TEST_F(DesktopWindowTest, ASignalRightAfterTypingEndsTheProgramWithWhatWasTypedS
   if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
   const std::string ok = R"({"ok":)";
   const std::string password = "Signals-Keep-Every-Key-31";
-  ASSERT_TRUE(sign_in().starts_with(ok));
-  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
-                                                  R"(","newPassword":")" + password + R"("})")
-                  .starts_with(ok));
-  ASSERT_TRUE(call("profile_set_features", R"({"features":["documents"]})").starts_with(ok));
+  ASSERT_TRUE(sign_in_with(password, R"(["documents"])"));
 
   for (const auto& [signal_number, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}}) {
     SCOPED_TRACE(name);
@@ -793,11 +791,7 @@ TEST_F(DesktopWindowTest, TextTypedRightAfterAWikiLinkClosesStaysAfterTheLink) {
   if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
   const std::string ok = R"({"ok":)";
   const std::string password = "Links-Close-Mid-Sentence-44";
-  ASSERT_TRUE(sign_in().starts_with(ok));
-  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
-                                                  R"(","newPassword":")" + password + R"("})")
-                  .starts_with(ok));
-  ASSERT_TRUE(call("profile_set_features", R"({"features":["documents"]})").starts_with(ok));
+  ASSERT_TRUE(sign_in_with(password, R"(["documents"])"));
   ASSERT_TRUE(call("create_document", R"({"title":"Tide Tables","templateId":""})").starts_with(ok));
   const auto created = json::parse(call("create_document", R"({"title":"Harbour log","templateId":""})"));
   ASSERT_TRUE(created && created->find("ok") && created->find("ok")->find("id"));
@@ -828,12 +822,7 @@ TEST_F(DesktopWindowTest, TextTypedRightAfterAWikiLinkClosesStaysAfterTheLink) {
 // hold the task screen, and the task screen opened from the sidebar is drawn.
 TEST_F(DesktopWindowTest, AScreenLoadedWhenFirstOpenedComesFromTheProgramsScheme) {
   if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
-  const std::string ok = R"({"ok":)";
-  ASSERT_TRUE(sign_in().starts_with(ok));
-  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
-                                                  R"(","newPassword":"Loaded-When-Opened-26"})")
-                  .starts_with(ok));
-  ASSERT_TRUE(call("profile_set_features", R"({"features":["dashboard","tasks"]})").starts_with(ok));
+  ASSERT_TRUE(sign_in_with("Loaded-When-Opened-26", R"(["dashboard","tasks"])"));
   reload_at("/dashboard");
   ASSERT_TRUE(page_holds("[...document.querySelectorAll('h1')].some(h => h.textContent === 'Dashboard')"))
       << "the dashboard did not show";

@@ -64,7 +64,7 @@ export function ProfilesScreen() {
           <ModalDialog
             label="New profile"
             onClose={() => setEditor(null)}
-            layerClassName="fixed inset-0 z-50 flex items-start justify-center overflow-y-auto bg-black/60 p-4 backdrop-blur-sm"
+            layerClassName="fixed inset-0 z-50 flex items-start justify-center overflow-y-auto bg-black/60 p-4"
             className="w-full max-w-3xl"
           >
             <ProfileEditor onSaved={saved} onCancel={() => setEditor(null)} />

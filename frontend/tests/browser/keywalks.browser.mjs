@@ -178,7 +178,15 @@ export default browserSuite({
         await (await visible(page.getByRole("button", { name: /^Active/ }))).click();
         const rows = page.getByRole("list", { name: "Tasks" }).getByRole("listitem");
         const names = async () => rows.evaluateAll((items) => items.map((item) => item.getAttribute("aria-label")));
-        await eventually("the open tasks listed", async () => (await names()).includes("Oil the hinges"), true);
+        // The Active list, not the whole one still shown before the filter's answer: no ticked task in it.
+        await eventually(
+          "the open tasks listed without the ticked one",
+          async () => {
+            const listed = await names();
+            return listed.includes("Oil the hinges") && !listed.includes("Rake the leaves");
+          },
+          true,
+        );
         const before = await names();
         const after = (title) => before[before.indexOf(title) + 1];
         await page.getByRole("button", { name: 'Mark "Oil the hinges" as done' }).focus();
@@ -269,6 +277,8 @@ export default browserSuite({
         const source = await noteWith(serve, "Source page", "See [[Target page]] and [[Nowhere yet]] too.");
         await page.goto(`${serve.origin}/documents/${source}`);
         const title = await visible(page.getByRole("textbox", { name: "Title" }));
+        // The blocks come after the title: the walk starts once the link is drawn.
+        await visible(page.getByRole("link", { name: "[[Target page]]", exact: true }));
         await title.focus();
         const seen = [];
         for (let press = 0; press < 12 && !seen.at(-1)?.startsWith("link"); press += 1) {

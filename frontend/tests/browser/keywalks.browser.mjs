@@ -8,7 +8,7 @@
 // link in a note is a Tab stop that opens its note on Enter.
 import assert from "node:assert/strict";
 import { browserSuite, eventually, invokeBackEnd, visible } from "./harness.mjs";
-import { administratorSignsIn, shownNoteId } from "./vault.mjs";
+import { administratorSignsIn, noteWithBlocks, shownNoteId } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-61";
 const PASSWORD = "Walks-By-The-Keys-2026";
@@ -26,12 +26,7 @@ const keyHolder = (page) =>
   });
 
 /** A note with one text block holding `text`; answers its id. */
-async function noteWith(serve, title, text, folderId = null) {
-  const note = await invokeBackEnd(serve, "create_document", { title, folderId, templateId: "" });
-  const [block] = await invokeBackEnd(serve, "get_document_blocks", { documentId: note.id });
-  await invokeBackEnd(serve, "update_block", { id: block.id, content: text });
-  return note.id;
-}
+const noteWith = (serve, title, text, folderId = null) => noteWithBlocks(serve, title, [["text", text]], folderId);
 
 const task = (serve, title) => invokeBackEnd(serve, "create_task", { title, priority: 0, tags: [] });
 const storedTask = async (serve, title) =>

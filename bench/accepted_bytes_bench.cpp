@@ -1,12 +1,12 @@
 // Memory per accepted byte of the loopback shell, against the real
 // ostravellium-serve: one call at a time carrying one long string (a block's
 // text, a note's title, a line of imported Markdown, Markdown and a block of
-// many lines, and the block text updated), and what the program's peak resident size grew by while it ran,
-// as a multiple of the call's body. The peak is reset before each call
+// many lines, the block text updated, and a note renamed), and what the program's peak resident size grew by while it
+// ran, as a multiple of the call's body. The peak is reset before each call
 // (/proc/<pid>/clear_refs), so each figure is that call's own. Prints the
 // figures; it checks nothing.
 //
-//   bench_accepted_bytes_bench [MiB]   scales every string to MiB (default: 128, 64, 100, 100, 100, 128)
+//   bench_accepted_bytes_bench [MiB]   scales every string to MiB (default: 128, 64, 100, 100, 100, 128, 64)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
                    R"({"documentId":")" + note + R"(","blockType":"text","content":")" + lines + R"(","position":2})"});
   cases.push_back({"a block's text updated", "update_block",
                    R"({"id":")" + block + R"(","content":")" + prose(size(128)) + R"("})"});
+  cases.push_back(
+      {"a note renamed", "update_document", R"({"id":")" + note + R"(","title":")" + prose(size(64)) + R"("})"});
 
   std::printf("%-24s %-16s %10s %12s %10s\n", "call of one long string", "command", "body MiB", "peak +MiB", "x body");
   for (const Case& c : cases) {

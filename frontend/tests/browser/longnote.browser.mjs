@@ -14,7 +14,9 @@ import { caretOffset, caretRow, firstSignIn } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-64";
 const PASSWORD = "Writes-Long-Notes-At-Night-3";
-const BLOCKS = 240;
+// As long as the notes whose jumps once stopped thousands of pixels short, where row heights are
+// mostly estimates.
+const BLOCKS = 1000;
 
 /** The text the note's block `i` is made with: a heading every tenth block. */
 const madeText = (i) => (i > 0 && i % 10 === 0 ? `Heading ${i}` : `Block ${i} of a long note.`);
@@ -133,7 +135,7 @@ export default browserSuite({
       async ({ serve, page, noteId, texts }) => {
         await openSettled(page, serve.origin, noteId);
         // Far enough from the end for the note to scroll it to the top.
-        const place = 200;
+        const place = 900;
         await page
           .getByRole("navigation", { name: "Outline" })
           .getByRole("button", { name: madeText(place), exact: true })
@@ -164,7 +166,7 @@ export default browserSuite({
       "the in-note search finds a block of a skipped group, counts it, and Enter brings it into view",
       async ({ serve, page, noteId }) => {
         await openSettled(page, serve.origin, noteId);
-        const place = 187;
+        const place = 887;
         await leaveBlocks(page);
         await page.keyboard.press("Control+f");
         const field = await visible(page.getByRole("textbox", { name: "Search in document" }));
@@ -194,22 +196,27 @@ export default browserSuite({
     [
       "the footnotes panel's entry brings its reference in a skipped group to the middle of the view on the first jump",
       async ({ serve, page, noteId, texts }) => {
-        const [reference, definition] = [205, BLOCKS - 1];
+        const [reference, definition] = [905, BLOCKS - 1];
         const blocks = await invokeBackEnd(serve, "get_document_blocks", { documentId: noteId });
         texts[reference] = `${madeText(reference)} See [^far].`;
         texts[definition] = "[^far]: A note far down.";
         for (const place of [reference, definition])
           await invokeBackEnd(serve, "update_block", { id: blocks[place].id, content: texts[place] });
-        await openSettled(page, serve.origin, noteId);
-        await page.getByRole("button", { name: "Footnotes", exact: true }).click();
-        const panel = await visible(page.getByRole("complementary", { name: "Footnotes" }));
-        await (await visible(panel.getByRole("button", { name: /A note far down\./ }))).click();
-        await eventually(
-          `row ${reference} in the middle of the view`,
-          () => landing(page, reference, "center"),
-          onTarget,
-        );
-        await panel.getByRole("button", { name: "Close footnotes" }).click();
+        // Beside the note at 1400 px; at 900 px a dialog over it.
+        for (const width of [1400, 900]) {
+          await page.setViewportSize({ width, height: 900 });
+          await openSettled(page, serve.origin, noteId);
+          await page.getByRole("button", { name: "Footnotes", exact: true }).click();
+          const panel = await visible(page.getByRole("complementary", { name: "Footnotes" }));
+          await (await visible(panel.getByRole("button", { name: /A note far down\./ }))).click();
+          await eventually(
+            `row ${reference} in the middle of the view at ${width} px`,
+            () => landing(page, reference, "center"),
+            onTarget,
+          );
+          await panel.getByRole("button", { name: "Close footnotes", exact: true }).first().click();
+        }
+        await page.setViewportSize({ width: 1400, height: 900 });
       },
     ],
     [
@@ -232,7 +239,7 @@ export default browserSuite({
       async ({ serve, page, noteId, texts }) => {
         await openSettled(page, serve.origin, noteId);
         // The rows before and after every group's edge, near the top and far down.
-        for (const place of [24, 49, 199]) {
+        for (const place of [24, 49, 199, 949]) {
           await inputs(page).nth(place).scrollIntoViewIfNeeded();
           await inputs(page).nth(place).click();
           const caret = await eventually(
@@ -280,7 +287,7 @@ export default browserSuite({
       "a selection from a row near the top to one far down holds the text of every row between",
       async ({ serve, page, noteId, texts }) => {
         await openSettled(page, serve.origin, noteId);
-        const [first, last] = [5, 220];
+        const [first, last] = [5, 950];
         await page.evaluate(
           ([a, b]) => {
             const shown = document.querySelectorAll("[data-block-input]");

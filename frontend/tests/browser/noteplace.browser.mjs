@@ -6,7 +6,7 @@
 // note, over none of its controls. In a window of 900 px: the side panels'
 // backdrops are named for closing, the in-note search bar leaves the header
 // uncovered, a table's top bar holds one line, and the New profile dialog
-// blurs the list behind it.
+// hides the list behind it.
 import { readFile } from "node:fs/promises";
 import { browserSuite, eventually, invokeBackEnd, visible } from "./harness.mjs";
 import { firstSignIn, noteWithBlocks, shownNoteId } from "./vault.mjs";
@@ -273,22 +273,25 @@ export default browserSuite({
       },
     ],
     [
-      "the New profile dialog blurs the list behind it",
+      "the New profile dialog's form is opaque: the list behind does not show through it",
       async ({ serve, page }) => {
         await page.goto(`${serve.origin}/profiles`);
         await (await visible(page.getByRole("button", { name: "New profile" }).first())).click();
         const dialog = await visible(page.getByRole("dialog", { name: "New profile" }));
+        // From the form's heading out to the dialog: some layer of it paints a colour of full opacity.
         await eventually(
-          "a blur over what lies behind the dialog",
+          "an opaque layer under the form",
           () =>
             dialog.evaluate((element) => {
-              for (let at = element; at && at !== document.body; at = at.parentElement) {
-                const filter = getComputedStyle(at).backdropFilter;
-                if (filter && filter !== "none") return filter;
+              const heading = element.querySelector("h3") ?? element;
+              for (let at = heading; at && at !== element.parentElement; at = at.parentElement) {
+                const colour = getComputedStyle(at).backgroundColor;
+                const parts = colour.match(/[\d.]+/g)?.map(Number) ?? [];
+                if (parts.length === 3 || (parts.length === 4 && parts[3] === 1)) return "opaque";
               }
-              return "none";
+              return "see-through";
             }),
-          /blur\(/,
+          "opaque",
         );
         await page.keyboard.press("Escape");
       },
@@ -406,6 +409,21 @@ export default browserSuite({
         "Property",
       ],
       [
+        "a property saved with Enter gives the focus back to Property, and Escape in its edit to the chip's edit button",
+        async (page) => {
+          await page.getByRole("button", { name: "Property", exact: true }).click();
+          await page.keyboard.type("mood", { delay: 20 });
+          await page.getByRole("textbox", { name: "Property value" }).click();
+          await page.keyboard.type("calm", { delay: 20 });
+          await page.keyboard.press("Enter");
+          await eventually("the focus back on Property after the save", () => focusedThing(page), "Property");
+          await page.getByRole("button", { name: "Edit mood" }).click();
+          await visible(page.getByRole("textbox", { name: "Property value" }));
+          await page.keyboard.press("Escape");
+        },
+        "Edit mood",
+      ],
+      [
         "Delete block gives the focus to the block that takes its place",
         async (page) => {
           const row = page.locator('[id^="block-"]').nth(0);
@@ -414,6 +432,18 @@ export default browserSuite({
           await eventually("the block deleted", () => page.locator("[data-block-input]").count(), 1);
         },
         "block:Beta words",
+      ],
+      [
+        "Delete block on a note's only block gives the focus to Create first block",
+        async (page) => {
+          for (const left of [1, 0]) {
+            const row = page.locator('[id^="block-"]').first();
+            await row.hover();
+            await row.getByRole("button", { name: "Delete block" }).click();
+            await eventually(`${left} blocks left`, () => page.locator("[data-block-input]").count(), left);
+          }
+        },
+        "Create first block",
       ],
       [
         "Export pressed with Enter keeps the focus on Export",

@@ -1,8 +1,12 @@
 // Scrolls a long note smoothly to one of its rows and keeps aiming until the
 // row holds still where it should. Rows in groups the browser skips are
-// taken at an estimated height until they are laid out, and they are laid
-// out as the scroll passes them, so a row far down moves while the scroll
-// runs; a single smooth scroll stops wherever the estimate said. Each frame
+// taken at an estimated height until they are laid out, and they would be
+// laid out only as the scroll passes them: in a note of a thousand rows the
+// row sought moves by thousands of pixels while the scroll runs, faster than
+// a smooth scroll follows. So while an aim runs every group is laid out
+// (AIMING_ATTRIBUTE, read by the theme's style sheet): from its first frame
+// the row stands where it will stay, and once the aim ends the groups keep
+// the heights they were laid out at while they are skipped again. Each frame
 // here reads where the row now stands and sends the scroll on again when the
 // aim moved or the scroll stopped short (the caret of a field being typed in
 // can cancel a smooth scroll). A wheel, a press or a key of the person's ends
@@ -36,6 +40,9 @@ export function aimedScrollTop(facts: AimFacts, landing: Landing): number {
 
 /** The attribute of a sticky bar that covers the top of the note's scroller. */
 export const COVERS_TOP_ATTRIBUTE = "data-covers-top";
+
+/** Set on the document's root while an aim runs: every row group is laid out meanwhile. */
+export const AIMING_ATTRIBUTE = "data-aiming-at-row";
 
 /** How near (in CSS pixels) the scroll must come to its aim to count as there. */
 const ON_TARGET_PX = 1;
@@ -91,10 +98,14 @@ export function aimAtRow(find: () => HTMLElement | null, landing: Landing): void
   const stop = () => {
     cancelAnimationFrame(request);
     for (const name of PERSON_EVENTS) window.removeEventListener(name, stop, true);
-    if (running === aim) running = null;
+    if (running === aim) {
+      running = null;
+      document.documentElement.removeAttribute(AIMING_ATTRIBUTE);
+    }
   };
   const aim = { stop };
   running = aim;
+  document.documentElement.setAttribute(AIMING_ATTRIBUTE, "");
   for (const name of PERSON_EVENTS) window.addEventListener(name, stop, { capture: true, passive: true });
 
   const step = () => {

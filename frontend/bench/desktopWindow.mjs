@@ -117,6 +117,8 @@ export async function openDesktop({ initialPassword }) {
   await request("POST", `${session}/timeouts`, { script: LIMIT_MS, pageLoad: LIMIT_MS });
 
   const window = {
+    /** The program's data folder (its database is there). */
+    dataDir: join(home, "data", "com.ostravellium.pro"),
     /** The value the function body `script` returns; `args` are its arguments. */
     execute: (script, args = []) => request("POST", `${session}/execute/sync`, { script, args }),
     /** The value an async function body's result resolves to. */
@@ -144,6 +146,12 @@ export async function openDesktop({ initialPassword }) {
       const found = await request("POST", `${session}/element`, { using: "css selector", value: css });
       const id = Object.values(found)[0];
       await request("POST", `${session}/element/${id}/click`, {});
+    },
+    /** Real key presses: `text` typed into the first element matching `css`. */
+    async type(css, text) {
+      const found = await request("POST", `${session}/element`, { using: "css selector", value: css });
+      const id = Object.values(found)[0];
+      await request("POST", `${session}/element/${id}/value`, { text });
     },
     /** Real presses of the keys of `text` into whatever has the focus, `gapMs` apart. */
     async press(text, gapMs) {

@@ -83,8 +83,9 @@ export function useInNoteSearch(blocks: MutableRefObject<Block[]>): InNoteSearch
       if (isSearchKey(event)) {
         event.preventDefault();
         if (!latest.current.open) opener.current = rememberFocus();
-        setSearch((state) => ({ ...state, open: true }));
-        requestAnimationFrame(() => searchField.current?.focus());
+        // Drawn and focused before the next key, which would land in the block being left.
+        flushSync(() => setSearch((state) => ({ ...state, open: true })));
+        searchField.current?.focus();
         return;
       }
       if (event.key === "Escape") closeSearch();

@@ -7,6 +7,7 @@
 // read and stored, while the imported tree is drawn in the list and chart,
 // while the People tab draws and then each of the Families, Timeline, Places
 // and Statistics tabs (Places after Timeline, so the timeline's rows are taken down),
+// while the Families tab is scrolled,
 // while the relative picker opens on a person, and while the page reloads the
 // tree. Prints
 // the time of each step and the frame gaps; it checks nothing.
@@ -188,6 +189,28 @@ async function pageFigures() {
         }),
       ]);
     }
+    // The Families tab scrolled as a person does: wheel turns over its cards, then a drag of its bar far down.
+    await page.getByRole("tab", { name: "Families" }).click();
+    await page.getByRole("article").first().waitFor(WAIT);
+    const cards = await page.getByRole("article").first().boundingBox();
+    await page.mouse.move(cards.x + cards.width / 2, cards.y + cards.height / 2);
+    rows.push([
+      "Families tab scrolled (30 wheel turns, then 10 jumps of its bar)",
+      await frameGaps(page, async () => {
+        for (let turn = 0; turn < 30; turn += 1) {
+          await page.mouse.wheel(0, 300);
+          await page.waitForTimeout(50);
+        }
+        for (let jump = 1; jump <= 10; jump += 1) {
+          await page.evaluate((share) => {
+            let scroller = document.querySelector("article");
+            while (scroller && getComputedStyle(scroller).overflowY !== "auto") scroller = scroller.parentElement;
+            scroller.scrollTop = (scroller.scrollHeight - scroller.clientHeight) * share;
+          }, jump / 10);
+          await page.waitForTimeout(100);
+        }
+      }),
+    ]);
     rows.push([
       "Chart tab drawn again",
       await frameGaps(page, async () => {

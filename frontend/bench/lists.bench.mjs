@@ -11,11 +11,14 @@
 // the first painted card and row, and its table's scroll. Prints the
 // figures; it checks nothing.
 //
-//   node bench/lists.bench.mjs [notes=10000] [scrolls=40] [items=notes]
+//   node bench/lists.bench.mjs [notes=10000] [scrolls=40] [items=notes] [noteBytes=4500]
 //
 // The notes are written straight into the database (bench/seedNotes.mjs),
 // one in twenty a favourite as in a vault in real use, so the sidebar's
-// favourites are on the screen whose scroll is measured;
+// favourites are on the screen whose scroll is measured; each note holds
+// about `noteBytes` of text in the content the list's reply carries, as a
+// written note does, so the keys typed while the list loads meet a reply of
+// a real vault's size;
 // the collection items go through the commands, so `items=0` skips the
 // collection at 100,000 notes.
 import { closeSharedBrowser, invokeBackEnd, openBrowser, startServe } from "../tests/browser/harness.mjs";
@@ -26,6 +29,7 @@ import { seedNotes } from "./seedNotes.mjs";
 const ROWS = Number(process.argv[2] ?? 10000);
 const SCROLLS = Number(process.argv[3] ?? 40);
 const ITEMS = Number(process.argv[4] ?? ROWS);
+const NOTE_BYTES = Number(process.argv[5] ?? 4500);
 const INITIAL = "Bench-Installer-Password-1";
 const PASSWORD = "Bench-Lister-Password-22";
 const PARALLEL = 4;
@@ -209,8 +213,10 @@ const serve = await startServe({ initialPassword: INITIAL });
 const { page, close } = await openBrowser({ width: 1400, height: 900 });
 try {
   await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-  console.log(`seeding ${ROWS} notes (${Math.ceil(ROWS / 20)} favourites) and ${ITEMS} collection items...`);
-  seedNotes(serve.dataDir, ROWS, { favoriteEvery: 20 });
+  console.log(
+    `seeding ${ROWS} notes of ${NOTE_BYTES} bytes (${Math.ceil(ROWS / 20)} favourites) and ${ITEMS} collection items...`,
+  );
+  seedNotes(serve.dataDir, ROWS, { favoriteEvery: 20, contentBytes: NOTE_BYTES });
   if (ITEMS > 0) {
     const collection = await invokeBackEnd(serve, "create_collection", { name: "Long table", description: null });
     await inParallel(ITEMS, (i) =>

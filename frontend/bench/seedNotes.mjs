@@ -6,18 +6,19 @@
 // time, and a favourite every `favoriteEvery`th note (every thousandth unless
 // asked: a vault in real use has about one in twenty); `textBytes` pads each
 // block's text with plain words to about that size, for the figures that read
-// the vault's text.
+// the vault's text; `contentBytes` fills each note's own content field (which
+// the note list's reply carries) to about that size the same way.
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 
 const FOLDERS = 20;
 
 /** Writes `count` notes (and the twenty folders) into the database in `dataDir`; note i changed a minute after note i - 1. */
-export function seedNotes(dataDir, count, { textBytes = 0, favoriteEvery = 1000 } = {}) {
-  const padding =
-    textBytes > 0
-      ? `|| ' ' || substr(replace(hex(zeroblob(${Math.ceil(textBytes / 40) + 1})), '00', 'plain words that fill the rest of a note '), 1, ${textBytes})`
-      : "";
+export function seedNotes(dataDir, count, { textBytes = 0, contentBytes = 0, favoriteEvery = 1000 } = {}) {
+  const words = (bytes) =>
+    `substr(replace(hex(zeroblob(${Math.ceil(bytes / 40) + 1})), '00', 'plain words that fill the rest of a note '), 1, ${bytes})`;
+  const padding = textBytes > 0 ? `|| ' ' || ${words(textBytes)}` : "";
+  const content = contentBytes > 0 ? words(contentBytes) : "''";
   const sql = `
 .timeout 10000
 BEGIN;
@@ -28,7 +29,7 @@ WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ${c
 INSERT INTO documents (id, title, content, folder_id, tags, created_at, updated_at, template_id, is_favorite, is_daily, deleted_at, aliases)
 SELECT printf('d0000000-0000-4000-8000-%012d', i),
        'Note ' || i || ' of the long list',
-       '',
+       ${content},
        CASE WHEN i % 5 = 0 THEN NULL ELSE printf('f0000000-0000-4000-8000-%012d', i % ${FOLDERS}) END,
        '["topic' || (i % 50) || '","list"]',
        strftime('%Y-%m-%dT%H:%M:%fZ', 1700000000 + i * 60, 'unixepoch'),

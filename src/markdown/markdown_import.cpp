@@ -44,8 +44,9 @@ ImportedNote read_markdown_note(std::string_view title, std::string_view markdow
 ov::Outcome<db::Document> import_markdown_note(db::Database& database, std::string_view title, std::string markdown,
                                                const std::optional<std::string>& folder_id) {
   ImportedNote read = read_markdown_note(title, markdown);
-  // The blocks hold the text now: the file is let go before they are stored.
-  markdown = std::string();
+  // The blocks hold the text now: the file is let go before they are stored
+  // (swapped out, as a string assigned an empty one keeps its room).
+  std::string().swap(markdown);
   db::Document note;
   note.id = text::new_uuid();
   note.title = std::move(read.title);

@@ -109,16 +109,25 @@ void append_phrase_counts(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3
   for (WordWalker& word : state->words) {
     int head = 0, body = 0;
     int rc = SQLITE_OK;
-    const auto walked = word.walk(api, fts, state->overlapping, &rc, [&](int in, int) {
+    const auto count = [&](int in, int) {
       if (in == 0 && head < most) ++head;
       if (in == 1 && ++body >= most) return true;  // the body comes after the head
       return in > 1;
-    });
+    };
+    // A word of one phrase, or any of several, is counted phrase by phrase:
+    // every place of one is a place of the word, and the sum of their places
+    // is at least its occurrences without overlaps. Each phrase's places in
+    // the head are all counted (the head's count tells whether the head
+    // holds the word), and the body's up to `most` in all.
+    const auto walked = word.layout().kind == WordLayout::Kind::Sequence
+                            ? word.walk(api, fts, state->overlapping, &rc, count)
+                            : word.each_phrase_place(api, fts, &rc, count);
     if (walked == WordWalker::Walked::Failed) {
       sqlite3_result_error_code(context, rc);
       return;
     }
     if (walked == WordWalker::Walked::TooLong) head = body = most;
+    body = std::min(body, most);
     append(head);
     append(body);
   }

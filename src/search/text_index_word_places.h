@@ -90,6 +90,12 @@ class WordWalker {
   template <typename Place>
   Walked walk(const Fts5ExtensionApi* api, Fts5Context* fts, bool overlapping, int* rc, Place&& place);
 
+  // For a word of any of its phrases: calls `place` with each place of one
+  // phrase after another, each in column order; an answer of true ends that
+  // phrase's places (the next phrase's follow). Stopped never.
+  template <typename Place>
+  Walked each_phrase_place(const Fts5ExtensionApi* api, Fts5Context* fts, int* rc, Place&& place);
+
  private:
   struct Head {
     int column = 0;
@@ -146,6 +152,28 @@ WordWalker::Walked WordWalker::walk(const Fts5ExtensionApi* api, Fts5Context* ft
       matched = 0;
       free_column = h.column;
       free_from = at + chars;
+    }
+  }
+  return Walked::Ended;
+}
+
+template <typename Place>
+WordWalker::Walked WordWalker::each_phrase_place(const Fts5ExtensionApi* api, Fts5Context* fts, int* rc,
+                                                 Place&& place) {
+  *rc = SQLITE_OK;
+  const int phrases = api->xPhraseCount(fts);
+  std::size_t read = 0;
+  for (const int phrase : distinct_) {
+    if (phrase >= phrases) continue;
+    Fts5PhraseIter iter{};
+    int column = 0, offset = 0;
+    if (const int code = api->xPhraseFirst(fts, phrase, &iter, &column, &offset); code != SQLITE_OK) {
+      *rc = code;
+      return Walked::Failed;
+    }
+    for (; column >= 0; api->xPhraseNext(fts, &iter, &column, &offset)) {
+      if (++read > kMostPlacesWalked) return Walked::TooLong;
+      if (place(column, offset)) break;
     }
   }
   return Walked::Ended;

@@ -1,6 +1,8 @@
 import { describe, expect, it } from "vitest";
 import {
+  ancestorIds,
   childrenOf,
+  descendantIds,
   familiesAsChild,
   familiesAsPartner,
   generationMap,
@@ -61,6 +63,26 @@ describe("relationship queries", () => {
     expect(isAncestor(loop, "c", "a")).toBe(false);
     expect(isAncestor(loop, "a", "a")).toBe(false);
     expect(isAncestor(loop, "b", "a")).toBe(true);
+  });
+
+  it("walks a person's whole line each way, each answer the same as asking person by person", () => {
+    const loop = treeOf(
+      [person("a"), person("b"), person("c")],
+      [family("f1", ["a"], ["b"]), family("f2", ["b"], ["a"])],
+    );
+    for (const tree of [threeGenerations(), loop]) {
+      for (const one of tree.people) {
+        const others = tree.people.filter((other) => other.id !== one.id).map((other) => other.id);
+        expect([...ancestorIds(tree, one.id)].filter((id) => id !== one.id).sort()).toEqual(
+          others.filter((id) => isAncestor(tree, id, one.id)).sort(),
+        );
+        expect([...descendantIds(tree, one.id)].filter((id) => id !== one.id).sort()).toEqual(
+          others.filter((id) => isAncestor(tree, one.id, id)).sort(),
+        );
+      }
+    }
+    expect([...descendantIds(threeGenerations(), "gus")].sort()).toEqual(["ada", "alan", "cal", "cora"]);
+    expect([...ancestorIds(threeGenerations(), "cora")].sort()).toEqual(["alan", "beth", "gus", "gwen"]);
   });
 
   it("numbers generations from the start person, parents before children before partners", () => {

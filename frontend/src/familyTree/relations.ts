@@ -176,24 +176,42 @@ function parentIds(tree: FamilyTree, personId: string): string[] {
   return ids;
 }
 
+function childIds(tree: FamilyTree, personId: string): string[] {
+  const ids: string[] = [];
+  for (const family of familiesAsPartner(tree, personId)) {
+    for (const id of family.children) if (id !== personId) ids.push(id);
+  }
+  return ids;
+}
+
 /**
- * Whether `a` is an ancestor of `b`: a walk upwards from b that visits each
- * person once, so loops in imported data end.
+ * Everybody reached from the person by steps of `next` (to the parents, or to
+ * the children), in one walk that visits each person once, so loops in
+ * imported data end. The person is among them only when a loop leads back.
  */
-export function isAncestor(tree: FamilyTree, a: string, b: string): boolean {
-  if (a === b) return false;
-  const visited = new Set<string>([b]);
-  const queue = [b];
-  for (let next = 0; next < queue.length; next += 1) {
-    for (const parent of parentIds(tree, queue[next]!)) {
-      if (parent === a) return true;
-      if (!visited.has(parent)) {
-        visited.add(parent);
-        queue.push(parent);
+function reachedFrom(tree: FamilyTree, personId: string, next: typeof parentIds): Set<string> {
+  const reached = new Set<string>();
+  const queue = [personId];
+  for (let at = 0; at < queue.length; at += 1) {
+    for (const id of next(tree, queue[at]!)) {
+      if (!reached.has(id)) {
+        reached.add(id);
+        queue.push(id);
       }
     }
   }
-  return false;
+  return reached;
+}
+
+/** The person's ancestors: parents, their parents and so on. */
+export const ancestorIds = (tree: FamilyTree, personId: string) => reachedFrom(tree, personId, parentIds);
+
+/** The person's descendants: children, their children and so on. */
+export const descendantIds = (tree: FamilyTree, personId: string) => reachedFrom(tree, personId, childIds);
+
+/** Whether `a` is an ancestor of `b`. */
+export function isAncestor(tree: FamilyTree, a: string, b: string): boolean {
+  return a !== b && ancestorIds(tree, b).has(a);
 }
 
 /**

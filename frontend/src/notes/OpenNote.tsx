@@ -145,12 +145,13 @@ function NoteToolbar({ page, note }: { page: NotePageState; note: Document }) {
 
   return (
     // One fixed height, so the outline column can stay just below it (OutlinePanel.tsx) and jumps
-    // to a block land below it (scrollAim.ts).
+    // to a block land below it (scrollAim.ts). Opaque rather than a blurred see-through: the note
+    // repaints under it at every key and caret blink, and a blurred backdrop is drawn again each time.
     <header
       ref={bar}
       tabIndex={-1}
       {...{ [COVERS_TOP_ATTRIBUTE]: "" }}
-      className="sticky top-0 z-20 flex h-12 items-center gap-1 border-b border-white/10 bg-background/90 px-4 outline-none backdrop-blur"
+      className="sticky top-0 z-20 flex h-12 items-center gap-1 border-b border-white/10 bg-background px-4 outline-none"
     >
       <IconButton look="toolbar" label="Back" onClick={() => navigate("/documents")}>
         <ArrowLeft className="h-4 w-4" aria-hidden />

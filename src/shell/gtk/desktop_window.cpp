@@ -12,6 +12,7 @@
 #include "shell/gtk/file_links.h"
 #include "shell/gtk/navigation_policy.h"
 #include "shell/gtk/navigation_rules.h"
+#include "shell/gtk/overflow_scrolling.h"
 #include "shell/gtk/script_dialogs.h"
 
 namespace shell {
@@ -114,6 +115,7 @@ DesktopWindow::DesktopWindow(GtkApplication* app, const std::filesystem::path& d
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content_,
                                        "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
   guard_navigation(view_);
+  scroll_boxes_with_the_page(view_);
   handle_edit_keys(view_);
   window_ = make_window(app, view_);
   // Cleared when the window is destroyed: a signal or a launch that comes

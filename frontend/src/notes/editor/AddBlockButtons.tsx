@@ -7,7 +7,7 @@ export function FirstBlockPrompt({ onCreate }: { onCreate(): void }) {
   return (
     <div className="flex flex-col items-start gap-3 rounded-lg border border-dashed border-white/15 p-6 text-muted-foreground">
       <p>Press Enter to start typing</p>
-      <Button look="primary" onClick={onCreate}>
+      <Button look="primary" data-first-block="" onClick={onCreate}>
         Create first block
       </Button>
     </div>

@@ -157,7 +157,12 @@ export function BlockEditor({ documentId, blocks, onChange, onSplit, focusAbove,
       const at = list.findIndex((block) => ids.same(id, block.id));
       const heir = at < 0 ? undefined : (list[at + 1] ?? list[at - 1]);
       void writes.deleteBlock(id);
-      if (heir) focusWhenLost(() => blockFocusTarget(heir.id));
+      // The note's last block gone, its "Create first block" prompt takes the focus.
+      focusWhenLost(() =>
+        heir
+          ? blockFocusTarget(heir.id)
+          : document.querySelector<HTMLElement>(`[data-block-editor="${CSS.escape(documentId)}"] [data-first-block]`),
+      );
     },
     addBelow: (id) => writes.addBlock(id),
     nestedPage: (id) => void writes.createNestedPage(id, (page) => navigate(notePath(page))),

@@ -21,7 +21,7 @@ function MenuFrame({ label, children }: { label: string; children: ReactNode }) 
       role="listbox"
       aria-label={label}
       onMouseDown={keepFocus}
-      className="absolute left-0 top-full z-30 bg-card/95 backdrop-blur mt-1 max-h-80 w-72 overflow-y-auto rounded-lg border border-white/10 p-1 shadow-xl"
+      className="absolute left-0 top-full z-30 bg-card mt-1 max-h-80 w-72 overflow-y-auto rounded-lg border border-white/10 p-1 shadow-xl"
     >
       {children}
     </div>

@@ -83,8 +83,9 @@ export function useInNoteSearch(blocks: MutableRefObject<Block[]>): InNoteSearch
       if (isSearchKey(event)) {
         event.preventDefault();
         if (!latest.current.open) opener.current = rememberFocus();
-        setSearch((state) => ({ ...state, open: true }));
-        requestAnimationFrame(() => searchField.current?.focus());
+        // Drawn and focused before the next key, which would land in the block being left.
+        flushSync(() => setSearch((state) => ({ ...state, open: true })));
+        searchField.current?.focus();
         return;
       }
       if (event.key === "Escape") closeSearch();
@@ -103,7 +104,7 @@ export function useInNoteSearch(blocks: MutableRefObject<Block[]>): InNoteSearch
 
   const bar = search.open ? (
     // Stuck below the note's header (h-12), never over its Back, favourite, folder and Saved.
-    <div className="sticky top-12 z-20 mb-3 flex items-center gap-2 rounded-lg border border-white/10 bg-card/95 p-2 shadow-lg backdrop-blur">
+    <div className="sticky top-12 z-20 mb-3 flex items-center gap-2 rounded-lg border border-white/10 bg-card p-2 shadow-lg">
       <Search className="h-4 w-4 text-muted-foreground" aria-hidden />
       <input
         ref={searchField}

@@ -53,7 +53,7 @@ export function SelectionToolbar() {
       aria-label="Format the selection"
       onMouseDown={keepFocus}
       style={{ top: toolbar.top, left: toolbar.left }}
-      className="fixed z-50 flex items-center gap-0.5 rounded-lg border border-white/10 bg-card/95 p-1 shadow-lg backdrop-blur"
+      className="fixed z-50 flex items-center gap-0.5 rounded-lg border border-white/10 bg-card p-1 shadow-lg"
     >
       {selectionFormats.map((entry) => (
         <IconButton

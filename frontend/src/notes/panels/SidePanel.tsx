@@ -59,7 +59,7 @@ export function SidePanel(props: {
 
 function PanelBody(props: Parameters<typeof SidePanel>[0]) {
   return (
-    <div className="flex h-full flex-col border-l border-white/10 bg-card/95 shadow-2xl backdrop-blur">
+    <div className="flex h-full flex-col border-l border-white/10 bg-card shadow-2xl">
       <header className="flex items-center gap-2 border-b border-white/10 px-4 py-3">
         {props.icon}
         <h2 className="font-semibold">{props.title}</h2>

@@ -3,7 +3,7 @@
 // a plain menu would build as thousands of elements each time it opens. It is
 // one Tab stop; the keys of pickerKeys move the choice, and the chosen option
 // is the box's active descendant, so a screen reader reads it and its place.
-import { useId, useMemo, useRef, type KeyboardEvent } from "react";
+import { useId, useRef, type KeyboardEvent } from "react";
 import { fullLabel, lifeSpan } from "../../familyTree/names";
 import type { TreePerson } from "../../familyTree/records";
 import { cn } from "../../text/cn";
@@ -31,7 +31,13 @@ export function PersonPicker({
   onChoose(personId: string): void;
 }) {
   const [scroller, shown] = useRowWindow<HTMLDivElement>(OPTION_REM, people.length, { unit: "rem" });
-  const labels = useMemo(() => people.map(personOption), [people]);
+  // Only the options drawn are labelled as the box opens; the whole list's labels, which typing a
+  // name searches, are made at the first key (a tree's picker offers tens of thousands of people).
+  const allLabels = useRef<{ people: readonly TreePerson[]; labels: string[] } | null>(null);
+  const labels = () => {
+    if (allLabels.current?.people !== people) allLabels.current = { people, labels: people.map(personOption) };
+    return allLabels.current.labels;
+  };
   const typed = useRef({ word: "", at: 0 });
   const optionId = `${useId()}-option-`;
   const chosen = people.findIndex((person) => person.id === chosenId);
@@ -41,7 +47,7 @@ export function PersonPicker({
     if (!element || event.altKey || event.ctrlKey || event.metaKey) return;
     const word = event.timeStamp - typed.current.at < TYPED_WORD_MS ? typed.current.word : "";
     const page = Math.max(1, Math.floor(element.clientHeight / shown.rowHeight) - 1);
-    const next = optionAfterKey(labels, chosen, { key: event.key, typed: word }, page);
+    const next = optionAfterKey(labels(), chosen, { key: event.key, typed: word }, page);
     if ([...event.key].length === 1) typed.current = { word: word + event.key, at: event.timeStamp };
     if (next === null) return;
     event.preventDefault();
@@ -66,24 +72,24 @@ export function PersonPicker({
     >
       {people.length === 0 && <p className="px-2.5 py-1 text-muted-foreground">Nobody to link.</p>}
       {shown.above > 0 && <div aria-hidden style={{ height: shown.above }} />}
-      {labels.slice(shown.start, shown.end).map((text, at) => {
+      {people.slice(shown.start, shown.end).map((person, at) => {
         const index = shown.start + at;
         return (
           <div
-            key={people[index]!.id}
+            key={person.id}
             id={`${optionId}${index}`}
             role="option"
             aria-selected={index === chosen}
             aria-setsize={people.length}
             aria-posinset={index + 1}
-            onClick={() => onChoose(people[index]!.id)}
+            onClick={() => onChoose(person.id)}
             style={{ height: `${OPTION_REM}rem` }}
             className={cn(
               "cursor-pointer truncate px-2.5 leading-7 hover:bg-white/5",
               index === chosen && "bg-electric-blue/15 text-foreground",
             )}
           >
-            {text}
+            {personOption(person)}
           </div>
         );
       })}

@@ -2,7 +2,7 @@
 // person and their present relatives of that kind, and nobody whose link
 // would make a loop of descent.
 import type { FamilyTree, TreePerson } from "../../familyTree/records";
-import { childrenOf, isAncestor, parentsOf, partnersOf, siblingsOf } from "../../familyTree/relations";
+import { ancestorIds, childrenOf, descendantIds, parentsOf, partnersOf, siblingsOf } from "../../familyTree/relations";
 
 export type RelativeKind = "father" | "mother" | "partner" | "child" | "sibling";
 
@@ -28,10 +28,13 @@ function presentRelatives(tree: FamilyTree, personId: string, kind: RelativeKind
 
 export function relativeCandidates(tree: FamilyTree, personId: string, kind: RelativeKind): TreePerson[] {
   const present = presentRelatives(tree, personId, kind);
+  // The person's line, walked once each way, rather than a walk for every person of the tree.
+  const ancestors = ancestorIds(tree, personId);
+  const descendants = descendantIds(tree, personId);
   return tree.people.filter((other) => {
     if (other.id === personId || present.has(other.id)) return false;
-    const ancestor = isAncestor(tree, other.id, personId);
-    const descendant = isAncestor(tree, personId, other.id);
+    const ancestor = ancestors.has(other.id);
+    const descendant = descendants.has(other.id);
     if (kind === "child") return !ancestor;
     if (kind === "father" || kind === "mother") return !descendant;
     return !ancestor && !descendant;

@@ -64,8 +64,9 @@ export function ProfilesScreen() {
           <ModalDialog
             label="New profile"
             onClose={() => setEditor(null)}
-            layerClassName="fixed inset-0 z-50 flex items-start justify-center overflow-y-auto bg-black/60 p-4 backdrop-blur-sm"
-            className="w-full max-w-3xl"
+            layerClassName="fixed inset-0 z-50 flex items-start justify-center overflow-y-auto bg-black/60 p-4"
+            // Opaque: the form's own glass tint alone would let the list behind show through it.
+            className="mt-3 w-full max-w-3xl rounded-lg bg-card [&>*]:mt-0"
           >
             <ProfileEditor onSaved={saved} onCancel={() => setEditor(null)} />
           </ModalDialog>

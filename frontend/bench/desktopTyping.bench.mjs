@@ -3,7 +3,8 @@
 // a key to its painted text in the middle block of a note of N blocks, beside
 // the same keys in a plain editable element alone on a blank page of the same
 // window; and the processor time of the window's web process while the caret
-// blinks in that block, with nothing focused, and while it blinks in a plain
+// blinks in that block, in the command palette's field over the note, with
+// nothing focused, and while it blinks in a plain
 // page's one textarea (the reference). Prints the figures; it checks nothing.
 //
 //   node bench/desktopTyping.bench.mjs [blocks=1000] [keys=60] [idleSeconds=10]
@@ -120,6 +121,16 @@ try {
   await new Promise((done) => setTimeout(done, 1500));
   const caretLoad = [];
   for (let round = 0; round < 2; round += 1) caretLoad.push(await window.webProcessLoad((IDLE_SECONDS * 1000) / 2));
+  // The command palette opened over the note (Ctrl+K): a dialog's layer over the whole page, the caret in its field.
+  await window.chord(["\uE009", "k"]);
+  await waitFor("the palette's field to take the caret", () =>
+    window.execute(
+      "return document.activeElement?.tagName === 'INPUT' && Boolean(document.activeElement.closest('[role=dialog]'));",
+    ),
+  );
+  await new Promise((done) => setTimeout(done, 1500));
+  const overDialog = await window.webProcessLoad((IDLE_SECONDS * 1000) / 2);
+  await window.chord(["\uE00C"]);
   await window.execute("document.activeElement.blur(); return true;");
   await new Promise((done) => setTimeout(done, 1500));
   const unfocused = await window.webProcessLoad((IDLE_SECONDS * 1000) / 2);
@@ -147,6 +158,7 @@ try {
   console.log(
     `idle, the caret blinking in block ${middle} (${load()}): web process ${caretLoad.map(percent).join(", ")}`,
   );
+  console.log(`  the command palette open over the note, the caret in its field: ${percent(overDialog)}`);
   console.log(`  nothing focused in the note: ${percent(unfocused)}`);
   console.log(`  reference, one textarea on a blank page: ${plainLoad.map(percent).join(", ")}`);
   console.log(`  ratio: ${(caretShare / Math.max(plainShare, 0.001)).toFixed(2)}x`);

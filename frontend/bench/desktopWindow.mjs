@@ -153,6 +153,14 @@ export async function openDesktop({ initialPassword }) {
       const id = Object.values(found)[0];
       await request("POST", `${session}/element/${id}/value`, { text });
     },
+    /** One chord of real keys: each goes down in order and comes up in reverse. */
+    async chord(keys) {
+      const down = keys.map((value) => ({ type: "keyDown", value }));
+      const up = [...keys].reverse().map((value) => ({ type: "keyUp", value }));
+      await request("POST", `${session}/actions`, {
+        actions: [{ type: "key", id: "keys", actions: [...down, ...up] }],
+      });
+    },
     /** Real presses of the keys of `text` into whatever has the focus, `gapMs` apart. */
     async press(text, gapMs) {
       for (const key of text) {

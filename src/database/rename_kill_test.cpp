@@ -198,7 +198,9 @@ TEST(RenameKilled, EveryKillLeavesTheTitleAndItsLinksAllOldOrAllNew) {
     }
     const std::string found = expect_whole_rename(dir.path(), round);
     if (!finished) ++(found == title ? found_old : found_new);
-    if (finished) EXPECT_EQ(found, to) << "round " << round << ": an answered rename was lost";
+    if (finished) {
+      EXPECT_EQ(found, to) << "round " << round << ": an answered rename was lost";
+    }
     title = found;
     if (HasFailure()) break;
   }

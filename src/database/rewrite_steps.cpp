@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -60,13 +61,27 @@ BlockRow block_row_of(const Block& b) {
   return {b.id, b.block_type, b.content, b.position, b.parent_id, json::to_text(b.props)};
 }
 
-StorageResult<void> insert_block_row(Connection& conn, std::string_view document_id, const BlockRow& row) {
+namespace {
+
+// A block's position is stored as a 32-bit integer, as it is read back.
+StorageResult<void> check_position(const BlockRow& row) {
   if (row.position < std::numeric_limits<std::int32_t>::min() ||
       row.position > std::numeric_limits<std::int32_t>::max()) {
     return storage_failure(ov::format("Integer {} out of range", row.position));
   }
-  return conn.run(INSERT_BLOCK_SQL,
-                  {row.id, document_id, row.block_type, row.content, row.position, param(row.parent_id), row.props});
+  return {};
+}
+
+// The row's parameters of INSERT_BLOCK_SQL, in its order.
+std::array<Param, 7> block_row_params(std::string_view document_id, const BlockRow& row) {
+  return {row.id, document_id, row.block_type, row.content, row.position, param(row.parent_id), row.props};
+}
+
+}  // namespace
+
+StorageResult<void> insert_block_row(Connection& conn, std::string_view document_id, const BlockRow& row) {
+  OV_CHECK(check_position(row));
+  return conn.run(INSERT_BLOCK_SQL, block_row_params(document_id, row));
 }
 
 std::vector<BlockRow> copies_with_fresh_ids(std::vector<BlockRow> blocks) {
@@ -160,10 +175,7 @@ StorageResult<void> insert_block_rows(Connection& conn, std::string_view documen
   std::unordered_set<std::string_view> inserted;
   inserted.reserve(rows.size());
   for (const BlockRow& row : rows) {
-    if (row.position < std::numeric_limits<std::int32_t>::min() ||
-        row.position > std::numeric_limits<std::int32_t>::max()) {
-      return storage_failure(ov::format("Integer {} out of range", row.position));
-    }
+    OV_CHECK(check_position(row));
     inserted.insert(row.id);
     if (row.parent_id && listed.contains(*row.parent_id) && !inserted.contains(*row.parent_id)) {
       return std::unexpected(StorageError{SQLITE_CONSTRAINT_FOREIGNKEY, "FOREIGN KEY constraint failed"});
@@ -175,9 +187,8 @@ StorageResult<void> insert_block_rows(Connection& conn, std::string_view documen
   for (; rows.size() - at >= kRowsPerInsert; at += kRowsPerInsert) {
     params.clear();
     for (std::size_t i = at; i < at + kRowsPerInsert; ++i) {
-      const BlockRow& row = rows[i];
-      params.insert(params.end(),
-                    {row.id, document_id, row.block_type, row.content, row.position, param(row.parent_id), row.props});
+      const auto row = block_row_params(document_id, rows[i]);
+      params.insert(params.end(), row.begin(), row.end());
     }
     OV_CHECK(conn.run(insert_many_blocks_sql(), params));
   }

@@ -129,7 +129,9 @@ TEST(RewriteSteps, ManyRowsInsertInTheirOrderAndAParentAfterItsChildFails) {
       auto transaction = Transaction::begin_immediate(conn);
       EXPECT_TRUE(transaction);
       auto done = insert_block_rows(conn, "d", rows);
-      if (done) EXPECT_TRUE(transaction->commit());
+      if (done) {
+        EXPECT_TRUE(transaction->commit());
+      }
       return done;
     });
     EXPECT_EQ(inserted ? std::string() : inserted.error().message, c.error) << c.what;

@@ -283,10 +283,6 @@ Status Parser::skip_value() {
   }
 }
 
-// Strings are read in runs: the bytes up to the next quotation mark, backslash
-// or control character are copied in one piece. While decoding, non-ASCII
-// bytes are checked as UTF-8 on the way; an ill-formed sequence is reported
-// once the string has been read to its end, after any other fault inside it.
 std::size_t Parser::raw_string_end(std::size_t from) const {
   const std::size_t size = text_.size();
   std::size_t i = from;
@@ -297,6 +293,10 @@ std::size_t Parser::raw_string_end(std::size_t from) const {
   return size;
 }
 
+// Strings are read in runs: the bytes up to the next quotation mark, backslash
+// or control character are copied in one piece. While decoding, non-ASCII
+// bytes are checked as UTF-8 on the way; an ill-formed sequence is reported
+// once the string has been read to its end, after any other fault inside it.
 Status Parser::scan_string(std::string* out) {
   const bool decoding = out != nullptr;
   const char* data = text_.data();

@@ -401,7 +401,6 @@ TEST(CommandMapAgreement, BodyReadsAreFoundAndOtherUsesOfTheArgumentsRefused) {
       OV_TRY(auto id, c.args.text("id"));
       OV_TRY(auto when, c.args.optional_record("when", read_day));
       const char* text = "c.args.text(\"quoted\") {";
-      OV_TRY(auto again, c.args.text("id"));
       return reply(R"({"ok":1})");
     }
     ov::Outcome<std::string> two(const CommandContext& c) { return reply(none()); }
@@ -423,6 +422,7 @@ TEST(CommandMapAgreement, BodyReadsAreFoundAndOtherUsesOfTheArgumentsRefused) {
            "ov::Outcome<std::string> f(const CommandContext& c) { const Args& a = c.args; return {}; }",
            "ov::Outcome<std::string> f(const CommandContext& c) { return c.args.text(kKey); }",
            "ov::Outcome<std::string> f(const CommandContext& c) { c.args.text(\"n\"); c.args.int32(\"n\"); }",
+           "ov::Outcome<std::string> f(const CommandContext& c) { c.args.text(\"n\"); c.args.text(\"n\"); }",
        }) {
     EXPECT_FALSE(testing_support::read_body_arguments(other)) << other;
   }

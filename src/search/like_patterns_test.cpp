@@ -46,7 +46,8 @@ TEST(LikeHolds, AnswersAsTheStoresLikeOfTheEscapedWord) {
                                           "\u212Aelvin",
                                           std::string("before\0after", 12),
                                           "x\xC3(y",
-                                          "\xFF\xFEab",
+                                          "\xFF\xFE"
+                                          "ab",
                                           "\xC3\xA9\xA9t\xE9",
                                           "\xED\xA0\x80z",
                                           "\xF8\x88\x80\x80\x80q",
@@ -69,7 +70,8 @@ TEST(LikeHolds, AnswersAsTheStoresLikeOfTheEscapedWord) {
                                           "\xC3(",
                                           "(",
                                           "\xFF",
-                                          "\xEF\xBF\xBDab",
+                                          "\xEF\xBF\xBD"
+                                          "ab",
                                           "\xE9t",
                                           "\xA9t",
                                           "\xEF\xBF\xBDz",

@@ -143,10 +143,15 @@ constexpr int kBodyColumn = 1;
 template <typename Place>
 WordWalker::Walked each_body_place(const Fts5ExtensionApi* api, Fts5Context* fts, WordWalker& word, int* rc,
                                    Place place) {
-  return word.walk(api, fts, true, rc, [&](int column, int offset) {
+  const auto in_body = [&](int column, int offset) {
     if (column < kBodyColumn) return false;
     return column > kBodyColumn || place(static_cast<std::size_t>(offset));
-  });
+  };
+  // A word of one phrase has its places in order as the phrase gives them.
+  if (word.layout().kind != WordLayout::Kind::Sequence && word.layout().phrases.size() == 1) {
+    return word.each_phrase_place(api, fts, rc, in_body);
+  }
+  return word.walk(api, fts, true, rc, in_body);
 }
 
 }  // namespace

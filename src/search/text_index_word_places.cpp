@@ -137,9 +137,22 @@ bool WordWalker::start(const Fts5ExtensionApi* api, Fts5Context* fts, int* rc) {
 
 bool WordWalker::next(const Fts5ExtensionApi* api, Fts5Context* fts, Head& out) {
   if (heads_.empty()) return false;
+  // One phrase left (a word of one trigram, or the last of several): its
+  // places in their own order, with no heap to keep.
+  if (heads_.size() == 1) {
+    Head& h = heads_.front();
+    out.column = h.column;
+    out.offset = h.offset;
+    out.symbol = h.symbol;
+    api->xPhraseNext(fts, &h.iter, &h.column, &h.offset);
+    if (h.column < 0) heads_.clear();
+    return true;
+  }
   std::ranges::pop_heap(heads_, later);
   Head& h = heads_.back();
-  out = h;
+  out.column = h.column;
+  out.offset = h.offset;
+  out.symbol = h.symbol;
   api->xPhraseNext(fts, &h.iter, &h.column, &h.offset);
   if (h.column >= 0) {
     std::ranges::push_heap(heads_, later);

@@ -87,6 +87,10 @@ std::expected<BodyArguments, std::string> read_body_arguments(std::string_view s
     } else if (same->reader != reader) {
       return std::unexpected(where() + ": `" + key + "` is read both by `" + same->reader + "` and by `" +
                              std::string(reader) + "`");
+    } else {
+      // The dispatcher's reader takes each text out of the call's arguments:
+      // a second read would find it gone.
+      return std::unexpected(where() + ": `" + key + "` is read twice; a body reads each key once");
     }
   }
   return found;

@@ -18,9 +18,10 @@ struct BodyArgument {
   std::string reader;  // the reader called, e.g. `optional_text`
 };
 
-// Body name -> the keys it reads, each once, in the order first read. The
-// error names a read of the arguments written in another way, which this
-// reading would miss, and a key read by two readers.
+// Body name -> the keys it reads, each once, in the order read. The error
+// names a read of the arguments written in another way, which this reading
+// would miss, and a key read twice (the dispatcher's reader takes each text
+// out of the call's arguments, so a body reads each key once).
 using BodyArguments = std::map<std::string, std::vector<BodyArgument>>;
 std::expected<BodyArguments, std::string> read_body_arguments(std::string_view source);
 

@@ -377,17 +377,16 @@ std::vector<std::pair<pid_t, std::string>> group_processes(pid_t group_id) {
 
 std::map<std::string, std::string> DesktopDriver::program_environment() const {
   std::map<std::string, std::string> env;
-  for (const auto& [pid, name] : group_processes(group_)) {
-    if (name != "ostravellium") continue;
-    const std::string text = read_file(std::filesystem::path("/proc") / std::to_string(pid) / "environ");
-    for (std::size_t start = 0; start < text.size();) {
-      const std::size_t end = std::min(text.find('\0', start), text.size());
-      const std::string item = text.substr(start, end - start);
-      if (const auto equals = item.find('='); equals != std::string::npos)
-        env.emplace(item.substr(0, equals), item.substr(equals + 1));
-      start = end + 1;
-    }
-    break;
+  const auto ids = program_ids();
+  if (ids.empty()) return env;
+  // /proc/PID/environ: NAME=value entries, each ended by a NUL.
+  const std::string text = read_file("/proc/" + std::to_string(ids.front()) + "/environ");
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\0', start), text.size());
+    const std::string item = text.substr(start, end - start);
+    if (const auto equals = item.find('='); equals != std::string::npos)
+      env.emplace(item.substr(0, equals), item.substr(equals + 1));
+    start = end + 1;
   }
   return env;
 }
@@ -410,18 +409,9 @@ std::vector<pid_t> DesktopDriver::program_ids() const {
 
 std::map<std::string, std::string> DesktopDriver::program_display() const {
   std::map<std::string, std::string> display;
-  const auto ids = program_ids();
-  if (ids.empty()) return display;
-  // /proc/PID/environ: NAME=value entries, each ended by a NUL.
-  const std::string environ = read_file("/proc/" + std::to_string(ids.front()) + "/environ");
-  for (std::size_t at = 0; at < environ.size();) {
-    const std::size_t end = std::min(environ.find('\0', at), environ.size());
-    const std::string entry = environ.substr(at, end - at);
-    for (const char* name : {"DISPLAY", "XAUTHORITY"}) {
-      const std::string prefix = std::string(name) + "=";
-      if (entry.starts_with(prefix)) display[name] = entry.substr(prefix.size());
-    }
-    at = end + 1;
+  const auto env = program_environment();
+  for (const char* name : {"DISPLAY", "XAUTHORITY"}) {
+    if (const auto found = env.find(name); found != env.end()) display.insert(*found);
   }
   return display;
 }

@@ -116,12 +116,11 @@ class DesktopDriver {
   bool programs_ended() const;
   // The process ids of the runs of the program still alive (a test signals them).
   std::vector<pid_t> program_ids() const;
-  // The X display the running program draws on: its DISPLAY and XAUTHORITY.
-  std::map<std::string, std::string> program_display() const;
-
-  // The environment of the running program (DISPLAY and XAUTHORITY name its
-  // X server); empty while none runs.
+  // The environment of the running program; empty while none runs.
   std::map<std::string, std::string> program_environment() const;
+  // The X display the running program draws on: the DISPLAY and XAUTHORITY
+  // of its environment.
+  std::map<std::string, std::string> program_display() const;
 
   // What the driver and X server wrote, for a failing test's message.
   std::string log() const;

@@ -25,8 +25,9 @@ export function safeFileName(name: string): string {
   );
 }
 
-export function downloadText(text: string, fileName: string, type = "text/plain"): void {
-  offerDownload(new Blob([text], { type }), fileName);
+/** Offers `text` as the file `fileName`; answers null once it is saved, else why it was not (offerDownload). */
+export function downloadText(text: string, fileName: string, type = "text/plain"): Promise<string | null> {
+  return offerDownload(new Blob([text], { type }), fileName);
 }
 
 /** The parts of a picked file that the import reads. */

@@ -134,7 +134,7 @@ export function AppLayout() {
         <ModalDialog
           label="Quick capture"
           onClose={() => setCaptureOpen(false)}
-          layerClassName="fixed inset-0 z-50 flex items-center justify-center bg-black/60 p-4 backdrop-blur-sm"
+          layerClassName="fixed inset-0 z-50 flex items-center justify-center bg-black/60 p-4"
           className="w-full max-w-[448px]"
         >
           <QuickCapture onClose={() => setCaptureOpen(false)} />

@@ -194,7 +194,7 @@ export function Sidebar({ open, onClose, overlay }: SidebarProps) {
       label="Sidebar"
       onClose={onClose}
       closeOnBackdrop
-      layerClassName="fixed inset-0 z-30 bg-black/60 backdrop-blur-sm"
+      layerClassName="fixed inset-0 z-30 bg-black/60"
       className="h-full w-72"
     >
       {panel}

@@ -80,7 +80,7 @@ describe("routes and guards", () => {
     });
     signedIn(profileOf({ features: null }));
     renderAt("/library", <AppLayout />);
-    await waitFor(() => expect(screen.getByText("Note 0")).toBeTruthy(), { timeout: 5000 });
+    await waitFor(() => expect(screen.getByText("Note 0")).toBeTruthy());
     sendWhole();
     await waitFor(() => expect(screen.getByText("80 shown · 0 selected")).toBeTruthy());
     const lists = ipc.calls.filter((c) => c.name === "list_documents").map((c) => c.args);

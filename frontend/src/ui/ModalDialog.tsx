@@ -24,6 +24,11 @@ export interface ModalDialogProps {
   backdropLabel?: string;
   /** Keys the dialog's own content handles, before the dialog's own rules. */
   onKeyDown?(event: KeyboardEvent<HTMLDivElement>): void;
+  /**
+   * The layer over the page: it dims the page and never blurs it, since a
+   * blurred backdrop is drawn again at every blink of the caret in the dialog
+   * (over a core's worth in WebKit's software drawing).
+   */
   layerClassName: string;
   className?: string;
   /** The panel's own colours, where they come from a theme rather than a class. */

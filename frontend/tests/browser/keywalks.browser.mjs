@@ -8,7 +8,7 @@
 // link in a note is a Tab stop that opens its note on Enter.
 import assert from "node:assert/strict";
 import { browserSuite, eventually, invokeBackEnd, visible } from "./harness.mjs";
-import { administratorSignsIn, shownNoteId } from "./vault.mjs";
+import { administratorSignsIn, noteWithBlocks, shownNoteId } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-61";
 const PASSWORD = "Walks-By-The-Keys-2026";
@@ -26,12 +26,7 @@ const keyHolder = (page) =>
   });
 
 /** A note with one text block holding `text`; answers its id. */
-async function noteWith(serve, title, text, folderId = null) {
-  const note = await invokeBackEnd(serve, "create_document", { title, folderId, templateId: "" });
-  const [block] = await invokeBackEnd(serve, "get_document_blocks", { documentId: note.id });
-  await invokeBackEnd(serve, "update_block", { id: block.id, content: text });
-  return note.id;
-}
+const noteWith = (serve, title, text, folderId = null) => noteWithBlocks(serve, title, [["text", text]], folderId);
 
 const task = (serve, title) => invokeBackEnd(serve, "create_task", { title, priority: 0, tags: [] });
 const storedTask = async (serve, title) =>
@@ -178,7 +173,15 @@ export default browserSuite({
         await (await visible(page.getByRole("button", { name: /^Active/ }))).click();
         const rows = page.getByRole("list", { name: "Tasks" }).getByRole("listitem");
         const names = async () => rows.evaluateAll((items) => items.map((item) => item.getAttribute("aria-label")));
-        await eventually("the open tasks listed", async () => (await names()).includes("Oil the hinges"), true);
+        // The Active list, not the whole one still shown before the filter's answer: no ticked task in it.
+        await eventually(
+          "the open tasks listed without the ticked one",
+          async () => {
+            const listed = await names();
+            return listed.includes("Oil the hinges") && !listed.includes("Rake the leaves");
+          },
+          true,
+        );
         const before = await names();
         const after = (title) => before[before.indexOf(title) + 1];
         await page.getByRole("button", { name: 'Mark "Oil the hinges" as done' }).focus();
@@ -269,6 +272,8 @@ export default browserSuite({
         const source = await noteWith(serve, "Source page", "See [[Target page]] and [[Nowhere yet]] too.");
         await page.goto(`${serve.origin}/documents/${source}`);
         const title = await visible(page.getByRole("textbox", { name: "Title" }));
+        // The blocks come after the title: the walk starts once the link is drawn.
+        await visible(page.getByRole("link", { name: "[[Target page]]", exact: true }));
         await title.focus();
         const seen = [];
         for (let press = 0; press < 12 && !seen.at(-1)?.startsWith("link"); press += 1) {

@@ -5,22 +5,10 @@
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { browserSuite, eventually, invokeBackEnd, shots, visible } from "./harness.mjs";
-import { firstSignIn } from "./vault.mjs";
+import { firstSignIn, noteWithBlocks } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-23";
 const PASSWORD = "Panels-Keeper-of-2026";
-
-/** A note made through the back-end whose blocks hold `blocks` ([type, text]), in order; its id. */
-async function noteWith(serve, title, blocks) {
-  const note = await invokeBackEnd(serve, "create_document", { title, templateId: "" });
-  const [first] = await invokeBackEnd(serve, "get_document_blocks", { documentId: note.id });
-  const [[firstType, firstText], ...rest] = blocks;
-  await invokeBackEnd(serve, "update_block", { id: first.id, blockType: firstType, content: firstText });
-  for (const [index, [blockType, content]] of rest.entries()) {
-    await invokeBackEnd(serve, "create_block", { documentId: note.id, blockType, content, position: index + 1 });
-  }
-  return note.id;
-}
 
 const REVIEW_BLOCKS = [
   ["text", "![[Meeting notes#decisions|the decisions]]"],
@@ -41,13 +29,13 @@ export default browserSuite({
       "the administrator signs in and two notes are written",
       async ({ serve, page, notes }) => {
         await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-        notes.meeting = await noteWith(serve, "Meeting notes", [
+        notes.meeting = await noteWithBlocks(serve, "Meeting notes", [
           ["heading1", "Decisions"],
           ["text", "We ship on Friday"],
           ["heading1", "Open questions"],
           ["text", "Who pays?"],
         ]);
-        notes.review = await noteWith(serve, "Weekly review", REVIEW_BLOCKS);
+        notes.review = await noteWithBlocks(serve, "Weekly review", REVIEW_BLOCKS);
       },
     ],
     [

@@ -9,22 +9,10 @@
 // hides the list behind it.
 import { readFile } from "node:fs/promises";
 import { browserSuite, eventually, invokeBackEnd, visible } from "./harness.mjs";
-import { firstSignIn, shownNoteId } from "./vault.mjs";
+import { firstSignIn, noteWithBlocks, shownNoteId } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-58";
 const PASSWORD = "Keeps-Its-Place-2026";
-
-/** A note made through the back-end whose blocks hold `blocks` ([type, text]), in order; its id. */
-async function noteWith(serve, title, blocks) {
-  const note = await invokeBackEnd(serve, "create_document", { title, templateId: "" });
-  const [first] = await invokeBackEnd(serve, "get_document_blocks", { documentId: note.id });
-  const [[firstType, firstText], ...rest] = blocks;
-  await invokeBackEnd(serve, "update_block", { id: first.id, blockType: firstType, content: firstText });
-  for (const [index, [blockType, content]] of rest.entries()) {
-    await invokeBackEnd(serve, "create_block", { documentId: note.id, blockType, content, position: index + 1 });
-  }
-  return note.id;
-}
 
 const trashedIds = async (serve) =>
   (await invokeBackEnd(serve, "list_trashed_documents")).map((note) => note.id).sort();
@@ -89,7 +77,7 @@ export default browserSuite({
       "the administrator signs in",
       async ({ serve, page }) => {
         await firstSignIn(page, serve, { initialPassword: INITIAL, password: PASSWORD });
-        await noteWith(serve, "Merge target", [["text", "Target words"]]);
+        await noteWithBlocks(serve, "Merge target", [["text", "Target words"]]);
       },
     ],
     ...[
@@ -123,7 +111,7 @@ export default browserSuite({
     ].map(([how, act]) => [
       `after ${how} opens another note, a press at the moment the address changes acts on no note being left`,
       async ({ serve, page, downloads }) => {
-        const left = await noteWith(serve, "Harbour plan", [
+        const left = await noteWithBlocks(serve, "Harbour plan", [
           ["text", "Original words"],
           ["text", "Second part"],
         ]);
@@ -160,7 +148,7 @@ export default browserSuite({
     [
       "a duplicate that opens is at once exported, saved and trashed: each acts on the copy",
       async ({ serve, page, downloads }) => {
-        const original = await noteWith(serve, "Tide log", [["text", "High water at six"]]);
+        const original = await noteWithBlocks(serve, "Tide log", [["text", "High water at six"]]);
         await page.goto(`${serve.origin}/documents/${original}`);
         await eventually("the original shown", () => shownTitle(page), "Tide log");
         const downloadsBefore = downloads.length;
@@ -190,7 +178,7 @@ export default browserSuite({
     [
       "below 1280 px the History and Footnotes backdrops are buttons named for closing, and a click on one closes its panel",
       async ({ serve, page }) => {
-        const id = await noteWith(serve, "Backdrops", [
+        const id = await noteWithBlocks(serve, "Backdrops", [
           ["text", "Words[^1]"],
           ["text", "[^1]: a footnote"],
         ]);
@@ -223,7 +211,7 @@ export default browserSuite({
       "once the note is scrolled, the in-note search bar stands below the header: Back, favourite, folder and Saved stay uncovered",
       async ({ serve, page }) => {
         const blocks = Array.from({ length: 60 }, (_, i) => ["text", `Line ${i} of a note that scrolls.`]);
-        const id = await noteWith(serve, "Scrolled search", blocks);
+        const id = await noteWithBlocks(serve, "Scrolled search", blocks);
         await page.goto(`${serve.origin}/documents/${id}`);
         const title = await visible(page.getByRole("textbox", { name: "Title" }));
         await title.click();
@@ -264,7 +252,7 @@ export default browserSuite({
     [
       "at 900 px a table's top bar holds one line, and its add buttons still add",
       async ({ serve, page }) => {
-        const id = await noteWith(serve, "A table", [["table", ""]]);
+        const id = await noteWithBlocks(serve, "A table", [["table", ""]]);
         await page.goto(`${serve.origin}/documents/${id}`);
         const table = await visible(page.locator("[data-table-block]"));
         const bar = table.locator("> div").first();
@@ -313,7 +301,7 @@ export default browserSuite({
       async ({ serve, page }) => {
         await page.setViewportSize({ width: 1400, height: 900 });
         try {
-          const id = await noteWith(serve, "Beside the note", [
+          const id = await noteWithBlocks(serve, "Beside the note", [
             ["text", "First words"],
             ["text", "Second words[^1]"],
             ["text", "[^1]: a footnote"],
@@ -473,7 +461,7 @@ export default browserSuite({
     ].map(([name, act, expected]) => [
       name,
       async ({ serve, page }) => {
-        const id = await noteWith(serve, "Focus keeper", [
+        const id = await noteWithBlocks(serve, "Focus keeper", [
           ["text", "Alpha words"],
           ["text", "Beta words"],
         ]);
@@ -486,9 +474,9 @@ export default browserSuite({
     [
       "Link on an unlinked mention gives the focus to the next Link button, then to the backlink the last one became",
       async ({ serve, page }) => {
-        const target = await noteWith(serve, "Lighthouse", [["text", "The light at the point"]]);
-        const first = await noteWith(serve, "Walk one", [["text", "We walked to the Lighthouse at dawn"]]);
-        const second = await noteWith(serve, "Walk two", [["text", "The Lighthouse again at dusk"]]);
+        const target = await noteWithBlocks(serve, "Lighthouse", [["text", "The light at the point"]]);
+        const first = await noteWithBlocks(serve, "Walk one", [["text", "We walked to the Lighthouse at dawn"]]);
+        const second = await noteWithBlocks(serve, "Walk two", [["text", "The Lighthouse again at dusk"]]);
         await page.goto(`${serve.origin}/documents/${target}`);
         const links = () => page.getByRole("button", { name: "Link", exact: true });
         await eventually("two unlinked mentions", () => links().count(), 2);

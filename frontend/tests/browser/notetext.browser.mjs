@@ -4,7 +4,7 @@
 // the snippets that quote it run right to left, an English one and a mixed
 // sentence that starts in English left to right.
 import { browserSuite, eventually, invokeBackEnd, visible } from "./harness.mjs";
-import { firstSignIn } from "./vault.mjs";
+import { firstSignIn, noteWithBlocks } from "./vault.mjs";
 
 const INITIAL = "Printed-By-The-Installer-91";
 const PASSWORD = "Reads-Both-Ways-2026";
@@ -13,18 +13,6 @@ const ARABIC_TITLE = "ملاحظات الرحلة";
 const ARABIC_TEXT = "وصلنا إلى الميناء في الصباح";
 const ARABIC_FIRST = "زرنا Harbour Museum ثم عدنا";
 const ENGLISH_FIRST = "We met سارة at the harbour";
-
-/** A note made through the back-end whose blocks hold `blocks` ([type, text]), in order; its id. */
-async function noteWith(serve, title, blocks) {
-  const note = await invokeBackEnd(serve, "create_document", { title, templateId: "" });
-  const [first] = await invokeBackEnd(serve, "get_document_blocks", { documentId: note.id });
-  const [[firstType, firstText], ...rest] = blocks;
-  await invokeBackEnd(serve, "update_block", { id: first.id, blockType: firstType, content: firstText });
-  for (const [index, [blockType, content]] of rest.entries()) {
-    await invokeBackEnd(serve, "create_block", { documentId: note.id, blockType, content, position: index + 1 });
-  }
-  return note.id;
-}
 
 /** The direction the browser lays an element out in, read from its computed style. */
 const direction = (locator) => locator.evaluate((element) => getComputedStyle(element).direction);
@@ -72,7 +60,7 @@ export default browserSuite({
     [
       "an Arabic note's title, blocks and table cells run right to left; an English-first sentence left to right",
       async ({ serve, page, notes }) => {
-        notes.arabic = await noteWith(serve, ARABIC_TITLE, [
+        notes.arabic = await noteWithBlocks(serve, ARABIC_TITLE, [
           ["heading1", ARABIC_TEXT],
           ["text", ARABIC_FIRST],
           ["text", ENGLISH_FIRST],
@@ -119,8 +107,8 @@ export default browserSuite({
     [
       "the snippets that quote an Arabic note run right to left: the links to a note and the search's hits",
       async ({ serve, page }) => {
-        const quoting = await noteWith(serve, "رحلة الإسكندرية", [["text", `${ARABIC_TEXT} [[Travel log]]`]]);
-        const target = await noteWith(serve, "Travel log", [["text", "Where we went"]]);
+        const quoting = await noteWithBlocks(serve, "رحلة الإسكندرية", [["text", `${ARABIC_TEXT} [[Travel log]]`]]);
+        const target = await noteWithBlocks(serve, "Travel log", [["text", "Where we went"]]);
         await invokeBackEnd(serve, "refresh_document_links", { documentId: quoting });
         await page.goto(`${serve.origin}/documents/${target}`);
         const backlink = await visible(page.locator(`[data-backlink="${quoting}"]`));

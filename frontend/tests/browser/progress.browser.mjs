@@ -311,13 +311,14 @@ export default browserSuite({
 
         await openByFeature(page, "Dashboard", "Dashboard");
         await openByFeature(page, "Search", "Search");
-        // From the first frame of the panel: no Rebuild to press, and no "built just now".
+        // From the first frame of the panel: no "built just now", and no Rebuild to press. The status
+        // is read first, as it waits for the panel to be drawn; a count of the buttons would not.
+        assert.equal(await panel.getByTestId("index-status").textContent(), "Building the index…");
         assert.equal(
           await panel.getByRole("button", { name: /^(Rebuild|Build index)$/ }).count(),
           0,
           "no Rebuild offered",
         );
-        assert.equal(await panel.getByTestId("index-status").textContent(), "Building the index…");
 
         await openByFeature(page, "Dashboard", "Dashboard");
         await eventually(

@@ -1,7 +1,7 @@
 // Steps shared by browser tests and benchmarks that need a signed-in vault
 // and notes to write in: the first sign-in of the administrator on a fresh
 // ostravellium-serve, and a blank note opened from the template chooser.
-import { visible } from "./harness.mjs";
+import { invokeBackEnd, visible } from "./harness.mjs";
 
 /** Signs in with the installer's password, sets `password` and keeps every offered feature. */
 export async function firstSignIn(page, serve, { initialPassword, password }) {
@@ -25,6 +25,18 @@ export const administratorSignsIn = (passwords) => [
     await firstSignIn(page, serve, passwords);
   },
 ];
+
+/** A note made through the back-end (in `folderId`, when given) whose blocks hold `blocks` ([type, text]), in order; its id. */
+export async function noteWithBlocks(serve, title, blocks, folderId = null) {
+  const note = await invokeBackEnd(serve, "create_document", { title, folderId, templateId: "" });
+  const [first] = await invokeBackEnd(serve, "get_document_blocks", { documentId: note.id });
+  const [[firstType, firstText], ...rest] = blocks;
+  await invokeBackEnd(serve, "update_block", { id: first.id, blockType: firstType, content: firstText });
+  for (const [index, [blockType, content]] of rest.entries()) {
+    await invokeBackEnd(serve, "create_block", { documentId: note.id, blockType, content, position: index + 1 });
+  }
+  return note.id;
+}
 
 /** The id of the note the page shows. */
 export const shownNoteId = (page) => decodeURIComponent(new URL(page.url()).pathname.split("/").pop());

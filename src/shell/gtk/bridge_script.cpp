@@ -1,21 +1,14 @@
 #include "shell/gtk/bridge_script.h"
 
+#include "shell/gtk/page_scripts.h"
+
 namespace shell {
 
 std::string bridge_script(std::string_view key) {
   // Everything the function uses is taken before any page script runs, so a
   // page that replaces JSON.stringify or the handler object later changes
   // nothing here.
-  std::string script = R"JS((function () {
-  "use strict";
-  var handlers = window.webkit && window.webkit.messageHandlers;
-  var handler = handlers && handlers.ostravellium;
-  if (!handler) return;
-  var key = ")JS";
-  script += key;
-  script += R"JS(";
-  var post = handler.postMessage.bind(handler);
-  var stringify = JSON.stringify;
+  return keyed_page_script(kBridgeHandler, key, R"JS(  var stringify = JSON.stringify;
   var isView = ArrayBuffer.isView;
   var BufferType = ArrayBuffer;
   var slice = Function.prototype.call.bind(ArrayBuffer.prototype.slice);
@@ -37,9 +30,7 @@ std::string bridge_script(std::string_view key) {
   Object.defineProperty(window, "__OSTRAVELLIUM_IPC__", {
     value: ipc, writable: false, configurable: false, enumerable: false
   });
-})();
-)JS";
-  return script;
+)JS");
 }
 
 }  // namespace shell

@@ -109,6 +109,20 @@ class DesktopWindowTest : public ::testing::Test {
     return call("profile_login",
                 std::string(R"({"username":"admin","password":")") + testing_support::kAdminPassword + "\"}");
   }
+  // Signs in as the administrator, who then chooses `password` for their own
+  // and turns on `features` (the names as a JSON array).
+  ::testing::AssertionResult sign_in_with(const std::string& password, const std::string& features) {
+    const std::string ok = R"({"ok":)";
+    const std::string signed_in = sign_in();
+    if (!signed_in.starts_with(ok)) return ::testing::AssertionFailure() << "sign-in answered " << signed_in;
+    const std::string changed =
+        call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
+                                            R"(","newPassword":")" + password + R"("})");
+    if (!changed.starts_with(ok)) return ::testing::AssertionFailure() << "the new password answered " << changed;
+    const std::string turned_on = call("profile_set_features", R"({"features":)" + features + "}");
+    if (!turned_on.starts_with(ok)) return ::testing::AssertionFailure() << "the features answered " << turned_on;
+    return ::testing::AssertionSuccess();
+  }
   // Whether the program ended (its window closed): the driver then answers
   // no more commands of the session.
   ::testing::AssertionResult program_ended() {
@@ -261,11 +275,7 @@ TEST_F(DesktopWindowTest, ALargeFamilyTreeImportedInTheWindowIsThereAfterARestar
   if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
   const std::string ok = R"({"ok":)";
   const std::string password = "Twenty-Thousand-Kept-26";
-  ASSERT_TRUE(sign_in().starts_with(ok));
-  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
-                                                  R"(","newPassword":")" + password + R"("})")
-                  .starts_with(ok));
-  ASSERT_TRUE(call("profile_set_features", R"({"features":["family-tree"]})").starts_with(ok));
+  ASSERT_TRUE(sign_in_with(password, R"(["family-tree"])"));
   auto open_trees = [&] { reload_at("/family-tree"); };
   // A large import may take longer than one wait in the page: it is looked at
   // again, up to four times. A wait cut short because the document was
@@ -405,29 +415,14 @@ TEST_F(DesktopWindowTest, ScrollBarsAreTheThemesThinBarsAsInTheBrowser) {
 TEST_F(DesktopWindowTest, AScreensHeadingTakesTheKeysWithoutARingAndAControlReachedByTabShowsOne) {
   if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
   const std::string ok = R"({"ok":)";
-  ASSERT_TRUE(sign_in().starts_with(ok));
-  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
-                                                  R"(","newPassword":"Rings-Only-For-Keys-31"})")
-                  .starts_with(ok));
-  ASSERT_TRUE(call("profile_set_features", R"({"features":["documents","daily","tags"]})").starts_with(ok));
+  ASSERT_TRUE(sign_in_with("Rings-Only-For-Keys-31", R"(["documents","daily","tags"])"));
   const auto created = json::parse(call("create_document", R"({"title":"Where the keys were","templateId":""})"));
   ASSERT_TRUE(created && created->find("ok") && created->find("ok")->find("id"));
   reload_at("/documents/" + created->find("ok")->find("id")->as_string());
 
   // Real key presses of WebDriver keys: each chord's keys go down in order and come up in reverse.
   const std::string tab = "\xEE\x80\x84", enter = "\xEE\x80\x87", shift = "\xEE\x80\x88";
-  const auto press = [&](const std::vector<std::string>& chord) {
-    std::string steps;
-    const auto step = [&](const char* kind, const std::string& key) {
-      steps += std::string(steps.empty() ? "" : ",") + R"({"type":")" + kind + R"(","value":)";
-      json::write_string(steps, key);
-      steps += "}";
-    };
-    for (const auto& key : chord) step("keyDown", key);
-    for (auto key = chord.rbegin(); key != chord.rend(); ++key) step("keyUp", *key);
-    session_->command("POST", "/actions", R"({"actions":[{"type":"key","id":"keys","actions":[)" + steps + "]}]}");
-    session_->command("DELETE", "/actions");
-  };
+  const auto press = [&](std::vector<std::string> chord) { session_->strokes({{std::move(chord)}}); };
   // A move of the focus changes nothing a mutation observer sees: the page is asked again until it holds.
   const auto focus_holds = [&](const std::string& condition) {
     return eventually("the focus where " + condition,
@@ -685,11 +680,7 @@ TEST_F(DesktopWindowTest, ClosingTheWindowRightAfterTypingKeepsWhatWasTyped) {
   if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
   const std::string ok = R"({"ok":)";
   const std::string password = "Closing-Keeps-Every-Key-26";
-  ASSERT_TRUE(sign_in().starts_with(ok));
-  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
-                                                  R"(","newPassword":")" + password + R"("})")
-                  .starts_with(ok));
-  ASSERT_TRUE(call("profile_set_features", R"({"features":["documents"]})").starts_with(ok));
+  ASSERT_TRUE(sign_in_with(password, R"(["documents"])"));
   const auto created = json::parse(call("create_document", R"({"title":"Before closing","templateId":""})"));
   ASSERT_TRUE(created && created->find("ok") && created->find("ok")->find("id"));
   const std::string id = created->find("ok")->find("id")->as_string();
@@ -724,11 +715,7 @@ TEST_F(DesktopWindowTest, ASignalRightAfterTypingEndsTheProgramWithWhatWasTypedS
   if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
   const std::string ok = R"({"ok":)";
   const std::string password = "Signals-Keep-Every-Key-31";
-  ASSERT_TRUE(sign_in().starts_with(ok));
-  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
-                                                  R"(","newPassword":")" + password + R"("})")
-                  .starts_with(ok));
-  ASSERT_TRUE(call("profile_set_features", R"({"features":["documents"]})").starts_with(ok));
+  ASSERT_TRUE(sign_in_with(password, R"(["documents"])"));
 
   for (const auto& [signal_number, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}}) {
     SCOPED_TRACE(name);
@@ -790,11 +777,7 @@ TEST_F(DesktopWindowTest, TextTypedRightAfterAWikiLinkClosesStaysAfterTheLink) {
   if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
   const std::string ok = R"({"ok":)";
   const std::string password = "Links-Close-Mid-Sentence-44";
-  ASSERT_TRUE(sign_in().starts_with(ok));
-  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
-                                                  R"(","newPassword":")" + password + R"("})")
-                  .starts_with(ok));
-  ASSERT_TRUE(call("profile_set_features", R"({"features":["documents"]})").starts_with(ok));
+  ASSERT_TRUE(sign_in_with(password, R"(["documents"])"));
   ASSERT_TRUE(call("create_document", R"({"title":"Tide Tables","templateId":""})").starts_with(ok));
   const auto created = json::parse(call("create_document", R"({"title":"Harbour log","templateId":""})"));
   ASSERT_TRUE(created && created->find("ok") && created->find("ok")->find("id"));
@@ -825,12 +808,7 @@ TEST_F(DesktopWindowTest, TextTypedRightAfterAWikiLinkClosesStaysAfterTheLink) {
 // hold the task screen, and the task screen opened from the sidebar is drawn.
 TEST_F(DesktopWindowTest, AScreenLoadedWhenFirstOpenedComesFromTheProgramsScheme) {
   if (!app::find_command("profile_login")) GTEST_SKIP() << "the profile commands are not in the command table yet";
-  const std::string ok = R"({"ok":)";
-  ASSERT_TRUE(sign_in().starts_with(ok));
-  ASSERT_TRUE(call("profile_change_password", std::string(R"({"currentPassword":")") + testing_support::kAdminPassword +
-                                                  R"(","newPassword":"Loaded-When-Opened-26"})")
-                  .starts_with(ok));
-  ASSERT_TRUE(call("profile_set_features", R"({"features":["dashboard","tasks"]})").starts_with(ok));
+  ASSERT_TRUE(sign_in_with("Loaded-When-Opened-26", R"(["dashboard","tasks"])"));
   reload_at("/dashboard");
   ASSERT_TRUE(page_holds("[...document.querySelectorAll('h1')].some(h => h.textContent === 'Dashboard')"))
       << "the dashboard did not show";

@@ -127,6 +127,11 @@ DesktopWindow::DesktopWindow(GtkApplication* app, const std::filesystem::path& d
   if (automation) g_signal_connect(context_, "automation-started", G_CALLBACK(on_automation_started), view_);
 }
 
+// The window may outlive this object: it must not clear a pointer that is gone.
+DesktopWindow::~DesktopWindow() {
+  if (window_) g_object_remove_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
+}
+
 void DesktopWindow::show() {
   gtk_widget_show_all(window_);
   gtk_widget_grab_focus(GTK_WIDGET(view_));

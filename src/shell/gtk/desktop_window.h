@@ -1,5 +1,6 @@
 // The desktop window's folder, by file: the page's scheme (`app_scheme`), the
-// command bridge (`ipc_bridge`, `bridge_script`), the navigation rules,
+// command bridge (`ipc_bridge`, `bridge_script`), the user scripts through
+// which the page posts to the window (`page_scripts`), the navigation rules,
 // downloads with the message naming the saved file or why it was not saved (`downloads`,
 // `download_names`), the page's alert, confirm and prompt as the window's own
 // dialogs (`script_dialogs`), file attachments opened through the launcher
@@ -47,6 +48,7 @@ class DesktopWindow {
   // The window belongs to `app`: the program ends when it is closed.
   DesktopWindow(GtkApplication* app, const std::filesystem::path& data_dir, const std::filesystem::path& cache_dir,
                 std::span<const EmbeddedFile> files, bool automation);
+  ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 

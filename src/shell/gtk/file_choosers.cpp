@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "shell/gtk/page_scripts.h"
 #include "shell/gtk/script_message_texts.h"
 #include "shell/run_key/run_key.h"
 
@@ -70,19 +71,7 @@ gboolean on_run_file_chooser(WebKitWebView*, WebKitFileChooserRequest* request, 
 }  // namespace
 
 std::string file_field_script(std::string_view key) {
-  // As the bridge's script: what it uses is taken before any page script runs.
-  std::string script = R"JS((function () {
-  "use strict";
-  var handlers = window.webkit && window.webkit.messageHandlers;
-  var handler = handlers && handlers.)JS";
-  script += kFileFieldHandler;
-  script += R"JS(;
-  if (!handler) return;
-  var key = ")JS";
-  script += key;
-  script += R"JS(";
-  var post = handler.postMessage.bind(handler);
-  var FieldType = HTMLInputElement;
+  return keyed_page_script(kFileFieldHandler, key, R"JS(  var FieldType = HTMLInputElement;
   var attribute = Element.prototype.getAttribute;
   // A picker is opened by a click on its field (a label's click, or the
   // page's own field.click(), reaches the field as one).
@@ -93,17 +82,11 @@ std::string file_field_script(std::string_view key) {
     var title = attribute.call(field, "title") || attribute.call(field, "aria-label") || label || "";
     post({ key: key, title: String(title).trim() });
   }, true);
-})();
-)JS";
-  return script;
+)JS");
 }
 
 void choose_files(WebKitUserContentManager* manager, WebKitWebView* view, GtkWindow* window, std::string key) {
-  const std::string source = file_field_script(key);
-  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+  add_page_script(manager, file_field_script(key));
   webkit_user_content_manager_register_script_message_handler(manager, kFileFieldHandler);
   // Kept for the window's life, which is the program's.
   auto* fields = new FileFields{window, std::move(key), {}};

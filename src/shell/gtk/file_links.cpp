@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "shell/gtk/attachment_opening.h"
+#include "shell/gtk/page_scripts.h"
 #include "shell/gtk/script_message_texts.h"
 #include "shell/run_key/run_key.h"
 
@@ -27,19 +28,7 @@ void on_file_link(WebKitUserContentManager*, WebKitJavascriptResult* result, gpo
 }  // namespace
 
 std::string file_link_script(std::string_view key) {
-  // As the bridge's script: what it uses is taken before any page script runs.
-  std::string script = R"JS((function () {
-  "use strict";
-  var handlers = window.webkit && window.webkit.messageHandlers;
-  var handler = handlers && handlers.)JS";
-  script += kFileLinkHandler;
-  script += R"JS(;
-  if (!handler) return;
-  var key = ")JS";
-  script += key;
-  script += R"JS(";
-  var post = handler.postMessage.bind(handler);
-  var closest = Element.prototype.closest;
+  return keyed_page_script(kFileLinkHandler, key, R"JS(  var closest = Element.prototype.closest;
   document.addEventListener("click", function (event) {
     if (event.button !== 0 || !(event.target instanceof Element)) return;
     var link = closest.call(event.target, "a[href]");
@@ -49,17 +38,11 @@ std::string file_link_script(std::string_view key) {
     event.preventDefault();
     post({ key: key, address: address });
   }, true);
-})();
-)JS";
-  return script;
+)JS");
 }
 
 void open_file_links(WebKitUserContentManager* manager, GtkWindow* window, std::string key) {
-  const std::string source = file_link_script(key);
-  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+  add_page_script(manager, file_link_script(key));
   webkit_user_content_manager_register_script_message_handler(manager, kFileLinkHandler);
   // Kept for the window's life, which is the program's.
   auto* links = new FileLinks{window, std::move(key)};

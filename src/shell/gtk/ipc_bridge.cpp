@@ -7,6 +7,7 @@
 #include "main/command_call.h"
 #include "main/dispatcher.h"
 #include "shell/gtk/bridge_script.h"
+#include "shell/gtk/page_scripts.h"
 #include "shell/run_key/run_key.h"
 
 namespace shell {
@@ -104,11 +105,7 @@ app::Responder responder_for(WebKitScriptMessageReply* reply, JSCContext* contex
 }  // namespace
 
 IpcBridge::IpcBridge(WebKitUserContentManager* manager) : key_(new_run_key()) {
-  const std::string source = bridge_script(key_);
-  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+  add_page_script(manager, bridge_script(key_));
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandler, nullptr);
   const std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandler;
   g_signal_connect(manager, signal.c_str(), G_CALLBACK(on_message), this);

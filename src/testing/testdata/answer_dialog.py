@@ -7,9 +7,9 @@
 #   answer_dialog.py --name N --deadline-ms N [--look] [--type TEXT] [--press BUTTON]
 #
 # With --look (and the program's $DISPLAY) a second line tells how the dialog
-# is drawn: {"look": {"text_top", "lightness"}}, the pixels from the dialog's
-# top edge to its first text, and the mean lightness (0 to 255) of its pixels
-# on the screen.
+# is drawn, once it is (shown, its text placed, two looks alike): {"look":
+# {"text_top", "lightness"}}, the pixels from the dialog's top edge to its
+# first text, and the mean lightness (0 to 255) of its pixels on the screen.
 #
 # The dialog is the first one (role dialog or alert) whose accessible name is
 # N: a dialog's title, or a message dialog's kind ("Error"). Printed: {"role", "name", "labels": [...], "fields": [...], "buttons": [...]}.
@@ -25,20 +25,9 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+from atspi_nodes import children, walk  # noqa: E402
+
 DIALOG_ROLES = {Atspi.Role.DIALOG, Atspi.Role.ALERT}
-
-
-def children(node):
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is not None:
-            yield child
-
-
-def walk(node):
-    yield node
-    for child in children(node):
-        yield from walk(child)
 
 
 def find_dialog(name):
@@ -87,7 +76,12 @@ def look(dialog):
     box = dialog.get_extents(Atspi.CoordType.SCREEN)
     tops = [node.get_extents(Atspi.CoordType.SCREEN).y for node in walk(dialog)
             if node.get_role() == Atspi.Role.LABEL and node.get_name()]
-    pixels = Gdk.pixbuf_get_from_window(Gdk.get_default_root_window(), box.x, box.y, box.width, box.height)
+    showing = dialog.get_state_set().contains(Atspi.StateType.SHOWING)
+    pixels = None
+    if showing and box.width > 0 and box.height > 0:
+        pixels = Gdk.pixbuf_get_from_window(Gdk.get_default_root_window(), box.x, box.y, box.width, box.height)
+    if pixels is None or not tops:
+        return {"text_top": None, "lightness": None}
     data = pixels.get_pixels()
     step = pixels.get_n_channels()
     stride = pixels.get_rowstride()
@@ -98,7 +92,7 @@ def look(dialog):
             at = row * stride + column * step
             total += (data[at] + data[at + 1] + data[at + 2]) / 3
             count += 1
-    return {"text_top": (min(tops) - box.y) if tops else None, "lightness": round(total / max(count, 1))}
+    return {"text_top": min(tops) - box.y, "lightness": round(total / max(count, 1))}
 
 
 def main():
@@ -121,9 +115,20 @@ def main():
         return 1
     print(json.dumps(describe(dialog)), flush=True)
     if args.look:
-        # Drawn once it is on the screen: its text has a place by then.
-        time.sleep(0.3)
-        print(json.dumps({"look": look(dialog)}), flush=True)
+        # Read once it is drawn: its text has a place, and two looks a moment
+        # apart find the same pixels.
+        seen = None
+        drawn = None
+        while drawn is None and time.monotonic() < limit:
+            time.sleep(0.1)
+            now = look(dialog)
+            if now["text_top"] is not None and now == seen:
+                drawn = now
+            seen = now
+        if drawn is None:
+            print(json.dumps({"waited for": "the dialog drawn on the screen", "last look": seen}), flush=True)
+            return 1
+        print(json.dumps({"look": drawn}), flush=True)
     for node in walk(dialog):
         if args.type is not None and node.get_role() == Atspi.Role.TEXT:
             Atspi.EditableText.set_text_contents(node, args.type)

@@ -95,7 +95,7 @@ function OpenPalette({
       onClose={onClose}
       closeOnBackdrop
       onKeyDown={onKeyDown}
-      layerClassName="fixed inset-0 z-50 flex items-start justify-center bg-black/50 px-4 pt-[15vh] backdrop-blur-sm"
+      layerClassName="fixed inset-0 z-50 flex items-start justify-center bg-black/50 px-4 pt-[15vh]"
       className="glass-panel flex w-full max-w-[672px] flex-col overflow-hidden rounded-xl border border-electric-blue/30 shadow-glow-blue"
     >
       <div className="flex items-center gap-3 border-b border-white/10 px-4 py-3">

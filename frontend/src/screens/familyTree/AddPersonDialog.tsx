@@ -44,7 +44,7 @@ export function AddPersonDialog({ onCancel, onAdd }: AddPersonDialogProps) {
     <ModalDialog
       label="Add a person"
       onClose={onCancel}
-      layerClassName="fixed inset-0 z-50 flex items-start justify-center bg-black/60 p-4 pt-[10vh] backdrop-blur-sm"
+      layerClassName="fixed inset-0 z-50 flex items-start justify-center bg-black/60 p-4 pt-[10vh]"
       className="w-full max-w-lg"
     >
       <form

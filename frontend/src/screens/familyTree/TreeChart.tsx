@@ -222,7 +222,7 @@ export function TreeChart({
               {drawing}
             </g>
           </svg>
-          <div className="absolute bottom-3 right-3 flex items-center gap-1 rounded-lg border border-white/10 bg-black/60 p-1 backdrop-blur">
+          <div className="absolute bottom-3 right-3 flex items-center gap-1 rounded-lg border border-white/10 bg-black/80 p-1">
             <button
               type="button"
               aria-label="Zoom out"

@@ -15,7 +15,7 @@ import type { LayoutId } from "./chartLayouts";
 import { BUTTON, INPUT } from "./fields";
 import { Button } from "../../ui/Button";
 import { NewTreeForm } from "./NewTreeForm";
-import type { Notify } from "./notice";
+import { notifySaved, type Notify } from "./notice";
 import { TabStrip } from "./TabStrip";
 
 export type ScreenTab = "chart" | "people" | "families" | "timeline" | "sources" | "places" | "stats";
@@ -72,8 +72,7 @@ export function TreeHeader(props: TreeHeaderProps) {
   const [newTree, setNewTree] = useState<string | null>(null);
 
   const exportText = (text: string, extension: string, type: string, message: string) => {
-    downloadText(text, `${safeFileName(tree.name)}${extension}`, type);
-    props.notify(message, "success");
+    void notifySaved(downloadText(text, `${safeFileName(tree.name)}${extension}`, type), message, props.notify);
   };
 
   return (

@@ -19,6 +19,7 @@ export function chartSvgText(drawing: SVGSVGElement): string {
   return `<?xml version="1.0" encoding="UTF-8"?>\n${new XMLSerializer().serializeToString(copy)}`;
 }
 
-export function exportChart(drawing: SVGSVGElement, treeName: string): void {
-  downloadText(chartSvgText(drawing), `${safeFileName(treeName)}-chart.svg`, "image/svg+xml;charset=utf-8");
+/** Offers the chart as an SVG file; answers null once it is saved, else why it was not. */
+export function exportChart(drawing: SVGSVGElement, treeName: string): Promise<string | null> {
+  return downloadText(chartSvgText(drawing), `${safeFileName(treeName)}-chart.svg`, "image/svg+xml;charset=utf-8");
 }

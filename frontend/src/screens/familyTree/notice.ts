@@ -18,3 +18,14 @@ export function noticeFor(notice: TreeNotice | null, openId: string | null): Not
 
 /** Shows a message in the screen's message bar; a warning unless said otherwise. */
 export type Notify = (text: string, tone?: Notice["tone"]) => void;
+
+/**
+ * Tells how a file offered for saving went: `saved` once it is saved, else,
+ * as a warning, the desktop window's reason why it was not, so an export
+ * that made no file is never reported as written.
+ */
+export async function notifySaved(offered: Promise<string | null>, saved: string, notify: Notify): Promise<void> {
+  const failure = await offered;
+  if (failure === null) notify(saved, "success");
+  else notify(failure);
+}

@@ -10,7 +10,7 @@ import { importedMessage } from "../../familyTree/treeFiles";
 import { useFamilyTreeStore, type ApplyStep } from "../../familyTree/treeStore";
 import { CHART_EXPORTED, exportChart, OPEN_CHART_FIRST } from "./chartExport";
 import type { LayoutId } from "./chartLayouts";
-import { noticeFor, type Notice, type Notify, type TreeNotice } from "./notice";
+import { noticeFor, notifySaved, type Notice, type Notify, type TreeNotice } from "./notice";
 import type { ScreenTab } from "./TreeHeader";
 import { useWideWindow } from "../../ui/useWideWindow";
 
@@ -146,8 +146,7 @@ export function useFamilyTreeScreen() {
       setNotice(OPEN_CHART_FIRST);
       return;
     }
-    exportChart(drawingRef.current, tree.name);
-    setNotice(CHART_EXPORTED, "success");
+    void notifySaved(exportChart(drawingRef.current, tree.name), CHART_EXPORTED, setNotice);
   };
 
   // The store's error (a save that failed, above all) replaces any notice and stays until it is

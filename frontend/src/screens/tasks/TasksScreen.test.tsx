@@ -5,6 +5,7 @@ import type { Task } from "../../backend/records";
 import { fakeBridge } from "../../testKit/testBridge";
 import { renderAt, resetPage } from "../../testKit/testDom";
 import { task } from "../../testKit/testRecords";
+import { FOCUS_SEARCH_FRAMES } from "../../ui/focusWhenShown";
 import { TasksScreen } from "./TasksScreen";
 
 type Args = Record<string, unknown>;
@@ -126,6 +127,29 @@ describe("TasksScreen", () => {
       { completed: false },
       { completed: false },
     ]);
+  });
+
+  it("a task added under Completed, which the list read again leaves out, leaves the keys with New Task at once", async () => {
+    taskBackEnd([task("b", { title: "Done one", completed: true })]);
+    renderAt("/tasks", <TasksScreen />);
+    fireEvent.click(screen.getByRole("button", { name: "Completed" }));
+    await screen.findByText("Done one");
+    const newTask = screen.getByRole("button", { name: "New Task" });
+    fireEvent.click(newTask);
+    fireEvent.change(titleField(), { target: { value: "Not done yet" } });
+    // Frames counted from the press on: the keys must not wait out the search for a row that never comes.
+    let frames = 0;
+    let counting = true;
+    const count = () => {
+      frames += 1;
+      if (counting) requestAnimationFrame(count);
+    };
+    requestAnimationFrame(count);
+    fireEvent.keyDown(titleField(), { key: "Enter" });
+    await waitFor(() => expect(document.activeElement).toBe(newTask));
+    counting = false;
+    expect(frames).toBeLessThan(FOCUS_SEARCH_FRAMES / 2);
+    expect(screen.queryByText("Not done yet")).toBeNull();
   });
 
   it("deletes only after the confirmation", async () => {

@@ -29,11 +29,15 @@ export function TasksScreen() {
   const [formOpen, setFormOpen] = useState(false);
   const [draft, setDraft] = useState<TaskDraft>(EMPTY_DRAFT);
 
+  /** Reads the list again; answers it, or null when it could not be read. */
   const load = useCallback(async () => {
     try {
-      setTasks(await taskCalls.list(completedOnly(filter)));
+      const listed = await taskCalls.list(completedOnly(filter));
+      setTasks(listed);
+      return listed;
     } catch (failure) {
       console.error("Failed to load tasks:", failure);
+      return null;
     }
   }, [filter]);
 
@@ -60,9 +64,11 @@ export function TasksScreen() {
     }
     setDraft(EMPTY_DRAFT);
     setFormOpen(false);
-    await load();
-    // The new task takes the keys; one the filter hides leaves them with New Task.
-    focusWhenShown(() => taskFirstControl(created.id), newTaskButton);
+    const listed = await load();
+    // The new task takes the keys once drawn; one the list read again leaves out (the filter hides
+    // it) leaves them with New Task at once, rather than after a search for a row that never comes.
+    const shown = listed?.some((entry) => entry.id === created.id) ?? false;
+    focusWhenShown(() => taskFirstControl(created.id), newTaskButton, shown ? undefined : 0);
   };
 
   const closeForm = () => {

@@ -4,14 +4,14 @@
 // is a job of the page (markdownImport.ts): met again here when the gallery
 // opens while it runs, and its end shown here whenever the gallery is open
 // to show it.
-import { useEffect, useRef, useState, type ChangeEvent } from "react";
+import { useRef, useState, type ChangeEvent } from "react";
 import { useNavigate } from "react-router-dom";
 import { useDocumentStore } from "../../stores/documentStore";
 import { errorText } from "../../backend/errorText";
 import type { Progress } from "../../ui/progress/progressText";
-import { usePageJob, type JobEnd } from "../../ui/progress/pageJob";
+import { useJobEnd, usePageJob } from "../../ui/progress/pageJob";
 import { exportProgress, exportStatus, importStatus } from "./galleryLogic";
-import { markdownImport, startMarkdownImport, type ImportOutcome } from "./markdownImport";
+import { markdownImport, startMarkdownImport } from "./markdownImport";
 
 export type MarkdownFiles = ReturnType<typeof useMarkdownFiles>;
 
@@ -33,21 +33,15 @@ export function useMarkdownFiles() {
   // The import's end: its status line, and its one note opened, but only
   // while the gallery is still what the person looks at. An end met when the
   // gallery opens again is shown, and nothing is opened behind their back.
-  const endAtOpening = useRef(markdownImport.snapshot().ended);
-  const handled = useRef<JobEnd<ImportOutcome> | null>(null);
-  useEffect(() => {
-    const ended = job.ended;
-    if (!ended || handled.current === ended) return;
-    handled.current = ended;
-    markdownImport.markShown(ended);
+  useJobEnd(markdownImport, (ended, metOnOpening) => {
     if (!("result" in ended)) {
       setStatus(`Import failed: ${errorText(ended.failure)}`);
       return;
     }
     const { imported, skipped, firstId } = ended.result;
     setStatus(importStatus(imported, skipped));
-    if (ended !== endAtOpening.current && imported === 1 && firstId) navigate(`/documents/${firstId}`);
-  }, [job.ended, navigate]);
+    if (!metOnOpening && imported === 1 && firstId) navigate(`/documents/${firstId}`);
+  });
 
   const exportVault = async () => {
     setExporting(exportProgress(null));

@@ -111,7 +111,7 @@ export function TrashScreen() {
 
   return (
     <div className="h-full overflow-auto">
-      <header className="sticky top-0 z-10 flex items-center gap-4 border-b border-white/10 bg-background/95 px-6 py-4 backdrop-blur">
+      <header className="sticky top-0 z-10 flex items-center gap-4 border-b border-white/10 bg-background px-6 py-4">
         <div className="mr-auto">
           <h1 className="text-2xl font-semibold">Trash</h1>
           <p className="text-sm text-muted-foreground">

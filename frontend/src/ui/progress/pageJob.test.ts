@@ -1,5 +1,7 @@
+// @vitest-environment jsdom
+import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
-import { PageJob } from "./pageJob";
+import { PageJob, useJobEnd, type JobEnd } from "./pageJob";
 
 const later = <T>() => {
   let settle: { ok(value: T): void; fail(failure: unknown): void } = { ok: () => {}, fail: () => {} };
@@ -50,5 +52,29 @@ describe("a page job", () => {
     stop();
     await job.start(async () => 2);
     expect(seen).toEqual([true, false]);
+  });
+});
+
+describe("a page job's end on a screen", () => {
+  it("is shown once by the screen open when it comes, and one met on opening is told so", async () => {
+    const job = new PageJob<number>();
+    const seen: Array<[JobEnd<number>, boolean]> = [];
+    const show = (end: JobEnd<number>, metOnOpening: boolean) => void seen.push([end, metOnOpening]);
+    const first = renderHook(() => useJobEnd(job, show));
+    await act(() => job.start(async () => 1));
+    first.rerender();
+    expect(seen).toEqual([[{ result: 1 }, false]]);
+    first.unmount();
+    // Shown: the next screen to open does not show it again.
+    renderHook(() => useJobEnd(job, show)).unmount();
+    expect(seen).toHaveLength(1);
+
+    // Ended while no screen was open: the next one shows it, as met on opening.
+    await job.start(async () => 2);
+    renderHook(() => useJobEnd(job, show));
+    expect(seen).toEqual([
+      [{ result: 1 }, false],
+      [{ result: 2 }, true],
+    ]);
   });
 });

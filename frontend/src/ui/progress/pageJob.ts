@@ -5,7 +5,7 @@
 // back-end's long jobs are found the same way from its side (their progress
 // on the back-end's board, a second start joining the run); this is the
 // page's half, which keeps the run's answer for the screen that shows it.
-import { useSyncExternalStore } from "react";
+import { useEffect, useRef, useSyncExternalStore } from "react";
 import type { Progress } from "./progressText";
 
 /** How the last run ended: its result, or its failure. */
@@ -66,4 +66,27 @@ export class PageJob<Result> {
 /** The job's state, drawn again at each change. */
 export function usePageJob<Result>(job: PageJob<Result>): PageJobState<Result> {
   return useSyncExternalStore(job.subscribe, job.snapshot);
+}
+
+/**
+ * Shows the job's end once, on the screen open when it comes or on the next
+ * one to open: `show` is called with it (and whether it was already there
+ * when the screen opened), and the job forgets it, so no later opening shows
+ * it again.
+ */
+export function useJobEnd<Result>(
+  job: PageJob<Result>,
+  show: (end: JobEnd<Result>, metOnOpening: boolean) => void,
+): void {
+  const { ended } = usePageJob(job);
+  const atOpening = useRef(job.snapshot().ended);
+  const shown = useRef<JobEnd<Result> | null>(null);
+  const showLatest = useRef(show);
+  showLatest.current = show;
+  useEffect(() => {
+    if (!ended || shown.current === ended) return;
+    shown.current = ended;
+    job.markShown(ended);
+    showLatest.current(ended, ended === atOpening.current);
+  }, [job, ended]);
 }

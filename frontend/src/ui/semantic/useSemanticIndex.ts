@@ -8,7 +8,7 @@ import { errorText } from "../../backend/errorText";
 import { semanticClient } from "../../backend/clients/semanticClient";
 import { jobProgressClient } from "../../backend/clients/jobProgressClient";
 import { useJobProgress } from "../progress/useJobProgress";
-import { usePageJob } from "../progress/pageJob";
+import { useJobEnd, usePageJob } from "../progress/pageJob";
 import type { SemanticIndexStatus } from "../../backend/records";
 import { reindexProgress, reindexSummary } from "./semanticText";
 import { reindexRun, startReindex } from "./reindexRun";
@@ -67,12 +67,7 @@ export function useSemanticIndex(onStatus: (status: SemanticIndexStatus) => void
 
   // The run's end, shown once: the report as the notice (with its first
   // failure as the error, kept after the refresh), or the failure as the error.
-  const shown = useRef<typeof run.ended>(null);
-  useEffect(() => {
-    const ended = run.ended;
-    if (!ended || shown.current === ended) return;
-    shown.current = ended;
-    reindexRun.markShown(ended);
+  useJobEnd(reindexRun, (ended) => {
     if (!("result" in ended)) {
       setError(errorText(ended.failure));
       return;
@@ -83,7 +78,7 @@ export function useSemanticIndex(onStatus: (status: SemanticIndexStatus) => void
     void refresh().then(() => {
       if (failure !== undefined) setError(failure);
     });
-  }, [run.ended, refresh]);
+  });
 
   /** Runs one panel operation: `work` answers the notice and, optionally, an error to keep after the refresh. */
   const operate = async (kind: Exclude<Busy, null>, work: () => Promise<{ notice: string; error?: string }>) => {

@@ -4,7 +4,7 @@
 // told as the window tells it, never as written.
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { person, treeOf } from "../../familyTree/testTrees";
+import { person, treeOf } from "../../testKit/testTrees";
 import { fakeBridge } from "../../testKit/testBridge";
 import { resetPage } from "../../testKit/testDom";
 import { DOWNLOAD_TOLD_FUNCTION } from "../../webView/offerDownload";

@@ -31,12 +31,7 @@ namespace {
 using testing_support::answer_dialog;
 using testing_support::DialogAnswer;
 using testing_support::eventually;
-
-std::string js_string(std::string_view s) {
-  std::string out;
-  json::write_string(out, s);
-  return out;
-}
+using testing_support::js_string;
 
 // The JSON line the helper prints for a dialog.
 std::string seen(std::string_view role, std::string_view name, std::string_view label,

@@ -36,16 +36,11 @@ using testing_support::DesktopDriver;
 using testing_support::DriverSession;
 using testing_support::eventually;
 using testing_support::eventually_equals;
+using testing_support::js_string;
 using testing_support::kDeadline;
 using testing_support::read_file;
 
 constexpr const char* kPage = "ostravellium://localhost/";  // what start_address() gives
-
-std::string js_string(std::string_view s) {
-  std::string out;
-  json::write_string(out, s);
-  return out;
-}
 
 class DesktopWindowTest : public ::testing::Test {
  protected:

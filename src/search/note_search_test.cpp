@@ -284,7 +284,9 @@ TEST_P(NoteSearch, TheBoundOnWordsNeverCutsAWordNorDropsAFilter) {
     std::vector<std::string> found_ids;
     for (const SearchHit& h : found) found_ids.push_back(h.id);
     EXPECT_EQ(found_ids, c.found) << c.line.substr(0, 40) << " (" << c.line.size() << " bytes)";
-    if (!found.empty()) EXPECT_EQ(found[0].score, c.first_score) << c.line.substr(0, 40);
+    if (!found.empty()) {
+      EXPECT_EQ(found[0].score, c.first_score) << c.line.substr(0, 40);
+    }
   }
 }
 

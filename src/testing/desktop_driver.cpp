@@ -23,6 +23,13 @@
 #include "json/writer.h"
 
 namespace testing_support {
+
+std::string js_string(std::string_view text) {
+  std::string out;
+  json::write_string(out, text);
+  return out;
+}
+
 namespace {
 
 using namespace std::chrono_literals;

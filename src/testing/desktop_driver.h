@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <chrono>
 
@@ -39,6 +40,9 @@ int end_group(pid_t group, std::chrono::milliseconds grace);
 // naming the wait, and the program is ended.
 ProgramExit run_under_xvfb(const std::vector<std::string>& command, const std::map<std::string, std::string>& env,
                            std::chrono::milliseconds limit = kDeadline);
+
+// `text` as a JavaScript string literal, for a script run in the page.
+std::string js_string(std::string_view text);
 
 // One key stroke as a person makes it: `keys` pressed in order (modifiers
 // first, WebDriver's key values, e.g. "\uE009" for Control) and released in

@@ -416,13 +416,10 @@ db::StorageResult<SampleVault> write_sample_vault(db::Database& database, const 
   SampleVault vault;
   if (options.shape == VaultShape::common_words) {
     vault.words.assign(std::begin(kEnglishCommonWords), std::end(kEnglishCommonWords));
+    vault.tags.assign(vault.words.begin(), vault.words.end());
     vault.words.emplace_back(kRareCommonVaultWord);
   } else {
     vault.words = make_vocabulary(g);
-  }
-  if (options.shape == VaultShape::common_words) {
-    vault.tags.assign(vault.words.begin(), vault.words.end() - 1);
-  } else {
     vault.tags.assign(std::begin(kTags), std::end(kTags));
   }
   vault.folder_names.assign(std::begin(kFolderNames), std::end(kFolderNames));

@@ -28,16 +28,11 @@ using namespace std::chrono_literals;
 using testing_support::DesktopDriver;
 using testing_support::DriverSession;
 using testing_support::eventually;
+using testing_support::js_string;
 using testing_support::KeyStroke;
 
 const char* const kCasesPath = OSTRAVELLIUM_FRONTEND_DIR "/tests/typing/typingCases.json";
 constexpr const char* kPassword = "Both-Engines-Keep-Every-Key-64";
-
-std::string js_string(std::string_view s) {
-  std::string out;
-  json::write_string(out, s);
-  return out;
-}
 
 const json::Value& table() {
   static const json::Value parsed = [] {

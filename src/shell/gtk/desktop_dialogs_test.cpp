@@ -21,7 +21,6 @@
 #include "testing/accessible_dialog.h"
 #include "testing/desktop_driver.h"
 #include "testing/desktop_home.h"
-#include "testing/json_text.h"
 #include "testing/recording_launcher.h"
 #include "testing/serve_process.h"
 #include "testing/session_bus.h"

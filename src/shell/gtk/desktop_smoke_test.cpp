@@ -25,7 +25,6 @@
 #include "shell/launcher/launcher.h"
 #include "testing/desktop_driver.h"
 #include "testing/desktop_home.h"
-#include "testing/json_text.h"
 #include "testing/recording_launcher.h"
 #include "testing/serve_process.h"
 #include "testing/waiting.h"

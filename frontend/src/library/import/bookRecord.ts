@@ -1,6 +1,7 @@
 // What every import path shares: book ids, cover colours, titles from file
 // names and the record sent to the back-end.
 import type { LibraryBook, LibraryChapter } from "../../backend/records";
+import type { BookLanguages } from "../reader/bookLanguages";
 
 /** Stored in the database as they stand, so kept byte for byte. */
 export const bookCoverClasses = [
@@ -23,6 +24,8 @@ export interface ImportedBook {
   title: string;
   author: string;
   chapters: LibraryChapter[];
+  /** The languages the file declares, kept on the page's side (not in the stored book). */
+  languages?: BookLanguages;
 }
 
 export function newBookId(now = Date.now()): string {

@@ -5,6 +5,7 @@ import JSZip from "jszip";
 import { cutToCodePoints } from "../../text/codePoints";
 import type { LibraryChapter } from "../../backend/records";
 import { chapterDirection } from "../text";
+import { languageTag, sameLanguage } from "../reader/bookLanguages";
 import { htmlToText, PHRASING_TAGS } from "./htmlText";
 import { type ImportedBook, type ReadProgress, titleFromFileName } from "./bookRecord";
 
@@ -122,6 +123,17 @@ function withDeclaredDirection(text: string, html: string, bookDirection: "rtl" 
   return `${declared === "rtl" ? "\u200f" : "\u200e"}${text}`;
 }
 
+/** The language declared on a tag: its `xml:lang`, else its `lang`; null for none. */
+function declaredLanguage(tag: string | undefined): string | null {
+  const attributes = tagAttributes(tag ?? "");
+  return languageTag(attributes.get("xml:lang")) ?? languageTag(attributes.get("lang"));
+}
+
+/** The chapter file's language: its body's, else its root's. */
+function fileLanguage(html: string): string | null {
+  return declaredLanguage(/<body\b[^>]*>/i.exec(html)?.[0]) ?? declaredLanguage(/<html\b[^>]*>/i.exec(html)?.[0]);
+}
+
 function chapterHeading(html: string): string {
   const heading =
     elementText(html, /<(h[1-3])\b[^>]*>([\s\S]*?)<\/\1\s*>/i) ||
@@ -158,6 +170,9 @@ export async function readEpubBook(
   const progression = tags(opf, "spine")[0]?.get("page-progression-direction")?.toLowerCase();
   const bookDirection = progression === "rtl" || progression === "ltr" ? progression : undefined;
 
+  const language = languageTag(elementText(opf, /<dc:language\b[^>]*>([\s\S]*?)<\/dc:language\s*>/i)) ?? "";
+  const chapterLanguages = new Map<number, string>();
+
   const chapters: LibraryChapter[] = [];
   const files = chapterFiles(zip, opf, folder);
   for (const [index, path] of files.entries()) {
@@ -171,6 +186,8 @@ export async function readEpubBook(
     const mark = /^#{1,6} /.exec(text)?.[0] ?? "";
     if (heading !== "" && text.startsWith(heading, mark.length))
       text = text.slice(mark.length + heading.length).trimStart();
+    const own = fileLanguage(html);
+    if (own !== null && !sameLanguage(own, language)) chapterLanguages.set(chapters.length, own);
     chapters.push({
       title: heading || `Chapter ${chapters.length + 1}`,
       content: withDeclaredDirection(text, html, bookDirection),
@@ -181,5 +198,12 @@ export async function readEpubBook(
   if (chapters.length === 0) {
     throw new Error(`${fileName} contains no readable text. It may be a comic or a fixed-layout book.`);
   }
-  return { title: title || titleFromFileName(fileName), author: author || "Unknown author", chapters };
+  const book: ImportedBook = {
+    title: title || titleFromFileName(fileName),
+    author: author || "Unknown author",
+    chapters,
+  };
+  // Only a book that declares a language has them kept.
+  if (language !== "" || chapterLanguages.size > 0) book.languages = { language, chapters: chapterLanguages };
+  return book;
 }

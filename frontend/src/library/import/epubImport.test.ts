@@ -126,9 +126,12 @@ describe("readEpubBook", () => {
           { title: "", paragraphs: ["EPUB 3 كتاب"], rootAttributes: 'dir="rtl"' },
           // The book's page progression is the direction of a file that declares none.
           { title: "Two", paragraphs: ["1948."] },
-          { title: "Three", paragraphs: ["Left to right."], rootAttributes: 'dir="ltr"' },
+          // Its own language, which xml:lang names before lang does.
+          { title: "Three", paragraphs: ["Left to right."], rootAttributes: 'dir="ltr" xml:lang="en-GB" lang="fr"' },
+          { title: "Four", paragraphs: ["Bad tag."], rootAttributes: 'lang="not a tag"' },
         ],
         progression: "rtl",
+        language: " ar ",
       }),
       "arabic.epub",
     );
@@ -141,7 +144,10 @@ describe("readEpubBook", () => {
       { title: "Chapter 2", content: "‏EPUB 3 كتاب", order: 1 },
       { title: "Two", content: "‏1948.", order: 2 },
       { title: "Three", content: "Left to right.", order: 3 },
+      { title: "Four", content: "‏Bad tag.", order: 4 },
     ]);
+    // The book's language, and each chapter's own where it differs (the first one's is the book's).
+    expect(result.languages).toEqual({ language: "ar", chapters: new Map([[3, "en-GB"]]) });
   });
 
   it("reads a book of five thousand chapters", async () => {

@@ -6,6 +6,9 @@ import { resetPage } from "../../testKit/testDom";
 import { Reader } from "./Reader";
 import { READER_SETTINGS_KEY } from "./readerSettings";
 import { READER_STATE_KEY } from "./readingState";
+import { fakeBridge } from "../../testKit/testBridge";
+import { epubBytes } from "../../../tests/books/bookFiles.mjs";
+import { importFiles } from "../shelf/importFiles";
 
 const book: LibraryBook = {
   id: "__proto__",
@@ -46,27 +49,41 @@ describe("the reader", () => {
     expect(screen.queryByText(/^Resumed/)).toBeNull();
   });
 
-  it("lays a right-to-left book out right to left, keeps its headings and opens without a large first letter", () => {
-    const arabic: LibraryBook = {
-      ...book,
-      file_type: "epub",
-      chapters: [
-        {
-          title: "\u0627\u0644\u0641\u0635\u0644 \u0627\u0644\u0623\u0648\u0644",
-          content: "## \u0645\u0642\u062f\u0645\u0629\n\n\u0642\u0627\u0644 \u0627\u0644\u0631\u0627\u0648\u064a.",
-          order: 0,
-        },
-        { title: "Latin", content: "Once there was a fox.", order: 1 },
+  it("lays a right-to-left book out right to left, keeps its headings and opens without a large first letter", async () => {
+    // Imported from its EPUB, whose package and chapter files declare their languages.
+    const bridge = fakeBridge({ add_library_book: (args: Record<string, unknown>) => args.book });
+    const file = new File(
+      [
+        await epubBytes({
+          title: "كتاب",
+          language: "ar",
+          chapters: [
+            {
+              title: "\u0627\u0644\u0641\u0635\u0644 \u0627\u0644\u0623\u0648\u0644",
+              paragraphs: [],
+              html: "<h2>\u0645\u0642\u062f\u0645\u0629</h2><p>\u0642\u0627\u0644 \u0627\u0644\u0631\u0627\u0648\u064a.</p>",
+              rootAttributes: 'dir="rtl" lang="ar"',
+            },
+            { title: "Latin", paragraphs: ["Once there was a fox."], rootAttributes: 'dir="ltr" lang="en"' },
+          ],
+        }),
       ],
-    };
+      "arabic.epub",
+    );
+    const arabic = (await importFiles([file], 0, bridge.call)).books[0]!;
+    expect(Object.keys(arabic).sort()).toEqual(Object.keys(book).sort());
     render(<Reader book={arabic} onClose={() => undefined} />);
     const page = document.querySelector("[data-reader-page] article")!;
     expect(page.getAttribute("dir")).toBe("rtl");
+    // The reading area carries the book's language; a chapter of the book's own language carries none.
+    expect(document.querySelector("[data-reader-page]")!.getAttribute("lang")).toBe("ar");
+    expect(page.hasAttribute("lang")).toBe(false);
     expect(screen.getByRole("heading", { level: 2 }).textContent).toBe("\u0645\u0642\u062f\u0645\u0629");
     const first = screen.getByText("\u0642\u0627\u0644 \u0627\u0644\u0631\u0627\u0648\u064a.");
     expect(first.closest("p")!.className).not.toContain("first-letter");
     fireEvent.click(screen.getByRole("button", { name: "Next" }));
     expect(document.querySelector("[data-reader-page] article")!.getAttribute("dir")).toBe("ltr");
+    expect(document.querySelector("[data-reader-page] article")!.getAttribute("lang")).toBe("en");
     expect(screen.getByText("Once there was a fox.").closest("p")!.className).toContain("first-letter");
   });
 

@@ -2,8 +2,10 @@
 // being read aloud marked and the search's matches lit, with Previous and Next
 // at its foot. The reading area takes the keys when the book opens, so Space,
 // the arrows, Home and End scroll it as in any reader (the reader's own keys
-// are heard by the dialog around it); it is named by the book.
-import { useLayoutEffect } from "react";
+// are heard by the dialog around it); it is named by the book. The page
+// carries the book's declared language, a chapter its own where it differs.
+import { useLayoutEffect, useMemo } from "react";
+import { chapterLanguage, loadBookLanguages } from "./bookLanguages";
 import { takesDropCapital } from "./bookText";
 import { Highlighted } from "./Highlighted";
 import type { OpenBookState } from "./useOpenBook";
@@ -16,6 +18,7 @@ const HEADING_SCALE = { h2: 1.45, h3: 1.25, h4: 1.12, h5: 1.05, h6: 1 } as const
 
 export function ReaderChapter({ reader }: { reader: OpenBookState }) {
   const { settings, theme, chapter, chapterIndex, chapters, progress, goToChapter } = reader;
+  const languages = useMemo(() => loadBookLanguages(reader.book.id), [reader.book.id]);
   // Before the dialog's own effect, which then leaves the focus where it is.
   useLayoutEffect(() => {
     reader.scrollRef.current?.focus({ preventScroll: true });
@@ -26,6 +29,7 @@ export function ReaderChapter({ reader }: { reader: OpenBookState }) {
       onScroll={reader.onScroll}
       role="region"
       aria-label={reader.book.title}
+      lang={languages?.language || undefined}
       tabIndex={0}
       data-reader-page
       className={`flex-1 overflow-y-auto scroll-smooth px-6 pb-16 pt-24 [scrollbar-width:thin] ${reader.panel ? "min-[1180px]:pr-[454px]" : ""}`}
@@ -33,6 +37,7 @@ export function ReaderChapter({ reader }: { reader: OpenBookState }) {
       <article
         className="mx-auto"
         dir={reader.direction}
+        lang={chapterLanguage(languages, chapter.order)}
         style={{ maxWidth: settings.measure, fontFamily: reader.family }}
       >
         <h1 dir="auto" className="mb-10 text-center text-3xl font-semibold leading-tight">

@@ -9,6 +9,7 @@ import { countedProgress, countText, type Progress } from "../../ui/progress/pro
 import { parseBookBundle } from "../import/bookBundle";
 import { checkBookFileSize, importBookFile } from "../import/importBook";
 import { errorText } from "../../backend/errorText";
+import { type BookLanguages, saveBookLanguages } from "../reader/bookLanguages";
 
 export interface ImportOutcome {
   /** The stored records, in import order. */
@@ -25,12 +26,18 @@ export interface ImportProgress {
   reading: { name: string; unit: "section" | "page"; done: number; total: number } | null;
 }
 
-async function booksOfFile(file: File, slot: number, onPart: ReadProgress): Promise<LibraryBook[]> {
+/** The file's books, each with the languages its file declares (an EPUB's), kept beside it once it is stored. */
+async function booksOfFile(
+  file: File,
+  slot: number,
+  onPart: ReadProgress,
+): Promise<{ book: LibraryBook; languages?: BookLanguages }[]> {
   if (fileExtension(file.name) === "json") {
     checkBookFileSize(file);
-    return parseBookBundle(await file.text(), coverForSlot(slot));
+    return parseBookBundle(await file.text(), coverForSlot(slot)).map((book) => ({ book }));
   }
-  return [toLibraryBook(await importBookFile(file, onPart), file.name, slot)];
+  const imported = await importBookFile(file, onPart);
+  return [{ book: toLibraryBook(imported, file.name, slot), languages: imported.languages }];
 }
 
 /** `onProgress` hears the files handled so far (stored or failed), and the parts read of the one on its way. */
@@ -49,8 +56,10 @@ export async function importFiles(
     const onPart: ReadProgress = (done, total) =>
       onProgress?.({ filesDone: position, files: files.length, reading: { name: file.name, unit, done, total } });
     try {
-      for (const book of await booksOfFile(file, booksOnShelf + position, onPart)) {
-        outcome.books.push(await libraryClient(call).add(book));
+      for (const { book, languages } of await booksOfFile(file, booksOnShelf + position, onPart)) {
+        const stored = await libraryClient(call).add(book);
+        if (languages) saveBookLanguages(stored.id, languages);
+        outcome.books.push(stored);
       }
     } catch (failure) {
       outcome.failures.push(`${file.name}: ${errorText(failure)}`);

@@ -70,7 +70,7 @@ describe("the reader", () => {
       ],
       "arabic.epub",
     );
-    const arabic = (await importFiles([file], 0, bridge.call)).books[0]!;
+    const arabic = (await importFiles([file], 0, undefined, bridge.call)).books[0]!;
     expect(Object.keys(arabic).sort()).toEqual(Object.keys(book).sort());
     render(<Reader book={arabic} onClose={() => undefined} />);
     const page = document.querySelector("[data-reader-page] article")!;

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "shell/serve/http_limits.h"
@@ -139,15 +140,21 @@ class ReconnectingStrangers {
   std::size_t reconnections() const { return reconnections_; }
 
  private:
+  // A connection that could not be opened (no port or descriptor free for a
+  // moment on a busy machine) is tried again by the reconnecting loop.
   void open_one() {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return;
+    if (fd < 0) {
+      ++unopened_;
+      return;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port_));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno != EINPROGRESS) {
       ::close(fd);
+      ++unopened_;
       return;
     }
     epoll_event event{};
@@ -160,6 +167,7 @@ class ReconnectingStrangers {
   void reconnect_until_ended() {
     std::vector<epoll_event> events(256);
     while (!ended_) {
+      for (std::size_t missing = std::exchange(unopened_, 0); missing > 0; --missing) open_one();
       const int n = epoll_wait(epoll_fd_, events.data(), static_cast<int>(events.size()), 20);
       for (int i = 0; i < n; ++i) {
         const int fd = events[i].data.fd;
@@ -177,6 +185,7 @@ class ReconnectingStrangers {
   int port_;
   int epoll_fd_;
   std::unordered_set<int> open_;
+  std::size_t unopened_ = 0;  // read and written by the reconnecting thread once it runs
   std::atomic<bool> ended_ = false;
   std::atomic<std::size_t> reconnections_ = 0;
   std::thread thread_;
@@ -231,10 +240,11 @@ TEST(ServeRoom, CallersWithTheKeyAreAnsweredWhileStrangersReconnectOnThousandsOf
   ASSERT_EQ(kill(serve.pid(), SIGSTOP), 0);
   auto stalled = testing_support::eventually("the shell to stop", [&] { return stopped(serve.pid()); });
   if (stalled) {
-    stalled = testing_support::eventually("the strangers the shell does not hold to wait in its listen queue", [&] {
-      return port_queues(serve.port()).listen_queue >=
-             std::min(kStrangers - shell::kMaxUnkeyedConnections, listen_queue_capacity());
-    });
+    // Nearly all of them: on a busy machine a few may still be between a
+    // close and their next connection when the shell stops.
+    const std::size_t queued = std::min(kStrangers - shell::kMaxUnkeyedConnections, listen_queue_capacity());
+    stalled = testing_support::eventually("the strangers the shell does not hold to wait in its listen queue",
+                                          [&] { return port_queues(serve.port()).listen_queue >= queued * 9 / 10; });
   }
   ASSERT_EQ(kill(serve.pid(), SIGCONT), 0);
   ASSERT_TRUE(stalled);

@@ -29,7 +29,7 @@ describe("the semantic index panel", () => {
     expect(screen.getByRole("button", { name: "Clear the semantic index" })).toHaveProperty("disabled", true);
     fireEvent.click(screen.getByRole("button", { name: "Build index" }));
     expect(await screen.findByRole("alert")).toHaveProperty("textContent", "Could not reach the server.");
-    const notice = screen.getByTestId("index-notice");
+    const notice = await screen.findByTestId("index-notice");
     expect(notice.textContent).toBe("Nothing was indexed. Could not reach the server.");
     // A failure is never drawn in the success colour.
     expect(notice.className).not.toContain("text-emerald");
